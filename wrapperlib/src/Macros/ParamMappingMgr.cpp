@@ -180,8 +180,8 @@ std::optional<size_t> ParamMappingMgr::MacroEditedCount(uint32_t instrument)
     return description->GetDescriptor(*index).GetItemList().Size();
 }
 
-bool ParamMappingMgr::IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument,
-                                           std::optional<size_t> expectedCount)
+bool ParamMappingMgr::InitMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument,
+                                          std::optional<size_t> expectedCount)
 {
     table.mMacroParams.clear();
     table.mMacroNameParams.clear();
@@ -231,7 +231,7 @@ bool ParamMappingMgr::IndexMacroParameters(SlotMappingTable& table, uint32_t slo
     return true;
 }
 
-void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument)
+void ParamMappingMgr::InitMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument)
 {
     table.mMappableIndex.clear();
     table.mMappableOrder.clear();
@@ -324,8 +324,8 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
     {
         // Slot 0 holds the GUI's macro selector, so its macros are checked against it.
         const std::optional<size_t> expected = slot == 0 ? MacroEditedCount(instrument) : std::nullopt;
-        result = IndexMacroParameters(table, slot, instrument, expected);
-        IndexMappableParameters(table, slot, instrument);
+        result = InitMacroParameters(table, slot, instrument, expected);
+        InitMappableParameters(table, slot, instrument);
 
         auto family = [&](const std::string& name) -> FamilyMappings*
         {

@@ -315,10 +315,10 @@ public:
     void SetMacroPanel(MacroContentPanel* panel) { mMacroPanel = panel; }
     MacroContentPanel* GetMacroPanel() const { return mMacroPanel; }
     /// The target being assigned ("CurrentMapAssignTargetParamId"); -1 for none.
-    void SetCurrentMappingPageParam(int32_t paramId);
+    void SetCurrentMapAssignTarget(int32_t paramId);
     /// Tells the GUI a macro's assigned parameter changed ("MacroAssignedParamIdChanged": the id, then the
     /// flag).
-    void SetMacroAssignedParamId(int32_t paramId, bool flag);
+    void NotifyMacroAssignedParamIdChanged(int32_t paramId, bool flag);
     /// The part buttons' split-point mode ("SplitPointMode").
     void SetSplitPointMode(bool on);
     /// Whether macro number macro (from 0) of the current slot has a mapped entry.
@@ -453,7 +453,7 @@ public:
     /// A selector joins the list of its control in slot 0 (nothing for a
     /// control the manager does not index; logged for an unknown name).
     void RecordParamSelector(const std::string& paramName, IMappingSelector* selector);
-    void ForgetParamSelector(const std::string& paramName, IMappingSelector* selector);
+    void UnrecordParamSelector(const std::string& paramName, IMappingSelector* selector);
     /// Whether a preset stores macro (hardware) mappings for a slot.
     static bool PresetHasSavedMacroMappings(const JuceQuenmarLib::PresetData& preset, unsigned slot);
     static bool PresetHasSavedHardwareMappings(const JuceQuenmarLib::PresetData& preset, unsigned slot);
@@ -462,7 +462,7 @@ public:
 
     // ---- Engine side (audio thread): reads the published snapshot only ------------------
     /// Copies the base values into the scratch vector, up to its capacity.
-    void PrepareBaseValues(ValuePairs& baseValues) const;
+    void CopyBaseValues(ValuePairs& baseValues) const;
     /// Fills result (cleared first, up to its capacity) with the (target id,
     /// target value) pairs of the source's mappings.
     void ComputeMappedValues(ParamId source, const ParamValue& value, const ValueTables& tables,
@@ -553,11 +553,11 @@ private:
     const MappableControl* FindControl(ParamId control, uint32_t& tableSlot) const;
     bool ResolveEntryTarget(ParamId control, const MappableControl& record, int32_t& target, size_t k) const;
     ParamId FindSource(const std::string& fullName, uint32_t slot, const SlotMappingTable& building) const;
-    void IndexMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
+    void InitMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
     /// Fills the table's macro lists; expectedCount is the number of macros the GUI's
     /// macro selector offers (none: not checked).
-    bool IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument,
-                              std::optional<size_t> expectedCount);
+    bool InitMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument,
+                             std::optional<size_t> expectedCount);
     /// The number of macros "Macro Edited" of an instrument offers; none without that parameter.
     static std::optional<size_t> MacroEditedCount(uint32_t instrument);
     float Contribution(const ContributionRecord& record, bool twoValued) const;

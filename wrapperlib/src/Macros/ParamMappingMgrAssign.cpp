@@ -216,13 +216,13 @@ void ParamMappingMgr::SetMappingActive(bool on)
         Write(OriginCode(ChangeOrigin::kProgram), *id, on ? 1.0f : 0.0f);
 }
 
-void ParamMappingMgr::SetCurrentMappingPageParam(int32_t paramId)
+void ParamMappingMgr::SetCurrentMapAssignTarget(int32_t paramId)
 {
     if (const std::optional<ParamId> id = SlotZeroParam("CurrentMapAssignTargetParamId"))
         Write(OriginCode(ChangeOrigin::kProgram), *id, paramId == -1 ? -1.0f : static_cast<float>(paramId));
 }
 
-void ParamMappingMgr::SetMacroAssignedParamId(int32_t paramId, bool flag)
+void ParamMappingMgr::NotifyMacroAssignedParamIdChanged(int32_t paramId, bool flag)
 {
     const std::optional<ParamId> id = SlotZeroParam("MacroAssignedParamIdChanged");
     if (!id || mController == nullptr)

@@ -103,7 +103,7 @@ void ParamMappingMgr::AddSnapshotTarget(MappingSnapshot& snapshot, ParamId targe
     snapshot.mTargets.push_back(entry);
 }
 
-void ParamMappingMgr::PrepareBaseValues(ValuePairs& baseValues) const
+void ParamMappingMgr::CopyBaseValues(ValuePairs& baseValues) const
 {
     const MappingSnapshotPublisher::Reader reader(mPublisher);
     if (reader.Get() == nullptr)

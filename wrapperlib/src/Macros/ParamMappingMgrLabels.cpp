@@ -194,7 +194,7 @@ void ParamMappingMgr::RecordParamSelector(const std::string& paramName, IMapping
         list->second.push_back(selector);
 }
 
-void ParamMappingMgr::ForgetParamSelector(const std::string& paramName, IMappingSelector* selector)
+void ParamMappingMgr::UnrecordParamSelector(const std::string& paramName, IMappingSelector* selector)
 {
     const std::optional<ParamId> id = SlotZeroParam(paramName);
     if (!id)

@@ -100,7 +100,7 @@ void ParamMappingMgr::ParamChangedNotification(ParamId id, const ParamValue& val
     }
     if (name == kMacroEdited && origin > OriginCode(ChangeOrigin::kOneShot))
     {
-        SetCurrentMappingPageParam(-1);
+        SetCurrentMapAssignTarget(-1);
         if (mMacroPanelView != nullptr && mMacroPanelView->IsPanelOpen())
             mMacroPanelView->RefreshRows();
     }

@@ -172,7 +172,7 @@ void ParamMappingMgr::AssignToSelectedMacro(int32_t paramId)
     for (size_t entry = 0; entry < entries; ++entry)
         if (GetMappedParamId(family.mMappingParams[entry], slot) == paramId)
         {
-            SetCurrentMappingPageParam(paramId);
+            SetCurrentMapAssignTarget(paramId);
             if (mMacroPanelView != nullptr)
                 mMacroPanelView->RefreshRows();
             return;
@@ -186,13 +186,13 @@ void ParamMappingMgr::AssignToSelectedMacro(int32_t paramId)
     const ParamId mappingParam = family.mMappingParams[place];
     mSelectedSource = static_cast<int32_t>(family.mSources.front());
     AssignMapping(family.mSources.front(), paramId, static_cast<int>(OccurrenceOf(family, place)));
-    SetCurrentMappingPageParam(paramId);
+    SetCurrentMapAssignTarget(paramId);
     if (mMacroPanelView != nullptr && mMacroPanelView->IsPanelOpen())
     {
         mMacroPanelView->ReleaseMappingButton();
         SetMappingActive(false);
-        SetCurrentMappingPageParam(-1);
-        SetMacroAssignedParamId(-1, false);
+        SetCurrentMapAssignTarget(-1);
+        NotifyMacroAssignedParamIdChanged(-1, false);
         mMacroPanelView->RefreshRows();
     }
     // The assignment may have moved entries: find this family again.
@@ -293,7 +293,7 @@ void ParamMappingMgr::OnSelectorActivated(const std::string& paramName)
     else if (IsDirectControl(*id) && FindParamMapping(*id, target, 0))
     {
         mSelectedSource = static_cast<int32_t>(*id);
-        SetCurrentMappingPageParam(target);
+        SetCurrentMapAssignTarget(target);
         selected = target;
     }
     if (selected == -1)

@@ -771,7 +771,7 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
     if (mappings == nullptr || mOwner == nullptr)
         return;
     const InstrumentParamDescProxy& proxy = mOwner->GetParamDescProxy();
-    mappings->PrepareBaseValues(mScratchBaseValues);
+    mappings->CopyBaseValues(mScratchBaseValues);
     ParamMappingMgr::ValueTables tables;
     for (uint32_t s = 0; s < kValueSlotCount; ++s)
     {

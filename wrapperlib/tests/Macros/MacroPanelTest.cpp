@@ -285,7 +285,7 @@ TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
 {
     Click(*mPanel->GetAddDestination(), 0);
     EXPECT_FLOAT_EQ(mRig.mParameters.mValues[Rig::Id("MapAssignModeOn")], 1.0f);
-    mRig.mManager.SetCurrentMappingPageParam(static_cast<int32_t>(Rig::Id("Reso")));
+    mRig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(Rig::Id("Reso")));
     mPanel->setVisible(false);
     mPanel->PropagateVisibility(false);
     EXPECT_FLOAT_EQ(mRig.mParameters.mValues[Rig::Id("MapAssignModeOn")], 0.0f);
@@ -387,7 +387,7 @@ TEST_F(ParamSelectorTest, AMacroSelectorOpensTheMacroPanelAndAssignModeOnlyEnds)
 
     ParamSelector& hardware = AddSelector("HW_Knob1", -1);
     mRig.mManager.SetMappingActive(true);
-    mRig.mManager.SetCurrentMappingPageParam(static_cast<int32_t>(Rig::Id("Cutoff")));
+    mRig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(Rig::Id("Cutoff")));
     Click(hardware, 0);
     EXPECT_FALSE(mRig.mManager.IsMappingActive());
     PumpUntil([] { return false; }, 50);

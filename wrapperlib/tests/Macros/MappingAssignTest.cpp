@@ -98,15 +98,15 @@ TEST(MappingAssign, LeavingAssignModeTwiceLeavesTheSameStateAsOnce)
     EXPECT_FALSE(rig.mManager.IsMacroMapped(1));
 
     rig.mManager.SetMappingActive(true);
-    rig.mManager.SetCurrentMappingPageParam(static_cast<int32_t>(MappingRig::Id("Reso")));
+    rig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(MappingRig::Id("Reso")));
     EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("MapAssignModeOn"), 1.0f);
     EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("CurrentMapAssignTargetParamId"),
                     static_cast<float>(MappingRig::Id("Reso")));
     for (int time = 0; time < 2; ++time)
     {
         rig.mManager.SetMappingActive(false);
-        rig.mManager.SetCurrentMappingPageParam(-1);
-        rig.mManager.SetMacroAssignedParamId(-1, false);
+        rig.mManager.SetCurrentMapAssignTarget(-1);
+        rig.mManager.NotifyMacroAssignedParamIdChanged(-1, false);
         EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("MapAssignModeOn"), 0.0f);
         EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("CurrentMapAssignTargetParamId"), -1.0f);
         const std::vector<uint8_t>& bytes =

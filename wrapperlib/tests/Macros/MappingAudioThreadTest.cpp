@@ -49,7 +49,7 @@ TEST(MappingAudioThread, LookUpsAllocateNothingWhileTheTablesChange)
             const Quenmar::Testing::ThreadAllocationCounter counter;
             for (int block = 0; !stop.load() || block < 2000; ++block)
             {
-                rig.mManager.PrepareBaseValues(bases);
+                rig.mManager.CopyBaseValues(bases);
                 const float value = static_cast<float>(block % 100) / 99.0f;
                 rig.mManager.ComputeMappedValues(macro, ParamValue(value), tables, out, bases);
                 for (const auto& [id, total] : out)

@@ -149,8 +149,8 @@ TEST(MappingListener, MappingModeShowsEverySelectorAsDefinedWhileItLasts)
     Change(rig, "MapAssignModeOn", 0.0f);
     EXPECT_EQ(mapped.mSignals, (std::vector<bool>{true, true}));
     EXPECT_EQ(empty.mSignals, (std::vector<bool>{true, false}));
-    rig.mManager.ForgetParamSelector("Macro1", &mapped);
-    rig.mManager.ForgetParamSelector("HW_Knob1", &empty);
+    rig.mManager.UnrecordParamSelector("Macro1", &mapped);
+    rig.mManager.UnrecordParamSelector("HW_Knob1", &empty);
 }
 
 TEST(MappingListener, TheManagersOwnWritesAndOtherOriginsOfTheEditedMacro)

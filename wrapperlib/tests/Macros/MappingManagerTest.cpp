@@ -40,7 +40,7 @@ TEST(MappingManager, AMacroMovesItsTargetsAndTheAudioThreadComputesTheSameTotal)
     // The host turns the macro to 0.8 in a block.
     MappingValuePairs out = Reserved(32);
     MappingValuePairs bases = Reserved(32);
-    rig.mManager.PrepareBaseValues(bases);
+    rig.mManager.CopyBaseValues(bases);
     rig.mManager.ComputeMappedValues(MappingRig::Id("Macro1"), ParamValue(0.8f), MappingValueTables{}, out,
                                      bases);
     ASSERT_EQ(out.size(), 2u);
@@ -54,7 +54,7 @@ TEST(MappingManager, AMacroMovesItsTargetsAndTheAudioThreadComputesTheSameTotal)
     rig.mManager.OnTargetChanged(kHost, MappingRig::Id("Cutoff"), 0.9f);
     ASSERT_TRUE(rig.mManager.FindBaseValue(MappingRig::Id("Cutoff")));
     EXPECT_FLOAT_EQ(*rig.mManager.FindBaseValue(MappingRig::Id("Cutoff")), 0.4f);
-    rig.mManager.PrepareBaseValues(bases);
+    rig.mManager.CopyBaseValues(bases);
     rig.mManager.ComputeMappedValues(MappingRig::Id("Macro1"), ParamValue(0.5f), MappingValueTables{}, out,
                                      bases);
     ASSERT_FALSE(out.empty());

@@ -161,8 +161,8 @@ TEST(MappingSlotLoad, EntriesWithoutATargetGetNeutralControlsAndEmptySelectors)
         EXPECT_EQ(knob.mLabel, "") << "the stale text of an unmapped control is gone";
         EXPECT_FALSE(knob.mDefined);
         for (LabelSelector* selector : {&first, &second})
-            rig.mManager.ForgetParamSelector("Macro1", selector);
-        rig.mManager.ForgetParamSelector("HW_Knob1", &knob);
+            rig.mManager.UnrecordParamSelector("Macro1", selector);
+        rig.mManager.UnrecordParamSelector("HW_Knob1", &knob);
     }
 }
 
@@ -379,9 +379,9 @@ TEST(MappingSlotLoad, IndicatorsShowWhatAMidiAssignedControlFinallyDrives)
             EXPECT_FALSE(cleared->mBipolar);
             EXPECT_EQ(cleared->mSteps, 0);
         }
-        rig.mManager.ForgetParamSelector("HW_Knob1", &knob);
-        rig.mManager.ForgetParamSelector("HW_Knob2", &other);
-        rig.mManager.ForgetParamSelector("Macro1", &macro);
+        rig.mManager.UnrecordParamSelector("HW_Knob1", &knob);
+        rig.mManager.UnrecordParamSelector("HW_Knob2", &other);
+        rig.mManager.UnrecordParamSelector("Macro1", &macro);
         rig.mManager.SetMidiAssignments(nullptr);
     }
 }

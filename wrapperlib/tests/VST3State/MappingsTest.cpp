@@ -859,17 +859,17 @@ TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPa
             // The macro panel's notice marks the widget and clears it again.
             {
                 ScopedMessageThreadAccess access;
-                Manager().SetMacroAssignedParamId(static_cast<int32_t>(knob), true);
+                Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(knob), true);
             }
             EXPECT_TRUE(widget.mHandle.IsCMarked());
             {
                 ScopedMessageThreadAccess access;
-                Manager().SetMacroAssignedParamId(static_cast<int32_t>(Id("Macro1")), true);
+                Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(Id("Macro1")), true);
             }
             EXPECT_TRUE(widget.mHandle.IsCMarked()) << "another parameter's notice leaves the mark";
             {
                 ScopedMessageThreadAccess access;
-                Manager().SetMacroAssignedParamId(-1, false);
+                Manager().NotifyMacroAssignedParamIdChanged(-1, false);
             }
             EXPECT_FALSE(widget.mHandle.IsCMarked());
 

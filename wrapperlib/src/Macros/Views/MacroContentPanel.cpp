@@ -198,7 +198,7 @@ void MacroContentPanel::Refresh()
     IParamManager* controller = mMappings->GetController();
     const bool multi =
         controller != nullptr && controller->SlotInstrument(1) != 0 && controller->SlotInstrument(2) != 0;
-    mMappings->SetMacroAssignedParamId(kNoTarget, false);
+    mMappings->NotifyMacroAssignedParamIdChanged(kNoTarget, false);
     const uint32_t slot = mMappings->GetCurrentSlot();
     const int macro = mMappings->GetSelectedMacro();
     if (slot > 2 || macro < 0)
@@ -233,7 +233,7 @@ void MacroContentPanel::Refresh()
         if (target != kNoTarget)
         {
             anyTarget = true;
-            mMappings->SetMacroAssignedParamId(target, true);
+            mMappings->NotifyMacroAssignedParamIdChanged(target, true);
         }
     }
     for (size_t i = rows; i < mRows.size(); ++i)
@@ -364,8 +364,8 @@ void MacroContentPanel::LeaveAssignMode()
     if (mMappings == nullptr)
         return;
     mMappings->SetMappingActive(false);
-    mMappings->SetCurrentMappingPageParam(kNoTarget);
-    mMappings->SetMacroAssignedParamId(kNoTarget, false);
+    mMappings->SetCurrentMapAssignTarget(kNoTarget);
+    mMappings->NotifyMacroAssignedParamIdChanged(kNoTarget, false);
 }
 
 void MacroContentPanel::QuitAssignMode()
@@ -433,8 +433,8 @@ void MacroContentPanel::OnAddDestinationClicked()
             presets->SetCurrentPart(slot);
         mOpenEditViewPanel(slot);
         mMappings->SetMappingActive(true);
-        mMappings->SetCurrentMappingPageParam(kNoTarget);
-        mMappings->SetMacroAssignedParamId(kNoTarget, false);
+        mMappings->SetCurrentMapAssignTarget(kNoTarget);
+        mMappings->NotifyMacroAssignedParamIdChanged(kNoTarget, false);
     }
     Refresh();
 }
@@ -477,11 +477,11 @@ void MacroContentPanel::SelectRows(size_t clicked, bool shift, bool ctrl)
             if (IsOn(button))
             {
                 grabKeyboardFocus();
-                mMappings->SetCurrentMappingPageParam(RowTarget(i));
+                mMappings->SetCurrentMapAssignTarget(RowTarget(i));
             }
             else
             {
-                mMappings->SetCurrentMappingPageParam(kNoTarget);
+                mMappings->SetCurrentMapAssignTarget(kNoTarget);
             }
         }
         else if (!shift && !ctrl)
@@ -521,7 +521,7 @@ void MacroContentPanel::DeleteMapping(size_t row)
         return;
     const ParamId source = family->second.mSources[row];
     mDeleting = true;
-    mMappings->SetCurrentMappingPageParam(kNoTarget);
+    mMappings->SetCurrentMapAssignTarget(kNoTarget);
     mMappings->AssignMapping(source, kNoTarget, static_cast<int>(row));
     if (IParamManager* controller = mMappings->GetController())
         controller->ReportPresetParamChanged(kInvalidParamId, 0);

@@ -88,7 +88,7 @@ ParamSelector::ParamSelector(const std::string& name, ParamMappingMgr* mappings,
 ParamSelector::~ParamSelector()
 {
     if (mMappings != nullptr)
-        mMappings->ForgetParamSelector(mConfig.mParamName, this);
+        mMappings->UnrecordParamSelector(mConfig.mParamName, this);
 }
 
 void ParamSelector::Reset()
@@ -263,7 +263,7 @@ void ParamSelector::OnMenuResult(int result)
             presets->RecordCurrentPart(static_cast<int>(tab));
         if (MacroContentPanel* panel = mMappings->GetMacroPanel())
             panel->mOpenEditViewPanel(static_cast<int>(tab));
-        mMappings->SetMacroAssignedParamId(-1, false);
+        mMappings->NotifyMacroAssignedParamIdChanged(-1, false);
         mMappings->OnSelectorActivated(mConfig.mParamName);
         return;
     }
