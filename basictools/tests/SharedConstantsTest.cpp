@@ -15,14 +15,18 @@ using namespace Quenmar;
 
 TEST(SharedConstantsTest, NameCharacterSets)
 {
-    EXPECT_EQ(74u, kAllowedNameCharacters.size());
-    EXPECT_EQ(13u, kExtraTextCharacters.size());
-    EXPECT_EQ(std::string_view::npos, kAllowedNameCharacters.find(','));
-    EXPECT_NE(std::string_view::npos, kExtraTextCharacters.find(','));
-    const std::set<char> distinct(kAllowedNameCharacters.begin(), kAllowedNameCharacters.end());
+    const std::string_view names = kAllowedNameCharacters;
+    const std::string_view extra = kExtraTextCharacters;
+    EXPECT_EQ(74u, names.size());
+    EXPECT_EQ(13u, extra.size());
+    EXPECT_EQ(std::string_view::npos, names.find(','));
+    EXPECT_NE(std::string_view::npos, extra.find(','));
+    const std::set<char> distinct(names.begin(), names.end());
     EXPECT_EQ(74u, distinct.size());
-    for (const char c : kExtraTextCharacters)
+    for (const char c : extra)
         EXPECT_EQ(0u, distinct.count(c)) << c;
+    // Text boxes that take punctuation accept both sets, names first.
+    EXPECT_EQ(std::string(names) + std::string(extra), kPunctuatedTextCharacters);
 }
 
 TEST(SharedConstantsTest, AttributeAssignmentForms)

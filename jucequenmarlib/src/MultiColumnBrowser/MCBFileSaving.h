@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
 {
@@ -19,8 +20,7 @@ using Writer = std::function<bool(const std::string& path)>;
 
 /// What the Save As prompt accepts: at most 32 of these characters.
 constexpr std::size_t kMaxNameLength = 32;
-constexpr const char* kAllowedNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+constexpr const char* kAllowedNameCharacters = ::Quenmar::kAllowedNameCharacters;
 
 /// The file that Save As makes of a typed name: the save folder, the name and
 /// the first accepted extension (none when no extension is configured), with

@@ -10,6 +10,7 @@
 #include "PresetBrowser/PresetNameOnDisk.h"
 
 #include <algorithm>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,8 +23,7 @@ const char* const kNewBankTitle = "New bank";
 const char* const kNewBankIcon = "\xEE\xA8\x92";
 const char* const kCannotCreateTitle = "Cannot create bank";
 constexpr int kMaxBankNameLength = 256;
-const char* const kBankNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kBankNameCharacters = ::Quenmar::kAllowedNameCharacters;
 const char* const kSaveAsTitle = "Save As";
 /// The icon glyph beside the "save as" dialog's title (U+EA1C).
 const char* const kSaveAsIcon = "\xEE\xA8\x9C";

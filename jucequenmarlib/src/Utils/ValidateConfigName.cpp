@@ -1,6 +1,7 @@
 #include "Utils/ValidateConfigName.h"
 
 #include <string_view>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -8,8 +9,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-constexpr std::string_view kAllowedCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+constexpr std::string_view kAllowedCharacters = ::Quenmar::kAllowedNameCharacters;
 
 } // namespace
 

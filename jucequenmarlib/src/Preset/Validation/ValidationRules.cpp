@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -26,8 +27,7 @@ constexpr std::size_t kMaxNameLengthShortDisplay = 13;
 constexpr std::size_t kMinCommentLength = 2;
 constexpr std::size_t kGoodCommentLength = 20;
 constexpr double kRangeTolerance = 1e-5;
-const std::string kNameAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const std::string kNameAlphabet = ::Quenmar::kAllowedNameCharacters;
 
 bool Contains(const std::vector<std::string>& list, const std::string& value)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,8 +25,7 @@ class NewPlaylistButton : public Button, public DeclarativeUI::ISmartComponentLi
 {
 public:
     static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     /// The icon-font glyph of the input's title.
     static constexpr const char* kIcon = "\xEE\xAC\xAB";
 

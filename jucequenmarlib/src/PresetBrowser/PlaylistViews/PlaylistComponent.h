@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -138,8 +139,7 @@ public:
         kDuplicateRows = 5,
     };
     static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kNewIcon = "\xEE\xAC\xAB";
     static constexpr const char* kRenameIcon = "\xEE\xA7\xBE";
 

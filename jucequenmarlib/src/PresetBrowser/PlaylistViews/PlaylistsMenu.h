@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -40,8 +41,7 @@ class PlaylistsMenu : public IPlaylistsMenu, public UserPresetsViewBase, private
 {
 public:
     static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     /// The icon-font glyph of the rename and duplicate inputs.
     static constexpr const char* kEditIcon = "\xEE\xA7\xBE";
     static constexpr const char* kDragPlaylistsInMenu = "DRAG_PLAYLISTS_IN_MENU";

@@ -10,14 +10,14 @@
 #include "widgets/textbox/TextBox.h"
 
 #include <stdexcept>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-const char* const kNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kNameCharacters = ::Quenmar::kAllowedNameCharacters;
 /// The text box takes any length; the owners narrow it.
 constexpr int kNoLengthLimit = 0;
 constexpr int kAllBanks = 2;

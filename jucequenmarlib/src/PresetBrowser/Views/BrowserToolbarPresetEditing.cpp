@@ -14,6 +14,7 @@
 #include "widgets/panels/MessagePopup.h"
 
 #include <filesystem>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -30,8 +31,7 @@ const char* const kNotAllowedToDelete = "You are not allowed to delete the selec
 const char* const kNotAllowedToRename = "You are not allowed to rename the selected preset";
 const char* const kNameTaken = "A preset of this name already exists in this bank.";
 constexpr int kMaxNameLength = 256;
-const char* const kNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kNameCharacters = ::Quenmar::kAllowedNameCharacters;
 } // namespace
 
 PresetBrowserController* BrowserToolbarPreset::GetConnectedController() const

@@ -6,6 +6,7 @@
 #include "graphics/AColour.h"
 
 #include <algorithm>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -13,8 +14,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr int kMaxEditWidth = 2000;
-const char* const kNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kNameCharacters = ::Quenmar::kAllowedNameCharacters;
 } // namespace
 
 EditableSmartFilledComponent::EditableSmartFilledComponent(const std::string& name, Style style,

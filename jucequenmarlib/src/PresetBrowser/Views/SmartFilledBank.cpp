@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -27,8 +28,7 @@ namespace
 const char* const kGuiCategory = "gui";
 const char* const kPresetCategory = "preset";
 const char* const kPresetHostFactoryBank = "Corvane Factory";
-const char* const kBankNameAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kBankNameAlphabet = ::Quenmar::kAllowedNameCharacters;
 const char* const kRenameTitle = "Please choose a new name for this bank :";
 const char* const kRefusedTitle = "Operation canceled";
 constexpr int kPngBufferSize = 16384;

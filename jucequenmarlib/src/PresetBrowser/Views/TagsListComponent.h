@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -46,8 +47,7 @@ public:
     static constexpr const char* kLikedButtonName = "Liked Sounds Button";
     static constexpr const char* kResultListName = "PRL Body";
     static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kEditIcon = "\xEE\xA7\xBE";
     static constexpr int kRenameItem = 1;
     /// The browser's tag browsing mode.

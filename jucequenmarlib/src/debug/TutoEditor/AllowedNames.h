@@ -1,14 +1,14 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
 
 /// The characters tutorial and step names may hold: they become file names
 /// and attribute values.
-inline constexpr const char* kAllowedNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+inline constexpr const char* kAllowedNameCharacters = ::Quenmar::kAllowedNameCharacters;
 
 inline bool IsAllowedName(const juce::String& name)
 {

@@ -12,6 +12,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/combobox/ComboboxView.h"
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -56,8 +57,7 @@ public:
     };
 
     static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kDefaultFileName = "Default";
 
     explicit MiniFileBrowser(const std::string& name);

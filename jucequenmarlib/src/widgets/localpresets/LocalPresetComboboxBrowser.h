@@ -12,6 +12,7 @@
 #include "LocalPresets/LocalPresetManager.h"
 #include "widgets/combobox/ComboboxView.h"
 #include "widgets/localpresets/LocalPresetPopupItem.h"
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -38,8 +39,7 @@ public:
     static constexpr const char* kGlobalName = "Global";
     static constexpr const char* kSaveAsIcon = "\xEE\xA8\x9C";
     static constexpr int kMaxNameLength = 256;
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kDeleteQuestion = "Are you sure you want to remove this preset ?";
 
     /// The ids of the menu's fixed entries (0 when the menu has none).

@@ -10,6 +10,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/textbox/TextBoxSettings.h"
+#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -48,8 +49,7 @@ public:
     /// Margin added when the box fits its width to its text.
     static constexpr int kFitToTextMargin = 30;
     static constexpr const char* kFilenameForbidden = "\\/:*?\"<>|";
-    static constexpr const char* kLimitedStringAllowed =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const char* kLimitedStringAllowed = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kDecimalAllowed = "0123456789";
     static constexpr const char* kHexadecimalAllowed = "0123456789ABCDEFabcdefx";
 
