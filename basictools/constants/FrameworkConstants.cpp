@@ -5,15 +5,6 @@
 namespace Quenmar
 {
 
-namespace
-{
-
-const std::array<const char*, kTutorialTextStyleCount> kTutorialStyleNameTexts = {
-    "title", "header", "body",  "header2",   "body2",       "header3",
-    "body3", "tips",   "image", "maintitle", "above-header"};
-
-} // namespace
-
 // The tables are built on first use, so no other unit's start-up code can see
 // them half-built.
 
@@ -23,7 +14,7 @@ const tsl::robin_map<int, std::string>& GetTutorialStyleNames()
     {
         tsl::robin_map<int, std::string> table;
         for (int code = 0; code < kTutorialTextStyleCount; ++code)
-            table.emplace(code, kTutorialStyleNameTexts[code]);
+            table.emplace(code, std::string(kTutorialStyleNameTexts[code]));
         return table;
     }();
     return names;
@@ -47,7 +38,7 @@ const tsl::robin_map<std::string, int>& GetTutorialStylesByName()
     {
         tsl::robin_map<std::string, int> table;
         for (int code = 0; code < kTutorialTextStyleCount; ++code)
-            table.emplace(kTutorialStyleNameTexts[code], code);
+            table.emplace(std::string(kTutorialStyleNameTexts[code]), code);
         return table;
     }();
     return byName;

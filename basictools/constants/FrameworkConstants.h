@@ -34,6 +34,11 @@ enum TutorialTextStyle : int
 
 inline constexpr int kTutorialTextStyleCount = 11;
 
+/// The style names in code order, as tutorial files write them.
+inline constexpr std::array<std::string_view, kTutorialTextStyleCount> kTutorialStyleNameTexts = {
+    "title", "header", "body",  "header2",   "body2",       "header3",
+    "body3", "tips",   "image", "maintitle", "above-header"};
+
 /// Style code -> style name.
 const tsl::robin_map<int, std::string>& GetTutorialStyleNames();
 /// Style code -> the same code (every code 0..10).

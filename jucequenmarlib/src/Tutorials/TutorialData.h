@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/FrameworkConstants.h"
+
 #include <array>
 #include <map>
 #include <optional>
@@ -27,9 +29,7 @@ enum class TutorialTextStyle
 };
 
 /// The style names as tutorial files write them, in ordinal order.
-inline constexpr std::array<std::string_view, 11> kTutorialTextStyleNames = {
-    "title", "header", "body",  "header2",   "body2",       "header3",
-    "body3", "tips",   "image", "maintitle", "above-header"};
+inline constexpr const auto& kTutorialTextStyleNames = ::Quenmar::kTutorialStyleNameTexts;
 
 /// The style of a name, nullopt for a name outside the table.
 std::optional<TutorialTextStyle> FindTutorialTextStyle(std::string_view name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/FrameworkConstants.h"
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/IPlaylistsMenu.h"
@@ -78,7 +79,7 @@ public:
     // Each returns false with `error` set to the text to show when it refuses.
     static std::string GetPlaylistWord(bool plural) { return plural ? "Playlists" : "Playlist"; }
     static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
-    static std::string GetArchiveExtension() { return ".qplst"; }
+    static std::string GetArchiveExtension() { return std::string(::Quenmar::kPlaylistExtension); }
     bool PlaylistExists(const std::string& name) const;
     /// Reloads the list; the views highlight the open playlist again and the menu rebuilds.
     void RefreshPlaylists();

@@ -18,7 +18,7 @@ class IPlaylistStore;
 class PlaylistImport
 {
 public:
-    static constexpr const char* kArchiveExtension = ".qplst";
+    static constexpr const char* kArchiveExtension = PlaylistLegacyImporter::kArchiveExtension;
     /// The folder below the database folder that holds each import's own unpacking folder.
     static constexpr const char* kScratchFolder = "tmp";
 

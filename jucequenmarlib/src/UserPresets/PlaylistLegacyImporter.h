@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/FrameworkConstants.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <cstdint>
@@ -68,13 +70,13 @@ struct LegacyImportFolders
 class PlaylistLegacyImporter
 {
 public:
-    static constexpr const char* kProjectsFolder = "projects";
-    static constexpr const char* kProjectMarker = "project_info.xml";
-    static constexpr const char* kPlaylistFolder = "Playlist";
-    static constexpr const char* kDescriptionFile = "plugin.concert.xml";
-    static constexpr const char* kArchiveExtension = ".qplst";
-    static constexpr const char* kConcertExtension = ".cvconcert";
-    static constexpr const char* kBackupArchive = "ProjectsBackup.zip";
+    static constexpr const char* kProjectsFolder = ::Quenmar::kProjectsKey.data();
+    static constexpr const char* kProjectMarker = ::Quenmar::kProjectInfoFileName.data();
+    static constexpr const char* kPlaylistFolder = ::Quenmar::kPlaylistFolderName.data();
+    static constexpr const char* kDescriptionFile = ::Quenmar::kConcertFileName.data();
+    static constexpr const char* kArchiveExtension = ::Quenmar::kPlaylistExtension.data();
+    static constexpr const char* kConcertExtension = ::Quenmar::kConcertExtension.data();
+    static constexpr const char* kBackupArchive = ::Quenmar::kProjectsBackupFileName.data();
     static constexpr const char* kDemoProject = "Demo Playlist";
     static constexpr const char* kInstrumentFolder = "Tarvex3";
 

@@ -14,6 +14,7 @@
 #include "graphics/ColourFromHexString.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"
+#include "constants/FrameworkConstants.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 
@@ -57,8 +58,8 @@ constexpr const char* kDebugKey = "debug";
 constexpr const char* kSkinSetting = "__SKIN__";
 constexpr bool kSaveSetting = true;
 /// The help items and the description keys of their web pages.
-constexpr std::pair<const char*, const char*> kHelpItems[] = {{"User Manual", "ResourcesUrl"},
-                                                              {"FAQ", "FAQUrl"}};
+constexpr std::pair<const char*, const char*> kHelpItems[] = {{"User Manual", kResourcesUrlKey.data()},
+                                                              {"FAQ", kFAQUrlKey.data()}};
 
 /// A tag's picture: a ring of its colour, filled while the tag is applied.
 juce::Image MakeTagIcon(const std::string& colour, bool applied)
