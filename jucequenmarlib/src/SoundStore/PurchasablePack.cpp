@@ -1,5 +1,7 @@
 #include "SoundStore/PurchasablePack.h"
 
+#include "stlutils/HashCombine.h"
+
 #include <charconv>
 
 #include <boost/date_time/gregorian/formatters.hpp>
@@ -11,9 +13,8 @@ namespace Quenmar::JuceQuenmarLib
 {
 namespace
 {
-constexpr std::uint64_t kHashMultiplier = 33;
-
-/// The wrapping multiplicative hash of the store's pack rows.
+/// The store's pack-row hash: seeded with the product id, then folded with
+/// the shared running hash.
 class ContentHash
 {
 public:
@@ -22,15 +23,12 @@ public:
     {
     }
 
-    void Add(std::int64_t value) { mValue = mValue * kHashMultiplier + static_cast<std::uint64_t>(value); }
-    void AddFlag(bool flag) { Add(flag ? 1 : 0); }
+    void Add(std::int32_t value) { HashCombine(mValue, value); }
+    void AddCount(std::size_t count) { HashCombineStep(mValue, count); }
+    void AddFlag(bool flag) { HashCombine(mValue, flag); }
     /// Characters count as signed bytes, so bytes above 0x7F add negative values.
-    void AddText(const std::string& text)
-    {
-        for (const char c : text)
-            Add(static_cast<signed char>(c));
-    }
-    void AddCount(std::size_t count) { AddText(std::to_string(count)); }
+    void AddText(const std::string& text) { HashCombine(mValue, text); }
+    void AddCountText(std::size_t count) { AddText(std::to_string(count)); }
     std::uint64_t Value() const { return mValue; }
 
 private:
@@ -104,24 +102,24 @@ void PurchasablePack::ComputeContentHash()
                                     &mSoundDesigner, &mDescription})
         hash.AddText(*text);
     hash.AddText(StoreDateText(mIssuedOn));
-    hash.AddCount(mParents.size());
+    hash.AddCountText(mParents.size());
     for (const PackParent& parent : mParents)
         hash.AddText(std::to_string(parent.mProductCode) + "," + parent.mName);
-    hash.AddCount(mPreviewable.size());
+    hash.AddCountText(mPreviewable.size());
     for (const std::string& name : mPreviewable)
         hash.AddText(name);
-    hash.AddCount(mAllPresets.size());
+    hash.AddCountText(mAllPresets.size());
     for (const std::string& name : mAllPresets)
         hash.AddText(name);
-    hash.AddCount(mGenres.size());
+    hash.AddCountText(mGenres.size());
     for (const auto& [genre, subgenres] : mGenres)
     {
         hash.AddText(genre);
-        hash.Add(static_cast<std::int64_t>(subgenres.size()));
+        hash.AddCount(subgenres.size());
         for (const std::string& subgenre : subgenres)
             hash.AddText(subgenre);
     }
-    hash.AddCount(mDemoSongs.size());
+    hash.AddCountText(mDemoSongs.size());
     for (const DemoSong& song : mDemoSongs)
     {
         hash.AddText(song.mTitle);

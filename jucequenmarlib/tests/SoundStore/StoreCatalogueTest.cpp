@@ -74,6 +74,43 @@ TEST(StoreCatalogueTest, TheHashChangesWithEveryStoredField)
     }
 }
 
+TEST(StoreCatalogueTest, TheHashFoldsTheFieldsInTheirStoredOrder)
+{
+    // h = h * 33 + v, seeded with the product id widened with its sign;
+    // characters count as signed bytes and counts as their decimal digits,
+    // except a genre's subgenre count, which is added as a number.
+    std::uint64_t h = static_cast<std::uint64_t>(std::int64_t{-2});
+    const auto add = [&h](std::int64_t v) { h = h * 33u + static_cast<std::uint64_t>(v); };
+    const auto addText = [&add](const std::string& text)
+    {
+        for (const char c : text)
+            add(static_cast<signed char>(c));
+    };
+    add(1); // free
+    add(0); // currently free
+    add(0); // owned
+    add(3); // preset count
+    addText("\xC3\xA9");
+    addText("not-a-date-time");
+    for (const char* count : {"0", "0", "0", "1"})
+        addText(count);
+    addText("Pop");
+    add(2);
+    addText("Electro");
+    addText("Synthpop");
+    addText("0");
+
+    PurchasablePack pack;
+    pack.mProductId = -2;
+    pack.mIsFree = true;
+    pack.mPresetCount = 3;
+    pack.mName = "\xC3\xA9";
+    pack.mGenres["Pop"] = {"Synthpop", "Electro"};
+    pack.ComputeContentHash();
+    EXPECT_EQ(pack.mContentHash, h);
+    EXPECT_TRUE(pack.mHashSet);
+}
+
 TEST(StoreCatalogueTest, AFailedRequestKeepsThePreviousCatalogue)
 {
     FakeInstallerService service;
