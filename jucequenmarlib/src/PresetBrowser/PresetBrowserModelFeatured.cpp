@@ -21,7 +21,11 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const char* const kItem = "item";
+// The entries and their paths and names carry the description files'
+// standard names.
+const std::string kItem = xml_tools::GetAttributeNameForId(0);
+const std::string kPath = xml_tools::GetAttributeNameForId(1);
+const std::string kName = xml_tools::GetAttributeNameForId(3);
 
 std::string Slashes(std::string text)
 {
@@ -58,13 +62,13 @@ bool PresetBrowserModel::LoadFeaturedPresets(unsigned instrumentId)
     // leaves the instrument's rows as they were.
     std::vector<Entry> entries;
     const std::string folder = Slashes(mPresetsFolder.string());
-    for (const xml_tools::Node* item = reader->GetRoot()->first_node(kItem); item != nullptr;
-         item = item->next_sibling(kItem))
+    for (const xml_tools::Node* item = reader->GetRoot()->first_node(kItem.c_str()); item != nullptr;
+         item = item->next_sibling(kItem.c_str()))
     {
         const xml_tools::Attribute* ignore = item->first_attribute("ignore-not-existing");
         const bool ignoreMissing = ignore != nullptr && xml_tools::AttributeToBool(ignore, item->name());
         entries.insert(entries.begin(),
-                       {folder + xml_tools::GetRequiredAttribute(item, "path"), ignoreMissing});
+                       {folder + xml_tools::GetRequiredAttribute(item, kPath), ignoreMissing});
     }
     ScopedTransaction transaction(mDatabase);
     mDatabase.Execute({"DELETE FROM Featured WHERE instrument_key = ?", {std::int64_t{instrumentId}}});
@@ -112,11 +116,11 @@ bool PresetBrowserModel::LoadDescriptions(const boost::filesystem::path& file)
     ScopedTransaction transaction(mDatabase);
     std::string inserts;
     std::vector<SqlValue> values;
-    for (const xml_tools::Node* item = reader->GetRoot()->first_node(kItem); item != nullptr;
-         item = item->next_sibling(kItem))
+    for (const xml_tools::Node* item = reader->GetRoot()->first_node(kItem.c_str()); item != nullptr;
+         item = item->next_sibling(kItem.c_str()))
     {
         const std::string table = xml_tools::GetRequiredAttribute(item, "table_display_name");
-        const std::string name = xml_tools::GetRequiredAttribute(item, "name");
+        const std::string name = xml_tools::GetRequiredAttribute(item, kName);
         const std::string description = xml_tools::GetRequiredAttribute(item, "description");
         if (QueryKey({"SELECT key_id FROM Descriptions WHERE table_display_name = ? AND name = ?",
                       {table, name}}) != 0)
