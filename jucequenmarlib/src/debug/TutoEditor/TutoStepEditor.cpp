@@ -7,6 +7,7 @@
 #include "log/LogLevel.h"
 
 #include <cmath>
+#include "constants/FrameworkConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
@@ -38,8 +39,13 @@ constexpr float kTextAreaShare = 0.8333333f;
 constexpr int kTextScrollBar = 5;
 constexpr int kWarningScrollBar = 4;
 
-/// The signal slots a destination receives, by id.
-const std::map<int, juce::String> kSignalSlots = {{1, "SwitchOn"}, {2, "SwitchOff"}};
+/// The signal slots a destination receives: the switch states, by code.
+constexpr int kSignalSlotIds[] = {kSwitchOn, kSwitchOff};
+
+juce::String SignalSlotName(int id)
+{
+    return juce::String(GetSwitchStateNames().at(id));
+}
 
 int TextWidth(const juce::Label& label)
 {
@@ -98,9 +104,9 @@ TutoStepEditor::TutoStepEditor(TutoEditorController* controller)
         mDestinationButtons[k] = std::move(button);
 
         auto box = std::make_unique<juce::ComboBox>();
-        for (const auto& [id, name] : kSignalSlots)
-            box->addItem(name, id);
-        box->setSelectedId(kSignalSlots.begin()->first, juce::dontSendNotification);
+        for (const int id : kSignalSlotIds)
+            box->addItem(SignalSlotName(id), id);
+        box->setSelectedId(kSignalSlotIds[0], juce::dontSendNotification);
         box->addListener(this);
         addChildComponent(*box);
         mSignalBoxes[k] = std::move(box);
@@ -380,8 +386,8 @@ void TutoStepEditor::comboBoxChanged(juce::ComboBox* box)
         const DeclarativeUI::SmartComponent* component = mController->GetDestinationComponent(k);
         if (component == nullptr || box->getSelectedId() == 0 || box->getText().isEmpty())
             return;
-        for (const auto& [id, name] : kSignalSlots)
-            if (name == box->getText())
+        for (const int id : kSignalSlotIds)
+            if (SignalSlotName(id) == box->getText())
                 mController->SetSignalSlot(component->getName().toStdString(), id);
         return;
     }
