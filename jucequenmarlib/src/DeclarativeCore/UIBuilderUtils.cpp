@@ -360,9 +360,8 @@ void RunMessage(const Node& message, SShared& registry)
     if (textAttribute == nullptr)
         QUENMAR_THROW("Attribute (text) required not defined");
     const std::string raw = ValueOf(*textAttribute);
-    const std::string text = registry.IsBracedSyntax()
-                                 ? stlutils::ReplaceBracedConstants(raw, registry.GetStringConstants())
-                                 : stlutils::ReplaceConstants(raw, registry.GetStringConstants());
+    // The description's own notation, without the builder's item lists.
+    const std::string text = registry.SSharedConstants::ResolveConstants(raw);
     std::string line = "[XML][DEBUG] Message node " + title + ": " + text;
     if (FindAttribute(message, "eval") != nullptr)
         line += ". Evaluated to: " + std::to_string(TruncateToInt(ArithmeticExpression::Evaluate(
