@@ -8,6 +8,7 @@
 #include "Preset/Validation/InstrumentCheckers.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
+#include "stlutils/utils.h"
 
 #include <juce_events/juce_events.h>
 
@@ -78,18 +79,6 @@ bool IsDigitAscii(char c)
 char ToUpperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-/// Every `from` replaced by `to`; true when one was found.
-bool ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    bool replaced = false;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-        replaced = true;
-    }
-    return replaced;
 }
 
 std::string Trim(const std::string& text)
@@ -220,7 +209,7 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
             {eNameClosingSpace, {" )", ")"}},
             {eNameUnderscore, {"_", " "}}};
         const auto& [from, to] = kReplacements.at(record.mType);
-        ReplaceAll(id.mName, from, to);
+        stlutils::ReplaceAllInPlace(id.mName, from, to);
         record.mPath = ReplaceTail(record.mPath, oldName, id.mName);
         return id.mName.find(from) == std::string::npos;
     }
@@ -234,7 +223,7 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
         std::string pack = oldPack;
         if (record.mType == ePackUnderscore)
         {
-            ReplaceAll(pack, "_", " ");
+            stlutils::ReplaceAllInPlace(pack, "_", " ");
             pack = Trim(pack);
         }
         else

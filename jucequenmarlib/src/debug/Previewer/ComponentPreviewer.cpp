@@ -30,12 +30,6 @@ std::string StyleName(const std::string& style)
     return ExtractDelimitedToken(style, kTitle, true);
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 } // namespace
 
 ComponentPreviewer::ComponentPreviewer(IPresetManager* presets, DeclarativeUI::SmartComponent* target)
@@ -103,7 +97,7 @@ std::string ComponentPreviewer::ComposePreviewText(const std::string& componentT
     for (const std::string& style : styles)
     {
         const std::string name = StyleName(style);
-        ReplaceAll(text, kStyleAttribute + name + "\"", ExpandStyle(name, styles));
+        stlutils::ReplaceAllInPlace(text, kStyleAttribute + name + "\"", ExpandStyle(name, styles));
     }
     const DeclarativeUI::UIBuilder* main = mPresets != nullptr ? mPresets->GetUIBuilder() : nullptr;
     if (main != nullptr)
