@@ -9,23 +9,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-namespace
-{
-std::string Join(const std::vector<std::string>& values, const std::string& separator)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        if (i > 0)
-        {
-            text += separator;
-        }
-        text += values[i];
-    }
-    return text;
-}
-} // namespace
-
 PresetDataId::PresetDataId(const std::string& pack, const std::string& name, const std::string& type,
                            const std::string& soundDesigner)
     : mName(name), mPack(pack), mSoundDesigner(soundDesigner), mType(type)
@@ -58,7 +41,7 @@ std::string PresetDataId::ToDebugString() const
     text += " c : [";
     for (const auto& [group, values] : mCharacteristics)
     {
-        text += " [" + group + ", " + Join(values, ", ") + "] ";
+        text += " [" + group + ", " + stlutils::join(", ", values.begin(), values.end()) + "] ";
     }
     text += "] (";
     text += mIsFactory ? PresetConstants::kFactoryFolder : PresetConstants::kUserFolder;
@@ -133,7 +116,7 @@ std::string PresetDataId::GetCharacteristicsText() const
         }
         text += group;
         text += PresetConstants::kNameSeparator;
-        text += Join(written, PresetConstants::kValueSeparator);
+        text += stlutils::join(PresetConstants::kValueSeparator, written.begin(), written.end());
         text += PresetConstants::kGroupSeparator;
     }
     return text;

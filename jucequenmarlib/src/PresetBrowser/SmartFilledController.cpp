@@ -8,6 +8,7 @@
 #include <cctype>
 #include <locale>
 #include <stdexcept>
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,10 +17,7 @@ const std::string kAllFilterEntry = "All";
 
 std::string JoinTexts(const std::string& separator, const std::vector<std::string>& texts)
 {
-    std::string joined;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        joined += (i != 0 ? separator : std::string()) + texts[i];
-    return joined;
+    return stlutils::join(separator, texts.begin(), texts.end());
 }
 
 void AppendSql(SqlStatement& to, const SqlStatement& part)

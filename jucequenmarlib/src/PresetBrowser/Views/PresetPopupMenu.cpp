@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -21,27 +22,6 @@ constexpr int kMultiOnlyInstrument = 26;
 /// List modes of the browser that show a list of their own (liked presets, a tag).
 constexpr int kLikedListMode = 1;
 constexpr int kTagListMode = 2;
-
-/// Every character of `separators` splits; empty chunks are dropped.
-std::vector<std::string> Split(const std::string& text, const std::string& separators)
-{
-    std::vector<std::string> chunks;
-    std::string chunk;
-    for (const char c : text)
-    {
-        if (separators.find(c) == std::string::npos)
-        {
-            chunk += c;
-            continue;
-        }
-        if (!chunk.empty())
-            chunks.push_back(std::move(chunk));
-        chunk.clear();
-    }
-    if (!chunk.empty())
-        chunks.push_back(std::move(chunk));
-    return chunks;
-}
 
 std::string PlusAsSpace(std::string text)
 {
@@ -69,15 +49,15 @@ PresetPopupMenu::PresetPopupMenu(PresetManager* manager, int mode, bool displayM
 std::vector<PresetPopupMenu::CharacteristicSection>
 PresetPopupMenu::ParseCharacteristicSections(const std::string& text)
 {
-    const std::vector<std::string> chunks = Split(text, "|");
+    const std::vector<std::string> chunks = stlutils::Split(text, "|");
     std::vector<CharacteristicSection> sections;
     if (chunks.empty())
         return sections;
     const std::vector<std::string> defaults =
-        chunks.size() >= 2 ? Split(chunks[1], ";") : std::vector<std::string>();
-    for (const std::string& chunk : Split(chunks[0], ";"))
+        chunks.size() >= 2 ? stlutils::Split(chunks[1], ";") : std::vector<std::string>();
+    for (const std::string& chunk : stlutils::Split(chunks[0], ";"))
     {
-        std::vector<std::string> tokens = Split(chunk, "[");
+        std::vector<std::string> tokens = stlutils::Split(chunk, "[");
         if (tokens.empty())
             continue;
         CharacteristicSection section;
@@ -229,7 +209,7 @@ juce::PopupMenu PresetPopupMenu::BuildTypesMenu(const std::string& pack, int fac
     {
         for (const CharacteristicSection& section : mSections)
         {
-            const std::vector<std::string> own = Split(section.mExpression, "+");
+            const std::vector<std::string> own = stlutils::Split(section.mExpression, "+");
             juce::PopupMenu sectionMenu;
             if (section.mSubExpressions.empty())
                 sectionMenu = FillPresetMenu(pack, factoryFilter, "", "", own);
@@ -239,7 +219,7 @@ juce::PopupMenu PresetPopupMenu::BuildTypesMenu(const std::string& pack, int fac
                             !typesSelected);
                 for (const std::string& sub : section.mSubExpressions)
                 {
-                    std::vector<std::string> characteristics = Split(sub, "+");
+                    std::vector<std::string> characteristics = stlutils::Split(sub, "+");
                     characteristics.insert(characteristics.end(), own.begin(), own.end());
                     AddIfActive(sectionMenu, PlusAsSpace(sub),
                                 FillPresetMenu(pack, factoryFilter, "", "", characteristics), false);
