@@ -14,6 +14,7 @@
 #include "UserPresets/PlaylistLegacyImporter.h"
 
 #include "resources/Resources.h"
+#include "timing/CTiming.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -63,26 +64,6 @@ public:
 
 private:
     const void* mPrevious;
-};
-
-/// The stopwatch of a long browser operation ("timing" category).
-class ScopedTiming
-{
-public:
-    explicit ScopedTiming(std::string name) : mName(std::move(name)), mStart(std::chrono::steady_clock::now())
-    {
-    }
-    ~ScopedTiming()
-    {
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart)
-                .count();
-        PresetLog::Log("timing", LogLevel::Info, mName, " : ", elapsed, " ms");
-    }
-
-private:
-    std::string mName;
-    std::chrono::steady_clock::time_point mStart;
 };
 } // namespace
 
@@ -378,7 +359,7 @@ bool PresetBrowserController::TakeOverStaleLock()
 
 void PresetBrowserController::populateDatabase(bool synchronous)
 {
-    ScopedTiming timing("populateDatabase");
+    CTiming timing("populateDatabase", LogLevel::Notice, "timing");
     if (!IsFillStopped())
     {
         try

@@ -5,8 +5,10 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/PresetTaxonomy.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/PresetListSql.h"
+#include "timing/CTiming.h"
 
 #include <algorithm>
 
@@ -128,6 +130,7 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, in
                                                bool featuredFirst, int primary, bool primaryDescending,
                                                int secondary, bool secondaryDescending)
 {
+    CTiming timing("Time to filterPresetList", LogLevel::Info, "timing");
     mModel.mSearchText = searchText;
     mModel.mListMode = mode;
     mModel.mFavoritesFirst = favoritesFirst;
@@ -197,6 +200,8 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 {
     if (!mListActivated)
         return;
+    CTiming timing(std::string("UpdateSmartFilledControllers") + (refilter ? " + Refilter" : ""),
+                   LogLevel::Notice, "timing");
     FilterWhereParts parts = BuildFilterWhereParts("", true);
     SqlStatement where = parts.mStream;
     AppendWhereOrAnd(where, parts.mInstruments);
@@ -224,6 +229,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 
 void PresetBrowserController::UpdateSmartFilledMatchingNames()
 {
+    CTiming timing("Time to UpdateSmartFilledMatchingNames", LogLevel::Info, "timing");
     if (!mCharacteristics.mWantsMatchingNames && !mVariations.mWantsMatchingNames &&
         !mArtists.mWantsMatchingNames && !mTypes.mWantsMatchingNames && !mPacks.mWantsMatchingNames &&
         !mDesigners.mWantsMatchingNames)
@@ -255,23 +261,43 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
     };
     const auto wants = [](const SmartFilledController& filter)
     { return filter.mEnabled && filter.mWantsMatchingNames; };
+    const auto step = [](const char* text) { PresetLog::Log("timing", LogLevel::Info, text); };
     if (wants(mCharacteristics))
+    {
+        step("Update Characteristics.");
         recount(mCharacteristics, mLastWhere);
+    }
     if (wants(mVariations))
+    {
+        step("Update Variations.");
         recount(mVariations, without(&parts.mVariations));
+    }
     if (wants(mTypes))
     {
+        step("Update Types & Subtypes.");
         const SqlStatement where = without(&parts.mTypes);
         if (mSubtypes.mEnabled)
             recount(mSubtypes, where);
         recount(mTypes, where);
     }
     if (wants(mPacks))
+    {
+        step("Update Packs.");
         recount(mPacks, without(&parts.mPacks));
+    }
     if (wants(mDesigners))
+    {
+        step("Update Designers.");
         recount(mDesigners, without(&parts.mDesigners));
+    }
     if (wants(mArtists))
+    {
+        step("Update Artists.");
         recount(mArtists, without(&parts.mArtists));
+    }
+    // The keyboard's browsing screen shows which names still match.
+    if (mPresetManager != nullptr && mHardware != nullptr)
+        mHardware->OnBrowserNamesChanged();
 }
 
 void PresetBrowserController::RefreshFilterViewStates()

@@ -8,6 +8,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "encoding/Accessibility.h"
+#include "timing/CTiming.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -52,6 +53,8 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistM
     (void)flag;
     if (playlistMarker == 0 && path.empty())
         return false;
+    CTiming timing("Quenmar::JuceQuenmarLib::PresetBrowserController::LoadPresetFromPath", LogLevel::Info,
+                   "timing");
     std::string resolved = path;
     boost::system::error_code error;
     if (!path.empty() && !boost::filesystem::exists(path, error))
@@ -117,6 +120,8 @@ bool PresetBrowserController::LoadPresetAtRow(int row)
 
 void PresetBrowserController::NotifyPresetLoaded(int part)
 {
+    CTiming timing("Quenmar::JuceQuenmarLib::PresetBrowserController::NotifyPresetLoaded", LogLevel::Info,
+                   "timing");
     if (part != 0 || mPresetManager == nullptr)
         return;
     const PresetData& current = mPresetManager->GetCurrentPreset();
@@ -427,6 +432,7 @@ void PresetBrowserController::SelectVariation(const std::string& name)
 bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite, bool notify, int row,
                                           bool updateDatabase)
 {
+    CTiming timing("SetFavorite", LogLevel::Info, "timing");
     if (key.empty())
         return false;
     const std::string path = GetPresetFilePathByKey(key);

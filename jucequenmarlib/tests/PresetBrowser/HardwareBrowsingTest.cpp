@@ -3,6 +3,7 @@
 // announcements, and the forwards to a fake hardware manager.
 #include "BrowserControllerFixture.h"
 
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/ISmartFilledView.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace PresetDatabaseTest;
+using Quenmar::Testing::ObservedLogCapture;
 
 namespace
 {
@@ -38,7 +40,7 @@ public:
     void ResetPartMapping() override { ++mPartMappingResets; }
     void RefreshBrowserState() override { ++mBrowserStateRefreshes; }
     bool MatchesFixedModel() const override { return mFixedModel; }
-    void OnBrowserNamesChanged() override {}
+    void OnBrowserNamesChanged() override { ++mNamesChanges; }
     void SetFavoritesMode(bool on) override { mFavoritesMode.push_back(on); }
 
     bool mFixedModel = true;
@@ -50,6 +52,7 @@ public:
     int mPartMode = -1;
     int mPartMappingResets = 0;
     int mBrowserStateRefreshes = 0;
+    int mNamesChanges = 0;
 };
 
 /// A browser panel of named buttons only: it records what the hardware does to them.
@@ -440,6 +443,29 @@ TEST_F(HardwareBrowsingTest, ResetEndsBrowsingAndTheForwardsReachTheHardwareOnly
     mController.RefreshHardwarePresetDisplay(true);
     mController.StartHardwareBrowsing();
     EXPECT_EQ(mHardware.mRefreshes, 1);
+}
+
+TEST_F(HardwareBrowsingTest, ARecountOfMatchingNamesTellsTheHardwareAndLogsEachCategory)
+{
+    ObservedLogCapture<PresetLog::Channel> log;
+    // No category asks for its matching names: nothing is recounted or told.
+    mController.UpdateSmartFilledMatchingNames();
+    EXPECT_EQ(mHardware.mNamesChanges, 0);
+    EXPECT_EQ(log.Count("Update "), 0u);
+
+    mController.GetTypesFilter().mWantsMatchingNames = true;
+    mController.GetPacksFilter().mWantsMatchingNames = true;
+    mController.UpdateSmartFilledMatchingNames();
+    EXPECT_EQ(mHardware.mNamesChanges, 1);
+    EXPECT_EQ(log.Count("Update Types & Subtypes."), 1u);
+    EXPECT_EQ(log.Count("Update Packs."), 1u);
+    EXPECT_EQ(log.Count("Update Characteristics."), 0u);
+
+    // Without a hardware manager the recount still runs and tells nobody.
+    mController.SetBrowserHardware(nullptr);
+    mController.UpdateSmartFilledMatchingNames();
+    EXPECT_EQ(mHardware.mNamesChanges, 1);
+    EXPECT_EQ(log.Count("Update Packs."), 2u);
 }
 
 TEST_F(HardwareBrowsingTest, ListModeChangesReachTheHardware)
