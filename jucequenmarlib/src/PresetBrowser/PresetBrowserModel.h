@@ -124,9 +124,6 @@ public:
     // ---- Status and the update lock --------------------------------------------------------
     int SetStatus(const std::string& name, const std::string& value);
     int GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp);
-    /// On "DBUpdate": reads the previous value and time stamp and writes the
-    /// given value, in one write transaction. `value` receives the previous one.
-    int TestAndSetStatus(std::string& value, std::uint64_t& timestamp);
     /// Takes the update lock for `owner` when it is free, or when its holder
     /// has not refreshed it for `staleAfterSeconds` (a crashed filler). A
     /// failed take writes nothing.

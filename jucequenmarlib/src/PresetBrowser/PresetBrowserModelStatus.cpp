@@ -59,31 +59,6 @@ int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, s
                              });
 }
 
-int PresetBrowserModel::TestAndSetStatus(std::string& value, std::uint64_t& timestamp)
-{
-    mDatabase.Checkpoint();
-    ScopedTransaction transaction(mDatabase);
-    std::string previous;
-    const int read = GetStatus(kUpdateLockName, previous, timestamp);
-    if (read != 0)
-    {
-        transaction.Commit();
-        timestamp = 0;
-        return read;
-    }
-    int result = SetStatus(kUpdateLockName, value);
-    if (!transaction.Commit() && result == 0)
-    {
-        result = transaction.GetFirstError();
-    }
-    if (result == 0)
-    {
-        value = previous;
-    }
-    mDatabase.Checkpoint();
-    return result;
-}
-
 bool PresetBrowserModel::TryTakeUpdateLock(const std::string& owner, std::uint64_t staleAfterSeconds)
 {
     mDatabase.Checkpoint();

@@ -25,22 +25,12 @@ void AgeLock(PresetBrowserModel& model, std::uint64_t seconds)
 
 } // namespace
 
-TEST(PresetDatabaseStatus, TestAndSetHandsBackThePreviousValue)
+TEST(PresetDatabaseStatus, AMissingRowReadsAsEmptyWithoutAStamp)
 {
     TempDatabase file;
     PresetBrowserModel model(file.Path(), {});
-    std::string value = "1";
-    std::uint64_t timestamp = 123;
-    const std::uint64_t before = NowInSeconds();
-    EXPECT_EQ(model.TestAndSetStatus(value, timestamp), 0);
-    EXPECT_EQ(value, "");
-    EXPECT_EQ(timestamp, 0u);
-    value = "1";
-    EXPECT_EQ(model.TestAndSetStatus(value, timestamp), 0);
-    EXPECT_EQ(value, "1");
-    EXPECT_GE(timestamp, before);
-    EXPECT_LE(timestamp, NowInSeconds());
     std::string missing = "x";
+    std::uint64_t timestamp = 123;
     EXPECT_EQ(model.GetStatus("NoSuchRow", missing, timestamp), 0);
     EXPECT_EQ(missing, "");
     EXPECT_EQ(timestamp, 0u);
