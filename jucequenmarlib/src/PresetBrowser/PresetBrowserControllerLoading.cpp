@@ -476,7 +476,13 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
             mBrowserPanel->ShowRowFavorite(*marked, favorite);
     }
     if (notify && mPresetManager != nullptr)
+    {
         mPresetManager->SetCurrentPresetFavorite(favorite);
+        if (mToolbar != nullptr)
+            mToolbar->SetFavoriteButton(favorite);
+        RefreshHardwarePresetDisplay(false);
+    }
+    AnnounceForAccessibility(preset.mId.mName + " : " + (favorite ? "Liked" : "Unliked"));
     if (updateDatabase && (mModel.mListMode == ePresetListFavorites || mModel.mFavoritesFirst))
         RefreshPresetList(true, true);
     return true;

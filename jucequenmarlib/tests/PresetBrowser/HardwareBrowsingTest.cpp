@@ -6,6 +6,7 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/IBrowserHardware.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagsModel.h"
@@ -53,6 +54,15 @@ public:
     int mPartMappingResets = 0;
     int mBrowserStateRefreshes = 0;
     int mNamesChanges = 0;
+};
+
+/// A toolbar that keeps the favourite marks it was told to show.
+class MarksToolbar : public IBrowserToolbar
+{
+public:
+    bool IsPresetListShown() const override { return false; }
+    void SetFavoriteButton(bool favorite) override { mMarks.push_back(favorite); }
+    std::vector<bool> mMarks;
 };
 
 /// A browser panel of named buttons only: it records what the hardware does to them.
@@ -466,6 +476,24 @@ TEST_F(HardwareBrowsingTest, ARecountOfMatchingNamesTellsTheHardwareAndLogsEachC
     mController.UpdateSmartFilledMatchingNames();
     EXPECT_EQ(mHardware.mNamesChanges, 1);
     EXPECT_EQ(log.Count("Update Packs."), 2u);
+}
+
+TEST_F(HardwareBrowsingTest, ALikeOfTheLoadedPresetReachesTheToolbarTheKeyboardAndScreenReaders)
+{
+    MarksToolbar toolbar;
+    mController.SetToolbarBrowser(&toolbar);
+    ASSERT_TRUE(mController.SetFavorite(KeyOf("Ember Keys"), true, true, -1, true));
+    EXPECT_EQ(toolbar.mMarks, std::vector<bool>{true});
+    EXPECT_EQ(mHardware.mRefreshes, 1);
+    EXPECT_TRUE(mManager.GetCurrentPreset().mId.mIsFavorite);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"Ember Keys : Liked"});
+
+    // A preset that is not the loaded one: neither the toolbar nor the keyboard hears of it.
+    ASSERT_TRUE(mController.SetFavorite(KeyOf("Ember Keys"), false, false, -1, true));
+    EXPECT_EQ(toolbar.mMarks, std::vector<bool>{true});
+    EXPECT_EQ(mHardware.mRefreshes, 1);
+    EXPECT_EQ(Spoken().back(), "Ember Keys : Unliked");
+    mController.ForgetToolbarBrowser(&toolbar);
 }
 
 TEST_F(HardwareBrowsingTest, ListModeChangesReachTheHardware)

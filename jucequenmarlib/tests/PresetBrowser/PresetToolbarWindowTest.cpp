@@ -597,6 +597,21 @@ TEST_F(PresetToolbarWindowTest, TheArrowKeysStepAndCtrlLTogglesTheFavourite)
     }
 }
 
+TEST_F(PresetToolbarWindowTest, ALikeOfTheLoadedPresetFromTheBrowserShowsOnTheFavouriteButton)
+{
+    BuildToolbar(false);
+    MakeCurrent("Amber Bass", true, "Voltage Garden");
+    ASSERT_FALSE(Toolbar().IsFavoriteShown());
+    const std::int64_t found =
+        mController->GetModel().GetPresetKeyFromPath(mManager.GetCurrentPresetPath().generic_string());
+    ASSERT_GT(found, 0);
+    const std::string key = std::to_string(found);
+    ASSERT_TRUE(mController->SetFavorite(key, true, true, -1, true));
+    EXPECT_TRUE(Toolbar().IsFavoriteShown());
+    ASSERT_TRUE(mController->SetFavorite(key, false, true, -1, true));
+    EXPECT_FALSE(Toolbar().IsFavoriteShown());
+}
+
 TEST(PresetTransferNames, FileNamesPathsAndKindsFollowTheirParts)
 {
     std::tm when{};

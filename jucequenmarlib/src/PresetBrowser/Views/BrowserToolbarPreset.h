@@ -152,6 +152,7 @@ public:
     /// The result lists of the toolbar and of its popup container that are visible and on screen
     /// select the stepped row and scroll to it; hidden ones are left as they are.
     void OnPresetStepped(int row) override;
+    void SetFavoriteButton(bool favorite) override;
     /// Emits Save(1), which the GUI description connects to its save path
     /// (the editor's save command); a GUI that connects none saves here.
     void RequestSave();

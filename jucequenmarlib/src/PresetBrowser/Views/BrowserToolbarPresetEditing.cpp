@@ -303,4 +303,13 @@ void BrowserToolbarPreset::ShowFavorite()
     button->SetToggleState(favorite);
 }
 
+void BrowserToolbarPreset::SetFavoriteButton(bool favorite)
+{
+    if (auto* button = dynamic_cast<Button*>(mFavorite.getComponent()))
+        button->SetToggleState(favorite);
+    // The keyboard's screen marks a liked preset too.
+    if (PresetBrowserController* controller = GetConnectedController())
+        controller->RefreshHardwarePresetDisplay(false);
+}
+
 } // namespace Quenmar::JuceQuenmarLib
