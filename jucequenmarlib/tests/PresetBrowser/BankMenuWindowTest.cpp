@@ -11,6 +11,7 @@
 #include "BrowserControllerFixture.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "dialogs/TextInputPopup.h"
+#include "graphics/QuenmarImageManager.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
@@ -276,12 +277,23 @@ TEST_F(BankMenuWindowTest, DeletingABankIsAskedFirstAndDoneOnlyOnOk)
     EXPECT_FALSE(message.isVisible());
     EXPECT_NE(std::find(UserBanks().begin(), UserBanks().end(), "My Bank"), UserBanks().end());
 
+    // The bank's picture was shown, so the image cache holds it.
+    juce::Image picture(juce::Image::ARGB, 30, 30, true);
+    ASSERT_TRUE(list.ReplaceBankImage("My Bank", picture));
+    const std::string image = list.GetBankImagePath("My Bank").string();
+    QuenmarImageManager& images = QuenmarImageManager::GetInstance();
+    const std::size_t cached = images.GetCachedImageCount();
+    images.ReloadImage(image);
+    ASSERT_EQ(images.GetCachedImageCount(), cached + 1);
+
     list.OnChoice(BankMenu::kDeleteBank, "My Bank");
     ASSERT_TRUE(message.isVisible());
     message.OnButtonClicked(message.GetButtonSlot(0).mButton);
     EXPECT_FALSE(message.isVisible());
     const std::vector<std::string> banks = UserBanks();
     EXPECT_EQ(std::find(banks.begin(), banks.end(), "My Bank"), banks.end());
+    EXPECT_EQ(images.GetCachedImageCount(), cached)
+        << "a later bank of that name must not show the deleted one's picture";
 
     // Without a browser controller "Ok" deletes nothing and the question stays.
     list.SetFilterController(nullptr);

@@ -215,6 +215,10 @@ bool BankMenu::DeleteBankAction()
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
         return false;
+    // A bank made later under this name must not show the deleted bank's picture.
+    const std::filesystem::path image = GetBankImagePath(mPendingDeletion);
+    if (!image.empty())
+        QuenmarImageManager::GetInstance().ForgetImagesNamed(image.generic_string());
     browser->DeleteBank(mPendingDeletion);
     return true;
 }
