@@ -158,6 +158,8 @@ public:
     }
     virtual void ShowMidiFocusState(unsigned int state) { (void)state; }
     virtual void FlashMidiLed() {}
+    /// The plug-in found some of its installed files missing.
+    virtual void ShowMissingFilesWarning() {}
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -11,6 +11,7 @@
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "SharedPopupDescriptions.h"
 #include "Preset/PresetManager.h"
 #include "encoding/Accessibility.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -21,6 +22,7 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
 
 #include <cstring>
 #include <thread>
@@ -38,7 +40,7 @@ constexpr int kHeight = 360;
 constexpr int kMostWaitMs = 10000;
 const juce::Colour kSelected(0xFFC07020u);
 
-const char* const kDescription = R"(<components>
+const std::string kDescription = R"(<components>
   <browser_toolbar_preset title="ToolbarPreset" x="0" y="0" w="640" h="28" bg-color="0xFF262626">
     <button title="Toolbar_Preset_Previous" x="4" y="2" w="28" h="24" text="&lt;" monostable="1"
         bg-color="0xFF3A3A3A" text-color="0xFFE6E6E6"/>
@@ -63,7 +65,14 @@ const char* const kDescription = R"(<components>
     <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
     <presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292" row-h="24"
         row-selected-color="0xFFC07020"/>
+    <button title="Liked Sounds Button" x="560" y="312" w="36" h="16" text="LIKED" bg-color="0xFF3A3A3A"/>
+    <button title="User Filter Button" x="600" y="312" w="36" h="16" text="USER" bg-color="0xFF3A3A3A"/>
+    <smartcomponent title="Grid Filter Panel" x="216" y="312" w="120" h="16" bg-color="0xFF202028">
+      <button title="Grid Filter Item" x="0" y="0" w="60" h="16" text="ITEM" bg-color="0xFF3A3A3A"/>
+    </smartcomponent>
   </presetbrowser>
+  <message-popup title="MessagePopup" x="170" y="100" w="300" h="160" bg-color="0xFF404048" hide="1">)" +
+                                 MessageParts("MessagePopup") + R"(</message-popup>
 </components>)";
 
 std::vector<std::string> Names(const std::vector<SBrowserRow>& rows)
@@ -320,6 +329,74 @@ TEST_F(BrowserPanelWindowTest, ThePanelOffersItsSignalsAndSlotsAndTheyAct)
     mController->SetMidiControllerName("Desk Keys 49");
     mController->FlashMidiLed();
     EXPECT_EQ(heard, (std::vector<std::string>{"midi Desk Keys 49", "led"}));
+}
+
+TEST_F(BrowserPanelWindowTest, TheUserFilterAndLikedButtonsTellAScreenReaderWhatTheyDo)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    auto& liked = Find<DeclarativeUI::SmartComponent>("Liked Sounds Button");
+    EXPECT_EQ(liked.getTitle(), "Liked presets");
+    EXPECT_EQ(liked.getDescription(), "Opens the liked presets tab");
+
+    auto& user = Find<DeclarativeUI::SmartComponent>("User Filter Button");
+    CallPanelSlot<int>(Panel(), "ToggleUserMode", 1);
+    EXPECT_EQ(mController->GetBrowserMode(), 3);
+    EXPECT_EQ(
+        user.getTitle(),
+        "User Filter: On. Currently filters only the user's presets. Press Enter to filter all presets.");
+    CallPanelSlot<int>(Panel(), "ToggleUserMode", 0);
+    EXPECT_EQ(mController->GetBrowserMode(), 0);
+    EXPECT_EQ(
+        user.getTitle(),
+        "User Filter: Off. Currently filters all presets. Press Enter to filter only the user's presets.");
+    EXPECT_EQ(user.getDescription(), "");
+}
+
+TEST_F(BrowserPanelWindowTest, EscapeInAFilterPanelClosesThePanelsAndFocusesTheToggledFilterButton)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    int closed = 0;
+    boost::signals2::scoped_connection close =
+        PanelSignal<>(Panel(), "CloseFilterPanels").connect([&closed] { ++closed; });
+    auto& packs = Find<ButtonBase>("Packs Filter Button");
+    packs.SetToggleState(true);
+    packs.setWantsKeyboardFocus(true);
+    auto& item = Find<DeclarativeUI::SmartComponent>("Grid Filter Item");
+    item.setWantsKeyboardFocus(true);
+    item.grabKeyboardFocus();
+    ASSERT_TRUE(item.hasKeyboardFocus(false));
+
+    ASSERT_NE(mDesktop.getPeer(), nullptr);
+    EXPECT_TRUE(mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(packs.hasKeyboardFocus(false)) << "the toggled filter button takes the focus back";
+
+    // Escape elsewhere is not the panel's to take.
+    auto& liked = Find<DeclarativeUI::SmartComponent>("Liked Sounds Button");
+    liked.setWantsKeyboardFocus(true);
+    liked.grabKeyboardFocus();
+    mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(BrowserPanelWindowTest, TheMissingFilesWarningOffersReinstallAndOk)
+{
+    Panel().InitAfterAllGUILoaded();
+    auto& popup = Find<MessagePopup>("MessagePopup");
+    Panel().ShowMissingFilesWarning();
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.GetMessagePart()->GetText(),
+              "Some files are missing\nSoftware can be used but you might miss some content.");
+    ASSERT_NE(popup.GetButtonSlot(0).mButton, nullptr);
+    ASSERT_NE(popup.GetButtonSlot(1).mButton, nullptr);
+    EXPECT_EQ(popup.GetButtonSlot(0).mButton->GetText(), "Reinstall");
+    EXPECT_EQ(popup.GetButtonSlot(1).mButton->GetText(), "Ok");
+    EXPECT_TRUE(popup.GetButtonSlot(0).mButton->isVisible());
+    EXPECT_TRUE(popup.GetButtonSlot(1).mButton->isVisible());
+    popup.OnButtonClicked(dynamic_cast<DeclarativeUI::SmartComponent*>(popup.GetButtonSlot(1).mButton));
+    EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(BrowserPanelWindowTest, TheHardwareHoversTheSelectedCategorysButtonAndPressesItOnEntry)

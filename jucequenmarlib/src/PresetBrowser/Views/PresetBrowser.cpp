@@ -5,9 +5,13 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "Utils/WebLink.h"
 #include "log/CLog.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/OkCancelQuestion.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -33,10 +37,19 @@ std::string LoadedPresetPath(const PresetManager& manager)
     const boost::filesystem::path canonical = boost::filesystem::weakly_canonical(path, error);
     return error ? path.string() : canonical.string();
 }
+
+constexpr const char* kLikedSoundsButton = "Liked Sounds Button";
+constexpr const char* kReinstallText = "Reinstall";
+constexpr const char* kOkText = "Ok";
+/// The filter buttons in the order in which a toggled one takes the focus back.
+constexpr const char* kFocusOrderFilterButtons[] = {"Types Filter Button", "Variations Filter Button",
+                                                    "Characteristics Filter Button", "Packs Filter Button",
+                                                    "Artists Filter Button"};
 } // namespace
 
 PresetBrowser::PresetBrowser(const std::string& name, PresetManager& manager)
-    : SmartComponent(name), mPresetManager(manager), mController(RequireController(manager))
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
+      mController(RequireController(manager))
 {
     mPresetManager.AddListener(static_cast<IPresetManagerListener*>(this));
     RegisterSignalsAndSlots();
@@ -45,6 +58,9 @@ PresetBrowser::PresetBrowser(const std::string& name, PresetManager& manager)
 PresetBrowser::~PresetBrowser()
 {
     mPresetManager.RemoveListener(static_cast<IPresetManagerListener*>(this));
+    for (auto& panel : mFilterPanels)
+        if (panel != nullptr)
+            panel->RemoveListener(this);
     UncoverSiblings();
     Unbind();
     if (mResultList != nullptr)
@@ -65,7 +81,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser::Create(const rapid
                                 " is left out: the preset Browser Controller hasn't been created yet");
         return nullptr;
     }
-    return std::make_unique<PresetBrowser>(name, *manager);
+    auto panel = std::make_unique<PresetBrowser>(name, *manager);
+    // The editor's message pop-up is looked up there once the whole GUI is built.
+    panel->SetSharedRegistry(&shared);
+    return panel;
 }
 
 void PresetBrowser::UpdateAfterChildrenLoading()
@@ -84,6 +103,15 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     }
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true));
     mCountLabel = FindChild(kCountLabelName, true);
+    if (DeclarativeUI::SmartComponent* liked = FindChild(kLikedSoundsButton, true))
+        liked->SetAccessibilityTexts("Liked presets", "Opens the liked presets tab", "", false);
+    mFilterPanels.clear();
+    for (const char* panelName : {kGridFilterPanelName, kAnimatedFilterPanelName})
+        if (DeclarativeUI::SmartComponent* panel = FindChild(panelName, true))
+        {
+            panel->AddListener(this);
+            mFilterPanels.emplace_back(panel);
+        }
     if (mSearchBar != nullptr)
     {
         juce::Component::SafePointer<juce::Component> self(this);
@@ -364,6 +392,41 @@ void PresetBrowser::SyncToCurrentPreset()
             }
     }
     SelectRow(row, true);
+}
+
+bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component)
+{
+    const bool fromFilterPanel =
+        std::any_of(mFilterPanels.begin(), mFilterPanels.end(),
+                    [component](const auto& panel) { return panel.getComponent() == component; });
+    if (!fromFilterPanel)
+        return false;
+    for (const char* name : kFocusOrderFilterButtons)
+        if (GetWidgetState(name) == WidgetState::On)
+        {
+            FindWidget(name)->grabKeyboardFocus();
+            break;
+        }
+    ClosePanels();
+    return true;
+}
+
+void PresetBrowser::ShowMissingFilesWarning()
+{
+    if (mMessagePopup == nullptr)
+        return;
+    SetPopupTexts(*mMessagePopup, IMessagePopup::kError, "", kMissingFilesMessage);
+    const DescriptionProvider descriptions = MakeProductDescriptionProvider(&mPresetManager);
+    ArmClosingButton(mMessagePopup->GetButtonSlot(0), kReinstallText,
+                     [descriptions]
+                     {
+                         if (const std::optional<std::string> url =
+                                 GetUrlFromDescription(descriptions, kProductDescriptionId, "ResourcesUrl"))
+                             OpenWebLink(*url);
+                         return true;
+                     });
+    ArmClosingButton(mMessagePopup->GetButtonSlot(1), kOkText, [] { return true; });
+    mMessagePopup->Show();
 }
 
 void PresetBrowser::OnCurrentPresetChanged()

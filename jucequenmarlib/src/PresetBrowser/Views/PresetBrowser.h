@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DeclarativeCore/MessageThreadRefresh.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/ISmartFilledView.h"
@@ -21,6 +22,7 @@ class SShared;
 }
 class PresetBrowserController;
 class SmartFilledController;
+class MessagePopup;
 class PresetManager;
 class SmartSearchBarPresetBrowser;
 
@@ -33,6 +35,7 @@ class SmartSearchBarPresetBrowser;
 /// and a click on a row loads that preset. Hidden, it lets the controller
 /// forget it. Message thread only.
 class PresetBrowser : public DeclarativeUI::SmartComponent,
+                      public DeclarativeUI::ISmartComponentListener,
                       public IPresetBrowserPanel,
                       public PresetBrowserResultList::IListener,
                       public PresetBrowserResultListHeader::IListener,
@@ -44,6 +47,11 @@ public:
     static constexpr const char* kHeaderName = "PRL Header";
     /// Optional: a label that shows a filter item's description beside it.
     static constexpr const char* kDescriptionName = "Filter Item Description";
+    /// Optional: the panels that show the filter lists; Escape there closes them.
+    static constexpr const char* kGridFilterPanelName = "Grid Filter Panel";
+    static constexpr const char* kAnimatedFilterPanelName = "Animated Filter Panel";
+    static constexpr const char* kMissingFilesMessage =
+        "Some files are missing\nSoftware can be used but you might miss some content.";
     /// The result list's sort kinds (the model's).
     enum SortKind : int
     {
@@ -78,6 +86,8 @@ public:
     /// applies and its focus state; no filter category shows yet.
     void InitAfterAllGUILoaded() override;
     void visibilityChanged() override;
+    /// Escape in a filter panel: the toggled filter button takes the focus and the panels close.
+    bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
 
     // ---- IPresetBrowserPanel ----------------------------------------------------------------
     ISmartFilledView* FindFilterView(const std::string& name) override;
@@ -102,6 +112,10 @@ public:
     void ShowMidiController(const std::string& name, bool showLinkButton) override;
     void ShowMidiFocusState(unsigned int state) override;
     void FlashMidiLed() override { mFlashMidiLed(); }
+    /// Tells the user that some installed files are missing: "Reinstall"
+    /// opens the product's resources page, "Ok" closes. Nothing without the
+    /// editor's message pop-up.
+    void ShowMissingFilesWarning() override;
 
     // ---- PresetBrowserResultList::IListener -----------------------------------------------------
     void OnRowActivated(int row, int kind) override;
@@ -148,6 +162,8 @@ private:
     void RegisterBrowsingSlots();
     void RegisterPageSlots();
     void FocusSearchBar(bool selectAll);
+    /// The User Filter Button tells a screen reader which presets the list filters.
+    void AnnounceUserFilter(bool on);
     SmartFilledController& FilterOfCategory(int category) const;
     void RefreshList();
     void SetPreference(const char* key, float value);
@@ -173,6 +189,8 @@ private:
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     PresetBrowserResultListHeader* mHeader = nullptr;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
+    std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mFilterPanels;
+    MessagePopup* mMessagePopup = nullptr;
     FilterItemDescription mShownDescription;
     int mPreviousSort = kSortName;
     bool mPreviousDescending = false;

@@ -5,8 +5,11 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "dialogs/PopupsHelper.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
 
 #include <functional>
 
@@ -40,6 +43,11 @@ constexpr const char* kFilterCategoryButtons[kFilterCategoryCount] = {
     nullptr, "Types Filter Button",  "Characteristics Filter Button", "Packs Filter Button",
     nullptr, "Artists Filter Button"};
 constexpr const char* kHomePanel = "Home Panel";
+constexpr const char* kUserFilterButton = "User Filter Button";
+constexpr const char* kUserFilterOnTitle =
+    "User Filter: On. Currently filters only the user's presets. Press Enter to filter all presets.";
+constexpr const char* kUserFilterOffTitle =
+    "User Filter: Off. Currently filters all presets. Press Enter to filter only the user's presets.";
 constexpr int kBanksTab = 1;
 constexpr int kThirdColumn = 2;
 /// The browsing modes of the controller.
@@ -142,8 +150,12 @@ void PresetBrowser::RegisterPageSlots()
                                          }));
     RegisterSlot<>("SetLikedMode", Void([this] { ChangeBrowserMode(kLikedPresets, true); }));
     RegisterSlot<>("SetTagsMode", Void([this] { ChangeBrowserMode(kTagPresets, true); }));
-    RegisterSlot<int>("ToggleUserMode",
-                      Int([this](int on) { ChangeBrowserMode(on != 0 ? kUserPresets : kAllPresets, true); }));
+    RegisterSlot<int>("ToggleUserMode", Int(
+                                            [this](int on)
+                                            {
+                                                ChangeBrowserMode(on != 0 ? kUserPresets : kAllPresets, true);
+                                                AnnounceUserFilter(on != 0);
+                                            }));
     RegisterSlot<>("SelectFirstPreset", Void(
                                             [this]
                                             {
@@ -172,12 +184,24 @@ void PresetBrowser::RegisterPageSlots()
 void PresetBrowser::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
+    if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+    {
+        const auto found = shared->GetComponents().find(PopupsHelper::kMessagePopupName);
+        mMessagePopup =
+            found != shared->GetComponents().end() ? dynamic_cast<MessagePopup*>(found->second) : nullptr;
+    }
     for (int category = 0; category < kFilterCategoryCount; ++category)
         FilterOfCategory(category).mWantsMatchingNames = false;
     mController.UpdateSmartFilledMatchingNames();
     ShowMidiController(mController.GetMidiControllerName(),
                        mController.GetHardwareBrowseOptions().ShowLinkButton);
     ShowMidiFocusState(mController.GetMidiFocusButtonState());
+}
+
+void PresetBrowser::AnnounceUserFilter(bool on)
+{
+    if (DeclarativeUI::SmartComponent* button = FindWidget(kUserFilterButton))
+        button->SetAccessibilityTexts(on ? kUserFilterOnTitle : kUserFilterOffTitle, "", "", true);
 }
 
 void PresetBrowser::FocusSearchBar(bool selectAll)
