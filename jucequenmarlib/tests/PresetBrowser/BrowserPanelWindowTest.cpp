@@ -11,7 +11,10 @@
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "MenuTexts.h"
 #include "SharedPopupDescriptions.h"
+#include "UserPresets/IPresetDragSource.h"
+#include "UserPresets/PlaylistController.h"
 #include "Preset/PresetManager.h"
 #include "encoding/Accessibility.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -82,6 +85,43 @@ std::vector<std::string> Names(const std::vector<SBrowserRow>& rows)
         names.push_back(row.mName);
     return names;
 }
+
+/// The texts of a sub-menu ("-" for a separator); empty without that sub-menu.
+std::vector<std::string> Submenu(const juce::PopupMenu& menu, const std::string& title)
+{
+    std::vector<std::string> texts;
+    for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+        if (items.getItem().subMenu != nullptr && items.getItem().text.toStdString() == title)
+            for (juce::PopupMenu::MenuItemIterator inner(*items.getItem().subMenu); inner.next();)
+                texts.push_back(inner.getItem().isSeparator ? "-" : inner.getItem().text.toStdString());
+    return texts;
+}
+
+/// The window's desktop, which hosts drags as the editor's root view does.
+class DragDesktop : public juce::Component, public juce::DragAndDropContainer
+{
+};
+
+/// Takes dropped presets as a playlist or a tag does: from any preset drag source.
+class PresetDropTarget : public juce::Component, public juce::DragAndDropTarget
+{
+public:
+    bool isInterestedInDragSource(const SourceDetails& details) override
+    {
+        return dynamic_cast<IPresetDragSource*>(details.sourceComponent.get()) != nullptr;
+    }
+    void itemDropped(const SourceDetails& details) override
+    {
+        mDescription = details.description.toString().toStdString();
+        auto* source = dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
+        mFirstPath = source->GetFirstDraggedPresetPath();
+        for (const DraggedPreset& preset : source->TakeDraggedPresets())
+            mDropped.push_back(preset.mPreset.mId.mName);
+    }
+    std::string mDescription;
+    std::string mFirstPath;
+    std::vector<std::string> mDropped;
+};
 
 const std::vector<std::string> kAllNames = {"Amber Bass", "Basalt Pad", "Cobalt Lead",
                                             "Drift Bass", "Ember Keys", "Flux's Pad"};
@@ -191,7 +231,7 @@ protected:
     PresetManager mManager;
     std::shared_ptr<PresetBrowserController> mController;
     std::vector<std::string> mRequests;
-    juce::Component mDesktop;
+    DragDesktop mDesktop;
     std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
     std::int64_t mTime = 1000;
 };
@@ -693,6 +733,106 @@ TEST_F(BrowserPanelWindowTest, TheRowMenuOffersDeletionOnlyForUserPresetsAndTheT
         EXPECT_EQ(texts.front() == "Delete Preset", each.mDeletable);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Tags..."), texts.end());
     }
+}
+
+TEST_F(BrowserPanelWindowTest, TheRowMenuAddsThePresetsToAPlaylistOrAsksForANewOne)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    auto* playlists = dynamic_cast<PlaylistController*>(mController->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    std::string name = "Live Set";
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false)) << error;
+    int created = 0;
+    boost::signals2::scoped_connection create =
+        PanelSignal<>(List(), "CreateNewPlaylist").connect([&created] { ++created; });
+
+    const juce::PopupMenu menu = List().BuildRowMenu({4, 5});
+    EXPECT_EQ(Submenu(menu, "Add To Playlist"),
+              (std::vector<std::string>{"Live Set", "-", "+ New Playlist"}));
+    ASSERT_TRUE(RunItem(menu, "+ New Playlist"));
+    EXPECT_EQ(created, 1);
+    ASSERT_TRUE(RunItem(menu, "Live Set"));
+    playlists->SetCurrentPlaylist("Live Set");
+    std::vector<std::string> entries;
+    for (const PlaylistEntry& entry : playlists->GetEntries())
+        if (!entry.mName.empty())
+            entries.push_back(entry.mName);
+    EXPECT_THAT(entries, ::testing::IsSupersetOf({"Ember Keys", "Flux's Pad"}));
+
+    List().SetPlaylistsEnabled(false);
+    EXPECT_TRUE(Submenu(List().BuildRowMenu({4}), "Add To Playlist").empty());
+}
+
+TEST_F(BrowserPanelWindowTest, DraggingSelectedRowsDropsTheirPresetsOnATarget)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    PresetDropTarget target;
+    target.setBounds(0, 0, 200, 30);
+    mDesktop.addAndMakeVisible(target);
+    target.toFront(false);
+    std::vector<std::string> heard;
+    const auto hear = [&heard](const std::string& what) { return [&heard, what] { heard.push_back(what); }; };
+    boost::signals2::scoped_connection one =
+        PanelSignal<>(List(), "StartDraggingPreset").connect(hear("one"));
+    boost::signals2::scoped_connection restricted =
+        PanelSignal<>(List(), "StartDraggingPresetRestricted").connect(hear("restricted"));
+    boost::signals2::scoped_connection many =
+        PanelSignal<int>(List(), "StartDraggingPresetList")
+            .connect([&heard](int count) { heard.push_back("list " + std::to_string(count)); });
+    boost::signals2::scoped_connection dropped =
+        PanelSignal<>(List(), "PresetDropped").connect(hear("dropped"));
+
+    const auto drag = [this](int row)
+    {
+        const juce::Rectangle<int> bounds = List().GetRowBounds(row);
+        const juce::Point<float> from = mWindow->getLocalPoint(&List(), bounds.getCentre()).toFloat();
+        SendMouse(from, {});
+        SendMouse(from, juce::ModifierKeys::leftButtonModifier);
+        const juce::Point<float> to(100.0f, 15.0f);
+        for (int step = 1; step <= 8; ++step)
+        {
+            SendMouse(from + (to - from) * (static_cast<float>(step) / 8.0f),
+                      juce::ModifierKeys::leftButtonModifier);
+            DeclarativeUI::Testing::PumpMessages(10);
+        }
+        SendMouse(to, {});
+        mTime += 1000;
+        // Until the drag image has gone: the next drag may start only then.
+        DeclarativeUI::Testing::PumpMessages(50);
+        for (int waited = 0; waited < kMostWaitMs && mDesktop.isDragAndDropActive(); waited += 20)
+            DeclarativeUI::Testing::PumpMessages(20);
+    };
+    drag(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"list 1", "one", "restricted", "dropped"}));
+    EXPECT_EQ(target.mDescription, "ROW_PRESET_DRAG");
+    EXPECT_EQ(target.mDropped, std::vector<std::string>{"Ember Keys"});
+    EXPECT_EQ(target.mFirstPath, mController->GetModel().GetResultRows().at(4).mFilePath);
+
+    // Several selected rows drag together, without the one-preset signals.
+    heard.clear();
+    target.mDropped.clear();
+    // Shift+Down from row 4 adds row 5 to the selection.
+    List().FocusList();
+    List().SetSelectedRow(4, false);
+    mDesktop.getPeer()->handleKeyPress(
+        juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
+    DeclarativeUI::Testing::PumpMessages(30);
+    ASSERT_EQ(List().GetSelectedRows().size(), 2u);
+    heard.clear();
+    drag(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"list 2", "dropped"}));
+    EXPECT_EQ(target.mDropped, (std::vector<std::string>{"Ember Keys", "Flux's Pad"}));
+    mDesktop.removeChildComponent(&target);
+
+    // Outside a drag the recommendation slot passes on.
+    heard.clear();
+    boost::signals2::scoped_connection recommend =
+        PanelSignal<>(List(), "OpenRecommendation").connect(hear("recommendation"));
+    CallPanelSlot<>(List(), "OpenRecommendation");
+    EXPECT_EQ(heard, std::vector<std::string>{"recommendation"});
 }
 
 std::vector<std::string> gAnnounced;

@@ -10,6 +10,8 @@
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/ContextMenuPopup.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "UserPresets/PlaylistController.h"
+#include "log/CLog.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -46,6 +48,10 @@ constexpr int kTagsTitleId = 1;
 constexpr int kFirstTagId = 2;
 constexpr int kDeleteId = 100000;
 constexpr int kFirstBankId = 200000;
+constexpr int kFirstPlaylistId = 300000;
+constexpr int kNewPlaylistId = 299999;
+/// How the dragged presets' files are read: the whole preset with its metadata.
+constexpr unsigned kDragReadFlags = 3;
 
 void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
@@ -71,13 +77,23 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, Style 
     mList.setColour(juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
     mList.setMultipleSelectionEnabled(true);
     addAndMakeVisible(mList);
-    RegisterSignal<const std::string&>("NbPresetsChanged", &mRowCountChanged);
+    // The rows' presses and drags reach the list too: dragging selected rows drags their presets.
+    mList.addMouseListener(this, true);
+    RegisterSignal<>("StartDraggingPreset", &mStartDraggingPreset);
+    RegisterSignal<>("StartDraggingPresetRestricted", &mStartDraggingPresetRestricted);
+    RegisterSignal<int>("StartDraggingPresetList", &mStartDraggingPresetList);
+    RegisterSignal<>("PresetDropped", &mPresetDropped);
+    RegisterSignal<>("OpenRecommendation", &mOpenRecommendation);
     RegisterSignal<>("EscapePressed", &mEscapePressed);
+    RegisterSignal<>("CreateNewPlaylist", &mCreateNewPlaylist);
+    RegisterSignal<const std::string&>("NbPresetsChanged", &mRowCountChanged);
+    RegisterSlot<>("OpenRecommendation", std::function<void()>([this] { OpenRecommendation(); }));
     mRowCountText = RowCountText(0);
 }
 
 PresetBrowserResultList::~PresetBrowserResultList()
 {
+    mList.removeMouseListener(this);
     mList.setModel(nullptr);
 }
 
@@ -125,6 +141,7 @@ PresetBrowserResultList::Create(const rapidxml::xml_node<>& node, const std::str
             browser = {controller, &controller->GetModel()};
     auto list = std::make_unique<PresetBrowserResultList>(name, std::move(look), browser);
     list->mShared = &shared;
+    list->SetPlaylistsEnabled(shared.IsUsingPlaylists());
     return list;
 }
 
@@ -496,7 +513,48 @@ juce::PopupMenu PresetBrowserResultList::BuildRowMenu(const std::vector<int>& ro
             juce::String::fromUTF8(
                 (tags[index].mDisplayName.empty() ? tags[index].mName : tags[index].mDisplayName).c_str()),
             true, carried.count(tags[index].mName) != 0);
+    AddPlaylistMenu(menu, paths);
     return menu;
+}
+
+std::vector<std::string> PresetBrowserResultList::PlaylistNames() const
+{
+    const IPlaylistController* playlists =
+        mBrowser.mController != nullptr ? mBrowser.mController->GetPlaylistController() : nullptr;
+    return playlists != nullptr ? playlists->GetPlaylistNames() : std::vector<std::string>();
+}
+
+void PresetBrowserResultList::AddPlaylistMenu(juce::PopupMenu& menu, const std::vector<std::string>& paths)
+{
+    if (!mPlaylistsEnabled)
+        return;
+    const juce::Component::SafePointer<PresetBrowserResultList> self(this);
+    juce::PopupMenu playlists;
+    const std::vector<std::string> names = PlaylistNames();
+    for (std::size_t index = 0; index < names.size(); ++index)
+    {
+        juce::PopupMenu::Item item(juce::String::fromUTF8(names[index].c_str()));
+        item.itemID = kFirstPlaylistId + static_cast<int>(index);
+        item.action = [self, paths, name = names[index]]
+        {
+            if (self == nullptr || self->mBrowser.mController == nullptr)
+                return;
+            if (auto* controller =
+                    dynamic_cast<PlaylistController*>(self->mBrowser.mController->GetPlaylistController()))
+                controller->AddPresetFiles(paths, name);
+        };
+        playlists.addItem(std::move(item));
+    }
+    playlists.addSeparator();
+    juce::PopupMenu::Item create("+ New Playlist");
+    create.itemID = kNewPlaylistId;
+    create.action = [self]
+    {
+        if (self != nullptr)
+            self->mCreateNewPlaylist();
+    };
+    playlists.addItem(std::move(create));
+    menu.addSubMenu("Add To Playlist", playlists);
 }
 
 void PresetBrowserResultList::ToggleTagOnRows(const std::string& tag, const std::vector<int>& rows)
@@ -568,6 +626,9 @@ void PresetBrowserResultList::ShowRowMenu(int row)
         // The adapters live as long as the menu's choice can still use them.
         bankMenu->mActions.push_back([popups] {});
     }
+    const std::vector<std::string> playlistNames =
+        mPlaylistsEnabled ? PlaylistNames() : std::vector<std::string>();
+    const std::vector<std::string> paths = PathsOf(rows);
     std::vector<std::string> tagNames;
     if (mBrowser.mController != nullptr)
         for (const TagListEntry& tag : mBrowser.mController->GetTagsModel().GetTags())
@@ -579,6 +640,9 @@ void PresetBrowserResultList::ShowRowMenu(int row)
         [self, rows, tagNames, bankMenu, count](int id)
         {
             if (self == nullptr || id <= 0)
+                return;
+            // The playlist items run their own actions.
+            if (id >= kNewPlaylistId)
                 return;
             if (id == kDeleteId)
                 self->ConfirmDelete(count);
@@ -604,6 +668,99 @@ void PresetBrowserResultList::ConfirmDelete(std::size_t count)
                     controller->DeleteSelectedPresets();
                     return true;
                 });
+}
+
+} // namespace Quenmar::JuceQuenmarLib
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+void PresetBrowserResultList::mouseDrag(const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+    {
+        SmartComponent::mouseDrag(event);
+        return;
+    }
+    if (!mDragging && event.mods.isLeftButtonDown() && event.getDistanceFromDragStart() > kDragThreshold)
+        StartDrag(event);
+}
+
+void PresetBrowserResultList::mouseUp(const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+    {
+        SmartComponent::mouseUp(event);
+        return;
+    }
+    if (!mDragging)
+        return;
+    // The drop target has taken the presets by now: the rows stay readable until the next drag.
+    mDragging = false;
+    mPresetDropped();
+}
+
+void PresetBrowserResultList::StartDrag(const juce::MouseEvent& event)
+{
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.empty() || !IsValidRow(rows.front()) ||
+        mRows[static_cast<std::size_t>(rows.front())].mName.empty())
+        return;
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive())
+        return;
+    mDraggedRows = rows;
+    mDragging = true;
+    juce::SparseSet<int> shown;
+    for (int row : rows)
+        shown.addRange({row, row + 1});
+    int x = 0;
+    int y = 0;
+    const juce::ScaledImage image = mList.createSnapshotOfRows(shown, x, y);
+    const juce::Point<int> listOffset = getLocalPoint(&mList, juce::Point<int>(x, y));
+    const juce::Point<int> offset = listOffset - event.getEventRelativeTo(this).position.toInt();
+    container->startDragging(kDragDescription, this, image, false, &offset, &event.source);
+    mStartDraggingPresetList(static_cast<int>(rows.size()));
+    if (rows.size() == 1)
+    {
+        mStartDraggingPreset();
+        mStartDraggingPresetRestricted();
+    }
+}
+
+std::string PresetBrowserResultList::GetFirstDraggedPresetPath() const
+{
+    if (mDraggedRows.empty() || mBrowser.mModel == nullptr)
+        return {};
+    const std::vector<PresetResultRow>& results = mBrowser.mModel->GetResultRows();
+    const int row = mDraggedRows.front();
+    return row >= 0 && row < static_cast<int>(results.size())
+               ? results[static_cast<std::size_t>(row)].mFilePath
+               : std::string();
+}
+
+std::vector<DraggedPreset> PresetBrowserResultList::GetDraggedPresets() const
+{
+    std::vector<DraggedPreset> presets;
+    for (const std::string& path : PathsOf(mDraggedRows))
+    {
+        DraggedPreset dragged;
+        if (!PresetData::ReadPresetFile(path, dragged.mPreset, kDragReadFlags))
+        {
+            CLog::GetInstance().Log("internal", LogLevel::Error, "Preset ", path, " could not be read");
+            continue;
+        }
+        dragged.mPath = path;
+        presets.push_back(std::move(dragged));
+    }
+    return presets;
+}
+
+void PresetBrowserResultList::OpenRecommendation()
+{
+    if (mDragging)
+        return;
+    mOpenRecommendation();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "UserPresets/IPresetDragSource.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -47,8 +48,11 @@ struct PresetsResultListController
 /// right click selects the row (unless it is already selected) and opens the
 /// row menu (delete, tags, copy to a bank) without loading anything. The
 /// listener also hears selection changes made by the user (never those made
-/// through SetSelectedRow). Message thread only.
-class PresetBrowserResultList : public DeclarativeUI::SmartComponent, private juce::ListBoxModel
+/// through SetSelectedRow). The selected rows drag as presets
+/// ("ROW_PRESET_DRAG") to a playlist, a tag or a preset slot. Message thread only.
+class PresetBrowserResultList : public DeclarativeUI::SmartComponent,
+                                public IPresetDragSource,
+                                private juce::ListBoxModel
 {
 public:
     /// Row notices: kinds as the list reports them.
@@ -67,6 +71,9 @@ public:
         kThreeColumns = 2,
     };
     static constexpr int kDefaultFixedButtonWidth = 40;
+    static constexpr const char* kDragDescription = "ROW_PRESET_DRAG";
+    /// How far (pixels) the pointer moves from the press before the rows drag.
+    static constexpr int kDragThreshold = 7;
 
     class IListener
     {
@@ -166,6 +173,16 @@ public:
     /// The digit of Ctrl+1...9 (main keys or number pad) that toggles a tag.
     static std::optional<int> TagShortcutDigit(const juce::KeyPress& key);
 
+    // ---- IPresetDragSource: the rows of the drag under way ----------------------------------------
+    std::string GetFirstDraggedPresetPath() const override;
+    std::vector<DraggedPreset> GetDraggedPresets() const override;
+    int GetDraggedPresetCount() const override { return static_cast<int>(mDraggedRows.size()); }
+    bool IsDraggingRows() const { return mDragging; }
+    /// Playlists offered in the row menu (off when the GUI does not use them).
+    void SetPlaylistsEnabled(bool enabled) { mPlaylistsEnabled = enabled; }
+
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
     /// Finds the GUI's shared message and text-input pop-ups.
@@ -189,6 +206,12 @@ private:
     std::vector<int> RowsActedOn(int row, bool needsRowInSelection) const;
     std::vector<std::string> PathsOf(const std::vector<int>& rows) const;
     void ShowRowMenu(int row);
+    /// Starts dragging the selected rows (the first must name a preset).
+    void StartDrag(const juce::MouseEvent& event);
+    void OpenRecommendation();
+    /// The menu's playlist entries: one per playlist, then "+ New Playlist".
+    void AddPlaylistMenu(juce::PopupMenu& menu, const std::vector<std::string>& paths);
+    std::vector<std::string> PlaylistNames() const;
     void ConfirmDelete(std::size_t count);
     void EmitRowCount();
     bool IsValidRow(int row) const { return row >= 0 && row < static_cast<int>(mRows.size()); }
@@ -204,8 +227,17 @@ private:
     juce::Component::SafePointer<juce::Component> mMessagePopup;
     juce::Component::SafePointer<juce::Component> mTextInputPopup;
     std::string mRowCountText;
-    StringSignal mRowCountChanged;
+    bool mPlaylistsEnabled = true;
+    bool mDragging = false;
+    std::vector<int> mDraggedRows;
+    VoidSignal mStartDraggingPreset;
+    VoidSignal mStartDraggingPresetRestricted;
+    IntSignal mStartDraggingPresetList;
+    VoidSignal mPresetDropped;
+    VoidSignal mOpenRecommendation;
     VoidSignal mEscapePressed;
+    VoidSignal mCreateNewPlaylist;
+    StringSignal mRowCountChanged;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
