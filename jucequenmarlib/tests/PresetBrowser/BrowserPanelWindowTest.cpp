@@ -391,6 +391,17 @@ TEST_F(BrowserPanelWindowTest, TheUserFilterAndLikedButtonsTellAScreenReaderWhat
         user.getTitle(),
         "User Filter: Off. Currently filters all presets. Press Enter to filter only the user's presets.");
     EXPECT_EQ(user.getDescription(), "");
+
+    std::vector<std::string> announced;
+    static std::vector<std::string>* sAnnounced = nullptr;
+    sAnnounced = &announced;
+    SetAnnouncementHandler([](const std::string& text) { sAnnounced->push_back(text); });
+    SetAccessibilityState(true);
+    CallPanelSlot<>(Panel(), "ClearAllFilters");
+    SetAccessibilityState(false);
+    CallPanelSlot<>(Panel(), "ClearAllFilters");
+    SetAnnouncementHandler(nullptr);
+    EXPECT_EQ(announced, std::vector<std::string>{"Clear all filters"});
 }
 
 TEST_F(BrowserPanelWindowTest, EscapeInAFilterPanelClosesThePanelsAndFocusesTheToggledFilterButton)

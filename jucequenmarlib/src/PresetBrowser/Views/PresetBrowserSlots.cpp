@@ -8,6 +8,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "dialogs/PopupsHelper.h"
+#include "encoding/Accessibility.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
 
@@ -44,6 +45,7 @@ constexpr const char* kFilterCategoryButtons[kFilterCategoryCount] = {
     nullptr, "Artists Filter Button"};
 constexpr const char* kHomePanel = "Home Panel";
 constexpr const char* kUserFilterButton = "User Filter Button";
+constexpr const char* kClearAllFiltersAnnouncement = "Clear all filters";
 constexpr const char* kUserFilterOnTitle =
     "User Filter: On. Currently filters only the user's presets. Press Enter to filter all presets.";
 constexpr const char* kUserFilterOffTitle =
@@ -109,6 +111,7 @@ void PresetBrowser::RegisterBrowsingSlots()
                                               ClearSearchAndActiveFilters();
                                               SelectRow(-1, true);
                                               SyncToCurrentPreset();
+                                              AnnounceForAccessibility(kClearAllFiltersAnnouncement);
                                           }));
     RegisterSlot<>("UpdateSearchBar", Void([this] { UpdateSearchBarFromField(); }));
     RegisterSlot<>("UpdateResultListToCurrentPreset", Void(
