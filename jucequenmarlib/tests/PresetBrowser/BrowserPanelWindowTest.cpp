@@ -70,6 +70,8 @@ const std::string kDescription = R"(<components>
         row-selected-color="0xFFC07020"/>
     <button title="Liked Sounds Button" x="560" y="312" w="36" h="16" text="LIKED" bg-color="0xFF3A3A3A"/>
     <button title="User Filter Button" x="600" y="312" w="36" h="16" text="USER" bg-color="0xFF3A3A3A"/>
+    <button title="clear_searchbar_button" x="210" y="8" w="6" h="26" text="x" monostable="1"
+        bg-color="0xFF3A3A3A"/>
     <smartcomponent title="Grid Filter Panel" x="216" y="312" w="120" h="16" bg-color="0xFF202028">
       <button title="Grid Filter Item" x="0" y="0" w="60" h="16" text="ITEM" bg-color="0xFF3A3A3A"/>
     </smartcomponent>
@@ -430,6 +432,19 @@ TEST_F(BrowserPanelWindowTest, EscapeInAFilterPanelClosesThePanelsAndFocusesTheT
     liked.grabKeyboardFocus();
     mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(BrowserPanelWindowTest, TheClearButtonEndsTheSearchAndHandsTheKeysToTheList)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    auto& bar = Find<SmartSearchBarPresetBrowser>("searchbar");
+    bar.StartEditing();
+    ASSERT_TRUE(bar.GetEditor().hasKeyboardFocus(false));
+    Click("clear_searchbar_button");
+    EXPECT_FALSE(bar.GetEditor().hasKeyboardFocus(false));
+    EXPECT_TRUE(List().hasKeyboardFocus(true)) << "the result list takes the keys";
+    EXPECT_TRUE(bar.IsEditable()) << "the bar can still be typed in";
 }
 
 TEST_F(BrowserPanelWindowTest, TheMissingFilesWarningOffersReinstallAndOk)

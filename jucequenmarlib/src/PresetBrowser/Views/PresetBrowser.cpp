@@ -61,6 +61,8 @@ PresetBrowser::~PresetBrowser()
     for (auto& panel : mFilterPanels)
         if (panel != nullptr)
             panel->RemoveListener(this);
+    if (mClearButton != nullptr)
+        mClearButton->RemoveListener(this);
     UncoverSiblings();
     Unbind();
     if (mResultList != nullptr)
@@ -105,6 +107,11 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     mCountLabel = FindChild(kCountLabelName, true);
     if (DeclarativeUI::SmartComponent* liked = FindChild(kLikedSoundsButton, true))
         liked->SetAccessibilityTexts("Liked presets", "Opens the liked presets tab", "", false);
+    mClearButton = dynamic_cast<ButtonBase*>(FindChild(kClearButtonName, true)) != nullptr
+                       ? FindChild(kClearButtonName, true)
+                       : nullptr;
+    if (mClearButton != nullptr)
+        mClearButton->AddListener(this);
     mFilterPanels.clear();
     for (const char* panelName : {kGridFilterPanelName, kAnimatedFilterPanelName})
         if (DeclarativeUI::SmartComponent* panel = FindChild(panelName, true))
@@ -409,6 +416,27 @@ bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* com
         }
     ClosePanels();
     return true;
+}
+
+void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                            const juce::MouseEvent& /*event*/)
+{
+    if (component == nullptr)
+        return;
+    if (component->getName() == "filter_button")
+    {
+        mController.RefreshPresetList(true, true);
+        return;
+    }
+    if (component != mClearButton.getComponent() || mResultList == nullptr)
+        return;
+    // The emptied search bar stops editing (it stays editable on the next click).
+    if (mSearchBar != nullptr)
+    {
+        mSearchBar->SetEditing(false);
+        mSearchBar->MoveCaretToEnd();
+    }
+    mResultList->FocusList();
 }
 
 void PresetBrowser::ShowMissingFilesWarning()

@@ -50,6 +50,8 @@ public:
     /// Optional: the panels that show the filter lists; Escape there closes them.
     static constexpr const char* kGridFilterPanelName = "Grid Filter Panel";
     static constexpr const char* kAnimatedFilterPanelName = "Animated Filter Panel";
+    /// Optional: the button that empties the search bar.
+    static constexpr const char* kClearButtonName = "clear_searchbar_button";
     static constexpr const char* kMissingFilesMessage =
         "Some files are missing\nSoftware can be used but you might miss some content.";
     /// The result list's sort kinds (the model's).
@@ -88,6 +90,9 @@ public:
     void visibilityChanged() override;
     /// Escape in a filter panel: the toggled filter button takes the focus and the panels close.
     bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
+    /// The clear button hands the keyboard to the result list; "filter_button" refreshes it.
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     // ---- IPresetBrowserPanel ----------------------------------------------------------------
     ISmartFilledView* FindFilterView(const std::string& name) override;
@@ -190,6 +195,7 @@ private:
     PresetBrowserResultListHeader* mHeader = nullptr;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
     std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mFilterPanels;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mClearButton;
     MessagePopup* mMessagePopup = nullptr;
     FilterItemDescription mShownDescription;
     int mPreviousSort = kSortName;
