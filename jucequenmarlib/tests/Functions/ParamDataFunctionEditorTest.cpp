@@ -8,16 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "../Editors/EditorWidgetsSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "StoredFunctionBlock.h"
+#include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/functions/ParamDataFunctionEditor.h"
+#include "widgets/panels/ITextInputPopup.h"
 #include "widgets/undo/CopyBlockComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -274,6 +279,65 @@ TEST_F(ParamDataFunctionEditorTest, TheCopyBlockChildFillsACopyToSubMenu)
         EXPECT_EQ(copies, c.copies) << "item " << c.chosen;
     }
     EXPECT_EQ(editor.GetPoints().size(), 3u) << "a copy leaves the shape alone";
+}
+
+/// The shared text-input pop-up: keeps the confirmation a browser leaves on it.
+class RecordingTextInput : public DeclarativeUI::SmartComponent, public ITextInputPopup
+{
+public:
+    RecordingTextInput() : SmartComponent("TextInputPopup") {}
+    void SetTitle(const std::string& title, const std::string& /*icon*/) override { mTitle = title; }
+    void SetInputText(const std::string& /*text*/) override {}
+    void SetInputRestrictions(int /*maxLength*/, const std::string& /*allowed*/) override {}
+    void SetValidateCallback(std::function<bool(const std::string&)> callback) override
+    {
+        mValidate = std::move(callback);
+    }
+    void SetCancelCallback(std::function<void()> /*callback*/) override {}
+    void ShowInput() override { mShown = true; }
+    void CloseInput() override { mShown = false; }
+
+    std::string mTitle;
+    bool mShown = false;
+    std::function<bool(const std::string&)> mValidate;
+};
+
+TEST_F(ParamDataFunctionEditorTest, APresetBrowserChildSavesTheShapeAsXml)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("function-save-as-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "shapes");
+    mRegistry.SetResourceFolder(folder.generic_string());
+    RecordingTextInput input;
+    mRegistry.GetComponents()["TextInputPopup"] = &input;
+    const auto texts = [](const std::vector<FunctionEditor::MenuItem>& items)
+    {
+        std::vector<std::string> out;
+        for (const FunctionEditor::MenuItem& item : items)
+            out.push_back(item.text);
+        return out;
+    };
+    EXPECT_EQ(texts(Editor().BackgroundMenuItems()),
+              (std::vector<std::string>{"Reset", "Duplicate", "Horizontal Flip", "Vertical Flip"}))
+        << "no browser child, no \"Save as...\"";
+    // The browser's own entry saves ".txt": the editor asks for ".xml" whatever the entry says.
+    auto& editor = Editor("", R"(<mini_file_browser title="shapes" x="0" y="0" w="20" h="20" )"
+                              R"(extension=".xml;.txt"><folder path="shapes"/>)"
+                              R"(<save_as extension=".txt"/></mini_file_browser>)");
+    MiniFileBrowser* browser = editor.FindPresetBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->InitAfterAllGUILoaded();
+    EXPECT_EQ(
+        texts(editor.BackgroundMenuItems()),
+        (std::vector<std::string>{"Reset", "Duplicate", "Horizontal Flip", "Vertical Flip", "Save as..."}));
+    editor.ApplyBackgroundMenuResult(FunctionEditor::kMenuSaveAs);
+    EXPECT_TRUE(input.mShown);
+    EXPECT_EQ(input.mTitle, "Save As");
+    ASSERT_TRUE(input.mValidate);
+    EXPECT_TRUE(input.mValidate("curve"));
+    EXPECT_EQ(browser->GetCurrentPath(), (folder / "shapes" / "curve.xml").generic_string());
+    mRegistry.GetComponents().erase("TextInputPopup");
+    fs::remove_all(folder);
 }
 
 TEST_F(ParamDataFunctionEditorTest, InAWindowTheCopyToSubMenuListsTheOtherBlocks)

@@ -9,6 +9,7 @@
 #include "Samples/ISamplesManager.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/undo/CopyBlockComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -763,6 +764,14 @@ CopyBlockComponent* FunctionEditor::FindCopyBlock() const
     return nullptr;
 }
 
+MiniFileBrowser* FunctionEditor::FindPresetBrowser() const
+{
+    for (juce::Component* child : getChildren())
+        if (auto* browser = dynamic_cast<MiniFileBrowser*>(child))
+            return browser;
+    return nullptr;
+}
+
 juce::PopupMenu FunctionEditor::BuildBackgroundMenu() const
 {
     juce::PopupMenu menu;
@@ -801,14 +810,23 @@ std::vector<FunctionEditor::MenuItem> FunctionEditor::BackgroundMenuItems() cons
 {
     if (!mSelectedPoints.empty())
         return {{kMenuDeleteSelected, "Delete selected points"}};
-    return {{kMenuReset, "Reset"},
-            {kMenuDuplicate, "Duplicate"},
-            {kMenuHorizontalFlip, "Horizontal Flip"},
-            {kMenuVerticalFlip, "Vertical Flip"}};
+    std::vector<MenuItem> items = {{kMenuReset, "Reset"},
+                                   {kMenuDuplicate, "Duplicate"},
+                                   {kMenuHorizontalFlip, "Horizontal Flip"},
+                                   {kMenuVerticalFlip, "Vertical Flip"}};
+    if (FindPresetBrowser() != nullptr)
+        items.push_back({kMenuSaveAs, "Save as..."});
+    return items;
 }
 
 void FunctionEditor::ApplyBackgroundMenuResult(int result)
 {
+    if (result == kMenuSaveAs)
+    {
+        if (MiniFileBrowser* browser = FindPresetBrowser())
+            browser->SaveAs(kSaveAsExtension);
+        return;
+    }
     if (result >= kMenuCopyFirstId)
     {
         // The copy-block child refuses ids of no block.

@@ -22,6 +22,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class CopyBlockComponent;
+class MiniFileBrowser;
 
 namespace DeclarativeUI
 {
@@ -177,6 +178,10 @@ public:
     };
     /// Ids of the "Copy to" sub-menu's items (one per other block of the copy-block child).
     static constexpr int kMenuCopyFirstId = 6;
+    /// "Save as...": far above any copy item, whose ids follow kMenuCopyFirstId.
+    static constexpr int kMenuSaveAs = 1 << 20;
+    /// The extension of the shapes the preset-browser child saves.
+    static constexpr const char* kSaveAsExtension = ".xml";
     std::vector<MenuItem> BackgroundMenuItems() const;
     /// The background menu: its items and, with no point selected and a
     /// copy-block child, the sub-menu "Copy to" that the child fills.
@@ -184,6 +189,8 @@ public:
     void ApplyBackgroundMenuResult(int result);
     /// The first direct child that is a copy-block button; null without one.
     CopyBlockComponent* FindCopyBlock() const;
+    /// The first direct child that is a mini file browser (the preset browser); null without one.
+    MiniFileBrowser* FindPresetBrowser() const;
     std::vector<MenuItem> PointMenuItems(std::size_t index) const;
     void ApplyPointMenuResult(std::size_t index, int result);
     bool IsMenuOpen() const { return mMenuOpen; }
