@@ -347,6 +347,9 @@ public:
     void MakeUniquePresetName(PresetDataId& id);
     /// Exports the presets (the current one with its live values) with their files.
     ExportResult ExportPresets(const boost::filesystem::path& target, std::vector<PresetData>& presets);
+    /// The flags of CollectExportFiles: the sound designer's in-app export, or any other.
+    static constexpr int kInAppExportFlag = 1;
+    static constexpr int kPlainExportFlag = 0;
     /// The files a preset needs beside its archive (the samples code adds them).
     virtual void CollectExportFiles(PresetData& preset, std::vector<FileToExport>& files, int flag)
     {

@@ -362,12 +362,11 @@ public:
     /// The key of the first parameter of the instrument with this title; empty when none.
     std::string GetParamKeyFromTitle(const std::string& title) const override;
     /// The files each exported preset carries (its samples); empty: none.
-    void SetExportCollector(ExportCollector collector) { mExportCollector = std::move(collector); }
+    void SetExportCollector(PresetFilesCollector collector) { mExportCollector = std::move(collector); }
     void CollectExportFiles(PresetData& preset, std::vector<FileToExport>& files, int flag) override
     {
-        (void)flag;
         if (mExportCollector)
-            mExportCollector(preset, files);
+            mExportCollector(preset, files, flag == kInAppExportFlag);
     }
     /// Hands each imported preset and its files to the samples code; empty: unchanged.
     void SetImportAdjuster(ImportAdjuster adjuster) { mImportAdjuster = std::move(adjuster); }
@@ -597,7 +596,7 @@ private:
     /// The path of the preset whose values wait in the loading bank for their step 2.
     std::optional<std::string> mPreloadedPath;
     std::atomic<bool> mPresetLoadingFlag{false};
-    ExportCollector mExportCollector;
+    PresetFilesCollector mExportCollector;
     ImportAdjuster mImportAdjuster;
     std::atomic<bool> mApplyingPresetData{false};
     bool mUndoStepOpen = false; ///< BeginPresetUndoStep opened the host's undo step

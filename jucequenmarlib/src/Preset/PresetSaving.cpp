@@ -268,7 +268,7 @@ ExportResult IPresetManager::ExportPresets(const fs::path& target, std::vector<P
     return Export(
         target, presets,
         [this](PresetData& preset, std::vector<FileToExport>& files)
-        { CollectExportFiles(preset, files, 0); },
+        { CollectExportFiles(preset, files, kPlainExportFlag); },
         GetPackImagesFolder());
 }
 

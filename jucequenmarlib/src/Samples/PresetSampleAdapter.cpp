@@ -6,13 +6,13 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 void AdaptPresetSamplesForExport(ISampleExportInfoSource& source, PresetData& preset,
-                                 std::vector<FileToExport>& files)
+                                 std::vector<FileToExport>& files, bool inApp)
 {
     SampleExportInfo info;
     if (!source.GetSampleExportInfo(preset.mId.mInstrumentId, info))
         return;
     std::vector<SampleFileEntry> entries;
-    CollectSamplesForExport(preset, entries, info, std::string(), false);
+    CollectSamplesForExport(preset, entries, info, std::string(), inApp);
     for (const SampleFileEntry& entry : entries)
         files.push_back({entry.mSource, entry.mDestination.generic_string(), entry.mBase});
 }
@@ -33,10 +33,10 @@ void AdaptPresetSamplesForImport(ISampleExportInfoSource& source, PresetData& pr
     ImportPresetSamples(preset, files, info, std::string());
 }
 
-ExportCollector MakeSampleExportCollector(ISampleExportInfoSource& source)
+PresetFilesCollector MakeSampleExportCollector(ISampleExportInfoSource& source)
 {
-    return [&source](PresetData& preset, std::vector<FileToExport>& files)
-    { AdaptPresetSamplesForExport(source, preset, files); };
+    return [&source](PresetData& preset, std::vector<FileToExport>& files, bool inApp)
+    { AdaptPresetSamplesForExport(source, preset, files, inApp); };
 }
 
 ImportAdjuster MakeSampleImportAdjuster(ISampleExportInfoSource& source)

@@ -21,14 +21,15 @@ public:
 
 /// Prepares a preset's sample references for an export with its samples:
 /// rewrites the records and adds the files, relative to the samples folder.
+/// The in-app export also carries the samples the description leaves out.
 void AdaptPresetSamplesForExport(ISampleExportInfoSource& source, PresetData& preset,
-                                 std::vector<FileToExport>& files);
+                                 std::vector<FileToExport>& files, bool inApp);
 /// The import side: matches the carried files to the preset's records.
 void AdaptPresetSamplesForImport(ISampleExportInfoSource& source, PresetData& preset,
                                  std::vector<FileToImport>& files);
 
 /// The collector and the adjuster that the preset export and import take.
-ExportCollector MakeSampleExportCollector(ISampleExportInfoSource& source);
+PresetFilesCollector MakeSampleExportCollector(ISampleExportInfoSource& source);
 ImportAdjuster MakeSampleImportAdjuster(ISampleExportInfoSource& source);
 
 } // namespace Quenmar::JuceQuenmarLib

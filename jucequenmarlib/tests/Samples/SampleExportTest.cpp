@@ -191,7 +191,10 @@ TEST(SampleExport, WavTravelsThroughAnExportArchive)
     FakeInfoSource source(Info(folder.Path() / "SamplesA"));
     std::vector<PresetData> presets = {SamplePreset("Pads", userWav.string())};
     const fs::path archive = folder.Path() / "out.zip";
-    ASSERT_TRUE(Export(archive, presets, MakeSampleExportCollector(source), {}).mSuccess);
+    const PresetFilesCollector collect = MakeSampleExportCollector(source);
+    const ExportCollector plain = [&collect](PresetData& preset, std::vector<FileToExport>& files)
+    { collect(preset, files, false); };
+    ASSERT_TRUE(Export(archive, presets, plain, {}).mSuccess);
 
     const fs::path samplesB = folder.Path() / "SamplesB";
     FakeInfoSource target(Info(samplesB));
@@ -218,11 +221,27 @@ TEST(SampleExport, InstrumentsWithoutSamplesCarryNoFiles)
     PresetData preset = SamplePreset("Pads", "/home/u/kick.wav");
     preset.mId.mInstrumentId = 7;
     std::vector<FileToExport> out;
-    AdaptPresetSamplesForExport(source, preset, out);
+    AdaptPresetSamplesForExport(source, preset, out, false);
     EXPECT_TRUE(out.empty());
     std::vector<FileToImport> in = {{"User/x.wav", "x"}};
     AdaptPresetSamplesForImport(source, preset, in);
     EXPECT_TRUE(in.empty());
+}
+
+TEST(SampleExport, OnlyTheInAppExportCarriesSamplesOfIgnoredExtensions)
+{
+    SampleExportInfo info = Info("/s");
+    info.mIgnoredExtensions = {".aif"};
+    info.mFullInAppExport = true;
+    FakeInfoSource source(info);
+    const PresetFilesCollector collect = MakeSampleExportCollector(source);
+    for (const bool inApp : {false, true})
+    {
+        PresetData preset = SamplePreset("Pads", "Loops/hit.aif");
+        std::vector<FileToExport> files;
+        collect(preset, files, inApp);
+        EXPECT_EQ(files.size(), inApp ? 1u : 0u) << "in-app " << inApp;
+    }
 }
 
 } // namespace

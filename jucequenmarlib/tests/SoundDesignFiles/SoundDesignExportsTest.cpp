@@ -153,7 +153,7 @@ TEST_F(PackExportTest, InAppStopsAtAMissingSample)
 {
     const fs::path missing = Root() / "samples" / "Gone.wav";
     mManager.SetExportCollector(
-        [missing](PresetData&, std::vector<FileToExport>& files) {
+        [missing](PresetData&, std::vector<FileToExport>& files, bool) {
             files.push_back({missing, "Tarvex3/Gone.wav", {}});
         });
     Run(&SoundDesignerModeController::ExportInApp);
@@ -169,11 +169,16 @@ TEST_F(PackExportTest, InAppCopiesSamplesBelowTheirInstrumentsSlug)
     const fs::path sample = Root() / "samples" / "Air.wav";
     fs::create_directories(sample.parent_path());
     std::ofstream(sample.string()) << "RIFF";
+    std::vector<bool> inApp;
     mManager.SetExportCollector(
-        [sample](PresetData&, std::vector<FileToExport>& files) {
+        [sample, &inApp](PresetData&, std::vector<FileToExport>& files, bool asked)
+        {
+            inApp.push_back(asked);
             files.push_back({sample, "Tarvex3/Pads/Air.wav", {}});
         });
     Run(&SoundDesignerModeController::ExportInApp);
+    ASSERT_FALSE(inApp.empty());
+    EXPECT_EQ(std::count(inApp.begin(), inApp.end(), false), 0) << "every listing is the in-app one";
     const std::string slug =
         std::string(InstrumentTables::GetDefault().GetRow(kProductInstrumentId)->mSecondKey);
     EXPECT_EQ(FileText(DatedFolder() / "samples" / slug / "Pads" / "Air.wav"), "RIFF");

@@ -22,6 +22,9 @@ struct ExportResult
 
 /// Adds the files a preset needs beside its archive (its samples).
 using ExportCollector = std::function<void(PresetData&, std::vector<FileToExport>&)>;
+/// The same for the preset manager's exports; in-app is set only for the sound
+/// designer's in-app export, which also carries samples an export leaves out.
+using PresetFilesCollector = std::function<void(PresetData&, std::vector<FileToExport>&, bool inApp)>;
 /// Adjusts an imported preset and its files before they are written (the
 /// samples code redirects them and the preset's references to them).
 using ImportAdjuster = std::function<void(PresetData&, std::vector<FileToImport>&)>;

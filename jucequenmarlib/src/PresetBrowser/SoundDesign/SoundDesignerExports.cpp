@@ -215,7 +215,7 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
                        error);
     }
     std::vector<FileToExport> samples;
-    mPresetManager->CollectExportFiles(preset, samples, 1);
+    mPresetManager->CollectExportFiles(preset, samples, IPresetManager::kInAppExportFlag);
     for (const FileToExport& sample : samples)
     {
         boost::system::error_code code;
@@ -274,7 +274,7 @@ void SoundDesignerModeController::ExportInApp()
     const ExportResult archive = Export(
         datedFolder / (pack + "." + extension), kept,
         [this](PresetData& preset, std::vector<FileToExport>& files)
-        { mPresetManager->CollectExportFiles(preset, files, 1); },
+        { mPresetManager->CollectExportFiles(preset, files, IPresetManager::kInAppExportFlag); },
         mPresetManager->GetPackImagesFolder());
     AddProgress(kInAppArchiveShare);
     if (IsCancelRequested())
