@@ -1,6 +1,8 @@
 #include "UserPresets/PlaylistFile.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetIdentityUpkeep.h"
 #include "Preset/PresetLog.h"
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/PlaylistArchive.h"
@@ -33,6 +35,11 @@ const char* const kPlaylistsFolder = "Playlists";
 constexpr std::int32_t kPlaylistFileVersion = 2;
 /// Files written before the instrument was recorded in them.
 constexpr std::int32_t kVersionWithoutInstrument = 1;
+/// The multi-instrument preset host, whose presets hold their instruments as parts.
+constexpr std::int32_t kHostInstrument = 60;
+/// The part a single plays in a host preset.
+constexpr unsigned kFirstSlot = 1;
+const char* const kUserPack = "User";
 
 using JsonFields::ReadInteger;
 using JsonFields::ReadList;
@@ -51,6 +58,14 @@ JsonData::Playlist ReadPlaylistFile(const std::string& path)
 std::string EntryFolderName(const std::string& storedPath)
 {
     return boost::filesystem::path(storedPath).parent_path().filename().generic_string();
+}
+
+/// A playlist's copy is the user's, wherever it came from.
+void MakeUserPlaylistPreset(PresetDataId& id)
+{
+    id.mPlaylistPreset = 1;
+    id.mIsFactory = false;
+    id.mPack = kUserPack;
 }
 
 } // namespace
@@ -595,6 +610,14 @@ bool PlaylistFile::UpdateUUID(const std::string& song, const std::string& oldUui
     return true;
 }
 
+bool PlaylistFile::IsMistakenHostCopy(const std::string& path) const
+{
+    PresetDataId id;
+    return PresetData::ReadPresetId(path, id, PresetData::eReadDefault) &&
+           id.mInstrumentId == kHostInstrument &&
+           mData.mInstrument != GetInstrumentName(kHostInstrument, true);
+}
+
 void PlaylistFile::AddPresetFilesToSong(int song,
                                         const std::vector<std::pair<std::string, std::string>>& files)
 {
@@ -607,7 +630,14 @@ void PlaylistFile::AddPresetFilesToSong(int song,
         for (const JsonData::PlaylistSong& any : mData.mSongs)
             for (const JsonData::PlaylistPreset& preset : any.mPresets)
                 known = known || preset.mPath == stored;
+        PresetData preset;
         if (known)
+        {
+            if (IsOwnCopy(path) && IsMistakenHostCopy(path))
+                ConvertPresetToPlaylistPreset(path, path, preset);
+            continue;
+        }
+        if (IsOwnCopy(path) && !ConvertPresetToPlaylistPreset(path, path, preset))
             continue;
         auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
         presets.push_back({boost::filesystem::path(path).filename().string(), stored, uuid,
@@ -649,24 +679,41 @@ void PlaylistFile::KeepOwnCopiesOnly()
 }
 
 bool PlaylistFile::ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
-                                                 PresetData& preset)
+                                                 PresetData& preset) const
 {
     if (!PresetData::ReadPresetFile(source, preset, PresetData::eReadDefault))
     {
         PresetLog::Log("internal", LogLevel::Error, "Preset ", source, " could not be read");
         return false;
     }
+    const std::int32_t playlistInstrument = GetInstrumentIdFromDisplayName(mData.mInstrument);
     PresetDataId& id = preset.mId;
+    StampCorvaneVersions(playlistInstrument, id, true);
     if (id.mIsFactory)
     {
         id.mOriginalFactory = true;
         id.mOriginalPackName = id.mPack;
         id.mOriginalPresetName = id.mName;
     }
-    id.mPlaylistPreset = 1;
-    id.mIsFactory = false;
+    MakeUserPlaylistPreset(id);
     id.mIsFavorite = false;
-    id.mPack = "User";
+    if (id.mInstrumentId == kHostInstrument)
+    {
+        for (PresetDataId& part : preset.mChildren)
+            MakeUserPlaylistPreset(part);
+        if (playlistInstrument != kHostInstrument)
+        {
+            // A host preset copied into a playlist of a single instrument is played as that instrument.
+            PresetLog::Log("playlists", LogLevel::Warning, "[Playlist] Convert preset ", id.mName,
+                           " from a (by mistake) Corvane preset to a ", mData.mInstrument, " preset.");
+            preset.ConvertCorvaneSlotToPluginSingle(kFirstSlot, false);
+        }
+    }
+    else if (playlistInstrument == kHostInstrument)
+    {
+        preset.ConvertPresetToCorvaneSlot(kFirstSlot, PresetDataId::eMode_Multi);
+        preset.ConvertFxSelectors();
+    }
     boost::system::error_code error;
     boost::filesystem::create_directories(boost::filesystem::path(destination).parent_path(), error);
     if (error || !PresetData::WritePresetFile(destination, preset))

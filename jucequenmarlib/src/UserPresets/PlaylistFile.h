@@ -147,7 +147,10 @@ public:
     /// The first entry of any song with that identifier, or null.
     const JsonData::PlaylistPreset* FindPresetByUuid(const std::string& uuid) const;
     /// Lists copies found on disk (identifier, full path) in the song at
-    /// `song` unless an entry has that path already.
+    /// `song` unless an entry has that path already. Each new copy of this
+    /// playlist is converted in place first (one that does not convert is
+    /// not listed); a listed host preset in a single instrument's playlist
+    /// is converted in place.
     void AddPresetFilesToSong(int song, const std::vector<std::pair<std::string, std::string>>& files);
     /// Copies a preset file into the song at `song` under a new identifier,
     /// as a user playlist preset, and files the copy's row; placed at `index`
@@ -155,9 +158,12 @@ public:
     /// added) when the preset does not read or the copy cannot be written.
     bool AddPresetToSong(const std::string& sourcePath, int song, int index);
     /// Reads `source`, makes it a user playlist preset (a factory preset
-    /// remembers its origin) and writes it to `destination`.
-    static bool ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
-                                              PresetData& preset);
+    /// remembers its origin) of the playlist's instrument and writes it to
+    /// `destination`: a host preset becomes the single of its first part in
+    /// a single instrument's playlist, a single becomes a host preset's first
+    /// part in a host playlist. False (logged) when it does not read or write.
+    bool ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
+                                       PresetData& preset) const;
     /// Deletes one copy: its rows, and its file and identifier folder when they
     /// lie inside this playlist's folder (an entry pointing elsewhere loses only
     /// its rows: a playlist never deletes presets it does not own).
@@ -184,6 +190,8 @@ private:
     /// Whether the file is a copy this playlist keeps: inside its folder, in
     /// a song's identifier folder.
     bool IsOwnCopy(const std::string& fullPath) const;
+    /// Whether the file is a host preset while the playlist is not the host's.
+    bool IsMistakenHostCopy(const std::string& path) const;
     void Read();
     /// Writes the record to mPath; false (logged) when it cannot.
     bool WriteFile();

@@ -216,7 +216,10 @@ TEST_F(PlaylistLegacyTest, ThePopulationMigratesTheProjectsFolderOnceAndKeepsABa
     ASSERT_EQ(1u, show.mSongs.size());
     EXPECT_EQ("Set A", show.mSongs[0].mName);
     ASSERT_EQ(1u, show.mSongs[0].mPresets.size());
-    EXPECT_TRUE(fs::exists(Root() / show.mSongs[0].mPresets[0].mPath.substr(1)));
+    PresetData copy;
+    ASSERT_TRUE(PresetData::ReadPresetFile(Root() / show.mSongs[0].mPresets[0].mPath.substr(1), copy,
+                                           PresetData::eReadDefault));
+    EXPECT_EQ(1, copy.mId.mPlaylistPreset) << "the copy became a playlist preset in place";
     EXPECT_EQ(1, Count("SELECT count(*) FROM Playlist_Presets"));
 
     EXPECT_FALSE(fs::exists(projects)) << "migrated once: the folder is gone";

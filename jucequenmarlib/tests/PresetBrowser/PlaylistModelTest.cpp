@@ -5,9 +5,12 @@
 // nested loads, and the loaded copy kept current across an edit.
 #include "BrowserControllerFixture.h"
 
+#include "Preset/PresetData.h"
+#include "Preset/PresetIdentityUpkeep.h"
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +464,67 @@ TEST_F(PlaylistModelTest, PresetsGoToTheNamedSongOrElseTheLastOne)
     ASSERT_EQ(1u, songs.size());
     EXPECT_EQ("Song 1", songs[0].mName) << "a playlist without songs gets a new one";
     ASSERT_EQ(1u, songs[0].mPresets.size());
+}
+
+class WarningLines : public PresetLog::IObserver
+{
+public:
+    WarningLines() { PresetLog::SetObserver(this); }
+    ~WarningLines() override { PresetLog::SetObserver(nullptr); }
+    void OnMessage(std::string_view category, int level, const std::string& message) override
+    {
+        if (category == "playlists" && level == Quenmar::LogLevel::Warning)
+            mLines.push_back(message);
+    }
+    std::vector<std::string> mLines;
+};
+
+TEST_F(PlaylistModelTest, CopiesArePresetsOfThePlaylistsInstrument)
+{
+    OpenGig();
+    // A host preset holding this instrument's single in its first part.
+    PresetData host;
+    ASSERT_TRUE(PresetData::ReadPresetFile(FileOf("Voltage Garden", "Cobalt Lead", true), host,
+                                           PresetData::eReadDefault));
+    ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(1, PresetDataId::eMode_Multi));
+    host.mId.mName = "Host Multi";
+    const fs::path hostFile = FileOf("My Bank", "Host Multi", false);
+    ASSERT_TRUE(PresetData::WritePresetFile(hostFile, host));
+
+    WarningLines warnings;
+    Controller().AddPresetToNamedSong(hostFile.generic_string(), "Gig", "A");
+    // The single takes the name of its part.
+    ASSERT_EQ("A Amber Bass Basalt Pad Cobalt Lead B Cobalt Lead", Layout());
+    PresetData copy;
+    ASSERT_TRUE(PresetData::ReadPresetFile(Entry(3).mPreset.mFilePath, copy, PresetData::eReadDefault));
+    EXPECT_EQ(kProductInstrumentId, copy.mId.mInstrumentId) << "the copy plays this instrument";
+    EXPECT_TRUE(copy.mChildren.empty());
+    EXPECT_EQ(1, copy.mId.mPlaylistPreset);
+    EXPECT_FALSE(copy.mId.mIsFactory);
+    EXPECT_EQ("User", copy.mId.mPack);
+    ASSERT_EQ(1u, warnings.mLines.size());
+    EXPECT_EQ("[Playlist] Convert preset Host Multi from a (by mistake) Corvane preset to a Tarvex3 preset.",
+              warnings.mLines[0]);
+
+    // A playlist of the host product holds its copies as host presets.
+    PlaylistFile hostList("Host Set", GetInstrumentName(60, true), mController.GetPlaylistStore(), true, 0);
+    const int song = hostList.AddSong("Song", -1);
+    ASSERT_TRUE(
+        hostList.AddPresetToSong(FileOf("Voltage Garden", "Amber Bass", true).generic_string(), song, -1));
+    const JsonData::PlaylistPreset& entry = hostList.GetData().mSongs[0].mPresets.at(0);
+    PresetData hosted;
+    ASSERT_TRUE(PresetData::ReadPresetFile(PlaylistFile::FullPath(Root().generic_string(), entry.mPath),
+                                           hosted, PresetData::eReadDefault));
+    EXPECT_EQ(60, hosted.mId.mInstrumentId);
+    ASSERT_FALSE(hosted.mChildren.empty());
+    EXPECT_EQ(kProductInstrumentId, hosted.mChildren[0].mInstrumentId);
+    EXPECT_EQ(1u, hosted.mParams.count("FX1_SELECTOR")) << "the effect selectors follow the part";
+    EXPECT_TRUE(hosted.mId.mOriginalFactory);
+    EXPECT_EQ("Voltage Garden", hosted.mId.mOriginalPackName);
+    EXPECT_EQ(GetProductVersionText(), hosted.mId.mCVVersionFirst) << "a factory preset's first host version";
+    EXPECT_EQ(GetProductVersionText(), hosted.mId.mCVVersionLast);
+    EXPECT_EQ(1, hosted.mId.mPlaylistPreset);
+    EXPECT_EQ("User", hosted.mId.mPack);
 }
 
 TEST_F(PlaylistModelTest, DroppedPresetsAreAddedAtTheEndAndMovedToTheirPlace)
