@@ -264,6 +264,8 @@ private:
     int PreviousPresetEntry(int from) const;
     void NotifyHighlight();
     std::string InstrumentFolder() const;
+    /// Deletes the rows and the file a playlist without a name left behind.
+    void CleanEmptyPlaylist();
     /// The file's last song, made first (uniquely named) when it has none.
     int LastSongOrNew(PlaylistFile& file, const std::string& playlist) const;
     bool AddPresetToNamedSong(PlaylistFile& file, const std::string& path, const std::string& playlist,

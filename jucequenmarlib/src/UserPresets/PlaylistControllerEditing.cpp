@@ -6,6 +6,7 @@
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/PlaylistImport.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -295,18 +296,37 @@ void PlaylistController::MoveLastEntries(const std::string& playlist, int count,
     RefreshCurrentPlaylist();
 }
 
+void PlaylistController::CleanEmptyPlaylist()
+{
+    // A row without a name has no folder of its own: only its rows and a nameless file can be left.
+    PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
+                       "Cleaning an empty playlist. That should not be possible.");
+    const std::int64_t key = mStore->GetPlaylistKey(std::string(), mStore->GetInstrumentKey());
+    if (key != 0)
+        mStore->DeletePlaylist(key);
+    const boost::filesystem::path file =
+        boost::filesystem::path(mStore->GetPresetsFolder()) / InstrumentFolder() / "Playlists" / ".json";
+    boost::system::error_code error;
+    if (boost::filesystem::exists(file, error))
+        boost::filesystem::remove(file, error);
+}
+
 bool PlaylistController::DeletePlaylist(const std::string& name)
 {
     if (mStore == nullptr)
         return false;
-    const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
-    if (found == mPlaylists.end())
+    const PlaylistRef found = GetPlaylist(name);
+    const auto listed = std::find(mPlaylists.begin(), mPlaylists.end(), name);
+    if (found.mIdx < 0 || listed == mPlaylists.end())
     {
         PRESET_LOG_LOCATED("playlists", LogLevel::Warning, "Error: The playlist ", name, " does not exist");
         return false;
     }
-    const int removed = static_cast<int>(found - mPlaylists.begin());
-    PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
+    const int removed = static_cast<int>(listed - mPlaylists.begin());
+    if (found.mName.empty())
+        CleanEmptyPlaylist();
+    else
+        PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
     // The open playlist closes: the listeners see the empty list.
     if (name == mCurrentPlaylist)
     {

@@ -6,6 +6,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
@@ -257,6 +258,51 @@ TEST_F(PlaylistImportTest, DeletingAPlaylistSparesPresetsItListsButDoesNotOwn)
     EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz"));
     EXPECT_EQ(0, Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'Jazz'"));
     EXPECT_TRUE(Controller().GetPlaylistNames().empty());
+}
+
+class PlaylistLogLines : public PresetLog::IObserver
+{
+public:
+    PlaylistLogLines() { PresetLog::SetObserver(this); }
+    ~PlaylistLogLines() override { PresetLog::SetObserver(nullptr); }
+    void OnMessage(std::string_view category, int level, const std::string& message) override
+    {
+        if (category == "playlists")
+            mLines.push_back(std::to_string(level) + " " + message.substr(message.find("] ") + 2));
+    }
+    std::vector<std::string> mLines;
+};
+
+TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCleanedUp)
+{
+    WriteJazz();
+    {
+        PlaylistLogLines log;
+        EXPECT_FALSE(Controller().DeletePlaylist("Nope"));
+        EXPECT_EQ(
+            (std::vector<std::string>{
+                std::to_string(Quenmar::LogLevel::Error) + " [PlaylistController] Error : GetPlaylist() "
+                                                           "called with argument Nope which does not exist.",
+                std::to_string(Quenmar::LogLevel::Warning) + " Error: The playlist Nope does not exist"}),
+            log.mLines);
+    }
+
+    // A row without a name (damaged data) and the nameless file it may have left.
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    store.InsertPlaylist("", store.GetInstrumentKey(), 1);
+    std::ofstream((PlaylistsFolder() / ".json").string()) << "{}";
+    Controller().LoadPlaylists();
+    ASSERT_EQ((std::vector<std::string>{"Jazz", ""}), Controller().GetPlaylistNames());
+    PlaylistLogLines log;
+    EXPECT_TRUE(Controller().DeletePlaylist(""));
+    ASSERT_FALSE(log.mLines.empty());
+    EXPECT_EQ(std::to_string(Quenmar::LogLevel::Warning) +
+                  " Cleaning an empty playlist. That should not be possible.",
+              log.mLines[0]);
+    EXPECT_EQ(0, Count("SELECT count(*) FROM Playlists_V2 WHERE name = ''"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / ".json"));
+    EXPECT_TRUE(fs::exists(Json("Jazz"))) << "the other playlists stay";
+    EXPECT_EQ((std::vector<std::string>{"Jazz"}), Controller().GetPlaylistNames());
 }
 
 // ---- Archives ------------------------------------------------------------------------------------
