@@ -9,7 +9,10 @@
 #include "PresetDragSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "PresetBrowser/PlaylistViews/NewPlaylistButton.h"
 #include "PresetBrowser/PlaylistViews/PlaylistsMenu.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/textbox/TextBox.h"
 #include "widgets/panels/MessagePopup.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -50,8 +53,9 @@ protected:
             .generic_string();
     }
 
-    /// Playlists Gig, Jazz and Rock (each with one empty song) in a menu beside a preset source.
-    void Show()
+    /// Playlists Gig, Jazz and Rock (each with one empty song) in a menu beside a preset source;
+    /// `more` describes further components.
+    void Show(const std::string& more = "")
     {
         std::string error;
         for (std::string name : {"Gig", "Jazz", "Rock"})
@@ -74,7 +78,8 @@ protected:
             "text-color=\"0xFFE0E0E0\"/>"
             "<button title=\"MessagePopup Buttons 1\" x=\"20\" y=\"80\" w=\"100\" h=\"26\" "
             "bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>"
-            "</message-popup></components>";
+            "</message-popup>" +
+            more + "</components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
         mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlists", true));
         ASSERT_NE(mMenu, nullptr);
@@ -261,6 +266,39 @@ TEST_F(PlaylistsMenuDragWindowTest, AnExportThatFailsSaysSoAndOneThatWorksCloses
     SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlists_menu_export_error.png");
     mMenu->FinishExport(gig, {});
     EXPECT_FALSE(mMessage->isVisible()) << "a cancelled dialog hides the message";
+}
+
+TEST_F(PlaylistsMenuDragWindowTest, PresetsDroppedOnTheNewPlaylistButtonMakeAPlaylistHoldingThem)
+{
+    Show("<newplaylistbutton title=\"NewPlaylist\" x=\"10\" y=\"110\" w=\"140\" h=\"30\" text=\"New\" "
+         "bg-color=\"0xFF3A6EA5\" text-color=\"0xFFFFFFFF\"/>"
+         "<text-input-popup title=\"TextInputPopup\" x=\"20\" y=\"150\" w=\"300\" h=\"120\" "
+         "bg-color=\"0xFF404048\"><smartcomponent title=\"TextInputPopup Title\" x=\"10\" y=\"5\" w=\"280\" "
+         "h=\"24\"/><smartcomponent title=\"TextInputPopup Message\" x=\"10\" y=\"30\" w=\"280\" h=\"10\"/>"
+         "<button title=\"TextInputPopup Buttons 1\" x=\"20\" y=\"80\" w=\"80\" h=\"26\"/>"
+         "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"40\" w=\"280\" h=\"30\" "
+         "editable=\"1\"/></text-input-popup>");
+    auto* button = dynamic_cast<NewPlaylistButton*>(mRoot->FindChild("NewPlaylist", true));
+    auto* input = dynamic_cast<TextInputPopup*>(mRoot->FindChild("TextInputPopup", true));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(input, nullptr);
+    input->Hide();
+    button->InitAfterAllGUILoaded();
+    DeclarativeUI::Testing::PumpMessages(20);
+
+    mSource.mPaths = {Factory("Amber Bass"), Factory("Cobalt Lead")};
+    const juce::Point<float> onButton = button->getBounds().getCentre().toFloat();
+    DragTo(SourcePoint(), onButton);
+    Release(onButton);
+    ASSERT_TRUE(input->isVisible()) << "the drop asks for the new playlist's name";
+    EXPECT_EQ("Playlist 1", input->GetTextBox()->GetEditor().getText().toStdString());
+    input->GetTextBox()->GetEditor().setText("Dropped");
+    input->onSmartComponentReturnKey(input->GetTextBox());
+    EXPECT_FALSE(input->isVisible());
+    std::vector<PlaylistSongEntry> songs;
+    ASSERT_TRUE(Playlists().GetSongs("Dropped", songs));
+    ASSERT_EQ(1u, songs.size()) << "one song holding the presets, no extra empty one";
+    EXPECT_EQ((std::vector<std::string>{"Amber Bass", "Cobalt Lead"}), PresetsOf("Dropped"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Utils/XMLUtils.h"
 #include "dialogs/TextInputPopup.h"
+#include "UserPresets/IPresetDragSource.h"
 #include "UserPresets/PlaylistController.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -34,6 +35,7 @@ NewPlaylistButton::NewPlaylistButton(const std::string& name, IPresetManager* ma
     RegisterSlot<>("DragEnded", std::function<void()>(
                                     [this]
                                     {
+                                        mDropHovering = false;
                                         ApplyStateTextColours(false);
                                         repaint();
                                     }));
@@ -144,6 +146,60 @@ void NewPlaylistButton::NewPlaylistFromSelection()
             paths.push_back(path);
     }
     CreateNewPlaylist(std::move(paths));
+}
+
+void NewPlaylistButton::SetDropHovering(bool hovering)
+{
+    mDropHovering = hovering;
+    const juce::Colour hover = GetHoverTextColour();
+    if (hovering && hover != kButtonUnsetColour)
+        GetMainDrawable().SetTextColour(hover);
+    else
+        ApplyStateTextColours(false);
+    repaint();
+}
+
+bool NewPlaylistButton::isInterestedInDragSource(const SourceDetails& details)
+{
+    return dynamic_cast<IPresetDragSource*>(details.sourceComponent.get()) != nullptr;
+}
+
+void NewPlaylistButton::itemDragEnter(const SourceDetails&)
+{
+    SetDropHovering(true);
+}
+
+void NewPlaylistButton::itemDragMove(const SourceDetails& details)
+{
+    SetDropHovering(true);
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(juce::MouseCursor::CopyingCursor);
+}
+
+void NewPlaylistButton::itemDragExit(const SourceDetails& details)
+{
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(juce::MouseCursor::NormalCursor);
+    // The colour stays until "DragEnded" or the next drop.
+    mDropHovering = false;
+}
+
+void NewPlaylistButton::itemDropped(const SourceDetails& details)
+{
+    if (mController == nullptr || mController->UsesFixedSlots())
+        return;
+    juce::Component* sourceComponent = details.sourceComponent.get();
+    if (sourceComponent != nullptr)
+        sourceComponent->setMouseCursor(juce::MouseCursor::NormalCursor);
+    auto* source = dynamic_cast<IPresetDragSource*>(sourceComponent);
+    if (mDropHovering && source != nullptr)
+    {
+        std::vector<std::string> paths;
+        for (const DraggedPreset& preset : source->TakeDraggedPresets())
+            paths.push_back(preset.mPath);
+        CreateNewPlaylist(std::move(paths));
+    }
+    SetDropHovering(false);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

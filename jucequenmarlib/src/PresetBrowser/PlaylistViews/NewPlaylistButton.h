@@ -4,6 +4,8 @@
 #include "dialogs/PopupsHelper.h"
 #include "widgets/buttons/Button.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,10 @@ class PlaylistController;
 /// "NewPlaylistFromToolbar" makes one holding the browser's selected presets,
 /// or the current preset. A refused name shows "Error" and keeps the input
 /// open. Message thread only.
-class NewPlaylistButton : public Button, public DeclarativeUI::ISmartComponentListener, public PopupsHelper
+class NewPlaylistButton : public Button,
+                          public DeclarativeUI::ISmartComponentListener,
+                          public PopupsHelper,
+                          public juce::DragAndDropTarget
 {
 public:
     static constexpr int kMaxNameLength = 32;
@@ -49,11 +54,22 @@ public:
     /// The selected presets of the browser when more than one, else the current one.
     void NewPlaylistFromSelection();
 
+    // ---- Presets dropped on the button make a playlist holding them ---------------------------
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragEnter(const SourceDetails& details) override;
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails& details) override;
+
 private:
     bool ConfirmNewPlaylist(const std::string& text, const std::vector<std::string>& presetPaths);
 
     IPresetManager* mPresetManager;
+    /// Shows the hover text colour while presets are dragged over the button.
+    void SetDropHovering(bool hovering);
+
     PlaylistController* mController;
+    bool mDropHovering = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

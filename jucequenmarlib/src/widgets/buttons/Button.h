@@ -73,6 +73,8 @@ public:
     /// The text colour of the off state, kept per state like the on one.
     void SetOffTextColour(juce::Colour colour) override;
     void ReapplyStateColours() override { ApplyStateTextColours(GetToggleState()); }
+    /// The text colour under the mouse, or kButtonUnsetColour when the look has none.
+    juce::Colour GetHoverTextColour() const { return mTextColourHover; }
     juce::Colour GetOffTextColour() const
     {
         return mTextColoursSet ? mTextColourInactive : GetTextPart().GetColour();
