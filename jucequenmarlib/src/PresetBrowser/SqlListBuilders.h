@@ -4,33 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "PresetBrowser/Database.h"
+#include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
 {
-
-/// The texts joined by the separator, each escaped for the inside of an SQL
-/// string literal (the separator is the caller's SQL and is not escaped).
-template <class Iterator> std::string JoinSqlEscaped(const char* separator, Iterator first, Iterator last)
-{
-    std::string joined;
-    for (Iterator it = first; it != last; ++it)
-    {
-        if (it != first)
-        {
-            joined += separator;
-        }
-        joined += EscapeSqlString(*it);
-    }
-    return joined;
-}
-
-/// JoinSqlEscaped with the separator "','": the inside of an IN list of
-/// quoted texts, in the sequence's order, duplicates kept.
-template <class Iterator> std::string JoinSqlEscapedList(Iterator first, Iterator last)
-{
-    return JoinSqlEscaped("','", first, last);
-}
 
 /// A product id text read as a whole decimal integer; none for anything else.
 std::optional<long long> ParseProductId(const std::string& text);

@@ -1,6 +1,7 @@
 #include "SoundStore/PurchasablePacksController.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SqlListBuilders.h"
 #include "SoundStore/SoundStoreController.h"
 
 #include <cstdlib>
@@ -131,17 +132,17 @@ void PurchasablePacksController::BuildWhereClause(const std::string& separator, 
         lookUp.mText += " AND " + QuoteSqlIdentifier(mExtraColumn) + " = ?";
         lookUp.mValues.emplace_back(ReadKey(mExtraValue));
     }
-    std::vector<std::string> terms;
+    std::vector<std::string> ids;
     database->Execute(lookUp,
-                      [&terms](int count, const char* const* values)
+                      [&ids](int count, const char* const* values)
                       {
                           if (count >= 1 && values[0] != nullptr)
-                              terms.push_back("prod_ids.product_id=" + std::to_string(ReadKey(values[0])));
+                              ids.push_back(std::to_string(ReadKey(values[0])));
                       });
-    if (terms.empty())
+    if (ids.empty())
         return;
     joins += std::string(kProductIdsJoin) + kAllowedJoin;
-    out.mText = "(" + JoinTexts(separator, terms) + ")";
+    out.mText = "(" + JoinProductIdConditions(separator, ids.begin(), ids.end()) + ")";
 }
 
 void PurchasablePacksController::SetCurrentIndex(int index, float position)

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 using namespace PresetDatabaseTest;
 using namespace Quenmar::JuceQuenmarLib::PresetListSql;
 
@@ -101,17 +99,6 @@ TEST(PresetListSql, WhereAndJoining)
     AppendWhereOrAnd(stream, "");
     AppendWhereOrAnd(stream, "(b)");
     EXPECT_EQ(stream.str(), " WHERE (a) AND (b)");
-}
-
-TEST(SqlListBuilders, JoinsEscapeTheElementsNotTheSeparator)
-{
-    const std::set<std::string> names = {"O'Neil", "Bob"};
-    EXPECT_EQ(JoinSqlEscaped("'), ('", names.begin(), names.end()), "Bob'), ('O''Neil");
-    const std::set<std::string> none;
-    EXPECT_EQ(JoinSqlEscaped(" , ", none.begin(), none.end()), "");
-    const std::vector<std::string> sequence = {"c", "a", "a", "5%_\\\""};
-    EXPECT_EQ(JoinSqlEscapedList(sequence.begin(), sequence.end()), "c','a','a','5%_\\\"");
-    EXPECT_EQ(JoinSqlEscapedList(sequence.begin(), sequence.begin() + 1), "c");
 }
 
 TEST(SqlListBuilders, ProductIdsAreParsedAsIntegers)
