@@ -415,9 +415,9 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
         {
             try
             {
-                TagFile file(tag, *this);
-                file.ReplacePreset(stored.mFilePath, targetText);
-                file.Save(false);
+                TagListEntry entry;
+                entry.mName = tag;
+                mTagsModel.ReplacePresetInTag(stored.mFilePath, targetText, entry);
             }
             catch (const std::exception& failure)
             {

@@ -735,9 +735,19 @@ TEST_F(ControllerBrowsingTest, EditedInformationRenamesMovesAndRewritesThePreset
     edit.mComment = "moved";
     edit.mTypeName = "Organ";
     edit.mSubtypeName = "Other";
+    {
+        TagFile blue("Blue", mController);
+        blue.AddPreset(FileOf("My Bank", "Ember Keys", false).generic_string());
+        ASSERT_TRUE(blue.Save(true));
+    }
     mController.SetSelectionCount(1);
     ASSERT_TRUE(mController.ApplyPresetInfo(edit, key, false));
     const auto moved = FileOf("Other Bank", "Ember Organ", false);
+    const TagFile blue("Blue", mController);
+    ASSERT_EQ(1u, blue.GetData().mPresets.size());
+    EXPECT_EQ("/Tarvex3/User/Other Bank/Ember Organ", blue.GetData().mPresets[0].mPath)
+        << "the tag follows the moved file";
+    EXPECT_EQ(mController.GetModel().GetPresetTags(moved.generic_string()), std::vector<std::string>{"Blue"});
     EXPECT_TRUE(boost::filesystem::exists(moved));
     EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", "Ember Keys", false)));
     EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", "Ember Organ", false)));
