@@ -371,28 +371,6 @@ void PlaylistController::CheckPlaylistRows()
     }
 }
 
-void PlaylistController::SaveImportedPlaylists(const std::map<std::string, JsonData::Playlist>& playlists)
-{
-    if (mStore == nullptr)
-        return;
-    const std::string folder = InstrumentFolder();
-    for (const auto& [name, playlist] : playlists)
-    {
-        PresetLog::Log("preset", LogLevel::Notice, "Saving playlist ", name);
-        PlaylistFile file(name, folder, *mStore, false, playlist.mIdx);
-        for (const JsonData::PlaylistSong& song : playlist.mSongs)
-        {
-            const int index = file.AddSong(song.mName, -1);
-            std::vector<std::pair<std::string, std::string>> entries;
-            for (const JsonData::PlaylistPreset& preset : song.mPresets)
-                entries.emplace_back(preset.mName,
-                                     PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath));
-            file.AddEntries(index, entries);
-        }
-        file.Save(true);
-    }
-}
-
 void PlaylistController::ForwardToBrowser(std::uint64_t first, std::uint64_t second, std::uint64_t third)
 {
     if (mStore != nullptr)

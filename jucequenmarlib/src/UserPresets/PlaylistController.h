@@ -27,8 +27,8 @@ class IPresetManager;
 /// The playlist controller of one plug-in instance: the instrument's
 /// playlists, the current playlist's flat entry list (song headers, each
 /// followed by its preset entries), the current, highlighted and pending
-/// entries, and playlist mode. Message thread, except CheckPlaylistRows and
-/// SaveImportedPlaylists, which touch only files and database rows.
+/// entries, and playlist mode. Message thread, except CheckPlaylistRows,
+/// which touches only database rows.
 class PlaylistController : public IPlaylistController
 {
 public:
@@ -246,8 +246,6 @@ public:
     void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists);
 
     void CheckPlaylistRows() override;
-    /// Writes one playlist file (and its rows) per imported playlist.
-    void SaveImportedPlaylists(const std::map<std::string, JsonData::Playlist>& playlists);
     void SetView(IPlaylistView* view) override { mView = view; }
     void ClearViewHighlight() override;
     void HighlightPlaylistInView(int playlistIndex) override;
