@@ -17,6 +17,7 @@
 
 #include "basictools/tests/TestFolders.h"
 #include "Midi/MidiControllerNames.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -488,6 +489,44 @@ TEST_F(OutputHWManagerTest, TheEncoderShowsEachStepAndLoadsTheLastOneAfterAPause
     mPresets->GetCurrentPreset().mId.mName = "Alpha";
     manager.ShowCurrentPreset(false);
     EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys", "F ")});
+}
+
+TEST_F(OutputHWManagerTest, APartBeingLoadedShowsThePartsInstrumentAndNameWithTheCategoryLine)
+{
+    Quenmar::Testing::TempFolder folder;
+    mPresets = std::make_unique<PresetManager>();
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    PresetData& loaded = mPresets->GetCurrentPreset();
+    loaded.mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    loaded.mId.mSubtype = "Mellow";
+    loaded.mId.mIsFavorite = true;
+    PresetDataId solo("Bank", "Solo", "Lead", "Me");
+    solo.mInstrumentId = 3;
+    loaded.mChildren = {solo, PresetDataId()};
+    const std::string soloInstrument = JuceQuenmarLib::GetInstrumentName(3, false);
+    ASSERT_FALSE(soloInstrument.empty());
+    OutputHWManager manager(FrontEnd());
+
+    struct Case
+    {
+        unsigned mPart;
+        std::string mLine1;
+        std::string mLine2;
+        std::string mLiked;
+    };
+    const std::vector<Case> cases{
+        {0, "Preset", "*Alpha", "F "},
+        {1, "Part1 " + soloInstrument, "*Solo", ""},
+        {2, "Part2 Replace", "*Browse to load", ""},
+    };
+    for (const Case& c : cases)
+    {
+        manager.SetPartMode(c.mPart);
+        manager.ShowCurrentPreset(false);
+        EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen(c.mLine1, c.mLine2, "Mellow", c.mLiked)})
+            << "part " << c.mPart << ": the subtype is the category line; only the whole preset is liked";
+    }
 }
 
 TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveMessages)

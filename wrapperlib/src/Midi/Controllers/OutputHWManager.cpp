@@ -27,6 +27,9 @@ constexpr const char* kControllers = "controllers";
 /// The kind byte of a plain-text preset screen.
 constexpr char kPresetScreenKind = 0x01;
 constexpr const char* kBrowseToLoad = "Browse to load";
+constexpr const char* kPresetLabel = "Preset";
+constexpr const char* kPartLabel = "Part";
+constexpr const char* kReplaceLabel = "Replace";
 /// A keyboard's screen description: "<controllers>/browser/<name>-generated.xml".
 constexpr const char* kBrowserFolder = "browser";
 constexpr const char* kDescriptionSuffix = "-generated.xml";
@@ -194,12 +197,25 @@ JuceQuenmarLib::PresetBrowserController* OutputHWManager::BrowserController() co
     return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
 }
 
-std::string OutputHWManager::InstrumentName(int32_t instrumentId) const
+std::string OutputHWManager::GetPresetInstrumentName(const JuceQuenmarLib::PresetData& preset) const
 {
+    const int32_t part = GetLoadingPart().value_or(0);
+    int32_t instrumentId = preset.mId.mInstrumentId;
+    if (part != 0)
+    {
+        if (preset.mChildren.size() < static_cast<size_t>(part))
+            return {};
+        instrumentId = preset.mChildren[static_cast<size_t>(part - 1)].mInstrumentId;
+    }
     JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
     if (browser == nullptr || instrumentId <= 0 || instrumentId >= kFirstUnnamedInstrument)
         return {};
     return browser->GetInstrumentDisplayName(static_cast<unsigned>(instrumentId));
+}
+
+std::string OutputHWManager::GetCategoryLine(const JuceQuenmarLib::PresetDataId& id)
+{
+    return id.mSubtype.empty() ? id.mType : id.mSubtype;
 }
 
 void OutputHWManager::Guarded(const char* where, const std::function<void()>& body)
@@ -388,13 +404,18 @@ void OutputHWManager::ShowPresetText(const JuceQuenmarLib::PresetData& preset)
         SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
         return;
     }
-    const std::string& name = preset.mId.mName.empty() ? std::string("Browse to load") : preset.mId.mName;
+    const int32_t part = GetLoadingPart().value_or(0);
+    const std::string instrument = GetPresetInstrumentName(preset);
+    const std::string name = GetPresetDisplayName(preset);
     const bool sameAsLoaded = presets != nullptr && name == presets->GetCurrentPreset().mId.mName;
-    const std::string instrument = InstrumentName(preset.mId.mInstrumentId);
-    fields[1] = instrument.empty() ? "Preset" : instrument;
+    // No blank between "Part" and its number: "Part1 Replace".
+    fields[1] = part == 0 ? (instrument.empty() ? kPresetLabel : instrument)
+                          : kPartLabel + std::to_string(part) + " " +
+                                (instrument.empty() ? kReplaceLabel : instrument);
     fields[2] = (!mBrowsing || sameAsLoaded ? "*" : " ") + name;
-    fields[3] = preset.mId.mType;
-    fields[4] = preset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
+    fields[3] = GetCategoryLine(preset.mId);
+    // A liked mark belongs to the whole preset, not to a part being loaded.
+    fields[4] = part == 0 && preset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
     SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
 }
 

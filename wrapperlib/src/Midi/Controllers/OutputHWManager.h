@@ -464,8 +464,11 @@ private:
             mBrowserState->mRefresh();
     }
     std::string ControllerName() const;
-    /// The catalogue name of the instrument (empty: none to show).
-    std::string InstrumentName(int32_t instrumentId) const;
+    /// The catalogue name of the preset's instrument, or of its part being loaded (empty: none to
+    /// show).
+    std::string GetPresetInstrumentName(const JuceQuenmarLib::PresetData& preset) const;
+    /// The category line of a preset: its subtype, else its type.
+    static std::string GetCategoryLine(const JuceQuenmarLib::PresetDataId& id);
     int32_t FindParam(const std::string& name) const;
     size_t ValueTextCount(int32_t id) const;
     void SetFloat(int32_t id, float value) const;

@@ -88,12 +88,6 @@ const std::map<std::string, CategoryIcons>& CategoryTable()
                                                             {"Vocal", {55, 56}}};
     return table;
 }
-
-/// The category line of a preset: its subtype, else its type.
-std::string CategoryLine(const JuceQuenmarLib::PresetDataId& id)
-{
-    return id.mSubtype.empty() ? id.mType : id.mSubtype;
-}
 } // namespace
 
 uint16_t OutputHWManager::GetCategoryIcon(const std::string& type, bool forFilter)
@@ -226,7 +220,7 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
     else if (IsPlaylistEntry(preset))
         fields += CompactFields({{2, GetPlaylistTexts(mBrowsing, false).first}, {3, ""}});
     else
-        fields += CompactFields({{2, CategoryLine(preset.mId)}}) +
+        fields += CompactFields({{2, GetCategoryLine(preset.mId)}}) +
                   EncodeIconField(3, GetCategoryIcon(preset.mId.mType, false));
 
     JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
