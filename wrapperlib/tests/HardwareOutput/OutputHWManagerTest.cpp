@@ -529,6 +529,49 @@ TEST_F(OutputHWManagerTest, APartBeingLoadedShowsThePartsInstrumentAndNameWithTh
     }
 }
 
+TEST_F(OutputHWManagerTest, APresetIsBrowsedWhenItsNamePackOrInstrumentDiffersFromThePartBeingLoaded)
+{
+    Quenmar::Testing::TempFolder folder;
+    mPresets = std::make_unique<PresetManager>();
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    PresetData& loaded = mPresets->GetCurrentPreset();
+    loaded.mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    loaded.mId.mIsFavorite = true;
+    PresetDataId solo("Bank", "Solo", "Lead", "Me");
+    loaded.mChildren = {solo, PresetDataId()};
+    OutputHWManager manager(FrontEnd());
+
+    struct Case
+    {
+        unsigned mPart;
+        PresetDataId mShown;
+        bool mBrowsing;
+        std::string mLine2;
+    };
+    PresetDataId soloRetyped("Bank", "Solo", "Pad", "Someone else");
+    PresetDataId alphaUnliked("Bank", "Alpha", "Pad", "Me");
+    const std::vector<Case> cases{
+        {1, soloRetyped, false, "*Solo"},
+        {1, PresetDataId("Bank", "Beta", "Lead", "Me"), true, " Beta"},
+        {1, PresetDataId("Other", "Solo", "Lead", "Me"), true, " Solo"},
+        {0, alphaUnliked, false, "*Alpha"},
+        {0, PresetDataId("Bank", "Solo", "Lead", "Me"), true, " Solo"},
+    };
+    for (const Case& c : cases)
+    {
+        manager.SetPartMode(c.mPart);
+        PresetData shown;
+        shown.mId = c.mShown;
+        manager.ShowPreset(shown, false, false);
+        EXPECT_EQ(manager.IsBrowsing(), c.mBrowsing)
+            << c.mShown.mPack << "/" << c.mShown.mName << " part " << c.mPart;
+        EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen(c.mPart == 0 ? "Preset" : "Part1 Replace",
+                                                                   c.mLine2, c.mShown.mType)})
+            << c.mShown.mName << " part " << c.mPart;
+    }
+}
+
 TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveMessages)
 {
     auto journal = std::make_shared<MidiJournal>();

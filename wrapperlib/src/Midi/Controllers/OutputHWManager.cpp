@@ -343,28 +343,57 @@ void OutputHWManager::OnScreenButton(int32_t button, bool pressed)
 
 // ---- Presets -------------------------------------------------------------------------------------
 
+namespace
+{
+/// Whether two presets are one for the keyboard: same name, sound pack and instrument.
+bool PresetIdsDiffer(const JuceQuenmarLib::PresetDataId& a, const JuceQuenmarLib::PresetDataId& b)
+{
+    return a.mName != b.mName || a.mPack != b.mPack || a.mInstrumentId != b.mInstrumentId;
+}
+constexpr int32_t kMultiHostInstrument = 60;
+} // namespace
+
+bool OutputHWManager::IsShownPresetBrowsed(const JuceQuenmarLib::PresetData& loaded) const
+{
+    const JuceQuenmarLib::PresetDataId& shown = mShownPreset.mId;
+    const JuceQuenmarLib::PresetDataId& id = loaded.mId;
+    const int32_t part = GetLoadingPart().value_or(0);
+    if (part != 0 && loaded.mChildren.size() >= static_cast<size_t>(part))
+        return PresetIdsDiffer(shown, loaded.mChildren[static_cast<size_t>(part - 1)]);
+    bool browsing = false;
+    if (id.mInstrumentId != kMultiHostInstrument || id.IsTwoPartMulti() || loaded.mChildren.empty())
+        browsing = PresetIdsDiffer(shown, id);
+    else if (mShownPreset.mChildren.empty())
+        browsing = PresetIdsDiffer(
+            shown, id.mMode == JuceQuenmarLib::PresetDataId::eMode_Multi ? id : loaded.mChildren.front());
+    else
+        browsing = PresetIdsDiffer(mShownPreset.mChildren.front(), loaded.mChildren.front());
+    // A single preset turned into this multi is still the loaded one when shown under its name.
+    if (browsing && part == 0 && id.mInstrumentId == kMultiHostInstrument && id.mConvertedToMulti &&
+        id.IsTwoPartMulti() && !loaded.mChildren.empty())
+    {
+        const bool isAPart = !PresetIdsDiffer(shown, loaded.mChildren.front()) ||
+                             (loaded.mChildren.size() > 1 && !PresetIdsDiffer(shown, loaded.mChildren[1]));
+        if (isAPart && shown.mName == id.mName)
+            browsing = false;
+    }
+    return browsing;
+}
+
 void OutputHWManager::ShowPreset(const JuceQuenmarLib::PresetData& preset, bool refresh, bool asLoaded)
 {
+    if (mBrowser != nullptr && !mBrowser->AcceptsPresetUpdate())
+        return;
     mShownPreset = preset;
     mPresetName = preset.mId.mName;
     JuceQuenmarLib::PresetManager* presets = Presets();
     if (asLoaded)
-    {
         mBrowsing = false;
-    }
     else if (presets != nullptr)
-    {
-        const JuceQuenmarLib::PresetData& loaded = presets->GetCurrentPreset();
-        if (loaded.mChildren.empty() || preset.mChildren.empty())
-            mBrowsing = preset.mId != loaded.mId;
-        else
-            mBrowsing = preset.mChildren.front() != loaded.mChildren.front();
-    }
+        mBrowsing = IsShownPresetBrowsed(presets->GetCurrentPreset());
     // A controller browser draws the preset on its own pages.
     if (mBrowser != nullptr)
     {
-        if (!mBrowser->AcceptsPresetUpdate())
-            return;
         mBrowser->UpdateFromPreset(mBrowsing || presets == nullptr ? mShownPreset.mId
                                                                    : presets->GetCurrentPreset().mId);
         if (refresh)

@@ -448,6 +448,8 @@ private:
     void ShowPartSetting(int32_t part, const std::string& name, const std::string& value);
     /// "Adding Part n", or "Replacing Part n" when the loaded preset's part n holds an instrument.
     std::string AddOrReplaceText(int32_t part) const;
+    /// Whether the shown preset is another one than the loaded preset (or its part being loaded).
+    bool IsShownPresetBrowsed(const JuceQuenmarLib::PresetData& loaded) const;
     /// The preset screen of the keyboards with plain text lines.
     void ShowPresetText(const JuceQuenmarLib::PresetData& preset);
     /// Whether the preset is a playlist's entry: the browser plays a playlist, or the preset was
