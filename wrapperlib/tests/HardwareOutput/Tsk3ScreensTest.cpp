@@ -187,6 +187,18 @@ TEST_F(Tsk3BrowserTest, PresetsGoToTheBrowsersPagesNotToThePlainTextScreen)
     EXPECT_EQ(Keyboard().GetState(), Tsk3Browser::kBrowsingPresets);
 }
 
+TEST_F(Tsk3BrowserTest, ALikeIsShownOnTheBrowsersPagesNotAsText)
+{
+    Listen<int>("K", "LikeChanged");
+    mJournal.Take();
+    TakeDisplays();
+    EXPECT_TRUE(mManager->ShowLiked(true, "Warm Pad"));
+    EXPECT_TRUE(mManager->ShowLiked(false, "Warm Pad"));
+    EXPECT_EQ(mJournal.Take(), Entries({"K.LikeChanged 1", "K.LikeChanged 0"}));
+    EXPECT_TRUE(TakeDisplays().empty()) << "no liked text screen";
+    EXPECT_FALSE(mManager->isTimerRunning(OutputHWManager::kLikedEnd));
+}
+
 TEST_F(Tsk3BrowserTest, RefusedStatesCategoriesAndTheSlotColourText)
 {
     Testing::SingletonLogCapture log;

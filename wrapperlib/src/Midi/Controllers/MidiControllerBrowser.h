@@ -64,6 +64,8 @@ public:
     /// The "UndoState" slot: the previous state, or in the home state the manager's own back step.
     bool GoBack();
     void UpdateFromPreset(const JuceQuenmarLib::PresetDataId& preset);
+    /// The loaded preset was liked or unliked: the pages show its new mark.
+    void ShowLiked(bool liked) { mLikeChanged(liked ? 1 : 0); }
     void LikeHighlightedPreset();
 
     const std::deque<int64_t>& GetHistory() const { return mHistory; }

@@ -495,6 +495,11 @@ void OutputHWManager::BrowsePresetRelative(int32_t steps, float fraction, bool l
 
 bool OutputHWManager::ShowLiked(bool liked, const std::string& name)
 {
+    if (mBrowser != nullptr)
+    {
+        mBrowser->ShowLiked(liked);
+        return true;
+    }
     if (mFrontEnd.mControllerFlags &&
         (mFrontEnd.mControllerFlags() & ControllerFlags::kDontDisplayLikeAnimation) != 0)
         return false;
