@@ -572,6 +572,46 @@ TEST_F(OutputHWManagerTest, APresetIsBrowsedWhenItsNamePackOrInstrumentDiffersFr
     }
 }
 
+TEST_F(OutputHWManagerTest, PlainTextFilterItemsCentreTheirLinesWithTheKeyboardsArrowsAndIndicator)
+{
+    Quenmar::Testing::TempFolder folder;
+    const JuceQuenmarLib::HardwareBrowseDisplay selected{"Keys", "Types", "", true};
+    const JuceQuenmarLib::HardwareBrowseDisplay detailed{"A very long item name", "Types", "Detail", false};
+    struct Case
+    {
+        std::string mKeyboard;
+        bool mWithPresets;
+        JuceQuenmarLib::HardwareBrowseDisplay mItem;
+        std::map<int32_t, std::string> mFields;
+    };
+    const std::string small = JuceQuenmarLib::MidiControllerNames::kSmallThirdGenKeyboard;
+    const std::vector<Case> cases{
+        {"Some Keyboard",
+         false,
+         selected,
+         {{1, "<    Types     >"}, {2, "     *Keys      "}, {3, "<    Types     >"}}},
+        {"Some Keyboard", false, detailed, {{1, "<    Types     >"}, {2, "A very long item"}, {3, "Detail"}}},
+        {small, false, selected, {{1, "Types"}, {2, "<    *Keys     >"}, {3, "Types"}}},
+        {small, true, detailed, {{1, "Types"}, {2, "<A very long it>"}, {3, "Detail"}, {4, "i\x01"}}},
+    };
+    for (const Case& c : cases)
+    {
+        mControllerName = c.mKeyboard;
+        mPresets.reset();
+        if (c.mWithPresets)
+        {
+            mPresets = std::make_unique<PresetManager>();
+            mPresets->SetPresetBrowserController(
+                std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get()));
+        }
+        OutputHWManager manager(FrontEnd());
+        Screens();
+        manager.ShowFilterItem(c.mItem);
+        EXPECT_EQ(Screens(), std::vector<std::string>{HardwareOutput::EncodeScreenFields(c.mFields)})
+            << c.mKeyboard << " " << c.mItem.mItem;
+    }
+}
+
 TEST_F(OutputHWManagerTest, ScreensAndLedsLeaveAsTheBoundActionsSystemExclusiveMessages)
 {
     auto journal = std::make_shared<MidiJournal>();
@@ -997,7 +1037,8 @@ TEST_F(OutputHWManagerTest, ARefreshDuringTheFilterWalkShowsTheWalkWhileItsButto
         browser->SetHardwareButtonHeld(c.held, true);
         manager.RefreshHardware(true);
         browser->SetHardwareButtonHeld(c.held, false);
-        EXPECT_TRUE(Screens().empty()) << "the loaded preset is not put back";
+        for (const std::string& screen : Screens())
+            EXPECT_EQ(screen.find("Alpha"), std::string::npos) << "the loaded preset is not put back";
         EXPECT_EQ(manager.GetBrowseDisplay(), c.shown);
     }
     manager.RefreshHardware(true);

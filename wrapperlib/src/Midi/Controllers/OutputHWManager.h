@@ -448,6 +448,13 @@ private:
     void ShowPartSetting(int32_t part, const std::string& name, const std::string& value);
     /// "Adding Part n", or "Replacing Part n" when the loaded preset's part n holds an instrument.
     std::string AddOrReplaceText(int32_t part) const;
+    /// The filter item screen of the keyboards with plain text lines, with the arrows and
+    /// indicator of the keyboard.
+    void ShowPlainFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay& item);
+    /// The category over the item ("*" when it is selected), each centred on its line, with "<"
+    /// and ">" on the lines that have arrows; an indicator other than 0 adds "i" and its byte.
+    void ShowFilterItemText(const JuceQuenmarLib::HardwareBrowseDisplay& item, bool categoryArrows,
+                            bool itemArrows, int32_t indicator);
     /// Whether the shown preset is another one than the loaded preset (or its part being loaded).
     bool IsShownPresetBrowsed(const JuceQuenmarLib::PresetData& loaded) const;
     /// The preset screen of the keyboards with plain text lines.

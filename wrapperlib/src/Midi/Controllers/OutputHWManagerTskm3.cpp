@@ -28,6 +28,13 @@ namespace
 using HardwareOutput::EncodeIconField;
 using HardwareOutput::EncodeTitleField;
 
+/// The bytes a line of a plain-text keyboard holds.
+constexpr size_t kPlainLineBytes = 16;
+/// The filter item indicator of the small third-generation keyboard.
+constexpr int32_t kNoIndicator = 0;
+constexpr int32_t kFilterIndicator = 1;
+constexpr int32_t kSubtypeIndicator = 2;
+
 /// The compact keyboard lays out its own fields: their texts go whole.
 std::string CompactFields(const std::map<int32_t, std::string>& fields)
 {
@@ -239,6 +246,7 @@ void OutputHWManager::ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay
     if (!IsTskm3Keyboard())
     {
         mBrowseDisplay = item;
+        ShowPlainFilterItem(item);
         return;
     }
     if (mTskm3Browser->GetId() != Tskm3Browser::kBrowsingFilters ||
@@ -247,6 +255,52 @@ void OutputHWManager::ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay
     const std::string fields = Kind::kFilterItem + CompactFields({{1, item.mItem}}) +
                                EncodeIconField(3, GetCategoryIcon(item.mItem, true));
     QueueTskm3Screen(fields, EncodeTitleField(GetCategoryIcon(item.mCategory, false), item.mCategory));
+}
+
+void OutputHWManager::ShowPlainFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay& item)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (IsPocketra3Keyboard())
+    {
+        // Its indicator tells a walk of subtypes from the other filters.
+        int32_t indicator = kNoIndicator;
+        if (Presets() != nullptr)
+        {
+            const JuceQuenmarLib::Subvisitable* node =
+                browser != nullptr ? browser->GetCurrentBrowseNode() : nullptr;
+            indicator = node != nullptr && node->mKind == JuceQuenmarLib::eBrowseSubtypes ? kSubtypeIndicator
+                                                                                          : kFilterIndicator;
+        }
+        ShowFilterItemText(item, false, true, indicator);
+        return;
+    }
+    // A playlist played without the filter walk has no categories to step through.
+    const bool categoryArrows =
+        browser == nullptr || !browser->IsPlaylistModeActive() || browser->IsHardwareBrowsing();
+    ShowFilterItemText(item, categoryArrows, false, kNoIndicator);
+}
+
+void OutputHWManager::ShowFilterItemText(const JuceQuenmarLib::HardwareBrowseDisplay& item,
+                                         bool categoryArrows, bool itemArrows, int32_t indicator)
+{
+    auto cut = [](std::string text)
+    {
+        if (text.size() > kPlainLineBytes)
+            text.resize(kPlainLineBytes);
+        return text;
+    };
+    auto withArrows = [](const std::string& line)
+    { return "<" + HardwareOutput::CenterText(line, kPlainLineBytes - 2) + ">"; };
+    std::string category = cut(item.mCategory);
+    if (categoryArrows)
+        category = withArrows(category);
+    std::string line = cut((item.mIsLoadedPreset ? "*" : "") + item.mItem);
+    line = itemArrows && !line.empty() ? withArrows(line) : HardwareOutput::CenterText(line, kPlainLineBytes);
+    std::map<int32_t, std::string> fields{
+        {1, category}, {2, line}, {3, item.mDetail.empty() ? category : item.mDetail}};
+    if (indicator != kNoIndicator)
+        fields[4] = std::string("i") + static_cast<char>(indicator);
+    SendDisplayText(HardwareOutput::EncodeScreenFields(fields), true);
 }
 
 void OutputHWManager::ShowPartsScreenAt(int32_t row, bool editing)
