@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -109,6 +110,8 @@ public:
     virtual void EnsureCurrentEntry() {}
     /// The song holding the highlighted entry, or empty.
     virtual std::string GetCurrentSongName() const { return {}; }
+    /// The loaded entry's song and preset ("No preset" on a header); empty without one.
+    virtual std::pair<std::string, std::string> GetCurrentSongAndPreset() const { return {}; }
     /// The entry's text ("3 Name" with its number, "*" after the modified current preset).
     virtual std::string GetEntryDisplayName(int entryIndex, bool withIndex) const
     {

@@ -221,8 +221,7 @@ public:
     int GetHardwareSong() const { return mHardwareSong; }
     /// The song of the nearest header at or before the entry, or the empty song.
     PlaylistSongEntry GetSongOfEntry(int index) const;
-    /// The loaded entry's song and preset ("No preset" on a header).
-    std::pair<std::string, std::string> GetCurrentSongAndPreset() const;
+    std::pair<std::string, std::string> GetCurrentSongAndPreset() const override;
     /// "3 *Pad": the number and a mark for the loaded entry under the cursor.
     std::string GetEntryDisplayName(const PlaylistPresetEntry& preset, bool withNumber) const;
     std::string GetSelectedEntryDisplayName(bool withNumber) const;

@@ -1048,7 +1048,8 @@ TEST_F(OutputHWManagerTest, ARefreshDuringTheFilterWalkShowsTheWalkWhileItsButto
 
 namespace
 {
-/// A playlist whose current entry is "2 Beta" of the song "Gig", with "3 Gamma" highlighted.
+/// A playlist whose current entry is "2 Beta" of the song "Gig", with "3 Gamma" of "Encore"
+/// highlighted.
 class FixedPlaylist : public JuceQuenmarLib::IPlaylistController
 {
 public:
@@ -1059,7 +1060,8 @@ public:
     bool SelectEntryById(const std::string&) override { return true; }
     void SelectEntry(int, int, bool) override {}
     int GetCurrentEntryIndex() const override { return 1; }
-    std::string GetCurrentSongName() const override { return "Gig"; }
+    std::string GetCurrentSongName() const override { return "Encore"; }
+    std::pair<std::string, std::string> GetCurrentSongAndPreset() const override { return {"Gig", "Beta"}; }
     std::string GetEntryDisplayName(int entryIndex, bool) const override
     {
         return entryIndex == 1 ? "2 Beta" : std::string();
@@ -1082,18 +1084,19 @@ TEST_F(OutputHWManagerTest, APlaylistEntryShowsItsSongAndEntry)
     loaded = PresetDataId("Bank", "Beta", "Keys", "Me");
     loaded.mPlaylistPreset = 1;
     OutputHWManager manager(FrontEnd());
-    const auto songScreen = [](const std::string& entry) {
+    const auto songScreen = [](const std::string& song, const std::string& entry) {
         return std::string(1, '\x01') +
-               HardwareOutput::EncodeScreenFields({{1, "Gig"}, {2, entry}, {3, "Gig"}});
+               HardwareOutput::EncodeScreenFields({{1, song}, {2, entry}, {3, song}});
     };
     manager.ShowCurrentPreset(false);
-    EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("2 Beta")});
+    EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("Gig", "2 Beta")}) << "the loaded entry's song";
 
     JuceQuenmarLib::PresetData browsed;
     browsed.mId = PresetDataId("Bank", "Gamma", "Keys", "Me");
     browsed.mId.mPlaylistPreset = 1;
     manager.ShowPreset(browsed, false, false);
-    EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("3 Gamma")}) << "the highlighted entry";
+    EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("Encore", "3 Gamma")})
+        << "the highlighted entry";
 
     loaded.mIsReadFromState = true;
     manager.ShowCurrentPreset(false);

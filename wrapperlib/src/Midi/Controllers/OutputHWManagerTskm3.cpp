@@ -166,11 +166,12 @@ std::pair<std::string, std::string> OutputHWManager::GetPlaylistTexts(bool brows
         return {};
     if (browsing)
         return {playlist->GetCurrentSongName(), playlist->GetHighlightedEntryDisplayName()};
-    const int current = playlist->GetCurrentEntryIndex();
+    // The loaded entry's song, wherever the highlight is.
+    auto [song, preset] = playlist->GetCurrentSongAndPreset();
     if (!useEntryName)
-        return {playlist->GetCurrentSongName(), GetLoadedPresetId().mName};
-    return {playlist->GetCurrentSongName(),
-            current >= 0 ? playlist->GetEntryDisplayName(current, false) : std::string()};
+        return {song, preset};
+    const int current = playlist->GetCurrentEntryIndex();
+    return {song, current >= 0 ? playlist->GetEntryDisplayName(current, false) : std::string()};
 }
 
 std::optional<float> OutputHWManager::ReservedValue(const std::string& name) const
