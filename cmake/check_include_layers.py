@@ -131,7 +131,7 @@ LAYERS = [
     ("jql-views", "jucequenmarlib/src/Editor/Views/", ["jql-builder", "jql-panels"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-filebrowser", "jql-scales", "jql-slots", "jql-displays2", "jql-mcb-presets", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
+     ["jql-builder", "jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-scales", "jql-slots", "jql-displays2", "jql-mcb-presets", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -203,8 +203,9 @@ LAYERS = [
     ("jql-scopes", "jucequenmarlib/src/widgets/scopes/", ["jql-lists"]),
     # The function and rhythmic pattern editors on the draggable points, loop
     # pins and handles of the small editors and on the step buttons; the
-    # function editor's "Copy to" sub-menu comes from a copy-block child.
-    ("jql-functions", "jucequenmarlib/src/widgets/functions/", ["jql-editors", "jql-widgets-undo", "jql-samples"]),
+    # function editor's "Copy to" sub-menu comes from a copy-block child and
+    # its "Save as..." from a mini file browser child.
+    ("jql-functions", "jucequenmarlib/src/widgets/functions/", ["jql-editors", "jql-widgets-undo", "jql-filebrowser"]),
     # The free piano roll, its velocity lane and range strip, on the message
     # pop-up (import errors) and the multipoint envelope editors (regeneration).
     ("jql-pianoroll", "jucequenmarlib/src/widgets/pianoroll/", ["jql-envelopes", "jql-panels"]),
