@@ -135,7 +135,6 @@ TEST_P(WheelTest, ScrollsTheAxesItCanAndPassesTheRestUp)
     content.setSize(400, 400);
     viewport.setViewedComponent(&content, false);
     viewport.SetScrollBarsShown(c.vertical, c.horizontal, c.vertical, c.horizontal);
-    viewport.SetSingleStepSizes(1, 1);
     viewport.setBounds(0, 0, 200, 200);
     parent.addAndMakeVisible(viewport);
     viewport.setViewPosition(c.start);
@@ -155,7 +154,7 @@ const juce::ModifierKeys kShift(juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys kAlt(juce::ModifierKeys::altModifier);
 const juce::ModifierKeys kCtrl(juce::ModifierKeys::ctrlModifier);
 
-// One step of 1 pixel x 14 x delta: a delta of 1 moves 14 pixels.
+// The JUCE step of 16 pixels x 14 x delta: a delta of 0.1 moves 22 pixels.
 INSTANTIATE_TEST_SUITE_P(
     Cases, WheelTest,
     ::testing::Values(
@@ -163,28 +162,29 @@ INSTANTIATE_TEST_SUITE_P(
             "alt goes to the parent", true, true, {50, 50}, kAlt, 0.0f, -1.0f, {50, 50}, {{0.0f, -1.0f}}},
         WheelCase{
             "ctrl goes to the parent", true, true, {50, 50}, kCtrl, 1.0f, 0.0f, {50, 50}, {{1.0f, 0.0f}}},
-        WheelCase{"both axes scroll both", true, true, {50, 50}, kNone, -1.0f, -1.0f, {64, 64}, {}},
+        WheelCase{"both axes scroll both", true, true, {50, 50}, kNone, -0.1f, -0.1f, {72, 72}, {}},
         WheelCase{"vertical only passes the horizontal part up",
                   true,
                   false,
                   {0, 50},
                   kNone,
-                  -1.0f,
-                  -1.0f,
-                  {0, 64},
-                  {{-1.0f, 0.0f}}},
+                  -0.1f,
+                  -0.1f,
+                  {0, 72},
+                  {{-0.1f, 0.0f}}},
         WheelCase{"shift scrolls sideways by the vertical delta",
                   true,
                   true,
                   {50, 50},
                   kShift,
                   0.0f,
-                  -1.0f,
-                  {64, 50},
+                  -0.1f,
+                  {72, 50},
                   {}},
         WheelCase{
-            "at the end the used axis is swallowed", true, false, {0, 200}, kNone, 0.0f, -1.0f, {0, 200}, {}},
-        WheelCase{"a tiny delta still moves a pixel", true, false, {0, 50}, kNone, 0.0f, -0.01f, {0, 51}, {}},
+            "at the end the used axis is swallowed", true, false, {0, 200}, kNone, 0.0f, -0.1f, {0, 200}, {}},
+        WheelCase{
+            "a tiny delta still moves a pixel", true, false, {0, 50}, kNone, 0.0f, -0.001f, {0, 51}, {}},
         WheelCase{"nothing to scroll passes everything",
                   false,
                   false,

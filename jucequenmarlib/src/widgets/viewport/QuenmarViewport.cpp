@@ -34,13 +34,6 @@ void QuenmarViewport::SetScrollBarsShown(bool showVertical, bool showHorizontal,
     setScrollBarsShown(showVertical, showHorizontal, scrollWithoutVertical, scrollWithoutHorizontal);
 }
 
-void QuenmarViewport::SetSingleStepSizes(int stepX, int stepY)
-{
-    mSingleStepX = stepX;
-    mSingleStepY = stepY;
-    setSingleStepSizes(stepX, stepY);
-}
-
 bool QuenmarViewport::CanWheelVertically() const
 {
     return mScrollWithoutVertical || const_cast<QuenmarViewport*>(this)->getVerticalScrollBar().isVisible();
@@ -92,8 +85,8 @@ bool QuenmarViewport::UseWheel(const juce::MouseEvent& event, juce::MouseWheelDe
     const bool canH = CanWheelHorizontally();
     if (!canV && !canH)
         return false;
-    const int dX = WheelPixels(wheel.deltaX, mSingleStepX);
-    const int dY = WheelPixels(wheel.deltaY, mSingleStepY);
+    const int dX = WheelPixels(wheel.deltaX, kSingleStep);
+    const int dY = WheelPixels(wheel.deltaY, kSingleStep);
     const bool shift = event.mods.isShiftDown();
     const juce::Point<int> old = getViewPosition();
     juce::Point<int> pos = old;

@@ -42,8 +42,6 @@ public:
     /// (the wheel needs to know; JUCE keeps it private).
     void SetScrollBarsShown(bool showVertical, bool showHorizontal, bool scrollWithoutVertical,
                             bool scrollWithoutHorizontal);
-    /// The wheel's step per notch on each axis (JUCE keeps it private).
-    void SetSingleStepSizes(int stepX, int stepY);
     bool CanWheelVertically() const;
     bool CanWheelHorizontally() const;
 
@@ -59,15 +57,13 @@ public:
     void resized() override;
 
 private:
-    /// JUCE's default wheel step.
-    static constexpr int kDefaultSingleStep = 16;
+    /// JUCE's wheel step on both axes, which nothing here changes (JUCE keeps it private).
+    static constexpr int kSingleStep = 16;
     void PlaceScrollbars();
 
     std::set<IListener*> mListeners;
     bool mScrollWithoutVertical = false;
     bool mScrollWithoutHorizontal = false;
-    int mSingleStepX = kDefaultSingleStep;
-    int mSingleStepY = kDefaultSingleStep;
     std::optional<ScrollbarPlacement> mVerticalPlacement;
     std::optional<ScrollbarPlacement> mHorizontalPlacement;
 };
