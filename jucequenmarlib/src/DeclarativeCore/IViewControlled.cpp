@@ -622,8 +622,23 @@ IViewControlledWithParamList::IViewControlledWithParamList(const ParamListArgs& 
     : IViewControlled(args.generator,
                       BuildParamIds(owner, args.roleNames.size(), args.roleNames, args.ids, args.titles),
                       owner),
+      mRoleNames(args.roleNames),
       mParamList(BuildParamIds(owner, args.roleNames.size(), args.roleNames, args.ids, args.titles))
 {
+}
+
+void IViewControlledWithParamList::CheckRequiredParam(const std::string& componentName,
+                                                      std::size_t position) const
+{
+    if (position < mParamList.size() && mParamList[position] != kNoParam)
+        return;
+    const std::string role = position < mRoleNames.size() ? mRoleNames[position] : std::to_string(position);
+    QUENMAR_THROW(componentName + ": Missing required parameter " + role + ".");
+}
+
+void IViewControlledWithParamList::RequireParam(std::size_t position) const
+{
+    CheckRequiredParam(GetOwner() != nullptr ? GetOwner()->GetViewOwnerName() : std::string(), position);
 }
 
 std::vector<int> IViewControlledWithParamList::BuildParamIds(const IViewOwner* owner, std::size_t count,

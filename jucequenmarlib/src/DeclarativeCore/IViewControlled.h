@@ -260,7 +260,14 @@ public:
     const std::vector<int>& GetParamList() const { return mParamList; }
     void OnParamIdSet(std::size_t index, int paramId) override;
 
+    /// Raises CException "<component>: Missing required parameter <role>."
+    /// when no parameter is bound at that role position.
+    void CheckRequiredParam(const std::string& componentName, std::size_t position) const;
+    /// The same check, named after the owning component (empty without one).
+    void RequireParam(std::size_t position) const;
+
 private:
+    std::vector<std::string> mRoleNames;
     std::vector<int> mParamList;
 };
 

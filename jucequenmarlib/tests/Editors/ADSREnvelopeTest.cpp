@@ -262,7 +262,8 @@ TEST_F(ADSREnvelopeTest, BadBindingsAreRefused)
         std::string element;
         std::string message;
     } cases[] = {
-        {"release missing", "<adsrenvelope title=\"e1\">" + four + "</adsrenvelope>", "release"},
+        {"release missing", "<adsrenvelope title=\"e1\">" + four + "</adsrenvelope>",
+         "e1: Missing required parameter release."},
         {"both feedbacks",
          "<adsrenvelope title=\"e2\">" + four + Role("release", kRelease) +
              Role("feedback_value", kFeedbackValue) + Role("feedback_phase_position", kPhasePosition) +

@@ -166,9 +166,7 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
     // A feedback type draws the whole envelope in the editor's OpenGL pass.
     mIsOpenGLRendered = attributes.feedbackType >= 0;
     for (int role = kAttack; role <= kRelease; ++role)
-        if (!IsBound(static_cast<Role>(role)))
-            QUENMAR_THROW("(" + name + ") required parameter " + RoleNames()[static_cast<std::size_t>(role)] +
-                          " not defined");
+        CheckRequiredParam(name, static_cast<std::size_t>(role));
     if (IsBound(kFeedbackValue) && IsBound(kPhasePosition))
         QUENMAR_THROW("(" + name + ") can't use both feedback_value and feedback_phase_position");
     if (IsBound(kCurrentPhase) && !GetParameterController(RoleId(kCurrentPhase)).IsDiscrete())

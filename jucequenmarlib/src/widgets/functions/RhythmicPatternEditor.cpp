@@ -41,9 +41,8 @@ RhythmicPatternEditor::RhythmicPatternEditor(const std::string& name,
       IViewControlledWithParamList(Binding(generator, ids, titles), this),
       ISmartComponentListener(name + "_Listener")
 {
+    RequireParam(kPattern);
     const int pattern = GetParamList()[kPattern];
-    if (pattern == -1)
-        QUENMAR_THROW(name + ": Missing required parameter " + kRoleNames[kPattern] + ".");
     if (!GetParameterController(pattern).IsData())
         throw CException("[RhythmicPatternEditor] " + name + ": needs to have a data parameter", kSource,
                          kDataLine);
