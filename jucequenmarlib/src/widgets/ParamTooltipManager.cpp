@@ -24,25 +24,14 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
-/// Which entries a view gives: its parameters' values, or the short ones
-/// that carry the description in their value text.
-enum class Entries
-{
-    kValues,
-    kDescriptions
-};
-
 /// A view without a usable parameter has nothing to show.
 bool Collect(const DeclarativeUI::IViewControlled& view,
-             std::vector<DeclarativeUI::IViewControlled::ParamEntry>& out, Entries which = Entries::kValues)
+             std::vector<DeclarativeUI::IViewControlled::ParamEntry>& out)
 {
     out.clear();
     try
     {
-        if (which == Entries::kDescriptions)
-            view.CollectParamDescriptionEntries(out);
-        else
-            view.CollectParamEntries(out);
+        view.CollectParamEntries(out);
         return true;
     }
     catch (const std::exception& error)
@@ -96,23 +85,22 @@ std::string ParamTooltipManager::BuildText(const SmartComponent* component, cons
                                            int mode, bool bound)
 {
     std::vector<IViewControlled::ParamEntry> entries;
-    Collect(view, entries, mode == kShortEntries ? Entries::kDescriptions : Entries::kValues);
+    Collect(view, entries);
     const bool namesOnly = component != nullptr && component->mTooltipDisplayOnlyParamName;
     std::vector<std::string> labels;
+    std::vector<std::string> values;
     for (const IViewControlled::ParamEntry& entry : entries)
     {
         if (entry.valueText.empty() || mode == kNamesOnly || namesOnly)
             labels.push_back(entry.displayName);
         else
             labels.push_back(entry.displayName + kNameValueSeparator + entry.valueText);
+        if (!entry.valueText.empty())
+            values.push_back(entry.valueText);
     }
     const std::string names = Join(labels, kLabelSeparator);
     if (mode != kNamesAndValues)
         return names;
-    Collect(view, entries, Entries::kDescriptions);
-    std::vector<std::string> values;
-    for (const IViewControlled::ParamEntry& entry : entries)
-        values.push_back(entry.valueText);
     const std::string shortValues = Join(values, kLabelSeparator);
     if (shortValues.empty())
         return names;

@@ -249,15 +249,12 @@ TEST_F(TooltipWindow, TheParameterTextFollowsTheDescriptionModeAndTheViewsSwitch
     };
     const Case cases[] = {
         {"mode 0: bare names", R"(<knob param="Cutoff"/>)", 0, false, false, true, "Cutoff"},
-        {"mode 1: name and description", R"(<knob param="Cutoff"/>)", 1, false, false, true,
-         "Cutoff: Brightness of the filter"},
+        {"mode 1: name and value", R"(<knob param="Cutoff"/>)", 1, false, false, true, "Cutoff: 50 %"},
         {"mode 1, name only", R"(<knob param="Cutoff"/>)", 1, false, true, true, "Cutoff"},
-        {"mode 2, plain display", R"(<knob param="Cutoff"/>)", 2, false, false, true,
-         "Cutoff: 50 % [Brightness of the filter]"},
-        {"mode 2, bound display", R"(<knob param="Cutoff"/>)", 2, true, false, true,
-         "Brightness of the filter"},
+        {"mode 2, plain display", R"(<knob param="Cutoff"/>)", 2, false, false, true, "Cutoff: 50 % [50 %]"},
+        {"mode 2, bound display", R"(<knob param="Cutoff"/>)", 2, true, false, true, "50 %"},
         {"tooltip name", R"(<knob param="Cutoff" param-tooltip-name="Filter"/>)", 1, false, false, true,
-         "Filter: Brightness of the filter"},
+         "Filter: 50 %"},
         {"description off", R"(<knob param="Cutoff" param-tooltip-desc="false"/>)", 1, false, false, true,
          "<none>"},
         {"tooltip off", R"(<knob param="Cutoff"/>)", 1, false, false, false, "<none>"},
@@ -302,14 +299,13 @@ TEST_F(TooltipWindow, TheParameterTextFollowsTheDescriptionModeAndTheViewsSwitch
 
 TEST_F(TooltipWindow, TheTextFollowsTheValueWhileTheMouseStays)
 {
-    mDisplay.mMode = 2;
+    mDisplay.mMode = 1;
     BindKnob(R"(<knob param="Cutoff"/>)");
     Enter(*mKnob);
-    EXPECT_EQ(mDisplay.LastMessage(), "Cutoff: 50 % [Brightness of the filter]");
+    EXPECT_EQ(mDisplay.LastMessage(), "Cutoff: 50 %");
     EXPECT_TRUE(mManager.IsRefreshing());
     mGenerator.mLast->mValue = 0.75f;
-    EXPECT_TRUE(PumpMessagesUntil(
-        [this] { return mDisplay.LastMessage() == "Cutoff: 75 % [Brightness of the filter]"; }));
+    EXPECT_TRUE(PumpMessagesUntil([this] { return mDisplay.LastMessage() == "Cutoff: 75 %"; }));
     Leave(*mKnob);
     EXPECT_GE(mDisplay.mHides, 1);
     const std::size_t written = mDisplay.mMessages.size();
@@ -457,7 +453,7 @@ TEST_F(TooltipWindow, AViewDestroyedBeforeItsComponentShowsNothing)
     const ParametersAttributes record = ParametersAttributes::Parse(*xml.Root(), "Plain", mRegistry, "param");
     ParamTooltipManager::AddComponent(plain, *view, &mManager, record);
     Enter(plain);
-    EXPECT_EQ(mDisplay.LastMessage(), "Cutoff: Brightness of the filter");
+    EXPECT_EQ(mDisplay.LastMessage(), "Cutoff: 50 %");
     Leave(plain);
     view.reset();
     mDisplay.mMessages.clear();
