@@ -15,7 +15,6 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
-#include "widgets/pianoroll/TextUtilities.h"
 #include "widgets/textbox/TextBox.h"
 
 #include <algorithm>
@@ -29,6 +28,7 @@ namespace
 const char* const kCategory = "preset";
 const char* const kNameCharacters = kPresetNameAlphabet;
 const char* const kExtendedCharacters = kPresetCommentAlphabet;
+const char* const kWhiteSpace = " \t\n\v\f\r";
 const char* const kFactoryBank = "Factory";
 const char* const kUserBank = "User";
 const char* const kTemplateType = "Template";
@@ -67,7 +67,11 @@ constexpr std::uint8_t kDefaultOptions =
 
 std::string Trimmed(const std::string& text)
 {
-    return TrimWhitespace(text, std::locale::classic());
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return text.substr(first, last - first + 1);
 }
 
 std::string EditorText(const TextBox* box)
