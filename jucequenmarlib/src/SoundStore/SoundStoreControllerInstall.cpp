@@ -24,6 +24,9 @@ const char* const kSamplesKind = "samples";
 const char* const kWholePackKind = "";
 /// The store's note beside a download's folders: whether it is a preview.
 const char* const kDownloadNoteName = "download.json";
+/// The usage events of an installation's outcome.
+const char* const kUsageInstalled = "Install Pack";
+const char* const kUsageInstallFailed = "Error Installing";
 /// The pack lists whose grids show downloads.
 constexpr StoreList kDownloadLists[] = {StoreList::Promotions, StoreList::AllPacks, StoreList::Library,
                                         StoreList::FreePacks};
@@ -252,6 +255,7 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
         return false;
     }
     SetPackState(productId, PackState::InProgress);
+    const std::string name = GetPackName(productId);
     const PackInstallOutcome outcome = mInstaller.Install(productId, GetPackDownloadFolder(productId));
     if (!outcome.mInstalled)
     {
@@ -259,6 +263,8 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
                       outcome.mProblem);
         mMessages.push_back({kPurchaseErrorTitle, kInstallErrorText});
         UpdatePackState(productId);
+        ReportUsage(kUsageInstallFailed, name);
+        StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", name, "NOK");
         return false;
     }
     if (productId == mCurrentPack.mProductId)
@@ -272,6 +278,8 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
     SetPackDownloading(productId, false);
     RefreshStore(false);
     UpdatePackState(productId);
+    ReportUsage(kUsageInstalled, name);
+    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", name, "OK");
     return true;
 }
 

@@ -412,3 +412,52 @@ TEST(PackManifestTest, Sha256AndPaths)
         EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
     EXPECT_TRUE(IsSafeRelativePath("Presets/Tarvex3/Factory/Neon Pads/Glass"));
 }
+
+namespace
+{
+/// Keeps the usage events the store reports.
+class UsageRecorder : public IPresetManager
+{
+public:
+    void AddUsageEventWithContent(const std::string& category, const std::string& event,
+                                  const nlohmann::json& content, int revision) override
+    {
+        mEvents.push_back(category + "/" + event + "/" + std::to_string(revision) + "/" + content.dump());
+    }
+    std::vector<std::string> mEvents;
+};
+} // namespace
+
+class PackInstallUsageTest : public PackInstallTest
+{
+protected:
+    void SetUp() override
+    {
+        mManager = &mUsage;
+        PackInstallTest::SetUp();
+        mUsage.mEvents.clear();
+    }
+    /// The installation's own events, in order.
+    std::vector<std::string> InstallEvents() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& event : mUsage.mEvents)
+            if (event.find("Install") != std::string::npos)
+                found.push_back(event);
+        return found;
+    }
+    UsageRecorder mUsage;
+};
+
+TEST_F(PackInstallUsageTest, AnInstalledPackIsReported)
+{
+    ASSERT_TRUE(DownloadAndInstall());
+    EXPECT_EQ(InstallEvents(), (std::vector<std::string>{"Store/Install Pack/1/\"Neon Pads\""}));
+}
+
+TEST_F(PackInstallUsageTest, AFailedInstallationIsReportedAsAnError)
+{
+    WriteBytes(ServedPack() / "Samples" / "Neon" / "pad.wav", "RIFF paD");
+    EXPECT_FALSE(DownloadAndInstall());
+    EXPECT_EQ(InstallEvents(), (std::vector<std::string>{"Store/Error Installing/1/\"Neon Pads\""}));
+}
