@@ -245,8 +245,8 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
 
 bool SoundStoreController::InstallPack(std::int32_t productId)
 {
-    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", productId,
-                  " starting...");
+    const std::string name = GetPackName(productId);
+    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", name, " starting...");
     if (!IsPackOwned(productId) || IsPackInstalled(productId) || IsPackDownloading(productId))
         return false;
     if (!IsPackDownloaded(productId))
@@ -255,7 +255,6 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
         return false;
     }
     SetPackState(productId, PackState::InProgress);
-    const std::string name = GetPackName(productId);
     const PackInstallOutcome outcome = mInstaller.Install(productId, GetPackDownloadFolder(productId));
     if (!outcome.mInstalled)
     {

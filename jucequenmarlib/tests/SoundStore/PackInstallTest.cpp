@@ -451,13 +451,18 @@ protected:
 
 TEST_F(PackInstallUsageTest, AnInstalledPackIsReported)
 {
+    StoreLogCapture log;
     ASSERT_TRUE(DownloadAndInstall());
     EXPECT_EQ(InstallEvents(), (std::vector<std::string>{"Store/Install Pack/1/\"Neon Pads\""}));
+    EXPECT_EQ(log.Count("[SoundStore] Install pack Neon Pads starting..."), 1u);
+    EXPECT_EQ(log.Count("[SoundStore] Install pack Neon PadsOK"), 1u);
 }
 
 TEST_F(PackInstallUsageTest, AFailedInstallationIsReportedAsAnError)
 {
     WriteBytes(ServedPack() / "Samples" / "Neon" / "pad.wav", "RIFF paD");
+    StoreLogCapture log;
     EXPECT_FALSE(DownloadAndInstall());
     EXPECT_EQ(InstallEvents(), (std::vector<std::string>{"Store/Error Installing/1/\"Neon Pads\""}));
+    EXPECT_EQ(log.Count("[SoundStore] Install pack Neon PadsNOK"), 1u);
 }
