@@ -4,6 +4,7 @@
 #include "SoundStore/PackDescription.h"
 #include "SoundStore/PackNames.h"
 #include "SoundStore/StoreLog.h"
+#include "timing/CTiming.h"
 
 #include "NoFollowFiles.h"
 
@@ -247,6 +248,7 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
 {
     const std::string name = GetPackName(productId);
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", name, " starting...");
+    CTiming timing("[SoundStore] InstallPack", LogLevel::Info, StoreLog::kTiming);
     if (!IsPackOwned(productId) || IsPackInstalled(productId) || IsPackDownloading(productId))
         return false;
     if (!IsPackDownloaded(productId))

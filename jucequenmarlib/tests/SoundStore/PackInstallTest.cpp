@@ -4,6 +4,8 @@
 // anything is copied, and nothing outside the pack's own files changes.
 #include "StoreTestSupport.h"
 
+#include "basictools/tests/SingletonLogCapture.h"
+
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "SoundStore/PackDescription.h"
@@ -456,6 +458,16 @@ TEST_F(PackInstallUsageTest, AnInstalledPackIsReported)
     EXPECT_EQ(InstallEvents(), (std::vector<std::string>{"Store/Install Pack/1/\"Neon Pads\""}));
     EXPECT_EQ(log.Count("[SoundStore] Install pack Neon Pads starting..."), 1u);
     EXPECT_EQ(log.Count("[SoundStore] Install pack Neon PadsOK"), 1u);
+}
+
+TEST_F(PackInstallUsageTest, AnInstallationIsTimed)
+{
+    Quenmar::Testing::SingletonLogCapture timings{"LogInRelease 1\ntiming info\n"};
+    ASSERT_TRUE(DownloadAndInstall());
+    std::size_t timed = 0;
+    for (const std::string& message : timings.Messages())
+        timed += message.rfind("[SoundStore] InstallPack : ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(timed, 1u) << "one stopwatch line for the one installation";
 }
 
 TEST_F(PackInstallUsageTest, AFailedInstallationIsReportedAsAnError)
