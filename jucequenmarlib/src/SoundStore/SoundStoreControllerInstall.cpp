@@ -286,6 +286,7 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
 
 void SoundStoreController::InstallCurrentPack()
 {
+    CTiming timing("[SoundStore] InstallCurrentPack", LogLevel::Info, StoreLog::kTiming);
     if (mStep == PackStep::Downloading || mTimers.IsRunning(kTimerDownloadRetry))
     {
         mAutoInstall = true;

@@ -463,11 +463,17 @@ TEST_F(PackInstallUsageTest, AnInstalledPackIsReported)
 TEST_F(PackInstallUsageTest, AnInstallationIsTimed)
 {
     Quenmar::Testing::SingletonLogCapture timings{"LogInRelease 1\ntiming info\n"};
+    const auto timed = [&timings](const std::string& label)
+    {
+        std::size_t count = 0;
+        for (const std::string& message : timings.Messages())
+            count += message.rfind(label + " : ", 0) == 0 ? 1 : 0;
+        return count;
+    };
     ASSERT_TRUE(DownloadAndInstall());
-    std::size_t timed = 0;
-    for (const std::string& message : timings.Messages())
-        timed += message.rfind("[SoundStore] InstallPack : ", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(timed, 1u) << "one stopwatch line for the one installation";
+    EXPECT_EQ(timed("[SoundStore] InstallPack"), 1u) << "one stopwatch line for the one installation";
+    mController->InstallCurrentPack();
+    EXPECT_EQ(timed("[SoundStore] InstallCurrentPack"), 1u);
 }
 
 TEST_F(PackInstallUsageTest, AFailedInstallationIsReportedAsAnError)
