@@ -3,12 +3,16 @@
 #include "AAXShim_Parameters.h"
 #include "AAXShim_RenderCallback.h"
 #include "aaxshim/tests/AaxTestHost.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "log/CLog.h"
 #include "vst2/CFakeHostVST2.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 using namespace Quenmar;
 using namespace Quenmar::AAXShim;
@@ -82,4 +86,43 @@ TEST_F(ShimVst2, TheStateChunkIsTheEffectsChunkPlusSixtyZeroBytes)
     EXPECT_TRUE(std::all_of(data.end() - 60, data.end(), [](unsigned char b) { return b == 0; }));
     ASSERT_EQ(mInstance->SetChunk(AAX_FourCC("Trv3"), saved->Get()), AAX_SUCCESS);
     EXPECT_EQ(SaveChunk(*mInstance, AAX_FourCC("Trv3"))->Data(), data);
+}
+
+namespace
+{
+
+std::unique_ptr<AAXShim_Parameters> MakeVst2Instance()
+{
+    LocatorFolders folders;
+    folders.mResourceHit = TARVEX_VST2_LIBRARY;
+    return std::make_unique<AAXShim_Parameters>(MakeBundleInfo("vst"), folders,
+                                                AAXShim_Parameters::HostFactory());
+}
+
+} // namespace
+
+TEST(ShimVst2CheckSequence, RunsOnlyWithBundleDebugOutputAndReportsTheLibrary)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("init", LogLevel::Debug);
+    MakeVst2Instance();
+    EXPECT_EQ(capture.LinesWith("HOST> Init check sequence..."), 0);
+    CLog::GetInstance().SetCategoryLevel("bundle", LogLevel::Debug);
+    ASSERT_NE(MakeVst2Instance()->GetFakeHost(), nullptr);
+    std::string text;
+    for (const std::string& line : capture.Messages())
+        text += line + "\n";
+    size_t at = 0;
+    for (const char* expected :
+         {"*** This is a 64 Bit Build! ***",
+          "VstIntPtr = 8 Bytes, VstInt32 = 4 Bytes, Pointer = 8 Bytes, AEffect = ",
+          "HOST> Init check sequence...", "HOST> Gathering properties...",
+          "numParams = ", "Iterate Program OK", "Param 0: ", "Iterate parameters OK",
+          "Can do receiveVstEvents", "Can do midiProgramNames", "Can-Do OK", "HOST> Resume effect...",
+          "HOST> Process Replacing...", "HOST> Suspend effect...", "HOST> Done..."})
+    {
+        const size_t found = text.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << "\n" << text;
+        at = found;
+    }
 }

@@ -20,6 +20,8 @@ namespace
 
 constexpr size_t kTextRoom = 256;
 constexpr size_t kMidiDataBytes = 4;
+constexpr size_t kCheckBlockSamples = 512;
+constexpr int kCheckProcessPasses = 5;
 
 /// VstEvents with room for the one event the host sends at a time.
 struct OneEventList
@@ -106,8 +108,96 @@ void CFakeHostVST2::Init()
     Dispatch(kEffOpen);
     mOpen = true;
     Dispatch(kEffMainsChanged, 0, 1);
+    if (Log().IsEnabled("bundle", LogLevel::Debug))
+    {
+        RunCheckSequence();
+    }
     Dispatch(kEffSetProgram, 0, 0);
     mMidiEvent = VstMidiEvent{};
+}
+
+std::string CFakeHostVST2::DispatchText(int32_t opcode, int32_t index)
+{
+    char text[kTextRoom] = {};
+    Dispatch(opcode, index, 0, text);
+    return CopyText(text);
+}
+
+const char* CFakeHostVST2::CanDoAnswerText(VstIntPtr answer)
+{
+    switch (answer)
+    {
+    case 1:
+        return "yes";
+    case -1:
+        return "definitely not!";
+    case 0:
+        return "don't know";
+    default:
+        return "?????";
+    }
+}
+
+void CFakeHostVST2::RunCheckSequence()
+{
+    // Lets a developer see, with debug output on, how the library answers each
+    // call the host relies on, before the instance is used for real.
+    CLog& log = Log();
+    const auto line = [&log](const auto&... parts) { log.Log("init", LogLevel::Debug, parts...); };
+    if (sizeof(VstIntPtr) == sizeof(int64_t))
+    {
+        line("*** This is a 64 Bit Build! ***");
+    }
+    line("VstIntPtr = ", sizeof(VstIntPtr), " Bytes, VstInt32 = ", sizeof(int32_t),
+         " Bytes, Pointer = ", sizeof(void*), " Bytes, AEffect = ", sizeof(AEffect), " Bytes");
+    line("HOST> Init check sequence...");
+    line("HOST> Gathering properties...");
+    line("Name = ", DispatchText(kEffGetEffectName));
+    line("Vendor = ", DispatchText(kEffGetVendorString));
+    line("Product = ", DispatchText(kEffGetProductString));
+    line("numPrograms = ", mEffect->numPrograms);
+    line("numParams = ", mEffect->numParams);
+    line("numInputs = ", mEffect->numInputs);
+    line("numOutputs = ", mEffect->numOutputs);
+    for (int32_t program = 0; program < mEffect->numPrograms; ++program)
+    {
+        line("Program ", program, ": ", DispatchText(kEffGetProgramNameIndexed, program));
+    }
+    line("Iterate Program OK");
+    for (int32_t param = 0; param < mEffect->numParams; ++param)
+    {
+        line("Param ", param, ": ", DispatchText(kEffGetParamName, param), "[",
+             DispatchText(kEffGetParamDisplay, param), ",", DispatchText(kEffGetParamLabel, param),
+             "] normalized = ", mEffect->getParameter(mEffect, param));
+    }
+    line("Iterate parameters OK");
+    for (const char* canDo : {"receiveVstEvents", "receiveVstMidiEvent", "midiProgramNames"})
+    {
+        line("Can do ", canDo);
+        std::string query = canDo;
+        line(CanDoAnswerText(Dispatch(kEffCanDo, 0, 0, query.data())));
+    }
+    line("Can-Do OK");
+    line("HOST> Resume effect...");
+    Dispatch(kEffMainsChanged, 0, 1);
+    const auto channels = static_cast<size_t>(std::max(mEffect->numInputs, mEffect->numOutputs));
+    std::vector<std::vector<float>> buffers(channels * 2, std::vector<float>(kCheckBlockSamples, 0.0f));
+    std::vector<float*> inputs;
+    std::vector<float*> outputs;
+    for (size_t i = 0; i < channels; ++i)
+    {
+        inputs.push_back(buffers[i].data());
+        outputs.push_back(buffers[channels + i].data());
+    }
+    for (int pass = 0; pass < kCheckProcessPasses; ++pass)
+    {
+        line("HOST> Process Replacing...");
+        mEffect->processReplacing(mEffect, inputs.data(), outputs.data(),
+                                  static_cast<int32_t>(kCheckBlockSamples));
+    }
+    line("HOST> Suspend effect...");
+    Dispatch(kEffMainsChanged, 0, 0);
+    line("HOST> Done...");
 }
 
 void CFakeHostVST2::Setup()

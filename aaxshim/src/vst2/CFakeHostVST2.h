@@ -62,6 +62,11 @@ private:
                        float opt = 0.0f) const;
     VstIntPtr OnCallback(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
     void FillTimeInfo(const AAXShim_Context& context);
+    /// The effect's text answer to one dispatcher call.
+    std::string DispatchText(int32_t opcode, int32_t index = 0);
+    static const char* CanDoAnswerText(VstIntPtr answer);
+    /// Logs the library's properties and answers, and runs a few silent blocks.
+    void RunCheckSequence();
 
     DynamicLibrary mLibrary;
     Vst2::AEffect* mEffect = nullptr;
