@@ -126,3 +126,22 @@ TEST(ShimVst2CheckSequence, RunsOnlyWithBundleDebugOutputAndReportsTheLibrary)
         at = found;
     }
 }
+
+TEST(ShimVst2ViewSize, ListsTheEditorRectangleAtDebugLevel)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    auto instance = MakeVst2Instance();
+    ASSERT_NE(instance->GetFakeHost(), nullptr);
+    float width = 0.0f;
+    float height = 0.0f;
+    instance->GetFakeHost()->GetViewSize(width, height);
+    EXPECT_EQ(capture.LinesWith("[LOG] ## eRect->bottom = "), 0);
+    CLog::GetInstance().SetCategoryLevel("gui", LogLevel::Debug);
+    instance->GetFakeHost()->GetViewSize(width, height);
+    EXPECT_GT(width, 0.0f);
+    for (const char* variable : {"[LOG] ## eRect->bottom = ", "[LOG] ## eRect->top = ",
+                                 "[LOG] ## eRect->right = ", "[LOG] ## eRect->left = "})
+    {
+        EXPECT_EQ(capture.LinesWith(variable), 1) << variable;
+    }
+}

@@ -458,6 +458,12 @@ void CFakeHostVST2::GetViewSize(float& width, float& height)
     width = static_cast<float>(rect->right - rect->left);
     height = static_cast<float>(rect->bottom - rect->top);
     Log().Log("gui", LogLevel::Info, "VST2 Get View Size Width = ", width, " - Height = ", height);
+    if (Log().IsEnabled("gui", LogLevel::Debug))
+    {
+        Log().Log("gui", LogLevel::Debug, "VST2 Get View Size", VarLine("eRect->bottom", rect->bottom),
+                  VarLine("eRect->top", rect->top), VarLine("eRect->right", rect->right),
+                  VarLine("eRect->left", rect->left));
+    }
 }
 
 AAX_Result CFakeHostVST2::TimerWakeup()
