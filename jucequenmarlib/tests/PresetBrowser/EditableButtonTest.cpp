@@ -53,6 +53,9 @@ TEST_F(EditableButtonTest, EditableAndRespectTextDisplayComeFromTheNodeOrItsStyl
         EXPECT_EQ(button.GetTextBox().isEnabled(), each.mEditable);
         EXPECT_EQ(button.GetRespectTextDisplay(), each.mRespectTextDisplay);
         EXPECT_EQ(button.GetMaxTextLength(), EditableButton::kMaxNameLength);
+        // The text box is a child of its button, named after it.
+        EXPECT_EQ(button.GetTextBox().getName(), button.getName() + "_textEditor");
+        EXPECT_EQ(button.GetTextBox().getParentComponent(), &button);
     }
 }
 

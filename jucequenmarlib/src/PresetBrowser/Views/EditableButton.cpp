@@ -11,6 +11,8 @@ namespace
 {
 constexpr const char* kEditableAttribute = "editable";
 constexpr const char* kRespectTextDisplayAttribute = "respect-text-display";
+/// The text box is named after its button, so a GUI and its tests can find it.
+constexpr const char* kEditorNameSuffix = "_textEditor";
 /// The drawable's border: transparent white.
 const juce::Colour kNoBorder = juce::Colour::fromRGBA(255, 255, 255, 0);
 
@@ -25,7 +27,7 @@ TextBoxSettings NameBoxSettings()
 const std::string EditableButton::kNameAlphabet = TextBox::kLimitedStringAllowed;
 
 EditableButton::EditableButton(const std::string& name, bool editable)
-    : Button(name, true), mTextBox(std::make_unique<TextBox>(name + " Text", NameBoxSettings()))
+    : Button(name, true), mTextBox(std::make_unique<TextBox>(name + kEditorNameSuffix, NameBoxSettings()))
 {
     addChildComponent(mTextBox.get());
     SetEditable(editable);
