@@ -243,6 +243,37 @@ TEST_F(FilterPreviewWindowTest, AClickInAPreviewListAsksForTheItemsDescriptionAn
     EXPECT_TRUE(mPanel->mResultButton.empty());
 }
 
+// "not-matching" is a keyword compared as it stands; any other text keeps obscure.
+const char* const kKeywordsDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"/>
+  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+      elem-by-row="3" item-h="30"/>
+  <simplefilledcomponent title="Keyword show" x="0" y="0" w="10" h="10" not-matching="show"/>
+  <simplefilledcomponent title="Keyword hide" x="0" y="0" w="10" h="10" not-matching="hide"/>
+  <simplefilledcomponent title="Keyword obscure" x="0" y="0" w="10" h="10" not-matching="obscure"/>
+  <simplefilledcomponent title="Keyword HIDE" x="0" y="0" w="10" h="10" not-matching="HIDE"/>
+  <simplefilledcomponent title="Keyword none" x="0" y="0" w="10" h="10" not-matching="none"/>
+</components>)";
+
+class FilterKeywordsWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterKeywordsWindowTest() : FilterListWindowTest(kKeywordsDescription) {}
+};
+
+TEST_F(FilterKeywordsWindowTest, NotMatchingIsAKeywordAndAnyOtherTextKeepsObscure)
+{
+    using NotMatching = SimpleFilledComponent::NotMatching;
+    const std::pair<const char*, NotMatching> cases[] = {
+        {"Keyword show", NotMatching::kShow},       {"Keyword hide", NotMatching::kHide},
+        {"Keyword obscure", NotMatching::kObscure}, {"Keyword HIDE", NotMatching::kObscure},
+        {"Keyword none", NotMatching::kObscure},
+    };
+    for (const auto& [list, expected] : cases)
+        EXPECT_EQ(List(list).GetStyle().mNotMatching, expected) << list;
+}
+
 const char* const kPagedList = R"(<components>
   <smartfilledcomponent title="Paged Types" x="0" y="0" w="300" h="80" elem-by-row="3" item-h="30"
       padding="6" max-rows="1" last-element="true" last-element-name="See all" item-bg-color="0xFF3A3A44"

@@ -55,16 +55,14 @@ void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>&
         out = AColour::ColourFromXmlAttribute(attribute, shared);
 }
 
-SimpleFilledComponent::NotMatching ParseNotMatching(const std::string& text, const std::string& widget)
+/// The keyword as it stands, case included; any other text keeps the default, obscure.
+SimpleFilledComponent::NotMatching ParseNotMatching(const std::string& text)
 {
     if (text == FilterListVocabulary::kNotMatchingShow)
         return SimpleFilledComponent::NotMatching::kShow;
-    if (text == FilterListVocabulary::kNotMatchingObscure)
-        return SimpleFilledComponent::NotMatching::kObscure;
     if (text == FilterListVocabulary::kNotMatchingHide)
         return SimpleFilledComponent::NotMatching::kHide;
-    throw std::invalid_argument("Invalid argument for attribute not-matching in node " + widget + ": " +
-                                text);
+    return SimpleFilledComponent::NotMatching::kObscure;
 }
 } // namespace
 
@@ -112,8 +110,8 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     ReadColour(look.mTextColour, V::kTitleTextColor, node, style, shared);
     ReadColour(look.mActiveTextColour, V::kTextColorActive, node, style, shared);
     ReadColour(look.mHighlightColour, V::kBorderColorActive, node, style, shared);
-    look.mNotMatching = ParseNotMatching(
-        XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure), name);
+    look.mNotMatching =
+        ParseNotMatching(XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure));
     look.mCloseOnClick = XMLUtils::GetBoolAttribute(V::kCloseOnClick, &node, style, false, constants);
     look.mImageFolder = XMLUtils::GetStringAttribute(V::kImagePath, &node, style, "");
     look.mMaxRows =
