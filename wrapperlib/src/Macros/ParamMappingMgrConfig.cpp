@@ -3,6 +3,7 @@
 // names the destinations' layouts use.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/TrailingNumber.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -331,21 +332,6 @@ std::optional<ParamDisplay> ParamMappingMgr::FindDisplayRule(const ParamMappingI
     return std::nullopt;
 }
 
-namespace
-{
-/// The name up to its trailing digits, and their value (0 without digits); a
-/// name made only of digits is all stem.
-std::pair<std::string, uint64_t> SplitNumber(const std::string& name)
-{
-    size_t end = name.size();
-    while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1])) != 0)
-        --end;
-    if (end == 0 || end == name.size())
-        return {name, 0};
-    return {name.substr(0, end), std::stoull(name.substr(end))};
-}
-} // namespace
-
 bool ParamMappingMgr::BlockCovers(const BlockEntry& entry, const std::string& name, int32_t slot)
 {
     if (entry.mSlot >= 0 && entry.mSlot != slot)
@@ -354,9 +340,11 @@ bool ParamMappingMgr::BlockCovers(const BlockEntry& entry, const std::string& na
         return true;
     if (entry.mBlockCount < 2)
         return false;
-    const auto [entryStem, first] = SplitNumber(entry.mName);
-    const auto [stem, number] = SplitNumber(name);
-    return entryStem == stem && number >= first && number - first < entry.mBlockCount;
+    // A member without a number counts as the block's member 0.
+    const auto [entryStem, first] = SplitTrailingNumber(entry.mName);
+    const auto [stem, number] = SplitTrailingNumber(name);
+    return entryStem == stem && number.value_or(0) >= first.value_or(0) &&
+           number.value_or(0) - first.value_or(0) < entry.mBlockCount;
 }
 
 const MappingFamily* ParamMappingMgr::FindFamily(const std::string& name) const
