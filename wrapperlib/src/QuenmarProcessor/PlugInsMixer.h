@@ -98,6 +98,8 @@ public:
     }
 
 private:
+    /// The host renders faster than real time (an export).
+    static bool IsOffline(const Steinberg::Vst::ProcessData& host);
     enum Column : uint32_t
     {
         kColumnProcess = 0,

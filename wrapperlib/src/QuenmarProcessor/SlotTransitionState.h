@@ -31,6 +31,14 @@ struct TransportTable
 struct SlotTransitionState
 {
     static constexpr int kSlotCount = 3;
+    /// A slot's states.
+    static constexpr int32_t kCurrentOnly = 0;
+    static constexpr int32_t kSecondPlays = 1;
+    static constexpr int32_t kBothPlay = 2;
+    /// A slot's fade directions.
+    static constexpr int32_t kFadeNone = 0;
+    static constexpr int32_t kFadeQuick = 1;
+    static constexpr int32_t kFadeRelease = 2;
 
     /// 0 none, 1 switch at the first note, 2 play both.
     int32_t mMode = 0;
