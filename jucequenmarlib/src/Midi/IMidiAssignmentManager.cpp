@@ -21,7 +21,10 @@ bool IMidiAssignmentManager::LearnMidiController(int32_t controller, int32_t cha
     const int32_t previous = GetCurrentMIDIConfig(false).GetParamId(controller, channel);
     if (previous != -1 && previous != learning)
         SetMIDICCAssigned(previous, -1, -1, false, false);
-    return SetMIDICCAssigned(learning, controller, channel, false, true);
+    if (!SetMIDICCAssigned(learning, controller, channel, false, true))
+        return false;
+    MarkLearned(learning);
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -61,7 +61,7 @@ MidiAssignmentInfo ResolveAssignmentWithFallback(const MidiLookupSource& source,
 // ---- Snapshot --------------------------------------------------------------------
 
 void MidiAssignmentSnapshot::Fill(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback,
-                                  bool currentFirst, TakeoverMode globalMode)
+                                  bool currentFirst, TakeoverMode globalMode, bool learnActive)
 {
     mHasCurrent.fill(false);
     mHasFallback.fill(false);
@@ -88,6 +88,7 @@ void MidiAssignmentSnapshot::Fill(const MidiAssignmentConfig& current, const Mid
                              fallback.GetName() == MidiControllerNames::kGeneric9Knobs9Faders;
     mCurrentFirst = currentFirst;
     mGlobalMode = globalMode;
+    mLearnActive = learnActive;
 }
 
 MidiAssignmentInfo MidiAssignmentSnapshot::Lookup(int32_t controller, int32_t channel, bool useFallback) const
@@ -126,10 +127,10 @@ MidiAssignmentPublisher::~MidiAssignmentPublisher()
 
 void MidiAssignmentPublisher::Publish(const MidiAssignmentConfig& current,
                                       const MidiAssignmentConfig& fallback, bool currentFirst,
-                                      TakeoverMode globalMode)
+                                      TakeoverMode globalMode, bool learnActive)
 {
     auto fresh = std::make_unique<MidiAssignmentSnapshot>();
-    fresh->Fill(current, fallback, currentFirst, globalMode);
+    fresh->Fill(current, fallback, currentFirst, globalMode, learnActive);
     // Make room first so that retiring the old snapshot cannot fail after
     // it was unpublished.
     mRetired.reserve(mRetired.size() + 1);
@@ -153,8 +154,7 @@ void MidiAssignmentPublisher::FreeRetired()
     mRetired.erase(keep, mRetired.end());
 }
 
-MidiAssignmentInfo MidiAssignmentPublisher::Lookup(int firstSlot, int32_t controller, int32_t channel,
-                                                   bool useFallback) const
+template <typename Read> auto MidiAssignmentPublisher::ReadPublished(int firstSlot, const Read& read) const
 {
     // Claim a free reader slot: a placeholder that no snapshot can equal
     // marks it taken until the snapshot is announced in it.
@@ -180,10 +180,25 @@ MidiAssignmentInfo MidiAssignmentPublisher::Lookup(int firstSlot, int32_t contro
             break;
         snapshot = again;
     }
-    const MidiAssignmentInfo info =
-        snapshot == nullptr ? MidiAssignmentInfo{} : snapshot->Lookup(controller, channel, useFallback);
+    const auto result = read(snapshot);
     hazard.store(nullptr, std::memory_order_release);
-    return info;
+    return result;
+}
+
+MidiAssignmentInfo MidiAssignmentPublisher::Lookup(int firstSlot, int32_t controller, int32_t channel,
+                                                   bool useFallback) const
+{
+    return ReadPublished(firstSlot,
+                         [&](const MidiAssignmentSnapshot* snapshot) {
+                             return snapshot == nullptr ? MidiAssignmentInfo{}
+                                                        : snapshot->Lookup(controller, channel, useFallback);
+                         });
+}
+
+bool MidiAssignmentPublisher::IsLearnActive(int firstSlot) const
+{
+    return ReadPublished(firstSlot, [](const MidiAssignmentSnapshot* snapshot)
+                         { return snapshot != nullptr && snapshot->mLearnActive; });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

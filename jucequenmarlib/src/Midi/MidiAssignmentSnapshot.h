@@ -50,9 +50,11 @@ struct MidiAssignmentSnapshot
     bool mFallbackSharesCurrent = false;
     bool mCurrentFirst = false;
     TakeoverMode mGlobalMode = TakeoverMode::None;
+    /// MIDI learn is on: controller values then move no parameter.
+    bool mLearnActive = false;
 
     void Fill(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback, bool currentFirst,
-              TakeoverMode globalMode);
+              TakeoverMode globalMode, bool learnActive);
     MidiAssignmentInfo Lookup(int32_t controller, int32_t channel, bool useFallback) const;
 };
 
@@ -73,14 +75,19 @@ public:
 
     /// Message thread: builds and publishes a new snapshot.
     void Publish(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback, bool currentFirst,
-                 TakeoverMode globalMode);
+                 TakeoverMode globalMode, bool learnActive);
 
     /// Any thread. Lock-free and allocation-free; firstSlot only spreads
     /// threads over the reader slots (each thread its own number).
     MidiAssignmentInfo Lookup(int firstSlot, int32_t controller, int32_t channel, bool useFallback) const;
+    /// Whether MIDI learn was on at the last publication. Any thread, as Lookup.
+    bool IsLearnActive(int firstSlot) const;
 
 private:
     void FreeRetired();
+    /// Runs read on the published snapshot (null before any) while a reader
+    /// slot keeps it from being freed.
+    template <typename Read> auto ReadPublished(int firstSlot, const Read& read) const;
 
     std::atomic<MidiAssignmentSnapshot*> mPublished{nullptr};
     mutable std::array<std::atomic<MidiAssignmentSnapshot*>, kReaderSlots> mHazards{};

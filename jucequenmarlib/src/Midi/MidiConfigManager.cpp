@@ -487,7 +487,20 @@ void MidiConfigManager::SetControllerDefaultConfig(int row, const std::string& n
 
 void MidiConfigManager::PublishAssignments()
 {
-    mPublisher.Publish(mCurrent, mCurrentFallback, mCurrentFirst, mGlobalTakeoverMode);
+    mPublisher.Publish(mCurrent, mCurrentFallback, mCurrentFirst, mGlobalTakeoverMode, mLearn.IsActive());
+}
+
+// ---- MIDI learn -------------------------------------------------------------------
+
+void MidiConfigManager::SetLearnStateActive(bool active)
+{
+    if (mLearn.SetActive(active))
+        PublishAssignments();
+}
+
+void MidiConfigManager::ArmLearnState(int32_t paramId)
+{
+    mLearn.Arm(paramId);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

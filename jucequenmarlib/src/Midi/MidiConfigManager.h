@@ -13,6 +13,7 @@
 
 #include "Midi/MidiAssignmentConfig.h"
 #include "Midi/MidiAssignmentSnapshot.h"
+#include "Midi/MidiLearnState.h"
 #include "Midi/MidiControllerNames.h"
 #include "Midi/MidiRPN.h"
 #include "Midi/MidiTakeover.h"
@@ -250,6 +251,18 @@ public:
     /// no name).
     int32_t FindRpnNrpnAssignment(const MidiRpnMessage& message) const;
 
+    // ---- MIDI learn -------------------------------------------------------------------
+    const MidiLearnState& GetLearnState() const { return mLearn; }
+    /// Learn mode on or off; a change is published to the controller readers.
+    void SetLearnStateActive(bool active);
+    /// The parameter that waits for a controller (-1: none).
+    void ArmLearnState(int32_t paramId);
+    /// A controller was assigned to the parameter.
+    void MarkLearned(int32_t paramId) { mLearn.Learned(paramId); }
+    /// Whether learn mode was on at the last publication. Any thread (the
+    /// audio thread passes kAudioSide); never locks, waits or allocates.
+    bool IsLearnActiveOnSide(int side) const { return mPublisher.IsLearnActive(side); }
+
 protected:
     /// Republishes the lookup copy after the current or fallback
     /// configuration changed. Called by every edit of this class; an override
@@ -287,6 +300,7 @@ private:
     TakeoverMode mGlobalTakeoverMode = TakeoverMode::None;
     MidiTakeoverTables mTakeover;
     MidiAssignmentPublisher mPublisher;
+    MidiLearnState mLearn;
     std::vector<IListener*> mListeners;
     MidiConfigFiles mFiles;
     /// Files whose last load failed: before one of them is written over, its

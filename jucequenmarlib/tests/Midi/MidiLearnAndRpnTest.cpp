@@ -157,8 +157,8 @@ TEST(MidiLearn, TheFirstControllerMovedIsTakenFromItsParameter)
     manager.UseConfig(config);
     RecordingListener listener;
     manager.AddListener(&listener);
-    manager.mLearnActive = true;
-    manager.mLearnParamId = 20;
+    manager.SetMidiLearnActive(true);
+    manager.ArmLearnState(20);
 
     EXPECT_TRUE(manager.LearnMidiController(1, 0));
     const MidiAssignmentConfig& result = manager.GetCurrentMIDIConfig(false);
@@ -191,8 +191,8 @@ TEST(MidiLearn, NothingIsLearnedWithoutLearnModeOrParameter)
     {
         TestAssignmentManager manager;
         manager.UseConfig(NamedConfig("Mine"));
-        manager.mLearnActive = test.mActive;
-        manager.mLearnParamId = test.mParam;
+        manager.SetMidiLearnActive(test.mActive);
+        manager.ArmLearnState(test.mParam);
         EXPECT_FALSE(manager.LearnMidiController(7, 0));
         EXPECT_TRUE(manager.GetCurrentMIDIConfig(false).GetCCTable().empty());
     }
@@ -205,14 +205,47 @@ TEST(MidiLearn, LearningAFactoryConfigurationMakesAUserCopy)
     factory.AssignCC(74, 0, 33, false, false);
     manager.AddOrReplaceMIDIConfig(factory.GetKey(), factory, false);
     manager.SetCurrentMidiConfigName(factory.GetKey());
-    manager.mLearnActive = true;
-    manager.mLearnParamId = 34;
+    manager.SetMidiLearnActive(true);
+    manager.ArmLearnState(34);
     ASSERT_TRUE(manager.LearnMidiController(74, 0));
     EXPECT_FALSE(manager.GetCurrentMIDIConfig(false).IsFactory());
     EXPECT_TRUE(manager.GetCurrentMIDIConfig(false).IsModified());
     EXPECT_EQ(manager.GetCurrentMIDIConfig(false).GetParamId(74, 0), 34);
     // The factory configuration in the list is untouched.
     EXPECT_EQ(manager.GetMIDIConfig({"Generic", true}).GetParamId(74, 0), 33);
+}
+
+// The learn state walks off -> armed -> learned, and a controller reader on
+// another thread sees learn mode as the model last published it.
+TEST(MidiLearn, TheLearnStateWalksFromArmedToLearnedAndReachesTheAudioSide)
+{
+    using Phase = MidiLearnState::Phase;
+    TestAssignmentManager manager;
+    manager.UseConfig(NamedConfig("Mine"));
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kIdle);
+    EXPECT_FALSE(manager.IsLearnActiveOnSide(MidiConfigManager::kAudioSide));
+
+    // Choosing a parameter outside learn mode arms nothing yet.
+    manager.SetMidiLearnParamId(20, false);
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kIdle);
+    manager.SetMidiLearnActive(true);
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kArmed);
+    EXPECT_TRUE(manager.IsLearnActiveOnSide(MidiConfigManager::kAudioSide));
+    EXPECT_EQ(manager.GetMidiLearnParamId(), 20);
+
+    ASSERT_TRUE(manager.LearnMidiController(5, 0));
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kLearned);
+    // An assignment made some other way does not count as learned.
+    manager.SetMidiLearnParamId(21, false);
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kArmed);
+    manager.SetMIDICCAssigned(20, 6, 0, false, false);
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kArmed);
+
+    manager.SetMidiLearnActive(false);
+    EXPECT_EQ(manager.GetLearnState().GetPhase(), Phase::kIdle);
+    EXPECT_FALSE(manager.IsLearnActiveOnSide(MidiConfigManager::kAudioSide));
+    EXPECT_EQ(manager.GetMidiLearnParamId(), 21) << "the choice stays for the next time";
+    EXPECT_FALSE(manager.LearnMidiController(7, 0));
 }
 
 } // namespace MidiTest

@@ -64,7 +64,8 @@ public:
     std::vector<Assignment> mAssignments;
 };
 
-/// A front end in miniature: learn mode and the parameter waiting for it.
+/// A front end in miniature: learn mode and the parameter waiting for it,
+/// kept in the model's learn state as the plug-in's controller keeps them.
 class TestAssignmentManager : public IMidiAssignmentManager
 {
 public:
@@ -74,12 +75,12 @@ public:
     {
         return nbChannels == 16 && controllersPerChannel == 130;
     }
-    bool IsMidiLearnActive() const override { return mLearnActive; }
-    void SetMidiLearnActive(bool active) override { mLearnActive = active; }
-    int32_t GetMidiLearnParamId() const override { return mLearnParamId; }
+    bool IsMidiLearnActive() const override { return GetLearnState().IsActive(); }
+    void SetMidiLearnActive(bool active) override { SetLearnStateActive(active); }
+    int32_t GetMidiLearnParamId() const override { return GetLearnState().GetParamId(); }
     void SetMidiLearnParamId(int32_t paramId, bool fallback) override
     {
-        mLearnParamId = paramId;
+        ArmLearnState(paramId);
         NotifyLearnParamChanged(paramId, fallback);
     }
     int32_t GetMidiLearnActiveParamId() const override { return -1; }
@@ -107,8 +108,6 @@ public:
         SetCurrentFallbackMidiConfigName(stored.GetName());
     }
 
-    bool mLearnActive = false;
-    int32_t mLearnParamId = -1;
     int mHostNotices = 0;
 };
 

@@ -33,10 +33,10 @@ struct MidiAssignment
     bool mRelative = false;
 };
 
-class IMidiAssignmentManager
+class IEngineMidiAssignments
 {
 public:
-    virtual ~IMidiAssignmentManager() = default;
+    virtual ~IEngineMidiAssignments() = default;
 
     /// True while MIDI learn is on. Audio thread; never blocks.
     virtual bool IsMidiLearnActive() const = 0;

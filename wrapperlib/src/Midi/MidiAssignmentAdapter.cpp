@@ -17,14 +17,11 @@ bool IsControllerSlot(uint32_t controller, uint32_t channel)
 }
 } // namespace
 
-MidiAssignmentAdapter::MidiAssignmentAdapter(MidiConfigManager& manager, const std::atomic<bool>& learnActive)
-    : mManager(manager), mLearnActive(learnActive)
-{
-}
+MidiAssignmentAdapter::MidiAssignmentAdapter(MidiConfigManager& manager) : mManager(manager) {}
 
 bool MidiAssignmentAdapter::IsMidiLearnActive() const
 {
-    return mLearnActive.load(std::memory_order_acquire);
+    return mManager.IsLearnActiveOnSide(MidiConfigManager::kAudioSide);
 }
 
 MidiAssignment MidiAssignmentAdapter::GetAssignmentWithFallback(uint32_t controller, uint32_t channel,

@@ -1,16 +1,14 @@
 #pragma once
 
 // The engine host's view of the plug-in instance's MIDI assignments: the
-// lookups and takeover of the audio-thread road, answered by the instance's
-// assignment model (takeover side 1), and the learn flag that the message
-// thread keeps up to date.
+// lookups, the learn state and the takeover of the audio-thread road,
+// answered by the instance's assignment model from what it last published
+// (takeover side 1).
 //
 // Threads: every operation is called on the audio thread; none locks, waits,
-// allocates or logs. The model and the flag outlive the adapter.
+// allocates or logs. The model outlives the adapter.
 
 #include "wrapperlib/src/Midi/EngineMidiAssignment.h"
-
-#include <atomic>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,10 +18,10 @@ class MidiConfigManager;
 namespace Quenmar::WrapperLib
 {
 
-class MidiAssignmentAdapter : public IMidiAssignmentManager
+class MidiAssignmentAdapter : public IEngineMidiAssignments
 {
 public:
-    MidiAssignmentAdapter(JuceQuenmarLib::MidiConfigManager& manager, const std::atomic<bool>& learnActive);
+    explicit MidiAssignmentAdapter(JuceQuenmarLib::MidiConfigManager& manager);
 
     bool IsMidiLearnActive() const override;
     /// Controllers above 129 or channels above 15 are never assigned.
@@ -33,7 +31,6 @@ public:
 
 private:
     JuceQuenmarLib::MidiConfigManager& mManager;
-    const std::atomic<bool>& mLearnActive;
 };
 
 } // namespace Quenmar::WrapperLib

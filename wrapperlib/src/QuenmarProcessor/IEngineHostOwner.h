@@ -20,7 +20,7 @@
 namespace Quenmar::WrapperLib
 {
 
-class IMidiAssignmentManager;
+class IEngineMidiAssignments;
 class OutputMidiManager;
 class ParamMappingMgr;
 
@@ -72,7 +72,7 @@ public:
 
     // ---- Services (may be absent) --------------------------------------------
     virtual OutputMidiManager* GetOutputMidiManager() { return nullptr; }
-    virtual IMidiAssignmentManager* GetMidiAssignmentManager() { return nullptr; }
+    virtual IEngineMidiAssignments* GetEngineMidiAssignments() { return nullptr; }
     virtual ParamMappingMgr* GetParamMappingMgr() { return nullptr; }
     /// Runs after every drain tick once the exchange is set up (message thread).
     virtual void PostDrainStep() {}

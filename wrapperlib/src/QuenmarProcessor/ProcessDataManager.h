@@ -35,7 +35,7 @@ namespace Quenmar::WrapperLib
 {
 
 class IEngineHostOwner;
-class IMidiAssignmentManager;
+class IEngineMidiAssignments;
 class InstrumentParamDescProxy;
 class OutputMidiManager;
 class PlugInHandler;

@@ -365,7 +365,7 @@ public:
                                                               Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override;
+    WrapperLib::IEngineMidiAssignments* GetEngineMidiAssignments() override;
     virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
     void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
     /// The widgets' selection: in macro mapping mode the control becomes a destination of the
@@ -376,7 +376,6 @@ public:
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
     bool IsChannelPressure(int32_t controller) const override;
     bool IsPitchBend(int32_t controller) const override { return mMidiMapping.IsPitchBend(controller); }
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override;
     bool IsMidiLearnActive() const override { return mMidiMapping.IsMidiLearnActive(); }
     void SetMidiLearnActive(bool active) override { mMidiMapping.SetMidiLearnActive(active); }
     int32_t GetMidiLearnParamId() const override { return mMidiMapping.GetMidiLearnParamId(); }

@@ -418,9 +418,9 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(
     return mMidiMapping.getMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
 }
 
-WrapperLib::IMidiAssignmentManager* BaseController::GetMidiAssignmentManager()
+WrapperLib::IEngineMidiAssignments* BaseController::GetEngineMidiAssignments()
 {
-    return mMidiMapping.GetMidiAssignmentManager();
+    return mMidiMapping.GetEngineMidiAssignments();
 }
 
 int32_t BaseController::GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
@@ -441,11 +441,6 @@ void BaseController::ReportUsageEvent(const std::string& category, const std::st
 bool BaseController::IsChannelPressure(int32_t controller) const
 {
     return mMidiMapping.IsChannelPressure(controller);
-}
-
-bool BaseController::CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const
-{
-    return mMidiMapping.CheckAssignmentLimits(nbChannels, controllersPerChannel);
 }
 
 void BaseController::SetMidiLearnParamId(int32_t paramId, bool fallback)

@@ -96,7 +96,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 
-WrapperLib::IMidiAssignmentManager* ControllerMidiMapping::GetMidiAssignmentManager()
+WrapperLib::IEngineMidiAssignments* ControllerMidiMapping::GetEngineMidiAssignments()
 {
     return &mOwner.GetMidiFrontEnd().mAdapter;
 }
@@ -359,6 +359,15 @@ int32_t ControllerMidiMapping::MIDICCAssignmentParamChanged() const
     return static_cast<int32_t>(value.GetFloat());
 }
 
+void ControllerMidiMapping::OnLearnParamChanged(ParamId id, const ParamValue& value)
+{
+    if (const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0); assign && id == *assign)
+        mOwner.SetLearnStateActive(value.IsFloat() && value.GetFloat() >= 0.5f);
+    else if (const auto selected = mOwner.GetReservedInternalParamId(kSelectedForAssignment, 0);
+             selected && id == *selected)
+        mOwner.ArmLearnState(MIDICCAssignmentParamChanged());
+}
+
 void ControllerMidiMapping::ClearSelectedParameterForMidiLearn()
 {
     mOwner.SetMidiLearnParamId(-1, false);
@@ -414,40 +423,26 @@ bool ControllerMidiMapping::IsPitchBend(int32_t controller) const
     return controller == MidiAssignmentConfig::kPitchBend;
 }
 
-bool ControllerMidiMapping::CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const
-{
-    return nbChannels == MidiAssignmentConfig::kNbChannels &&
-           controllersPerChannel == MidiAssignmentConfig::kNbControllersPerChannel;
-}
-
 bool ControllerMidiMapping::IsMidiLearnActive() const
 {
-    const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
-    const bool active = id && mOwner.GetParamFloatValue(*id) >= 0.5f;
-    mOwner.GetMidiFrontEnd().mLearnActive.store(active, std::memory_order_release);
-    return active;
+    return mOwner.GetLearnState().IsActive();
 }
 
 void ControllerMidiMapping::SetMidiLearnActive(bool active)
 {
+    // The parameter's notification moves the state too; setting it here keeps
+    // the answer right before that notification has run.
     const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     if (!id)
         return;
     mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(active ? 1.0f : 0.0f));
-    mOwner.GetMidiFrontEnd().mLearnActive.store(active, std::memory_order_release);
+    mOwner.SetLearnStateActive(active);
 }
 
 int32_t ControllerMidiMapping::GetMidiLearnParamId() const
 {
-    try
-    {
-        return MIDICCAssignmentParamChanged();
-    }
-    catch (const std::out_of_range&)
-    {
-        // An instrument without the selection parameter learns nothing.
-        return -1;
-    }
+    // An instrument without the selection parameter never arms one.
+    return mOwner.GetLearnState().GetParamId();
 }
 
 void ControllerMidiMapping::SetMidiLearnParamId(int32_t paramId, bool fallback)
@@ -455,6 +450,7 @@ void ControllerMidiMapping::SetMidiLearnParamId(int32_t paramId, bool fallback)
     if (const auto id = mOwner.GetReservedInternalParamId(kSelectedForAssignment, 0))
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
                              ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
+    mOwner.ArmLearnState(paramId);
     mOwner.NotifyLearnParamChanged(paramId, fallback);
 }
 

@@ -17,7 +17,7 @@ public:
     ControllerMidiMapping(BaseController& owner, ControllerSharedState& data);
 
     /// The engine host's view of the assignments (audio thread).
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager();
+    WrapperLib::IEngineMidiAssignments* GetEngineMidiAssignments();
     JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
     bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
     /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
@@ -43,11 +43,14 @@ public:
     /// parameter.
     int32_t MIDICCAssignmentParamChanged() const;
     void ClearSelectedParameterForMidiLearn();
+    /// The learn parameters are the learn state's face to the host and the
+    /// views: a change of either (from the host, a preset, the mapping mode or
+    /// this controller) moves the state.
+    void OnLearnParamChanged(ParamId id, const ParamValue& value);
     /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
     void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
     bool IsChannelPressure(int32_t controller) const;
     bool IsPitchBend(int32_t controller) const;
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const;
     bool IsMidiLearnActive() const;
     void SetMidiLearnActive(bool active);
     int32_t GetMidiLearnParamId() const;

@@ -271,13 +271,7 @@ int32_t ControllerMidiSettings::GetAssignedParamForController(const std::string&
 
 void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
 {
-    const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
-    if (assign && id == *assign)
-    {
-        mOwner.GetMidiFrontEnd().mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f,
-                                                    std::memory_order_release);
-        return;
-    }
+    mData.mMidiMapping.OnLearnParamChanged(id, value);
     if (const auto controller = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         controller && id == *controller)
     {

@@ -2,18 +2,15 @@
 
 // What a plug-in instance keeps for MIDI controllers beside the assignment
 // model it derives from (see ControllerMidiMapping): the RPN/NRPN collector,
-// the learn flag that the audio thread reads, the engine host's view of the
-// assignments, and the hand-over of bank-select and program-change requests
-// to the preset browser.
+// the engine host's view of the assignments, and the hand-over of
+// bank-select and program-change requests to the preset browser.
 //
-// Threads: the message thread, except mLearnActive and mAdapter, which the
-// audio thread reads.
+// Threads: the message thread, except mAdapter, which the audio thread reads.
 
 #include "Midi/MidiHostMapping.h"
 #include "Midi/MidiRPN.h"
 #include "wrapperlib/src/Midi/MidiAssignmentAdapter.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,12 +33,10 @@ struct MidiFrontEnd
     /// Runs a request on the preset browser; without one the request is only logged.
     using BrowserHandler = std::function<void(BrowserRequest request, int32_t index)>;
 
-    explicit MidiFrontEnd(JuceQuenmarLib::MidiConfigManager& manager) : mAdapter(manager, mLearnActive) {}
+    explicit MidiFrontEnd(JuceQuenmarLib::MidiConfigManager& manager) : mAdapter(manager) {}
     MidiFrontEnd(const MidiFrontEnd&) = delete;
     MidiFrontEnd& operator=(const MidiFrontEnd&) = delete;
 
-    /// The MIDI assign (learn) mode as last seen on the message thread.
-    mutable std::atomic<bool> mLearnActive{false};
     MidiAssignmentAdapter mAdapter;
     JuceQuenmarLib::MidiRPN mRpn;
     /// Tag of the first controller helper parameter (-1: the instrument has none).

@@ -190,7 +190,7 @@ public:
     bool TakeProcessCalled() override { return mProcessCalled.exchange(mKeepProcessCalled); }
     const WrapperLib::InstrumentParamDescProxy& GetParamDescProxy() const override { return mProxy; }
     WrapperLib::OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi; }
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override { return mAssignments; }
+    WrapperLib::IEngineMidiAssignments* GetEngineMidiAssignments() override { return mAssignments; }
     WrapperLib::ParamMappingMgr* GetParamMappingMgr() override { return mMappings; }
     void PostDrainStep() override { ++mPostDrainSteps; }
 
@@ -213,7 +213,7 @@ public:
     std::atomic<bool> mProcessCalled{true};
     bool mKeepProcessCalled = true;
     WrapperLib::OutputMidiManager* mOutputMidi = nullptr;
-    WrapperLib::IMidiAssignmentManager* mAssignments = nullptr;
+    WrapperLib::IEngineMidiAssignments* mAssignments = nullptr;
     WrapperLib::ParamMappingMgr* mMappings = nullptr;
     int mPostDrainSteps = 0;
     mutable std::mutex mMutex;

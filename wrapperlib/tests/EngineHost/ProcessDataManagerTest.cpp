@@ -24,7 +24,7 @@ namespace
 {
 constexpr float kCentre = 64.0f / 127.0f;
 
-class FakeAssignments : public IMidiAssignmentManager
+class FakeAssignments : public IEngineMidiAssignments
 {
 public:
     bool IsMidiLearnActive() const override { return mLearning; }

@@ -35,7 +35,7 @@ ParamId MasterVolume()
 }
 
 /// Controller 7 on channel 1 drives the master volume over its whole range.
-class VolumeOnController : public IMidiAssignmentManager
+class VolumeOnController : public IEngineMidiAssignments
 {
 public:
     bool IsMidiLearnActive() const override { return false; }

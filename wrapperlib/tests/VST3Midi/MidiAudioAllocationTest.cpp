@@ -55,7 +55,7 @@ using namespace Quenmar::WrapperLib::Testing;
 
 TEST_F(MidiController, TheEngineHostsRoadAllocatesNothing)
 {
-    WrapperLib::IMidiAssignmentManager* engineSide = mController->GetMidiAssignmentManager();
+    WrapperLib::IEngineMidiAssignments* engineSide = mController->GetEngineMidiAssignments();
     ASSERT_NE(engineSide, nullptr);
     const auto cutoff = static_cast<int32_t>(Id("Filter_Cutoff"));
     std::atomic<bool> stop{false};

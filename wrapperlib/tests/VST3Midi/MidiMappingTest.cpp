@@ -84,7 +84,7 @@ TEST_F(MidiController, ChangingTheMidiChannelAsksTheHostToReadTheMappingAgain)
 // takeover state of its own, and sees learn mode.
 TEST_F(MidiController, TheEngineHostSeesTheSameAssignments)
 {
-    WrapperLib::IMidiAssignmentManager* engineSide = mController->GetMidiAssignmentManager();
+    WrapperLib::IEngineMidiAssignments* engineSide = mController->GetEngineMidiAssignments();
     ASSERT_NE(engineSide, nullptr);
 
     const MidiAssignment volume = engineSide->GetAssignmentWithFallback(7, 0, true);
@@ -115,6 +115,16 @@ TEST_F(MidiController, TheEngineHostSeesTheSameAssignments)
     EXPECT_TRUE(engineSide->IsMidiLearnActive());
     mController->SetMidiLearnActive(false);
     EXPECT_FALSE(engineSide->IsMidiLearnActive());
+    // The learn parameter written by someone else (a view, the mapping mode)
+    // moves the same state, and nobody needs to ask first.
+    const auto assign = mController->GetReservedInternalParamId(ReservedParams::kMidiAssign, 0);
+    ASSERT_TRUE(assign.has_value());
+    mController->SetParamValue(OriginCode(ChangeOrigin::kMapping), *assign, ParamValue(1.0f));
+    EXPECT_TRUE(engineSide->IsMidiLearnActive());
+    EXPECT_EQ(mController->GetLearnState().GetPhase(), JuceQuenmarLib::MidiLearnState::Phase::kArmed);
+    mController->SetParamValue(OriginCode(ChangeOrigin::kMapping), *assign, ParamValue(0.0f));
+    EXPECT_FALSE(engineSide->IsMidiLearnActive());
+    EXPECT_FALSE(mController->IsMidiLearnActive());
 }
 
 // The table of the 14 controller kinds, each bare and per MIDI channel.

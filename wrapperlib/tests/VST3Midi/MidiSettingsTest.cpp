@@ -147,7 +147,7 @@ TEST_F(MidiController, ThePickUpModeGovernsAssignmentsWithoutAModeOfTheirOwn)
         EXPECT_EQ(mController->GetAssignmentWithFallback(74, 0, true).mTakeover, Mode::Hook)
             << "an assignment's own mode stays";
         EXPECT_EQ(
-            mController->GetMidiAssignmentManager()->GetAssignmentWithFallback(7, 0, true).mTakeoverMode,
+            mController->GetEngineMidiAssignments()->GetAssignmentWithFallback(7, 0, true).mTakeoverMode,
             static_cast<int32_t>(c.mMode))
             << "the engine host sees it too";
 
