@@ -286,14 +286,15 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedWhereTheListDrawsThem)
     RunOnMessageThread(
         [&]
         {
-            ASSERT_EQ(list->mDowns.size(), 1u) << "only the valid click reached the list";
-            ASSERT_EQ(list->mUps.size(), 1u);
-            const juce::Rectangle<int> item = list->GetItemBounds(2);
-            EXPECT_FALSE(item.isEmpty());
-            EXPECT_TRUE(item.contains(list->mDowns.front())) << list->mDowns.front().toString();
-            EXPECT_TRUE(item.contains(list->mUps.front())) << list->mUps.front().toString();
+            // The list goes on the message thread whatever the checks find.
+            const std::unique_ptr<RecordingList> gone = std::move(list);
             Builder().GetShared().GetComponents().erase(kName);
-            list.reset();
+            ASSERT_EQ(gone->mDowns.size(), 1u) << "only the valid click reached the list";
+            ASSERT_EQ(gone->mUps.size(), 1u);
+            const juce::Rectangle<int> item = gone->GetItemBounds(2);
+            EXPECT_FALSE(item.isEmpty());
+            EXPECT_TRUE(item.contains(gone->mDowns.front())) << gone->mDowns.front().toString();
+            EXPECT_TRUE(item.contains(gone->mUps.front())) << gone->mUps.front().toString();
         });
 }
 
