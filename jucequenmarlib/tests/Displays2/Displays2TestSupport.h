@@ -30,6 +30,10 @@ class Displays2Fixture : public ButtonFixture
 protected:
     static constexpr int kScreenX = 60;
     static constexpr int kScreenY = 50;
+    /// How long a capture lets the window draw, and how long a test waits at
+    /// most for what it looks for.
+    static constexpr int kCaptureWaitMs = 250;
+    static constexpr int kDrawnWaitMs = 15000;
 
     /// Shows the root in a window.
     void Show(juce::Colour background)
@@ -49,9 +53,27 @@ protected:
         return Capture(file);
     }
 
+    /// The screen's picture once drawn holds for it: a loaded machine may
+    /// draw the window later than one capture's wait. After kDrawnWaitMs the
+    /// last picture is returned and the test's own checks tell what is missing.
+    template <typename Drawn>
+    juce::Image ScreenOnceDrawn(const std::string& file, juce::Colour background, const Drawn& drawn)
+    {
+        if (!mDesktop.isOnDesktop())
+            Show(background);
+        juce::Image screen;
+        for (int waited = 0; waited < kDrawnWaitMs; waited += kCaptureWaitMs)
+        {
+            screen = Capture(file);
+            if (screen.isValid() && drawn(screen))
+                break;
+        }
+        return screen;
+    }
+
     juce::Image Capture(const std::string& file)
     {
-        DeclarativeUI::Testing::PumpMessages(250);
+        DeclarativeUI::Testing::PumpMessages(kCaptureWaitMs);
         const std::filesystem::path screen = PictureFolder() / file;
         std::filesystem::remove(screen);
         EXPECT_EQ(std::system(("import -window root " + screen.string()).c_str()), 0);

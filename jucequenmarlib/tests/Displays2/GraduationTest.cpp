@@ -142,15 +142,22 @@ TEST_F(GraduationTest, MarksAndLabelsAppearInTheWindow)
     GraduationComponent& scale = Build<GraduationComponent>(
         R"(<graduation x="20" y="20" w="60" h="200" graduation-step="0.25" factor="100" )"
         R"(graduation-color="0xFFFF0000" text-color="0xFFFFFFFF" text-justify="l" text-fontsize="12"/>)");
-    const juce::Image screen = Screen("graduation_screen.png", window);
+    const juce::Colour mark(0xFFFF0000u);
+    auto labelled = [&](const juce::Image& screen)
+    {
+        for (int x = 12; x < 40; ++x)
+            for (int y = 94; y < 106; ++y)
+                if (Pixel(screen, scale, x, y).getBrightness() > 0.5f)
+                    return true;
+        return false;
+    };
+    const juce::Image screen = ScreenOnceDrawn(
+        "graduation_screen.png", window,
+        [&](const juce::Image& shown) { return Pixel(shown, scale, 2, 100) == mark && labelled(shown); });
     ASSERT_TRUE(screen.isValid());
-    EXPECT_EQ(Pixel(screen, scale, 2, 100), juce::Colour(0xFFFF0000u)) << "the 50 mark at mid height";
+    EXPECT_EQ(Pixel(screen, scale, 2, 100), mark) << "the 50 mark at mid height";
     EXPECT_EQ(Pixel(screen, scale, 2, 90), window) << "nothing between the marks";
-    bool label = false;
-    for (int x = 12; x < 40; ++x)
-        for (int y = 94; y < 106; ++y)
-            label = label || Pixel(screen, scale, x, y).getBrightness() > 0.5f;
-    EXPECT_TRUE(label) << "a label right of the mark";
+    EXPECT_TRUE(labelled(screen)) << "a label right of the mark";
     SavePng(mRoot->createComponentSnapshot(scale.getBounds()), "graduation_window.png");
 }
 
