@@ -91,14 +91,22 @@ TEST_F(EditorWorkAreaTest, TheOpeningStepLeavesRoomForTheHostsFrameInTheWorkArea
     std::filesystem::create_directories("pictures");
     const std::string shot =
         (std::filesystem::current_path() / "pictures" / "opening-step-1600x1000.png").string();
-    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
-    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
-    ASSERT_TRUE(image.isValid());
-    // The panel's modules, knobs and texts, not an empty window.
+    // The panel's modules, knobs and texts, not an empty window. A drawn
+    // frame reaches the screen a little later on a loaded machine.
     std::set<juce::uint32> colours;
-    for (int y = 0; y < size.getHeight(); y += 4)
-        for (int x = 0; x < size.getWidth(); x += 4)
-            colours.insert(image.getPixelAt(x, y).getARGB());
+    for (int tries = 0; tries < 60 && colours.size() <= 50u; ++tries)
+    {
+        frame.FireTimers();
+        ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+        const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
+        ASSERT_TRUE(image.isValid());
+        colours.clear();
+        for (int y = 0; y < size.getHeight(); y += 4)
+            for (int x = 0; x < size.getWidth(); x += 4)
+                colours.insert(image.getPixelAt(x, y).getARGB());
+        if (colours.size() <= 50u)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     EXPECT_GT(colours.size(), 50u);
     view->removed();
     view->release();

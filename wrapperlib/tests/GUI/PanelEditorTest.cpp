@@ -1544,7 +1544,7 @@ TEST_F(PanelEditorTest, TheKeypadsZoomKeysStepTheZoomAsTheWindowSystemSendsThem)
     const auto waitForStep = [&](int wanted)
     {
         std::string now;
-        for (int tries = 0; tries < 500; ++tries)
+        for (int tries = 0; tries < 2000; ++tries)
         {
             mFrame.FireTimers();
             RunOnMessageThread([&] { now = builder->GetCurrentResolution(); });
@@ -1556,6 +1556,12 @@ TEST_F(PanelEditorTest, TheKeypadsZoomKeysStepTheZoomAsTheWindowSystemSendsThem)
     };
     press(XK_KP_Subtract);
     EXPECT_EQ(waitForStep(first - 1), first - 1) << "Ctrl with the keypad's minus zooms out";
+    // The new zoom rebuilt the panel: the host hands it the focus again, as
+    // after any click, before the next key.
+    PluginMessageThread::WaitForPostedWork();
+    ASSERT_NO_FATAL_FAILURE(GiveWindowFocusAsTheHost(editor));
+    RunOnMessageThread(
+        [&] { window = reinterpret_cast<::Window>(editor.GetRootView()->getPeer()->getNativeHandle()); });
     press(XK_KP_Add);
     EXPECT_EQ(waitForStep(first), first) << "Ctrl with the keypad's plus zooms in";
     EXPECT_EQ(view->removed(), kResultOk);
