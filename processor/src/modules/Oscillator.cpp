@@ -68,6 +68,11 @@ void Oscillator::Construct(const EngineContext& context)
     const int number = context.mInstance;
     mNumber = number;
     mTables = context.mTables;
+    if (mTables == nullptr)
+    {
+        mOwnTables.Build();
+        mTables = &mOwnTables;
+    }
     mVoiceCount = ClampVoiceCount(context.mVoiceCount);
     mBlockLength = context.mBlockLength;
     mStep = &SelectStepTable(44100.0f);

@@ -271,6 +271,8 @@ private:
 
     int mNumber = 1;
     const FunctionTables* mTables = nullptr;
+    // Read when the builder hands no shared tables.
+    FunctionTables mOwnTables;
     const StepTable* mStep = nullptr;
     VoiceOutputs mOutputs[4]; // sine, saw, triangle, square
     std::vector<int32_t> mTickStorage;

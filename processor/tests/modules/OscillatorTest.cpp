@@ -550,5 +550,41 @@ TEST(Oscillator, SineIsTheSameWithOrWithoutTheCoreBesideIt)
     }
 }
 
+// Built without the engine's shared tables, an oscillator reads tables of its
+// own: every output, the exponential FM and the triangle's filter included,
+// is the one it renders with the shared tables.
+TEST(Oscillator, WithoutSharedTablesItRendersWithTablesOfItsOwn)
+{
+    Oscillator shared;
+    Oscillator own;
+    Prepare(shared, 44100.0f, 1);
+    EngineContext context = Context();
+    context.mTables = nullptr;
+    own.Construct(context);
+    own.SetSampleRate(44100.0f);
+    own.SetVoiceCount(1);
+    TestSource fm;
+    for (Oscillator* osc : {&shared, &own})
+    {
+        PatchPerVoice(*osc, Oscillator::kFm1, fm);
+        for (int output = 0; output < Oscillator::kOutputCount; ++output)
+            Take(*osc, output);
+    }
+    for (int block = 0; block < 200; ++block)
+    {
+        fm.Next([](int, long n) { return static_cast<float>(0.2 * std::sin(n * 0.001)); });
+        for (Oscillator* osc : {&shared, &own})
+        {
+            osc->SetVoiceState(0, kRunStateRunning);
+            osc->SetVoiceControl(0, 330.0f, 0.3f, 0, 0);
+            osc->Process();
+        }
+        for (int output = Oscillator::kSine; output <= Oscillator::kSquare; ++output)
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                ASSERT_TRUE(SameBits(shared.Output(output, 0)[i], own.Output(output, 0)[i]))
+                    << "block " << block << ", output " << output << ", sample " << i;
+    }
+}
+
 } // namespace
 } // namespace Quenmar::Processor::Test
