@@ -586,5 +586,37 @@ TEST(Oscillator, WithoutSharedTablesItRendersWithTablesOfItsOwn)
     }
 }
 
+// A cable taken from a sounding oscillator leaves the note running: the
+// outputs already patched go on without a jump (a fresh start phase there
+// would click in everything the oscillator feeds), and the new output
+// starts at once.
+TEST(Oscillator, AnOutputConnectedDuringANoteKeepsThePhaseOfTheOthers)
+{
+    Oscillator alone;
+    Oscillator joined;
+    for (Oscillator* osc : {&alone, &joined})
+    {
+        Prepare(*osc, 44100.0f, 1);
+        Take(*osc, Oscillator::kSaw);
+    }
+    const SignalPort* sine = nullptr;
+    for (int block = 0; block < 120; ++block)
+    {
+        if (block == 60)
+            sine = Take(joined, Oscillator::kSine);
+        for (Oscillator* osc : {&alone, &joined})
+        {
+            osc->SetVoiceState(0, kRunStateRunning);
+            osc->SetVoiceControl(0, 180.0f, 0.5f, 0, 0);
+            osc->Process();
+        }
+        for (int i = 0; i < kEngineBlockLength; ++i)
+            ASSERT_TRUE(SameBits(alone.Output(Oscillator::kSaw, 0)[i], joined.Output(Oscillator::kSaw, 0)[i]))
+                << "block " << block << ", sample " << i;
+    }
+    ASSERT_NE(sine, nullptr);
+    EXPECT_GT(Peak(std::vector<float>(sine->mData, sine->mData + kEngineBlockLength)), 0.1);
+}
+
 } // namespace
 } // namespace Quenmar::Processor::Test
