@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -616,6 +617,55 @@ TEST(Oscillator, AnOutputConnectedDuringANoteKeepsThePhaseOfTheOthers)
     }
     ASSERT_NE(sine, nullptr);
     EXPECT_GT(Peak(std::vector<float>(sine->mData, sine->mData + kEngineBlockLength)), 0.1);
+}
+
+// A new width waits for the next cycle start: the cycle under way keeps its
+// pulse edge, and only the cycles after it are shorter high.
+TEST(Oscillator, ANewWidthWaitsForTheNextCycle)
+{
+    constexpr float kFrequency = 100.0f; // 441 samples a cycle
+    constexpr double kCycle = 441.0;
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSquare);
+    rig.mOsc->SetDrift(0.0f);
+    std::vector<float> square;
+    auto rises = [&]
+    {
+        std::vector<size_t> at;
+        for (size_t i = 1; i < square.size(); ++i)
+            if (square[i - 1] < 0.0f && square[i] >= 0.0f)
+                at.push_back(i);
+        return at;
+    };
+    auto fallAfter = [&](size_t from)
+    {
+        for (size_t i = from + 1; i < square.size(); ++i)
+            if (square[i - 1] >= 0.0f && square[i] < 0.0f)
+                return i;
+        return square.size();
+    };
+    for (int b = 0; b < 100; ++b)
+        Append(square, rig.Step(Oscillator::kSquare, kFrequency, 0.5f));
+    // On to a block that starts early in a high part.
+    for (;;)
+    {
+        const std::vector<size_t> at = rises();
+        ASSERT_FALSE(at.empty());
+        const size_t since = square.size() - at.back();
+        if (since >= 20 && since <= 150)
+            break;
+        Append(square, rig.Step(Oscillator::kSquare, kFrequency, 0.5f));
+    }
+    const size_t rise = rises().back();
+    for (int b = 0; b < 80; ++b)
+        Append(square, rig.Step(Oscillator::kSquare, kFrequency, 0.2f));
+    EXPECT_NEAR(static_cast<double>(fallAfter(rise) - rise), 0.5 * kCycle, 2.0) << "the cycle under way";
+    const std::vector<size_t> at = rises();
+    const size_t next = *std::upper_bound(at.begin(), at.end(), rise);
+    EXPECT_LT(static_cast<double>(fallAfter(next) - next), 0.45 * kCycle) << "the next cycle";
+    ASSERT_GE(at.size(), 2u);
+    const size_t late = at[at.size() - 2];
+    EXPECT_NEAR(static_cast<double>(fallAfter(late) - late), 0.2 * kCycle, 2.0) << "once the glide is over";
 }
 
 } // namespace
