@@ -21,6 +21,7 @@
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "Preset/PresetManager.h"
+#include "wrapperlib/src/VST3/PresetBrowserSetup.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "xml/xml_tools.h"
@@ -511,18 +512,21 @@ private:
 
 void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& manager)
 {
+    // An instrument the GUI description names wrongly fails the instance.
+    std::vector<std::string> instruments =
+        ReadPresetBrowserInstruments(mData.mGUIXML, mData.mMainInstrumentId);
     // A database that cannot be opened (a read-only or full presets folder) costs
     // the browser, not the instrument: the plug-in still loads and plays.
     try
     {
-        const std::string database = manager.GetPresetsFolder() + "/db.db3";
+        std::string database = manager.GetPresetsFolder() + "/db.db3";
+        std::replace(database.begin(), database.end(), '\\', '/');
         std::error_code error;
         const bool existed = std::filesystem::exists(database, error);
         // Outside the test programs the file is not touched here: the host's
         // thread must never wait on another process holding it.
         auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
-            database, &manager,
-            std::vector<std::string>{mOwner.GetInstrumentName(mData.mMainInstrumentId, true)},
+            database, &manager, std::move(instruments),
             IsTestModule() ? JuceQuenmarLib::DatabaseOpening::kNow
                            : JuceQuenmarLib::DatabaseOpening::kOnWorker);
         browser->SetDatabaseExisted(existed);

@@ -10,6 +10,10 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <gtest/gtest.h>
@@ -372,4 +376,70 @@ TEST(ControllerLifecycle, AnExceptionOnTheMessageThreadStopsThereAndTheThreadGoe
     EXPECT_TRUE(log.Contains("Exception in the message thread's message: message failure")) << log.Text();
     EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(1)), 0.1f);
     controller->terminate();
+}
+
+TEST(ControllerLifecycle, TheGuiDescriptionNamesTheInstrumentsOfThePresetBrowser)
+{
+    struct Row
+    {
+        const char* name;
+        const char* gui;
+        const char* logged;
+    };
+    // Whatever the description says of the database, the browser keeps the presets
+    // folder's and the opening preset loads.
+    const Row rows[] = {
+        {"listed instruments", "<rootnode><database instruments=\" Tarvex3 ,Tarvex3\"/></rootnode>", nullptr},
+        {"the product's instrument", "<rootnode><database/></rootnode>", nullptr},
+        {"no database element", "<rootnode/>", nullptr},
+        {"no rootnode", "<other/>", "GUI XML file not found for database initialization "},
+        {"not a description", "<rootnode", "GUI XML file not found for database initialization "},
+    };
+    TempFolder user;
+    UseUserFolders(user);
+    JuceQuenmarLib::PresetData opening;
+    opening.mId.mName = "Opening";
+    opening.mId.mPack = "User";
+    opening.mParams["Filter_Cutoff"] = 0.3f;
+    user.Write("state/Quenmar/Tarvex3/tmp/defaultpreset.pref",
+               JuceQuenmarLib::WritePresetArchiveText(opening));
+    // The GUI file is looked up in the newest resources folder first.
+    TempFolder resources;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        resources.Write("Tarvex3_gui.xml", row.gui);
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+        Resources::GetInstance().AddNewResourcesPath(resources.String());
+        Released<NamedHost> host(new NamedHost(u"Test Host"));
+        Released<TestController> controller(new TestController(1));
+        ASSERT_EQ(controller->GetGUIXML(), resources.String() + "/Tarvex3_gui.xml");
+        LogLines log;
+        ASSERT_EQ(controller->initialize(host.get()), kResultOk) << log.Text();
+        JuceQuenmarLib::PresetManager& manager = *controller->GetPresetManager();
+        const JuceQuenmarLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
+        ASSERT_NE(browser, nullptr) << log.Text();
+        EXPECT_EQ(browser->GetDatabasePath(), manager.GetPresetsFolder() + "/db.db3");
+        EXPECT_TRUE(controller->WasInitialStateApplied());
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Opening");
+        EXPECT_EQ(row.logged != nullptr && log.Contains(row.logged), row.logged != nullptr) << log.Text();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+TEST(ControllerLifecycle, AnUnknownInstrumentInTheGuiDescriptionFailsTheInstance)
+{
+    TempFolder user;
+    UseUserFolders(user);
+    TempFolder resources;
+    resources.Write("Tarvex3_gui.xml", "<rootnode><database instruments=\"Tarvex3, Nope\"/></rootnode>");
+    Resources::GetInstance().AddNewResourcesPath(SourceResources());
+    Resources::GetInstance().AddNewResourcesPath(resources.String());
+    Released<NamedHost> host(new NamedHost(u"Test Host"));
+    Released<TestController> controller(new TestController(1));
+    LogLines log;
+    EXPECT_EQ(controller->initialize(host.get()), kResultFalse);
+    EXPECT_TRUE(log.Contains("assert fail")) << log.Text();
+    EXPECT_TRUE(log.Contains("Error: Unknown instrument name 'Nope' in gui xml. ")) << log.Text();
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
