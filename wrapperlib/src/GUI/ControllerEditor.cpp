@@ -636,20 +636,39 @@ void ControllerEditor::EditorDestroyed(Steinberg::IPlugView* view)
     RunOnMessageThread(
         [this, view]
         {
-            const auto found = std::find(mViews.begin(), mViews.end(), view);
-            if (found == mViews.end())
+            if (mPlugView == nullptr)
             {
-                Log().Log(kGuiCategory, LogLevel::Error,
-                          "editorDestroyed for a view this editor does not hold");
+                Log().Log(kGuiCategory, LogLevel::Error, "mPlugView already destroyed and null");
                 return;
             }
-            mViews.erase(found);
-            if (mPlugView != view)
+            JucedBaseView* gone = nullptr;
+            if (view == nullptr)
+            {
+                Log().Log(kGuiCategory, LogLevel::Warning,
+                          "mPlugView != null but inView == null -> we delete mPlugView anyway");
+                // That view lives on without the GUI: the root view is not its to keep.
+                gone = mPlugView;
+                gone->ShowRootView(nullptr, nullptr);
+            }
+            else
+            {
+                const auto found = std::find(mViews.begin(), mViews.end(), view);
+                if (found == mViews.end())
+                {
+                    Log().Log(kGuiCategory, LogLevel::Error,
+                              "editorDestroyed for a view this editor does not hold");
+                    return;
+                }
+                gone = *found;
+            }
+            mViews.erase(std::find(mViews.begin(), mViews.end(), gone));
+            if (mPlugView != gone)
                 return;
             // The newest view left still open shows the GUI again.
             mPlugView = mViews.empty() ? nullptr : mViews.back();
             if (mPlugView != nullptr && mRootView)
                 mPlugView->ShowRootView(mRootView.get(), mBuilders[0].get());
+            Log().Log("exit", LogLevel::Debug, "Out : editorDestroyed");
         });
 }
 

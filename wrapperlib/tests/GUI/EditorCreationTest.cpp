@@ -132,6 +132,28 @@ TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTh
     second->release();
 }
 
+TEST_F(EditorCreationTest, AViewGoneWithoutItsAddressIsForgottenAndEachStrayCallSaysSo)
+{
+    ControllerEditor& editor = mController->GetEditor();
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    LogLines log;
+    mController->editorDestroyed(nullptr);
+    EXPECT_TRUE(log.Contains("inView is null")) << log.Text();
+    EXPECT_TRUE(log.Contains("mPlugView != null but inView == null -> we delete mPlugView anyway"))
+        << log.Text();
+    EXPECT_EQ(editor.GetPlugView(), nullptr);
+    EXPECT_FALSE(log.Contains("mPlugView already destroyed and null"));
+    mController->editorDestroyed(nullptr);
+    EXPECT_TRUE(log.Contains("mPlugView already destroyed and null")) << log.Text();
+    view->release();
+    // The next editor shows the GUI that was built.
+    IPlugView* next = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(editor.GetPlugView(), nullptr);
+    next->release();
+}
+
 /// Writes the preference file a new instance reads, with only a GUI size in it.
 void StoreGuiSize(float value)
 {
