@@ -325,7 +325,7 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
             builder.SetStandaloneHost(mEditor.GetHostType() == HostType::kStandalone);
             builder.SetBuildFlags(kBuildModeFresh);
             if (JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager())
-                presets->AddUsageEvent("GUI", "Open Instrument", 0);
+                presets->AddUsageEventWithContent("GUI", "Open Instrument", instrumentName, 0);
             ok = builder.BuildUI(folder + file, instrumentName, "", true, nullptr);
             if (ok)
             {

@@ -143,6 +143,14 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
             ASSERT_TRUE(editor.LoadSlotGui(1, "PartWithToolbar", false, false));
             JucedUIBuilder* part = editor.FindSlotUIBuilder(1);
             ASSERT_NE(part, nullptr);
+            // The statistics say which instrument's GUI was opened.
+            const nlohmann::json events =
+                mController->GetPresetManager()->GetUsageStatistics().GetDocument().value(
+                    "Events", nlohmann::json::array());
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().value("Category", ""), "GUI");
+            EXPECT_EQ(events.back().value("Event", ""), "Open Instrument");
+            EXPECT_EQ(events.back().value("content", ""), "PartWithToolbar");
 
             SmartComponent* view = Main("Slot 1 View");
             ASSERT_NE(view, nullptr);
