@@ -398,6 +398,9 @@ bool ControllerSlotGuis::UnloadSlotGui(std::uint32_t slot, bool notify)
     const bool old = mShared.mGuiVisible[slot].exchange(false);
     if (!notify)
         return old;
+    // The instance is going: its parameters are not told of GUIs taken down with it.
+    if (mOwner.IsTerminating())
+        return true;
     SetSlotVisibleParam(slot, 0.0f);
     return old;
 }

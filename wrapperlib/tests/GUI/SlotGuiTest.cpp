@@ -215,6 +215,22 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
         });
 }
 
+TEST_F(SlotGuiTest, APartGuiTakenDownWhileTheInstanceTerminatesTellsNoParameter)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            ControllerEditor& editor = mController->GetEditor();
+            ASSERT_TRUE(editor.LoadSlotGui(1, "PartWithToolbar", false, false));
+            EXPECT_TRUE(editor.UnloadSlotGui(1, true)) << "it was visible";
+            EXPECT_FALSE(editor.UnloadSlotGui(1, true)) << "no longer visible";
+            mController->SetTerminating(true);
+            EXPECT_TRUE(editor.UnloadSlotGui(1, true)) << "terminating: nothing is told, true is answered";
+            EXPECT_FALSE(editor.UnloadSlotGui(1, false)) << "without notice the visibility is answered";
+            mController->SetTerminating(false);
+        });
+}
+
 TEST_F(SlotGuiTest, APartWithoutItsToolbarFailsButItsViewIsStillShown)
 {
     LogLines log;
