@@ -1,0 +1,231 @@
+// The instance's output managers: the hardware controller's front end (what
+// the keyboard's screens and knobs reach of the instance), the controller
+// lock and the hardware output manager.
+#include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
+#include "wrapperlib/src/VST3/ControllerServices.h"
+
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
+
+#include "encoding/Accessibility.h"
+#include "log/CLog.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "ModulePath.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/ControllerNks.h"
+#include "wrapperlib/src/VST3/DefaultPreset.h"
+#include "wrapperlib/src/VST3/HostRecognition.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "Preset/PresetManager.h"
+#include "wrapperlib/src/VST3/PresetBrowserSetup.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
+#include "xml/xml_tools.h"
+#include "Midi/MidiConfigManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "DeclarativeCore/SShared.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+/// A control whose moves go to one target through the mapping manager (a keyboard knob): the
+/// name the mapping gives it and the target. A loaded two-part multi names the part as well.
+std::function<std::optional<HardwareFrontEnd::MacroControl>(int32_t)>
+MacroControlLookup(BaseController& owner)
+{
+    return [&owner](int32_t id) -> std::optional<HardwareFrontEnd::MacroControl>
+    {
+        const auto paramId = static_cast<ParamId>(id);
+        if (owner.FindParamInterface(paramId) == nullptr)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
+        if ((descriptor.mMappingFlags & MappingFlags::kMappable) == 0 || descriptor.mNbMapping > 1)
+            return std::nullopt;
+        const JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
+        const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
+        ParamMappingMgr& mappings = owner.GetMappingManager();
+        HardwareFrontEnd::MacroControl macro;
+        macro.mDisplayName = mappings.GetMappedParamDisplayName(id, twoParts);
+        if (!mappings.GetParamMapping(paramId, macro.mTarget))
+            macro.mTarget = -1;
+        return macro;
+    };
+}
+} // namespace
+
+// ---- Output managers --------------------------------------------------------------------------------
+
+HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
+{
+    BaseController& owner = mOwner;
+    HardwareFrontEnd frontEnd;
+    frontEnd.mFindParam = [&owner](const std::string& name) -> int32_t
+    {
+        const auto index = GetParamIdFromName(owner.GetSlot(0).mInstrumentId, name);
+        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
+    };
+    frontEnd.mValueTexts = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems; };
+    frontEnd.mParamValue = [&owner](int32_t id)
+    {
+        ParamValue value;
+        owner.GetParamValue(static_cast<ParamId>(id), value);
+        return value;
+    };
+    frontEnd.mSetParam = [&params = mData.mParams](int32_t id, const ParamValue& value)
+    { params.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    frontEnd.mMaxDataLength = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
+    frontEnd.mControllerName = [&owner]
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->GetCurrentControllerName() : std::string();
+    };
+    frontEnd.mControllerFlags = [&owner]() -> uint32_t
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
+    };
+    frontEnd.mIsStandaloneHost = [&owner] { return owner.IsStandaloneHost(); };
+    frontEnd.mOutputPort = [&owner]() -> IMidiOutputPort*
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr ? output->GetPort() : nullptr;
+    };
+    frontEnd.mCanUndoOrRedo = [&owner](bool undo)
+    {
+        const JuceQuenmarLib::IUndoSystem* history = owner.GetUndoSystem();
+        return history != nullptr && (undo ? history->CanUndo() : history->CanRedo());
+    };
+    frontEnd.mPresetManager = [&owner] { return owner.GetPresetManager(); };
+    frontEnd.mPopupParam = [&owner](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+    {
+        const auto paramId = static_cast<ParamId>(id);
+        if (owner.FindParamInterface(paramId) == nullptr)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
+        HardwareFrontEnd::PopupParam param;
+        param.mTitle = owner.GetParamInterface(paramId).GetTitle();
+        param.mValueTexts = descriptor.GetItemList().mItems;
+        const ParamDescriptor::Mapping mapping = descriptor.mMapping;
+        param.mToDisplay = [mapping](float v) { return mapping.NormalizedToValue(v); };
+        param.mUnit = descriptor.mUnit;
+        param.mHostVisible = !IsInternalParamId(paramId);
+        param.mSlot = SlotOfParamId(paramId);
+        return param;
+    };
+    frontEnd.mMacroControl = MacroControlLookup(owner);
+    frontEnd.mFindSlotParam = [&owner](const std::string& name, uint32_t slot) -> int32_t
+    {
+        if (slot >= BaseController::kSlotCount)
+            return -1;
+        const auto index = GetParamIdFromName(owner.GetSlot(slot).mInstrumentId, name);
+        return index ? static_cast<int32_t>(MakeParamId(slot, *index)) : -1;
+    };
+    frontEnd.mFindResource = [](const std::string& relativePath)
+    {
+        std::string folder;
+        if (!Resources::GetInstance().FindFile(relativePath, folder, false))
+            return std::string();
+        return folder + relativePath;
+    };
+    frontEnd.mListenToParam = [&owner](int32_t id, IParamListener& listener)
+    { owner.AddParamListener(static_cast<ParamId>(id), &listener, false); };
+    frontEnd.mDefaultValue = [&owner](int32_t id)
+    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetDefaultFloat(); };
+    frontEnd.mApplyRelativeChange = [&edits = mData.mEdits](int32_t id, int32_t steps, float fraction) {
+        edits.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
+    };
+    // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
+    frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
+    { owner.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
+    frontEnd.mValidatePreset = [&browsing = mData.mHardwareBrowsing](int32_t pressed)
+    { browsing.ValidatePresetFromHardware(pressed != 0); };
+    // The compact keyboard's like button: the like of a long press, with the button already let go.
+    frontEnd.mToggleCurrentPresetLike = [&browsing = mData.mHardwareBrowsing]
+    { browsing.OnValidateLongPress(false); };
+    frontEnd.mBrowseFilter =
+        [&browsing = mData.mHardwareBrowsing](int32_t steps, float fraction, bool fromEncoder)
+    { browsing.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
+    frontEnd.mValidateFilter = [&browsing = mData.mHardwareBrowsing](bool pressed)
+    { browsing.ValidateFilterFromHardware(pressed); };
+    frontEnd.mChangeMultiPartValue = [&browsing = mData.mHardwareBrowsing](int32_t steps)
+    { browsing.StepPartKeyRange(steps); };
+    frontEnd.mChangePartOctave = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
+    { browsing.StepPartTransposeOrOctave(part, steps, false); };
+    frontEnd.mChangePartMidiChannel = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
+    { browsing.StepPartMidiChannel(part, steps); };
+    return frontEnd;
+}
+
+void ControllerServices::OnControllerLockChanged(const ParamValue& value, int origin)
+{
+    OutputMidiManager* output = mData.mOutputMidiManager.get();
+    if (origin == OriginCode(ChangeOrigin::kProgram) || output == nullptr || !value.IsFloat())
+        return;
+    if (mPortUnlock == nullptr)
+        mPortUnlock = std::make_unique<DelayedPortUnlock>(
+            [&owner = mOwner]
+            {
+                if (OutputMidiManager* manager = owner.GetOutputMidiManager())
+                    if (IMidiOutputPort* port = manager->GetPort())
+                        port->UnlockPort();
+            });
+    if (value.GetFloat() <= 0.5f)
+    {
+        mPortUnlock->Start();
+        return;
+    }
+    mPortUnlock->Cancel();
+    mOwner.SelectControllerByName(output->GetCurrentControllerName());
+    IMidiOutputPort* port = output->GetPort();
+    const bool locked = port != nullptr && port->LockPort();
+    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
+        mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
+                                             ParamValue(locked ? 1.0f : 0.0f));
+    if (mOutputHWManager != nullptr)
+    {
+        mOutputHWManager->SendSoftConnect(true);
+        mOutputHWManager->RefreshHardware(true);
+    }
+}
+
+void ControllerServices::SendDisplayReleaseText()
+{
+    static constexpr const char* kReleaseText = "_Q";
+    if (mOutputHWManager != nullptr && mOutputHWManager->IsPocketra3Keyboard())
+        mOutputHWManager->SendDisplayText(kReleaseText, true);
+}
+
+void ControllerServices::CreateOutputHWManager()
+{
+    JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();
+    if (mOutputHWManager != nullptr)
+        undo->RemoveListener(mOutputHWManager.get());
+    mOutputHWManager = std::make_unique<OutputHWManager>(MakeHardwareFrontEnd());
+    mOutputHWManager->UndoSystemChanged();
+    undo->AddListener(mOutputHWManager.get());
+    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
+        if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
+            browser->SetBrowserHardware(mOutputHWManager.get());
+}
+
+} // namespace Quenmar::WrapperLib
