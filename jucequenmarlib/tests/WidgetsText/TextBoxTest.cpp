@@ -85,7 +85,8 @@ TEST_F(TextBoxTest, SetTextNormalisesEachDataType)
         EXPECT_EQ(box.GetText(), c.expected) << c.input;
         EXPECT_EQ(box.GetEditor().getText().toStdString(), c.expected) << c.input;
     }
-    EXPECT_TRUE(LoggedEndingWith("the text entered in textbox is non hexadecimal : zz"));
+    // The error names the operation that read the text.
+    EXPECT_TRUE(LoggedEndingWith("[FilterInputText] the text entered in textbox is non hexadecimal : zz"));
     EXPECT_TRUE(LoggedEndingWith("the integer entered in textbox is too big : 100000000."));
 }
 
@@ -230,6 +231,25 @@ TEST_F(TextBoxTest, AnEllipsizedIdleBoxShowsTheLongestFittingPrefixWithDots)
     EXPECT_EQ(box.GetText(), full);
 }
 
+TEST_F(TextBoxTest, ABoxMadeByCodeKeepsItsBackgroundThroughEditableChanges)
+{
+    // Search bars and pop-ups make their boxes without a description: the
+    // background colour the box starts with is the one it shows whenever
+    // it is editable again.
+    for (const bool editable : {false, true})
+    {
+        TextBoxSettings settings = Settings(TextBoxSettings::kString);
+        settings.editable = editable;
+        TextBox box("box", settings);
+        EXPECT_EQ(box.GetBackground().GetColour(), juce::Colour(0xFF000000u)) << editable;
+        box.SetEditable(true);
+        EXPECT_EQ(box.GetBackground().GetColour(), juce::Colour(0xFF000000u)) << editable;
+        box.SetEditable(false);
+        box.SetEditable(true);
+        EXPECT_EQ(box.GetBackground().GetColour(), juce::Colour(0xFF000000u)) << editable;
+    }
+}
+
 TEST_F(TextBoxTest, TheTooltipOfABoxFilledBySlotIsItsText)
 {
     TextBox box("box", Settings(TextBoxSettings::kString));
@@ -307,7 +327,7 @@ TEST_F(TextBoxTest, DataParametersHoldTextsAndLittleEndianNumbers)
     hex.SetText("0xdeadbeef");
     EXPECT_EQ(number.data, (std::vector<std::uint8_t>{0xEF, 0xBE, 0xAD, 0xDE}));
     EXPECT_EQ(TextBoxControlled::EncodeText("", TextBoxSettings::kDecimal), "");
-    EXPECT_TRUE(LoggedEndingWith("the text entered in textbox is non decimal : "));
+    EXPECT_TRUE(LoggedEndingWith("[EncodeText] the text entered in textbox is non decimal : "));
 }
 
 TEST_F(TextBoxTest, TwoChangesBeforeReturnAreOneGestureAndEveryModelUpdateSignals)

@@ -283,7 +283,7 @@ std::string TextBox::FilterInputText(const std::string& text, int dataType)
         juce::TextEditor scratch;
         return ToStd(filter->filterNewText(scratch, ToJuce(text)));
     }
-    const std::optional<std::uint32_t> value = ParseNumber(text, dataType);
+    const std::optional<std::uint32_t> value = ParseNumber(text, dataType, QUENMAR_HERE);
     return value ? NumberText(*value, dataType) : std::string();
 }
 
@@ -292,7 +292,8 @@ bool TextBox::IsNumberType(int dataType)
     return dataType == TextBoxSettings::kDecimal || dataType == TextBoxSettings::kHexadecimal;
 }
 
-std::optional<std::uint32_t> TextBox::ParseNumber(const std::string& text, int dataType)
+std::optional<std::uint32_t> TextBox::ParseNumber(const std::string& text, int dataType,
+                                                  const LocatedPrefix& place)
 {
     const bool hex = dataType == TextBoxSettings::kHexadecimal;
     try
@@ -304,7 +305,7 @@ std::optional<std::uint32_t> TextBox::ParseNumber(const std::string& text, int d
     }
     catch (const std::invalid_argument&)
     {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error, QUENMAR_HERE, "the text entered in textbox is non ",
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error, place, "the text entered in textbox is non ",
                     hex ? "hexa" : "", "decimal : ", text);
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "log/LogHelpers.h"
 #include "widgets/textbox/TextBoxSettings.h"
 #include "constants/TextConstants.h"
 
@@ -60,8 +61,10 @@ public:
     /// Whether the data type is a number ("dec", "hex").
     static bool IsNumberType(int dataType);
     /// The 32-bit number of a text in the data type's base; a larger one is
-    /// clamped to the largest (logged), a text without digits gives none (logged).
-    static std::optional<std::uint32_t> ParseNumber(const std::string& text, int dataType);
+    /// clamped to the largest (logged), a text without digits gives none
+    /// (logged at the caller's place, which names the operation that read it).
+    static std::optional<std::uint32_t> ParseNumber(const std::string& text, int dataType,
+                                                    const LocatedPrefix& place);
     /// The text shown for a 32-bit number in the data type's base.
     static std::string NumberText(std::uint32_t value, int dataType);
     static TextBoxSettings GetTextBoxAttribute(const Node& node, DeclarativeUI::SShared& shared);

@@ -44,7 +44,7 @@ std::string TextBoxControlled::EncodeText(const std::string& text, int dataType)
 {
     if (!IsNumberType(dataType))
         return text;
-    const std::optional<std::uint32_t> number = ParseNumber(text, dataType);
+    const std::optional<std::uint32_t> number = ParseNumber(text, dataType, QUENMAR_HERE);
     if (!number)
         return {};
     const std::uint32_t value = *number;
