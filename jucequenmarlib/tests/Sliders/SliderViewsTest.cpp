@@ -160,6 +160,30 @@ TEST_F(SliderViewsTest, KnobSettingsThatContradictEachOtherAreRefused)
         EXPECT_EQ(ErrorOf(c.element), c.message) << c.element;
 }
 
+TEST_F(SliderViewsTest, KnobAttributesAreReadInOrderSoTheFirstFaultIsReported)
+{
+    // Each pair: a fault read earlier, and one read later on the same element.
+    struct Case
+    {
+        const char* earlier;
+        const char* later;
+    };
+    const Case cases[] = {
+        {R"(center-outline-color="nocolour")", R"(center-position="middle")"},
+        {R"(center-shadow="maybe")", R"(center-position="middle")"},
+        {R"(center-position="middle")", R"(shadow-color="nocolour")"},
+        {R"(max-angle-color="nocolour")", R"(center-noise="1")"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string alone = ErrorOf(std::string(R"(<softknob param="Level" )") + c.earlier + "/>");
+        ASSERT_NE(alone, "") << c.earlier;
+        EXPECT_EQ(ErrorOf(std::string(R"(<softknob param="Level" )") + c.later + " " + c.earlier + "/>"),
+                  alone)
+            << c.earlier << " before " << c.later;
+    }
+}
+
 TEST_F(SliderViewsTest, KnobSlotsSetColoursAndTexts)
 {
     SoftKnob& knob = Build<SoftKnob>(R"(<softknob param="Level"/>)", {0, 0, 100, 100});

@@ -418,29 +418,19 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
     };
     complete(mCenterSize, mRingThickness);
     complete(mHoverCenterSize, mHoverRingThickness);
-    mCenterShadowPosition = ParseCenterPosition(read.Text("center-shadow-position", "under-everything"), tag,
-                                                "center-shadow-position");
-    mCenterPosition =
-        ParseCenterPosition(read.Text("center-position", "over-outlines-ring"), tag, "center-position");
-    read.Colour("border-hover-color", mBorderHoverColor);
-    mHoverColorOnRing = read.Bool("hover-color-on-ring", mHoverColorOnRing);
-    read.Colour("max-angle-color", mMaxAngleColor);
-    mBipolarSideOpacity = read.Float("bipolar-side-opacity", mBipolarSideOpacity);
-    mFeaturesInterceptCenter = read.Bool("features-intercept-center", false);
-    mCenterShadow = read.Bool("center-shadow", false);
-    mCenterHoverShadow = read.Bool("center-hover-shadow", mCenterShadow);
-    read.Colour("shadow-color", mShadowColor);
-    mShadowOffsetXFactor = read.Float("shadow-offset-x-factor", mShadowOffsetXFactor);
-    mShadowOffsetYFactor = read.Float("shadow-offset-y-factor", mShadowOffsetYFactor);
-    mCenterShadowSize = read.Float("center-shadow-size", mCenterShadowSize);
-    mShadowHoverColor = mShadowColor;
-    read.Colour("shadow-hover-color", mShadowHoverColor);
-    auto readOutline = [&read](const std::string& prefix, CenterOutline& outline, bool gradientAbsent)
+    // The first outline reads its plain colours last, the others right after their width.
+    auto readOutline =
+        [&read](const std::string& prefix, CenterOutline& outline, bool gradientAbsent, bool coloursLast)
     {
         auto name = [&prefix](const char* suffix) { return prefix + suffix; };
+        auto readColours = [&]
+        {
+            read.Colour(name("-color").c_str(), outline.mColor);
+            read.Colour(name("-hover-color").c_str(), outline.mHoverColor);
+        };
         outline.mWidth = read.Float(prefix.c_str(), outline.mWidth);
-        read.Colour(name("-color").c_str(), outline.mColor);
-        read.Colour(name("-hover-color").c_str(), outline.mHoverColor);
+        if (!coloursLast)
+            readColours();
         outline.mContrast = read.Float(name("-contrast").c_str(), outline.mContrast);
         outline.mGradient = read.Bool(name("-gradient").c_str(), gradientAbsent);
         outline.mGradientFollowValue = read.Bool(name("-gradient-follow-value").c_str(), false);
@@ -448,17 +438,35 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
         outline.mGradientAngle = read.Float(name("-gradient-angle").c_str(), outline.mGradientAngle);
         read.Colour(name("-gradient-start-color").c_str(), outline.mGradientStartColor);
         read.Colour(name("-gradient-end-color").c_str(), outline.mGradientEndColor);
+        if (coloursLast)
+            readColours();
     };
     // The first outline's hover colour follows its colour unless given.
     const bool firstHoverGiven = read.Find("center-outline-hover-color") != nullptr;
-    readOutline("center-outline", mCenterOutline, true);
+    readOutline("center-outline", mCenterOutline, true, true);
     if (!firstHoverGiven)
         mCenterOutline.mHoverColor = mCenterOutline.mColor;
-    readOutline("center-outer-outline", mCenterOuterOutline, false);
+    readOutline("center-outer-outline", mCenterOuterOutline, false, false);
     // The extra outline's light colour follows the outer one's unless given.
     if (read.Find("center-extra-outline-gradient-start-color") == nullptr)
         mCenterExtraOutline.mGradientStartColor = mCenterOuterOutline.mGradientStartColor;
-    readOutline("center-extra-outline", mCenterExtraOutline, false);
+    readOutline("center-extra-outline", mCenterExtraOutline, false, false);
+    mCenterShadow = read.Bool("center-shadow", false);
+    mCenterHoverShadow = read.Bool("center-hover-shadow", mCenterShadow);
+    mCenterShadowPosition = ParseCenterPosition(read.Text("center-shadow-position", "under-everything"), tag,
+                                                "center-shadow-position");
+    mCenterPosition =
+        ParseCenterPosition(read.Text("center-position", "over-outlines-ring"), tag, "center-position");
+    read.Colour("shadow-color", mShadowColor);
+    mShadowOffsetXFactor = read.Float("shadow-offset-x-factor", mShadowOffsetXFactor);
+    mShadowOffsetYFactor = read.Float("shadow-offset-y-factor", mShadowOffsetYFactor);
+    mCenterShadowSize = read.Float("center-shadow-size", mCenterShadowSize);
+    mShadowHoverColor = mShadowColor;
+    read.Colour("shadow-hover-color", mShadowHoverColor);
+    read.Colour("border-hover-color", mBorderHoverColor);
+    mHoverColorOnRing = read.Bool("hover-color-on-ring", mHoverColorOnRing);
+    read.Colour("max-angle-color", mMaxAngleColor);
+    mBipolarSideOpacity = read.Float("bipolar-side-opacity", mBipolarSideOpacity);
     if (read.Bool("center-noise", false))
     {
         mCenterNoise = true;
@@ -467,6 +475,7 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
         SetImagePathAndLoad(kNoiseTextureKey, texture);
         mCenterNoiseAlpha = read.Float("center-noise-alpha", 1.0f);
     }
+    mFeaturesInterceptCenter = read.Bool("features-intercept-center", false);
     mRingInnerShadowPosition = ParseRingShadowPosition(read.Text("ring-inner-shadow-position", "all"), tag);
     mRingDropShadowPosition = ParseRingShadowPosition(read.Text("ring-drop-shadow-position", "all"), tag);
     ShadowSettings::ReadAttributes(mRingInnerShadow, &element, read.style, shared, "ring-inner-");
