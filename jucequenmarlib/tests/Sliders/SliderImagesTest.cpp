@@ -15,6 +15,7 @@
 #include "widgets/sliders/views/ImageSlider.h"
 #include "widgets/sliders/views/ImageTextSlider.h"
 #include "widgets/sliders/views/SlidingKnob.h"
+#include "widgets/sliders/views/SoftKnob.h"
 #include "widgets/sliders/views/SoftImageKnob.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -198,14 +199,14 @@ TEST_F(SliderImagesTest, DigitsAreRightAlignedWithTheSignFirstAndThePointBetween
     EXPECT_EQ(cutoff.CurrentGlyphs().pointSlot, 2);
 }
 
-TEST_F(SliderImagesTest, TheDigitCountMustLeaveRoomForTheLayout)
+TEST_F(SliderImagesTest, TheDigitCountIsBoundedAndASingleSlotSitsInTheMiddle)
 {
     struct Case
     {
         const char* digits;
         bool accepted;
     };
-    const Case cases[] = {{"1", false}, {"0", false},  {"2", true},
+    const Case cases[] = {{"1", true},  {"0", true},   {"2", true},
                           {"32", true}, {"33", false}, {"18446744073709551615", false}};
     for (const Case& c : cases)
     {
@@ -218,6 +219,57 @@ TEST_F(SliderImagesTest, TheDigitCountMustLeaveRoomForTheLayout)
         else
             EXPECT_NE(error.find("nb-digits"), std::string::npos) << c.digits << ": " << error;
     }
+
+    // Unsigned at value 0, the one slot shows the minus glyph, in the middle
+    // of the usable width (x 34 to 46 of 80); no slots show nothing.
+    const juce::Colour glyph(0xff40ff80u);
+    auto glyphColumns = [&](const char* digits)
+    {
+        mModel.Get(kLevel).value = 0.0f;
+        ImageTextSlider& slider = Build<ImageTextSlider>(
+            std::string(
+                R"(<imagetextslider param="Level" image="digits.png" signed-digits="0" nb-digits=")") +
+                digits + R"("/>)",
+            {0, 0, 80, 30});
+        const juce::Image image = slider.createComponentSnapshot(slider.getLocalBounds(), false, 1.0f);
+        juce::Range<int> columns;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y) == glyph)
+                    columns = columns.isEmpty() ? juce::Range<int>(x, x + 1)
+                                                : columns.getUnionWith(juce::Range<int>(x, x + 1));
+        return columns;
+    };
+    const juce::Range<int> single = glyphColumns("1");
+    EXPECT_FALSE(single.isEmpty());
+    EXPECT_GE(single.getStart(), 34);
+    EXPECT_LE(single.getEnd(), 46);
+    EXPECT_TRUE(glyphColumns("0").isEmpty());
+}
+
+// ---- Drawn knob texture ----------------------------------------------------------------------------
+
+TEST_F(SliderImagesTest, TheNoiseTextureStartsAtTheCentreDiscsRoundedEdges)
+{
+    // Each column of the texture has its own red, so the column drawn at a
+    // pixel tells where the texture starts.
+    constexpr int kTextureSize = 64;
+    constexpr int kRedStep = 4;
+    juce::Image texture(juce::Image::ARGB, kTextureSize, kTextureSize, true);
+    for (int x = 0; x < kTextureSize; ++x)
+        texture.clear({x, 0, 1, kTextureSize}, juce::Colour(static_cast<juce::uint8>(x * kRedStep), 0, 0,
+                                                            static_cast<juce::uint8>(255)));
+    mFolder.Write("noise.png", texture);
+    // Radius 1 of a 100 pixel knob and centre size 0.405: the disc spans
+    // 29.75 to 70.25, so its rounded box starts at 30 (not at 29).
+    SoftKnob& knob = Build<SoftKnob>(
+        R"(<softknob param="Level" center-color="ff202020" center-size="0.405" center-noise="1"
+            center-noise-texture="noise.png"/>)",
+        {0, 0, 100, 100});
+    ASSERT_TRUE(knob.mCenterNoise);
+    const juce::Image image = knob.createComponentSnapshot(knob.getLocalBounds(), false, 1.0f);
+    for (const int x : {35, 50, 65})
+        EXPECT_EQ(image.getPixelAt(x, 50).getRed(), (x - 30) * kRedStep) << "column " << x;
 }
 
 // ---- Image knob and sliding knob -----------------------------------------------------------------

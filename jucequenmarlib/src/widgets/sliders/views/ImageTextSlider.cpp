@@ -46,11 +46,10 @@ void ImageTextSlider::SetViewAttributes(const rapidxml::xml_node<>& element,
         QUENMAR_THROW("Can't find image strip " + path + " for slider " + name);
     mHorizontalSpacing = read.Float("image-horizontal-spacing", mHorizontalSpacing);
     const std::uint64_t digits = read.UInt64("nb-digits", mNbDigits);
-    // One slot would put every glyph at a division by zero, and a huge
-    // count would make every paint build a huge glyph list.
-    if (digits < kMinDigits || digits > kMaxDigits)
-        QUENMAR_THROW(name + ": nb-digits must be between " + std::to_string(kMinDigits) + " and " +
-                      std::to_string(kMaxDigits) + ", not " + std::to_string(digits));
+    // A huge count would make every paint build a huge glyph list.
+    if (digits > kMaxDigits)
+        QUENMAR_THROW(name + ": nb-digits must be at most " + std::to_string(kMaxDigits) + ", not " +
+                      std::to_string(digits));
     mNbDigits = digits;
     mSignedDigits = read.Bool("signed-digits", mSignedDigits);
     mDisplayZeroWithMinusSign = read.Bool("display-zero-with-minus-sign", mDisplayZeroWithMinusSign);
@@ -200,7 +199,8 @@ void ImageTextSlider::PaintBackground(juce::Graphics& g)
         if (!frame.isValid())
             continue;
         const int gw = widthOf(frame);
-        const int x = x0 + ((usable - gw) * index) / (n - 1);
+        // The slots spread over the usable width; a single one sits in its middle.
+        const int x = n > 1 ? x0 + ((usable - gw) * index) / (n - 1) : x0 + (usable - gw) / 2;
         g.drawImage(frame, juce::Rectangle<int>(x, y, gw, gh).toFloat(),
                     juce::RectanglePlacement::stretchToFit);
     }

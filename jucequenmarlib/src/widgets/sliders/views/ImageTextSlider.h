@@ -16,7 +16,6 @@ class ImageTextSlider : public ImageSlider
 {
 public:
     static constexpr const char* kViewKey = "imagetextslider";
-    static constexpr std::uint64_t kMinDigits = 2;
     /// More slots than any value's digits could fill.
     static constexpr std::uint64_t kMaxDigits = 32;
     static constexpr int kMaxDecimals = 6;

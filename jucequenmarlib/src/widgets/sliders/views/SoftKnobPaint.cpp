@@ -361,9 +361,9 @@ void SoftKnob::PaintCenter(juce::Graphics& g, bool hovered, bool /*enabled*/)
         if (mCenterNoise && HasImage(kNoiseTextureKey))
         {
             const juce::Image texture = GetImage(kNoiseTextureKey);
+            // The disc's edges rounded to whole pixels.
             const juce::Rectangle<int> box =
-                juce::Rectangle<float>(centre.x - r, centre.y - r, 2.0f * r, 2.0f * r)
-                    .getSmallestIntegerContainer();
+                juce::Rectangle<float>(centre.x - r, centre.y - r, 2.0f * r, 2.0f * r).toNearestIntEdges();
             juce::Path disc;
             disc.addEllipse(centre.x - r, centre.y - r, 2.0f * r, 2.0f * r);
             juce::Graphics::ScopedSaveState state(g);
