@@ -117,6 +117,25 @@ TEST_F(IButtonTest, TheComposedKindsAreChosenByTypeAndCheckTheirAttributes)
         Build<IconIButton>(R"(<ibutton type="icon" icon-auto-position="r" icon-text="+" x="0" y="0" w="40"
         h="20"/>)");
     EXPECT_EQ(icon.mAutoPosition, 8);
+    // The tables read the placement texts as the XML does.
+    struct Parsed
+    {
+        const AttributesHolder& button;
+        const char* attribute;
+        const char* text;
+        std::int64_t flags;
+    };
+    const Parsed parsed[] = {{toggle, "switch-pos", "r", 8},
+                             {toggle, "switch-active-pos", "1", 15},
+                             {icon, "icon-auto-position", "b", 2}};
+    for (const Parsed& p : parsed)
+    {
+        const AttributeDesc* row = p.button.GetAttributeTable().Find(p.attribute);
+        ASSERT_NE(row, nullptr) << p.attribute;
+        ASSERT_TRUE(row->mParser) << p.attribute;
+        EXPECT_EQ(row->mParser(p.text, "button").AsInt64(), p.flags) << p.attribute;
+        EXPECT_THROW(row->mParser("tl", "button"), std::exception) << p.attribute;
+    }
 
     struct Case
     {

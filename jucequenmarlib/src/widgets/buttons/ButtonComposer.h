@@ -140,14 +140,22 @@ void AddParts(AttributeTable& table, const char* prefix, Part Composer::*member,
 
 /// An int row stored when it differs, without a repaint.
 template <class Composer>
-void AddInt(AttributeTable& table, const char* name, int Composer::*member, int fallback)
+void AddInt(AttributeTable& table, const char* name, int Composer::*member, int fallback,
+            AttributeDesc::Parser parser = {})
 {
     table.Add(name, AttributeDesc(
                         static_cast<std::int64_t>(fallback),
                         [member](const AttributesHolder& holder) -> AttributeValue
                         { return static_cast<std::int64_t>(static_cast<const Composer&>(holder).*member); },
                         [member](AttributesHolder& holder, const AttributeValue& value)
-                        { static_cast<Composer&>(holder).*member = value.ToIntChecked(); }));
+                        { static_cast<Composer&>(holder).*member = value.ToIntChecked(); },
+                        std::move(parser)));
+}
+
+/// A side as the XML gives it.
+inline AttributeValue ParseOneSide(const std::string& text, const std::string& owner)
+{
+    return static_cast<std::int64_t>(ParseFeatureSide(text, owner));
 }
 
 template <class Composer, class T>
@@ -180,8 +188,10 @@ template <class Composer> void Add(AttributeTable& table, WithToggleSwitch*)
                                   ADrawable::GetTable());
     AddParts<Composer, ADrawable>(table, "switch-disable-active-", &Composer::mSwitchDisableActive,
                                   ADrawable::GetTable());
-    Detail::AddInt<Composer>(table, "switch-pos", &Composer::mPosition, ADrawable::kLeft);
-    Detail::AddInt<Composer>(table, "switch-active-pos", &Composer::mActivePosition, ADrawable::kRight);
+    Detail::AddInt<Composer>(table, "switch-pos", &Composer::mPosition, ADrawable::kLeft,
+                             Detail::ParseOneSide);
+    Detail::AddInt<Composer>(table, "switch-active-pos", &Composer::mActivePosition, ADrawable::kRight,
+                             Detail::ParseOneSide);
 }
 
 template <class Composer> void Add(AttributeTable& table, WithIcon*)
@@ -197,7 +207,8 @@ template <class Composer> void Add(AttributeTable& table, WithIcon*)
     AddParts<Composer, TextDrawable>(table, "icon-disable-active-", &Composer::mIconDisableActive,
                                      TextDrawable::GetTable());
     Detail::AddPlain<Composer, bool>(table, "icon-linked-text-colors", &Composer::mLinkedTextColours, true);
-    Detail::AddInt<Composer>(table, "icon-auto-position", &Composer::mAutoPosition, ADrawable::kLeft);
+    Detail::AddInt<Composer>(table, "icon-auto-position", &Composer::mAutoPosition, ADrawable::kLeft,
+                             Detail::ParseOneSide);
     Detail::AddPlain<Composer, float>(table, "icon-auto-position-padding", &Composer::mAutoPositionPadding,
                                       WithIcon::kDefaultPadding);
 }

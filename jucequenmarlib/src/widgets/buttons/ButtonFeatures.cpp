@@ -19,8 +19,6 @@ namespace
 {
 using Node = rapidxml::xml_node<>;
 
-constexpr int kOneSideLetter = 1;
-
 std::string ResolvedText(const char* name, const Node* node, const Node* style,
                          const DeclarativeUI::SShared& shared)
 {
@@ -30,6 +28,12 @@ std::string ResolvedText(const char* name, const Node* node, const Node* style,
     return shared.ResolveConstants(std::string(attribute->value(), attribute->value_size()));
 }
 } // namespace
+
+int ParseFeatureSide(const std::string& text, const std::string& owner)
+{
+    constexpr int kOneSideLetter = 1;
+    return ADrawable::GetSidesFromAttribute(text, owner, kOneSideLetter);
+}
 
 // ---- Mouse-over group ------------------------------------------------------------------------------------
 
@@ -92,9 +96,9 @@ void WithToggleSwitch::SetAttributes(const Node* node, const Node* style,
     ShadowSettings::ReadDropAttributes(mShadow, node, style, shared, "switch-");
     const std::string name = button.getName().toStdString();
     if (const std::string text = ResolvedText("switch-pos", node, style, shared); !text.empty())
-        mPosition = ADrawable::GetSidesFromAttribute(text, name, kOneSideLetter);
+        mPosition = ParseFeatureSide(text, name);
     if (const std::string text = ResolvedText("switch-active-pos", node, style, shared); !text.empty())
-        mActivePosition = ADrawable::GetSidesFromAttribute(text, name, kOneSideLetter);
+        mActivePosition = ParseFeatureSide(text, name);
     Place(mSwitch, mPosition);
     Place(mSwitchActive, mActivePosition);
 }
@@ -178,8 +182,7 @@ void WithIcon::SetAttributes(const Node* node, const Node* style, const Declarat
         mLinkedTextColours = xml_tools::AttributeToBool(linked, element);
     if (const std::string text = ResolvedText("icon-auto-position", node, style, shared); !text.empty())
     {
-        mAutoPosition =
-            ADrawable::GetSidesFromAttribute(text, GetButton().getName().toStdString(), kOneSideLetter);
+        mAutoPosition = ParseFeatureSide(text, GetButton().getName().toStdString());
         if (mAutoPosition == ADrawable::kAllSides)
             QUENMAR_THROW(
                 "[WithIcon] Cannot use '1' as a valid icon-auto-position. Must either be 't', 'b', 'l' "

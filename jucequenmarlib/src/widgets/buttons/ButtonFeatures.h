@@ -16,6 +16,10 @@ class IButton;
 
 /// One behaviour added to an IButton by a ButtonComposer member; it reaches
 /// its button through GetButton.
+/// The side flags of a feature's placement text: one letter ("t", "b",
+/// "l", "r", "a") or a number; other texts throw as ADrawable's do.
+int ParseFeatureSide(const std::string& text, const std::string& owner);
+
 class ButtonFeature
 {
 public:
