@@ -171,6 +171,20 @@ TEST_F(TextBoxTest, ReturnValidatesEscapeRestoresAndForcedEmptyTextIsValidated)
     EXPECT_EQ(box.GetText(), "Untitled");
 }
 
+TEST_F(TextBoxTest, ASignalAskedForTwiceKeepsItsFirstConnection)
+{
+    // A second connection by the same name finds the signal the first one
+    // holds: replacing it would cut the first connection.
+    TextBox box("name", Settings(TextBoxSettings::kString));
+    DeclarativeUI::Testing::Recorder first;
+    DeclarativeUI::Testing::Recorder second;
+    ASSERT_TRUE(first.Listen(box, "ReturnKeyPressed", "first"));
+    ASSERT_TRUE(second.Listen(box, "ReturnKeyPressed", "second"));
+    box.textEditorReturnKeyPressed(box.GetEditor());
+    EXPECT_EQ(first.mCalls, std::vector<std::string>{"first"});
+    EXPECT_EQ(second.mCalls, std::vector<std::string>{"second"});
+}
+
 TEST_F(TextBoxTest, AReleaseOutsideEndsTheEditAndTheFocusLossThenValidates)
 {
     TextBox box("box", Settings(TextBoxSettings::kString));
