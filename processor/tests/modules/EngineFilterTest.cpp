@@ -159,6 +159,38 @@ TEST(EngineFilter, LadderSelfOscillatesAtTheCutoffAtABoundedLevel)
     EXPECT_GT(Rms(rig.Left()), 0.1);
 }
 
+// The filter's output is an audio signal: a consumer that takes a
+// control-rate signal once per block reads it sample by sample. A ladder
+// ringing near 1 kHz modulates oscillator 1: the sidebands lie 1 kHz from the
+// carrier, not where the ring would alias to if it were read once a block
+// (1090.9 blocks a second at 48 kHz).
+TEST(EngineFilter, AnOscillatorModulatedByTheFilterReadsEverySample)
+{
+    constexpr int kOsc1Sine = 0;
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f);
+    rig.Set(TYPE_FILTER, 1.0f);
+    rig.Set(RESONANCE_FILTER, 1.0f);
+    rig.Set(COARSE_TUNE_FILTER, kCutoff1k);
+    rig.Set(RANGE_OSC1, 0.7f); // note 60 at 261.62 Hz
+    rig.Patch(IN_FM2_OSC1, kFilterOut);
+    rig.Set(AMOUNT_FM2_OSC1, 0.4f); // amount 0.1
+    rig.ObserveLeft(kOsc1Sine);
+    rig.ObserveRight(kFilterOut);
+    rig.NoteOn(60);
+    rig.RenderSeconds(2.0);
+    const size_t settled = static_cast<size_t>(kRate);
+    const double ring = MeasureFrequency(rig.Right(), kRate, settled);
+    ASSERT_NEAR(ring / 1000.0, 1.0, 0.02);
+    const double carrier = MeasureFrequency(rig.Left(), kRate, settled);
+    const double aliased = kRate / kEngineBlockLength - ring;
+    const double sideband = Magnitude(rig.Left(), carrier + ring, kRate, settled);
+    const double stepped = Magnitude(rig.Left(), carrier + aliased, kRate, settled);
+    // About 0.02 and 1e-7; read once a block, about 0.002 and 0.2.
+    EXPECT_GT(sideband, 0.01);
+    EXPECT_LT(stepped, 0.1 * sideband);
+}
+
 TEST(EngineFilter, KeyboardTrackingAtOneNinthMovesTheCutoffAnOctavePerOctave)
 {
     EngineRig rig(static_cast<float>(kRate));
