@@ -45,7 +45,6 @@ public:
 
     void SetAudioLevels(const float levels[kAudioInputs]);
     void SetFmAmounts(const float amounts[kFmInputs]);
-    void SetDriftDepth(double depth) { mDriftDepth = depth; }
     // Off: every ladder voice runs the one-lane loop, the reference the
     // lanes (on, the default) must match bit for bit.
     void SetSideBySide(bool on) { mSideBySide = on; }

@@ -27,6 +27,15 @@ constexpr int kBlocks = 60;
 constexpr int kFmInput = Filter::kAudioInputs; // the first cut-off modulation input
 
 // Each voice its own input, cut-off and resonance; with audio-rate FM, its own sweep.
+// The drift depth as the drift event sets it: 10 × the event's ratio (0:
+// the voices' cut-offs do not drift; the generator is shared by the voices).
+void SetDrift(Filter& filter, float ratio)
+{
+    EngineEvent event{};
+    event.mRatio = ratio;
+    filter.HandleEvent(EV_DRIFT, event);
+}
+
 float Input(int v, long i)
 {
     return 0.4f * static_cast<float>(std::sin(0.01 * (v + 3) * static_cast<double>(i)));
@@ -50,7 +59,7 @@ std::vector<std::vector<float>> Render(const std::vector<int>& voices, bool audi
 {
     Filter filter;
     Prepare(filter, 44100.0f, kEngineMaxVoices);
-    filter.SetDriftDepth(0.0); // the drift generator is shared by the voices
+    SetDrift(filter, 0.0f);
     TestSource audio;
     PatchPerVoice(filter, 0, audio);
     const float levels[Filter::kAudioInputs] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -131,7 +140,7 @@ uint64_t LimiterHash(const LimiterCase& c)
 {
     Filter filter;
     Prepare(filter, 48000.0f, kEngineMaxVoices);
-    filter.SetDriftDepth(0.0);
+    SetDrift(filter, 0.0f);
     TestSource audio;
     PatchPerVoice(filter, 0, audio);
     const float levels[Filter::kAudioInputs] = {c.mLevel, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -231,7 +240,7 @@ std::vector<std::vector<float>> RenderPatch(const RandomPatch& p, bool sideBySid
     Filter filter;
     Prepare(filter, p.mRate, kEngineMaxVoices);
     filter.SetSideBySide(sideBySide);
-    filter.SetDriftDepth(p.mDrift);
+    SetDrift(filter, static_cast<float>(0.1 * p.mDrift)); // a depth of about p.mDrift
     TestSource audio;
     PatchPerVoice(filter, 0, audio);
     const float levels[Filter::kAudioInputs] = {p.mLevel, 0.0f, 0.0f, 0.0f, 0.0f};
