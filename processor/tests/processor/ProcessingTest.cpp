@@ -398,6 +398,20 @@ TEST_F(ProcessorLogLines, SampleRateZeroWarnsOncePerCall)
     EXPECT_EQ(mLines->LinesWith("warning"), 2);
 }
 
+// The delay and chorus lines are sized by the rate: a rate beyond any
+// interface's is held at the highest supported one instead of asking for
+// gigabytes of lines.
+TEST_F(ProcessorLogLines, RatesAboveTheHighestSupportedOneAreHeldThere)
+{
+    const float huge = 2.0e6f;
+    EXPECT_TRUE(mProcessor->SetSampleRate(&huge));
+    EXPECT_EQ(mProcessor->GetEngine().GetSampleRate(), 768000.0f);
+    EXPECT_EQ(mLines->LinesWith("Sample rate above 768000 Hz is not supported; using 768000 Hz"), 1);
+    mProcessor->SetParameter(SELECT_A440, 1.0f);
+    const Stereo out = Render(*mProcessor, 768000 / 4);
+    EXPECT_NEAR(ZeroCrossingFrequency(out.mLeft, 768000 / 8, 768000.0), 440.0, 0.05);
+}
+
 TEST_F(ProcessorLogLines, RefusedDataSizesAndDroppedNotesAreLoggedOutsideProcessing)
 {
     std::vector<float> curve(256, 0.0f);
