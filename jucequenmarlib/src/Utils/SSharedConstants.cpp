@@ -36,11 +36,10 @@ std::string SSharedConstants::ResolveConstants(const std::string& text) const
     return stlutils::ReplaceConstants(text, mStringConstants);
 }
 
-void SSharedConstants::ReadSyntaxVersion(const rapidxml::xml_node<>* root)
+int SSharedConstants::ReadSyntaxVersion(const rapidxml::xml_node<>* root)
 {
-    const int version = XMLUtils::GetAttributeWithMax<int>("syntax_version", root, nullptr, 1,
-                                                           std::numeric_limits<int>::max());
-    mBracedSyntax = version > 1;
+    return XMLUtils::GetAttributeWithMax<int>("syntax_version", root, nullptr, 1,
+                                              std::numeric_limits<int>::max());
 }
 
 Signals* SSharedConstants::GetConnectorSource(const rapidxml::xml_node<>* element, std::string& signalName,

@@ -39,9 +39,10 @@ public:
     bool IsBracedSyntax() const { return mBracedSyntax; }
     void SetBracedSyntax(bool braced) { mBracedSyntax = braced; }
 
-    /// Reads the root's "syntax_version" (int, default 1): descriptions above
-    /// version 1 use the braced notation.
-    void ReadSyntaxVersion(const rapidxml::xml_node<>* root);
+    /// The root's "syntax_version" (an int, 1 when absent): descriptions above
+    /// version 1 use the braced notation. The one reader of every GUI and
+    /// action description's version.
+    static int ReadSyntaxVersion(const rapidxml::xml_node<>* root);
 
     // ---- Connection declarations --------------------------------------------
     // An element names a sender with "src" and "signal" and a receiver with

@@ -96,15 +96,18 @@ TEST(XMLUtilsTest, SyntaxVersionChoosesTheBracedNotation)
     struct Case
     {
         std::string root;
+        int version;
         bool braced;
     };
-    for (const auto& c : std::vector<Case>{{"<rootnode/>", false},
-                                           {"<rootnode syntax_version=\"1\"/>", false},
-                                           {"<rootnode syntax_version=\"2\"/>", true},
-                                           {"<rootnode syntax_version=\"1+1\"/>", true}})
+    for (const auto& c : std::vector<Case>{{"<rootnode/>", 1, false},
+                                           {"<rootnode syntax_version=\"1\"/>", 1, false},
+                                           {"<rootnode syntax_version=\"2\"/>", 2, true},
+                                           {"<rootnode syntax_version=\"1+1\"/>", 2, true}})
     {
         SShared shared;
-        shared.ReadSyntaxVersion(TextDocument::FromString(c.root, false)->GetRoot());
+        const int version = SShared::ReadSyntaxVersion(TextDocument::FromString(c.root, false)->GetRoot());
+        EXPECT_EQ(c.version, version) << c.root;
+        shared.SetSyntaxVersion(version);
         EXPECT_EQ(c.braced, shared.IsBracedSyntax()) << c.root;
     }
 }

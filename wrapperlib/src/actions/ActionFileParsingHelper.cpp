@@ -24,7 +24,6 @@
 #include "wrapperlib/src/actions/XMLDataLoader.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <unordered_map>
 
@@ -223,8 +222,7 @@ void ActionFileParsingHelper::LoadActionsFile(SlotActionSet& set, const std::str
         ActionRegistry registry;
         registry.SetSlotIndex(set.mSlot);
         registry.SetResourceFolder(mContext.mResourceFolder);
-        registry.SetSyntaxVersion(
-            XMLUtils::GetAttributeWithMax<int>("syntax_version", root, nullptr, 1, INT_MAX));
+        registry.SetSyntaxVersion(ActionRegistry::ReadSyntaxVersion(root));
 
         const std::string folder = GetFolderFromPath(path);
         ParseActionConstants(*root, registry, folder, &mOpenFiles);

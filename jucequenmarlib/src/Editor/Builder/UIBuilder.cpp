@@ -344,8 +344,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
             QUENMAR_THROW("Node (rootnode) required not defined ");
         }
         GuiFileGuard guard(mOpenFiles, file);
-        mSyntaxVersion = XMLUtils::GetIntAttributeWithMax(
-            "syntax_version", root, nullptr, 1, ExpressionHashConstants(), std::numeric_limits<int>::max());
+        mSyntaxVersion = SShared::ReadSyntaxVersion(root);
         mShared.SetSyntaxVersion(mSyntaxVersion);
         LoadSkins();
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <string>
 
 #include "error/CException.h"
@@ -72,8 +71,7 @@ std::unique_ptr<GuiDocument> UIBuilder::ReadGuiFile(const std::string& path, int
     const Node* root = document->GetRoot();
     if (root == nullptr || root->type() != rapidxml::node_element)
         QUENMAR_THROW("File " + path + " has no root node.");
-    version = XMLUtils::GetIntAttributeWithMax("syntax_version", root, nullptr, 1, ExpressionHashConstants(),
-                                               std::numeric_limits<int>::max());
+    version = SShared::ReadSyntaxVersion(root);
     return document;
 }
 
