@@ -18,6 +18,8 @@ namespace
 {
 
 constexpr float kMaxSampleRate = 768000.0f;
+/// How long the last note played is remembered, in ms (counted in blocks).
+constexpr float kLastNoteWindowMs = 200.0f;
 
 /// One module of a kind: the registered implementation when it offers the
 /// kind's interface, else a silent stand-in.
@@ -282,7 +284,7 @@ void SynthEngine::BuildKeyboardDefaults()
         entry = NoteEntry{-1, 0};
     mRingWrite = mRingRead = 0;
     mLastNote = 72;
-    mLastNoteWindow = static_cast<int>(mSamplesPerMs * 200.0f / kEngineBlockLength);
+    // The window itself follows the rate (ComputeRateValues).
     mBlockCounter = mLastNoteWindow + 1;
 
     mDetuneX = 0.1;
@@ -320,7 +322,7 @@ void SynthEngine::ComputeRateValues(float rate)
     mBendCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / s));
     mModWheelCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (3.0 * s)));
     mLevelCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (10.0 * s)));
-    mLastNoteWindow = static_cast<int>(200.0f / kEngineBlockLength * mSamplesPerMs);
+    mLastNoteWindow = static_cast<int>(kLastNoteWindowMs / kEngineBlockLength * mSamplesPerMs);
 }
 
 void SynthEngine::SetSampleRate(float rate)
