@@ -49,8 +49,6 @@ public:
     // lanes (on, the default) must match bit for bit.
     void SetSideBySide(bool on) { mSideBySide = on; }
     const float* Output(int voice) const { return mOutputs.Block(voice); }
-    double WorkingCutoff(int voice) const { return mVoices[voice].mWorkingCutoff; }
-    double LimiterGain(int voice) const { return mVoices[voice].mLimiterGain; }
 
 private:
     struct Voice

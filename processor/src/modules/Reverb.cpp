@@ -474,22 +474,6 @@ void Reverb::ReleaseOutput(int output, int voice)
         Reset();
 }
 
-int Reverb::TankDelaySamples(int tank, int which) const
-{
-    const Tank& t = mTanks[std::clamp(tank, 0, 1)];
-    switch (which)
-    {
-    case 0:
-        return t.mRecirculation;
-    case 1:
-        return t.mTapDelay[0];
-    case 2:
-        return t.mTapDelay[1];
-    default:
-        return mPreDelay;
-    }
-}
-
 TARVEX_REGISTER_MODULE(ModuleKind::Reverb, Reverb)
 
 } // namespace Quenmar::Processor

@@ -36,15 +36,11 @@ public:
     // One block of the mono input into both output buffers.
     void ProcessInput(const float* input) override;
 
-    // Configuration mode (6 is the only one).
-    void Configure(int mode);
-    SignalPort& OutputPort(int output) { return mOutputs[output].Port(0); }
     const float* Output(int output) const { return mOutputs[output].Block(0); }
-    bool IsConfigured() const { return mConfigured; }
-
-    int TankDelaySamples(int tank, int which) const;
 
 private:
+    // Configuration mode (6 is the only one).
+    void Configure(int mode);
     struct Stage
     {
         int mD1 = 0;
