@@ -159,6 +159,40 @@ TEST(EngineFilter, LadderSelfOscillatesAtTheCutoffAtABoundedLevel)
     EXPECT_GT(Rms(rig.Left()), 0.1);
 }
 
+// A ringing ladder sounds at its cut-off, which is held between 30 Hz and
+// (1 - k/64) 0.45 of the rate however far the knob and the modulation take
+// it: the lowest knob asks for 10 Hz, a modulation of 9 octaves above 1 kHz
+// for 512 kHz.
+TEST(EngineFilter, TheCutoffIsHeldWithinItsLimits)
+{
+    struct Case
+    {
+        float mCutoffKnob;
+        float mFmAmountKnob;
+        double mExpected;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 30.0}, Case{kCutoff1k, 1.0f, (1.0 - 4.0 / 64.0) * 0.45 * kRate}})
+    {
+        // As in AudioRateModulationSweepsTheLadder: the ring modulator's
+        // output is a constant 1, sample by sample, while the key is down.
+        EngineRig rig(static_cast<float>(kRate));
+        rig.Set(CHOIX_TRIGG_ENVELOPPES, 1.0f);
+        rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f);
+        rig.Set(TYPE_FILTER, 1.0f);
+        rig.Set(RESONANCE_FILTER, 1.0f);
+        rig.Set(COARSE_TUNE_FILTER, c.mCutoffKnob);
+        rig.Patch(IN_AUDIO1_RINGMOD, kEnv2);
+        rig.Set(AMOUNT_AUDIO1_RINGMOD, 1.0f);
+        rig.Set(AMOUNT_AUDIO2_RINGMOD, 0.0f);
+        rig.Patch(IN_FM3_FILTER, kRingModulator);
+        rig.Set(AMOUNT_FM3_FILTER, c.mFmAmountKnob);
+        rig.ObserveLeft(kFilterOut);
+        rig.NoteOn(60);
+        rig.RenderSeconds(3.0);
+        EXPECT_NEAR(MeasureFrequency(rig.Left(), kRate, 2 * 48000) / c.mExpected, 1.0, 0.03) << c.mExpected;
+    }
+}
+
 // The filter's output is an audio signal: a consumer that takes a
 // control-rate signal once per block reads it sample by sample. A ladder
 // ringing near 1 kHz modulates oscillator 1: the sidebands lie 1 kHz from the
