@@ -5,6 +5,8 @@
 #include "processor/tests/modules/EngineRig.h"
 #include "processor/tests/modules/ModuleTestKit.h"
 
+#include "modules/Filter.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -157,6 +159,40 @@ TEST(EngineFilter, LadderSelfOscillatesAtTheCutoffAtABoundedLevel)
     rig.RenderSeconds(1.0);
     EXPECT_LT(Peak(rig.Left()), 10.0);
     EXPECT_GT(Rms(rig.Left()), 0.1);
+}
+
+// The summed audio inputs are held within ±5 before they are filtered: a
+// low-pass far above the signal passes the held sum at its DC gain of 1.
+TEST(EngineFilter, SummedInputsAreHeldWithinFive)
+{
+    struct Case
+    {
+        float mFirst;
+        float mSecond;
+        float mExpected;
+    };
+    for (const Case c : {Case{1.0f, 2.0f, 3.0f}, Case{4.0f, 4.0f, 5.0f}, Case{-6.0f, -6.0f, -5.0f}})
+    {
+        Filter filter;
+        Prepare(filter, static_cast<float>(kRate));
+        TestSource first;
+        TestSource second;
+        PatchPerVoice(filter, 0, first);
+        PatchPerVoice(filter, 1, second);
+        EngineEvent levels{};
+        levels.mAmount[0] = levels.mAmount[1] = 1.0f;
+        filter.HandleEvent(EV_FILTER_AUDIO, levels);
+        Take(filter, 0);
+        for (int block = 0; block < 40; ++block)
+        {
+            first.Constant(c.mFirst);
+            second.Constant(c.mSecond);
+            filter.SetVoiceState(0, kVoiceRunning);
+            filter.SetVoiceControl(0, 20000.0f, 0.0f, 1.0f, kFilterLowPass, 1.0f);
+            filter.Process();
+        }
+        EXPECT_NEAR(filter.Output(0)[kEngineBlockLength - 1], c.mExpected, 1e-3) << c.mFirst + c.mSecond;
+    }
 }
 
 // A ringing ladder sounds at its cut-off, which is held between 30 Hz and
