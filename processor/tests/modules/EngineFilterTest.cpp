@@ -195,6 +195,46 @@ TEST(EngineFilter, SummedInputsAreHeldWithinFive)
     }
 }
 
+// Switching between the two-pole types and the ladder starts the voice's
+// filter again from a cleared state: a voice still ringing in one kind
+// is silent in the other as soon as nothing comes in.
+TEST(EngineFilter, SwitchingKindsCarriesNoStateOver)
+{
+    struct Case
+    {
+        int mFrom;
+        float mFromResonance;
+        int mTo;
+        float mToResonance;
+    };
+    // A ladder at k = 4 rings on its own; a low-pass at Q 80.7 rings after a click.
+    for (const Case c :
+         {Case{kFilterLadder, 20.0f, kFilterLowPass, 0.0f}, Case{kFilterLowPass, 20.0f, kFilterLadder, 5.0f}})
+    {
+        Filter filter;
+        Prepare(filter, static_cast<float>(kRate));
+        TestSource click;
+        PatchPerVoice(filter, 0, click);
+        EngineEvent levels{};
+        levels.mAmount[0] = 1.0f;
+        filter.HandleEvent(EV_FILTER_AUDIO, levels);
+        Take(filter, 0);
+        auto run = [&](int type, float resonance, long clickAt)
+        {
+            click.Next([clickAt](int, long i) { return i == clickAt ? 1.0f : 0.0f; });
+            filter.SetVoiceState(0, kVoiceRunning);
+            filter.SetVoiceControl(0, 1000.0f, resonance, 1.0f, type, 1.0f);
+            filter.Process();
+            return Peak(std::vector<float>(filter.Output(0), filter.Output(0) + kEngineBlockLength));
+        };
+        float ringing = 0.0f;
+        for (int block = 0; block < 100; ++block)
+            ringing = run(c.mFrom, c.mFromResonance, 0);
+        EXPECT_GT(ringing, 1e-3f) << c.mFrom;
+        EXPECT_EQ(run(c.mTo, c.mToResonance, -1), 0.0f) << c.mFrom << " to " << c.mTo;
+    }
+}
+
 // A ringing ladder sounds at its cut-off, which is held between 30 Hz and
 // (1 - k/64) 0.45 of the rate however far the knob and the modulation take
 // it: the lowest knob asks for 10 Hz, a modulation of 9 octaves above 1 kHz
