@@ -290,7 +290,8 @@ void SmartComponent::SetText(const std::string& text)
 
 void SmartComponent::FitToTextIfAsked()
 {
-    if (GetTextPart().GetEllipsize() && mFitHeightToText)
+    // Only word-wrapped text grows in height; a single line fits its width.
+    if (GetTextPart().GetLayoutMode() == TextDrawable::kMultiLine && mFitHeightToText)
         FitHeightToText(GetTextPart().GetText(), 0);
     else if (mFitWidthToText)
         FitWidthToText();

@@ -292,6 +292,7 @@ public:
     bool GetFitHeightToText() const { return mFitHeightToText; }
     bool GetFitWidthToText() const { return mFitWidthToText; }
     void SetPaddingForFitToText(std::int32_t padding) { mPaddingForFitToText = padding; }
+    std::int32_t GetPaddingForFitToText() const { return mPaddingForFitToText; }
     void SetPopupPosition(juce::Point<int> position) { mPopupPosition = position; }
     /// The GUI scale (zoom) every drawable of this component and of the smart
     /// components below it reads its lengths and font sizes with; not owned.

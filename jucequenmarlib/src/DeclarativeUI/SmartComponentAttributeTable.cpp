@@ -266,7 +266,7 @@ AttributeTable BuildSmartTable()
         [](SmartComponent& c, const AttributeValue& v) { c.SetFitWidthToText(v.AsBool()); });
     AddWidgetRow<SmartComponent>(
         table, kAttrPaddingForFitToText, std::int64_t{0},
-        [](const SmartComponent&) { return std::int64_t{0}; },
+        [](const SmartComponent& c) { return static_cast<std::int64_t>(c.GetPaddingForFitToText()); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetPaddingForFitToText(v.ToIntChecked()); });
     AddIntMember(table, kAttrFlex.mWord, &SmartComponent::mFlex, -1);
     AddIntMember(table, kAttrFlexOrder.mWord, &SmartComponent::mFlexOrder, 0);

@@ -17,6 +17,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "graphics/ComponentFXStack.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -42,6 +43,8 @@ constexpr std::string_view kCentredCoordinate = "c";
 constexpr std::string_view kAttrTextMultiline = "text-multiline";
 constexpr std::string_view kHoverPrefix = "hover-";
 constexpr std::string_view kDisablePrefix = "disable-";
+/// The file ending of pictures that are drawings, sized by their bounds.
+constexpr std::string_view kSvgExtension = ".svg";
 /// Numbers in texts are written as "%f" writes them in the C locale.
 constexpr int kSixDecimals = 6;
 
@@ -169,6 +172,29 @@ double Variable(const SShared& shared, std::string_view name)
     return found == shared.GetDoubleConstants().end() ? 0.0 : found->second;
 }
 
+/// The size of the component's background picture: an SVG drawing's bounds,
+/// else the pixel size; nothing when neither is known.
+std::optional<juce::Rectangle<double>> BackgroundImageSize(const SmartComponent& component)
+{
+    const std::string path = component.GetImagePath(std::string(kAttrBgImage));
+    if (path.size() >= kSvgExtension.size() &&
+        path.compare(path.size() - kSvgExtension.size(), kSvgExtension.size(), kSvgExtension) == 0)
+    {
+        const juce::Drawable* drawing = QuenmarImageManager::GetInstance().GetDrawable(path);
+        if (drawing == nullptr)
+            return std::nullopt;
+        const juce::Rectangle<float> bounds = drawing->getDrawableBounds();
+        if (!(bounds.getWidth() > 0.0f && bounds.getHeight() > 0.0f))
+            return std::nullopt;
+        return juce::Rectangle<double>(0.0, 0.0, bounds.getWidth(), bounds.getHeight());
+    }
+    int width = 0;
+    int height = 0;
+    if (!component.GetImageSize(std::string(kAttrBgImage), width, height) || width <= 0 || height <= 0)
+        return std::nullopt;
+    return juce::Rectangle<double>(0.0, 0.0, width, height);
+}
+
 /// Steps of position and size; returns {x, y, w, h}.
 juce::Rectangle<double> ReadGeometry(Reader& reader)
 {
@@ -185,18 +211,9 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
         if (!component.SetImagePath(std::string(kAttrBgImage), path, 1))
             QUENMAR_THROW("Can't find background image " + Raw(*image) + " for component " + name);
         component.SetImagePath(std::string(kAttrBgImageHover), path, 1);
-        int imageW = 0;
-        int imageH = 0;
-        if (component.GetImageSize(std::string(kAttrBgImage), imageW, imageH) && imageW > 0 && imageH > 0)
-        {
-            defaultW = imageW;
-            defaultH = imageH;
-        }
-        else
-        {
-            defaultW = kNotGiven;
-            defaultH = kNotGiven;
-        }
+        const std::optional<juce::Rectangle<double>> size = BackgroundImageSize(component);
+        defaultW = size ? size->getWidth() : kNotGiven;
+        defaultH = size ? size->getHeight() : kNotGiven;
     }
 
     const std::optional<double> offsetX = reader.OptionalExpression(kAttrOffsetX);
@@ -210,14 +227,15 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
         y = Variable(shared, kPreviousTopVariable);
     if (offsetY.has_value() && !offsetX.has_value())
         x = Variable(shared, kPreviousLeftVariable);
+    // The aspect source of kAttrScale: the picture's size, or the size the
+    // component came with; placing after a sibling does not change it.
+    const double sourceW = defaultW;
+    const double sourceH = defaultH;
     if (offsetX.has_value() || offsetY.has_value())
     {
         defaultW = Variable(shared, kPreviousRightVariable) - Variable(shared, kPreviousLeftVariable);
         defaultH = Variable(shared, kPreviousBottomVariable) - Variable(shared, kPreviousTopVariable);
     }
-    // The aspect source of kAttrScale.
-    const double sourceW = defaultW;
-    const double sourceH = defaultH;
 
     std::optional<double> centreX;
     std::optional<double> centreY;
@@ -506,8 +524,9 @@ void ReadTextFitting(Reader& reader)
         component.SetFitHeightToText(true);
         if (multiline)
         {
+            // The padding is part of the fitted height already: nothing extra on top.
             component.SetPaddingForFitToText(reader.Int(kAttrPaddingForFitToText, 0));
-            component.FitHeightToText(component.GetText(), reader.Int(kAttrPaddingForFitToText, 0));
+            component.FitHeightToText(component.GetText(), 0);
         }
     }
     if (fitWidth)
@@ -649,10 +668,12 @@ void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartCompon
     if (auto effects = ComponentFXStack::Create(component, component, element, style, shared))
         component.SetEffects(std::move(effects));
 
-    component.ReadExtraDrawables(element, shared);
+    // The widget's own attributes still see the parent's layout variables;
+    // the drawables are laid out inside the component afterwards.
     component.ReadCustomAttributes(element, style, shared);
     reader.RemoveVariable(kThisWidthConstant);
     reader.RemoveVariable(kThisHeightConstant);
+    component.ReadExtraDrawables(element, shared);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

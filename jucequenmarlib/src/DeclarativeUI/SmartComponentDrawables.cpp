@@ -48,7 +48,11 @@ void SmartComponent::ReadExtraDrawables(const Node* element, SShared& shared)
         return;
     shared.SetDoubleConstant(std::string(kParentWidthVariable), getWidth());
     shared.SetDoubleConstant(std::string(kParentHeightVariable), getHeight());
-    shared.RemoveDoubleConstant(std::string(kFillVariable));
+    // Inside the component there is no previous sibling and nothing to fill.
+    for (const std::string_view variable :
+         {kFillVariable, kPreviousLeftVariable, kPreviousRightVariable, kPreviousCentreXVariable,
+          kPreviousTopVariable, kPreviousBottomVariable, kPreviousCentreYVariable})
+        shared.RemoveDoubleConstant(std::string(variable));
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
     for (const Node* child = graphics->first_node(); child != nullptr; child = child->next_sibling())
     {

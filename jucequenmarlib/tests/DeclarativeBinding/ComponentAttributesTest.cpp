@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -26,8 +28,10 @@ public:
     {
         const auto& constants = shared.GetDoubleConstants();
         mThisW = constants.count("THIS_W") != 0 ? constants.at("THIS_W") : -1.0;
+        mParentW = constants.count("PW") != 0 ? constants.at("PW") : -1.0;
     }
     double mThisW = -1.0;
+    double mParentW = -1.0;
 };
 
 /// A parent 300 by 200 with a first child at (10, 20, 50, 30); each case
@@ -82,6 +86,8 @@ TEST_F(ComponentAttributes, GeometryFromExpressionsAndLayoutVariables)
         {"<c x='PXC' y='PYE' w='PXE-PXB' h='2.9'/>", {}, {35, 50, 50, 2}},
         {"<c x='0' y='0' w='scale' h='40'/>", {0, 0, 100, 50}, {0, 0, 80, 40}},
         {"<c x='0' y='0' h='scale' w='40'/>", {0, 0, 100, 50}, {0, 0, 40, 20}},
+        // Placed after the sibling, the aspect still comes from the component's own size.
+        {"<c offset-x='4' w='scale' h='60'/>", {0, 0, 100, 50}, {64, 20, 120, 60}},
         {"<c x='0' y='0'/>", {0, 0, 12, 13}, {0, 0, 12, 13}},
     };
     for (const auto& c : cases)
@@ -190,6 +196,68 @@ TEST_F(ComponentAttributes, LooksMouseAndSettings)
 
     ProbeComponent& fixed = Read("<c x='0' y='0' w='10' h='10' is-resizing='0'/>");
     EXPECT_EQ(fixed.GetResizeMode(), SmartComponent::kResizeNone);
+}
+
+TEST_F(ComponentAttributes, ABackgroundPictureGivesTheSizeAndTheAspect)
+{
+    JuceQuenmarLib::Testing::WritePng(mResources / "images" / "wide.png", 40, 20, juce::Colours::red);
+    JuceQuenmarLib::Testing::WriteBytes(
+        mResources / "images" / "wide.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"10\">"
+        "<rect x=\"0\" y=\"0\" width=\"30\" height=\"10\" fill=\"#000000\"/></svg>");
+    const struct
+    {
+        const char* element;
+        juce::Rectangle<int> expected;
+    } cases[] = {
+        {"<c x='0' y='0' bg-image='images/wide.png'/>", {0, 0, 40, 20}},
+        {"<c x='0' y='0' h='30' w='scale' bg-image='images/wide.png'/>", {0, 0, 60, 30}},
+        {"<c x='0' y='0' bg-image='images/wide.svg'/>", {0, 0, 30, 10}},
+        {"<c x='0' y='0' h='20' w='scale' bg-image='images/wide.svg'/>", {0, 0, 60, 20}},
+    };
+    for (const auto& c : cases)
+    {
+        Reset();
+        EXPECT_EQ(Read(c.element).getBounds(), c.expected) << c.element;
+    }
+    // The image manager keeps its drawings; they go while the GUI session lives.
+    mParent.reset();
+    QuenmarImageManager::Destroy();
+}
+
+TEST_F(ComponentAttributes, AFittedHeightFollowsTheWrappedTextWithItsPadding)
+{
+    ProbeComponent& label = Read("<c x='0' y='0' w='60' h='10' text='Cutoff' text-multiline='1' "
+                                 "fit-height-to-text='1' padding-for-fit-to-text='4'/>");
+    auto fitted = [&label](const std::string& text)
+    { return static_cast<int>(std::ceil(label.GetTextPart().MeasureText(text, false).getHeight())) + 8; };
+    EXPECT_EQ(label.getHeight(), fitted("Cutoff")) << "the padding counts once on each side";
+    EXPECT_EQ(label.GetAttribute("padding-for-fit-to-text").AsInt64(), 4);
+
+    const std::string longer = "Cutoff frequency of the second filter";
+    label.SetText(longer);
+    EXPECT_GT(label.getHeight(), fitted("Cutoff")) << "a new text wraps over more lines";
+    const int height = label.getHeight();
+    EXPECT_EQ(height, fitted(longer));
+    mParent->setBounds(0, 0, 600, 400);
+    EXPECT_EQ(label.getHeight(), 2 * height) << "the fitted height is recorded in the parent";
+}
+
+TEST_F(ComponentAttributes, DrawablesAreLaidOutInsideTheComponentAfterItsOwnAttributes)
+{
+    ProbeComponent& component = Read("<c x='10' y='0' w='50' h='20'><graphics>"
+                                     "<drawable title='frame' x='0' y='0' w='PW' h='PH'/></graphics></c>");
+    EXPECT_EQ(component.mParentW, 300.0) << "the widget's own attributes see its parent";
+    ASSERT_EQ(component.GetExtraDrawables().size(), 1u);
+    EXPECT_EQ(component.GetExtraDrawables()[0]->GetBounds(), juce::Rectangle<float>(0, 0, 50, 20));
+    mPending.reset();
+
+    Reset();
+    EXPECT_THROW(Read("<c x='0' y='0' w='50' h='20'><graphics>"
+                      "<drawable title='frame' x='PXE' y='0' w='5' h='5'/></graphics></c>"),
+                 std::exception)
+        << "inside the component there is no previous sibling";
+    mPending.reset();
 }
 
 TEST_F(ComponentAttributes, FlexItemSettings)
