@@ -25,6 +25,7 @@ class IOpenGLBackgroundHost
 public:
     virtual ~IOpenGLBackgroundHost() = default;
     virtual void SetOpenGLBackground(IOpenGLBackground* background) = 0;
+    virtual IOpenGLBackground* GetOpenGLBackground() const = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -26,6 +26,7 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
 class AccessibilityLayer;
+class IOpenGLBackground;
 class IRegisterSignalSlotListener;
 class IViewControlled;
 
@@ -534,6 +535,8 @@ private:
     bool PaintFrozen(juce::Graphics& g);
     /// Renders the OpenGL layer of this component into an image (render thread).
     juce::Image RenderOpenGLLayer(int width, int height);
+    /// Renders the root view's OpenGL background into an image (render thread).
+    juce::Image RenderOpenGLBackdrop(int width, int height, IOpenGLBackground& background);
 
     OpenGLRenderContext* mRenderContext = nullptr;
     bool mFrozen = false;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DeclarativeCore/IOpenGLBackground.h"
 #include "DeclarativeCore/ShownOnScreen.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -238,15 +239,20 @@ bool SmartComponent::PaintFrozen(juce::Graphics& g)
     return ancestor != nullptr && ancestor->IsFrozen();
 }
 
-juce::Image SmartComponent::RenderOpenGLLayer(int width, int height)
+namespace
 {
-    OpenGLRenderContext* context = FindRenderContext();
-    if (context == nullptr || context->mContext == nullptr || width <= 0 || height <= 0)
+
+/// Draws into a cleared frame buffer of the size and reads it back as an
+/// image (render thread); null when no frame buffer can be made.
+template <class Draw>
+juce::Image RenderToImage(OpenGLRenderContext& context, int width, int height, Draw&& draw)
+{
+    if (context.mContext == nullptr || width <= 0 || height <= 0)
         return {};
     juce::OpenGLFrameBuffer buffer;
-    if (!buffer.initialise(*context->mContext, width, height))
+    if (!buffer.initialise(*context.mContext, width, height))
         return {};
-    juce::Image layer(juce::Image::ARGB, width, height, true);
+    juce::Image image(juce::Image::ARGB, width, height, true);
     buffer.makeCurrentRenderingTarget();
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -255,28 +261,11 @@ juce::Image SmartComponent::RenderOpenGLLayer(int width, int height)
     glPushMatrix();
     glLoadIdentity();
     EnablePassBlending();
-    // The walk places children against the root's height: put this component
-    // at the bottom-left of a root-sized space so it lands at (0, 0).
-    const int rootHeight = context->mRoot != nullptr ? context->mRoot->getHeight() : height;
-    juce::Rectangle<int> whole(0, 0, width, height);
-    const juce::AffineTransform savedTransform = context->mTransform;
-    const float savedScale = context->mBackingScale;
-    context->mTransform = juce::AffineTransform();
-    context->mBackingScale = 1.0f;
-    context->PushClip(whole);
-    context->ApplyClip();
-    // The capture sees the live component, as the software snapshot did.
-    const bool frozen = mFrozen;
-    mFrozen = false;
-    RenderOpenGLTree({0, std::max(0, rootHeight - height)});
-    mFrozen = frozen;
-    context->PopClip();
-    context->mTransform = savedTransform;
-    context->mBackingScale = savedScale;
+    draw();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     {
-        const juce::Image::BitmapData pixels(layer, juce::Image::BitmapData::writeOnly);
+        const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
         std::vector<juce::uint8> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
@@ -288,7 +277,57 @@ juce::Image SmartComponent::RenderOpenGLLayer(int width, int height)
     }
     buffer.releaseAsRenderingTarget();
     buffer.release();
-    return layer;
+    return image;
+}
+
+} // namespace
+
+juce::Image SmartComponent::RenderOpenGLLayer(int width, int height)
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context == nullptr)
+        return {};
+    return RenderToImage(*context, width, height,
+                         [&]
+                         {
+                             // The walk places children against the root's height: put this component
+                             // at the bottom-left of a root-sized space so it lands at (0, 0).
+                             const int rootHeight =
+                                 context->mRoot != nullptr ? context->mRoot->getHeight() : height;
+                             juce::Rectangle<int> whole(0, 0, width, height);
+                             const juce::AffineTransform savedTransform = context->mTransform;
+                             const float savedScale = context->mBackingScale;
+                             context->mTransform = juce::AffineTransform();
+                             context->mBackingScale = 1.0f;
+                             context->PushClip(whole);
+                             context->ApplyClip();
+                             // The capture sees the live component, as the software snapshot did.
+                             const bool frozen = mFrozen;
+                             mFrozen = false;
+                             RenderOpenGLTree({0, std::max(0, rootHeight - height)});
+                             mFrozen = frozen;
+                             context->PopClip();
+                             context->mTransform = savedTransform;
+                             context->mBackingScale = savedScale;
+                         });
+}
+
+juce::Image SmartComponent::RenderOpenGLBackdrop(int width, int height, IOpenGLBackground& background)
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context == nullptr)
+        return {};
+    return RenderToImage(*context, width, height,
+                         [&]
+                         {
+                             // As in a frame: the whole image, no scissor, no transforms.
+                             glDisable(GL_SCISSOR_TEST);
+                             glMatrixMode(GL_MODELVIEW);
+                             glLoadIdentity();
+                             glMatrixMode(GL_PROJECTION);
+                             glLoadIdentity();
+                             background.Render(*context);
+                         });
 }
 
 juce::Image SmartComponent::CaptureSnapshot()
@@ -300,35 +339,73 @@ juce::Image SmartComponent::CaptureSnapshot()
     if (display == nullptr)
         return {};
     const float scale = static_cast<float>(display->scale);
-    juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
     OpenGLRenderContext* context = FindRenderContext();
-    if (context == nullptr || context->mContext == nullptr || !HasOpenGLContent() ||
-        !context->mContext->isAttached())
+    const bool withOpenGL = context != nullptr && context->mContext != nullptr && HasOpenGLContent() &&
+                            context->mContext->isAttached();
+    // The root view's OpenGL background lies under everything it paints; a
+    // frozen root no longer draws it, so its snapshot has to carry it.
+    IOpenGLBackground* background = nullptr;
+    if (const auto* host = dynamic_cast<const IOpenGLBackgroundHost*>(this);
+        withOpenGL && host != nullptr && context->mRoot == this)
+        background = host->GetOpenGLBackground();
+    juce::Image snapshot;
+    if (background != nullptr)
+    {
+        // With transparency even for an opaque root, so the background shows
+        // where the root lets it show live.
+        snapshot = juce::Image(juce::Image::ARGB, std::max(1, juce::roundToInt(scale * getWidth())),
+                               std::max(1, juce::roundToInt(scale * getHeight())), true);
+        juce::Graphics g(snapshot);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        paintEntireComponent(g, true);
+    }
+    else
+    {
+        snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
+    }
+    if (!withOpenGL)
         return snapshot;
-    // The OpenGL layer belongs to the render thread: render it there, under
-    // the message manager's lock, and composite it when it comes back.
+    // The OpenGL layers belong to the render thread: render them there, under
+    // the message manager's lock, and composite them when they come back.
     const juce::Component::SafePointer<SmartComponent> self(this);
     const int width = getWidth();
     const int height = getHeight();
     context->mContext->executeOnGLThread(
-        [self, context, width, height](juce::OpenGLContext&)
+        [self, context, width, height, background](juce::OpenGLContext&)
         {
+            juce::Image backdrop;
             juce::Image layer;
             context->RunLocked(
                 [&]
                 {
-                    if (self != nullptr)
-                        layer = self->RenderOpenGLLayer(width, height);
+                    if (self == nullptr)
+                        return;
+                    if (background != nullptr)
+                        backdrop = self->RenderOpenGLBackdrop(width, height, *background);
+                    layer = self->RenderOpenGLLayer(width, height);
                 });
-            if (!layer.isValid())
+            if (!backdrop.isValid() && !layer.isValid())
                 return;
             juce::MessageManager::callAsync(
-                [self, layer]
+                [self, backdrop, layer]
                 {
                     if (self == nullptr || !self->mSnapshot.isValid())
                         return;
-                    juce::Graphics g(self->mSnapshot);
-                    g.drawImage(layer, self->mSnapshot.getBounds().toFloat());
+                    const juce::Rectangle<float> area = self->mSnapshot.getBounds().toFloat();
+                    if (backdrop.isValid())
+                    {
+                        juce::Image under(juce::Image::ARGB, self->mSnapshot.getWidth(),
+                                          self->mSnapshot.getHeight(), true);
+                        juce::Graphics g(under);
+                        g.drawImage(backdrop, area);
+                        g.drawImage(self->mSnapshot, area);
+                        self->mSnapshot = under;
+                    }
+                    if (layer.isValid())
+                    {
+                        juce::Graphics g(self->mSnapshot);
+                        g.drawImage(layer, area);
+                    }
                     self->repaint();
                 });
         },

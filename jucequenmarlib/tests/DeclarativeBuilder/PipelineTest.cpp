@@ -352,6 +352,7 @@ public:
         mBackground = background;
         ++mCalls;
     }
+    DeclarativeUI::IOpenGLBackground* GetOpenGLBackground() const override { return mBackground; }
     DeclarativeUI::IOpenGLBackground* mBackground = nullptr;
     int mCalls = 0;
 };

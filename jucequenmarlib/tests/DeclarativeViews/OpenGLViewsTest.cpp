@@ -598,6 +598,56 @@ TEST_F(OpenGLViewsTest, AFrozenPanelPaintsItsSnapshotAndItsChildrenStayStill)
     EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kYellow)));
 }
 
+/// The component a description names as the view's OpenGL background: it
+/// covers the whole view in one colour.
+class FlatBackground : public SmartComponent, public IOpenGLBackground
+{
+public:
+    FlatBackground() : SmartComponent("Background") { mIsOpenGLRendered = true; }
+
+    void Render(OpenGLRenderContext&) override
+    {
+        using namespace juce::gl;
+        const juce::Colour colour(kTeal);
+        glClearColor(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    static constexpr juce::uint32 kTeal = 0xFF10A0A0;
+};
+
+TEST_F(OpenGLViewsTest, AFrozenRootViewKeepsItsOpenGLBackgroundUnderItsSnapshot)
+{
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(MakePanel("Red", kRedArea, juce::Colour(kRed)));
+    auto background = std::make_unique<FlatBackground>();
+    background->setBounds(580, 0, 10, 10);
+    FlatBackground* backgroundRef = background.get();
+    content.push_back(std::move(background));
+    OpenEditor(std::move(content));
+    mRoot->SetBackgroundColour(juce::Colours::transparentBlack);
+    mRoot->SetOpenGLBackground(backgroundRef);
+    ASSERT_TRUE(WaitForFrames(3));
+
+    mRoot->SetFrozen(true, true);
+    mRoot->UpdateSnapshots();
+    ASSERT_TRUE(mRoot->GetSnapshot().isValid());
+    // The OpenGL layers are rendered on the render thread and composited later.
+    ASSERT_TRUE(WaitForFrames(3));
+    PumpMessages(200);
+    const juce::Image snapshot = mRoot->GetSnapshot();
+    const juce::Point<int> bare(kRedArea.getCentreX(), kRedArea.getBottom() + 40);
+    const juce::Point<int> red = Centre(kRedArea);
+    EXPECT_TRUE(NearColour(snapshot.getPixelAt(bare.x, bare.y), juce::Colour(FlatBackground::kTeal)))
+        << "the background lies under the frozen view";
+    EXPECT_TRUE(NearColour(snapshot.getPixelAt(red.x, red.y), juce::Colour(kRed)))
+        << "the software painting lies over it";
+
+    mRoot->SetFrozen(false, false);
+    mRoot->SetOpenGLBackground(nullptr);
+    ASSERT_TRUE(WaitForFrames(1));
+}
+
 /// The oscilloscope's window cases: a tracer built from its node over one
 /// audio and one value stream (parameters 1 and 11), shown in the editor until
 /// it has read everything waiting and drawn every column.

@@ -81,6 +81,7 @@ public:
     int GetFrameRate() const { return mFrameRate.load(); }
     void SetMultisampling(bool on) { mMultisampling = on; }
     void SetOpenGLBackground(IOpenGLBackground* background) override { mOpenGLBackground = background; }
+    IOpenGLBackground* GetOpenGLBackground() const override { return mOpenGLBackground; }
     void SetChangingResolution(bool changing) override { mChangingResolution = changing; }
     bool IsChangingResolution() const override { return mChangingResolution; }
     void SetShowRepaintZones(bool show);
