@@ -253,10 +253,14 @@ TEST_F(ComponentAttributes, DrawablesAreLaidOutInsideTheComponentAfterItsOwnAttr
     mPending.reset();
 
     Reset();
-    EXPECT_THROW(Read("<c x='0' y='0' w='50' h='20'><graphics>"
-                      "<drawable title='frame' x='PXE' y='0' w='5' h='5'/></graphics></c>"),
-                 std::exception)
-        << "inside the component there is no previous sibling";
+    const std::string message = ThrownMessage(
+        [&]
+        {
+            Read("<c x='0' y='0' w='50' h='20'><graphics>"
+                 "<drawable title='frame' x='PXE' y='0' w='5' h='5'/></graphics></c>");
+        });
+    EXPECT_NE(message.find("Unknown constant: PXE"), std::string::npos)
+        << "inside the component there is no previous sibling: " << message;
     mPending.reset();
 }
 
