@@ -165,14 +165,17 @@ void ComponentTemplateDefinition::ApplyOverrides(const Node& source)
 namespace ComponentTemplate
 {
 
-void ReadTemplates(const Node& templates, SShared& registry)
+void ReadTemplates(const Node& templates, SShared& registry, const TemplateFileLoader& loadFile)
 {
     auto& map = registry.GetComponentTemplates();
     for (const Node* child = templates.first_node(); child != nullptr; child = child->next_sibling())
     {
         const bool isElement = child->type() == rapidxml::node_element;
         if (isElement && NameOf(*child) == kTemplateFileTag)
+        {
+            loadFile(*child);
             continue;
+        }
         if (!isElement || NameOf(*child) != kTemplateTag)
         {
             // Comments and the XML declaration carry nothing.

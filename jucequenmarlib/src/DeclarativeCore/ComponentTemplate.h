@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,9 +77,16 @@ struct TemplateInstanceContext
 namespace ComponentTemplate
 {
 
-/// Reads a "templates" element into the registry's template map. A
-/// "template-xml-file" child is the builder's to load; it is skipped here.
-void ReadTemplates(const rapidxml::xml_node<>& templates, SShared& registry);
+/// Loads the file a "template-xml-file" element names and reads its templates
+/// into the same map (the builder's part).
+using TemplateFileLoader = std::function<void(const rapidxml::xml_node<>& element)>;
+
+/// Reads a "templates" element into the registry's template map, its children
+/// in document order: a "template-xml-file" child goes to loadFile where it
+/// stands, so a template may derive from one declared in an earlier file and
+/// the first of two equal ids is the one met first.
+void ReadTemplates(const rapidxml::xml_node<>& templates, SShared& registry,
+                   const TemplateFileLoader& loadFile);
 
 /// Adds the element's attributes (but "id" and "predefined-style") to the
 /// context's values; an empty value raises "template:: attribute has no value".

@@ -32,7 +32,12 @@ public:
                 mRegistry.GetStyles()[style->first_attribute("name")->value()] = style;
     }
 
-    void ReadTemplates() { ComponentTemplate::ReadTemplates(*mXml.Child("templates"), mRegistry); }
+    void ReadTemplates()
+    {
+        ComponentTemplate::ReadTemplates(*mXml.Child("templates"), mRegistry,
+                                         [](const rapidxml::xml_node<>&)
+                                         { FAIL() << "no template file here"; });
+    }
 
     std::vector<std::string> Expand()
     {
@@ -205,7 +210,7 @@ TEST(ComponentTemplateTest, DerivationRulesAndFirstDefinitionWins)
     XmlText more("<templates><template id='d:b:c' x='d'/></templates>");
     auto& map = fixture.Registry().GetComponentTemplates();
     map.emplace("b:c", map.at("b"));
-    ComponentTemplate::ReadTemplates(*more.Root(), fixture.Registry());
+    ComponentTemplate::ReadTemplates(*more.Root(), fixture.Registry(), {});
     ASSERT_EQ(map.count("d"), 1u);
     EXPECT_EQ(map.at("d").GetAttributes().at(0).defaultValue, "d");
     EXPECT_EQ(map.at("d").GetAttributes().at(1).defaultValue, "c");

@@ -213,6 +213,43 @@ TEST_F(GuiFilesTest, TheSameFileTwiceSideBySideIsNoCycle)
     EXPECT_NE(mBuilder->FindComponentByName("Rb"), nullptr);
 }
 
+TEST_F(GuiFilesTest, TemplateFilesAreReadWhereTheyStandAmongTheTemplates)
+{
+    // The file derives from the template declared before it and declares an
+    // id that a later template of the main file declares again.
+    mFiles.Write("tpl.xml", "<rootnode syntax_version='2'><templates>"
+                            "<template id='big:base' size='40'/>"
+                            "<template id='other'><component title='FromFile' x='0' y='0' w='1' h='1'/>"
+                            "</template></templates></rootnode>");
+    ASSERT_TRUE(BuildMain("<templates><template id='base'><attribute name='size' type='index' default='10'/>"
+                          "<component title='B${size}' x='0' y='0' w='10' h='10'/></template>"
+                          "<template-xml-file filename='tpl.xml'/>"
+                          "<template id='other'><component title='FromMain' x='0' y='0' w='1' h='1'/>"
+                          "</template></templates>"
+                          "<components><template:big/><template:other/></components>",
+                          0, " syntax_version='2'"))
+        << mBuilder->GetLastError();
+    EXPECT_NE(mBuilder->FindComponentByName("B40"), nullptr);
+    EXPECT_NE(mBuilder->FindComponentByName("FromFile"), nullptr);
+    EXPECT_EQ(mBuilder->FindComponentByName("FromMain"), nullptr);
+
+    // In a file component, its own templates go after it, those of the
+    // template files it names stay.
+    mFiles.Write("sub.xml", "<rootnode syntax_version='2'><templates><template-xml-file filename='tpl2.xml'/>"
+                            "<template id='own'><component title='Own' x='0' y='0' w='1' h='1'/></template>"
+                            "</templates><components><template:own/></components></rootnode>");
+    mFiles.Write("tpl2.xml", "<rootnode syntax_version='2'><templates><template id='shared'>"
+                             "<component title='Shared' x='0' y='0' w='1' h='1'/></template></templates>"
+                             "</rootnode>");
+    ASSERT_TRUE(BuildMain("<components><xmlfile_component title='S' filename='sub.xml'/>"
+                          "<template:shared/></components>",
+                          0, " syntax_version='2'"))
+        << mBuilder->GetLastError();
+    EXPECT_NE(mBuilder->FindComponentByName("Own"), nullptr);
+    EXPECT_NE(mBuilder->FindComponentByName("Shared"), nullptr);
+    EXPECT_EQ(mBuilder->GetShared().GetComponentTemplates().count("own"), 0u);
+}
+
 TEST_F(GuiFilesTest, TemplatesOfAFileAreGoneAfterIt)
 {
     mFiles.Write("tpl.xml", "<rootnode syntax_version='2'><templates><template id='knob'><component "

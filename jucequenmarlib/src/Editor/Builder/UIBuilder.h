@@ -183,8 +183,8 @@ public:
     void ReadIncludedFile(const Node& element, std::vector<std::unique_ptr<GuiDocument>>& keep,
                           const std::function<void(const Node& root)>& read);
     void LoadTemplateFile(const Node& element);
-    /// Reads a "templates" element: its "template-xml-file" children, then
-    /// its templates.
+    /// Reads a "templates" element, its "template-xml-file" children loaded
+    /// where they stand among its templates.
     void ReadTemplatesNode(const Node& element);
 
     // ---- Constants and styles -------------------------------------------------------

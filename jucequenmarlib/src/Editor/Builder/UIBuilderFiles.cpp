@@ -138,12 +138,23 @@ void UIBuilder::BuildXMLFileContent(const Node& root, SmartComponent& parent, in
     std::vector<std::string> templatesBefore;
     if (templates != nullptr)
     {
-        for (const Node* child = templates->first_node("template-xml-file"); child != nullptr;
-             child = child->next_sibling("template-xml-file"))
-            LoadTemplateFile(*child);
-        for (const auto& entry : mShared.GetComponentTemplates())
+        // Only the templates of this element are the file's own: those of
+        // the template files it names stay with their documents.
+        const auto& map = mShared.GetComponentTemplates();
+        for (const auto& entry : map)
             templatesBefore.push_back(entry.first);
-        ComponentTemplate::ReadTemplates(*templates, mShared);
+        ComponentTemplate::ReadTemplates(*templates, mShared,
+                                         [this, &map, &templatesBefore](const Node& file)
+                                         {
+                                             std::vector<std::string> known;
+                                             for (const auto& entry : map)
+                                                 known.push_back(entry.first);
+                                             LoadTemplateFile(file);
+                                             for (const auto& entry : map)
+                                                 if (std::find(known.begin(), known.end(), entry.first) ==
+                                                     known.end())
+                                                     templatesBefore.push_back(entry.first);
+                                         });
     }
     if (const Node* components = FirstChild(root, "components"))
     {
@@ -250,10 +261,7 @@ void UIBuilder::LoadTemplateFile(const Node& element)
 
 void UIBuilder::ReadTemplatesNode(const Node& element)
 {
-    for (const Node* child = element.first_node("template-xml-file"); child != nullptr;
-         child = child->next_sibling("template-xml-file"))
-        LoadTemplateFile(*child);
-    ComponentTemplate::ReadTemplates(element, mShared);
+    ComponentTemplate::ReadTemplates(element, mShared, [this](const Node& file) { LoadTemplateFile(file); });
 }
 
 void UIBuilder::LoadSkins()
