@@ -257,6 +257,61 @@ TEST_F(PipelineTest, TheFirstSkinMacroChoosesTheSkin)
                         "the skin 'dark'"));
 }
 
+/// Slot settings kept in memory, as the preferences of each slot.
+class SettingsPresetManager : public IPresetManager
+{
+public:
+    bool GetSlotSetting(const std::string& key, std::string& out, unsigned slot) const override
+    {
+        const auto found = mSettings.find({slot, key});
+        if (found == mSettings.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    using IPresetManager::SetSlotDataValue;
+    void SetSlotDataValue(const std::string& key, const std::string& value, bool, unsigned slot) override
+    {
+        mSettings[{slot, key}] = value;
+    }
+    std::map<std::pair<unsigned, std::string>, std::string> mSettings;
+};
+
+TEST_F(PipelineTest, TheSkinMacroStoresTheMainGuisFirstSkin)
+{
+    mFiles.Write("gui_xml/skins/dark.xml", "<rootnode/>");
+    mFiles.Write("gui_xml/skins/light.xml", "<rootnode/>");
+    const std::string gui = "<rootnode><constants><string name='__SKIN__' value='dark'/></constants>"
+                            "<components/></rootnode>";
+    struct Case
+    {
+        const char* name;
+        std::uint32_t slot;
+        std::optional<std::string> held;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing stored yet", 0, std::nullopt, std::string("dark")},
+        {"the user's choice stays", 0, std::string("light"), std::string("light")},
+        {"another slot stores nothing", 1, std::nullopt, std::nullopt},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        SettingsPresetManager presets;
+        if (test.held)
+            presets.mSettings[{0u, "__SKIN__"}] = *test.held;
+        DeclarativeUI::SmartComponent root("root");
+        root.setSize(400, 300);
+        TestBuilder builder(&root, test.slot, &presets);
+        ASSERT_TRUE(Build(gui, builder)) << builder.GetLastError();
+        std::string stored;
+        const bool has = presets.GetSlotSetting("__SKIN__", stored, 0);
+        EXPECT_EQ(has ? std::optional<std::string>(stored) : std::nullopt, test.expected);
+        EXPECT_EQ(presets.mSettings.count({1u, "__SKIN__"}), 0u);
+    }
+}
+
 TEST_F(PipelineTest, StylesStayReadableAfterTheBuild)
 {
     TestBuilder builder(&mRoot);

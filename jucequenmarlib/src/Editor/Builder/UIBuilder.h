@@ -284,6 +284,9 @@ private:
     void ApplyConstantsFile(const Node& root);
     void LoadSkins();
     bool BuildConstant(const Node& element);
+    /// Stores the skin a "__SKIN__" element chose in slot 0's settings when
+    /// they hold none yet.
+    void StoreFirstSkin(const std::string& skin);
     void ReadSizeMacro(const Node& element);
     void ReadStylesLoop(const Node& loop);
     IParameterController* GetGuiSizeController();

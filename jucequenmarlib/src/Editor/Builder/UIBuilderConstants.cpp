@@ -157,6 +157,7 @@ bool UIBuilder::BuildConstant(const Node& element)
             }
             mCurrentSkin = value;
             mShared.AddStringConstant(kSkinMacro, value, true);
+            StoreFirstSkin(value);
             return true;
         }
         if (name == kSizeMacro)
@@ -173,6 +174,17 @@ bool UIBuilder::BuildConstant(const Node& element)
     CLog::GetInstance().Log("gui", LogLevel::Error, "[XML] Constants Node not existing ", tag,
                             " title = ", name);
     return false;
+}
+
+void UIBuilder::StoreFirstSkin(const std::string& skin)
+{
+    // The main GUI's preferences keep the skin from the first build on; a
+    // choice the user made stays.
+    if (mSlotIndex != 0 || mPresetManager == nullptr)
+        return;
+    std::string stored;
+    if (!mPresetManager->GetSlotSetting(kSkinMacro, stored, 0))
+        mPresetManager->SetSlotDataValue(kSkinMacro, skin, false, 0);
 }
 
 void UIBuilder::ReadSizeMacro(const Node& element)
