@@ -257,6 +257,24 @@ TEST_F(PipelineTest, TheFirstSkinMacroChoosesTheSkin)
                         "the skin 'dark'"));
 }
 
+TEST_F(PipelineTest, TheFlagWordReachesTheRootAndEveryRegisteredComponent)
+{
+    TestBuilder builder(&mRoot);
+    ASSERT_TRUE(Build("<rootnode><components><label title='A' x='0' y='0' w='10' h='10'/></components>"
+                      "</rootnode>",
+                      builder))
+        << builder.GetLastError();
+    DeclarativeUI::SmartComponent* label = builder.FindComponentByName("A");
+    ASSERT_NE(label, nullptr);
+    builder.SetFlags(DeclarativeUI::SmartComponent::kDebugDisplayFlag | TestBuilder::kFlagStrictParams);
+    const std::int32_t word =
+        DeclarativeUI::SmartComponent::kDebugDisplayFlag | TestBuilder::kFlagStrictParams;
+    EXPECT_EQ(mRoot.mDebugFlags, word);
+    EXPECT_EQ(label->mDebugFlags, word);
+    builder.SetFlags(0);
+    EXPECT_EQ(label->mDebugFlags, 0);
+}
+
 /// Slot settings kept in memory, as the preferences of each slot.
 class SettingsPresetManager : public IPresetManager
 {

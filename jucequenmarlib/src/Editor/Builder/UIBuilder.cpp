@@ -176,6 +176,13 @@ void UIBuilder::SetFlags(std::uint32_t flags)
         buildFlags |= SShared::kStrictParamLookup;
     mShared.SetBuildFlags(buildFlags);
     mNodes->SetRecordUsedTags((flags & kFlagRecordUsedTags) != 0);
+    // The components read the word's debug-display bit.
+    const auto word = static_cast<std::int32_t>(flags);
+    if (mRootComponent != nullptr)
+        mRootComponent->mDebugFlags = word;
+    for (const auto& entry : mShared.GetComponents())
+        if (auto* component = dynamic_cast<SmartComponent*>(entry.second))
+            component->mDebugFlags = word;
 }
 
 void UIBuilder::SetMidiAssignmentManager(IMidiAssignmentManager* manager)

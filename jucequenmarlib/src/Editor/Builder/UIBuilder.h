@@ -236,6 +236,7 @@ public:
     /// 2: strict parameter names; 4: record the used tags.
     static constexpr std::uint32_t kFlagStrictParams = 2;
     static constexpr std::uint32_t kFlagRecordUsedTags = 4;
+    /// Also writes the word into the root and every registered component.
     void SetFlags(std::uint32_t flags);
     const std::map<std::string, std::int32_t>& GetComponentTimes() const;
     const std::map<std::string, std::int32_t>& GetActionTimes() const;
