@@ -16,6 +16,30 @@ const std::vector<std::string>& GetVelocityRollRoles()
     return roles;
 }
 
+const std::vector<std::string>& GetFunctionEditorRoles()
+{
+    static const std::vector<std::string> roles = {"horizontal-grid",
+                                                   "vertical-grid",
+                                                   "snap-to-grid",
+                                                   "sustain-point",
+                                                   "loopstart-point",
+                                                   "tension-mode",
+                                                   "feedback-phase",
+                                                   "feedback-next-segment-index",
+                                                   "feedback-phase-additional",
+                                                   "feedback-next-segment-index-additional",
+                                                   "bipolar",
+                                                   "draw-mode",
+                                                   "current-preset-path"};
+    return roles;
+}
+
+const std::vector<std::string>& GetFunctionDataRoles()
+{
+    static const std::vector<std::string> roles = {"function-data"};
+    return roles;
+}
+
 const std::unordered_map<std::string, ScaleDefinition>& GetScaleTable()
 {
     // Name, pitch-class mask, weights from C to B.

@@ -48,6 +48,9 @@ inline constexpr std::string_view kAttrCopyNoRelocate = "copy-no-relocate";
 /// "CurentPosition" is spelled as the descriptions write it.
 const std::vector<std::string>& GetPianoRollRoles();
 const std::vector<std::string>& GetVelocityRollRoles();
+/// The function editor's own roles; the data roles follow them.
+const std::vector<std::string>& GetFunctionEditorRoles();
+const std::vector<std::string>& GetFunctionDataRoles();
 
 // ---- Notes and scales ----------------------------------------------------------
 inline constexpr std::size_t kPitchClassCount = 12;

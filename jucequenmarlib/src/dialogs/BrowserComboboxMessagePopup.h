@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "dialogs/MessagePopupLayout.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -29,7 +30,10 @@ public:
     static std::unique_ptr<BrowserComboboxMessagePopup> Create(const Node& node, const std::string& name,
                                                                DeclarativeUI::SShared& shared);
 
-    std::string GetPopupKind() const override { return "BrowserComboboxMessagePopup"; }
+    std::string GetPopupKind() const override
+    {
+        return std::string(DeclarativeUI::kBrowserComboboxMessagePopupName);
+    }
     void UpdateAfterChildrenLoading() override;
     void Show() override;
     void Hide() override;

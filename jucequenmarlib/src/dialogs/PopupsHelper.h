@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "DeclarativeCore/BuilderConstants.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -21,8 +23,8 @@ class PopupsHelper
 {
 public:
     static constexpr const char* kMessagePopupName = "MessagePopup";
-    static constexpr const char* kTextInputPopupName = "TextInputPopup";
-    static constexpr const char* kProgressBarPopupName = "ProgressBarPopup";
+    static constexpr const char* kTextInputPopupName = DeclarativeUI::kTextInputPopupName.data();
+    static constexpr const char* kProgressBarPopupName = DeclarativeUI::kProgressBarPopupName.data();
 
     virtual ~PopupsHelper() = default;
     /// A missing or differently typed pop-up leaves its member empty.

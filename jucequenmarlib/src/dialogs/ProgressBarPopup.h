@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "dialogs/MessagePopupLayout.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -22,7 +23,7 @@ public:
     static std::unique_ptr<ProgressBarPopup> Create(const Node& node, const std::string& name,
                                                     DeclarativeUI::SShared& shared);
 
-    std::string GetPopupKind() const override { return "ProgressBarPopup"; }
+    std::string GetPopupKind() const override { return std::string(DeclarativeUI::kProgressBarPopupName); }
     void UpdateAfterChildrenLoading() override;
 
     IStatusBar* GetProgressBar() const { return mProgressBar; }

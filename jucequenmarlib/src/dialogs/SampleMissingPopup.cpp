@@ -8,6 +8,7 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "stlutils/FileReplacement.h"
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
@@ -62,7 +63,7 @@ bool IsWithin(const fs::path& outer, const fs::path& inner)
     return true;
 }
 
-juce::Colour ColourAttribute(const char* name, const ATopLevelComponent::Node* node,
+juce::Colour ColourAttribute(std::string_view name, const ATopLevelComponent::Node* node,
                              const ATopLevelComponent::Node* style, const DeclarativeUI::SShared& shared)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, node, style);
@@ -71,10 +72,10 @@ juce::Colour ColourAttribute(const char* name, const ATopLevelComponent::Node* n
 }
 
 juce::Font FontAttribute(const ATopLevelComponent::Node* node, const ATopLevelComponent::Node* style,
-                         const char* sizeAttribute, const DeclarativeUI::SShared& shared)
+                         std::string_view sizeAttribute, const DeclarativeUI::SShared& shared)
 {
     juce::Font font;
-    if (const auto* name = XMLUtils::FindAttribute("sample-font", node, style))
+    if (const auto* name = XMLUtils::FindAttribute(DeclarativeUI::kAttrSampleFont, node, style))
         font = AFont::GetInstance().GetFont(XMLUtils::ResolveConstants(shared, name->value()));
     if (const std::optional<double> points =
             XMLUtils::EvaluateAttributeExpression(sizeAttribute, node, style))
@@ -113,14 +114,14 @@ std::unique_ptr<SampleMissingPopup> SampleMissingPopup::Create(const Node& node,
         QUENMAR_THROW(std::string("sample-missing-popup must have title=\"") + kTitle + "\".");
     const Node* style = shared.GetPredefinedStyleNode(&node);
     Style look;
-    look.backgroundColour = ColourAttribute("sample-bg-color", &node, style, shared);
-    look.textColour = ColourAttribute("sample-text-color", &node, style, shared);
-    if (XMLUtils::FindAttribute("sample-button-hover", &node, style) != nullptr)
-        look.hoverColour = ColourAttribute("sample-button-hover", &node, style, shared);
-    look.textBoxFont = FontAttribute(&node, style, "sample-textbox-fontsize", shared);
-    look.buttonFont = FontAttribute(&node, style, "sample-button-fontsize", shared);
-    const bool reimport =
-        XMLUtils::GetBoolAttribute("copy-no-relocate", &node, style, false, shared.GetDoubleConstants());
+    look.backgroundColour = ColourAttribute(DeclarativeUI::kAttrSampleBgColor, &node, style, shared);
+    look.textColour = ColourAttribute(DeclarativeUI::kAttrSampleTextColor, &node, style, shared);
+    if (XMLUtils::FindAttribute(DeclarativeUI::kAttrSampleButtonHover, &node, style) != nullptr)
+        look.hoverColour = ColourAttribute(DeclarativeUI::kAttrSampleButtonHover, &node, style, shared);
+    look.textBoxFont = FontAttribute(&node, style, DeclarativeUI::kAttrSampleTextboxFontsize, shared);
+    look.buttonFont = FontAttribute(&node, style, DeclarativeUI::kAttrSampleButtonFontsize, shared);
+    const bool reimport = XMLUtils::GetBoolAttribute(DeclarativeUI::kAttrCopyNoRelocate, &node, style, false,
+                                                     shared.GetDoubleConstants());
     auto popup = std::make_unique<SampleMissingPopup>(name, reimport, std::move(look));
     popup->ReadAttributes(node, name, shared);
     return popup;

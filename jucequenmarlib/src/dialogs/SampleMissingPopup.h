@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "Samples/ISamplesManager.h"
 #include "widgets/panels/ATopLevelComponent.h"
 
@@ -30,7 +31,7 @@ class SampleMissingPopup : public ATopLevelComponent,
                            public juce::MessageListener
 {
 public:
-    static constexpr const char* kTitle = "SampleMissingPopup";
+    static constexpr const char* kTitle = DeclarativeUI::kSampleMissingPopupName.data();
     static constexpr const char* kTopName = "SampleMissingPopup Top";
     static constexpr const char* kBottomName = "SampleMissingPopup Bottom";
     static constexpr const char* kOkName = "SampleMissingPopup Ok Button";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "dialogs/MessagePopupLayout.h"
 #include "widgets/panels/ITextInputPopup.h"
 
@@ -28,7 +29,7 @@ public:
     static std::unique_ptr<TextInputPopup> Create(const Node& node, const std::string& name,
                                                   DeclarativeUI::SShared& shared);
 
-    std::string GetPopupKind() const override { return "TextInputPopup"; }
+    std::string GetPopupKind() const override { return std::string(DeclarativeUI::kTextInputPopupName); }
     void UpdateAfterChildrenLoading() override;
     void Show() override;
     void Hide() override;

@@ -44,6 +44,8 @@ TEST(BuilderConstantsTest, RoleListsAndNames)
     EXPECT_EQ(GetPianoRollRoles()[1], "CurentPosition");
     EXPECT_EQ(GetVelocityRollRoles(),
               (std::vector<std::string>{"IsRunning", "CurentPosition", "TrackLength"}));
+    EXPECT_EQ(GetFunctionEditorRoles().size() + GetFunctionDataRoles().size(), 14u);
+    EXPECT_EQ(GetFunctionDataRoles(), (std::vector<std::string>{"function-data"}));
     EXPECT_EQ(kNoteNames[1], "C#");
     EXPECT_EQ(kRootComponentName, "View Component");
 }

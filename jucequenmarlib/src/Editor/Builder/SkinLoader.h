@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "DeclarativeCore/BuilderConstants.h"
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
@@ -13,7 +15,7 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 class SkinLoader
 {
 public:
-    static constexpr const char* kSkinFolder = "gui_xml/skins/";
+    static constexpr const char* kSkinFolder = kSkinsFolder.data();
     static constexpr const char* kSkinConstant = "__SKIN__";
     static constexpr const char* kDefaultSkinName = "default";
 

@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "encoding/Accessibility.h"
 
 #include <boost/filesystem/path.hpp>
@@ -42,7 +43,7 @@ constexpr juce::uint8 kHoverHeartAlpha = 51;
 constexpr PresetBrowserResultList::MarkGlyphs kIconGlyphs{0xEAAD, 0xEA0D, 0xE900};
 constexpr PresetBrowserResultList::MarkGlyphs kTextGlyphs{0x2665, 0x2661, 0x2605};
 constexpr const char* kMessagePopupName = "MessagePopup";
-constexpr const char* kTextInputPopupName = "TextInputPopup";
+constexpr const char* kTextInputPopupName = DeclarativeUI::kTextInputPopupName.data();
 /// Menu ids: 1 is the disabled "Tags..." title, the tags follow.
 constexpr int kTagsTitleId = 1;
 constexpr int kFirstTagId = 2;

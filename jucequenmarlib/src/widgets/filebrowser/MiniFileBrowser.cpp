@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kTextInputName = "TextInputPopup";
+constexpr const char* kTextInputName = DeclarativeUI::kTextInputPopupName.data();
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kSaveAsTitle = "Save As";
 constexpr const char* kDeleteQuestion = "Are you sure you want to remove this file?";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "error/CException.h"
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Samples/ISamplesManager.h"
@@ -15,21 +16,17 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-const std::array<const char*, FunctionEditor::kRoleCount> FunctionEditor::kRoleNames = {
-    "horizontal-grid",
-    "vertical-grid",
-    "snap-to-grid",
-    "sustain-point",
-    "loopstart-point",
-    "tension-mode",
-    "feedback-phase",
-    "feedback-next-segment-index",
-    "feedback-phase-additional",
-    "feedback-next-segment-index-additional",
-    "bipolar",
-    "draw-mode",
-    "current-preset-path",
-    "function-data"};
+const std::vector<std::string>& FunctionEditor::RoleNames()
+{
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> roles = DeclarativeUI::GetFunctionEditorRoles();
+        const std::vector<std::string>& data = DeclarativeUI::GetFunctionDataRoles();
+        roles.insert(roles.end(), data.begin(), data.end());
+        return roles;
+    }();
+    return names;
+}
 
 namespace
 {
@@ -74,7 +71,7 @@ Binding(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI
 {
     const auto parsed = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     DeclarativeUI::IViewControlledWithParamList::ParamListArgs args;
-    args.roleNames.assign(FunctionEditor::kRoleNames.begin(), FunctionEditor::kRoleNames.end());
+    args.roleNames = FunctionEditor::RoleNames();
     args.titles = parsed.titles;
     args.ids = parsed.ids;
     args.generator = shared.GetParamControllerGenerator();
@@ -114,11 +111,11 @@ FunctionEditor::FunctionEditor(const rapidxml::xml_node<>& node, const std::stri
     readChoices(kVerticalGrid, mRowChoices);
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
     if (mStereoFeedback && !IsDeclared(kFeedbackPhaseAdditional))
-        throw CException(std::string("Mandatory param ") + kRoleNames[kFeedbackPhaseAdditional] +
+        throw CException(std::string("Mandatory param ") + RoleNames()[kFeedbackPhaseAdditional] +
                              " not found ",
                          kSource, kPhaseAdditionalLine);
     if (mStereoFeedback && !IsDeclared(kFeedbackNextSegmentAdditional))
-        throw CException(std::string("Mandatory param ") + kRoleNames[kFeedbackNextSegmentAdditional] +
+        throw CException(std::string("Mandatory param ") + RoleNames()[kFeedbackNextSegmentAdditional] +
                              " not found ",
                          kSource, kNextAdditionalLine);
     mPresetBaseFolder = mIsSamplePath && shared.GetSamplesManager() != nullptr
@@ -354,12 +351,12 @@ void FunctionEditor::SetFunctionMode(int mode)
 {
     const Mode wanted = static_cast<Mode>(std::clamp(mode, 0, 2));
     if (wanted == Mode::Envelope && !IsDeclared(kSustainPoint))
-        throw CException(std::string("[FunctionEditor] Must declare parameter ") + kRoleNames[kSustainPoint] +
-                             " to use the envelope mode",
+        throw CException(std::string("[FunctionEditor] Must declare parameter ") +
+                             RoleNames()[kSustainPoint] + " to use the envelope mode",
                          kSource, kEnvelopeModeLine);
     if (wanted == Mode::LoopableEnvelope && (!IsDeclared(kSustainPoint) || !IsDeclared(kLoopStartPoint)))
         throw CException(std::string("[FunctionEditor] Must declare parameters ") +
-                             kRoleNames[kSustainPoint] + " and " + kRoleNames[kLoopStartPoint] +
+                             RoleNames()[kSustainPoint] + " and " + RoleNames()[kLoopStartPoint] +
                              " to use the loopable envelope mode",
                          kSource, kLoopableModeLine);
     mMode = wanted;

@@ -102,7 +102,8 @@ public:
         kFunctionData,
         kRoleCount
     };
-    static const std::array<const char*, kRoleCount> kRoleNames;
+    /// The builder's function-editor roles followed by its data roles, in Role order.
+    static const std::vector<std::string>& RoleNames();
 
     enum class Mode : int
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -23,7 +24,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 constexpr const char* kTag = "localpresetcombobrowser";
-constexpr const char* kTextInputName = "TextInputPopup";
+constexpr const char* kTextInputName = DeclarativeUI::kTextInputPopupName.data();
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr float kItemHeightFactor = 1.4f;
 constexpr int kOkButton = 0;

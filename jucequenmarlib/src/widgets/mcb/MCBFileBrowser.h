@@ -8,6 +8,7 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "MultiColumnBrowser/MCBFileBrowserModel.h"
 #include "widgets/mcb/IMCBBrowser.h"
 
@@ -28,7 +29,7 @@ public:
     using FileModel = MultiColumnBrowser::MCBFileBrowserModel;
 
     static constexpr const char* kSaveFile = "SaveFile";
-    static constexpr const char* kTextInputName = "TextInputPopup";
+    static constexpr const char* kTextInputName = DeclarativeUI::kTextInputPopupName.data();
 
     MCBFileBrowser(const std::string& name, Settings settings, const ParamListArgs& args,
                    MultiColumnBrowser::MCBFileTreeConfig config,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -17,8 +18,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const std::vector<std::string> kRoleNames = {"IsRunning",   "CurentPosition", "Data",
-                                             "TrackLength", "Scale",          "ScaleMode"};
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr int kMaxRows = 128;
 constexpr int kStepsPerBand = 4;
@@ -80,7 +79,8 @@ template <std::size_t N>
 FreePianoRoll<N>::FreePianoRoll(const std::string& name, const Grid& grid, const ParamListArgs& binding,
                                 DeclarativeUI::SShared* shared)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlledWithParamList(binding.WithLeadingNames(kRoleNames), this), mShared(shared)
+      IViewControlledWithParamList(binding.WithLeadingNames(DeclarativeUI::GetPianoRollRoles()), this),
+      mShared(shared)
 {
     const int dataId = RoleId(kData);
     const int dataSize = dataId != kNoParam ? GetParameterController(dataId).GetDataSize() : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -15,7 +16,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const std::vector<std::string> kRoleNames = {"IsRunning", "CurentPosition", "TrackLength"};
 constexpr int kStepsPerBand = 4;
 constexpr float kRunningThreshold = 0.5f;
 constexpr float kVelocityScale = 127.0f;
@@ -73,8 +73,8 @@ FreeVelocityRoll<N>::FreeVelocityRoll(const std::string& name, std::uint32_t max
                                       const std::string& rollName, const ParamListArgs& binding,
                                       DeclarativeUI::SShared* shared)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlledWithParamList(binding.WithLeadingNames(kRoleNames), this), mMaxSteps(maxSteps),
-      mRollName(rollName), mShared(shared)
+      IViewControlledWithParamList(binding.WithLeadingNames(DeclarativeUI::GetVelocityRollRoles()), this),
+      mMaxSteps(maxSteps), mRollName(rollName), mShared(shared)
 {
     RegisterSignal("SelectedVelocityRangeChanged", mSelectedVelocityRange.get());
 }

@@ -66,10 +66,11 @@ void Scales::ChooseScales(const std::vector<std::string>& names)
     mScaleNames.clear();
     for (const std::string& scaleName : chosen)
     {
-        const ScaleTable::Entry* entry = ScaleTable::Find(scaleName);
-        if (entry == nullptr)
+        const auto& table = DeclarativeUI::GetScaleTable();
+        const auto entry = table.find(scaleName);
+        if (entry == table.end())
             QUENMAR_THROW(std::string(kMessagePrefix) + "Scale " + scaleName + " does not exist");
-        mScales.push_back(entry);
+        mScales.push_back(&entry->second);
         mScaleNames.push_back(scaleName);
     }
 }
@@ -100,7 +101,8 @@ void Scales::FindNoteButtons()
 {
     for (std::size_t note = 0; note < kNoteCount; ++note)
     {
-        const std::string childName = getName().toStdString() + "_" + ScaleTable::NoteNames()[note];
+        const std::string childName =
+            getName().toStdString() + "_" + std::string(DeclarativeUI::kNoteNames[note]);
         auto* button = dynamic_cast<ButtonBase*>(FindChild(childName, true));
         if (button == nullptr)
             QUENMAR_THROW(std::string(kMessagePrefix) + "component " + childName + " is not a button.");
@@ -175,7 +177,7 @@ void Scales::ShowSelectedScale()
     const auto index = static_cast<std::size_t>(selector.GetDiscreteIndex());
     if (index < mScales.size())
     {
-        const ScaleTable::Entry& scale = *mScales[index];
+        const DeclarativeUI::ScaleDefinition& scale = *mScales[index];
         for (std::size_t note = 0; note < kNoteCount; ++note)
             if (mButtons[note] != nullptr)
                 mButtons[note]->SetToggleState(HasBit(scale.mask, note));

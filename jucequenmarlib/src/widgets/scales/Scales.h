@@ -11,7 +11,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartViewOwner.h"
-#include "widgets/scales/ScaleTable.h"
+#include "DeclarativeCore/BuilderConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -30,7 +30,7 @@ class Scales : public DeclarativeUI::SmartComponent,
                public DeclarativeUI::ISmartComponentListener
 {
 public:
-    static constexpr std::size_t kNoteCount = ScaleTable::kNoteCount;
+    static constexpr std::size_t kNoteCount = DeclarativeUI::kPitchClassCount;
     static constexpr int kScaleDataValues = 4096;
     static constexpr int kWeightValues = 6;
     static constexpr std::uint8_t kMaxWeight = kWeightValues - 1;
@@ -80,7 +80,7 @@ private:
     std::vector<SoftBar*> mSliders;
     std::array<std::uint8_t, kNoteCount> mCustomNotes{};
     std::array<std::uint8_t, kNoteCount> mCustomWeights{};
-    std::vector<const ScaleTable::Entry*> mScales;
+    std::vector<const DeclarativeUI::ScaleDefinition*> mScales;
     std::vector<std::string> mScaleNames;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 
@@ -679,13 +680,13 @@ juce::Colour PianoRoll::GetNoteColour(float param2) const
 
 std::string PianoRoll::NoteName(int note)
 {
-    static const char* const kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    constexpr int kNotesPerOctave = 12;
+    constexpr int kNotesPerOctave = static_cast<int>(DeclarativeUI::kPitchClassCount);
     constexpr int kOctaveOfNoteZero = -2;
     const int octave =
         (note >= 0 ? note / kNotesPerOctave : -((kNotesPerOctave - 1 - note) / kNotesPerOctave));
     const int pitchClass = ((note % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
-    return std::string(kNames[pitchClass]) + std::to_string(octave + kOctaveOfNoteZero);
+    return std::string(DeclarativeUI::kNoteNames[static_cast<std::size_t>(pitchClass)]) +
+           std::to_string(octave + kOctaveOfNoteZero);
 }
 
 } // namespace Quenmar::JuceQuenmarLib
