@@ -284,7 +284,8 @@ void ReferencePosition::ApplyOnLayout(SmartComponent& component)
         return;
     const auto pw = static_cast<float>(parent->getWidth());
     const auto ph = static_cast<float>(parent->getHeight());
-    if (!mExplicitPosition)
+    // A parent not laid out yet has no size to take fractions of.
+    if (!mExplicitPosition && pw > 0.0f && ph > 0.0f)
     {
         ComputePositionFromAlignment(component);
         mX /= pw;

@@ -134,17 +134,7 @@ void ATopLevelComponent::PlacePanel()
     juce::Component* parent = getParentComponent();
     if (HasResolvedReference() && parent != nullptr)
     {
-        const float pw = static_cast<float>(parent->getWidth());
-        const float ph = static_cast<float>(parent->getHeight());
-        if (!mReferencePosition.mExplicitPosition && pw > 0.0f && ph > 0.0f)
-        {
-            mReferencePosition.ComputePositionFromAlignment(*this);
-            mReferencePosition.mX /= pw;
-            mReferencePosition.mY /= ph;
-        }
-        if (mReferencePosition.mChangeComponentPosition)
-            setBounds(static_cast<int>(mReferencePosition.mX * pw),
-                      static_cast<int>(mReferencePosition.mY * ph), getWidth(), getHeight());
+        mReferencePosition.ApplyOnLayout(*this);
         return;
     }
     if (HasOption(kCenterOnOpening) && mParentComponent != nullptr)
