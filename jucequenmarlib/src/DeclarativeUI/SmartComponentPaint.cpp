@@ -2,6 +2,7 @@
 // of the present state, the painting area and the painting order.
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeCore/MidiLearnOverlay.h"
 #include "graphics/QuenmarImageManager.h"
@@ -12,10 +13,10 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 namespace
 {
 
-constexpr const char* kBgImageKey = "bg-image";
-constexpr const char* kBgImageHoverKey = "bg-image-hover";
-constexpr const char* kDisableBgImageKey = "disable-bg-image";
-constexpr const char* kNoiseTextureKey = "bg-noise-texture";
+// The image map's keys are the attribute words that store them.
+constexpr const char* kBgImageKey = kAttrBgImage.data();
+constexpr const char* kBgImageHoverKey = kAttrBgImageHover.data();
+constexpr const char* kDisableBgImageKey = kAttrDisableBgImage.data();
 constexpr const char* kSvgExtension = ".svg";
 constexpr std::size_t kShortestSvgPath = 4;
 constexpr const char* kRootWindowName = "RootWindow";
@@ -348,7 +349,7 @@ void SmartComponent::PaintNoise(juce::Graphics& g, ADrawable& look)
 {
     if (!mNoise)
         return;
-    const juce::Image noise = GetImage(kNoiseTextureKey);
+    const juce::Image noise = GetImage(kAttrBgNoiseTexture);
     if (noise.isNull())
         return;
     juce::Graphics::ScopedSaveState state(g);

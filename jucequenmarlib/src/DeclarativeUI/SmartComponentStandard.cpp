@@ -151,7 +151,7 @@ bool SmartComponent::RegisterStandardSlot(const std::string& name)
         return add([this](const std::string& path) { SetImagePathAndLoad("image", path); });
     if (name == kSlotSetBackgroundImage || name == kSlotSetBackgroundImageHover)
     {
-        const std::string key = name == kSlotSetBackgroundImage ? "bg-image" : "bg-image-hover";
+        const std::string key(name == kSlotSetBackgroundImage ? kAttrBgImage : kAttrBgImageHover);
         return add(
             [this, key](const std::string& path)
             {
@@ -171,8 +171,8 @@ bool SmartComponent::RegisterStandardSlot(const std::string& name)
                     SetBackgroundImages(path);
                     return;
                 }
-                RemoveImage("bg-image");
-                RemoveImage("bg-image-hover");
+                RemoveImage(std::string(kAttrBgImage));
+                RemoveImage(std::string(kAttrBgImageHover));
             });
     if (name == kSlotUpdateOnColorChanged)
         return add([this]() { UpdateOnColorChanged(); });

@@ -37,7 +37,8 @@ public:
     static constexpr std::int32_t kDefaultAnimationDurationMs = 500;
     static constexpr std::int32_t kXmlAnimationDurationMs = 200;
     static constexpr std::int32_t kDefaultFramesPerSecond = 1000;
-    /// "OutCubic".
+    /// The constructor's curve, "OutQuad"; a description that names none
+    /// gets "OutCubic".
     static constexpr std::int32_t kDefaultEasingType = 2;
 
     explicit Flex(const std::string& name);
