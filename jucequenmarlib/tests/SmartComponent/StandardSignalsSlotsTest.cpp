@@ -48,6 +48,18 @@ TEST_F(SmartComponentTest, EveryStandardSignalIsMadeOnRequestWithItsSignature)
     EXPECT_FALSE(component->GetSignal("NoSuchSignal", entry));
 }
 
+TEST_F(SmartComponentTest, ARepeatedRequestForAStandardSignalKeepsItsConnections)
+{
+    auto button = Make("Button", {0, 0, 40, 20});
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(*button, "MouseClick", "click"));
+    EXPECT_TRUE(button->CreateStandardSignal("MouseClick"));
+    const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
+    button->mouseDown(event);
+    button->mouseUp(event);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"click1", "click0"}));
+}
+
 TEST_F(SmartComponentTest, EnablementChangesEmitTheEffectiveState)
 {
     auto parent = Make("Parent", {0, 0, 100, 100});
