@@ -617,10 +617,11 @@ bool JucedGuiParamController::IsMacroMappable() const
 
 void JucedGuiParamController::SetValue(float value, bool refresh)
 {
-    // A drag sends many steps: the line, and the title in it, are made only when the log wants them.
+    // A drag sends many steps: the line is made only when the log wants it. It names the parameter
+    // as described, so a renamed macro still reads under its own name.
     if (CLog::GetInstance().IsEnabled("gui", LogLevel::Info))
         CLog::GetInstance().Log("gui", LogLevel::Info, "Gui change to ", value,
-                                " - update value for parameter ", GetTitle(), " id:", GetParamId());
+                                " - update value for parameter ", GetName(), " id:", GetParamId());
     mManager.SetParamValue(mOrigin, mId, ParamValue(value));
     if (refresh)
         TellView("UpdateViewFromModel",

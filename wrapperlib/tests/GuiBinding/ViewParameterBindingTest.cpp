@@ -302,6 +302,17 @@ TEST_F(ViewParameterBinding, AViewEditIsOneGestureAndIsNotEchoed)
     EXPECT_FLOAT_EQ(other.mShown, 0.3f);
 }
 
+// The edit's log line names the parameter as described, not the title a
+// rename gave it.
+TEST_F(ViewParameterBinding, AnEditIsLoggedUnderTheDescribedName)
+{
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui info\n");
+    mManager.Describe(12, "Cutoff").mDisplayName = "Filter Cutoff";
+    TestView view(&mGenerator, 12, &mWidget);
+    view.EditParamValue(12, 0.5f, false);
+    EXPECT_TRUE(Logged(log, "Gui change to 0.5 - update value for parameter Cutoff id:12"));
+}
+
 TEST_F(ViewParameterBinding, AnErrorOfTheWidgetStaysInTheCallback)
 {
     Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
