@@ -103,6 +103,20 @@ TEST_F(PanelsTest, ABoundBarShowsTheParameterAndHidesAfterTheEnd)
     EXPECT_THROW((StatusBarControlled<ProgressBar>("b3", &mModel, {20, 20})), std::runtime_error);
 }
 
+// A bar bound in a description takes its element's tooltip settings like
+// every other bound widget.
+TEST_F(PanelsTest, ABarBoundInADescriptionTakesItsTooltipSettings)
+{
+    mModel.Discrete(20, {}, "Progress");
+    BuiltGui gui(mModel);
+    gui.Build(R"(<components><progressbar title="bar" x="0" y="0" w="200" h="20" param="20"
+        param-tooltip-name="Loading" param-tooltip-color="0xFF102030"/></components>)");
+    gui.FinishBuild();
+    auto& bar = gui.Find<StatusBarControlled<ProgressBar>>("bar");
+    EXPECT_EQ(bar.GetTooltipNameSetting(), "Loading");
+    EXPECT_EQ(bar.GetTooltipColour(), 0xFF102030u);
+}
+
 TEST(SizeLimits, ClampsThenKeepsTheAspectRatio)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include "graphics/ADrawable.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
+#include "widgets/ParamTooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -321,6 +322,10 @@ std::unique_ptr<IStatusBar> MakeBar(const Node& node, const std::string& name, D
                                                           StatusBarControlled<Bar>::kDefaultTimeToHideMs,
                                                           numbers, std::numeric_limits<int>::max()));
     bar->SetCloseOnHide(XMLUtils::GetBoolAttribute("close-on-hide", &node, nullptr, false, numbers));
+    // A bound bar registers as every bound widget does: its element's macro
+    // parameter and tooltip look, then the build's parameter tooltips.
+    DeclarativeUI::ParametersAttributes::InitFromNode(node, name, shared, binding, *bar, false);
+    ParamTooltipManager::AddComponent(*bar, *bar, shared.GetTooltipManager(), binding);
     bar->UpdateViewFromModel(-1);
     return bar;
 }
