@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "CableTestSupport.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
+#include "DeclarativeCore/Slots.h"
 #include "Undo/IUndoSystemGetter.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -508,6 +510,20 @@ TEST_F(CableManagerTest, StackableJacksCountTheirCables)
     EXPECT_EQ(input.GetBypassIndex(), -1);
     EXPECT_EQ(dynamic_cast<CableOutput&>(*mRoot->FindChild("plain", false)).GetCableColour().getARGB(), 0u)
         << "transparent cables without a colour";
+
+    // The highlight slot reads a hexadecimal colour; any other text is the unset colour.
+    struct SlotCase
+    {
+        const char* text;
+        std::uint32_t argb;
+    } cases[] = {{"0x80FF0000", 0x80FF0000u}, {"ff00ff00", 0xFF00FF00u}, {"not a colour", 0x00FFFFFFu}};
+    for (const SlotCase& c : cases)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(input.GetSlotsPart()->GetSlot("SetHighlightColor", entry));
+        boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(c.text);
+        EXPECT_EQ(input.GetHighlight().colour.getARGB(), c.argb) << c.text;
+    }
 }
 
 } // namespace

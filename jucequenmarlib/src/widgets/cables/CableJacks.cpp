@@ -6,6 +6,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/ColourFromHexString.h"
 #include "math/ArithmeticExpression.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -51,14 +52,13 @@ void ReadHighlightColour(JackHighlight& highlight, const Node& node, const Node*
 
 template <class Jack> void RegisterHighlightSlot(Jack& jack)
 {
-    jack.template RegisterSlot<const std::string&>(kSetHighlightColourSlot,
-                                                   std::function<void(const std::string&)>(
-                                                       [&jack](const std::string& text)
-                                                       {
-                                                           jack.GetHighlight().colour =
-                                                               juce::Colour::fromString(juce::String(text));
-                                                           jack.repaint();
-                                                       }));
+    jack.template RegisterSlot<const std::string&>(
+        kSetHighlightColourSlot, std::function<void(const std::string&)>(
+                                     [&jack](const std::string& text)
+                                     {
+                                         jack.GetHighlight().colour = ColourFromHexString(text);
+                                         jack.repaint();
+                                     }));
 }
 
 int InputParamId(const Node& node, const std::string& name, DeclarativeUI::SShared& registry,
