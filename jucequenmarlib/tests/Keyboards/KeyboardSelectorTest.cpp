@@ -185,6 +185,29 @@ TEST_F(KeyboardSelectorTest, TheZoneFromSlotsAndParametersStaysOrdered)
     EXPECT_EQ(selector.GetFirstNote(), 50);
 }
 
+// The colour slots read hexadecimal ARGB texts only; any other text, a
+// colour name included, leaves the colour unset.
+TEST_F(KeyboardSelectorTest, ColourSlotsReadHexadecimalTexts)
+{
+    mModel.mParams[kFirst].value = Note(52);
+    mModel.mParams[kLast].value = Note(67);
+    KeyboardSelector& selector = Build(R"(nb-keys="25" first-key="48")", kZone, 300, 100);
+    selector.RefreshAllParams();
+    const auto shown = [&](const std::string& text)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(selector.GetSlotsPart()->GetSlot("SetWhiteActiveColor", entry));
+        boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(text);
+        return selector.createComponentSnapshot(selector.getLocalBounds()).getPixelAt(XOf(selector, 57), 95);
+    };
+    EXPECT_EQ(shown("0xFF00FF00"), juce::Colour(0xFF00FF00));
+    EXPECT_EQ(shown("FF0000FF"), juce::Colour(0xFF0000FF));
+    // A colour name is no hexadecimal text: the keys of the zone lose their fill.
+    const juce::Colour unset = shown("red");
+    EXPECT_NE(unset, juce::Colours::red);
+    EXPECT_NE(unset, juce::Colour(0xFF0000FF));
+}
+
 TEST_F(KeyboardSelectorTest, BlackKeysWinWhereTheyOverlapAndYDoesNotCount)
 {
     KeyboardSelector& selector = Build(R"(nb-keys="25" first-key="48")");

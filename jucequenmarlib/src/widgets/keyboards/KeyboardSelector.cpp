@@ -7,6 +7,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/ColourFromHexString.h"
 #include "graphics/AColour.h"
 #include "widgets/keyboards/KeyboardNotes.h"
 
@@ -167,13 +168,12 @@ void KeyboardSelector::RegisterSignalsAndSlots()
                       std::function<void(int)>([this](int note) { SetActiveZone(note, note); }));
     auto colourSlot = [this](const char* slot, auto apply)
     {
-        RegisterSlot<const std::string&>(
-            slot, std::function<void(const std::string&)>(
-                      [this, apply](const std::string& text)
-                      {
-                          apply(AColour::ParseHexOrNamedColour(text).value_or(juce::Colour()));
-                          repaint();
-                      }));
+        RegisterSlot<const std::string&>(slot, std::function<void(const std::string&)>(
+                                                   [this, apply](const std::string& text)
+                                                   {
+                                                       apply(ColourFromHexString(text));
+                                                       repaint();
+                                                   }));
     };
     colourSlot("SetBlackActiveColor", [this](juce::Colour c) { mBlackActive = c; });
     colourSlot("SetWhiteActiveColor", [this](juce::Colour c) { mWhiteActive = c; });
