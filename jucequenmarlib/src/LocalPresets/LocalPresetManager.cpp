@@ -739,7 +739,7 @@ void LocalPresetManager::UpdateViewFromModel(int paramId)
     const std::vector<GuiHandler*> handlers = mHandlers;
     for (GuiHandler* handler : handlers)
         if (std::find(mHandlers.begin(), mHandlers.end(), handler) != mHandlers.end())
-            handler->OnPresetNameChanged(target, mTargetPresetNames[target]);
+            handler->PresetNameChanged(target, mTargetPresetNames[target]);
 }
 
 std::string LocalPresetManager::GetErrorText() const

@@ -48,7 +48,7 @@ public:
     public:
         virtual ~GuiHandler();
         /// The name shown for a target changed (a load, a save, or its name parameter).
-        virtual void OnPresetNameChanged(unsigned /*target*/, const std::string& /*name*/) {}
+        virtual void PresetNameChanged(unsigned /*target*/, const std::string& /*name*/) {}
 
         /// The action this widget serves; null until linked.
         LocalPresetManager* mLocalPresetManager = nullptr;

@@ -171,7 +171,7 @@ class NameShower : public DeclarativeUI::SmartComponent, public LocalPresetManag
 {
 public:
     explicit NameShower(const std::string& name) : SmartComponent(name) {}
-    void OnPresetNameChanged(unsigned target, const std::string& name) override
+    void PresetNameChanged(unsigned target, const std::string& name) override
     {
         mNames.push_back(std::to_string(target) + ":" + name);
     }

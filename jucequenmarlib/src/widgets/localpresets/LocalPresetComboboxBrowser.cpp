@@ -140,7 +140,7 @@ void LocalPresetComboboxBrowser::Refresh(bool forced)
     Display(name);
 }
 
-void LocalPresetComboboxBrowser::OnPresetNameChanged(unsigned target, const std::string& name)
+void LocalPresetComboboxBrowser::PresetNameChanged(unsigned target, const std::string& name)
 {
     if (target != mTargetId)
         return;

@@ -91,7 +91,7 @@ public:
 
     // ---- Widget hooks -----------------------------------------------------------------------
 
-    void OnPresetNameChanged(unsigned target, const std::string& name) override;
+    void PresetNameChanged(unsigned target, const std::string& name) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
