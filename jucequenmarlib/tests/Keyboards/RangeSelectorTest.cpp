@@ -5,6 +5,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "DeclarativeCore/IDrawableComponent.h"
+#include "graphics/QuenmarImageManager.h"
 #include "widgets/keyboards/RangeSelector.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -174,6 +175,32 @@ TEST_F(RangeSelectorTest, BrokenRangesAndDescriptionsAreRefusedWhenBuilt)
         if (DeclarativeUI::SmartComponent* z = mRoot->FindChild("z", false))
             mRoot->DeleteSmartChild(z);
     }
+}
+
+// A handle image is looked up under its path with the build's constants put in.
+TEST_F(RangeSelectorTest, HandleImagePathsTakeTheBuildsConstants)
+{
+    const std::filesystem::path file = mResources / "zone" / "start.png";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        juce::Image image(juce::Image::ARGB, 6, 4, true);
+        image.clear(image.getBounds(), juce::Colours::blue);
+        juce::FileOutputStream out(juce::File(file.string()));
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    }
+    QuenmarImageManager::GetInstance().ReloadImage("zone/start.png");
+    ASSERT_TRUE(QuenmarImageManager::GetInstance().GetImage("zone/start.png").isValid());
+    mRegistry.AddStringConstant("ZONE_START", "zone/start.png", false);
+    mModel.mParams[kStart].value = 0.0f;
+    mModel.mParams[kStop].value = 1.0f;
+    RangeSelector& selector = Selector(R"(selector-img-path1="ZONE_START")");
+    const juce::Image shot = selector.createComponentSnapshot(selector.getLocalBounds());
+    // The start image is drawn from the handle to its right; without it the
+    // selector is clear there.
+    const juce::Colour drawn = shot.getPixelAt(2, 20);
+    EXPECT_GT(drawn.getAlpha(), 0);
+    EXPECT_EQ(drawn.getBlue(), 255);
+    EXPECT_EQ(drawn.getRed(), 0);
 }
 
 TEST_F(RangeSelectorTest, ToleranceScalesWithTheWidthAndDrawingIsSuspendedWhileDragging)

@@ -83,7 +83,8 @@ std::unique_ptr<SmartComponent> RangeSelector::Create(const rapidxml::xml_node<>
     std::vector<juce::Image> images;
     for (const char* attribute : {"selector-img-path1", "selector-img-path2"})
         if (const rapidxml::xml_attribute<>* path = node.first_attribute(attribute))
-            images.push_back(QuenmarImageManager::GetInstance().GetImage(path->value()));
+            images.push_back(QuenmarImageManager::GetInstance().GetImage(
+                XMLUtils::ResolveConstants(shared, path->value())));
     juce::Colour colour(0x00FFFFFFu);
     if (const rapidxml::xml_attribute<>* text = node.first_attribute("selector-color"))
         colour = AColour::ParseColour(shared, text->value());
