@@ -34,6 +34,8 @@ struct KeyParam
 {
     float value = 0.0f;
     std::vector<DeclarativeUI::IViewControlled*> views;
+    /// Gestures and writes, in order.
+    std::vector<std::string> edits;
 };
 
 class KeyController : public FakeParameterController
@@ -49,8 +51,19 @@ public:
         mParam.views.erase(std::remove(mParam.views.begin(), mParam.views.end(), mView), mParam.views.end());
     }
     float GetValue() const override { return mParam.value; }
+    bool BeginEdit() override
+    {
+        mParam.edits.push_back("begin");
+        return true;
+    }
+    bool EndEdit() override
+    {
+        mParam.edits.push_back("end");
+        return true;
+    }
     void SetValue(float value, bool) override
     {
+        mParam.edits.push_back("set " + std::to_string(value).substr(0, 6));
         mParam.value = value;
         for (DeclarativeUI::IViewControlled* view :
              std::vector<DeclarativeUI::IViewControlled*>(mParam.views))
@@ -296,8 +309,12 @@ TEST_F(EightPositionsKeyboardTest, PressesPlayWithVelocityAndGlideAcrossTheScale
     black.mouseDown(At(black, 8, 15));
     EXPECT_FLOAT_EQ(mModel.mParams[ParamOf(kCSharp)].value, 63.0f / 127.0f);
     EXPECT_TRUE(black.GetToggleState());
+    EXPECT_TRUE(LoggedEndingWith(" velocity:0.496063"));
     black.mouseUp(At(black, 8, 15));
     EXPECT_FLOAT_EQ(mModel.mParams[ParamOf(kCSharp)].value, 0.0f);
+    // The press and the release are each one gesture of the key's parameter.
+    EXPECT_EQ(mModel.mParams[ParamOf(kCSharp)].edits,
+              (std::vector<std::string>{"begin", "set 0.4960", "end", "begin", "set 0.0000", "end"}));
 
     // A drag from B to key-relative x 45 is looked up at keyboard x 22, on D.
     EightPositionsKeyboardKey& b = *keyboard.GetKeys().at(kB).upperKey;

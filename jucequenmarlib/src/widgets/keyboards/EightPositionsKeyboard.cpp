@@ -13,6 +13,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/QuenmarImageManager.h"
 #include "stlutils/utils.h"
+#include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/KeyboardNotes.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -502,20 +503,16 @@ void EightPositionsKeyboard::onSmartComponentMouseDrag(SmartComponent* component
 
 void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
 {
-    pressedNotes[parentKey].note = note;
     const auto found = keys.find(note);
     if (found == keys.end() || found->second.upperKey == nullptr)
     {
         QUENMAR_LOG("midi", LogLevel::Error,
-                    "Midi Note sent not enabled on EightPositionsKeyboard\ninKeyNum = ", note,
-                    "\ninParentKey = ", parentKey);
+                    "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## inKeyNum = " +
+                        std::to_string(note) + "\n[LOG] ## inParentKey = " + std::to_string(parentKey));
         return;
     }
-    EightPositionsKeyboardKey& upper = *found->second.upperKey;
-    QUENMAR_LOG("gui_event", LogLevel::Notice,
-                "EightPositionsKeyboard key clicked, param:", upper.GetParamIdFromIdx(std::size_t{0}));
-    if (upper.HasControllers())
-        upper.GetParamControllerAtIdx(0).SetValue(KeyboardNotes::ValueOfVelocity(velocity), true);
+    pressedNotes[parentKey].note = note;
+    SendKeyVelocity(*found->second.upperKey, velocity, "EightPositionsKeyboard");
 }
 
 void EightPositionsKeyboard::NoteOffMouse(int parentKey)
@@ -525,13 +522,12 @@ void EightPositionsKeyboard::NoteOffMouse(int parentKey)
     const auto found = keys.find(n);
     if (found == keys.end() || found->second.upperKey == nullptr)
     {
-        QUENMAR_LOG("midi", LogLevel::Error, "Midi Note sent not enabled on EightPositionsKeyboard");
-        QUENMAR_LOG("midi", LogLevel::Error, "[LOG] ## ", "key", " = ", n);
+        QUENMAR_LOG("midi", LogLevel::Error,
+                    "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = " +
+                        std::to_string(n));
         return;
     }
-    EightPositionsKeyboardKey& upper = *found->second.upperKey;
-    if (upper.HasControllers())
-        upper.GetParamControllerAtIdx(0).SetValue(0.0f, true);
+    SendKeyVelocity(*found->second.upperKey, 0, "EightPositionsKeyboard");
 }
 
 } // namespace Quenmar::JuceQuenmarLib

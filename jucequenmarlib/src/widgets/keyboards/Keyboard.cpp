@@ -74,19 +74,25 @@ void KeyboardKey::mouseUp(const juce::MouseEvent& event)
     SmartComponent::mouseUp(event);
 }
 
-void KeyboardKey::SendVelocity(int velocity)
+void SendKeyVelocity(ButtonControlled& key, int velocity, const std::string& keyboardKind)
 {
-    if (!HasControllers())
+    if (!key.HasControllers())
         return;
     const float value = KeyboardNotes::ValueOfVelocity(velocity);
-    DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    DeclarativeUI::IParameterController& controller = key.GetParameterController(-1);
     QUENMAR_LOG("gui_event", LogLevel::Notice,
-                "Keyboard key clicked, param:" + controller.GetName() + " velocity:" + std::to_string(value));
+                keyboardKind + " key clicked, param:" + controller.GetName() +
+                    " velocity:" + std::to_string(value));
     controller.BeginEdit();
-    for (std::size_t i = 0; i < GetEntryCount(); ++i)
-        if (GetEntry(i).controller != nullptr)
-            GetEntry(i).controller->SetValue(value, true);
+    for (std::size_t i = 0; i < key.GetEntryCount(); ++i)
+        if (key.GetEntry(i).controller != nullptr)
+            key.GetEntry(i).controller->SetValue(value, true);
     controller.EndEdit();
+}
+
+void KeyboardKey::SendVelocity(int velocity)
+{
+    SendKeyVelocity(*this, velocity, "Keyboard");
 }
 
 // ---- Construction --------------------------------------------------------------------------------

@@ -19,6 +19,11 @@ namespace DeclarativeUI
 class SShared;
 }
 
+/// Sends a key's velocity (0: release) to every parameter bound to it, as one
+/// gesture of its first parameter, and logs it under the keyboard's kind
+/// ("<kind> key clicked, param:<name> velocity:<value>").
+void SendKeyVelocity(ButtonControlled& key, int velocity, const std::string& keyboardKind);
+
 /// One key of the image keyboard: a toggle bound to the key's parameter. It
 /// reports its press on mouse down and never writes its parameter or toggles
 /// itself from the mouse: the keyboard does both, and the key lights when the
