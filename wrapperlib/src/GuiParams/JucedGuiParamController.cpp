@@ -400,7 +400,8 @@ float JucedGuiParamController::GetDisplayValue() const
 {
     if (IsDiscrete())
         return static_cast<float>(GetDiscreteIndex());
-    return Descriptor().mMapping.GetActiveMapping().Map(GetValue());
+    // The whole ranged mapping: reversed when it says so, then shaped and scaled to its range.
+    return Descriptor().mMapping.NormalizedToValue(GetValue());
 }
 
 float JucedGuiParamController::GetDefaultValue() const

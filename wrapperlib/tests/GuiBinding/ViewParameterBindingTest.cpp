@@ -313,6 +313,19 @@ TEST_F(ViewParameterBinding, AnEditIsLoggedUnderTheDescribedName)
     EXPECT_TRUE(Logged(log, "Gui change to 0.5 - update value for parameter Cutoff id:12"));
 }
 
+// A continuous parameter shows its value through its whole ranged mapping.
+TEST_F(ViewParameterBinding, TheDisplayValueFollowsTheRangeAndTheDirectionOfTheMapping)
+{
+    ParamDescriptor& gain = mManager.Describe(12, "Gain");
+    gain.mMapping.SetRange(-12.0f, 12.0f);
+    TestView view(&mGenerator, 12, &mWidget);
+    IParameterController& controller = view.GetParameterController(12);
+    mManager.ChangeFromOutside(12, 0.75f);
+    EXPECT_FLOAT_EQ(controller.GetDisplayValue(), 6.0f);
+    gain.mMapping.SetReverse(true);
+    EXPECT_FLOAT_EQ(controller.GetDisplayValue(), -6.0f);
+}
+
 TEST_F(ViewParameterBinding, AnErrorOfTheWidgetStaysInTheCallback)
 {
     Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
