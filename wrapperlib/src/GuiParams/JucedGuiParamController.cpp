@@ -268,6 +268,16 @@ void JucedGuiParamController::OnLearnParamChanged(ParamId id, const ParamValue& 
     handle->RepaintParent();
 }
 
+bool JucedGuiParamController::IsMappedToMacroNumber(int number) const
+{
+    // A mapped control answers for the macro it drives, which notices name by its number.
+    const IMappingQueries* mappings = mManager.GetMappingQueries();
+    int32_t target = -1;
+    int macro = 0;
+    return IsMacroMappable() && mappings != nullptr && mappings->GetParamMapping(mId, target) &&
+           mappings->GetMacroNumber(mId, macro) && macro == number;
+}
+
 bool JucedGuiParamController::IsSelectedForLearning(int selected) const
 {
     const std::optional<ParamId> mapMode = mManager.GetReservedParamId(kReservedMapAssignMode, 0);
@@ -297,7 +307,8 @@ void JucedGuiParamController::OnAssignmentNotice(const ParamValue& value)
                 std::to_string(GetParamId()) + ", is " + std::to_string(length) +
                 " should be :" + std::to_string(JuceQuenmarLib::MidiAssignmentNotice::kSize));
     const JuceQuenmarLib::MidiAssignmentNotice notice = DecodeNotice(bytes, length);
-    if (notice.mParamId != -1 && notice.mParamId != GetParamId() && notice.mParamId != GetAssignableParamId())
+    if (notice.mParamId != -1 && notice.mParamId != GetParamId() &&
+        notice.mParamId != GetAssignableParamId() && !IsMappedToMacroNumber(notice.mParamId))
         return;
     MidiAssignable* handle = GetMidiAssignable();
     if (handle->IsAssignable())

@@ -98,6 +98,8 @@ public:
     /// Whether the learn selection ("CurrentParamIdSelectedForMidiCCAssignment")
     /// highlights this parameter.
     bool IsSelectedForLearning(int selected) const;
+    /// Whether this parameter is mapped and drives the macro of that (1-based) number.
+    bool IsMappedToMacroNumber(int number) const;
     bool IsMacroMappable() const override;
     void SetValue(float value, bool refresh) override;
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;

@@ -23,6 +23,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/GuiParams/JucedGuiParamController.h"
 #include "Midi/MidiAssignable.h"
+#include "Midi/MidiAssignmentNotice.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -894,6 +895,38 @@ TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPa
             EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::C));
             ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
             EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
+        });
+}
+
+// In macro mapping the learn notices name a macro by its number: a control
+// mapped to that macro takes the assignment as its own.
+TEST_F(Mappings, AnAssignmentNoticeForAMacroNumberReachesTheControlThatDrivesIt)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            const ParamId knob = Id("HW_Knob1");
+            MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
+            MappedWidget widget(*mController, knob);
+            ASSERT_TRUE(widget.mHandle.IsAssignable());
+            // The reserved internal parameter "ParamIdMidiAssignmentChanged".
+            const auto notice = mController->GetReservedInternalParamId(4, 0);
+            ASSERT_TRUE(notice.has_value());
+            const auto send = [&](int32_t named, int32_t cc)
+            {
+                JuceQuenmarLib::MidiAssignmentNotice record;
+                record.mParamId = named;
+                record.mController = cc;
+                record.mChannel = 2;
+                const JuceQuenmarLib::MidiAssignmentNotice::Bytes bytes = record.Encode();
+                ScopedMessageThreadAccess access;
+                mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), *notice,
+                                           ParamValue(bytes.data(), bytes.size()));
+            };
+            send(2, 9);
+            EXPECT_NE(widget.mHandle.GetAssignedController(), 9) << "another macro's notice";
+            send(1, 7);
+            EXPECT_EQ(widget.mHandle.GetAssignedController(), 7) << "the macro the knob drives";
         });
 }
 
