@@ -191,8 +191,8 @@ bool PresetData::ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAn
 {
     if (slot == 0)
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Info, "Cannot convert slot 0 (Not supported) - ",
-                           mId.ToDebugString());
+        PresetLog::Log(kPreset, LogLevel::Info, "Cannot convert slot 0 (Not supported) - ",
+                       mId.ToDebugString());
         return false;
     }
     if (!IsHostInstrument(mId.mInstrumentId))

@@ -54,15 +54,19 @@ TEST(PresetForms, ExtractingASlotIsRefusedWhereItCannotWork)
     PresetData single = Single("Bass");
     PresetData hostSingle = single;
     ASSERT_TRUE(hostSingle.ConvertPresetToCorvaneSlot(1, 0));
+    // The refusal of slot 0 is a plain notice; the others are located errors.
     const struct
     {
         const char* mLabel;
         PresetData mPreset;
         unsigned mSlot;
+        int mLevel;
+        const char* mMessage;
     } cases[] = {
-        {"slot 0", hostSingle, 0},
-        {"not a host preset", single, 1},
-        {"second slot of a host single", hostSingle, 2},
+        {"slot 0", hostSingle, 0, Quenmar::LogLevel::Info, "Cannot convert slot 0 (Not supported) - "},
+        {"not a host preset", single, 1, Quenmar::LogLevel::Error, "Can convert ONLY corvane - "},
+        {"second slot of a host single", hostSingle, 2, Quenmar::LogLevel::Error,
+         "Cannot convert slot 2 as the current slot is a Single - "},
         {"slot beyond the parts",
          [&]
          {
@@ -71,13 +75,22 @@ TEST(PresetForms, ExtractingASlotIsRefusedWhereItCannotWork)
              p.mId.mMode = 1;
              return p;
          }(),
-         2},
+         2, Quenmar::LogLevel::Error,
+         "Trying to extract slot 2 to single when preset only has 1 children - "},
     };
     for (const auto& c : cases)
     {
+        LogCapture log;
         PresetData preset = c.mPreset;
         EXPECT_FALSE(preset.ConvertCorvaneSlotToPluginSingle(c.mSlot, false)) << c.mLabel;
         EXPECT_TRUE(preset == c.mPreset) << c.mLabel;
+        ASSERT_EQ(log.Count(), 1u) << c.mLabel;
+        const LogCapture::Line line = log.Lines().front();
+        EXPECT_EQ(line.mLevel, c.mLevel) << c.mLabel;
+        const std::size_t at = line.mText.find(c.mMessage);
+        ASSERT_NE(at, std::string::npos) << line.mText;
+        EXPECT_EQ(at == 0, c.mLevel == Quenmar::LogLevel::Info) << line.mText;
+        EXPECT_EQ(line.mText.substr(at + std::strlen(c.mMessage)), c.mPreset.mId.ToDebugString()) << c.mLabel;
     }
 }
 
