@@ -119,8 +119,8 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& d
 {
     PresetData copy = data;
     copy.mId.mIsFactory = IsSoundDesignMode();
-    if (part != 0)
-        copy.ConvertCorvaneSlotToPluginSingle(part, false);
+    // Part 0 is the preset itself: the conversion declines it with its info line.
+    copy.ConvertCorvaneSlotToPluginSingle(part, false);
     copy.UpdateVariationIndex();
     copy.UpdatePartFields();
     if (!valuesFinal)

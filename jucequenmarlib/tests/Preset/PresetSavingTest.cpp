@@ -128,7 +128,13 @@ TEST(PresetSaving, SavedFileIsFiledAndTheListRefreshed)
     PresetData preset;
     preset.mId = Id("Pads", "Warm");
     preset.mId.mIsFactory = true; // outside sound-design mode every save is a user preset
-    const SaveResult result = manager.SavePresetFileAndUpdatePresetList(preset, 0, true, false);
+    SaveResult result;
+    {
+        LogCapture log;
+        result = manager.SavePresetFileAndUpdatePresetList(preset, 0, true, false);
+        // The whole preset is offered to the part conversion, which declines part 0.
+        EXPECT_EQ(log.Find("Cannot convert slot 0 (Not supported) - ").mLevel, Quenmar::LogLevel::Info);
+    }
     ASSERT_TRUE(result.mOk);
     EXPECT_EQ(result.mPath, (folder.Path() / "Tarvex3" / "User" / "Pads" / "Warm").generic_string());
     EXPECT_TRUE(fs::exists(result.mPath));
