@@ -7,6 +7,7 @@
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
@@ -220,25 +221,28 @@ void ClickAndDragSelector::DragAlong(Control& dragged, juce::Component* under, c
     {
         mCrossed = true;
         dragged.mOwnDragSuspended = true;
+        // The value tooltip of the slider left behind may go while another one moves.
+        dragged.SetTooltipEnabled(false);
         dragged.mouseExit(event);
     }
     if (mCrossed)
-    {
         press(*target);
-        target->mOwnDragSuspended = true;
-    }
     if (target != &dragged && target != trail.last)
         Remember(trail.visited, target);
     trail.last = target;
 }
 
 template <class Control>
-void ClickAndDragSelector::Release(Trail<Control>& trail, const juce::MouseEvent& event)
+void ClickAndDragSelector::Release(Trail<Control>& trail, const juce::MouseEvent& event, bool releaseTooltips)
 {
     const std::vector<Control*> visited = std::move(trail.visited);
     trail.visited.clear();
     for (Control* control : visited)
+    {
         control->mouseUp(event.getEventRelativeTo(control));
+        if (releaseTooltips)
+            control->SetTooltipEnabled(true);
+    }
 }
 
 void ClickAndDragSelector::DragSlider(Slider& dragged, juce::Component* under, const juce::MouseEvent& event)
@@ -252,10 +256,11 @@ void ClickAndDragSelector::DragSlider(Slider& dragged, juce::Component* under, c
     };
     const auto press = [&event](Slider& target)
     {
-        target.mOwnDragSuspended = true;
         target.mouseDown(event.getEventRelativeTo(&target));
         // Pressed where the pointer is: the value jumps there, thumb or not.
         target.SetNormalizedValue(PositionUnder(target, event, IsHorizontalStyle(target.mSettings.mStyle)));
+        // After the press, whose click notice lets the slider's own drag go.
+        target.mOwnDragSuspended = true;
     };
     DragAlong(dragged, under, event, mSliders, probe, press);
 }
@@ -265,28 +270,34 @@ void ClickAndDragSelector::DragISlider(ISlider& dragged, juce::Component* under,
 {
     const bool horizontal = dragged.mHorizontal == 1;
     const auto probe = [this, horizontal, &event] { return ProbePoint(event, !horizontal); };
+    // An ISlider reached keeps its own drag handling; its value tooltip may
+    // go until the release.
     const auto press = [&event](ISlider& target)
     {
+        target.SetTooltipEnabled(false);
         target.mouseDown(event.getEventRelativeTo(&target));
         target.SetValueNormalized(PositionUnder(target, event, target.mHorizontal == 1));
+        target.SetTooltipEnabled(false);
     };
     DragAlong(dragged, under, event, mISliders, probe, press);
 }
 
-void ClickAndDragSelector::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* /*component*/,
+void ClickAndDragSelector::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
                                                    const juce::MouseEvent& event)
 {
     // The mouse-ups sent below come back here as the sliders' own.
     if (mReleasing)
         return;
     mReleasing = true;
-    Release(mSliders, event);
-    Release(mISliders, event);
+    Release(mSliders, event, false);
+    Release(mISliders, event, true);
     mSliders.last = nullptr;
     mISliders.last = nullptr;
     mReleasing = false;
     mDragValue = -1.0f;
     mCrossed = false;
+    if (auto* view = dynamic_cast<DeclarativeUI::IViewControlled*>(component))
+        view->SetTooltipEnabled(true);
 }
 
 void ClickAndDragSelector::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)

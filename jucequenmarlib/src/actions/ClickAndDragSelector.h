@@ -70,8 +70,10 @@ private:
     template <class Control, class Probe, class Press>
     void DragAlong(Control& dragged, juce::Component* under, const juce::MouseEvent& event,
                    Trail<Control>& trail, Probe probe, Press press);
-    /// Releases every slider of the trail pressed on the way; the pointer's own slider is released by itself.
-    template <class Control> static void Release(Trail<Control>& trail, const juce::MouseEvent& event);
+    /// Releases every slider of the trail pressed on the way (and, when asked, lets their value
+    /// tooltips go again); the pointer's own slider is released by itself.
+    template <class Control>
+    static void Release(Trail<Control>& trail, const juce::MouseEvent& event, bool releaseTooltips);
     /// The point along the row at the height (or column) where the drag began.
     juce::Point<int> ProbePoint(const juce::MouseEvent& event, bool vertical) const;
     void StopListening();

@@ -8,6 +8,7 @@
 #include "actions/GroupVoiceManager.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/combobox/Combobox.h"
+#include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/Slider.h"
 
 namespace juce
@@ -237,7 +238,7 @@ class ClickAndDragSelectorTest : public ActionTest
 protected:
     ClickAndDragSelectorTest()
     {
-        for (int id = 1; id <= 3; ++id)
+        for (int id = 1; id <= 6; ++id)
             mModel.Add(id, "Level" + std::to_string(id)).value = 0.5f;
         BuildComponents(R"(<components>
             <component title="row" x="0" y="0" w="400" h="200">
@@ -250,6 +251,9 @@ protected:
               <fader title="f1" param="1" style="kVerticalBar" x="0" y="50" w="40" h="100"/>
               <fader title="f2" param="2" style="kVerticalBar" x="50" y="50" w="40" h="100"/>
               <fader title="f3" param="3" style="kVerticalBar" x="100" y="50" w="40" h="100"/>
+              <softbar title="s1" param="4" fader-size="10" x="200" y="50" w="40" h="100"/>
+              <softbar title="s2" param="5" fader-size="10" x="250" y="50" w="40" h="100"/>
+              <softbar title="s3" param="6" fader-size="10" x="300" y="50" w="40" h="100"/>
             </component>
             <button title="outside" bg-color="0xFF303030" x="0" y="250" w="40" h="20" istrigonmousedown="1"/>
           </components>)");
@@ -321,12 +325,40 @@ TEST_F(ClickAndDragSelectorTest, DraggingAlongARowOfFadersDrivesTheFaderUnderThe
     EXPECT_NEAR(mModel.Get(3).value, 0.9f, 0.01f);
     EXPECT_NEAR(mModel.Get(2).value, 0.25f, 0.01f);
 
+    // The pressed fader left behind may lose its value tooltip until the release;
+    // a fader reached leaves its value to the drag.
+    EXPECT_FALSE(f1.IsTooltipEnabled());
+    EXPECT_TRUE(dynamic_cast<Slider*>(Component("f3"))->mOwnDragSuspended);
+
     f1.mouseUp(EventOn(f1, {70, 10}, down));
     for (int id = 1; id <= 3; ++id)
         EXPECT_EQ(mModel.Get(id).openGestures, 0) << "every fader reached got its release, once: " << id;
     EXPECT_FLOAT_EQ(mModel.Get(1).value, 0.5f);
     EXPECT_EQ(selector.GetDragValue(), -1.0f);
     EXPECT_FALSE(selector.IsCrossed());
+    EXPECT_TRUE(f1.IsTooltipEnabled());
+}
+
+TEST_F(ClickAndDragSelectorTest, DraggingAlongARowOfISlidersKeepsTheirTooltipsUntilTheRelease)
+{
+    Build(R"(<children component="s1"/><children component="s2"/><children component="s3"/>)");
+    auto& s1 = *dynamic_cast<ISlider*>(Component("s1"));
+    auto& s2 = *dynamic_cast<ISlider*>(Component("s2"));
+    const juce::Point<float> down(20, 75);
+    s1.mouseDown(EventOn(s1, down, down));
+    // Into s2 at the same height, a quarter from its bottom: s2 jumps there.
+    s1.mouseDrag(EventOn(s1, {70, 75}, down));
+    EXPECT_FLOAT_EQ(mModel.Get(4).value, 0.5f);
+    EXPECT_NEAR(mModel.Get(5).value, 0.25f, 0.01f);
+    EXPECT_TRUE(s1.mOwnDragSuspended);
+    EXPECT_FALSE(s2.mOwnDragSuspended) << "a slider reached keeps its own drag handling";
+    EXPECT_FALSE(s1.IsTooltipEnabled());
+    EXPECT_FALSE(s2.IsTooltipEnabled());
+
+    s1.mouseUp(EventOn(s1, {70, 75}, down));
+    EXPECT_EQ(mModel.Get(5).openGestures, 0);
+    EXPECT_TRUE(s1.IsTooltipEnabled());
+    EXPECT_TRUE(s2.IsTooltipEnabled());
 }
 
 TEST_F(ClickAndDragSelectorTest, DescriptionErrorsNameTheirFault)
