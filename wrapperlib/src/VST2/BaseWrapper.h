@@ -158,6 +158,8 @@ protected:
     void BuildMidiControllerTable();
     /// The module's assignments changed: rebuilt at once on the message thread, else by the next tick.
     void OnMidiAssignmentChanged();
+    /// Queues a change for the controller's next tick (and the host's display meanwhile).
+    void QueueForController(Steinberg::Vst::ParamID id, double value, int32_t offset);
     void ApplyInputChanges();
     void TranslateEvent(const MidiTranslation& translation, int32_t offset);
     void StampEventPositions();

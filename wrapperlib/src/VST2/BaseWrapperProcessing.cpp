@@ -8,17 +8,22 @@ using namespace Steinberg;
 
 void BaseWrapper::AddParameterChange(Vst::ParamID id, double value, int32_t offset)
 {
-    if (mGuiTransfer.Add(id, value, offset))
-    {
-        const int32_t index = GetVst2Index(id);
-        if (index >= 0 && mQueuedDisplay)
-        {
-            QueuedDisplay& display = mQueuedDisplay[static_cast<size_t>(index)];
-            display.mValue.store(value, std::memory_order_relaxed);
-            display.mPending.fetch_add(1, std::memory_order_release);
-        }
-    }
+    QueueForController(id, value, offset);
     mInputTransfer.Add(id, value, offset);
+}
+
+void BaseWrapper::QueueForController(Vst::ParamID id, double value, int32_t offset)
+{
+    if (!mGuiTransfer.Add(id, value, offset))
+        return;
+    // The host's display of the parameter shows the queued value until the tick applies it.
+    const int32_t index = GetVst2Index(id);
+    if (index >= 0 && mQueuedDisplay)
+    {
+        QueuedDisplay& display = mQueuedDisplay[static_cast<size_t>(index)];
+        display.mValue.store(value, std::memory_order_relaxed);
+        display.mPending.fetch_add(1, std::memory_order_release);
+    }
 }
 
 bool BaseWrapper::FindQueuedValue(Vst::ParamID id, double& value) const
@@ -156,7 +161,7 @@ void BaseWrapper::TranslateEvent(const MidiTranslation& translation, int32_t off
         if (Vst::IParamValueQueue* queue =
                 mInputChanges.addParameterData(static_cast<Vst::ParamID>(id), index))
             queue->addPoint(offset, translation.mValue, index);
-        mGuiTransfer.Add(static_cast<Vst::ParamID>(id), translation.mValue, offset);
+        QueueForController(static_cast<Vst::ParamID>(id), translation.mValue, offset);
         return;
     }
     case MidiTranslation::Kind::kProgramChange:

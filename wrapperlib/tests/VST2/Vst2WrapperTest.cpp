@@ -3,6 +3,7 @@
 #include "tests/VST2/Vst2Fixture.h"
 
 #include "wrapperlib/src/VST2/Vst2Chunk.h"
+#include "wrapperlib/src/VST2/Vst2Identity.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <dlfcn.h>
@@ -466,4 +467,141 @@ TEST_F(Vst2WrapperTest, ControllerMessagesPlayWhileTheTableIsRebuilt)
         EXPECT_EQ(wrapper.GetMidiControllerTarget(0, channel, kVolumeController),
                   table[static_cast<size_t>(channel)])
             << "rebuilt alike, channel " << channel;
+}
+
+TEST_F(Vst2WrapperTest, AControllerMessageShowsOnTheHostsDisplayUntilTheTickAppliesIt)
+{
+    ASSERT_NE(Open(), nullptr);
+    Vst2Wrapper& wrapper = Wrapper();
+    // A controller number that reaches an exported parameter on channel 1.
+    int controller = -1;
+    Vst::ParamID id = BaseWrapper::kNoParamId;
+    for (int entry = 0; entry < 128 && controller < 0; ++entry)
+    {
+        id = wrapper.GetMidiControllerTarget(0, 0, entry);
+        if (id != BaseWrapper::kNoParamId && wrapper.GetVst2Index(id) >= 0)
+            controller = entry;
+    }
+    ASSERT_GE(controller, 0) << "no controller reaches an exported parameter";
+    const int32_t index = wrapper.GetVst2Index(id);
+    Dispatch(kEffSetBlockSize, 0, 64);
+    Dispatch(kEffMainsChanged, 0, 1);
+    const int data = Controller().getParamNormalized(id) > 0.5 ? 3 : 124;
+    const auto displayed = [&]
+    {
+        char text[16] = {};
+        Dispatch(kEffGetParamDisplay, index, 0, text);
+        return std::string(text);
+    };
+    const auto textOf = [&](double value)
+    {
+        Vst::String128 text{};
+        Controller().getParamStringByValue(id, value, text);
+        char host[16] = {};
+        Quenmar::Vst2::CopyToHostBuffer(Quenmar::Vst2::SdkTextToUtf8(reinterpret_cast<char16_t*>(text)), host,
+                                        sizeof(host), kMaxParamStrLen);
+        return std::string(host);
+    };
+    const std::string before = displayed();
+    ASSERT_NE(textOf(data / 127.0), before) << "the message must change the shown text";
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access; // hold the tick off
+        std::thread audio(
+            [&]
+            {
+                VstMidiEvent event = ControllerEvent(0, controller, data);
+                struct
+                {
+                    int numEvents;
+                    VstIntPtr reserved;
+                    VstEvent* events[1];
+                } list{1, 0, {reinterpret_cast<VstEvent*>(&event)}};
+                std::vector<float> left(64), right(64);
+                float* outputs[2] = {left.data(), right.data()};
+                mEffect->dispatcher(mEffect, kEffProcessEvents, 0, 0, &list, 0);
+                mEffect->processReplacing(mEffect, nullptr, outputs, 64);
+            });
+        audio.join();
+        EXPECT_EQ(displayed(), textOf(data / 127.0)) << "queued for the tick, shown meanwhile";
+        wrapper.OnTimer();
+    }
+    double queued = 0;
+    EXPECT_FALSE(wrapper.FindQueuedValue(id, queued)) << "applied by the tick";
+    EXPECT_EQ(displayed(), textOf(Controller().getParamNormalized(id)));
+    Dispatch(kEffMainsChanged, 0, 0);
+}
+
+TEST_F(Vst2WrapperTest, EachChannelNamesItsMidiProgramsAndItsCurrentOne)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Dispatch(kEffCanDo, 0, 0, const_cast<char*>("midiProgramNames")), 1);
+    for (const int32_t channel : {0, 15})
+    {
+        SCOPED_TRACE(channel);
+        MidiProgramName program{};
+        program.thisProgramIndex = 5;
+        EXPECT_EQ(Dispatch(kEffGetMidiProgramName, channel, 0, &program), 128);
+        EXPECT_STREQ(program.name, "ProgramChange 6");
+        EXPECT_EQ(program.midiProgram, 5);
+        EXPECT_EQ(program.midiBankMsb, -1);
+        EXPECT_EQ(program.midiBankLsb, -1);
+        EXPECT_EQ(program.parentCategoryIndex, -1);
+        EXPECT_EQ(Dispatch(kEffGetMidiProgramName, channel, 0, nullptr), 128) << "the count without a record";
+        // A program change selects a preset and leaves the channel's program parameter at 0.
+        MidiProgramName current{};
+        current.thisProgramIndex = 7;
+        EXPECT_EQ(Dispatch(kEffGetCurrentMidiProgram, channel, 0, &current), 0);
+        EXPECT_EQ(current.thisProgramIndex, 0);
+        EXPECT_STREQ(current.name, "ProgramChange 1");
+        EXPECT_EQ(Dispatch(kEffGetMidiProgramCategory, channel, 0, nullptr), 0)
+            << "no program names a category";
+    }
+    MidiProgramName beyond{};
+    EXPECT_EQ(Dispatch(kEffGetMidiProgramName, 16, 0, &beyond), 0) << "beyond the sixteen channels";
+    EXPECT_EQ(Dispatch(kEffGetCurrentMidiProgram, 16, 0, &beyond), 0);
+    EXPECT_EQ(Dispatch(kEffGetMidiProgramCategory, 16, 0, nullptr), 0);
+}
+
+TEST_F(Vst2WrapperTest, AHostsTextSetsTheParameterAndIsReportedAsAnAutomation)
+{
+    ASSERT_NE(Open(), nullptr);
+    Vst2Wrapper& wrapper = Wrapper();
+    // A parameter whose text for another value reads back as that value.
+    int32_t index = -1;
+    std::string text;
+    double wanted = 0;
+    for (int32_t i = 0; i < mEffect->numParams && index < 0; ++i)
+    {
+        const Vst::ParamID id = wrapper.GetParameterMap()[static_cast<size_t>(i)].mVst3Id;
+        const double other = Controller().getParamNormalized(id) > 0.5 ? 0.25 : 0.75;
+        Vst::String128 shown{};
+        Vst::ParamValue read = -1;
+        if (Controller().getParamStringByValue(id, other, shown) != kResultTrue ||
+            Controller().getParamValueByString(id, shown, read) != kResultTrue ||
+            std::abs(read - Controller().getParamNormalized(id)) < 1e-3)
+            continue;
+        index = i;
+        text = Quenmar::Vst2::SdkTextToUtf8(reinterpret_cast<char16_t*>(shown));
+        wanted = read;
+    }
+    ASSERT_GE(index, 0) << "no parameter reads its own text";
+    const Vst::ParamID id = wrapper.GetParameterMap()[static_cast<size_t>(index)].mVst3Id;
+    std::vector<char> hostText(text.begin(), text.end());
+    hostText.push_back(0);
+    mHost.mCalls.clear();
+    EXPECT_EQ(Dispatch(kEffString2Parameter, index, 0, hostText.data()), 0) << "the answer is always 0";
+    ASSERT_EQ(mHost.Count(kAudioMasterAutomate), 1);
+    EXPECT_EQ(mHost.mCalls.back().mIndex, index);
+    EXPECT_NEAR(mHost.mCalls.back().mOpt, wanted, 1e-6);
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        wrapper.OnTimer();
+    }
+    EXPECT_NEAR(Controller().getParamNormalized(id), wanted, 1e-6);
+
+    char unreadable[] = "\x01not a value\x02";
+    mHost.mCalls.clear();
+    Dispatch(kEffString2Parameter, index, 0, unreadable);
+    Dispatch(kEffString2Parameter, mEffect->numParams, 0, hostText.data());
+    EXPECT_EQ(mHost.Count(kAudioMasterAutomate), 0) << "neither a text it cannot read nor an index outside";
 }
