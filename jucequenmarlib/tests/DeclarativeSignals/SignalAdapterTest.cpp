@@ -273,10 +273,10 @@ TEST_F(SignalAdapterTest, BindingRefusalsLogOnceAndLeaveNothingBehind)
         {"Sig8", "Slot8($1,$2)", "Bad number of arguments for slot Slot8. Expected 3, got 2."},
         // The first refused token ends the binding: the later ones are never looked at.
         {"Sig8", "Slot8(x,$9,y)",
-         "[ParseAdapterArg] Bad value x for argument 1 of slot Slot8: Strings need to be between single "
+         "Bad value x for argument 1 of slot Slot8: Strings need to be between single "
          "quotes ' or back quotes `."},
         {"Sig2", "Slot2(5,$3)",
-         "[ParseAdapterArg] Can't connect argument $3 of signal Sig2 to argument 2 of slot Slot2: signal has "
+         "Can't connect argument $3 of signal Sig2 to argument 2 of slot Slot2: signal has "
          "2 "
          "arguments."},
         {"Sig11", "Slot1($1)",
@@ -436,12 +436,11 @@ TEST_F(SignalAdapterTest, EachParserAcceptsItsFormsAndNamesItsFailure)
         }
         EXPECT_EQ(0, index);
         ASSERT_EQ(before + 1, mLog.Lines().size());
-        const std::string message = mLog.Messages().back();
-        EXPECT_EQ(0u, message.find("SignalAdapter.cpp:")) << message;
+        // The message is the text alone: no source location in front of it.
+        EXPECT_EQ(c.mResult, mLog.Messages().back());
         const std::string line = mLog.Lines().back();
         EXPECT_NE(std::string::npos, line.find(" | description ")) << line;
         EXPECT_NE(std::string::npos, line.find(" | error ")) << line;
-        EXPECT_NE(std::string::npos, message.find("[ParseAdapterArg] " + c.mResult)) << message;
     }
 }
 

@@ -16,7 +16,6 @@ namespace
 {
 
 constexpr const char* kDescriptionCategory = "description";
-constexpr const char* kParserFunction = "ParseAdapterArg";
 constexpr char kSingleQuote = '\'';
 constexpr char kBackQuote = '`';
 constexpr char kReferenceMark = '$';
@@ -75,16 +74,16 @@ bool ParseReference(std::string_view token, ArgKind wanted, int& index, unsigned
     const std::size_t position = static_cast<std::size_t>(token[1] - kFirstReferenceDigit) + 1;
     if (position > signal.mArity)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
-                    "Can't connect argument ", token, " of signal ", signalEntry.mName, " to argument ",
-                    number, " of slot ", slotEntry.mName, ": signal has ", signal.mArity, " arguments.");
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Can't connect argument ", token, " of signal ",
+                    signalEntry.mName, " to argument ", number, " of slot ", slotEntry.mName, ": signal has ",
+                    signal.mArity, " arguments.");
         return false;
     }
     if (signal.mKinds[position - 1] != wanted)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
-                    "Can't connect argument ", token, " of signal ", signalEntry.mName, " to argument ",
-                    number, " of slot ", slotEntry.mName, ": not the same type");
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Can't connect argument ", token, " of signal ",
+                    signalEntry.mName, " to argument ", number, " of slot ", slotEntry.mName,
+                    ": not the same type");
         return false;
     }
     index = static_cast<int>(position);
@@ -107,9 +106,9 @@ bool ParseNumber(std::string_view token, T& constant, int& index, unsigned numbe
     }
     catch (const std::logic_error& error)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
-                    "Bad value '", token, "' for argument ", number, " of slot ", slotEntry.mName,
-                    ". Expected a ", ArgKindName(ArgKindOf<T>()), ".\n(exception: ", error.what(), ")");
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value '", token, "' for argument ", number,
+                    " of slot ", slotEntry.mName, ". Expected a ", ArgKindName(ArgKindOf<T>()),
+                    ".\n(exception: ", error.what(), ")");
         return false;
     }
 }
@@ -171,8 +170,8 @@ bool ParseAdapterArg(std::string_view token, std::string& constant, int& index, 
                         token.back() == token.front();
     if (!quoted)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
-                    "Bad value ", token, " for argument ", number, " of slot ", slotEntry.mName,
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value ", token, " for argument ", number,
+                    " of slot ", slotEntry.mName,
                     ": Strings need to be between single quotes ' or back quotes `.");
         return false;
     }
