@@ -9,7 +9,7 @@
 
 #include "DeclarativeCore/IParameterController.h"
 #include "Editor/Tags/ComposedTags.h"
-#include "Midi/MidiConfigManager.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "UserPresets/BasicModel/BasicParameterController.h"
 #include "UserPresets/BasicModel/BasicParametersDescriptors.h"
 #include "UserPresets/BasicModel/BasicPresetManager.h"
@@ -66,46 +66,30 @@ private:
     std::unique_ptr<T> mObject;
 };
 
-SharedModelObject<MidiConfigManager>& MidiAssignments()
-{
-    static SharedModelObject<MidiConfigManager> holder;
-    return holder;
-}
-
 SharedModelObject<BasicPresetManager>& Presets()
 {
     static SharedModelObject<BasicPresetManager> holder;
     return holder;
 }
 
-/// The MIDI assignments first, then the presets: the order the base needs them in.
-IPresetManager* AcquireModel()
-{
-    MidiAssignments().Acquire();
-    return &Presets().Acquire();
-}
-
 } // namespace
 
 BasicUIBuilder::BasicUIBuilder(DeclarativeUI::SmartComponent* root)
-    : UIBuilder(DeclarativeUI::ComposedTagTable(), AcquireModel(), root, 0)
+    : UIBuilder(DeclarativeUI::ComposedTagTable(), &Presets().Acquire(), root, 0)
 {
+    // The widgets' MIDI-learn handles need a manager from the start; the
+    // library's stand-alone one learns nothing and names no parameter.
+    SetMidiAssignmentManager(&BasicMidiAssignmentManager::GetInstance());
 }
 
 BasicUIBuilder::~BasicUIBuilder()
 {
     Presets().Release();
-    MidiAssignments().Release();
 }
 
 BasicPresetManager* BasicUIBuilder::GetSharedPresetManager()
 {
     return Presets().Get();
-}
-
-MidiConfigManager* BasicUIBuilder::GetSharedMidiAssignmentManager()
-{
-    return MidiAssignments().Get();
 }
 
 std::unique_ptr<DeclarativeUI::IParameterController>

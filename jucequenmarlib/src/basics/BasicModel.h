@@ -9,7 +9,6 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class BasicPresetManager;
-class MidiConfigManager;
 
 /// The UI builder of the developer tools' own GUIs: their widgets are bound
 /// to the stand-alone basic model (BasicParametersDescriptors) instead of
@@ -47,9 +46,8 @@ public:
     int ResolveParamId(const std::string& componentName, const std::string& parameterText,
                        bool& internal) override;
 
-    /// The shared objects while at least one basic builder exists (else null).
+    /// The shared preset manager while at least one basic builder exists (else null).
     static BasicPresetManager* GetSharedPresetManager();
-    static MidiConfigManager* GetSharedMidiAssignmentManager();
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -9,7 +9,8 @@
 #include "UserPresets/BasicModel/BasicParametersDescriptors.h"
 #include "UserPresets/BasicModel/BasicPresetManager.h"
 #include "basics/BasicModel.h"
-#include "Midi/MidiConfigManager.h"
+#include "DeclarativeCore/IViewControlled.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug::Testing
@@ -32,7 +33,6 @@ TEST_F(BasicModelTest, TheSharedModelLivesWhileAnyBuilderDoesAndIsRecreatedAfter
     auto first = std::make_unique<BasicUIBuilder>(&mRoot);
     BasicPresetManager* presets = BasicUIBuilder::GetSharedPresetManager();
     ASSERT_NE(presets, nullptr);
-    ASSERT_NE(BasicUIBuilder::GetSharedMidiAssignmentManager(), nullptr);
     EXPECT_EQ(first->GetPresetManager(), presets);
     {
         // A second editor open at the same time shares the model and leaves it when it goes.
@@ -42,7 +42,6 @@ TEST_F(BasicModelTest, TheSharedModelLivesWhileAnyBuilderDoesAndIsRecreatedAfter
     EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), presets);
     first.reset();
     EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), nullptr);
-    EXPECT_EQ(BasicUIBuilder::GetSharedMidiAssignmentManager(), nullptr);
 
     // Open, close, open: a fresh model that works.
     BasicUIBuilder again(&mRoot);
@@ -50,6 +49,17 @@ TEST_F(BasicModelTest, TheSharedModelLivesWhileAnyBuilderDoesAndIsRecreatedAfter
     const std::string file = WriteGui(mResources, R"(<gui><components>
         <knob title="K" x="0" y="0" w="20" h="20" param="2"/></components></gui>)");
     EXPECT_TRUE(again.BuildUI(file, "", "", false, nullptr)) << again.GetLastError();
+}
+
+TEST_F(BasicModelTest, BuiltWidgetsLearnThroughTheStandAloneMidiManager)
+{
+    BasicUIBuilder builder(&mRoot);
+    const std::string file = WriteGui(mResources, R"(<gui><components>
+        <knob title="K" x="0" y="0" w="20" h="20" param="2"/></components></gui>)");
+    ASSERT_TRUE(builder.BuildUI(file, "", "", false, nullptr)) << builder.GetLastError();
+    auto* knob = dynamic_cast<DeclarativeUI::IViewControlled*>(builder.GetShared().GetComponents().at("K"));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetMidiAssignable(2).GetManager(), &BasicMidiAssignmentManager::GetInstance());
 }
 
 TEST_F(BasicModelTest, AnUnknownParameterNameIsLoggedAndThrown)
