@@ -562,7 +562,7 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
         mPresetManager->OnDatabaseReady();
     mTagsModel.Reload();
     PostTagsListRefresh();
-    AddFavoritesBrowseNodes();
+    RefreshFavoritesFilter();
     ReloadPlaylists();
     ApplyPendingPlaylist();
     mRefreshPending.exchange(false);
@@ -586,7 +586,7 @@ void PresetBrowserController::ReloadPlaylists()
 {
     if (mPlaylistController != nullptr)
         mPlaylistController->LoadPlaylists();
-    AddPlaylistBrowseNodes();
+    RebuildPlaylistsCategory();
 }
 
 void PresetBrowserController::ApplyPendingPlaylist()

@@ -554,8 +554,10 @@ public:
     HardwareBrowseOptions& GetHardwareBrowseOptions() { return mHardwareOptions; }
     /// Builds the tree of categories a controller keyboard walks; drops the current node.
     virtual void BuildHardwareBrowseTree();
-    void AddFavoritesBrowseNodes();
-    void AddPlaylistBrowseNodes();
+    /// Rebuilds the "My Favorites" category: the liked sounds, then the tags shown in menus.
+    void RefreshFavoritesFilter();
+    /// Rebuilds the "My Playlists" category, one child per listed playlist (made once there is one).
+    void RebuildPlaylistsCategory();
     /// Jumps to the root's category of that kind (logged when the tree lacks it).
     void SetCurrentFilterCategory(int kind);
     virtual void BrowseSoundBanks() { SetCurrentFilterCategory(eBrowseSoundBanks); }

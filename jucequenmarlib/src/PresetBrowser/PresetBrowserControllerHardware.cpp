@@ -64,8 +64,8 @@ void PresetBrowserController::BuildHardwareBrowseTree()
                 .AddChild(eBrowseSubtypes, &mSubtypes, "Types Filter Button", Subvisitable::kAutoEnterNever);
         subtypes.AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
     }
-    AddFavoritesBrowseNodes();
-    AddPlaylistBrowseNodes();
+    RefreshFavoritesFilter();
+    RebuildPlaylistsCategory();
     if (mCharacteristics.mEnabled)
         mBrowseRoot
             .AddChild("Characteristics", eBrowseCharacteristics, &mCharacteristics,
@@ -79,7 +79,7 @@ void PresetBrowserController::BuildHardwareBrowseTree()
             .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
 }
 
-void PresetBrowserController::AddFavoritesBrowseNodes()
+void PresetBrowserController::RefreshFavoritesFilter()
 {
     Subvisitable& favorites = mBrowseRoot.FindOrAddChild("My Favorites", eBrowseMyFavorites);
     if (mCurrentNode != nullptr && favorites.Contains(mCurrentNode) && mCurrentNode != &favorites)
@@ -91,12 +91,13 @@ void PresetBrowserController::AddFavoritesBrowseNodes()
         favorites.AddChild(tag.mDisplayName, eBrowseTag, nullptr, std::string());
 }
 
-void PresetBrowserController::AddPlaylistBrowseNodes()
+void PresetBrowserController::RebuildPlaylistsCategory()
 {
     const std::vector<std::string>& keys = mModel.GetInstrumentKeys();
     const std::int64_t instrumentKey = keys.empty() ? 0 : std::atoll(keys.front().c_str());
     const std::vector<std::string> playlists = mModel.GetPlaylistNames(instrumentKey);
-    if (playlists.empty())
+    // Without playlists the category is not made; one made before loses the deleted ones.
+    if (playlists.empty() && mBrowseRoot.FindChild(eBrowseMyPlaylists) == nullptr)
         return;
     Subvisitable& node = mBrowseRoot.FindOrAddChild("My Playlists", eBrowseMyPlaylists);
     if (mCurrentNode != nullptr && node.Contains(mCurrentNode) && mCurrentNode != &node)

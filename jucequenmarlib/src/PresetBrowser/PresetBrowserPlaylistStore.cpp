@@ -229,3 +229,8 @@ void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::RefreshBrowserDisplay(
 {
     mController.RefreshHardwareDisplay(first, second, third);
 }
+
+void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::RebuildPlaylistsCategory()
+{
+    mController.RebuildPlaylistsCategory();
+}

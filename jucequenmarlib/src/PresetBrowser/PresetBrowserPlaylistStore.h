@@ -47,6 +47,7 @@ public:
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
     bool ScanInstrumentPresets() override;
     void RefreshBrowserDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third) override;
+    void RebuildPlaylistsCategory() override;
     void OpenThreadConnection() override;
     void CloseThreadConnection() override;
     bool LoadPlaylistPreset(const std::string& path, int playlistMarker) override;

@@ -100,6 +100,9 @@ public:
     {
         (void)first, (void)second, (void)third;
     }
+    /// Rebuilds the browser's playlists category on a controller keyboard
+    /// from the listed playlists; nothing for a store without a browser.
+    virtual void RebuildPlaylistsCategory() {}
     /// Opens (closes) the calling thread's own database connection: a worker
     /// that uses the store brackets its work with these.
     virtual void OpenThreadConnection() = 0;

@@ -56,6 +56,9 @@ void PlaylistController::RefreshPlaylists()
             if (mMenu != nullptr)
                 mMenu->UpdatePlaylists(true);
         });
+    // A controller keyboard browses the playlists too.
+    if (mStore != nullptr)
+        mStore->RebuildPlaylistsCategory();
 }
 
 bool PlaylistController::PlaylistExists(const std::string& name) const

@@ -613,6 +613,29 @@ TEST_F(PlaylistModelTest, TheMenuHearsOfAnOpenedPlaylistOnceAndOfEveryNewList)
     Controller().SetMenu(nullptr);
 }
 
+TEST_F(PlaylistModelTest, TheKeyboardsPlaylistsCategoryFollowsEveryChangeOfTheList)
+{
+    const auto category = [this]
+    {
+        std::vector<std::string> names;
+        if (const Subvisitable* node = mController.GetBrowseRoot().FindChild(eBrowseMyPlaylists))
+            for (int i = 0; i < node->ChildCount(); ++i)
+                names.push_back(node->ChildAt(i)->mName);
+        return names;
+    };
+    EXPECT_TRUE(category().empty()) << "no playlist yet";
+    std::string error;
+    for (std::string name : {"Gig", "Encore"})
+        ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Encore"}), category());
+    ASSERT_TRUE(Controller().RenamePlaylist("Gig", "Tour", error)) << error;
+    EXPECT_EQ((std::vector<std::string>{"Tour", "Encore"}), category());
+    ASSERT_TRUE(Controller().DeletePlaylist("Encore"));
+    EXPECT_EQ((std::vector<std::string>{"Tour"}), category());
+    ASSERT_TRUE(Controller().DeletePlaylist("Tour"));
+    EXPECT_TRUE(category().empty()) << "the keyboard offers no deleted playlist";
+}
+
 } // namespace
 
 // ---- The fixed-slot layout ---------------------------------------------------------------------------
