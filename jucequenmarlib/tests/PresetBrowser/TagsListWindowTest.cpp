@@ -290,6 +290,13 @@ TEST_F(TagsListWindowTest, EditModeListsEveryTagWithItsSwitchAndAClickTogglesIt)
     for (const TagListEntry& tag : mController.GetModel().GetTags(true))
         shown.push_back(tag.mName);
     EXPECT_EQ((std::vector<std::string>{"Orange", "Yellow", "Green"}), shown) << "in the database";
+    const Subvisitable* favorites = mController.GetBrowseRoot().FindChild(eBrowseMyFavorites);
+    ASSERT_NE(favorites, nullptr);
+    std::vector<std::string> entries;
+    for (int i = 0; i < favorites->ChildCount(); ++i)
+        entries.push_back(favorites->ChildAt(i)->mName);
+    EXPECT_EQ((std::vector<std::string>{"Liked Sounds", "Orange", "Yellow", "Green"}), entries)
+        << "the keyboard's favourites follow the tags shown in menus";
 }
 
 TEST_F(TagsListWindowTest, RenamingGoesThroughTheTextInputAndATakenNameIsRefused)

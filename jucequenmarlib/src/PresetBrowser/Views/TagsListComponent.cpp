@@ -95,6 +95,8 @@ TagsListComponent::TagsListComponent(const std::string& name, TagsModel* model,
                                              mSetEditButtonText(mModel->GetShowAll() ? "Done" : "Edit");
                                              mModel->Reload();
                                              PostRefresh(true, false);
+                                             // Leaving edit mode may have shown or hidden tags in menus.
+                                             mController->RefreshFavoritesFilter();
                                          }));
     RegisterSlot<>("ShouldHideEditButton", std::function<void()>(
                                                [this]
