@@ -610,7 +610,15 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
         return;
     chosen.SetSelectedNames({name}, false);
     if (name == mSelectedPackName)
+    {
+        RefreshPackPresetList();
+        if (mDisplay != nullptr)
+        {
+            mDisplay->PackPageOpened();
+            PlayCurrentPackDemo();
+        }
         return;
+    }
     mSelectedPackName = name;
     ReportUsage(kUsageSelected, name);
     // Another pack's presets start in name order, as its page's header shows.
@@ -621,10 +629,28 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
         mPackPage->SetPack(mCurrentPack);
     RefreshPackPresetList();
     if (mDisplay != nullptr)
+    {
         mDisplay->PackPageOpened();
+        PlayCurrentPackDemo();
+    }
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::PlayCurrentPackDemo()
+{
+    IPresetManager* manager = GetPresetManager();
+    if (manager == nullptr)
+        return;
+    // Which of a pack's songs comes first is the database's choice; a pack without one gives an empty
+    // address.
+    const std::string url = GetStoreDatabase().QueryText(
+        {"SELECT d.url FROM Purchasable_Packs_DemoSongs p JOIN Demo_Songs d ON p.song_id = d.key_id WHERE "
+         "p.product_id = " +
+             std::to_string(mCurrentPack.mProductId) + " LIMIT 1;",
+         {}});
+    manager->SetAudioStreamerUrl(url);
 }
 
 void SoundStoreController::OnPackListSelectionChanged(PurchasablePacksController& list)

@@ -275,6 +275,8 @@ private:
     void RegisterFreePack(std::int32_t productId);
     /// The store's preset list: the current pack's presets while the store is open, else none.
     void RefreshPackPresetList();
+    /// Hands the current pack's first demo song (empty without one) to the preset manager's demo stream.
+    void PlayCurrentPackDemo();
     void SortPackPresets();
     void RetryDownload();
     void TryStorePreset();

@@ -28,6 +28,7 @@ public:
     {
         mCatalogueUpdates.push_back({convert, refresh});
     }
+    void SetAudioStreamerUrl(const std::string& url) override { mDemoUrls.push_back(url); }
     /// The events of one name, as their contents.
     std::vector<nlohmann::json> Events(const std::string& event) const
     {
@@ -41,6 +42,7 @@ public:
     std::vector<std::pair<std::string, nlohmann::json>> mEvents;
     std::vector<std::pair<std::string, float>> mValues;
     std::vector<std::pair<bool, bool>> mCatalogueUpdates;
+    std::vector<std::string> mDemoUrls;
     bool mNotified = false;
 };
 
@@ -197,4 +199,28 @@ TEST_F(StoreOpeningTest, ADownloadRequestIsLoggedWithItsKindAndFolder)
     const FakeInstallerService::Download& download = mService.mDownloads.front();
     EXPECT_EQ(log.Count("Start QHub Preset Pack download " + download.mKind + " " + download.mDestination),
               1u);
+}
+
+TEST_F(StoreOpeningTest, APackShownOnThePanelHandsItsDemoSongToTheDemoStream)
+{
+    PurchasableContent neon = Item(1, "Neon");
+    neon.mDemoSongs = {{"Night drive", "night.mp3", "", "https://example.com/night.mp3"}};
+    PurchasableContent dust = Item(2, "Dust");
+    Sync({neon, dust});
+    mController->OnStoreShown(true);
+
+    mController->SelectPack(StoreList::AllPacks, "Neon");
+    mController->SelectPack(StoreList::AllPacks, "Dust");
+    // The same pack picked again opens its page again, with its demo.
+    mController->SelectPack(StoreList::AllPacks, "Neon");
+    mController->SelectPack(StoreList::AllPacks, "Neon");
+    EXPECT_EQ(mRecorder.mDemoUrls,
+              (std::vector<std::string>{"https://example.com/night.mp3", "", "https://example.com/night.mp3",
+                                        "https://example.com/night.mp3"}));
+
+    // Without the panel nothing is playing the demo, so its address is left alone.
+    mController->SetDisplay(nullptr);
+    mController->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_EQ(mRecorder.mDemoUrls.size(), 4u);
+    mController->SetDisplay(&mDisplay);
 }
