@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "timing/CTiming.h"
 
+#include <algorithm>
 #include <boost/filesystem/operations.hpp>
 
 #include <chrono>
@@ -636,6 +637,19 @@ bool PresetBrowserController::SelectPlaylistPreset(int index)
     if (mPlaylistController == nullptr || !mPlaylistController->HasPresetEntries())
         return false;
     return mPlaylistController->SelectRelativePreset(index);
+}
+
+bool PresetBrowserController::SelectPlaylistSong(int index)
+{
+    return mPlaylistController != nullptr && mPlaylistController->SelectSongPreset(index, 0, false);
+}
+
+bool PresetBrowserController::SelectCurrentSongPreset(int position)
+{
+    if (mPlaylistController == nullptr)
+        return false;
+    const int song = std::max(mPlaylistController->GetCurrentSongIndex(), 0);
+    return mPlaylistController->SelectSongPreset(song, position, false);
 }
 
 bool PresetBrowserController::SetPlaylistEntryIndex(int index)

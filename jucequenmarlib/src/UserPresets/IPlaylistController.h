@@ -108,6 +108,15 @@ public:
     }
     /// Keeps the current entry when it is a preset entry, else selects the first entry.
     virtual void EnsureCurrentEntry() {}
+    /// Makes the preset `presetIndex` of song `songIdx` current, loading it unless
+    /// `selectOnly`; false when the song or the preset does not exist.
+    virtual bool SelectSongPreset(int songIdx, int presetIndex, bool selectOnly)
+    {
+        (void)songIdx, (void)presetIndex, (void)selectOnly;
+        return false;
+    }
+    /// The song index of the loaded entry; -1 without one.
+    virtual int GetCurrentSongIndex() const { return -1; }
     /// The song holding the highlighted entry, or empty.
     virtual std::string GetCurrentSongName() const { return {}; }
     /// The loaded entry's song and preset ("No preset" on a header); empty without one.

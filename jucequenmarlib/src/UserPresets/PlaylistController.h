@@ -205,7 +205,8 @@ public:
     void ShowEntry(int index);
     /// Marks the entry holding that copy current without loading it.
     bool SelectEntryByUuid(const std::string& uuid);
-    bool SelectSongPreset(int songIdx, int presetIndex, bool selectOnly);
+    bool SelectSongPreset(int songIdx, int presetIndex, bool selectOnly) override;
+    int GetCurrentSongIndex() const override;
     /// The cursor to the next (previous) preset entry; no wrap.
     void SelectNextPreset();
     void SelectPreviousPreset();

@@ -220,6 +220,11 @@ bool PlaylistController::SelectPresetBySongCounter(int counter)
     return true;
 }
 
+int PlaylistController::GetCurrentSongIndex() const
+{
+    return mCurrentEntry == -1 ? -1 : GetSongOfEntry(mCurrentEntry).mIdx;
+}
+
 PlaylistSongEntry PlaylistController::GetSongOfEntry(int index) const
 {
     if (!IsValidEntry(index))

@@ -455,6 +455,46 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
     EXPECT_EQ(mRequests.back().mPlaylistMarker, 0);
 }
 
+// Bank selects and program changes from MIDI: a song by its index, then a preset by its place in the
+// current song. Intro(0) holds Alpha and Beta, Middle(1) nothing, Outro(2) Gamma.
+TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrentSong)
+{
+    WriteGig();
+    Populate();
+    EXPECT_FALSE(mController.SelectPlaylistSong(0)) << "no playlist yet";
+    EXPECT_FALSE(mController.SelectCurrentSongPreset(0));
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+
+    struct Step
+    {
+        const char* mWhat;
+        bool mSong; // a song select, else a preset of the current song
+        int mIndex;
+        bool mTaken;
+        const char* mLoaded;
+        int mCurrent;
+    };
+    const std::vector<Step> steps = {
+        {"a preset before any entry: the first song's", false, 1, true, "Beta", 2},
+        {"a song loads its first preset", true, 2, true, "Gamma", 5},
+        {"the place counts in the current song", false, 0, true, "Gamma", 5},
+        {"past the song's presets", false, 1, false, "Gamma", 5},
+        {"a song without presets", true, 1, false, "Gamma", 5},
+        {"past the songs", true, 3, false, "Gamma", 5},
+        {"back to the first song", true, 0, true, "Alpha", 1},
+        {"its second preset", false, 1, true, "Beta", 2},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        const bool taken = step.mSong ? mController.SelectPlaylistSong(step.mIndex)
+                                      : mController.SelectCurrentSongPreset(step.mIndex);
+        EXPECT_EQ(taken, step.mTaken);
+        EXPECT_EQ(LastLoaded(), step.mLoaded);
+        EXPECT_EQ(Playlists().GetCurrentEntryIndex(), step.mCurrent);
+    }
+}
+
 TEST_F(ControllerPlaylistsTest, EndingPlaylistModeGivesTheResultListBackAndTellsTheView)
 {
     WriteGig();
