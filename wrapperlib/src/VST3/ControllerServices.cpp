@@ -518,7 +518,7 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
             JuceQuenmarLib::PresetManager* owner = mData.mPresetManager.get();
             JuceQuenmarLib::PresetBrowserController* controller =
                 owner != nullptr ? owner->GetPresetBrowserController() : nullptr;
-            if (request != MidiFrontEnd::BrowserRequest::kPreset || controller == nullptr)
+            if (controller == nullptr)
                 return;
             try
             {
@@ -531,8 +531,25 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
                           "The preset browser cannot reach its database: ", error.what());
                 return;
             }
-            controller->ActivateList();
-            controller->LoadPresetByIndex(index);
+            switch (request)
+            {
+            case MidiFrontEnd::BrowserRequest::kPlaylist:
+                controller->SelectPlaylist(index);
+                break;
+            case MidiFrontEnd::BrowserRequest::kSong:
+                controller->SelectPlaylistSong(index);
+                break;
+            case MidiFrontEnd::BrowserRequest::kPreset:
+                // Outside a playlist there is no song: a program change loads a row of the list.
+                if (controller->IsPlaylistModeActive())
+                {
+                    controller->SelectCurrentSongPreset(index);
+                    break;
+                }
+                controller->ActivateList();
+                controller->LoadPresetByIndex(index);
+                break;
+            }
         };
         // The hardware manager shows the browser's controller-keyboard browsing.
         browser->SetBrowserHardware(mOutputHWManager.get());

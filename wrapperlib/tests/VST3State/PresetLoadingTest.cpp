@@ -25,6 +25,7 @@
 #include <chrono>
 #include <fstream>
 #include <filesystem>
+#include <tuple>
 #include <atomic>
 #include <thread>
 
@@ -651,6 +652,78 @@ TEST(BrowserProgramChanges, LoadTheBrowsersListRowThroughTheController)
     }
     WaitForLoads(controller);
     EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), cutoffs[1]);
+}
+
+// In a playlist, bank select MSB picks the playlist, LSB a song (its first preset) and a
+// program change the preset at that place of the current song.
+TEST(BrowserProgramChanges, SelectAPlaylistItsSongAndThePresetOfTheSong)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& browser = controller.GetPresetManager()->RequirePresetBrowserController();
+    const std::filesystem::path gig = std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) /
+                                      "Tarvex3" / "Playlists" / "Gig";
+    // Intro holds Alpha and Beta, Outro Gamma.
+    const std::vector<std::tuple<const char*, const char*, float>> entries = {
+        {"Intro", "Alpha", 0.11f}, {"Intro", "Beta", 0.22f}, {"Outro", "Gamma", 0.33f}};
+    for (const auto& [song, name, cutoff] : entries)
+    {
+        JuceQuenmarLib::PresetData preset;
+        preset.mId = JuceQuenmarLib::PresetDataId("Gig Bank", name, "Bass", "Me");
+        preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        preset.mParams["Filter_Cutoff"] = cutoff;
+        const std::filesystem::path path = gig / song / name / name;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path.string(), preset));
+    }
+    {
+        ScopedMessageThreadAccess access;
+        browser.populateDatabase(true);
+        browser.OnDatabaseReady();
+    }
+    ASSERT_NE(browser.GetPlaylistController(), nullptr);
+    const auto firstProgram = controller.GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0);
+    ASSERT_TRUE(firstProgram.has_value());
+    const int32_t firstHelper = controller.GetMidiFrontEnd().mFirstHelper;
+    // Messages of every MIDI channel count ("MIDI Channel" on all).
+    const auto midiChannel = controller.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    ASSERT_TRUE(midiChannel.has_value());
+    {
+        ScopedMessageThreadAccess access;
+        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), *midiChannel, ParamValue(0.5f / 17.0f));
+    }
+
+    struct Step
+    {
+        const char* mWhat;
+        int mController; // -1: a program change
+        int mValue;
+        float mCutoff; // after the step
+    };
+    const Step steps[] = {
+        {"MSB: the first playlist", 0, 0, -1.0f},
+        {"LSB: the second song", 32, 1, 0.33f},
+        {"LSB: the first song", 32, 0, 0.11f},
+        {"program change: the song's second preset", -1, 1, 0.22f},
+        {"program change past the song's presets", -1, 2, 0.22f},
+    };
+    const float before = instance.Value("Filter_Cutoff");
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        instance.Advance(kSecond);
+        {
+            ScopedMessageThreadAccess access;
+            const Steinberg::Vst::ParamID tag =
+                step.mController < 0 ? *firstProgram
+                                     : static_cast<Steinberg::Vst::ParamID>(firstHelper + step.mController);
+            ASSERT_EQ(controller.setParamNormalized(tag, step.mValue / 127.0), Steinberg::kResultOk);
+        }
+        WaitForLoads(controller);
+        EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), step.mCutoff < 0.0f ? before : step.mCutoff);
+    }
+    EXPECT_TRUE(browser.IsPlaylistModeActive());
 }
 
 } // namespace
