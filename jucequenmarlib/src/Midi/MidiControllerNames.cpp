@@ -47,6 +47,11 @@ int FindKnownController(std::string_view name)
     return -1;
 }
 
+bool IsGenericController(std::string_view name)
+{
+    return name == kGenericMidiController || name == kGeneric9Knobs || name == kGeneric9Knobs9Faders;
+}
+
 int GetLayoutIndex(std::string_view name)
 {
     for (std::size_t index = 0; index < kLayouts.size(); ++index)

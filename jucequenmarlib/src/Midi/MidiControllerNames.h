@@ -37,6 +37,8 @@ extern const std::string kDefaultConfigName; // "Default"
 
 /// The row of the name (exact match), or -1 for an unknown name.
 int FindKnownController(std::string_view name);
+/// Whether the name is one of the three generic controllers (rows 0 to 2).
+bool IsGenericController(std::string_view name);
 /// The index in kLayouts of the first layout name found inside the name; 0
 /// ("Generic") when none is.
 int GetLayoutIndex(std::string_view name);

@@ -8,6 +8,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "Midi/MidiControllerNames.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
@@ -25,11 +26,6 @@ constexpr float kRelativeRest = 0.503937f;
 constexpr uint32_t kSavedAnywhere =
     ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kSavedInPrefFile;
 
-bool IsAbsoluteKnobController(const std::string& name)
-{
-    return name == "Generic MIDI Controller" || name == "Generic 9 Knobs" ||
-           name == "Generic 9 Knobs + 9 Faders";
-}
 } // namespace
 
 ControllerEdits::ControllerEdits(BaseController& owner, ControllerSharedState& data)
@@ -92,7 +88,8 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, float value)
 {
     const std::string& controller = mData.mServices.mCurrentControllerName;
-    if (IsAbsoluteKnobController(controller))
+    // The generic controllers have absolute knobs.
+    if (JuceQuenmarLib::MidiControllerNames::IsGenericController(controller))
     {
         // Per instance: another instance's knob positions are not ours.
         auto& last = mLastControllerValues;

@@ -12,6 +12,7 @@
 #include "math/mapping/IPotardMapping.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
+#include "Midi/MidiControllerNames.h"
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -45,10 +46,6 @@ using ReservedParams::kMpeEnabled;
 using ReservedParams::kMpeGlobalChannel;
 using ReservedParams::kMpeNoteChannels;
 using ReservedParams::kMpeSlideController;
-
-/// The controllers a user may choose without a connected keyboard.
-constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",
-                                                            "Generic 9 Knobs + 9 Faders"};
 
 /// The index a list parameter's value stands for: clamp(int(count x value), 0, count - 1); 0 without texts.
 size_t ValueIndex(const BaseParameter& parameter, float value)
@@ -219,11 +216,11 @@ void ControllerMidiSettings::InitializeMidiAssignment()
     const std::vector<std::string> connected =
         mData.mOutputMidiManager != nullptr ? mData.mOutputMidiManager->FindControllersWithConnectedOutput()
                                             : std::vector<std::string>();
-    std::string name = kGenericControllers[0];
+    std::string name = JuceQuenmarLib::MidiControllerNames::kGenericMidiController;
     if (connected.empty())
     {
-        if (std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) !=
-            kGenericControllers.end())
+        // Without a connected keyboard a user may choose only a generic controller.
+        if (JuceQuenmarLib::MidiControllerNames::IsGenericController(setting))
             name = setting;
     }
     else if (connected.size() > 1 && !setting.empty())
