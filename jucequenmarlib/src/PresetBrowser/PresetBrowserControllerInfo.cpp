@@ -6,6 +6,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
+#include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/ScopedTransaction.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -18,8 +19,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const std::string kMultipleSelection = "Multiple Selection";
-const std::string kExistingPresetMessage =
-    "You are trying to update to an existing preset.\nOperation not permitted.";
 const std::string kFactoryOverUserMessage =
     "You are trying to save a modified USER preset under a FACTORY preset "
     "with the SAME PRESET and BANK name.\nOperation not permitted.";
@@ -388,7 +387,7 @@ bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& t
         }
         if (onDisk(candidate) && !inDatabase(candidate) && candidate.mPack != current.mPack)
         {
-            message = kExistingPresetMessage;
+            message = kCaseOverwriteMessage;
             return false;
         }
         if (designer && !source.mFactory && inDatabase(candidate))
@@ -398,7 +397,7 @@ bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& t
         }
         if (inDatabase(candidate) && (candidate.mName != current.mName || candidate.mPack != current.mPack))
         {
-            message = kExistingPresetMessage;
+            message = kCaseOverwriteMessage;
             return false;
         }
         return true;

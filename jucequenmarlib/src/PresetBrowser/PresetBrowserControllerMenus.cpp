@@ -28,9 +28,6 @@ const char* const kSaveAsTitle = "Save As";
 /// The icon glyph beside the "save as" dialog's title (U+EA1C).
 const char* const kSaveAsIcon = "\xEE\xA8\x9C";
 const char* const kCannotSaveTitle = "Cannot save preset";
-const char* const kCaseOverwriteTitle = "Overwriting (Case-Sensitive)";
-const char* const kCaseOverwriteMessage =
-    "You are trying to update to an existing preset.\nOperation not permitted.";
 
 /// Tells the user why a menu's action is refused, when there is a pop-up to tell it in; false.
 bool Refuse(IBrowserMessagePopup* message, const std::string& title, const std::string& text)

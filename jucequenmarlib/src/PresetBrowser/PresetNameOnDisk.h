@@ -19,4 +19,10 @@ enum class NameOnDisk
 /// Any thread; a folder that cannot be read counts as holding nothing.
 NameOnDisk CheckNameOnDisk(const std::filesystem::path& folder, const std::string& fileName);
 
+/// What the user reads when a save or an edit would land on the file of
+/// another preset (a name that differs only in letter case, say).
+inline constexpr const char* kCaseOverwriteTitle = "Overwriting (Case-Sensitive)";
+inline constexpr const char* kCaseOverwriteMessage =
+    "You are trying to update to an existing preset.\nOperation not permitted.";
+
 } // namespace Quenmar::JuceQuenmarLib

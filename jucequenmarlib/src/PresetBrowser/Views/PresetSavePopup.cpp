@@ -7,6 +7,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/CharacteristicChoices.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetTextAlphabets.h"
@@ -35,9 +36,6 @@ const char* const kTemplateType = "Template";
 const char* const kDefaultSubtype = "Default";
 const char* const kCustomType = "Custom";
 const char* const kHostDisplayName = "Corvane";
-const char* const kCaseOverwriteTitle = "Overwriting (Case-Sensitive)";
-const char* const kCaseOverwriteMessage =
-    "You are trying to update to an existing preset.\nOperation not permitted.";
 const char* const kFactoryOverwriteQuestion =
     "You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK "
     "name. This will erase the FACTORY preset. Are you sure you want to overwrite it ? This operation "
