@@ -329,6 +329,8 @@ public:
 
     /// Sound-design mode: saves go to the factory presets.
     virtual bool IsSoundDesignMode() const { return false; }
+    /// Whether the instrument can look for presets that sound like the current one.
+    virtual bool IsSimilarPresetsDiscoveryAvailable() const { return false; }
     /// The preset database and the browser's list; null for none (not owned).
     void SetPresetDatabase(IPresetDatabase* database) { mPresetDatabase = database; }
     IPresetDatabase* GetPresetDatabase() const { return mPresetDatabase; }

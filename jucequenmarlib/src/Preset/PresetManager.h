@@ -300,6 +300,8 @@ public:
         virtual void SaveSlotPreferences(unsigned slot) { (void)slot; }
         /// Writes the instrument's NKS information.
         virtual void DumpNksInfo() {}
+        /// Whether the instrument can look for presets that sound like the current one.
+        virtual bool IsSimilarPresetsDiscoveryAvailable() const { return false; }
     };
 
     PresetManager() = default;
@@ -469,6 +471,11 @@ public:
     /// "validatormode.txt"); SetSoundDesignMode writes there.
     void ReadInternalModes(const boost::filesystem::path& makerFolder);
     bool IsSoundDesignMode() const override { return mSoundDesignMode; }
+    /// The instrument's answer (false without a host).
+    bool IsSimilarPresetsDiscoveryAvailable() const override
+    {
+        return mHost != nullptr && mHost->IsSimilarPresetsDiscoveryAvailable();
+    }
     /// Switches sound-design mode and keeps the choice for the next instance
     /// (the marker file holds "1" or "0"; nothing is written when it cannot be opened).
     void SetSoundDesignMode(bool on);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "MenuTexts.h"
@@ -507,6 +508,33 @@ TEST_F(PresetToolbarWindowTest, AGuiWithoutPlaylistsOffersNoPlaylistMenu)
     EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()),
               (std::vector<std::string>{"Save Preset", "Save Preset As...", "Rename Preset...",
                                         "Delete Preset", "-"}));
+}
+
+// An instrument that can look for similar presets gets the item after the
+// deletion; choosing it only emits the toolbar's signal.
+TEST_F(PresetToolbarWindowTest, AnInstrumentThatFindsSimilarPresetsOffersTheSearch)
+{
+    class SimilarPresetsHost : public QuietPresetHost
+    {
+    public:
+        bool IsSimilarPresetsDiscoveryAvailable() const override { return true; }
+    };
+    // Outlives the manager, which keeps pointing at it.
+    static SimilarPresetsHost host;
+    mManager.SetHost(&host);
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    int heard = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("DiscoverSimilarPresets", entry));
+    boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&heard] { ++heard; });
+    EXPECT_EQ(
+        Texts(Toolbar().BuildPresetMenu()),
+        (std::vector<std::string>{"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
+                                  "Discover Similar Presets", "-", "Add To Playlist>", "  + New Playlist"}));
+    ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "Discover Similar Presets"));
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsksFirst)

@@ -142,6 +142,12 @@ void BrowserToolbarPreset::AddSaveItems(juce::PopupMenu& menu)
                           [](BrowserToolbarPreset& toolbar) { toolbar.RequestRename(); }));
 }
 
+void BrowserToolbarPreset::AddDiscoverSimilarItem(juce::PopupMenu& menu)
+{
+    menu.addItem(MakeItem(*this, "Discover Similar Presets", true,
+                          [](BrowserToolbarPreset& toolbar) { toolbar.mDiscoverSimilarPresets(); }));
+}
+
 bool BrowserToolbarPreset::CanEditDisplayedPreset() const
 {
     if (mPresetManager == nullptr)
@@ -499,6 +505,8 @@ juce::PopupMenu BrowserToolbarPreset::BuildPresetMenu()
     juce::PopupMenu menu;
     AddSaveItems(menu);
     AddDeleteItem(menu);
+    if (mPresetManager != nullptr && mPresetManager->IsSimilarPresetsDiscoveryAvailable())
+        AddDiscoverSimilarItem(menu);
     const PresetDataId id =
         mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
     AddTagItems(menu, id);

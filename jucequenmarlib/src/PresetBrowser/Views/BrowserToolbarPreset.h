@@ -269,6 +269,8 @@ protected:
     virtual bool AddNewPresetItem(juce::PopupMenu& menu);
     virtual void AddSaveItems(juce::PopupMenu& menu);
     virtual void AddDeleteItem(juce::PopupMenu& menu);
+    /// The preset menu's search for presets that sound like the current one.
+    virtual void AddDiscoverSimilarItem(juce::PopupMenu& menu);
     virtual void AddOpeningPresetItem(juce::PopupMenu& menu);
     virtual void AddImportExportItems(juce::PopupMenu& menu);
     virtual void AddResizeWindowMenu(juce::PopupMenu& menu);
