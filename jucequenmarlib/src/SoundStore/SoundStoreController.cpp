@@ -611,12 +611,7 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     chosen.SetSelectedNames({name}, false);
     if (name == mSelectedPackName)
     {
-        RefreshPackPresetList();
-        if (mDisplay != nullptr)
-        {
-            mDisplay->PackPageOpened();
-            PlayCurrentPackDemo();
-        }
+        ShowCurrentPack();
         return;
     }
     mSelectedPackName = name;
@@ -627,15 +622,19 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     InitCurrentPresetPackInfo(name);
     if (mPackPage != nullptr)
         mPackPage->SetPack(mCurrentPack);
-    RefreshPackPresetList();
-    if (mDisplay != nullptr)
-    {
-        mDisplay->PackPageOpened();
-        PlayCurrentPackDemo();
-    }
+    ShowCurrentPack();
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::ShowCurrentPack()
+{
+    RefreshPackPresetList();
+    if (mDisplay == nullptr)
+        return;
+    mDisplay->PackPageOpened();
+    PlayCurrentPackDemo();
 }
 
 void SoundStoreController::PlayCurrentPackDemo()
@@ -647,9 +646,8 @@ void SoundStoreController::PlayCurrentPackDemo()
     // address.
     const std::string url = GetStoreDatabase().QueryText(
         {"SELECT d.url FROM Purchasable_Packs_DemoSongs p JOIN Demo_Songs d ON p.song_id = d.key_id WHERE "
-         "p.product_id = " +
-             std::to_string(mCurrentPack.mProductId) + " LIMIT 1;",
-         {}});
+         "p.product_id = ? LIMIT 1;",
+         {std::int64_t{mCurrentPack.mProductId}}});
     manager->SetAudioStreamerUrl(url);
 }
 

@@ -275,6 +275,8 @@ private:
     void RegisterFreePack(std::int32_t productId);
     /// The store's preset list: the current pack's presets while the store is open, else none.
     void RefreshPackPresetList();
+    /// The current pack's presets, and on the panel its page and its demo song.
+    void ShowCurrentPack();
     /// Hands the current pack's first demo song (empty without one) to the preset manager's demo stream.
     void PlayCurrentPackDemo();
     void SortPackPresets();
