@@ -8,12 +8,18 @@
 #include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 #include "wrapperlib/src/VST2/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,11 +164,31 @@ private:
 class Vst2WrapperTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RecordingHost::sCurrent = &mHost; }
+    void SetUp() override
+    {
+        // The module saves user preferences (the MIDI channel filter among them) in the user's
+        // state folder; each test has its own, so that other test programs running at the same
+        // time neither read nor overwrite them.
+        if (const char* home = std::getenv("XDG_STATE_HOME"))
+            mPreviousStateHome = home;
+        mStateHome = std::filesystem::temp_directory_path() /
+                     ("tarvex-vst2-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(mStateHome);
+        std::filesystem::create_directories(mStateHome);
+        ::setenv("XDG_STATE_HOME", mStateHome.c_str(), 1);
+        RecordingHost::sCurrent = &mHost;
+    }
     void TearDown() override
     {
         Close();
         RecordingHost::sCurrent = nullptr;
+        if (mPreviousStateHome)
+            ::setenv("XDG_STATE_HOME", mPreviousStateHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(mStateHome, ignored);
     }
 
     AEffect* Open(const std::string& version = "1.2.3.4")
@@ -190,9 +216,24 @@ protected:
         return mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt);
     }
 
+    /// Sets the module's MIDI channel filter (0: every channel) and waits for its notices.
+    void SelectMidiChannel(int channel)
+    {
+        const auto id = Controller().GetReservedInternalParamId(WrapperLib::ReservedParams::kMidiChannel, 0);
+        ASSERT_TRUE(id.has_value());
+        {
+            WrapperLib::ScopedMessageThreadAccess access;
+            Controller().SetParamValue(2, *id,
+                                       WrapperLib::ParamValue((static_cast<float>(channel) + 0.5f) / 17.0f));
+        }
+        WrapperLib::PluginMessageThread::WaitForPostedWork();
+    }
+
     Vst2Wrapper& Wrapper() { return *static_cast<Vst2Wrapper*>(AudioEffectX::FromAEffect(mEffect)); }
     WrapperLib::Testing::TestController& Controller() { return *mFactory->mLast; }
 
+    std::filesystem::path mStateHome;
+    std::optional<std::string> mPreviousStateHome;
     RecordingHost mHost;
     AEffect* mEffect = nullptr;
     TestFactory* mFactory = nullptr;

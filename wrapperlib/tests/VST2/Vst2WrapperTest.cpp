@@ -347,22 +347,10 @@ VstMidiEvent ControllerEvent(int channel, int controller, int value)
 
 TEST_F(Vst2WrapperTest, TheControllerTableFollowsTheModulesAssignmentsOnEveryThread)
 {
-    using Quenmar::WrapperLib::ReservedParams::kMidiChannel;
     ASSERT_NE(Open(), nullptr);
     Vst2Wrapper& wrapper = Wrapper();
-    const auto channelParam = Controller().GetReservedInternalParamId(kMidiChannel, 0);
-    ASSERT_TRUE(channelParam.has_value());
     // "MIDI Channel" holds "All" and the sixteen channels; the module then answers only for its channel.
-    const auto selectChannel = [&](int channel)
-    {
-        Controller().SetParamValue(
-            2, *channelParam, Quenmar::WrapperLib::ParamValue((static_cast<float>(channel) + 0.5f) / 17.0f));
-    };
-    {
-        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
-        selectChannel(0);
-    }
-    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+    ASSERT_NO_FATAL_FAILURE(SelectMidiChannel(0));
     const Vst::ParamID everyChannel = wrapper.GetMidiControllerTarget(0, 3, kVolumeController);
     ASSERT_NE(everyChannel, BaseWrapper::kNoParamId) << "every channel is mapped with the filter off";
 
@@ -384,11 +372,7 @@ TEST_F(Vst2WrapperTest, TheControllerTableFollowsTheModulesAssignmentsOnEveryThr
         // Off the message thread the notice comes later, from a worker: the setting changes unheard first.
         if (c.offThread)
             Controller().setComponentHandler(nullptr);
-        {
-            Quenmar::WrapperLib::ScopedMessageThreadAccess access;
-            selectChannel(c.channel);
-        }
-        Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+        SelectMidiChannel(c.channel);
         if (c.offThread)
             Controller().setComponentHandler(static_cast<Vst::IComponentHandler*>(&wrapper));
         if (c.offThread)
@@ -415,12 +399,6 @@ TEST_F(Vst2WrapperTest, TheControllerTableFollowsTheModulesAssignmentsOnEveryThr
     }
     EXPECT_EQ(wrapper.GetMidiControllerTarget(0, 4, kVolumeController), everyChannel + 130 * 1)
         << "channel 5 reaches its own helper";
-    // The filter is kept in the user's preferences: every channel again for the next instances.
-    {
-        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
-        selectChannel(0);
-    }
-    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
     EXPECT_EQ(wrapper.GetMidiControllerTarget(0, 16, kVolumeController), BaseWrapper::kNoParamId);
     EXPECT_EQ(wrapper.GetMidiControllerTarget(BaseWrapper::kMaxEventBuses, 0, 0), BaseWrapper::kNoParamId);
 }
