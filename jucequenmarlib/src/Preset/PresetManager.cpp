@@ -138,10 +138,11 @@ void PresetManager::MarkCurrentPresetModified()
     mIsCurrentPresetEdited = true;
 }
 
-void PresetManager::SetPresetModified(int, int subIndex)
+void PresetManager::SetPresetModified(int part, int subIndex)
 {
-    mIsCurrentPresetEdited = true;
     mLastModifiedSubIndex = subIndex;
+    // The views that show the edited mark hear which preset was edited.
+    NotifyPresetEdited(part > 0 ? static_cast<unsigned>(part) : 0u);
     if (!mListeners.empty())
         NotifyCurrentPresetChanged();
 }

@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetManager.h"
 #include "Undo/IUndoSystem.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +387,30 @@ TEST(PresetManagerEdits, AssignedIdsBecomeTheHostPresetsFirstPart)
     ASSERT_EQ(current.mChildren.size(), 2u);
     EXPECT_EQ(current.mChildren[0].mName, "Lead");
     EXPECT_EQ(current.mChildren[1].mName, "");
+}
+
+TEST(PresetManagerEdits, AnEditOfThePlayingSoundTellsThePresetListenersOnce)
+{
+    // The plug-in's manager, as the controller reports a parameter edit to it.
+    PresetManager manager;
+    manager.GetCurrentPreset().mId.mName = "Bass";
+    struct Named : RecordingListener
+    {
+        void PartPresetChanged(const PresetDataId& id, unsigned part, int child) override
+        {
+            mName = id.mName;
+            RecordingListener::PartPresetChanged(id, part, child);
+        }
+        std::string mName;
+    } listener;
+    manager.AddListener(&listener);
+    manager.OnParamModified(7, 0, 0);
+    EXPECT_EQ(manager.GetEditedMark(), "*");
+    EXPECT_EQ(listener.mCalls, std::vector<std::string>{"part 0 -1"});
+    EXPECT_EQ(listener.mName, "Bass");
+    manager.OnParamModified(8, 0, 0);
+    EXPECT_EQ(listener.mCalls.size(), 1u) << "a preset already edited is not announced again";
+    manager.RemoveListener(&listener);
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 #include <juce_events/juce_events.h>
 
 #include "Preset/PresetData.h"
-#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 namespace Quenmar::WrapperLib
 {
 
 bool PresetManagerMessageThread::IsMessageThread() const
 {
-    return !PluginMessageThread::IsOffMessageThread();
+    // Views may be touched only on JUCE's own message thread: a host thread
+    // that holds the access lock keeps the message thread out, but JUCE's
+    // components still refuse it, so its notices are posted too.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->isThisTheMessageThread();
 }
 
 void PresetManagerMessageThread::Post(std::function<void()> callback)

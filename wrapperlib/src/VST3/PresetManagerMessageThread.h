@@ -7,9 +7,9 @@
 namespace Quenmar::WrapperLib
 {
 
-/// The preset manager's view of the plug-in's message thread: a thread that
-/// holds the access lock counts as the message thread, and work posted from
-/// any other thread (a loader, an import worker) runs on it later.
+/// The preset manager's view of the plug-in's message thread: notices raised
+/// on any other thread (a host thread, a loader, an import worker) are posted
+/// and reach the listeners there later.
 class PresetManagerMessageThread final : public JuceQuenmarLib::IPresetManager::IMessageThread
 {
 public:

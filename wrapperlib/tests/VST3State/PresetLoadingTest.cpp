@@ -19,6 +19,7 @@
 #include "resources/Resources.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -304,7 +305,9 @@ TEST(PluginPresetManager, NoticesFromAnotherThreadReachItsListenersOnTheMessageT
         void Record()
         {
             ++mNotices;
-            mOnMessageThread = mOnMessageThread && !PluginMessageThread::IsOffMessageThread();
+            const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+            mOnMessageThread =
+                mOnMessageThread && messageManager != nullptr && messageManager->isThisTheMessageThread();
         }
         std::atomic<int> mNotices{0};
         std::atomic<bool> mOnMessageThread{true};
@@ -324,9 +327,15 @@ TEST(PluginPresetManager, NoticesFromAnotherThreadReachItsListenersOnTheMessageT
     worker.join();
     PluginMessageThread::WaitForPostedWork();
     {
+        // A host thread holding the access lock keeps the message thread out, but views may
+        // still not be touched there: its notice is posted too.
         ScopedMessageThreadAccess access;
-        // A host thread holding the access lock is told at once.
         manager.NotifyListeners(JuceQuenmarLib::IPresetManager::ePresetManagerChanged);
+        EXPECT_EQ(listener.mNotices.load(), 1) << "not told on the host's thread";
+    }
+    PluginMessageThread::WaitForPostedWork();
+    {
+        ScopedMessageThreadAccess access;
         manager.RemoveListener(&listener);
     }
     EXPECT_EQ(listener.mNotices.load(), 2);
