@@ -216,7 +216,6 @@ public:
     void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx);
     void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx);
     std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song);
-    bool PlaylistSongExists(const std::string& playlist, std::int64_t instrumentKey, const std::string& song);
     void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName, const std::string& newName);
 
     // ---- Featured presets and descriptions -------------------------------------------------

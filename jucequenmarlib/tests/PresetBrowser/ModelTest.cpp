@@ -325,7 +325,6 @@ TEST_F(PresetModelTest, PlaylistMirror)
     mModel.InsertPlaylistSong(key, "Song's One", 4);
     EXPECT_EQ(mModel.GetPlaylistSongKey(key, ""), 0);
     EXPECT_NE(mModel.GetPlaylistSongKey(key, "Song's One"), 0);
-    EXPECT_TRUE(mModel.PlaylistSongExists("Live 'Set'", 5, "Song's One"));
     mModel.SetPlaylistSongIdx(key, "Song's One", 3);
     mModel.RenamePlaylistSong(key, "Song's One", "Encore");
     EXPECT_EQ(Rows(mModel.GetDatabase(), "SELECT name, idx FROM Playlist_Songs"),
