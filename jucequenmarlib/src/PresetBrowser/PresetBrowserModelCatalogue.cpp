@@ -39,13 +39,14 @@ std::int64_t ToKey(const char* value)
     return value != nullptr ? static_cast<std::int64_t>(std::strtoll(value, nullptr, 10)) : 0;
 }
 
+/// Upper-cased characters compared as signed chars: bytes of non-ASCII
+/// letters sort before the ASCII ones.
 bool CaseInsensitiveLess(const std::string& a, const std::string& b)
 {
+    const auto upper = [](char c)
+    { return static_cast<signed char>(std::toupper(static_cast<unsigned char>(c))); };
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return std::toupper(static_cast<unsigned char>(x)) <
-                                                   std::toupper(static_cast<unsigned char>(y));
-                                        });
+                                        [&upper](char x, char y) { return upper(x) < upper(y); });
 }
 
 } // namespace
@@ -270,8 +271,9 @@ void PresetBrowserModel::AddSubtypes(const std::map<std::string, std::string>& s
     {
         const std::int64_t typeKey = GetTypeKey(type);
         values.emplace_back(subtype);
-        // A type without a row makes the whole statement fail (NOT NULL), as
-        // the scan inserts the types first.
+        // A type without a row gives a NULL key: INSERT OR IGNORE skips that
+        // row alone. A failing statement would roll back the scan's whole
+        // transaction of catalogue rows.
         if (typeKey != 0)
         {
             values.emplace_back(typeKey);

@@ -175,6 +175,36 @@ TEST_F(PresetModelTest, CatalogueRowsAreFoundAgainByName)
     EXPECT_EQ((caches.mPacks[{"Never", false}]), 0);
 }
 
+// The scan adds its catalogue rows in one transaction: a subtype whose type
+// has no row is left out without taking the other rows with it.
+TEST_F(PresetModelTest, ASubtypeOfAnUnknownTypeIsLeftOutOfTheScansBatchAlone)
+{
+    {
+        ScopedTransaction transaction(mModel.GetDatabase());
+        mModel.AddTypes({"Lead"});
+        mModel.AddSubtypes({{"Acid", "No Such Type"}, {"Big", "Lead"}});
+        mModel.AddSoundDesigners({"Someone"});
+        EXPECT_TRUE(transaction.Commit());
+    }
+    EXPECT_EQ(Rows(mModel.GetDatabase(), "SELECT name FROM Subtypes_V2"), std::vector<std::string>{"Big"});
+    EXPECT_EQ(Count("Sound_Designers"), 1);
+}
+
+// A type's subtypes, in use or from the table, sort without regard to case
+// and byte by byte as signed characters: a non-ASCII first letter sorts first.
+TEST_F(PresetModelTest, SubtypesOfATypeSortWithoutCaseNonAsciiFirst)
+{
+    PresetDataId odd = MakePreset("Bank", "Odd");
+    odd.mSubtype = "\xC3\x84ther";
+    Add(odd);
+    PresetDataId low = MakePreset("Bank", "Low");
+    low.mSubtype = "acid";
+    Add(low);
+    EXPECT_EQ(mModel.GetSubtypesOfType("Bass", kProductInstrumentId),
+              (std::vector<std::string>{"\xC3\x84ther", "acid", "Bass Line", "Hard Bass", "Plucked Bass",
+                                        "Soft Bass", "Sub Bass"}));
+}
+
 TEST_F(PresetModelTest, PresetsAreAddedUpdatedAndDeleted)
 {
     PresetDataId preset = MakePreset("Factory", "Round Bass");
