@@ -244,7 +244,12 @@ public:
     void FixDefaultVariationPresets();
     bool FixPresetVariation(const std::string& path);
     void FixRenamedAndUntypedPresets();
-    void CleanUnusedEntries(bool ownTransaction) { mModel.CleanUnusedEntries(ownTransaction); }
+    /// Sweeps the catalogue rows no preset uses; while populating it takes no
+    /// transaction of its own, its statements committing one by one.
+    void CleanUnusedEntries(bool ownTransaction)
+    {
+        mModel.CleanUnusedEntries(ownTransaction && OwnTransaction());
+    }
 
     // ---- Population steps ---------------------------------------------------------------
     /// Makes sure the default tags have their files (presets folder/"Shared"/

@@ -373,7 +373,7 @@ void PresetBrowserController::DeleteMissingPresets()
         if (transaction)
             transaction->Commit();
     }
-    mModel.CleanUnusedEntries(true);
+    CleanUnusedEntries(true);
     IncrementUpdateCounter();
 }
 

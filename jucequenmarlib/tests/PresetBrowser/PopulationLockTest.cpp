@@ -254,6 +254,31 @@ TEST_F(PopulationLockTest, AWaitingInstanceWaitsForALiveFillerAndTakesOverWhenIt
     EXPECT_FALSE(filler.Model().ReleaseUpdateLock("live filler")) << "the dead filler lost its lock";
 }
 
+// While an instance is populating, its sweep of unused rows takes no
+// transaction of its own: a step that fails (here a trigger refuses to delete
+// artists) leaves the other steps done.
+TEST_F(PopulationLockTest, ASweepWhilePopulatingCommitsStepByStep)
+{
+    MakeBank(1);
+    LiveFiller filler(mFile.Path());
+    std::unique_ptr<PresetBrowserController> second = StartInstance();
+    Database& database = second->GetModel().GetDatabase();
+    ASSERT_TRUE(WaitFor([&database] { return database.IsReady(); }, std::chrono::milliseconds(kHoldLimitMs)));
+    ASSERT_TRUE(second->IsPopulating());
+    database.execute("INSERT INTO Packs (name, factory) VALUES ('Empty User Bank', 0)");
+    database.execute("INSERT INTO Artists (name) VALUES ('Nobody')");
+    database.execute(
+        "CREATE TRIGGER keep_artists BEFORE DELETE ON Artists BEGIN SELECT RAISE(ABORT, 'kept'); END");
+
+    second->CleanUnusedEntries(true);
+    EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Packs WHERE name = 'Empty User Bank'"), 0);
+    EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Artists WHERE name = 'Nobody'"), 1);
+
+    database.execute("DROP TRIGGER keep_artists");
+    filler.Die();
+    second->WaitForPopulation();
+}
+
 // A filler killed half-way leaves the lock held; an instance started at once
 // waits for its stamp to stop, takes it over and completes the fill.
 TEST_F(PopulationLockTest, AKilledFillersLockIsTakenOverAndTheFillCompleted)
