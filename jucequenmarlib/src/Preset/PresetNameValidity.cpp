@@ -67,10 +67,7 @@ std::string GetNameValidityMessage(const std::string& kind, int code)
 
 bool IsSafePathElement(const std::string& name)
 {
-    const auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
-    return ValidateName(name) == eNameValid &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
-           std::none_of(name.begin(), name.end(), isControl);
+    return ValidateName(name) == eNameValid;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

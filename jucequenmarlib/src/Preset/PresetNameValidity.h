@@ -28,8 +28,8 @@ NameValidity ValidateName(const std::string& name);
 std::string GetNameValidityMessage(const std::string& kind, int code);
 
 /// Whether a preset or pack name can become one path element without
-/// leaving its folder: ValidateName accepts it (so neither "." nor "..") and
-/// it holds no "/", "\" or control character.
+/// leaving its folder: ValidateName accepts it (so neither "." nor "..", and
+/// no "/", "\" or control character).
 bool IsSafePathElement(const std::string& name);
 
 } // namespace Quenmar::JuceQuenmarLib
