@@ -358,10 +358,18 @@ void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
         return;
     // The keyboard's definition says how its encoder walks the browser's categories.
     const uint32_t flags = mData.mOutputMidiManager->FindController(name).mFlags;
+    const auto has = [flags](uint32_t bit) { return (flags & bit) != 0; };
     JuceQuenmarLib::HardwareBrowseOptions& options = browser->GetHardwareBrowseOptions();
-    options.StayInSubtypes = (flags & ControllerFlags::kLockInCategory) != 0;
-    options.SubtypeBackEntry = (flags & ControllerFlags::kAddBackButtonInCategory) != 0;
-    options.LoadFirstOnPush = (flags & ControllerFlags::kSelectFirstPresetOnCategoryChange) != 0;
+    options.BrowsePresetList = has(ControllerFlags::kCanSelectFilteringMode);
+    options.StopAtTypes = has(ControllerFlags::kLockInCategory);
+    options.SubtypeBackEntry = has(ControllerFlags::kAddBackButtonInCategory);
+    options.LoadFirstOnPush = has(ControllerFlags::kSelectFirstPresetOnCategoryChange);
+    options.StayInSubtypes = has(ControllerFlags::kIncludeAllTypeSubtypeOnlyOnController);
+    options.ShowLinkButton = has(ControllerFlags::kSingleInstanceLink);
+    // The subtypes offer "All" to a keyboard that asks for it; only its own screen shows it when
+    // the entry is for the controller alone.
+    browser->GetSubtypesFilter().SetAllEntry(has(ControllerFlags::kIncludeAllTypeSubtype),
+                                             has(ControllerFlags::kIncludeAllTypeSubtypeOnlyOnController));
     // A keyboard that chooses its filtering mode shows it: filters while shift is held, else presets.
     if ((flags & ControllerFlags::kCanSelectFilteringMode) != 0)
         presets->SetHardwareFilterMode(mOwner.GetHardwareBrowsing().IsShiftHeld() ? 0.0f : 1.0f);

@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace Quenmar;
@@ -314,7 +315,7 @@ TEST_F(MidiController, HostInstrumentProductsKeepTheirOwnControllersFromTheHost)
 }
 
 // A controller's definition flags reach the preset browser when it is chosen: how its encoder walks
-// the categories, and the filtering mode its screen shows.
+// the categories, whether the subtypes offer "All", and the filtering mode its screen shows.
 TEST_F(MidiController, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
 {
     const auto id = mController->GetReservedInternalParamId(ReservedParams::kMidiController, 0);
@@ -324,8 +325,10 @@ TEST_F(MidiController, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
     ControllerDefinition* knobs =
         mController->GetOutputMidiManager()->FindControllerToExtend("Generic 9 Knobs");
     ASSERT_NE(knobs, nullptr);
-    knobs->mFlags = ControllerFlags::kLockInCategory | ControllerFlags::kSelectFirstPresetOnCategoryChange |
-                    ControllerFlags::kCanSelectFilteringMode;
+    knobs->mFlags = ControllerFlags::kCanSelectFilteringMode | ControllerFlags::kLockInCategory |
+                    ControllerFlags::kSelectFirstPresetOnCategoryChange |
+                    ControllerFlags::kIncludeAllTypeSubtype |
+                    ControllerFlags::kIncludeAllTypeSubtypeOnlyOnController;
     JuceQuenmarLib::PresetBrowserController* browser =
         mController->GetPresetManager()->GetPresetBrowserController();
     ASSERT_NE(browser, nullptr);
@@ -333,15 +336,25 @@ TEST_F(MidiController, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
 
     mController->SetParamValue(OriginCode(ChangeOrigin::kHost), *id, ParamValue(0.5f));
     const JuceQuenmarLib::HardwareBrowseOptions& options = browser->GetHardwareBrowseOptions();
-    EXPECT_TRUE(options.StayInSubtypes);
+    EXPECT_TRUE(options.BrowsePresetList) << "can_select_filtering_mode";
+    EXPECT_TRUE(options.StopAtTypes) << "lock_in_category";
     EXPECT_FALSE(options.SubtypeBackEntry);
     EXPECT_TRUE(options.LoadFirstOnPush);
+    EXPECT_TRUE(options.StayInSubtypes) << "include_all_type_subtype_only_on_controller";
+    EXPECT_FALSE(options.ShowLinkButton);
+    EXPECT_TRUE(browser->GetSubtypesFilter().HasAllEntry());
+    const std::vector<std::string>& subtypes = browser->GetSubtypesFilter().GetNames();
+    EXPECT_EQ(std::count(subtypes.begin(), subtypes.end(), "All"), 0)
+        << "the entry for the keyboard alone is not listed on the screen";
     EXPECT_GT(Value(*mode), 0.0f) << "presets are walked while shift is not held";
     EXPECT_EQ(browser->GetMidiControllerName(), "Generic 9 Knobs");
 
     mController->SetParamValue(OriginCode(ChangeOrigin::kHost), *id, ParamValue(0.0f));
-    EXPECT_FALSE(options.StayInSubtypes) << "the generic controller has no such flag";
+    EXPECT_FALSE(options.BrowsePresetList) << "the generic controller has no such flag";
+    EXPECT_FALSE(options.StopAtTypes);
     EXPECT_FALSE(options.LoadFirstOnPush);
+    EXPECT_FALSE(options.StayInSubtypes);
+    EXPECT_FALSE(browser->GetSubtypesFilter().HasAllEntry());
     EXPECT_EQ(browser->GetMidiControllerName(), "Generic MIDI Controller");
 }
 
