@@ -509,6 +509,12 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
             IsTestModule() ? JuceQuenmarLib::DatabaseOpening::kNow
                            : JuceQuenmarLib::DatabaseOpening::kOnWorker);
         browser->SetDatabaseExisted(existed);
+        // With this instrument's own folder present its own scan tells the other instances, so the
+        // other instruments' folders count once at the end instead of once each.
+        browser->SetDeferCounter(
+            std::filesystem::exists(std::filesystem::path(manager.GetPresetsFolder()) /
+                                        JuceQuenmarLib::PresetBrowserController::kOwnFolder,
+                                    error));
         // Saving files presets through the browser's database, and program
         // changes load rows of the browser's list.
         manager.SetPresetDatabase(browser.get());
