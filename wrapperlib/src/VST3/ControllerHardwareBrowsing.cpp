@@ -70,6 +70,12 @@ ControllerHardwareBrowsing::ControllerHardwareBrowsing(BaseController& owner, Co
 {
 }
 
+void ControllerHardwareBrowsing::PrepareBrowser(JuceQuenmarLib::PresetBrowserController& browser)
+{
+    browser.WaitForPopulation();
+    browser.ActivateList();
+}
+
 bool ControllerHardwareBrowsing::IsHardwareBrowseChangeIgnored(int source) const
 {
     if (const JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner))
@@ -83,7 +89,7 @@ void ControllerHardwareBrowsing::BrowseFilterFromHardware(int32_t steps, float f
     JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
     if (browser == nullptr || (steps == 0 && fraction == 0.0f))
         return;
-    browser->WaitForPopulation();
+    PrepareBrowser(*browser);
     mOwner.ReportUsageEvent(kUsageCategory, "Browse Filter", kUsageRevision);
     const JuceQuenmarLib::HardwareBrowseDisplay display =
         browser->HardwareBrowseTurn({steps, fraction}, fromEncoder);
@@ -96,7 +102,7 @@ void ControllerHardwareBrowsing::ValidateFilterFromHardware(bool pressed)
     JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
     if (browser == nullptr)
         return;
-    browser->WaitForPopulation();
+    PrepareBrowser(*browser);
     // The release validates: the press is only the start of the gesture.
     if (pressed)
         return;
@@ -112,7 +118,7 @@ void ControllerHardwareBrowsing::BrowsePresetFromHardware(int32_t steps, float f
     JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
     if (browser == nullptr)
         return;
-    browser->WaitForPopulation();
+    PrepareBrowser(*browser);
     if (steps == 0 && fraction == 0.0f)
         return;
     mOwner.ReportUsageEvent(kUsageCategory, "Browse Preset", kUsageRevision);
@@ -134,7 +140,7 @@ void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
     JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
     if (browser == nullptr)
         return;
-    browser->WaitForPopulation();
+    PrepareBrowser(*browser);
     browser->SetHardwareButtonHeld(JuceQuenmarLib::HardwareButton::kValidate, pressed);
     mTimers.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
     if (pressed)

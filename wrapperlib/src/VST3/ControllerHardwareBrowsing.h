@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetBrowserController;
+}
+
 namespace Quenmar::WrapperLib
 {
 
@@ -27,6 +32,11 @@ class ControllerHardwareBrowsing : private ControllerPart
 public:
     /// The long presses are timed by the instance's message timers.
     ControllerHardwareBrowsing(BaseController& owner, ControllerMessages& timers);
+
+    /// Readies the browser for a keyboard's step: its start-up filling over and its list
+    /// activated, since the filter lists follow the database only from that activation on (a
+    /// browser panel that was never shown has not activated it).
+    static void PrepareBrowser(JuceQuenmarLib::PresetBrowserController& browser);
 
     /// True when a browsing change of that source is not the keyboard's: the
     /// preset browser's own veto, else every source but the host, a learned

@@ -154,7 +154,7 @@ void SelectPresetTimeout(const Change& change)
     if (browser == nullptr || change.mValue == kEncoderCentre || change.mValue == 0.0f)
         return;
     const long step = std::clamp(std::lround(change.mValue * kControllerSteps) - kEncoderCentreStep, -1L, 1L);
-    browser->WaitForPopulation();
+    ControllerHardwareBrowsing::PrepareBrowser(*browser);
     browser->GetRelativePreset(static_cast<int>(step), 0.0f);
     // Re-centred for the next turn; the instance's own write is no turn.
     change.mOwner.SetParamValue(kOwnSource, change.mId, ParamValue(kEncoderCentre));
@@ -201,7 +201,7 @@ void StepPresetButton(const Change& change, int step)
                                    change.mValue > 0.0f);
     if (change.mValue <= 0.0f)
         return;
-    browser->WaitForPopulation();
+    ControllerHardwareBrowsing::PrepareBrowser(*browser);
     change.Usage(step < 0 ? "Previous" : "Next");
     const bool filtering =
         (CurrentControllerFlags(change.mOwner) & ControllerFlags::kCanSelectFilteringMode) != 0;
@@ -224,7 +224,7 @@ void SelectMultiFilter(const Change& change)
     JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
     if (browser == nullptr)
         return;
-    browser->WaitForPopulation();
+    ControllerHardwareBrowsing::PrepareBrowser(*browser);
     const bool pressed = change.mValue >= kPressedAbove;
     // A refused press lets the keyboard's button go again.
     if (!browser->ToggleMultiFilterSelection(pressed) && pressed)
@@ -238,7 +238,7 @@ void SelectFilterSnapshot(const Change& change)
     const int n = std::clamp(static_cast<int>(change.mValue * kSnapshotSteps), 0, kSnapshotSteps - 1);
     if (browser == nullptr || n % 2 == 0)
         return;
-    browser->WaitForPopulation();
+    ControllerHardwareBrowsing::PrepareBrowser(*browser);
     browser->ClearFilters(true);
     const int snapshot = n / 2 + 1;
     change.Usage("Snapshot", snapshot);
@@ -345,7 +345,7 @@ JuceQuenmarLib::PresetBrowserController* PressedFilterButton(const Change& chang
     JuceQuenmarLib::PresetBrowserController* browser = change.Browser();
     if (browser == nullptr || change.mValue < kPressedAbove)
         return nullptr;
-    browser->WaitForPopulation();
+    ControllerHardwareBrowsing::PrepareBrowser(*browser);
     return browser;
 }
 

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -732,6 +733,35 @@ TEST(HardwareBrowsing, TheSmallKeyboardGetsItsScreenBackWhenLeft)
     recorder.mWrites.clear();
     keyboard.controller.GetOutputMidiManager()->SetCurrentController(other, {}, "", "");
     EXPECT_TRUE(recorder.mWrites.empty()) << "another keyboard keeps its screen";
+}
+
+// A keyboard may browse before the browser panel was ever shown: its first step activates the
+// list, from which on the filter lists follow the database.
+TEST(HardwareBrowsing, AKeyboardsFirstStepActivatesTheBrowsersList)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(ControllerHardwareBrowsing&)> mStep;
+    };
+    const Case cases[] = {
+        {"filter encoder", [](ControllerHardwareBrowsing& b) { b.BrowseFilterFromHardware(1, 0.0f, true); }},
+        {"filter button", [](ControllerHardwareBrowsing& b) { b.ValidateFilterFromHardware(false); }},
+        {"preset encoder", [](ControllerHardwareBrowsing& b) { b.BrowsePresetFromHardware(1, 0.0f); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        LiveInstance instance;
+        ASSERT_TRUE(instance.initialised);
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetBrowserController* browser =
+            instance.controller->GetPresetManager()->GetPresetBrowserController();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_FALSE(browser->IsListActivated());
+        c.mStep(instance.controller->GetHardwareBrowsing());
+        EXPECT_TRUE(browser->IsListActivated());
+    }
 }
 
 TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
