@@ -963,6 +963,21 @@ TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
     EXPECT_EQ(log.Count("OutputHWManager - Trying to remove a slot that does not exists : 3"), 1u);
 }
 
+// The genre category walks the genres among the characteristics; the other categories leave the
+// characteristic type alone.
+TEST_F(OutputHWManagerTest, TheGenreCategoryBrowsesTheGenresOfTheCharacteristics)
+{
+    Quenmar::Testing::TempFolder folder;
+    mPresets = std::make_unique<PresetManager>();
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    OutputHWManager manager(FrontEnd());
+    manager.SetFilterCategory(0);
+    EXPECT_EQ(browser->GetCharacteristicsFilter().GetCurrentType(), "");
+    manager.SetFilterCategory(1);
+    EXPECT_EQ(browser->GetCharacteristicsFilter().GetCurrentType(), "Genres");
+}
+
 TEST_F(OutputHWManagerTest, RefreshingTheHardwareShowsTheLoadedPresetOnceThePresetBrowserExists)
 {
     mPresets = std::make_unique<PresetManager>();

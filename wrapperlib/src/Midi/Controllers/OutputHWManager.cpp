@@ -24,6 +24,8 @@ namespace Quenmar::WrapperLib
 namespace
 {
 constexpr const char* kControllers = "controllers";
+/// The characteristic type the keyboard's genre category browses.
+constexpr const char* kGenresCategory = "Genres";
 /// The kind byte of a plain-text preset screen.
 constexpr char kPresetScreenKind = 0x01;
 constexpr const char* kBrowseToLoad = "Browse to load";
@@ -544,6 +546,8 @@ void OutputHWManager::SetFilterCategory(int32_t category)
         browser->SetCurrentFilterCategory(1);
         break;
     case 1:
+        // The keyboard's genre category walks one characteristic type of the characteristics.
+        browser->GetCharacteristicsFilter().SetCurrentType(kGenresCategory);
         browser->SetCurrentFilterCategory(4);
         break;
     case 2:
