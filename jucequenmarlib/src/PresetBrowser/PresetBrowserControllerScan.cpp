@@ -190,7 +190,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
     const boost::filesystem::path root(folder);
     if (!boost::filesystem::is_directory(root))
     {
-        PresetLog::Log("preset", LogLevel::Error, "[DIR NOT FOUND] Cannot process presets ", folder);
+        PRESET_LOG_LOCATED("preset", LogLevel::Error, "[DIR NOT FOUND] Cannot process presets ", folder);
         return false;
     }
     if (IsFillStopped())

@@ -73,7 +73,17 @@ TEST_F(ControllerBrowsingTest, APackFilterScansOnlyThatBankAndStrayPlaylistFiles
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Harbour Pad'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Iron Lead'"), 0);
     EXPECT_FALSE(boost::filesystem::exists(stray));
-    EXPECT_FALSE(mController.processPresetsFiles((Root() / "missing").string(), true, stamps, "", false));
+    // A missing folder is an error that says where it was found.
+    Quenmar::Testing::ObservedLogCapture<PresetLog::Channel> log;
+    const std::string missing = (Root() / "missing").string();
+    EXPECT_FALSE(mController.processPresetsFiles(missing, true, stamps, "", false));
+    const auto line = log.Find("[DIR NOT FOUND]");
+    EXPECT_EQ(line.mCategory, "preset");
+    EXPECT_EQ(line.mLevel, Quenmar::LogLevel::Error);
+    EXPECT_EQ(line.mText.rfind("PresetBrowserControllerScan.cpp:", 0), 0u) << line.mText;
+    EXPECT_NE(line.mText.find(" [processPresetsFiles] [DIR NOT FOUND] Cannot process presets " + missing),
+              std::string::npos)
+        << line.mText;
 }
 
 TEST_F(ControllerBrowsingTest, RowsWithoutTypeAreRetypedFromTheirFilesKeepingTheirHiddenFlag)
