@@ -529,6 +529,8 @@ void PresetBrowserController::timerCallback(int timerId)
             {
                 mWaitingForUpdate.store(false);
                 mPopulating.exchange(false);
+                if (mPresetManager != nullptr)
+                    mPresetManager->OnDatabaseReady();
                 UpdateSmartFilledControllers(true);
             }
             else
@@ -799,7 +801,12 @@ std::string PresetBrowserController::GetInstrumentDisplayName(const PresetDataId
 
 std::string PresetBrowserController::GetInstrumentDisplayName(unsigned instrumentId) const
 {
-    return instrumentId < kInstrumentCount ? GetInstrumentName(instrumentId, false) : std::string();
+    if (instrumentId >= kInstrumentCount)
+        return {};
+    // The catalogue's own name for an instrument that has one (a short name, a host's edition).
+    const InstrumentAliasTable& overrides = GetInstrumentAliasTableData();
+    const auto found = overrides.find(static_cast<std::int32_t>(instrumentId));
+    return found != overrides.end() ? found->second : GetInstrumentName(instrumentId, false);
 }
 
 bool PresetBrowserController::IsSoundDesignerMode() const

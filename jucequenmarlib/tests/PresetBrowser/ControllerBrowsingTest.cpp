@@ -128,6 +128,14 @@ TEST(ControllerPopulationTest, DestroyingTheControllerWhileItFillsStillReleasesT
     EXPECT_NE(value, "1");
 }
 
+/// A preset manager that counts how often it hears that the database is ready.
+class ReadyCountingManager : public IPresetManager
+{
+public:
+    void OnDatabaseReady() override { ++mReady; }
+    int mReady = 0;
+};
+
 TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd)
 {
     TempDatabase file;
@@ -175,7 +183,8 @@ TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd
                     {"INSERT INTO Status (name, value, timestamp) VALUES ('DBUpdate', ?, ?)",
                      {std::string(each.mLock), std::to_string(NowInSeconds() - each.mAgeSeconds)}});
         }
-        PresetBrowserController controller(file.Path(), nullptr, {"Tarvex3"});
+        ReadyCountingManager manager;
+        PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
         controller.Init(each.mAsynchronous);
         controller.WaitForPopulation();
         PresetBrowserModel& model = controller.GetModel();
@@ -201,6 +210,34 @@ TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd
         controller.timerCallback(0);
         EXPECT_FALSE(controller.IsWaitingForUpdate());
         EXPECT_FALSE(controller.IsPopulating());
+        // The manager hears once that the database is ready: when the worker's
+        // population is collected, or when the lock another instance held is
+        // released. A synchronous fill of its own is over before anyone listens.
+        EXPECT_EQ(manager.mReady, each.mAsynchronous || !each.mFills ? 1 : 0);
+    }
+}
+
+TEST(ControllerIdentityTest, AnInstrumentsDisplayNameIsTheCataloguesOwnNameWhenItHasOne)
+{
+    TempDatabase file;
+    PresetBrowserController controller(file.Path(), nullptr, {"Tarvex3"});
+    const struct
+    {
+        unsigned mId;
+        std::string mName;
+    } cases[] = {
+        {60, "Corvane Studio"},
+        {15, "Strom"},
+        {5, GetInstrumentName(5, false)},
+        {105, ""},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mId);
+        EXPECT_EQ(controller.GetInstrumentDisplayName(each.mId), each.mName);
+        PresetDataId id;
+        id.mInstrumentId = static_cast<std::int32_t>(each.mId);
+        EXPECT_EQ(controller.GetInstrumentDisplayName(id), each.mName);
     }
 }
 
