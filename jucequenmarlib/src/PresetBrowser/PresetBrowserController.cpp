@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <boost/filesystem/operations.hpp>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <iomanip>
@@ -729,7 +730,7 @@ void PresetBrowserController::SetSearchText(const std::string& text)
 {
     mModel.mSearchText = text;
     if (!text.empty() && mPresetManager != nullptr)
-        mPresetManager->AddUsageEvent("Filter", "Search", 1);
+        mPresetManager->AddUsageEventWithContent("Filter", "Search", nlohmann::json(text), 1);
 }
 
 void PresetBrowserController::ClearFilters(bool refresh)

@@ -10,6 +10,7 @@
 #include "PresetBrowser/ScopedTransaction.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -426,8 +427,9 @@ PresetDataId PresetBrowserController::CheckSaveAllowed(SaveRequest& request)
         request.mMustSaveAs = true;
         return {};
     }
-    mPresetManager->AddUsageEvent("Preset", request.mPartIndex != 0 ? "Save As Part" : "Save As", 1);
     const PresetData& current = mPresetManager->GetCurrentPreset();
+    mPresetManager->AddUsageEventWithContent("Preset", request.mPartIndex != 0 ? "Save As Part" : "Save As",
+                                             current.mId.ToJson(), 1);
     PresetDataId chosen = current.mId;
     if (current.mId.mInstrumentId == kHostMultiInstrument && current.mId.mMode != 0)
     {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>
@@ -843,6 +844,45 @@ TEST(ControllerSaveIntoPartTest, TheIdentityGoesToTheWholePresetOrItsPartAndInco
     }
     PresetBrowserController alone(file.Path(), nullptr, {"Tarvex3"});
     EXPECT_FALSE(alone.SavePresetIntoPart(identity("New", "My Bank"), 0));
+}
+
+// ---- Usage statistics ------------------------------------------------------------------------------------
+
+namespace
+{
+/// A preset manager that records the usage events it is told, with their contents.
+class UsageManager : public IPresetManager
+{
+public:
+    void AddUsageEventWithContent(const std::string& category, const std::string& event,
+                                  const nlohmann::json& content, int revision) override
+    {
+        mEvents.push_back(category + "/" + event + " " + content.dump() + " r" + std::to_string(revision));
+    }
+    std::vector<std::string> mEvents;
+};
+} // namespace
+
+TEST(ControllerUsageTest, ASearchIsReportedWithItsTextAndASaveWithTheCurrentIdentity)
+{
+    TempDatabase file;
+    UsageManager manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+    controller.SetSearchText("warm pad");
+    controller.SetSearchText(""); // clearing the search is no search
+    PresetDataId& current = manager.GetCurrentPreset().mId;
+    current.mName = "Old";
+    current.mPack = "Old Bank";
+    current.mInstrumentId = 5;
+    SaveRequest whole;
+    controller.CheckSaveAllowed(whole);
+    SaveRequest part;
+    part.mPartIndex = 1;
+    controller.CheckSaveAllowed(part);
+    const std::string identity = current.ToJson().dump();
+    EXPECT_EQ(manager.mEvents,
+              (std::vector<std::string>{"Filter/Search \"warm pad\" r1", "Preset/Save As " + identity + " r1",
+                                        "Preset/Save As Part " + identity + " r1"}));
 }
 
 // ---- The panel's list settings, the main toolbar and the browser's keys ---------------------------------
