@@ -86,7 +86,7 @@ void FilterTypesController::BuildWhereClause(const std::string& separator, SqlSt
         {
             for (const std::string& subtype : subtypes.GetSubtypesOfType(type))
                 if (Contains(selected, subtype))
-                    return subtype != kAllFilterEntry;
+                    return !(subtype == kAllFilterEntry && subtypes.HasAllEntry());
             return false;
         };
         types.erase(std::remove_if(types.begin(), types.end(), hasSelectedSubtype), types.end());
@@ -143,29 +143,32 @@ void FilterSubtypesController::RefreshNames(const SqlStatement& sql, bool pruneS
 std::vector<std::string> FilterSubtypesController::GetSubtypesOfType(const std::string& type) const
 {
     for (const auto& group : mSubtypeGroups)
-        if (group.first == type)
-            return group.second;
+    {
+        if (group.first != type)
+            continue;
+        std::vector<std::string> subtypes = group.second;
+        // Each type's list offers "All" as the category's main list does, even where that hides it.
+        if (mShowAllEntry)
+            subtypes.insert(subtypes.begin(), kAllFilterEntry);
+        return subtypes;
+    }
     return {};
 }
 
-const std::vector<std::string>* FilterSubtypesController::SelectedTypeSubtypes() const
+std::optional<std::vector<std::string>> FilterSubtypesController::SelectedTypeSubtypes() const
 {
     if (mOwner == nullptr)
-        return nullptr;
+        return std::nullopt;
     const std::vector<std::string> types = mOwner->GetTypesFilter().GetSelectedNames();
     if (types.empty())
-        return nullptr;
-    for (const auto& group : mSubtypeGroups)
-        if (group.first == types.front())
-            return &group.second;
-    static const std::vector<std::string> kNone;
-    return &kNone;
+        return std::nullopt;
+    return GetSubtypesOfType(types.front());
 }
 
 std::vector<int> FilterSubtypesController::GetAvailableIndices() const
 {
-    const std::vector<std::string>* list = SelectedTypeSubtypes();
-    if (list == nullptr)
+    const std::optional<std::vector<std::string>> list = SelectedTypeSubtypes();
+    if (!list)
         return mOwner == nullptr ? std::vector<int>{} : SmartFilledController::GetAvailableIndices();
     std::vector<int> indices;
     for (std::size_t i = 0; i < list->size(); ++i)
@@ -176,8 +179,8 @@ std::vector<int> FilterSubtypesController::GetAvailableIndices() const
 
 int FilterSubtypesController::StepAvailableIndex(int index, int step, bool singleStep) const
 {
-    const std::vector<std::string>* list = SelectedTypeSubtypes();
-    if (list == nullptr)
+    const std::optional<std::vector<std::string>> list = SelectedTypeSubtypes();
+    if (!list)
         return SmartFilledController::StepAvailableIndex(index, step, singleStep);
     const int count = static_cast<int>(list->size());
     if (step == 0 || count == 0)
@@ -282,8 +285,8 @@ void FilterSubtypesController::AddTypeView(const std::string& type, ISmartFilled
 
 std::string FilterSubtypesController::GetNameAt(int index) const
 {
-    const std::vector<std::string>* list = SelectedTypeSubtypes();
-    if (list == nullptr)
+    const std::optional<std::vector<std::string>> list = SelectedTypeSubtypes();
+    if (!list)
         return SmartFilledController::GetNameAt(index);
     if (list->empty())
         return {};

@@ -3,6 +3,7 @@
 #include "PresetBrowser/SmartFilledController.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ public:
 
 private:
     /// The subtypes of the selected type when one is selected (else none).
-    const std::vector<std::string>* SelectedTypeSubtypes() const;
+    std::optional<std::vector<std::string>> SelectedTypeSubtypes() const;
     std::vector<FilterTypeView> mTypeViews;
     std::vector<std::pair<std::string, std::vector<std::string>>> mSubtypeGroups;
 };

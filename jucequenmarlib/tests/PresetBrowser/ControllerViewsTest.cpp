@@ -368,6 +368,19 @@ TEST_F(ControllerViewsTest, SubtypeListsShowTheSubtypesOfTheChosenTypes)
     EXPECT_EQ(third.mHighlighted, 1);
     filter.ClearViews();
     EXPECT_EQ(third.mController, nullptr) << "an unbound view forgets its category";
+
+    // With the category's "All" entry, hidden from its main list or not, each type's
+    // subtypes start with it, in its views and for the keyboard's navigation.
+    filter.SetAllEntry(true, true);
+    EXPECT_EQ(filter.GetSubtypesOfType("Bass"), (std::vector<std::string>{"All", "Sub Bass", "Synth Bass"}));
+    EXPECT_TRUE(filter.GetSubtypesOfType("Choir").empty()) << "a type without presets has no list";
+    RecordingView fourth("Zoom Bass");
+    filter.AddTypeView("Bass", &fourth);
+    EXPECT_EQ(fourth.mNames, (std::vector<std::string>{"All", "Sub Bass", "Synth Bass"}));
+    mController.GetTypesFilter().SetSelectedNames({"Bass"}, false);
+    EXPECT_EQ(filter.GetNameAt(0), "All");
+    EXPECT_EQ(filter.GetNameAt(2), "Synth Bass");
+    filter.ClearViews();
 }
 
 TEST_F(ControllerViewsTest, CharacteristicListsShowOneTypeAndNavigationFollowsTheCurrentType)
