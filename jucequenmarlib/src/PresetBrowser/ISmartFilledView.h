@@ -92,6 +92,8 @@ public:
     virtual int GetSelectedRowCount() const = 0;
     /// Selects one row of the result list (-1: none) and shows its count.
     virtual void SelectRow(int row, bool scroll) = 0;
+    /// Makes a row of the result list visible without selecting it.
+    virtual void ScrollResultListToRow(int row) { (void)row; }
     /// The result list's selection changed: the model takes it.
     virtual void OnResultSelectionChanged() = 0;
     /// Empties the search bar and the active-filters list.

@@ -776,6 +776,9 @@ void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)
     {
         if (mode != ePresetListUserBanks)
             ClearFilters(false);
+        // Another list starts at its top.
+        if (mBrowserPanel != nullptr)
+            mBrowserPanel->ScrollResultListToRow(0);
         RefreshPresetList(true, true);
     }
     else if (clearFilters && old != ePresetListUserBanks)

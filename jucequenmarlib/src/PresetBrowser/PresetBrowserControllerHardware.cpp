@@ -442,7 +442,9 @@ void PresetBrowserController::FollowBrowseModeOnHardware(int oldMode, int newMod
                                ? node.mFilter->IsNameAvailable(node.mFilter->GetNameAt(node.mIndex),
                                                                node.mFilter->mAllowEmptyNames)
                                : node.mIndex >= 0 && node.mIndex < node.ChildCount();
-        if (!valid)
+        if (valid)
+            ClickBrowseWidget(node);
+        else
             MoveBrowseIndex(-1, kEnterModeStep, true);
     }
     ShowHardwareBrowseDisplay(GetHardwareBrowseDisplay());

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -72,6 +73,7 @@ public:
     ISmartFilledView* FindFilterView(const std::string&) override { return nullptr; }
     int GetSelectedRowCount() const override { return 0; }
     void SelectRow(int, bool) override {}
+    void ScrollResultListToRow(int row) override { mCalls.push_back("scroll to row " + std::to_string(row)); }
     void OnResultSelectionChanged() override {}
     void ClearSearchAndActiveFilters() override { mCalls.push_back("clear search"); }
     void ShowBanksPanel(bool) override {}
@@ -509,6 +511,25 @@ TEST_F(HardwareBrowsingTest, ListModeChangesReachTheHardware)
     mController.SetBrowseMode(ePresetListAll, false);
     mController.SetBrowseMode(ePresetListUserBanks, false);
     EXPECT_EQ(mHardware.mFavoritesMode, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HardwareBrowsingTest, AListModeChangeShowsTheNewListFromItsTopAndKeepsTheBrowsedCategoryOnThePanel)
+{
+    BindPanel();
+    mController.SetCurrentFilterCategory(eBrowseSoundBanks);
+    ASSERT_TRUE(TurnTo("My Bank"));
+    mPanel.mCalls.clear();
+    // The user banks still list the bank the keyboard stands on: its category's button is pressed again.
+    mController.SetBrowseMode(ePresetListUserBanks, false);
+    EXPECT_EQ(mPanel.Presses(), std::vector<std::string>{"Packs Filter Button"});
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay().mItem, "My Bank");
+    EXPECT_NE(std::find(mPanel.mCalls.begin(), mPanel.mCalls.end(), "scroll to row 0"), mPanel.mCalls.end())
+        << ::testing::PrintToString(mPanel.mCalls);
+    // Back to all presets: that list keeps its place.
+    mPanel.mCalls.clear();
+    mController.SetBrowseMode(ePresetListAll, false);
+    EXPECT_EQ(std::find(mPanel.mCalls.begin(), mPanel.mCalls.end(), "scroll to row 0"), mPanel.mCalls.end());
+    mController.ClearBrowserComponent();
 }
 
 TEST_F(HardwareBrowsingTest, RebuildingTheTreeDropsTheCurrentNode)

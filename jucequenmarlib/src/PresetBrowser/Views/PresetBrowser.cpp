@@ -243,6 +243,12 @@ void PresetBrowser::SelectRow(int row, bool scroll)
                              mController.GetModel().GetResultRows().size());
 }
 
+void PresetBrowser::ScrollResultListToRow(int row)
+{
+    if (mResultList != nullptr)
+        mResultList->ScrollToRow(row);
+}
+
 std::string PresetBrowser::CountText(std::size_t selected, std::size_t total)
 {
     return PresetBrowserResultListHeader::CountText(selected, total);

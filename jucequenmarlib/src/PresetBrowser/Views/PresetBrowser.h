@@ -99,6 +99,7 @@ public:
     IActiveFiltersView* FindActiveFiltersView(const std::string& name) override;
     int GetSelectedRowCount() const override;
     void SelectRow(int row, bool scroll) override;
+    void ScrollResultListToRow(int row) override;
     void OnResultSelectionChanged() override { OnSelectionChanged(); }
     void ClearSearchAndActiveFilters() override;
     void ShowBanksPanel(bool show) override;

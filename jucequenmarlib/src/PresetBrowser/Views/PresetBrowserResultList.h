@@ -123,6 +123,8 @@ public:
     /// Selects one row (-1: none) without telling the listener; with scroll
     /// the row is brought into view.
     void SetSelectedRow(int row, bool scroll);
+    /// Makes the row visible; the selection stays as it is.
+    void ScrollToRow(int row) { mList.scrollToEnsureRowIsOnscreen(row); }
     std::vector<int> GetSelectedRows() const;
     /// Sets the hearts of these rows (out of range skipped) and tells the listener.
     void SetFavorite(const std::vector<int>& rows, bool favorite);
