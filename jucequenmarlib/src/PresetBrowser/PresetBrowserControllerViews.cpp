@@ -108,6 +108,8 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
 void PresetBrowserController::ClearBrowserComponent()
 {
     mBrowserPanel = nullptr;
+    // Without its list no rows are selected: edits and save checks concern one preset.
+    mSelectionCount = 0;
     mActiveFilters.ClearView();
 }
 

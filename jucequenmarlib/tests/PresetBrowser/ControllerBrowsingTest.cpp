@@ -771,6 +771,10 @@ TEST_F(ControllerBrowsingTest, SaveTargetsAreValidated)
     std::string message;
     EXPECT_FALSE(mController.ValidatePresetSaveTarget(target, source, message));
     EXPECT_EQ(message.rfind("You are trying to move a multiple selection", 0), 0u);
+    // The panel that had the rows selected is gone: the change is one preset's, to a free name.
+    mController.ClearBrowserComponent();
+    message.clear();
+    EXPECT_TRUE(mController.ValidatePresetSaveTarget(target, source, message)) << message;
 }
 
 TEST_F(ControllerBrowsingTest, EditedInformationRenamesMovesAndRewritesThePreset)
