@@ -27,8 +27,11 @@ int32_t MidiConfigManager::GetTakeoverIndex(int32_t inMidiCC, int32_t channel) c
     QUENMAR_ASSERT_MSG(inMidiCC < MidiAssignmentConfig::kNbControllersPerChannel, "out of range CC");
     QUENMAR_ASSERT_MSG(channel < MidiAssignmentConfig::kNbChannels, "out of range channel");
     const int32_t result = channel * MidiAssignmentConfig::kNbControllersPerChannel + inMidiCC;
-    QUENMAR_ASSERT_MSG(result >= 0 && result < MidiAssignmentConfig::kNbAssignableControllers,
+    // The condition is reported as it is written: the assertion's text is part of the log.
+    // clang-format off
+    QUENMAR_ASSERT_MSG(result >= 0 && result<MidiAssignmentConfig::kNbAssignableControllers,
                        "out of range controller index");
+    // clang-format on
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "jucequenmarlib/tests/Midi/MidiTestSupport.h"
 
+#include "basictools/tests/SingletonLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -316,6 +318,40 @@ TEST(MidiTakeover, SidesKeepTheirOwnStateAndResetsReachBoth)
     manager.SetCurrentMidiConfigName({"Other", false});
     EXPECT_EQ(manager.GetTakeoverState(kAudio, 8, 2).mLastIncoming, -1.0f);
     EXPECT_EQ(manager.GetTakeoverIndex(129, 15), 2079);
+}
+
+// A slot out of range is reported by the first of the three checks it fails, with that check's
+// condition and message (a logged assertion throws).
+TEST(MidiTakeover, ASlotOutOfRangeIsReportedByItsCheck)
+{
+    const struct
+    {
+        int32_t mController;
+        int32_t mChannel;
+        const char* mCondition;
+        const char* mMessage;
+    } cases[] = {
+        {130, 0, "inMidiCC < MidiAssignmentConfig::kNbControllersPerChannel", "out of range CC"},
+        {0, 16, "channel < MidiAssignmentConfig::kNbChannels", "out of range channel"},
+        {-1, 0, "result >= 0 && result<MidiAssignmentConfig::kNbAssignableControllers",
+         "out of range controller index"},
+    };
+    for (const auto& c : cases)
+    {
+        Quenmar::Testing::SingletonLogCapture log;
+        TestAssignmentManager manager;
+        std::string condition;
+        try
+        {
+            manager.ResetTakeover(c.mController, c.mChannel);
+        }
+        catch (const std::logic_error& e)
+        {
+            condition = e.what();
+        }
+        EXPECT_EQ(condition, c.mCondition);
+        EXPECT_EQ(log.LinesWith(c.mMessage), 1) << c.mMessage;
+    }
 }
 
 // ---- From controller value to parameter value --------------------------------------------------
