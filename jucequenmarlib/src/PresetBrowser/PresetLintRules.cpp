@@ -1,16 +1,7 @@
 #include "PresetBrowser/PresetLintRules.h"
 
-#include "Preset/Validation/ValidationTables.h"
-
 namespace Quenmar::JuceQuenmarLib::PresetLintRules
 {
-
-const std::map<int, std::string>& IssueTexts()
-{
-    // One table serves the checks of the preset files and the database's
-    // lint rows: the texts are shown as they stand, spelling included.
-    return ValidationTables::GetTitles();
-}
 
 const std::unordered_map<int, std::string>& FixDescriptions()
 {
@@ -23,11 +14,6 @@ const std::unordered_map<int, std::string>& FixDescriptions()
         {14, "Set Parts to Active."},
     };
     return texts;
-}
-
-const std::string& GetIssueText(int code)
-{
-    return IssueTexts().at(code);
 }
 
 std::optional<std::string> GetFixDescription(int code)

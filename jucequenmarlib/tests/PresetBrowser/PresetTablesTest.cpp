@@ -2,6 +2,8 @@
 #include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "Preset/Validation/PresetContentLists.h"
 #include "PresetBrowser/PresetLintRules.h"
+#include "Preset/Validation/ValidationReport.h"
+#include "Preset/Validation/ValidationTables.h"
 #include "Preset/Catalogue/PresetTaxonomy.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +69,10 @@ TEST(PresetTaxonomy, Lookups)
 
 TEST(PresetLintRules, TextsAndFixes)
 {
-    EXPECT_EQ(PresetLintRules::IssueTexts().size(), 47u);
-    EXPECT_EQ(PresetLintRules::GetIssueText(0), "Comment shoud start with a capital letter ");
-    EXPECT_EQ(PresetLintRules::GetIssueText(29), "The preset name shouldn't contain the word \"Moog\"");
-    EXPECT_THROW(PresetLintRules::GetIssueText(41), std::out_of_range);
+    EXPECT_EQ(ValidationTables::GetTitles().size(), 47u);
+    EXPECT_EQ(GetValidationTitle(0), "Comment shoud start with a capital letter ");
+    EXPECT_EQ(GetValidationTitle(29), "The preset name shouldn't contain the word \"Moog\"");
+    EXPECT_EQ(ValidationTables::GetTitles().count(41), 0u);
     EXPECT_EQ(PresetLintRules::GetFixDescription(41), std::nullopt);
     EXPECT_EQ(PresetLintRules::GetFixDescription(11), "Force the type according to the subtype.");
     EXPECT_EQ(PresetLintRules::FixDescriptions().size(), 5u);
