@@ -1,35 +1,27 @@
 #include "Preset/PresetData.h"
 
-#include <cmath>
-#include <limits>
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
+
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-/// trunc(N × value) in single precision, clamped to 0 .. N - 1 (0 when the
-/// instrument lists no variation). A product outside the int range counts
-/// as the smallest int, as the processor's own conversion gives it.
-std::int32_t ExpectedVariationIndex(const InstrumentVariation& variation, float value)
+/// The variation index the preset's selecting parameter gives the instrument of the part (none
+/// when the preset lacks that parameter).
+std::optional<std::int32_t> VariationIndexOf(const PresetData& preset, std::int32_t instrument, int part)
 {
-    const auto count = static_cast<std::int32_t>(variation.mNames.size());
-    if (count <= 0)
-    {
-        return 0;
-    }
-    const float product = static_cast<float>(count) * value;
-    std::int32_t index = std::numeric_limits<std::int32_t>::min();
-    if (std::isfinite(product) && product > -2147483648.0f && product < 2147483648.0f)
-    {
-        index = static_cast<std::int32_t>(std::trunc(product));
-    }
-    return std::clamp(index, 0, count - 1);
-}
-
-std::string SlotPrefix(int part)
-{
-    return part == 1 ? "_Slot1_" : part == 2 ? "_Slot2_" : "";
+    return InstrumentCatalogueCompanions::GetVariationIndex(
+        instrument, part,
+        [&preset](const std::string& name) -> std::optional<float>
+        {
+            const auto found = preset.mParams.find(name);
+            if (found == preset.mParams.end())
+                return std::nullopt;
+            return found->second;
+        });
 }
 } // namespace
 
@@ -38,12 +30,12 @@ bool PresetData::UpdateVariationIndex()
     mId.mVariationIdx = 0;
     if (const InstrumentVariation* variation = InstrumentTables::GetDefault().GetVariation(mId.mInstrumentId))
     {
-        const auto param = mParams.find(variation->mParamName);
-        if (param == mParams.end())
+        const std::optional<std::int32_t> index = VariationIndexOf(*this, mId.mInstrumentId, 0);
+        if (!index)
         {
             return false;
         }
-        mId.mVariationIdx = ExpectedVariationIndex(*variation, param->second);
+        mId.mVariationIdx = *index;
     }
     if (mId.mInstrumentId == 7)
     {
@@ -66,12 +58,12 @@ bool PresetData::IsVariationConsistent(int part) const
     {
         return true;
     }
-    const auto param = mParams.find(SlotPrefix(part) + variation->mParamName);
-    if (param == mParams.end())
+    const std::optional<std::int32_t> index = VariationIndexOf(*this, instrument, part);
+    if (!index)
     {
         return instrument == 26 && !mId.IsTwoPartMulti();
     }
-    const std::int32_t expected = ExpectedVariationIndex(*variation, param->second);
+    const std::int32_t expected = *index;
     const auto matches = [&](std::int32_t stored)
     { return stored == expected && stored != -1 && IsVariationIndexValid(instrument, stored); };
     if (part == 0)
@@ -100,12 +92,12 @@ bool PresetData::FixVariationIndex(int part)
     {
         return true;
     }
-    const auto param = mParams.find(SlotPrefix(part) + variation->mParamName);
-    if (param == mParams.end())
+    const std::optional<std::int32_t> index = VariationIndexOf(*this, instrument, part);
+    if (!index)
     {
         return false;
     }
-    const std::int32_t expected = ExpectedVariationIndex(*variation, param->second);
+    const std::int32_t expected = *index;
     if (part == 0)
     {
         mId.mVariationIdx = expected;

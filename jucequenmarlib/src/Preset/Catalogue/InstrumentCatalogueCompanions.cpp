@@ -4,6 +4,8 @@
 #include "KeptAtExit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Quenmar::JuceQuenmarLib::InstrumentCatalogueCompanions
 {
@@ -102,7 +104,7 @@ GetVariationIndex(std::int32_t instrumentId, int part,
                   const std::function<std::optional<float>(const std::string&)>& value)
 {
     const InstrumentVariation* variation = InstrumentTables::GetDefault().GetVariation(instrumentId);
-    if (variation == nullptr || variation->mNames.empty())
+    if (variation == nullptr)
     {
         return std::nullopt;
     }
@@ -113,8 +115,19 @@ GetVariationIndex(std::int32_t instrumentId, int part,
         return std::nullopt;
     }
     const auto count = static_cast<std::int32_t>(variation->mNames.size());
-    const auto index = static_cast<std::int32_t>(static_cast<float>(count) * *normalized);
-    return std::max(0, std::min(index, count - 1));
+    if (count <= 0)
+    {
+        return 0;
+    }
+    // The product is truncated in single precision; one outside the int range (or not a number)
+    // counts as the smallest int, as the processor's own conversion gives it, and so becomes 0.
+    const float product = static_cast<float>(count) * *normalized;
+    std::int32_t index = std::numeric_limits<std::int32_t>::min();
+    if (std::isfinite(product) && product > -2147483648.0f && product < 2147483648.0f)
+    {
+        index = static_cast<std::int32_t>(std::trunc(product));
+    }
+    return std::clamp(index, 0, count - 1);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::InstrumentCatalogueCompanions
