@@ -1,5 +1,6 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/PresetClassificationTables.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
 #include "Preset/PresetDataId.h"
 
 #include <algorithm>
@@ -9,26 +10,24 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-bool IsEffectInstrument(std::int32_t id)
+/// The catalogue row the taxonomy reads; an id below 0 names no row and reads as an instrument.
+unsigned TaxonomyRow(std::int32_t id)
 {
-    return id >= 0 && InstrumentTables::GetDefault().IsEffect(static_cast<unsigned>(id));
+    return id >= 0 ? static_cast<unsigned>(id) : kInstrumentCount;
 }
 } // namespace
 
 bool PresetDataId::FilterCharacteristics()
 {
-    const CharacteristicsVocabulary& vocabulary =
-        GetCharacteristicsVocabulary(IsEffectInstrument(mInstrumentId));
+    const unsigned row = TaxonomyRow(mInstrumentId);
+    const CharacteristicsVocabulary& vocabulary = PresetTaxonomy::CharacteristicTableFor(row);
     for (auto& [group, values] : mCharacteristics)
     {
-        const auto allowed = vocabulary.find(group);
-        if (allowed == vocabulary.end())
+        if (vocabulary.find(group) == vocabulary.end())
             continue;
         values.erase(std::remove_if(values.begin(), values.end(),
-                                    [&allowed](const std::string& value) {
-                                        return std::find(allowed->second.begin(), allowed->second.end(),
-                                                         value) == allowed->second.end();
-                                    }),
+                                    [&, &group = group](const std::string& value)
+                                    { return !PresetTaxonomy::IsCharacteristicAllowed(row, group, value); }),
                      values.end());
     }
     return true;
@@ -36,23 +35,16 @@ bool PresetDataId::FilterCharacteristics()
 
 bool PresetDataId::UpdateTypeFromSubtype()
 {
-    const auto& table = GetPresetTypeTable(IsEffectInstrument(mInstrumentId));
-    const auto lists = [this](const auto& subtypes)
-    { return std::find(subtypes.begin(), subtypes.end(), mSubtype) != subtypes.end(); };
+    const unsigned row = TaxonomyRow(mInstrumentId);
     // A subtype that several types share (an effect's "Doubler" is both a delay
     // and a pitch effect) keeps the type the preset has when that type lists it.
-    for (const auto& [type, subtypes] : table)
-        if (type == mType && lists(subtypes))
-            return false;
-    for (const auto& [type, subtypes] : table)
-    {
-        if (lists(subtypes))
-        {
-            mType = type;
-            return true;
-        }
-    }
-    return false;
+    if (IsPresetSubtype(mType, mSubtype, InstrumentTables::GetDefault().IsEffect(row)))
+        return false;
+    const std::optional<std::string> type = PresetTaxonomy::GetTypeOfSubtype(row, mSubtype);
+    if (!type)
+        return false;
+    mType = *type;
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib
