@@ -390,6 +390,9 @@ public:
     void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override;
     bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
                            bool notifyHost) override;
+    void NotifyMIDIConfigChanged() override;
+    void NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel, float min, float max,
+                                 bool fallback) override;
 
     // ---- Operations the collaborators carry out, as the instance offers them -----------------
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);

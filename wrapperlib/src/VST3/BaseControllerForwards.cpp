@@ -479,6 +479,17 @@ bool BaseController::SetMIDICCAssigned(int32_t paramId, int32_t controller, int3
     return mMidiMapping.SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost);
 }
 
+void BaseController::NotifyMIDIConfigChanged()
+{
+    mMidiMapping.NotifyMIDIConfigChanged();
+}
+
+void BaseController::NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel, float min,
+                                             float max, bool fallback)
+{
+    mMidiMapping.NotifyAssignmentChanged(paramId, controller, channel, min, max, fallback);
+}
+
 void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
 {
     mMessages.NotifySlotParameters(slot, kind, completion);

@@ -207,9 +207,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         return kResultOk;
     }
 
-    if (mOwner.LearnMidiController(controller, channel) && mData.mOutputMidiManager != nullptr)
-        mData.mOutputMidiManager->UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false),
-                                                                 controller);
+    mOwner.LearnMidiController(controller, channel);
     if (mOwner.IsMidiLearnActive())
         return kResultOk;
 
@@ -479,6 +477,29 @@ void ControllerMidiMapping::DeleteMIDIConfig(const MidiConfigKey& key)
 {
     ClearSelectedParameterForMidiLearn();
     mOwner.JuceQuenmarLib::MidiConfigManager::DeleteMIDIConfig(key);
+}
+
+void ControllerMidiMapping::NotifyMIDIConfigChanged()
+{
+    mOwner.JuceQuenmarLib::MidiConfigManager::NotifyMIDIConfigChanged();
+    RefreshControllerNumberActions(kAllControllers);
+}
+
+void ControllerMidiMapping::NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel,
+                                                    float min, float max, bool fallback)
+{
+    mOwner.JuceQuenmarLib::MidiConfigManager::NotifyAssignmentChanged(paramId, controller, channel, min, max,
+                                                                      fallback);
+    RefreshControllerNumberActions(controller);
+}
+
+void ControllerMidiMapping::RefreshControllerNumberActions(int32_t controller)
+{
+    // The keyboard's displays of what its knobs move follow the assignments, whoever changed them
+    // (learn, the assignment list, a configuration switch).
+    if (mData.mOutputMidiManager != nullptr)
+        mData.mOutputMidiManager->UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false),
+                                                                 controller);
 }
 
 void ControllerMidiMapping::SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback)

@@ -59,6 +59,11 @@ public:
     int32_t GetAssignmentNotificationParamId() const;
     std::string GetParamName(int32_t paramId) const;
     void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key);
+    /// After the listeners, the controller-number actions of the current controller definition
+    /// take the changed assignments (all of them, or the one controller number).
+    void NotifyMIDIConfigChanged();
+    void NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel, float min, float max,
+                                 bool fallback);
     void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback);
     void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback);
     void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback);
@@ -70,6 +75,11 @@ public:
     bool GetMidiConfigStateText(std::string& text, bool& modified) const;
     bool ImportMidiConfigStateText(const std::string& text);
     void ReselectCurrentMidiConfig();
+
+private:
+    /// Every controller number (UpdateCCActionsFromAssignments' -1).
+    static constexpr int32_t kAllControllers = -1;
+    void RefreshControllerNumberActions(int32_t controller);
 };
 
 } // namespace Quenmar::WrapperLib

@@ -430,3 +430,37 @@ TEST_F(MidiController, AControlTheDefinitionAnswersTakesOverByKnob)
               JuceQuenmarLib::TakeoverMode::None)
         << "a control without an action keeps its own";
 }
+
+// The assignment list and the configuration toolbar change assignments without learn: the keyboard's
+// controller-number actions follow every change the model announces.
+TEST_F(MidiController, ControllerNumberActionsFollowEveryAnnouncedAssignment)
+{
+    OutputMidiManager& output = *mController->GetOutputMidiManager();
+    ControllerDefinition* current = output.FindControllerToExtend(output.GetCurrentControllerName());
+    ASSERT_NE(current, nullptr);
+    OutputAction shown;
+    shown.mKind = OutputActionKind::SetValue;
+    shown.mProtocolVersion = 2;
+    shown.mControlNumber = 20;
+    current->mControlActions.emplace(20, shown);
+    const auto action = [&] { return current->mControlActions.at(20).mParamId; };
+    const auto cutoff = static_cast<int32_t>(Id("Filter_Cutoff"));
+    const auto resonance = static_cast<int32_t>(Id("Filter_Resonance"));
+
+    ASSERT_TRUE(mController->SetMIDICCAssigned(cutoff, 20, 0, false, false));
+    EXPECT_EQ(action(), cutoff) << "an assignment made from the list";
+    EXPECT_EQ(mController->GetCurrentMIDIConfig(false).GetAssignment(20, 0).mTakeover,
+              JuceQuenmarLib::TakeoverMode::Knob);
+
+    ASSERT_TRUE(mController->SetMIDICCAssigned(cutoff, -1, -1, false, false));
+    EXPECT_EQ(action(), -1) << "the parameter's controllers were removed";
+
+    JuceQuenmarLib::MidiAssignmentConfig other;
+    other.SetName("Knob Twenty", false);
+    other.AssignCC(20, 0, resonance, false, false);
+    mController->AddOrReplaceMIDIConfig(other.GetKey(), other, false);
+    mController->SetCurrentMidiConfigName(other.GetKey());
+    EXPECT_EQ(action(), -1) << "selecting alone announces nothing";
+    mController->NotifyMIDIConfigChanged();
+    EXPECT_EQ(action(), resonance) << "the switched-to configuration, once announced";
+}
