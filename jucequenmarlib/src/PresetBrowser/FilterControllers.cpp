@@ -58,11 +58,7 @@ int StepOver(const std::vector<std::string>& list, int index, int step, bool sin
 
 void FilterTypesController::SortNames(std::vector<std::string>& names) const
 {
-    std::vector<std::string> ordered;
-    for (const std::string& type : PresetTaxonomy::InstrumentTypeOrder())
-        if (Contains(names, type))
-            ordered.push_back(type);
-    names = std::move(ordered);
+    names = PresetTaxonomy::SortByTypeOrder(names);
 }
 
 void FilterTypesController::OnSelectionReplaced()
