@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace Quenmar::JuceQuenmarLib;
@@ -197,6 +198,9 @@ TEST(InstrumentCatalogueCompanions, VariationIndexes)
     EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kEffectRow, 0, value(1.0F)), 1);
     EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kEffectRow, 0, value(0.49F)), 0);
     EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kEffectRow, 0, value(-1.0F)), 0);
+    // A value that is no number, or whose product leaves the int range, selects the first variation.
+    EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kEffectRow, 0, value(std::nanf(""))), 0);
+    EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kEffectRow, 0, value(3.0e9F)), 0);
     EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kEffectRow, 1, value(1.0F)), std::nullopt)
         << "part 1 reads _Slot1_Variations";
     EXPECT_EQ(InstrumentCatalogueCompanions::GetVariationIndex(kProductInstrumentId, 0, value(1.0F)),
