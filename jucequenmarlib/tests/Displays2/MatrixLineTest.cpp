@@ -1,6 +1,6 @@
 // The bit-matrix rows and their container: the mask and column arithmetic,
-// clicks that flip one bit, disabled rows, the container's highlighted row
-// and column, and the cells drawn in a window.
+// clicks that flip one bit, disabled rows, the tooltip and learn binding,
+// the container's highlighted row and column, and the cells drawn in a window.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,15 @@ TEST_F(MatrixLineTest, AClickFlipsTheBitOfAPresentColumn)
     line.SetReactToMouseWhenDisabled(true);
     line.mouseDown(At(line, step * 4.0f, 5.0f));
     EXPECT_EQ(mModel.mParams[2].value, 29.0f) << "unless it reacts to the mouse when disabled";
+}
+
+TEST_F(MatrixLineTest, ALineTakesItsTooltipSettingsAndLearnHandles)
+{
+    MatrixLine& line = Line(3, R"(mask="0xFF" param-tooltip-name="Steps" param-tooltip-color="0xFF102030")");
+    EXPECT_EQ(line.GetTooltipNameSetting(), "Steps");
+    EXPECT_EQ(line.GetTooltipColour(), 0xFF102030u);
+    EXPECT_EQ(line.GetMidiAssignable(3).GetParent(), static_cast<MidiAssignable::IParent*>(&line))
+        << "learn mode repaints the line";
 }
 
 TEST_F(MatrixLineTest, TheContainerHighlightsTheRowAndColumnUnderTheMouse)

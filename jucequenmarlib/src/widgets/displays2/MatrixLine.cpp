@@ -10,6 +10,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "log/CLog.h"
+#include "widgets/ParameterWidgetBinding.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -90,6 +91,7 @@ std::unique_ptr<SmartComponent> MatrixLine::Create(const rapidxml::xml_node<>& n
     for (const auto& [key, image] : images)
         if (!image->empty() && !line->SetImagePath(key, *image, 0))
             QUENMAR_THROW("Can't find image " + *image + " for matrixline " + name);
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *line, *line, *line, nullptr, false);
     return line;
 }
 
