@@ -1,5 +1,6 @@
-// The vocal filter point kept inside its circle, its off-centre slot, and
-// the distortion curve's drive and points, each also seen in a window.
+// The vocal filter point kept inside its circle, its off-centre slot, its
+// children's layout, and the distortion curve's drive and points, each also
+// seen in a window.
 
 #include <cmath>
 
@@ -75,6 +76,17 @@ TEST_F(VocalDistortionTest, TheOffCentreSlotMovesOnlyACentredPoint)
     mModel.mParams[1].edits.clear();
     vocal.InitCurrentXY();
     EXPECT_TRUE(mModel.mParams[1].edits.empty()) << "the point is no longer centred";
+}
+
+TEST_F(VocalDistortionTest, ChildrenFollowTheSizeButKeepTheirPlace)
+{
+    VocalFilterComponentXY& vocal = Build<VocalFilterComponentXY>(
+        R"(<vocalfilter x="0" y="0" w="100" h="100"><multiple_params param="1"/><multiple_params param="2"/>)"
+        R"(<smartcomponent title="ring" x="10" y="20" w="30" h="40"/></vocalfilter>)");
+    juce::Component* ring = vocal.FindChild("ring", false);
+    ASSERT_NE(ring, nullptr);
+    vocal.setSize(200, 50);
+    EXPECT_EQ(ring->getBounds(), juce::Rectangle<int>(10, 20, 60, 20));
 }
 
 TEST_F(VocalDistortionTest, DriveFollowsTheTableBetweenItsTenths)

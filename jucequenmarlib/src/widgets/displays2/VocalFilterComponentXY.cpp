@@ -17,6 +17,7 @@ namespace
 constexpr juce::uint8 kRingFillAlpha = 51;
 constexpr juce::uint8 kDotAlpha = 204;
 constexpr float kRingThickness = 2.0f;
+constexpr double kRoundHalf = 0.5;
 constexpr float kDriveSteps = 10.0f;
 constexpr float kMaxDrive = 6.0f;
 constexpr float kMinDrive = 1.0f;
@@ -140,6 +141,18 @@ void VocalFilterComponentXY::PaintBackground(juce::Graphics& g)
 
 void VocalFilterComponentXY::LayoutChildren()
 {
+    // The children keep where they stand and only follow the size.
+    const double w = getWidth();
+    const double h = getHeight();
+    for (std::size_t i = 0; i < GetSmartChildCount(); ++i)
+    {
+        SmartComponent* child = GetSmartChildAt(i);
+        const SmartChildRecord* record = GetSmartChildRecord(child);
+        if (child == nullptr || record == nullptr)
+            continue;
+        child->setSize(static_cast<int>(w * record->mRelative.mW + kRoundHalf),
+                       static_cast<int>(h * record->mRelative.mH + kRoundHalf));
+    }
     UpdateAll();
 }
 
