@@ -76,6 +76,11 @@ TEST_F(GraduationTest, MarksFollowStyleMappingAndSpacing)
          200,
          {{200, 1}, {100, 0.5f}, {0, 0}},
          {}},
+        // Its sub marks step down from its first value too: the first interval's lie between 1 and 0.5.
+        {R"(mapping-min="1" mapping-max="0" graduation-step="0.5" sub-graduation-step="0.25")",
+         200,
+         {{200, 1}, {100, 0.5f}, {0, 0}},
+         {150, 50}},
         {R"(mapping-min="0" mapping-max="10" graduation-step="4")",
          200,
          {{200, 0}, {120, 4}, {40, 8}, {0, 10}},
