@@ -41,7 +41,7 @@ std::optional<AxisLockedDrag::Step> AxisLockedDrag::Move(int x, int y)
     mVertical = !horizontal;
     mLastX = x;
     mLastY = y;
-    return Step{horizontal, static_cast<float>(horizontal ? dx : dy) * kChangePerPixel};
+    return Step{horizontal, static_cast<float>(horizontal ? dx : dy) * mChangePerPixel};
 }
 
 void AxisLockedDrag::Release()

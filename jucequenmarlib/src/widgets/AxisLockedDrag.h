@@ -5,16 +5,18 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// The two-axis drag of the filter screens: the pointer moves a dead zone
-/// from the press before an axis is chosen, then keeps the axis it locked
-/// unless the other one clearly takes over. Message thread only.
+/// The two-axis drag of the filter and shape screens: the pointer moves a
+/// dead zone from the press before an axis is chosen, then keeps the axis it
+/// locked unless the other one clearly takes over. Message thread only.
 class AxisLockedDrag
 {
 public:
     /// Pixels the pointer moves before a drag picks its axis.
     static constexpr int kDeadZone = 15;
-    /// Normalized change per pixel: one full range per 750 pixels.
+    /// Normalized change per pixel of the filter screens: one full range per 750 pixels.
     static constexpr float kChangePerPixel = 1.0f / 750.0f;
+
+    explicit AxisLockedDrag(float changePerPixel = kChangePerPixel) : mChangePerPixel(changePerPixel) {}
 
     struct Step
     {
@@ -30,6 +32,7 @@ public:
     void Release();
 
 private:
+    float mChangePerPixel;
     int mLastX = 0;
     int mLastY = 0;
     bool mHorizontal = false;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -541,7 +542,8 @@ void LfoShapeScreen::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    mLastMouse = event.getMouseDownPosition();
+    const juce::Point<int> position = event.getMouseDownPosition();
+    mDrag.Press(position.x, position.y);
     event.source.enableUnboundedMouseMovement(true);
     SmartComponent::mouseDown(event);
 }
@@ -550,40 +552,22 @@ void LfoShapeScreen::mouseDrag(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    const juce::Point<int> p = event.getPosition();
-    if (!mDraggingHorizontally && !mDraggingVertically)
+    const std::optional<AxisLockedDrag::Step> step = mDrag.Move(event.getPosition().x, event.getPosition().y);
+    if (!step)
+        return;
+    const int target = mRoleIds[step->horizontal ? kSymmetryEdit : kShapeEdit];
+    if (target != kUnbound && step->change != 0.0f)
     {
-        if (std::abs(p.x - mLastMouse.x) > kDeadZone)
-            mDraggingHorizontally = true;
-        else if (std::abs(p.y - mLastMouse.y) > kDeadZone)
-            mDraggingVertically = true;
-        else
-            return;
-        mLastMouse = p;
-    }
-    const int dx = p.x - mLastMouse.x;
-    const int dy = mLastMouse.y - p.y;
-    const bool horizontal =
-        mDraggingHorizontally ? std::abs(dx) >= std::abs(dy) - 1 : std::abs(dx) >= std::abs(dy) + 2;
-    mDraggingHorizontally = horizontal;
-    mDraggingVertically = !horizontal;
-    const int target = mRoleIds[horizontal ? kSymmetryEdit : kShapeEdit];
-    const int delta = horizontal ? dx : dy;
-    if (target != kUnbound && delta != 0)
-    {
-        const float value =
-            GetParameterController(target).GetValue() + static_cast<float>(delta) * kDragPerPixel;
+        const float value = GetParameterController(target).GetValue() + step->change;
         EditParamValue(target, std::clamp(value, 0.0f, 1.0f), true);
     }
-    mLastMouse = p;
 }
 
 void LfoShapeScreen::mouseUp(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    mDraggingHorizontally = false;
-    mDraggingVertically = false;
+    mDrag.Release();
     RestoreMouseCursorPosition(this, event);
     SmartComponent::mouseUp(event);
 }

@@ -11,6 +11,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/AxisLockedDrag.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -59,8 +60,7 @@ public:
         kVerticalBar,
         kPoint
     };
-    /// Pixels of travel before a drag picks its axis.
-    static constexpr int kDeadZone = 15;
+    /// Normalized change per pixel of a drag.
     static constexpr float kDragPerPixel = 1.0f / 600.0f;
     static constexpr std::size_t kTailFloats = 128;
 
@@ -141,9 +141,7 @@ private:
     float mFeedbackPointSize = 0.05f;
     int mFeedbackType = kPoint;
     bool mCurveDirty = false;
-    juce::Point<int> mLastMouse;
-    bool mDraggingHorizontally = false;
-    bool mDraggingVertically = false;
+    AxisLockedDrag mDrag{kDragPerPixel};
 };
 
 } // namespace Quenmar::JuceQuenmarLib
