@@ -1,4 +1,5 @@
 #include "stlutils/HashCombine.h"
+#include "stlutils/Fnv1a.h"
 #include "stlutils/NumberText.h"
 #include "stlutils/PathUtils.h"
 #include "stlutils/Version.h"
@@ -325,6 +326,16 @@ TEST(VersionTest, ParseAndCompare)
     EXPECT_FALSE(VersionLessOrEqual(v, "2.4.9"));
     EXPECT_TRUE(VersionLessOrEqual(v, "2.5.0"));
     EXPECT_TRUE(VersionLessOrEqual(v, "10"));
+}
+
+TEST(Fnv1aTest, PublishedValuesAndHighBytesReadUnsigned)
+{
+    // The published FNV-1a 64 test vectors, and a byte above 0x7F read unsigned.
+    EXPECT_EQ(Fnv1a64(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(Fnv1a64("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(Fnv1a64("foobar"), 0x85944171f73967e8ull);
+    EXPECT_EQ(Fnv1a64("\xE9"), (0xcbf29ce484222325ull ^ 0xE9u) * 1099511628211ull);
+    EXPECT_EQ(Fnv1aHash{}(std::string_view("foobar")), static_cast<std::size_t>(0x85944171f73967e8ull));
 }
 
 TEST(HashCombineTest, StepsByKind)

@@ -11,6 +11,7 @@
 #include <tsl/robin_map.h>
 
 #include "DeclarativeCore/AttributeDesc.h"
+#include "stlutils/Fnv1a.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -113,21 +114,6 @@ public:
                                  void (Widget::*setter)(Argument), Default defaultValue);
 
 private:
-    struct NameHash
-    {
-        using is_transparent = void;
-        /// 64-bit FNV-1a over the name's bytes.
-        std::size_t operator()(std::string_view name) const
-        {
-            std::uint64_t hash = 14695981039346656037ull;
-            for (const char byte : name)
-            {
-                hash ^= static_cast<unsigned char>(byte);
-                hash *= 1099511628211ull;
-            }
-            return static_cast<std::size_t>(hash);
-        }
-    };
     struct NameEqual
     {
         using is_transparent = void;
@@ -140,7 +126,7 @@ private:
 
     std::string mName;
     std::vector<Row> mRows;
-    tsl::robin_map<std::string, std::size_t, NameHash, NameEqual> mIndex;
+    tsl::robin_map<std::string, std::size_t, Fnv1aHash, NameEqual> mIndex;
 };
 
 // ---- Template members --------------------------------------------------------

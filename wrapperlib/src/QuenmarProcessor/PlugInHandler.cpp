@@ -55,17 +55,6 @@ static_assert(offsetof(OutputDataBlock, mSize) == offsetof(DataPacket, mSize));
 static_assert(offsetof(OutputDataBlock, mData) == offsetof(DataPacket, mData));
 } // namespace
 
-size_t Fnv1aHash::operator()(const std::string& text) const noexcept
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text)
-    {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return static_cast<size_t>(hash);
-}
-
 PlugInHandler::PlugInHandler(std::string name, uint32_t instrumentId, IProcessorFactory* factory,
                              IPerformanceManager* performanceManager)
     : mName(std::move(name)), mAsyncLoadMeasureName(mName + ": async load duration"),

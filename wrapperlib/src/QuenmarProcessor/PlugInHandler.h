@@ -18,6 +18,7 @@
 #include "wrapperlib/src/QuenmarProcessor/Rebufferizer.h"
 
 #include "library/DynamicLibrary.h"
+#include "stlutils/Fnv1a.h"
 #include "processor/ProcessorInterface.h"
 
 #include <atomic>
@@ -62,12 +63,6 @@ struct EngineParamInfo
     int32_t mReservedA = 0;
     int32_t mReservedB = 1;
     int64_t mReservedC = 0;
-};
-
-/// 64-bit FNV-1a over the name's bytes.
-struct Fnv1aHash
-{
-    size_t operator()(const std::string& text) const noexcept;
 };
 
 using ParamInfoMap = std::unordered_map<uint32_t, EngineParamInfo>;

@@ -13,6 +13,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"
+#include "stlutils/Fnv1a.h"
 #include "KnownFolders.h"
 
 #include <algorithm>
@@ -45,21 +46,6 @@ constexpr const char* kPresetInfoSubfolder = "preset_bg";
 constexpr const char* kDefaultPresetInfoFolder = "Default/";
 constexpr const char* kPresetInfoFile = "PRESET-INFO.png";
 constexpr const char* kSizeMacro = "__SIZE__";
-constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-
-/// The 64-bit FNV-1a hash of the text's bytes: the same name always picks the same picture.
-std::uint64_t HashName(const std::string& text)
-{
-    std::uint64_t hash = kFnvOffsetBasis;
-    for (const char c : text)
-    {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= kFnvPrime;
-    }
-    return hash;
-}
-
 /// The folder the file choosers first open in: the user's documents folder,
 /// or the home folder where there is none (a chooser opened in a missing
 /// folder would offer a file that cannot be written).
@@ -722,7 +708,8 @@ std::string BrowserToolbarPreset::PickPresetInfoImage(const PresetDataId& id) co
     const auto found = mPresetInfoFolderCounts.find(id.mType);
     if (found == mPresetInfoFolderCounts.end() || found->second <= 0)
         return kDefaultPresetInfoFolder;
-    const std::uint64_t number = HashName(id.mName) % static_cast<std::uint64_t>(found->second) + 1;
+    // The same name always picks the same picture.
+    const std::uint64_t number = Fnv1a64(id.mName) % static_cast<std::uint64_t>(found->second) + 1;
     return id.mType + "/" + std::to_string(number) + "/";
 }
 
