@@ -118,13 +118,13 @@ TEST_F(ToolbarComponentsCacheTest, AFoundComponentIsKeptUntilItIsDestroyedAndIts
     auto first = std::make_unique<SmartSearchBarPresetBrowser>("searchbar");
     SmartSearchBarPresetBrowser second("searchbar");
     DeclarativeUI::SShared::HolderMap components;
-    components[ToolbarComponentsCache::kSearchBarName] = first.get();
+    components[SmartSearchBarPresetBrowser::kName] = first.get();
     ToolbarComponentsCache cache;
     cache.Fill(components);
     ASSERT_EQ(cache.GetSearchBar(), first.get());
 
     // Found once, it is not looked up again while it lives.
-    components[ToolbarComponentsCache::kSearchBarName] = &second;
+    components[SmartSearchBarPresetBrowser::kName] = &second;
     cache.Fill(components);
     EXPECT_EQ(cache.GetSearchBar(), first.get());
 

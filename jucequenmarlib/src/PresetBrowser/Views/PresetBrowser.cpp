@@ -103,7 +103,8 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         // The first columns show their first title until the preferences say otherwise.
         mHeader->ResetSortDisplay(-1);
     }
-    mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true));
+    mSearchBar =
+        dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(SmartSearchBarPresetBrowser::kName, true));
     mCountLabel = FindChild(kCountLabelName, true);
     if (DeclarativeUI::SmartComponent* liked = FindChild(kLikedSoundsButton, true))
         liked->SetAccessibilityTexts("Liked presets", "Opens the liked presets tab", "", false);

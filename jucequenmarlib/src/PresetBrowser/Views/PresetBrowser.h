@@ -43,7 +43,6 @@ class PresetBrowser : public DeclarativeUI::SmartComponent,
 {
 public:
     static constexpr const char* kResultListName = "PRL Body";
-    static constexpr const char* kSearchBarName = "searchbar";
     static constexpr const char* kHeaderName = "PRL Header";
     /// Optional: a label that shows a filter item's description beside it.
     static constexpr const char* kDescriptionName = "Filter Item Description";

@@ -31,6 +31,8 @@ class SmartSearchBarPresetBrowser : public SmartSearchBar
 public:
     using SearchHandler = std::function<void(const std::string& text)>;
 
+    /// The bar's name in a GUI description: the browser and the toolbar find it by it.
+    static constexpr const char* kName = "searchbar";
     static constexpr const char* kMissingComponentsLog =
         "Missing components in SmartSearchBarPresetBrowser::keyPressed.";
     static constexpr const char* kNoActiveFilterAnnouncement = "No active filter";

@@ -29,7 +29,7 @@ void FindOnce(juce::Component::SafePointer<juce::Component>& entry, const SShare
 void ToolbarComponentsCache::Fill(const SShared::HolderMap& components)
 {
     FindOnce<BrowserToolbarPreset>(mToolbarPreset, components, kToolbarPresetName);
-    FindOnce<SmartSearchBarPresetBrowser>(mSearchBar, components, kSearchBarName);
+    FindOnce<SmartSearchBarPresetBrowser>(mSearchBar, components, SmartSearchBarPresetBrowser::kName);
     FindOnce<Button>(mAllSoundsButton, components, kAllSoundsButtonName);
     FindOnce<Button>(mPresetLibraryButton, components, kPresetLibraryButtonName);
     FindOnce<ITagsListView>(mTagsList, components, kTagsListName);

@@ -22,7 +22,6 @@ class ToolbarComponentsCache
 {
 public:
     static constexpr const char* kToolbarPresetName = "ToolbarPreset";
-    static constexpr const char* kSearchBarName = "searchbar";
     static constexpr const char* kAllSoundsButtonName = "All Sounds Button";
     static constexpr const char* kPresetLibraryButtonName = "Toolbar_Preset_Lib";
     static constexpr const char* kTagsListName = "Tags List";
