@@ -43,6 +43,10 @@ class UIBuilder;
 class IPresetManager
 {
 public:
+    /// The error of every operation that needs the preset browser controller before it exists.
+    static constexpr const char* kNoBrowserControllerText =
+        "The preset Browser Controller hasn't been created yet";
+
     /// Follows the current preset. Called on the message thread only.
     class IListener
     {

@@ -24,7 +24,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kSoundDesignModeFile = "sounddesignmode.txt";
-const char* const kNoBrowserController = "The preset Browser Controller hasn't been created yet";
 /// The slot the built-in parameters that are not per part live in.
 constexpr int kFirstSlot = 0;
 /// GetMapControllerTab when the parameter's object or its float is missing.
@@ -844,7 +843,7 @@ std::string PresetManager::GetPresetsRoot() const
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const
 {
     if (mBrowser == nullptr)
-        throw std::runtime_error(kNoBrowserController);
+        throw std::runtime_error(kNoBrowserControllerText);
     return *mBrowser;
 }
 
@@ -852,7 +851,7 @@ PresetBrowserController& PresetManager::RequirePresetBrowserController(const IPr
 {
     const auto* presets = dynamic_cast<const PresetManager*>(manager);
     if (presets == nullptr)
-        throw std::runtime_error(kNoBrowserController);
+        throw std::runtime_error(kNoBrowserControllerText);
     return presets->RequirePresetBrowserController();
 }
 

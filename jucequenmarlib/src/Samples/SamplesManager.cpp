@@ -1,4 +1,5 @@
 #include "Samples/SamplesManager.h"
+#include "Preset/IPresetManager.h"
 
 #include "Samples/SamplePaths.h"
 #include "Samples/SamplesLog.h"
@@ -90,7 +91,7 @@ SamplesManager::SamplesManager(std::vector<std::int32_t> sampleParamIds,
     std::int32_t index = -1;
     mIndexer.AddPath(mSamplesFolder, index);
     if (!mHost->HasPresetBrowserController())
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error(IPresetManager::kNoBrowserControllerText);
 }
 
 SamplesManager::~SamplesManager() = default;

@@ -49,8 +49,6 @@ namespace Quenmar::WrapperLib
 namespace
 {
 constexpr const char* kGuiCategory = "gui";
-/// The re-notification that refreshes every view of a slot's parameters.
-constexpr int kGuiRefreshNotice = 2;
 /// Set from the controller, not from a view.
 constexpr int kControllerOrigin = 2;
 /// The editor asks for the keyboard focus this often until it has it.
@@ -66,9 +64,6 @@ constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
 /// Set until the first editor of the process is made.
 std::atomic<bool> gFirstView{true};
 constexpr double kSecondsPerNanosecond = 1e-9;
-/// Build mode of a fresh build (caches emptied) and of one keeping the caches.
-constexpr std::uint32_t kBuildModeFresh = 2;
-constexpr std::uint32_t kBuildModeKeepCaches = 6;
 
 /// The build's own version as the resources write it: major.minor.patch.
 std::string BuildVersionText()

@@ -50,6 +50,11 @@ class ControllerEditor : public IEditorClient
 public:
     static constexpr std::uint32_t kSlotCount = 3;
     static constexpr const char* kGuiFileSuffix = "_gui.xml";
+    /// Build mode of a fresh build (caches emptied) and of one keeping the caches.
+    static constexpr std::uint32_t kBuildModeFresh = 2;
+    static constexpr std::uint32_t kBuildModeKeepCaches = 6;
+    /// The re-notification that refreshes every view of a slot's parameters.
+    static constexpr int kGuiRefreshNotice = 2;
     /// The host type is written to "PluginHostType" as type / 47.
     static constexpr float kHostTypeScale = 1.0f / 47.0f;
 

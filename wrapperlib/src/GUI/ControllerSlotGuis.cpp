@@ -31,12 +31,9 @@ namespace
 using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 
 constexpr const char* kGuiCategory = "gui";
-constexpr int kGuiRefreshNotice = 2;
 constexpr int kControllerOrigin = 2;
-constexpr std::uint32_t kBuildModeFresh = 2;
 /// Moved parts go to the back of their holder's children.
 constexpr int kBackZOrder = -1;
-constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
 
 // Names that tie the main GUI to a slot's GUI (n: the slot number).
 std::string ViewHolderName(const std::string& n)
@@ -73,7 +70,6 @@ constexpr const char* kSettingsContent = "Settings_Content_Fixed";
 constexpr const char* kSettingsPanel = "settingsPanel";
 constexpr const char* kCloseColour = "BROWSER_SPEC_COLOR_1";
 constexpr const char* kButtonColour = "BROWSER_SPEC_COLOR_2";
-constexpr const char* kViewComponent = "View Component";
 constexpr const char* kMessageManager = "Message Manager";
 
 /// Makes child a visible child of holder at the back and hands it over.
@@ -318,12 +314,12 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
             mEditor.ResetSlotUIBuilder(slot);
             mEditor.CreateSlotUIBuilder(slot, instrumentName, &slotView);
             JucedUIBuilder& builder = *mEditor.FindSlotUIBuilder(slot);
-            builder.GetShared().GetComponents()[kViewComponent] = root;
+            builder.RegisterRootComponent(*root);
             if (instrumentName == kPaddedInstrument)
                 builder.GetShared().SetDoubleConstant(kPaddingConstant, kPadding);
             builder.SetHosted(true);
             builder.SetStandaloneHost(mEditor.GetHostType() == HostType::kStandalone);
-            builder.SetBuildFlags(kBuildModeFresh);
+            builder.SetBuildFlags(ControllerEditor::kBuildModeFresh);
             if (JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager())
                 presets->AddUsageEventWithContent("GUI", "Open Instrument", instrumentName, 0);
             ok = builder.BuildUI(folder + file, instrumentName, "", true, nullptr);
@@ -341,7 +337,7 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
             slotView.setVisible(true);
             view->addChildComponent(&slotView);
             view->AddSmartChild(std::move(slotRoot));
-            mOwner.NotifySlotParameters(slot, kGuiRefreshNotice, {});
+            mOwner.NotifySlotParameters(slot, ControllerEditor::kGuiRefreshNotice, {});
             view->LayoutChildren();
             mShared.mGuiVisible[slot] = true;
             SetSlotVisibleParam(slot, 1.0f);
@@ -433,7 +429,7 @@ void ControllerSlotGuis::BuildSlotGui(std::uint32_t index)
     const bool changed = name != mShared.mSlots[index].mInstrumentUI;
     root->mCurrentSlotEdited(static_cast<int>(index));
     if (presets->GetPresetBrowserController() == nullptr)
-        throw std::runtime_error(kNoBrowserController);
+        throw std::runtime_error(JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
     bool failed = false;
     if (changed)
     {
@@ -482,7 +478,7 @@ void ControllerSlotGuis::OnSlotPresetLoaded(std::uint32_t slot)
     }
     JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController();
     if (browser == nullptr)
-        throw std::runtime_error(kNoBrowserController);
+        throw std::runtime_error(JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
     browser->NotifyPresetLoaded(static_cast<int>(slot));
 }
 

@@ -172,7 +172,7 @@ void ParamMappingMgr::OnControllerTabChanged(const ParamValue& value, int origin
     if (!presetLoading)
         LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram), slot);
     if (mPresetManager == nullptr)
-        Log().Log("gui", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+        Log().Log("gui", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
     if (mMacroPanelView != nullptr && mMacroPanelView->IsPanelOpen())
         mMacroPanelView->RefreshRows();
     SetMappingActive(false);
@@ -227,7 +227,7 @@ bool ParamMappingMgr::SelectSlotFromHardware(uint32_t currentSlot, int index)
         return false;
     mHardwareSelectPending = true;
     if (mPresetManager == nullptr)
-        Log().Log("gui", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+        Log().Log("gui", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
     // The preset browser of this product selects parts itself and refuses
     // every selection asked from the hardware.
     (void)currentSlot;

@@ -130,7 +130,7 @@ void ParamMappingMgr::PublishCurrentSlot()
     // A missing browser must not break a preset load: it is logged.
     if (mPresetManager == nullptr)
     {
-        Log().Log("gui", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+        Log().Log("gui", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
         return;
     }
     // Only recorded: the browser shows the part, the reload already switched the mappings to it.

@@ -443,7 +443,7 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
     if (browser == nullptr)
     {
-        Log().Log("state", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+        Log().Log("state", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
         return false;
     }
     auto& data = record.mData;
@@ -616,7 +616,7 @@ void ControllerState::SelectControllerByName(const std::string& name)
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
             browser->ShowControllerName(name);
         else
-            Log().Log("state", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+            Log().Log("state", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
     }
 }
 

@@ -64,7 +64,7 @@ std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml
 {
     const std::optional<PlaylistController*> controller = FindPlaylistController(shared);
     if (!controller)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error(IPresetManager::kNoBrowserControllerText);
     auto panel = std::make_unique<PlaylistLivePanel>(name, shared.GetPresetManager(), *controller);
     panel->ReadItemAttributes(node, shared);
     panel->SetSharedRegistry(&shared);

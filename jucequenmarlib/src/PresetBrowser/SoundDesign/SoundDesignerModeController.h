@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preset/PresetData.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetDataId.h"
 #include "Preset/Validation/ValidationReport.h"
 #include "PresetBrowser/PresetResultRow.h"
@@ -83,8 +84,7 @@ public:
     static constexpr std::int32_t kHostInstrumentId = 60;
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kFromSelection = "From Selection";
-    static constexpr const char* kNoBrowserController =
-        "The preset Browser Controller hasn't been created yet";
+    static constexpr const char* kNoBrowserController = IPresetManager::kNoBrowserControllerText;
     /// The period of the information bar's timer while a task shows.
     static constexpr int kInfoBarTimerMs = 3;
 

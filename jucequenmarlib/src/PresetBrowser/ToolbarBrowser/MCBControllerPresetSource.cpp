@@ -26,7 +26,7 @@ PresetBrowserController& MCBControllerPresetSource::Controller()
 {
     auto* controller = dynamic_cast<PresetBrowserController*>(mManager.GetPresetDatabase());
     if (controller == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error(IPresetManager::kNoBrowserControllerText);
     return *controller;
 }
 

@@ -29,7 +29,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
 constexpr const char* kTemplateName = "Default";
 /// Factory presets only, in the controller's preset lookups.
 constexpr int kFactoryPresets = 0;
@@ -97,7 +96,7 @@ PresetBrowserController& BrowserToolbarPreset::RequireController() const
 {
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
-        throw std::runtime_error(kNoController);
+        throw std::runtime_error(IPresetManager::kNoBrowserControllerText);
     return *controller;
 }
 

@@ -39,8 +39,7 @@ std::optional<SimpleBrowserToolbarPreset::FilterMenu> SimpleBrowserToolbarPreset
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
     {
-        CLog::GetInstance().Log("gui", LogLevel::Error,
-                                "The preset Browser Controller hasn't been created yet");
+        CLog::GetInstance().Log("gui", LogLevel::Error, IPresetManager::kNoBrowserControllerText);
         return std::nullopt;
     }
     const auto own = static_cast<int>(PresetBrowserController::kOwnInstrumentId);

@@ -126,7 +126,7 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
     auto* controller =
         manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase()) : nullptr;
     if (controller == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error(IPresetManager::kNoBrowserControllerText);
     auto panel = std::make_unique<TagsListComponent>(name, &controller->GetTagsModel(), controller);
     panel->InitFromXML(node, shared);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
