@@ -98,6 +98,8 @@ Signals* SShared::GetSignalsOf(const std::string& name)
         if (objectName == name)
             return signals;
     }
+    if (mParent != nullptr)
+        return mParent->GetSignalsOf(name);
     QUENMAR_THROW(NotFoundMessage(name));
 }
 
@@ -112,6 +114,8 @@ Slots* SShared::GetSlotsOf(const std::string& name)
             return slots;
         QUENMAR_THROW("Action '" + name + "' can't receive signals.");
     }
+    if (mParent != nullptr)
+        return mParent->GetSlotsOf(name);
     QUENMAR_THROW(NotFoundMessage(name));
 }
 
@@ -130,13 +134,20 @@ std::string SShared::RequiredComponentMessage(const std::string& name, const std
 ISignalSlotHolder* SShared::GetRequiredComponent(const std::string& name, const std::string& context,
                                                  const std::string& detail) const
 {
-    const auto found = mComponents.find(name);
+    ISignalSlotHolder* found = FindComponent(name);
     // Named by the function, not the file: the lookup is called from every
     // reader, and the function says which lookup failed.
-    if (found == mComponents.end() || found->second == nullptr)
+    if (found == nullptr)
         throw CException(RequiredComponentMessage(name, " not found.", context, detail),
                          kRequiredComponentLocation, __LINE__);
-    return found->second;
+    return found;
+}
+
+ISignalSlotHolder* SShared::FindComponent(const std::string& name) const
+{
+    if (const auto found = mComponents.find(name); found != mComponents.end() && found->second != nullptr)
+        return found->second;
+    return mParent != nullptr ? mParent->FindComponent(name) : nullptr;
 }
 
 bool SShared::IsUsingPlaylists() const

@@ -54,8 +54,8 @@ public:
 
     /// The signals of the component called name, else of the action (an
     /// action without signals raises "Action '<name>' can't send signals."),
-    /// else of the first named object; otherwise CException "'<name>' not
-    /// found in components and actions.".
+    /// else of the first named object, else the parent's; otherwise
+    /// CException "'<name>' not found in components and actions.".
     Signals* GetSignalsOf(const std::string& name) override;
     /// The slots of the component called name, else of the action ("Action
     /// '<name>' can't receive signals."); otherwise the not-found CException.
@@ -78,6 +78,17 @@ public:
                             mNamedObjects.end());
     }
     StyleMap& GetStyles() { return mStyles; }
+
+    /// A registry linked to another (a part's GUI shown inside the main GUI)
+    /// looks there for what it does not hold itself: its own entries always
+    /// come first, so a linked registry answers every name it knows as before.
+    /// Null (the default): no fallback. Not owned; the caller unlinks before
+    /// the parent goes.
+    void SetParent(SShared* parent) { mParent = parent; }
+    SShared* GetParent() const { return mParent; }
+    /// The component called name (a null entry counts as none), else the
+    /// parent's; null when neither has it.
+    ISignalSlotHolder* FindComponent(const std::string& name) const;
 
     /// The component called name. Missing or null: CException "[<context>]
     /// Mandatory component <name> not found. <detail>" (the bracketed context
@@ -284,6 +295,7 @@ private:
     HolderMap mComponents;
     HolderMap mActions;
     std::vector<NamedSignalSource> mNamedObjects;
+    SShared* mParent = nullptr;
     ParamIdResolver mParamIdResolver;
     IParameterControllerGenerator* mParamControllerGenerator = nullptr;
     ParamTooltipManager* mTooltipManager = nullptr;

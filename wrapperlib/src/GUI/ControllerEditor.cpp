@@ -722,7 +722,7 @@ void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string
 {
     if (slot >= kSlotCount)
         return;
-    mBuilders[slot].reset();
+    ResetSlotUIBuilder(slot);
     mBuilders[slot] = MakeUIBuilder(slot, name, root);
     if (slot == 0)
         mBuilders[slot]->AddResolutionListener(mGuiSizeKeeper.get());
@@ -730,8 +730,14 @@ void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string
 
 void ControllerEditor::ResetSlotUIBuilder(std::uint32_t slot)
 {
-    if (slot < kSlotCount)
-        mBuilders[slot].reset();
+    if (slot >= kSlotCount)
+        return;
+    // The parts' registries look names up in the main GUI's: they let go of it first.
+    if (slot == 0)
+        for (std::uint32_t part = 1; part < kSlotCount; ++part)
+            if (mBuilders[part])
+                mBuilders[part]->GetShared().SetParent(nullptr);
+    mBuilders[slot].reset();
 }
 
 JucedUIBuilder* ControllerEditor::FindSlotUIBuilder(std::uint32_t slot) const

@@ -333,6 +333,9 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
                 ok = MoveSpecificToolbar(slot, builder) && ok;
                 ok = MoveBottomToolbar(slot, builder) && ok;
                 MoveSettingsPanel(slot, builder);
+                // Names the part's GUI lacks (the popups, the browser) are the main GUI's.
+                if (main != nullptr)
+                    builder.GetShared().SetParent(&main->GetShared());
             }
             slotView.setVisible(true);
             view->addChildComponent(&slotView);
@@ -378,6 +381,8 @@ bool ControllerSlotGuis::UnloadSlotGui(std::uint32_t slot, bool notify)
     const std::string n = std::to_string(slot);
     if (JucedUIBuilder* builder = mEditor.FindSlotUIBuilder(slot))
     {
+        // Unlinked first: a home the part's GUI lacks is never looked for in the main GUI.
+        builder->GetShared().SetParent(nullptr);
         // The moved parts go home first: the slot GUI owns them again when it is destroyed.
         MoveBack(ToolbarHolderName(n), kToolbar, FindInBuilder(*builder, kToolbarFile));
         MoveBack(BottomToolbarHolderName(n), kBottomToolbar, FindInBuilder(*builder, kBottomToolbarFile));

@@ -12,6 +12,7 @@
 #include <boost/signals2.hpp>
 
 #include "DeclarativeCore/SignalConnector.h"
+#include "error/CException.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
@@ -212,6 +213,39 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
             EXPECT_EQ(view->GetSmartChildCount(), 0u);
             EXPECT_EQ(editor.FindSlotUIBuilder(1), nullptr);
             EXPECT_FALSE(editor.UnloadSlotGui(1, false)) << "no longer visible";
+        });
+}
+
+TEST_F(SlotGuiTest, APartsGuiLooksUpWhatItLacksInTheMainGuiAndKeepsItsOwnNames)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            ControllerEditor& editor = mController->GetEditor();
+            ASSERT_TRUE(editor.LoadSlotGui(1, "PartWithToolbar", false, false));
+            JucedUIBuilder* part = editor.FindSlotUIBuilder(1);
+            JucedUIBuilder* main = editor.FindSlotUIBuilder(0);
+            ASSERT_NE(part, nullptr);
+            auto& registry = part->GetShared();
+
+            // Only the main GUI has the close button: every lookup of the part finds the main one.
+            SmartComponent* close = main->FindComponentByName("Close Instrument View 1");
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(part->FindComponentByName("Close Instrument View 1"), close);
+            EXPECT_EQ(registry.GetRequiredComponentAs<SmartComponent>("Close Instrument View 1", "", ""),
+                      close);
+            EXPECT_EQ(registry.GetSignalsOf("Close Instrument View 1"), close->GetSignalsPart());
+            EXPECT_EQ(registry.GetSlotsOf("Close Instrument View 1"), close->GetSlotsPart());
+            // Both have a message manager: the part keeps its own.
+            auto* own = part->FindComponentByName("Message Manager");
+            ASSERT_NE(own, nullptr);
+            EXPECT_NE(own, main->FindComponentByName("Message Manager"));
+            EXPECT_EQ(own, dynamic_cast<SmartComponent*>(registry.GetComponents().at("Message Manager")));
+            // The main GUI never looks into the part's, and a name neither has still fails.
+            EXPECT_EQ(main->FindComponentByName("Part"), nullptr);
+            EXPECT_EQ(part->FindComponentByName("Nowhere"), nullptr);
+            EXPECT_THROW(registry.GetRequiredComponent("Nowhere", "", ""), CException);
+            EXPECT_THROW(registry.GetSignalsOf("Nowhere"), CException);
         });
 }
 

@@ -246,8 +246,7 @@ void UIBuilder::RegisterRootComponent(SmartComponent& root)
 
 SmartComponent* UIBuilder::FindComponentByName(const std::string& name) const
 {
-    const auto found = mShared.GetComponents().find(name);
-    return found == mShared.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+    return dynamic_cast<SmartComponent*>(mShared.FindComponent(name));
 }
 
 bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumentFolder,

@@ -138,6 +138,7 @@ public:
     SmartComponent* GetComponentFromAttribute(const rapidxml::xml_attribute<>* attribute,
                                               const std::string& attributeName,
                                               const std::string& nodeDescription, bool required);
+    /// The component called name in this GUI, else in the GUI its registry is linked to.
     SmartComponent* FindComponentByName(const std::string& name) const;
     void RegisterRootComponent(SmartComponent& root);
     /// Writes the recorded tags next to the GUI file (record flag only).
