@@ -349,9 +349,10 @@ public:
     /// processing needs the browser (a host's scan never reaches it).
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
     OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
-    /// The demo-song streamer; null while the instance plays none.
-    UrlAudioStreamer* GetAudioStreamer() const { return mData.mAudioStreamer.get(); }
-    void SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer);
+    /// Whether the product plays the store's demo songs into its output; this instrument does not.
+    virtual bool UsesUrlAudioStreamer() const { return false; }
+    /// The demo-song streamer; null for a product that plays none.
+    UrlAudioStreamer* GetAudioStreamer() const { return mData.mUrlAudioStream.get(); }
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);

@@ -406,11 +406,6 @@ int32_t BaseController::GetAssignedParamForController(const std::string& control
     return mMidiSettings.GetAssignedParamForController(controllerName, controller);
 }
 
-void BaseController::SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer)
-{
-    mData.mAudioStreamer = std::move(streamer);
-}
-
 Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(
     Steinberg::int32 busIndex, Steinberg::int16 channel, Steinberg::Vst::CtrlNumber midiControllerNumber,
     Steinberg::Vst::ParamID& id)

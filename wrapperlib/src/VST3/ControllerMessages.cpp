@@ -90,6 +90,10 @@ void ControllerMessages::HandleTimer(int timerId)
     case Listener::kPartButtonTimer:
         mOwner.GetHardwareBrowsing().OnPartButtonLongPress();
         break;
+    case Listener::kUrlStreamTimer:
+        if (mPeers.mProcessing.TidyUpUrlStream())
+            SwitchTimer(Listener::kUrlStreamTimer, false, 0);
+        break;
     case Listener::kEditorFocusTimer:
         if (mOwner.PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
             mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);
@@ -215,6 +219,7 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
     mPeers.mStandalone.OnGlobalInputChannelChanged(id, value);
     mPeers.mStandalone.OnKeyboardNoteChanged(id, value, origin);
     mPeers.mServices.OnAccessibilityOptionChanged(id, value);
+    mPeers.mProcessing.OnUrlStreamPlayChanged(id, value);
     RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =

@@ -33,6 +33,9 @@ using namespace Steinberg::Vst;
 
 namespace
 {
+/// How often the demo-song stream's tidy-up runs while it plays.
+constexpr int kUrlStreamTidyUpMs = 50;
+
 int CountSpeakers(SpeakerArrangement arrangement)
 {
     return static_cast<int>(std::bitset<64>(arrangement).count());
@@ -116,6 +119,9 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
         {
             Log().Log("init", LogLevel::Error, "No plugin mixer at this stage ");
         }
+
+        if (UrlAudioStreamer* stream = mData.mUrlAudioStream.get())
+            stream->Prepare(setup.maxSamplesPerBlock, setup.sampleRate);
 
         const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
         for (auto& scratch : mInputScratch)
@@ -323,6 +329,8 @@ void ControllerProcessing::ProcessEnginePart(ProcessData& data)
         // Written when it changes: a store is a locked instruction, and the message thread reads the line.
         if (mData.mAnySlotSounding.load(std::memory_order_relaxed) != sounding)
             mData.mAnySlotSounding.store(sounding);
+        if (UrlAudioStreamer* stream = mData.mUrlAudioStream.get())
+            stream->MixInto(data.outputs[0].channelBuffers32, data.outputs[0].numChannels, data.numSamples);
     }
     if (!(ok && mOwner.IsInitialized() && mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
@@ -405,6 +413,8 @@ bool ControllerProcessing::InitProcessing()
         mData.mEngineHost->SetCpuParamId(*cpu);
 
     mData.mEngineHost->LockSlot(0, true);
+    if (mOwner.UsesUrlAudioStreamer())
+        mData.mUrlAudioStream = std::make_unique<UrlAudioStreamer>();
     if (mData.mEngineSlotCount > 0 && mData.mEngineHost->HasHandler(0))
     {
         const EngineInfo info = mData.mEngineHost->GetEngineInfo(0);
@@ -565,6 +575,28 @@ void ControllerProcessing::ApplyEngineOutputValue(uint32_t slot, uint32_t index,
     if (value.IsFloat() && mOwner.GetParamFloatValue(id) == value.GetFloat())
         return;
     mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, value);
+}
+
+// ---- The demo-song stream --------------------------------------------------------------------------
+
+void ControllerProcessing::OnUrlStreamPlayChanged(ParamId id, const ParamValue& value)
+{
+    UrlAudioStreamer* stream = mData.mUrlAudioStream.get();
+    if (stream == nullptr)
+        return;
+    const auto play = mOwner.GetReservedParamId(ReservedParams::kUrlAudioStreamerPlay, 0);
+    if (!play || id != *play)
+        return;
+    const bool start = value.IsFloat() && value.GetFloat() > 0.5f;
+    if (start)
+        mData.mMessages.SwitchTimer(BaseControllerMessageListener::kUrlStreamTimer, true, kUrlStreamTidyUpMs);
+    stream->SetPlaying(start);
+}
+
+bool ControllerProcessing::TidyUpUrlStream()
+{
+    UrlAudioStreamer* stream = mData.mUrlAudioStream.get();
+    return stream == nullptr || stream->TidyUp();
 }
 
 } // namespace Quenmar::WrapperLib

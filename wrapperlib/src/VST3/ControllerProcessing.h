@@ -50,6 +50,12 @@ public:
     /// Message thread, every 20 ms: engine-reported values to the parameters.
     void DrainEngineOutputs();
     void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
+    /// Message thread: "UrlAudioStreamerPlay" starts (above 0.5) or stops the demo-song stream, and a
+    /// start runs the tidy-up timer; nothing without a stream or for another parameter.
+    void OnUrlStreamPlayChanged(ParamId id, const ParamValue& value);
+    /// Message thread, on the tidy-up timer: frees what the stream let go of; true once the timer
+    /// may stop (also without a stream).
+    bool TidyUpUrlStream();
 
     friend class BaseController;
 

@@ -83,7 +83,8 @@ struct ControllerSharedState : ControllerPeers
 
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    std::unique_ptr<UrlAudioStreamer> mAudioStreamer;
+    /// The demo-song stream; made by InitProcessing only for a product that asks for one.
+    std::unique_ptr<UrlAudioStreamer> mUrlAudioStream;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     /// Made and replaced at the standalone application's request; lives until the instance ends.

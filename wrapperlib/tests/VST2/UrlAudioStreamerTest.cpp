@@ -2,6 +2,7 @@
 // the test (with lame): it opens off the caller's thread, plays resampled to
 // the host's rate, fades in and out, and frees its sources safely.
 #include "wrapperlib/src/VST3/UrlAudioStreamer.h"
+#include "wrapperlib/tests/VST3/Mp3Tone.h"
 
 #include "log/CLog.h"
 
@@ -98,33 +99,8 @@ std::string MakeMp3()
 {
     const std::string folder = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
     // One pair of files per process: CTest runs the cases as parallel processes.
-    const std::string stem = folder + "/url-stream-tone-" + std::to_string(getpid());
-    const std::string wav = stem + ".wav";
-    const std::string mp3 = stem + ".mp3";
-    {
-        juce::WavAudioFormat format;
-        auto file = std::make_unique<juce::FileOutputStream>(juce::File(wav));
-        file->setPosition(0);
-        file->truncate();
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            format.createWriterFor(file.release(), kFileRate, 2, 16, {}, 0));
-        juce::AudioBuffer<float> tone(2, static_cast<int>(kFileRate * 3));
-        for (int i = 0; i < tone.getNumSamples(); ++i)
-        {
-            const float v = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * kToneHz * i / kFileRate));
-            tone.setSample(0, i, v);
-            tone.setSample(1, i, v);
-        }
-        writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
-    }
-    const std::string command = "lame --quiet -b 192 '" + wav + "' '" + mp3 + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ifstream in(mp3, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    std::remove(wav.c_str());
-    std::remove(mp3.c_str());
-    return bytes;
+    return Testing::MakeMp3Tone(folder + "/url-stream-tone-" + std::to_string(getpid()), kToneHz, kFileRate,
+                                3.0);
 }
 
 struct Rendered

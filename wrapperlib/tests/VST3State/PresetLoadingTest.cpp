@@ -384,12 +384,10 @@ TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
     EXPECT_EQ(hardware->GetBrowseDisplay(),
               (JuceQuenmarLib::HardwareBrowseDisplay{"Liked Sounds", "My Favorites", "", false}));
 
-    // The streamer takes a new address only; none is made by the manager.
+    // This instrument plays no demo songs: no stream is made, and an address goes nowhere.
+    EXPECT_EQ(controller.GetAudioStreamer(), nullptr);
     manager.SetAudioStreamerUrl("https://example.com/demo.mp3");
-    controller.SetAudioStreamer(std::make_unique<UrlAudioStreamer>());
-    manager.SetAudioStreamerUrl("https://example.com/demo.mp3");
-    EXPECT_EQ(controller.GetAudioStreamer()->GetAddress(), "https://example.com/demo.mp3");
-    EXPECT_FALSE(controller.GetAudioStreamer()->IsPlaying());
+    EXPECT_EQ(controller.GetAudioStreamer(), nullptr);
 
     using Texts = std::pair<std::string, std::string>;
     const struct
@@ -417,7 +415,6 @@ TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
     EXPECT_FALSE(manager.HasSysexConverter());
     manager.ImportSysexPresets(UserRoot() + "/bank.syx", presets, "Dx");
     EXPECT_EQ(presets.size(), 1u);
-    controller.SetAudioStreamer(nullptr);
 }
 
 TEST(PresetManagerHooks, ReachTheSlotSettingsStateAndSessionRecordOfTheController)

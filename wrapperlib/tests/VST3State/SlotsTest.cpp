@@ -13,6 +13,8 @@
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
+#include "wrapperlib/tests/VST3/Mp3Tone.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -81,7 +83,7 @@ const std::string& Resources()
                         "<param name=\"Split Mode\"/><param name=\"Split Point\"/>"
                         "<param name=\"Bass On/Off\"/><param name=\"Grey Keys\"/>"
                         "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
-                        "<param name=\"MIDI Mode\"/>" +
+                        "<param name=\"MIDI Mode\"/><param name=\"UrlAudioStreamerPlay\"/>" +
                             notes + "<param name=\"Glide\"/>"));
         // While "Bass On/Off" is on, presets leave the filter envelope's amount alone; the
         // instrument glides less in a multi preset.
@@ -631,6 +633,99 @@ TEST_F(Slots, BanksAreExchangedWhileTheAudioThreadPlays)
     mController->setProcessing(false);
     mController->setActive(false);
     EXPECT_EQ(mController->GetSlot(1).mInstrumentId, 26u);
+}
+
+/// A product that plays the store's demo songs: the test's instrument with the stream asked for.
+class StreamingController : public FixtureController
+{
+public:
+    bool UsesUrlAudioStreamer() const override { return true; }
+};
+
+class DemoSongStream : public OwnInstrumentFixture<StreamingController, Resources>
+{
+protected:
+    static constexpr int kFrames = 256;
+
+    /// One block through process(); the largest magnitude of its left channel.
+    float Block()
+    {
+        std::fill(mLeft.begin(), mLeft.end(), 0.0f);
+        std::fill(mRight.begin(), mRight.end(), 0.0f);
+        float* channels[2] = {mLeft.data(), mRight.data()};
+        Steinberg::Vst::AudioBusBuffers output{};
+        output.numChannels = 2;
+        output.channelBuffers32 = channels;
+        Steinberg::Vst::ProcessData data{};
+        data.processMode = Steinberg::Vst::kRealtime;
+        data.symbolicSampleSize = Steinberg::Vst::kSample32;
+        data.numSamples = kFrames;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        EXPECT_EQ(mController->process(data), Steinberg::kResultOk);
+        float loudest = 0.0f;
+        for (float sample : mLeft)
+            loudest = std::max(loudest, std::abs(sample));
+        return loudest;
+    }
+    bool TidyUpTimerRuns() const
+    {
+        return mController->GetMessageListener()->isTimerRunning(
+            BaseControllerMessageListener::kUrlStreamTimer);
+    }
+
+    std::vector<float> mLeft = std::vector<float>(kFrames);
+    std::vector<float> mRight = std::vector<float>(kFrames);
+};
+
+TEST_F(DemoSongStream, ThePlaySwitchMixesTheStoresSongIntoTheOutputUntilItFadesAndIsTidiedUp)
+{
+    static Quenmar::Testing::TempFolder songs;
+    const std::string song = MakeMp3Tone(songs.String() + "/tone", 441.0, 48000.0, 2.0);
+    ASSERT_FALSE(song.empty()) << "lame could not encode the test tone";
+    const std::string url = "file://" + songs.Write("demo.mp3", song);
+    ASSERT_NE(mController->GetAudioStreamer(), nullptr);
+    // A silent engine: what the output holds is the stream.
+    mController->mEngine->mRecord = false;
+    mController->mEngine->mOutputValue = 0.0f;
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kFrames,
+                                       48000.0};
+    ASSERT_EQ(mController->setupProcessing(setup), Steinberg::kResultOk);
+    mController->setActive(true);
+    mController->setProcessing(true);
+
+    // The store hands the pack's address over through the preset manager.
+    {
+        ScopedMessageThreadAccess access;
+        mController->GetPresetManager()->SetAudioStreamerUrl(url);
+    }
+    EXPECT_EQ(mController->GetAudioStreamer()->GetAddress(), url);
+    EXPECT_EQ(Block(), 0.0f) << "nothing plays before the switch";
+
+    const ParamId play = Id("UrlAudioStreamerPlay");
+    ASSERT_TRUE(Set(play, 1.0f));
+    EXPECT_TRUE(TidyUpTimerRuns());
+    float loudest = 0.0f;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (loudest < 0.4f && std::chrono::steady_clock::now() < deadline)
+    {
+        loudest = std::max(loudest, Block());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(loudest, 0.4f) << "the song's 0.5 sine reaches the output at full gain";
+
+    // A stop fades out over 24 blocks of 48 kHz; then the output is the engine's alone.
+    ASSERT_TRUE(Set(play, 0.0f));
+    for (int block = 0; block < 24; ++block)
+        Block();
+    EXPECT_EQ(Block(), 0.0f);
+    const auto tidied = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (TidyUpTimerRuns() && std::chrono::steady_clock::now() < tidied)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(TidyUpTimerRuns()) << "the tidy-up stops once the faded source is freed";
+    EXPECT_FALSE(mController->GetAudioStreamer()->IsPlaying());
+    mController->setProcessing(false);
+    mController->setActive(false);
 }
 
 } // namespace
