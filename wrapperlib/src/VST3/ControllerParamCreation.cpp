@@ -11,6 +11,7 @@
 #include "timing/CTiming.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
+#include "wrapperlib/src/GuiParams/GuiParamControllerGenerator.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -98,6 +99,9 @@ void ControllerParamCreation::LoadActions(const SlotData& slotData, const std::s
     context.mSamplesManagerFactory = [this, pending](const ActionNode& node, ActionRegistry& registry,
                                                      uint32_t slot) -> std::unique_ptr<IParamAction>
     { return SlotSamplesManager::Create(node, registry, slot, mOwner, pending); };
+    // The file's item lists read the value names of its instrument's discrete parameters.
+    GuiParamControllerGenerator controllers(mOwner);
+    context.mParamControllerGenerator = &controllers;
     ActionFileParsingHelper helper(std::move(context));
     SlotActionSet& set = slotData.mSlot->mActionSet;
     set.mSlot = slotData.mSlotId;

@@ -222,6 +222,13 @@ void ActionFileParsingHelper::LoadActionsFile(SlotActionSet& set, const std::str
         ActionRegistry registry;
         registry.SetSlotIndex(set.mSlot);
         registry.SetResourceFolder(mContext.mResourceFolder);
+        registry.SetParamControllerGenerator(mContext.mParamControllerGenerator);
+        registry.SetParamIdResolver(
+            [resolver = MakeResolver(set.mSlot)](const std::string&, const std::string& name, bool&)
+            {
+                const ParamId id = resolver(name);
+                return id == kInvalidParamId ? -1 : static_cast<int>(id);
+            });
         registry.SetSyntaxVersion(ActionRegistry::ReadSyntaxVersion(root));
 
         const std::string folder = GetFolderFromPath(path);

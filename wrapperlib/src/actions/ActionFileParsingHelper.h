@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+class IParameterControllerGenerator;
+}
+
 namespace Quenmar::WrapperLib
 {
 
@@ -39,6 +44,9 @@ public:
         /// without it such an element is logged and skipped.
         std::function<std::unique_ptr<IParamAction>(const ActionNode&, ActionRegistry&, uint32_t slot)>
             mSamplesManagerFactory;
+        /// Makes the parameter controllers through which a file's "item_list(<param>)" texts read
+        /// a discrete parameter's value names; null: such texts stay as written.
+        JuceQuenmarLib::DeclarativeUI::IParameterControllerGenerator* mParamControllerGenerator = nullptr;
     };
 
     explicit ActionFileParsingHelper(Context context);

@@ -83,7 +83,8 @@ const std::string& Resources()
                         "<param name=\"Split Mode\"/><param name=\"Split Point\"/>"
                         "<param name=\"Bass On/Off\"/><param name=\"Grey Keys\"/>"
                         "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
-                        "<param name=\"MIDI Mode\"/><param name=\"UrlAudioStreamerPlay\"/>" +
+                        "<param name=\"MIDI Mode\"/><param name=\"UrlAudioStreamerPlay\"/>"
+                        "<param name=\"Loop Lock\"/><param name=\"Loop Kept\"/>" +
                             notes + "<param name=\"Glide\"/>"));
         // While "Bass On/Off" is on, presets leave the filter envelope's amount alone; the
         // instrument glides less in a multi preset.
@@ -93,7 +94,11 @@ const std::string& Resources()
                      "<poly_limiter><instrument name=\"" +
                          JuceQuenmarLib::GetInstrumentName(5, true) +
                          "\"><param name=\"Glide\" scaled_value_single=\"0.75\" scaled_value_multi=\"0.25\"/>"
-                         "</instrument></poly_limiter></rootnode>\n");
+                         "</instrument></poly_limiter>"
+                         // One lock per name of a discrete parameter's values.
+                         "<for src=\"NOTE\" in=\"item_list(FirstPlayableNote)\"><preset_parameters_lock "
+                         "lock=\"Loop Lock\"><param name=\"Loop Kept\"/></preset_parameters_lock></for>"
+                         "</rootnode>\n");
         folder.Write("Lumeris.xml",
                      Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
                                             "<param name=\"ArpSeq_GeneratePitch\" defaultvalnorm=\"0\"/>"
@@ -186,6 +191,12 @@ TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
     // An instrument without a description leaves the slot empty.
     Load(2, 30);
     EXPECT_EQ(mController->GetSlot(2).mInstrumentId, 0u);
+}
+
+TEST_F(Slots, AnActionsFilesItemListReadsTheValueNamesOfADiscreteParameter)
+{
+    // The file's first lock, then one per value name of "FirstPlayableNote" (C0 to C3).
+    EXPECT_EQ(mController->GetSlot(0).mActionSet.mPresetLocks.size(), 5u);
 }
 
 TEST_F(Slots, SlotActiveFlagsAreTheConsecutiveParametersOfSlotZero)
