@@ -406,5 +406,38 @@ TEST_F(ModulationDragPartsTest, ADestinationWithoutItsEditorIgnoresDragsAndTheEd
     EXPECT_EQ(recorder.mCalls.size(), 1u) << "the same owner again is no change";
 }
 
+TEST_F(ModulationDragPartsTest, AnOpenEditorLooksHoveredOverItsGroupAndClosesOnlyWhenTheMouseLeavesBoth)
+{
+    BuildMatrixPanel();
+    auto& dest = Find<ModulationDragDestComponent>("Dest");
+    auto& editor = Find<SourceEditorWithMatrix>("Ed");
+    mModel.Get(201).value = 0.8f;
+    dest.MouseEnteredGroup(MouseAt(dest, 5, 5));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return editor.isVisible(); }));
+    ASSERT_EQ(editor.GetOwnerBounds(), juce::Rectangle<int>(100, 0, 100, 100));
+
+    // From the owner into the editor: the owner's close is overruled while the
+    // editor's group is hovered, and the editor shows its hover look though the
+    // mouse may be over one of its knobs rather than its background.
+    dest.MouseLeftGroup(MouseAt(dest, 5, 150));
+    editor.MouseEnteredGroup(MouseAt(editor, 150, 150));
+    EXPECT_TRUE(editor.IsHighlighted());
+    PumpMessages(150);
+    EXPECT_TRUE(editor.isVisible());
+
+    // Back onto the owner: nothing is scheduled.
+    const juce::Point<int> onOwner = editor.getLocalPoint(&dest, juce::Point<int>(50, 50));
+    editor.MouseLeftGroup(MouseAt(editor, static_cast<float>(onOwner.x), static_cast<float>(onOwner.y)));
+    EXPECT_FALSE(editor.IsHighlighted());
+    PumpMessages(150);
+    EXPECT_TRUE(editor.isVisible());
+
+    // Out of both: closed 50 ms later.
+    editor.MouseEnteredGroup(MouseAt(editor, 150, 150));
+    const juce::Point<int> offOwner = editor.getLocalPoint(&dest, juce::Point<int>(50, 300));
+    editor.MouseLeftGroup(MouseAt(editor, static_cast<float>(offOwner.x), static_cast<float>(offOwner.y)));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !editor.isVisible(); }));
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib

@@ -91,6 +91,9 @@ public:
     void ScheduleClose();
 
     bool IsHovered() const { return mHovered; }
+    /// The editor looks hovered while the mouse is over it or any of its
+    /// children, not only over its own background.
+    bool IsHighlighted() const override { return mHovered; }
     OwnerComp* GetOwnerComp() const { return mOwner; }
     int GetOwnerIndex() const { return mOwnerIndex; }
     juce::Rectangle<int> GetOwnerBounds() const { return mOwnerBounds; }
