@@ -3,7 +3,9 @@
 // cells out, and the declaration errors.
 #include <gmock/gmock.h>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,26 @@ TEST_F(SlotEditorsTest, TheSlotDestinationEditorListsEverySlotOfTheSourceAndItsG
     editor.SetOwnerDirectly(nullptr, 2, {10, 10, 40, 20});
     editor.OpenForOwner();
     EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(SlotEditorsTest, DestinationGroupsMayBeMadeByTheDescriptionsLoops)
+{
+    Build(R"(<components><destination-editor-with-slots title="DE" nb-src="3" nb-dest="2" src-limit="2"
+             dest-names="Cutoff,Reso" x="0" y="0" w="200" h="120">)" +
+          SlotsParams() +
+          R"(<content><for src="k" from="0" to="1"><dest-group name="Part k" dests="k"/></for>
+                      <dest-group name="Both" dest-from="0" dest-to="1"/></content>
+             <smartcomponent title="DE Dest 1 Container" x="0" y="0" w="200" h="30">
+               <label title="DE Dest 1 Text" x="0" y="0" w="80" h="30"/>
+               <softbar title="DE Dest 1 Amount" param="P200" x="80" y="0" w="120" h="30"/>
+             </smartcomponent>
+           </destination-editor-with-slots></components>)");
+    auto& editor = Find<DestinationEditorWithSlots>("DE");
+    EXPECT_EQ(editor.GetGroupNames(),
+              (std::map<std::uint8_t, std::string>{{0, "Part 0"}, {1, "Part 1"}, {2, "Both"}}))
+        << "the ids count on through the loop's groups";
+    EXPECT_EQ(editor.GetDestinationGroups().at(0), (std::set<std::uint8_t>{0, 2}));
+    EXPECT_EQ(editor.GetDestinationGroups().at(1), (std::set<std::uint8_t>{1, 2}));
 }
 
 TEST_F(SlotEditorsTest, DeclarationErrorsNameWhatIsMissing)

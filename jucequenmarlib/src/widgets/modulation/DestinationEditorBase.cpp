@@ -6,6 +6,7 @@
 
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -26,6 +27,7 @@ namespace
 
 constexpr unsigned int kMaxGroupId = 255;
 constexpr const char* kSetDestNameSlot = "SetDestName";
+constexpr const char* kDestGroupTag = "dest-group";
 
 void Rebind(IViewControlled& view, int paramId)
 {
@@ -90,46 +92,50 @@ DestinationEditorBase::~DestinationEditorBase()
     EndConnections();
 }
 
-void DestinationEditorBase::ReadGroups(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
+void DestinationEditorBase::ReadGroups(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
     for (const auto* content = node.first_node("content"); content != nullptr;
          content = content->next_sibling("content"))
     {
+        // Loops and conditions of the description may make the groups.
         unsigned int counter = 0;
-        for (const auto* group = content->first_node("dest-group"); group != nullptr;
-             group = group->next_sibling("dest-group"))
-        {
-            const auto id = static_cast<std::uint8_t>(XMLUtils::GetUnsignedAttributeWithMax(
-                "id", group, nullptr, counter, shared.GetDoubleConstants(), kMaxGroupId));
-            const auto* nameAttribute = XMLUtils::FindAttribute("name", group, nullptr);
-            const std::string name = nameAttribute == nullptr
-                                         ? std::string()
-                                         : XMLUtils::ResolveConstants(shared, nameAttribute->value());
-            std::vector<unsigned int> destinations;
-            if (const auto* dests = XMLUtils::FindAttribute("dests", group, nullptr))
-                for (const std::string& item : ModulationText::Split(dests->value(), ','))
-                    destinations.push_back(static_cast<unsigned int>(ModulationText::Evaluate(shared, item)));
-            for (int pair = 1;; ++pair)
-            {
-                const std::string suffix = pair == 1 ? std::string() : std::to_string(pair);
-                const int from = IntAttribute(*group, "dest-from" + suffix, -1, shared);
-                const int to = IntAttribute(*group, "dest-to" + suffix, -1, shared);
-                if (from < 0 || to <= from)
-                    break;
-                for (int d = from; d <= to; ++d)
-                    destinations.push_back(static_cast<unsigned int>(d));
-            }
-            mGroupNames.emplace(id, name);
-            const int parent = IntAttribute(*group, "parent", -1, shared);
-            for (unsigned int destination : destinations)
-            {
-                mGroups[destination].insert(id);
-                if (parent >= 0)
-                    mGroups[destination].insert(static_cast<std::uint8_t>(parent));
-            }
-            counter = static_cast<unsigned int>(id) + 1;
-        }
+        DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
+            *content, shared, kDestGroupTag,
+            [this, &shared, &counter](rapidxml::xml_node<>& group) { ReadGroup(group, shared, counter); }, 0);
     }
+}
+
+void DestinationEditorBase::ReadGroup(const rapidxml::xml_node<>& group, const DeclarativeUI::SShared& shared,
+                                      unsigned int& counter)
+{
+    const auto id = static_cast<std::uint8_t>(XMLUtils::GetUnsignedAttributeWithMax(
+        "id", &group, nullptr, counter, shared.GetDoubleConstants(), kMaxGroupId));
+    const auto* nameAttribute = XMLUtils::FindAttribute("name", &group, nullptr);
+    const std::string name =
+        nameAttribute == nullptr ? std::string() : XMLUtils::ResolveConstants(shared, nameAttribute->value());
+    std::vector<unsigned int> destinations;
+    if (const auto* dests = XMLUtils::FindAttribute("dests", &group, nullptr))
+        for (const std::string& item : ModulationText::SplitResolved(shared, dests->value(), ','))
+            destinations.push_back(static_cast<unsigned int>(ModulationText::Evaluate(shared, item)));
+    for (int pair = 1;; ++pair)
+    {
+        const std::string suffix = pair == 1 ? std::string() : std::to_string(pair);
+        const int from = IntAttribute(group, "dest-from" + suffix, -1, shared);
+        const int to = IntAttribute(group, "dest-to" + suffix, -1, shared);
+        if (from < 0 || to <= from)
+            break;
+        for (int d = from; d <= to; ++d)
+            destinations.push_back(static_cast<unsigned int>(d));
+    }
+    mGroupNames.emplace(id, name);
+    const int parent = IntAttribute(group, "parent", -1, shared);
+    for (unsigned int destination : destinations)
+    {
+        mGroups[destination].insert(id);
+        if (parent >= 0)
+            mGroups[destination].insert(static_cast<std::uint8_t>(parent));
+    }
+    counter = static_cast<unsigned int>(id) + 1;
 }
 
 void DestinationEditorBase::UpdateAfterChildrenLoading()

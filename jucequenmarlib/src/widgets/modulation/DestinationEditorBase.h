@@ -103,7 +103,9 @@ protected:
     DestinationEntry MakeEntry(int amountId, int activationId, unsigned int destination) const;
 
 private:
-    void ReadGroups(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared);
+    void ReadGroups(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    void ReadGroup(const rapidxml::xml_node<>& group, const DeclarativeUI::SShared& shared,
+                   unsigned int& counter);
     void UpdateSidechainDisplay(const DestinationSlotWidgets& row);
     void AmountHover(DeclarativeUI::SmartComponent* component, bool on);
     void EmitGroupsOff();
