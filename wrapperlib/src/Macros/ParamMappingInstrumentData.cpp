@@ -22,6 +22,8 @@ constexpr const char* kForBadlyFormed = "[XML] Mapping : For Node bad formed (fr
 /// Catalogue ids a mapping file may name (0 is "no instrument").
 constexpr int kFirstCatalogueId = 1;
 constexpr int kLastCatalogueId = 104;
+/// The catalogue id whose "instrument" element without destinations ends its family's list.
+constexpr int kListEndingInstrument = 60;
 
 const char* Text(const Node* element, const char* name)
 {
@@ -425,7 +427,7 @@ ResolvedMapping ResolveDefaultParam(const DefaultParam& destination, uint32_t in
     return {destination.mName, destination.mEnvelope};
 }
 
-int GetInstrumentIdFromNode(const Node* element)
+int ParamMappingInstrumentData::ResolveInstrumentName(const Node* element)
 {
     const std::string name = xml_tools::GetRequiredAttribute(element, "name");
     int id = JuceQuenmarLib::GetInstrumentIdFromName(name);
@@ -438,11 +440,44 @@ int GetInstrumentIdFromNode(const Node* element)
     return 0;
 }
 
-bool LoadDefaultMappingMacros(const Node* element, std::vector<std::vector<DefaultMappingMacro>>& macros,
-                              std::vector<ParamMappingInstrumentData>& data, int instrument)
+bool ParamMappingInstrumentData::ReadInstrumentSections(const Node* param,
+                                                        std::vector<std::vector<DefaultParam>>& pages,
+                                                        std::vector<std::vector<DefaultMappingMacro>>& macros,
+                                                        std::vector<ParamMappingInstrumentData>& rules)
+{
+    pages.assign(kInstrumentIds, {});
+    for (const Node* element = param->first_node("instrument"); element != nullptr;
+         element = element->next_sibling("instrument"))
+    {
+        const int id = ResolveInstrumentName(element);
+        if (id == 0)
+            return false;
+        const size_t page = static_cast<size_t>(id);
+        if (page >= rules.size() || !LoadDefaultParams(element, pages[page], rules[page]))
+        {
+            if (id == kListEndingInstrument)
+                return true;
+            Log().Log("parameters", LogLevel::Error, "[XML] Mapping : instrument ",
+                      JuceQuenmarLib::GetInstrumentTableName(static_cast<unsigned>(id)), " not found.");
+            return false;
+        }
+        if (const Node* own = element->first_node("defaultmappingmacro"))
+        {
+            // Reading a macro empties the rules it is given: the instrument's own stay untouched.
+            std::vector<ParamMappingInstrumentData> scratch(kInstrumentIds);
+            ReadDefaultMacros(own, macros, scratch, id);
+        }
+    }
+    return true;
+}
+
+bool ParamMappingInstrumentData::ReadDefaultMacros(const Node* element,
+                                                   std::vector<std::vector<DefaultMappingMacro>>& macros,
+                                                   std::vector<ParamMappingInstrumentData>& rules,
+                                                   int instrument)
 {
     if (instrument < 0 || static_cast<size_t>(instrument) >= macros.size() ||
-        static_cast<size_t>(instrument) >= data.size())
+        static_cast<size_t>(instrument) >= rules.size())
         return true;
     std::vector<DefaultMappingMacro>& list = macros[static_cast<size_t>(instrument)];
     list.clear();
@@ -454,8 +489,7 @@ bool LoadDefaultMappingMacros(const Node* element, std::vector<std::vector<Defau
         DefaultMappingMacro entry;
         entry.mName = TextOr(macro, "name");
         entry.mDisplayParamName = TextOr(macro, "display_param_name");
-        ParamMappingInstrumentData::LoadDefaultParams(macro, entry.mDestinations,
-                                                      data[static_cast<size_t>(instrument)]);
+        LoadDefaultParams(macro, entry.mDestinations, rules[static_cast<size_t>(instrument)]);
         list.push_back(std::move(entry));
     }
     return true;

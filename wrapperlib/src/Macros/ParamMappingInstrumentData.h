@@ -145,6 +145,23 @@ public:
     /// holds no condition.
     static bool ParseCondition(const Node* element, MappingCondition& condition, int index, int secondIndex);
 
+    /// Entries of the tables indexed by catalogue id (entry 0, no instrument, unused).
+    static constexpr size_t kInstrumentIds = 105;
+    /// Catalogue id 1..104 named by an "instrument" element's "name"; 0 when
+    /// unknown (logged). A missing name throws CException.
+    static int ResolveInstrumentName(const Node* element);
+    /// The "instrument" children of a mapped parameter's element: each one's
+    /// destinations into pages (resized to one per catalogue id), its rules into
+    /// rules, its own default macros into macros. False when one cannot be read
+    /// (logged).
+    static bool ReadInstrumentSections(const Node* param, std::vector<std::vector<DefaultParam>>& pages,
+                                       std::vector<std::vector<DefaultMappingMacro>>& macros,
+                                       std::vector<ParamMappingInstrumentData>& rules);
+    /// Replaces the default macros of an instrument with the "macro" children of
+    /// a "defaultmappingmacro" element (an absent element only clears them).
+    static bool ReadDefaultMacros(const Node* element, std::vector<std::vector<DefaultMappingMacro>>& macros,
+                                  std::vector<ParamMappingInstrumentData>& rules, int instrument);
+
     std::vector<ParamLink> mLinks;
     std::vector<ParamDisplayName> mNames;
     std::vector<ParamDisplay> mDisplays;
@@ -155,14 +172,5 @@ public:
 /// the parameters its conditions test (instrument's names, ids of slot).
 ResolvedMapping ResolveDefaultParam(const DefaultParam& destination, uint32_t instrument, uint32_t slot,
                                     const IParamManager& parameters);
-
-/// Catalogue id 1..104 named by an "instrument" element's "name"; 0 when unknown (logged).
-int GetInstrumentIdFromNode(const xml_tools::Node* element);
-
-/// Replaces the default macros of an instrument with the "macro" children of
-/// a "defaultmappingmacro" element (an absent element only clears them).
-bool LoadDefaultMappingMacros(const xml_tools::Node* element,
-                              std::vector<std::vector<DefaultMappingMacro>>& macros,
-                              std::vector<ParamMappingInstrumentData>& data, int instrument);
 
 } // namespace Quenmar::WrapperLib

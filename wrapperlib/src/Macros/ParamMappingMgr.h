@@ -543,7 +543,6 @@ private:
     /// The end of a reload: the current slot is written back for the GUI and the browser.
     void PublishCurrentSlot();
     bool LoadMappedParams(const xml_tools::Node* element, const std::string& prefix, int blockIndex);
-    bool LoadInstrumentParams(const xml_tools::Node* param, MappingFamily& family);
     bool LoadSlotParams(const xml_tools::Node* param, MappingFamily& family);
     void AppendMacroFamilies(size_t macros);
     const ParamDescriptor& Descriptor(ParamId id) const;

@@ -8,6 +8,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "error/CException.h"
+#include "log/LogHelpers.h"
 #include "resources/Resources.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -26,8 +27,6 @@ namespace
 using Node = xml_tools::Node;
 
 constexpr const char* kMappingFileName = "/mapping.pref.xml";
-/// The catalogue id whose "instrument" element without destinations ends its family's list.
-constexpr int kListEndingInstrument = 60;
 
 bool CanOpen(const std::string& path)
 {
@@ -116,8 +115,9 @@ bool ParamMappingMgr::LoadConfigFrom(const std::string& resourcesFolder)
                 xml_tools::Document document;
                 std::string text;
                 const Node* root = LoadMappingRoot(own, document, text);
-                LoadDefaultMappingMacros(root->first_node("defaultmappingmacro"), mDefaultMappingMacros,
-                                         mInstrumentData, static_cast<int>(id));
+                ParamMappingInstrumentData::ReadDefaultMacros(root->first_node("defaultmappingmacro"),
+                                                              mDefaultMappingMacros, mInstrumentData,
+                                                              static_cast<int>(id));
             }
         }
         xml_tools::Document document;
@@ -214,7 +214,8 @@ bool ParamMappingMgr::LoadMappedParams(const Node* element, const std::string& p
             {
                 added.mType = MappingType::Instrument;
                 added.mDestSlot = destSlot;
-                filled = LoadInstrumentParams(child, added);
+                filled = ParamMappingInstrumentData::ReadInstrumentSections(
+                    child, added.mPages, mDefaultMappingMacros, mInstrumentData);
             }
             else if (slot != nullptr)
             {
@@ -236,37 +237,8 @@ bool ParamMappingMgr::LoadMappedParams(const Node* element, const std::string& p
         }
         else if (tag == "defaultmappingmacro")
         {
-            LoadDefaultMappingMacros(child, mDefaultMappingMacros, mInstrumentData,
-                                     static_cast<int>(mOwnInstrument));
-        }
-    }
-    return true;
-}
-
-bool ParamMappingMgr::LoadInstrumentParams(const Node* param, MappingFamily& family)
-{
-    family.mPages.assign(MappingFamily::kInstrumentPages, {});
-    for (const Node* element = param->first_node("instrument"); element != nullptr;
-         element = element->next_sibling("instrument"))
-    {
-        const int id = GetInstrumentIdFromNode(element);
-        if (id == 0)
-            return false;
-        const size_t page = static_cast<size_t>(id);
-        if (!ParamMappingInstrumentData::LoadDefaultParams(element, family.mPages[page],
-                                                           mInstrumentData[page]))
-        {
-            if (id == kListEndingInstrument)
-                return true;
-            Log().Log("parameters", LogLevel::Error, "[XML] Mapping : instrument ",
-                      JuceQuenmarLib::GetInstrumentTableName(static_cast<unsigned>(id)), " not found.");
-            return false;
-        }
-        if (const Node* macros = element->first_node("defaultmappingmacro"))
-        {
-            // The macros' display and link data of this path is not kept; their destinations are.
-            std::vector<ParamMappingInstrumentData> scratch(MappingFamily::kInstrumentPages);
-            LoadDefaultMappingMacros(macros, mDefaultMappingMacros, scratch, id);
+            ParamMappingInstrumentData::ReadDefaultMacros(child, mDefaultMappingMacros, mInstrumentData,
+                                                          static_cast<int>(mOwnInstrument));
         }
     }
     return true;
@@ -301,7 +273,7 @@ unsigned ParamMappingMgr::GetCurrentMappingPage(int type) const
         break;
     }
     const std::string message = "unknown param mapping type" + std::to_string(type);
-    Log().Log("parameters", LogLevel::Error, message);
+    Log().Log("parameters", LogLevel::Error, QUENMAR_HERE, message);
     throw std::out_of_range(message);
 }
 

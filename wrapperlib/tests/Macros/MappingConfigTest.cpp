@@ -114,6 +114,39 @@ TEST(MappingConfig, FamiliesBlocksAndRefusedFiles)
     }
 }
 
+TEST(MappingConfig, InstrumentSectionsResolveDisplayNamesAndKeepTheirOwnRulesBesideTheirMacros)
+{
+    const unsigned product = static_cast<unsigned>(JuceQuenmarLib::kProductInstrumentId);
+    const std::string displayName = JuceQuenmarLib::GetInstrumentName(product, true);
+    ASSERT_EQ(JuceQuenmarLib::GetInstrumentIdFromName(displayName), 0) << "a display name, not a table name";
+    Quenmar::Testing::TempFolder folder;
+    const std::string macroXml =
+        R"(<defaultmappingmacro>)"
+        R"(<macro name="Bright"><dest name="y"/><display param="y" display_name="Y"/></macro>)"
+        R"(<macro><dest name="z"/></macro></defaultmappingmacro>)";
+    const std::string own = R"(<instrument name=")" + displayName + R"(">)" +
+                            R"(<dest name="x"/><display param="x" display_name="X"/><bipolar name="x"/>)" +
+                            macroXml + "</instrument>";
+    folder.Write("mapping.pref.xml", File(R"(<param name="I" dest_slot="any">)" + own + "</param>"));
+    Quenmar::Testing::SingletonLogCapture log;
+    ParamMappingMgr manager;
+    ASSERT_TRUE(manager.LoadConfigFrom(folder.String()));
+    EXPECT_EQ(Families(manager), "I:1:-2:105");
+
+    const std::vector<DefaultMappingMacro>& macros = manager.GetDefaultMappingMacros(product);
+    ASSERT_EQ(macros.size(), 2u);
+    EXPECT_EQ(macros[0].mName, "Bright");
+    EXPECT_EQ(macros[1].mName, "") << "a macro without a name";
+    ASSERT_EQ(macros[1].mDestinations.size(), 1u);
+    EXPECT_EQ(macros[1].mDestinations[0].mName, "z");
+
+    // The macros' own display texts do not replace the instrument's rules.
+    const ParamMappingInstrumentData& rules = manager.GetInstrumentData(product);
+    ASSERT_EQ(rules.mDisplays.size(), 1u);
+    EXPECT_EQ(rules.mDisplays[0].mDisplayName, "X");
+    EXPECT_EQ(rules.mBipolar, (std::vector<std::string>{"x"}));
+}
+
 TEST(MappingConfig, NoFileLoadsNothingAndMacroFamiliesFollowTheFile)
 {
     Quenmar::Testing::TempFolder folder;
@@ -149,7 +182,8 @@ TEST(MappingConfig, CurrentPageFollowsTheFamilyType)
     EXPECT_EQ(rig.mManager.GetCurrentMappingPage(2), 0u);
     Quenmar::Testing::SingletonLogCapture log;
     EXPECT_THROW(rig.mManager.GetCurrentMappingPage(7), std::out_of_range);
-    EXPECT_GT(log.LinesWith("unknown param mapping type7"), 0);
+    EXPECT_GT(log.LinesWith("ParamMappingMgrConfig.cpp:"), 0) << "the line names where it was raised";
+    EXPECT_GT(log.LinesWith(" [GetCurrentMappingPage] unknown param mapping type7"), 0);
 }
 
 std::vector<DefaultParam> Destinations(const std::string& body, ParamMappingInstrumentData& data)
