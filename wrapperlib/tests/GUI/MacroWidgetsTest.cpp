@@ -54,7 +54,7 @@ std::string MacroGui()
   <components x="0" y="0" w="400" h="300">
     <smartcomponent title="Panel" x="0" y="0" w="400" h="300">
       <param-selector title="Destination" param="Filter_Cutoff" x="0" y="0" w="100" h="24"
-                      show-popup="0" mapping-index="SECOND + 1" indirection="2" show-prefix="1" arrow-color="FFFF8000"/>
+                      show-popup="0" mapping-index="SECOND + 1" indirection="2" show-prefix="SECOND" arrow-color="FFFF8000"/>
       <param-selector title="Plain" param="Filter_Cutoff" x="0" y="30" w="100" h="24"/>
       <smartcomponent title="macroPanel" x="300" y="0" w="100" h="24">
         <button title="Panel Macro Add Destination" x="0" y="0" w="60" h="20" toggle="1"/>
@@ -99,13 +99,18 @@ TEST_F(MacroWidgetsTest, TheBuilderMakesSelectorsAndTheMacroPanelFromTheirTags)
                 EXPECT_FALSE(config.mShowPopup);
                 EXPECT_EQ(config.mMappingIndex, 2) << "an expression over the constants";
                 EXPECT_EQ(config.mIndirection, 2);
-                EXPECT_TRUE(config.mShowPrefix);
+                EXPECT_TRUE(config.mShowPrefix) << "a named constant reads as a flag";
                 EXPECT_EQ(config.mArrowColour, 0xFFFF8000u);
                 EXPECT_EQ(selector->GetMappingManager(), &mappings);
                 // A downward arrow at the right end, 2 × trunc(0.08 w / 2) wide.
                 selector->setBounds(0, 0, 100, 24);
                 selector->LayoutChildren();
                 EXPECT_EQ(selector->GetArrow().getBounds(), juce::Rectangle<float>(94.0f, 10.0f, 6.0f, 4.0f));
+                EXPECT_EQ(selector->GetTextPart().GetBounds().getWidth(), 90.0f)
+                    << "the text keeps clear of the arrow";
+                selector->setBounds(0, 0, 200, 24);
+                EXPECT_EQ(selector->GetTextPart().GetBounds().getWidth(), 180.0f) << "at every layout";
+                selector->setBounds(0, 0, 100, 24);
                 selector->Reset();
                 EXPECT_EQ(selector->GetText(), "-");
 
@@ -116,6 +121,7 @@ TEST_F(MacroWidgetsTest, TheBuilderMakesSelectorsAndTheMacroPanelFromTheirTags)
                 EXPECT_EQ(plain->GetConfig().mArrowColour, ParamSelector::kNoArrow);
                 plain->LayoutChildren();
                 EXPECT_TRUE(plain->GetArrow().isEmpty()) << "no arrow colour, no arrow";
+                EXPECT_EQ(plain->GetTextPart().GetBounds().getWidth(), 100.0f) << "nor a narrower text";
 
                 auto* panel = dynamic_cast<MacroContentPanel*>(builder->FindComponentByName("Macro Panel"));
                 ASSERT_NE(panel, nullptr);

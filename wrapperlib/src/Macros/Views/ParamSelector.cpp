@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Quenmar::WrapperLib
@@ -29,17 +30,13 @@ constexpr float kArrowMarginFactor = -0.02f;
 constexpr float kArrowWidthFactor = 0.08f;
 constexpr int kArrowTopDivisor = 12;
 constexpr int kArrowHeightDivisor = 6;
+/// With an arrow the text keeps clear of the arrow's end of the widget.
+constexpr float kTextWidthFactor = 0.9f;
 /// The menu's sub-menus: the main slot, part 1, part 2.
 constexpr int kMenuSections = 3;
 constexpr const char* kAssignModeName = "MapAssignModeOn";
 /// The name that clears a slot before assign mode starts.
 constexpr const char* kEmptyTarget = "Empty";
-
-bool ReadBool(const rapidxml::xml_attribute<>* attribute, const ParamSelector::SShared& shared)
-{
-    const std::string text = shared.ResolveConstants(attribute->value());
-    return text == "1" || text == "true";
-}
 
 int ReadInt(const rapidxml::xml_attribute<>* attribute, const ParamSelector::SShared& shared)
 {
@@ -56,10 +53,10 @@ std::unique_ptr<ParamSelector> ParamSelector::Create(const Node& node, const std
     const auto parsed =
         JuceQuenmarLib::DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     config.mParamName = parsed.titles.empty() ? parsed.name : parsed.titles.front();
-    if (const auto* attribute = XMLUtils::FindAttribute("show-popup", &node, style))
-        config.mShowPopup = ReadBool(attribute, shared);
-    if (const auto* attribute = XMLUtils::FindAttribute("show-prefix", &node, style))
-        config.mShowPrefix = ReadBool(attribute, shared);
+    config.mShowPopup = XMLUtils::GetBoolAttribute("show-popup", &node, style, config.mShowPopup,
+                                                   shared.GetDoubleConstants());
+    config.mShowPrefix = XMLUtils::GetBoolAttribute("show-prefix", &node, style, config.mShowPrefix,
+                                                    shared.GetDoubleConstants());
     if (const auto* attribute = XMLUtils::FindAttribute("mapping-index", &node, style))
         config.mMappingIndex = ReadInt(attribute, shared);
     if (const auto* attribute = XMLUtils::FindAttribute("indirection", &node, style))
@@ -298,6 +295,8 @@ void ParamSelector::LayoutChildren()
         return;
     const int w = getWidth();
     const int h = getHeight();
+    const juce::Rectangle<float> text = GetTextPart().GetBounds();
+    GetTextPart().SetBounds(text.withWidth(std::max(0.0f, kTextWidthFactor * static_cast<float>(w))));
     const int margin = static_cast<int>(static_cast<double>(kArrowMarginFactor) * w) / 2;
     const int half = static_cast<int>(static_cast<double>(kArrowWidthFactor) * w) / 2;
     const int cx = w + margin - half;
