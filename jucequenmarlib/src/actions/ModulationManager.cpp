@@ -95,9 +95,8 @@ ModulationManager::ModulationManager(const std::string& name,
             destTable[record.dest] = &record;
     for (std::size_t role = 0; role < kRoleCount; ++role)
         mRoleIds[role] = role < GetParamList().size() ? GetParamList()[role] : -1;
-    if (mRoleIds[kCurrentModSrc] == -1 || mRoleIds[kFirstAmount] == -1)
-        QUENMAR_THROW(mName + " : missing parameter " +
-                      RoleNames()[mRoleIds[kFirstAmount] == -1 ? kFirstAmount : kCurrentModSrc]);
+    CheckRequiredParam(mName, kCurrentModSrc);
+    CheckRequiredParam(mName, kFirstAmount);
 
     RegisterSignal<int>("FocusedSrc", &mFocusedSrc);
     RegisterSignal<int>("HoveredDest", &mHoveredDest);
