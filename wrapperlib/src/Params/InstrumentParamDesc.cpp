@@ -3,6 +3,10 @@
 #include "error/CException.h"
 #include "math/mapping/TablePotardMapping.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
+#include "log/LogHelpers.h"
+#include "stlutils/PathUtils.h"
+
+#include <sstream>
 
 namespace Quenmar::WrapperLib
 {
@@ -186,10 +190,12 @@ uint32_t InstrumentParamDesc::GetFirstMIDICCHelperVstIndex() const
 {
     if (mFirstMIDIHelper == ~0u)
     {
-        ParamsLog::Log("internal", ParamsLog::kError,
-                       "Condition failed  => mFirstMIDIHelper != static_cast<uint32_t>(~0)\nin file : " +
-                           std::string(__FILE__) + ":" + std::to_string(__LINE__) +
-                           "\nFirst midi helper index is not initialized  [GetFirstMIDICCHelperVstIndex]");
+        // The soft check's report, followed by its message and where it was raised.
+        std::ostringstream report;
+        report << "Condition failed  => mFirstMIDIHelper != static_cast<uint32_t>(~0)\nin file : "
+               << StripDirectoryFromPath(__FILE__) << ":" << __LINE__
+               << "\nFirst midi helper index is not initialized " << QUENMAR_HERE;
+        ParamsLog::Log("internal", ParamsLog::kError, report.str());
     }
     return mFirstMIDIHelper;
 }

@@ -312,7 +312,9 @@ TEST(ParamDescriptorsTest, FirstMidiHelperIndexWarnsWhileUnknown)
     InstrumentParamDesc desc;
     EXPECT_EQ(desc.GetFirstMIDICCHelperVstIndex(), ~0u);
     EXPECT_TRUE(log.Contains("Condition failed  => mFirstMIDIHelper != static_cast<uint32_t>(~0)"));
-    EXPECT_TRUE(log.Contains("First midi helper index is not initialized "));
+    EXPECT_TRUE(log.Contains("\nin file : InstrumentParamDesc.cpp:"));
+    EXPECT_TRUE(log.Contains("\nFirst midi helper index is not initialized InstrumentParamDesc.cpp:"));
+    EXPECT_TRUE(log.Contains(" [GetFirstMIDICCHelperVstIndex] "));
     desc.SetFirstMIDICCHelperVstIndex(10);
     EXPECT_EQ(desc.GetFirstMIDICCHelperVstIndex(), 10u);
 }
