@@ -182,7 +182,8 @@ LAYERS = [
     # The level meters; the clip indicator is a button.
     ("jql-meters", "jucequenmarlib/src/widgets/meters/", ["jql-buttons"]),
     # Displays drawn from parameters (graduations, matrix rows, XY pads, shape
-    # screens), the shadow and glow wrappers and the tips menu.
+    # screens, the small curve view and the curve editor drawn over it), the
+    # shadow and glow wrappers and the tips menu.
     ("jql-displays2", "jucequenmarlib/src/widgets/displays2/", ["jql-panels", "jql-editors", "jql-preset"]),
     # The sample widgets on the sample reader, the message pop-up, the buttons
     # and the scrolling container of the browser lists.

@@ -1,12 +1,13 @@
 // The curve editor widget: its data parameter edited by mouse drags (one
 // gesture each, sent at release or while drawing in place), the undo and
-// redo slots, changes from outside on the undo stack, and the same drags
-// through a real window's peer with a picture of the result.
+// redo slots, changes from outside on the undo stack, the same drags
+// through a real window's peer with a picture of the result, and the small
+// view's steps, trails and head dots drawn under the editor's curve.
 
 #include <gtest/gtest.h>
 
 #include "EditorWidgetsSupport.h"
-#include "widgets/editors/CurveEditor.h"
+#include "widgets/displays2/CurveEditor.h"
 #include "../SmartComponent/ServerPointer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -182,6 +183,114 @@ TEST_F(CurveEditorWidgetTest, BrokenBindingsAreRefusedOrIgnored)
     CallSlot<int>(editor, "SetActive", 1);
     Drag(editor, {{PixelX(0), PixelY(0.0f)}, {PixelX(4), PixelY(1.0f)}});
     EXPECT_EQ(mMixed.mData[kCurve].data, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+/// An editor bound under the small view's roles: a curve dipping to -0.75 over
+/// indexes 10..20, one voice at index 20 that came from 16 and before that 10,
+/// and a quantization parameter (8 positions, index 1 draws 16 steps).
+class BoundCurveEditorTest : public CurveEditorWidgetTest
+{
+protected:
+    static constexpr int kRemanence = kCurve + 1;
+    static constexpr int kQuantization = 7;
+    static constexpr int kTrails = 3;
+
+    BoundCurveEditorTest()
+    {
+        std::vector<float> curve(kValues, 0.0f);
+        for (int i = 10; i <= 20; ++i)
+            curve[static_cast<std::size_t>(i)] = -0.75f;
+        mMixed.SetCurve(kCurve, curve);
+        std::vector<float> remanence(CurveSmallView::kVoices * kTrails, 0.0f);
+        remanence[0] = 20.0f;
+        remanence[1] = 16.0f;
+        remanence[2] = 10.0f;
+        mMixed.SetCurve(kRemanence, remanence);
+        mModel.Discrete(kQuantization, 8, 0.0f);
+    }
+
+    static std::string Element(const std::string& name)
+    {
+        return R"(<curve-editor title=")" + name +
+               R"(" x="0" y="0" w="320" h="160" bg-color="0xff101418" color="0xff40c0ff" glow-size="0">)" +
+               R"(<multiple_params param=")" + std::to_string(kCurve) + R"(" title="Curve"/>)" +
+               R"(<multiple_params param=")" + std::to_string(kRemanence) + R"(" title="Remanence"/>)" +
+               R"(<multiple_params param=")" + std::to_string(kQuantization) +
+               R"(" title="Quantization"/></curve-editor>)";
+    }
+
+    /// The height of the editor's curve at the pixel x of a value index.
+    static float CurveHeightAt(const juce::Path& path, int index)
+    {
+        for (juce::Path::Iterator it(path); it.next();)
+            if (std::abs(it.x1 - static_cast<float>(index * kWidth) / kValues) < 0.01f)
+                return it.y1;
+        return -1.0f;
+    }
+};
+
+TEST_F(BoundCurveEditorTest, TheSmallViewsStepsTrailsAndDotsFollowTheParameters)
+{
+    CurveEditor& editor = BuildNamed<CurveEditor>(Element("bound"), "bound");
+    const float column = static_cast<float>(kWidth) / kValues;
+    // Unquantized, index 10 dips; a quantization notice from outside redraws in steps of
+    // three, so 10 and 11 show the value at 9.
+    EXPECT_EQ(CurveHeightAt(editor.GetEditorCurvePath(), 10), PixelY(-0.75f));
+    mModel.Change(kQuantization, 1.0f / 7.0f);
+    EXPECT_EQ(editor.GetQuantSteps(), 16);
+    EXPECT_EQ(CurveHeightAt(editor.GetEditorCurvePath(), 10), PixelY(0.0f));
+    EXPECT_EQ(CurveHeightAt(editor.GetEditorCurvePath(), 12), PixelY(-0.75f));
+
+    // The voice's dot sits on the curve at index 20; trail 1 runs back to 16 and trail 2 to 10.
+    const juce::Rectangle<float> dot = editor.GetHeadDots().getBounds();
+    EXPECT_NEAR(dot.getCentreX(), 20 * column, 0.01f);
+    EXPECT_NEAR(dot.getCentreY(), PixelY(-0.75f), 0.01f);
+    EXPECT_NEAR(dot.getWidth(), 16.0f, 0.01f);
+    ASSERT_EQ(editor.GetTrailPaths().size(), static_cast<std::size_t>(kTrails));
+    const juce::Rectangle<float> trail = editor.GetTrailPaths()[1].getBounds();
+    EXPECT_NEAR(trail.getX(), 16 * column, 0.01f);
+    EXPECT_NEAR(trail.getRight(), 20 * column, 0.01f);
+    EXPECT_NEAR(editor.GetTrailPaths()[2].getBounds().getX(), 10 * column, 0.01f);
+
+    // A resize rebuilds the trails in the new width.
+    editor.setSize(kWidth * 2, kHeight);
+    EXPECT_NEAR(editor.GetHeadDots().getBounds().getCentreX(), 40 * column, 0.01f);
+}
+
+TEST_F(BoundCurveEditorTest, AWindowShowsTheTrailsAndTheDotInTheLightColour)
+{
+    mRegistry.GetComponents().clear();
+    auto window = mBuilder.BuildComponentTree(
+        Parse("<components>" + Element("window_bound") + "</components>"), "window", kWidth, kHeight);
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    desktop.addAndMakeVisible(window.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = window->createComponentSnapshot(window->getLocalBounds());
+    SavePng(shot, "curve_editor_trails.png");
+    window.reset();
+    desktop.removeFromDesktop();
+
+    const juce::Colour background(0xff101418u);
+    // The light colour of 0xff40c0ff: each channel 255 - (255 - c) x 0.71428573.
+    const juce::Colour light(118, 210, 255);
+    const auto close = [](juce::Colour a, juce::Colour b, int tolerance)
+    {
+        return std::abs(a.getRed() - b.getRed()) <= tolerance &&
+               std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
+               std::abs(a.getBlue() - b.getBlue()) <= tolerance;
+    };
+    const int curveRow = static_cast<int>(PixelY(-0.75f));
+    // Below the curve's stroke: inside the dot at index 20, then on trail 1 at 80 % over the background.
+    EXPECT_TRUE(close(shot.getPixelAt(190, curveRow + 6), light, 2))
+        << shot.getPixelAt(190, curveRow + 6).toString();
+    const juce::Colour trailShade = light.interpolatedWith(background, 0.2f);
+    EXPECT_TRUE(close(shot.getPixelAt(175, curveRow + 2), trailShade, 6))
+        << shot.getPixelAt(175, curveRow + 2).toString();
+    EXPECT_TRUE(close(shot.getPixelAt(175, curveRow + 12), background, 0)) << "away from the trail";
 }
 
 /// The editor in a desktop window, drawn on through the window's peer.

@@ -51,7 +51,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/editors/CurveEditor.h"
+#include "widgets/displays2/CurveEditor.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"

@@ -355,20 +355,23 @@ void CurveSmallView::UpdateTrackingGradient()
         mTrackingGradient = juce::ColourGradient(mColour, 0.0f, 0.0f, mColour, w, 0.0f, false);
 }
 
+void CurveSmallView::StrokeTrails(juce::Graphics& g, const juce::PathStrokeType& stroke) const
+{
+    if (mRemanenceId == -1)
+        return;
+    int alpha = 255;
+    for (const juce::Path& trail : mTrailPaths)
+    {
+        g.setColour(mLightColour.withAlpha(static_cast<juce::uint8>(alpha)));
+        g.strokePath(trail, stroke);
+        alpha = std::min(255, static_cast<int>(std::lround(static_cast<float>(alpha) * kTrailFade)));
+    }
+}
+
 void CurveSmallView::PaintBackground(juce::Graphics& g)
 {
-    const juce::PathStrokeType trailStroke(kTrailThickness, juce::PathStrokeType::mitered,
-                                           juce::PathStrokeType::butt);
-    if (mRemanenceId != -1)
-    {
-        int alpha = 255;
-        for (const juce::Path& trail : mTrailPaths)
-        {
-            g.setColour(mLightColour.withAlpha(static_cast<juce::uint8>(alpha)));
-            g.strokePath(trail, trailStroke);
-            alpha = std::min(255, static_cast<int>(std::lround(static_cast<float>(alpha) * kTrailFade)));
-        }
-    }
+    StrokeTrails(
+        g, juce::PathStrokeType(kTrailThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     if (mTrackingId == -1)
     {
         g.setColour(mColour);

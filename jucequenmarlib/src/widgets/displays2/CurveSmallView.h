@@ -60,11 +60,19 @@ public:
     const juce::ColourGradient& GetTrackingGradient() const { return mTrackingGradient; }
     juce::Colour GetLightColour() const { return mLightColour; }
     bool IsActive() const { return mActive; }
+    juce::Colour GetColour() const { return mColour; }
 
-private:
+protected:
+    int GetCurveParamId() const { return mCurveId; }
+    /// The height the view had when its children were loaded.
+    int GetInitialHeight() const { return mInitialHeight; }
+    /// A curve value to its pixel row, kept within the view.
     float Y(float value) const;
     std::vector<float> ReadFloats(int paramId) const;
+    /// The remanence trails, the newest opaque and each older one fainter, in the light colour.
+    void StrokeTrails(juce::Graphics& g, const juce::PathStrokeType& stroke) const;
 
+private:
     int mCurveId = -1;
     int mRemanenceId = -1;
     int mQuantizationId = -1;

@@ -2,6 +2,7 @@
 
 #include "DeclarativeCore/SharedComponentMakers.h"
 #include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays2/CurveEditor.h"
 #include "widgets/displays2/CurveSmallView.h"
 #include "widgets/displays2/EnvelopeShapeScreen.h"
 #include "widgets/displays2/GraduationComponent.h"
@@ -23,6 +24,7 @@ namespace
 using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
+    {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"curve-small-view", "CurveSmallView", FromRegistry<CurveSmallView>, 0},
     {"distortion-screen", "DistortionScreen", FromRegistry<DistortionScreen>, 0},
     {"glower", "Glower", FromRegistry<Glower>, 0},

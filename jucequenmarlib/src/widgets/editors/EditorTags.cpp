@@ -2,7 +2,6 @@
 
 #include "DeclarativeUI/TagCreators.h"
 #include "widgets/editors/BasicCurveEditor.h"
-#include "widgets/editors/CurveEditor.h"
 #include "widgets/editors/FilePathFormatter.h"
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/TimeRuler.h"
@@ -17,7 +16,6 @@ namespace
 using namespace TagCreators;
 
 const ComponentTagRow kComponentRows[] = {
-    {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
     {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
     {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},

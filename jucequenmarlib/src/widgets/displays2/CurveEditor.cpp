@@ -1,4 +1,4 @@
-#include "widgets/editors/CurveEditor.h"
+#include "widgets/displays2/CurveEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,6 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 
@@ -23,12 +22,8 @@ constexpr float kGlowRadius = 50.0f;
 constexpr float kAreaAlpha = 0.3f;
 constexpr std::uint8_t kDisabledAlpha = 13;
 constexpr float kDisabledThickness = 6.0f;
-constexpr int kMinimumValues = 2;
-
-std::vector<int> Ids(int paramId)
-{
-    return paramId == -1 ? std::vector<int>{} : std::vector<int>{paramId};
-}
+constexpr float kTrailThickness = 6.0f;
+constexpr const char* kCurveRole = "Curve";
 
 std::vector<std::uint8_t> ToBytes(const std::vector<float>& curve)
 {
@@ -39,22 +34,19 @@ std::vector<std::uint8_t> ToBytes(const std::vector<float>& curve)
 }
 } // namespace
 
-CurveEditor::CurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                         int curveParamId, Attributes attributes)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlled(generator, Ids(curveParamId), this), mCurveParamId(curveParamId),
-      mAttributes(attributes)
+CurveEditor::CurveEditor(const std::string& name, const std::vector<int>& ids,
+                         const std::vector<std::string>& roles, Attributes attributes,
+                         DeclarativeUI::IParameterControllerGenerator* generator)
+    : CurveSmallView(name, ids, roles, attributes.colour, generator), mAttributes(attributes)
 {
     RegisterSlot<int>("SetActive", std::function<void(int)>([this](int tool) { SetTool(tool); }));
     RegisterSlot<>("Undo", std::function<void()>([this] { Undo(); }));
     RegisterSlot<>("Redo", std::function<void()>([this] { Redo(); }));
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-CurveEditor::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+CurveEditor::Attributes CurveEditor::ReadAttributes(const rapidxml::xml_node<>& node,
+                                                    DeclarativeUI::SShared& shared)
 {
-    const DeclarativeUI::ParametersAttributes binding =
-        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style =
         shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
     Attributes attributes;
@@ -64,34 +56,38 @@ CurveEditor::Create(const rapidxml::xml_node<>& node, const std::string& name, D
         attributes.glowSize = static_cast<float>(std::atof(glow->value()));
     if (const rapidxml::xml_attribute<>* alpha = XMLUtils::FindAttribute("alpha-value", &node, style))
         attributes.alphaValue = static_cast<float>(std::atof(alpha->value()));
-    return std::make_unique<CurveEditor>(name, shared.GetParamControllerGenerator(), binding.id, attributes);
+    return attributes;
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent>
+CurveEditor::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+{
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    const Attributes attributes = ReadAttributes(node, shared);
+    std::vector<int> ids = binding.ids;
+    std::vector<std::string> roles = binding.titles;
+    if (ids.empty() && binding.id != DeclarativeUI::ParametersAttributes::kNoParam)
+    {
+        // One parameter named on the element is the curve, whatever it is called.
+        ids.push_back(binding.id);
+        roles.emplace_back(kCurveRole);
+    }
+    return std::make_unique<CurveEditor>(name, ids, roles, attributes, shared.GetParamControllerGenerator());
 }
 
 // ---- The curve parameter -------------------------------------------------------------------------
 
-bool CurveEditor::IsCurveParamDataValid() const
-{
-    if (mCurveParamId == -1)
-        return false;
-    const auto [data, size] = GetParameterController(mCurveParamId).GetDataValue();
-    return data != nullptr && size % sizeof(float) == 0 && size / sizeof(float) >= kMinimumValues;
-}
-
 std::vector<float> CurveEditor::ReadCurve() const
 {
-    if (!IsCurveParamDataValid())
-        return {};
-    const auto [data, size] = GetParameterController(mCurveParamId).GetDataValue();
-    std::vector<float> curve(size / sizeof(float));
-    std::memcpy(curve.data(), data, curve.size() * sizeof(float));
-    return curve;
+    return IsCurveParamDataValid() ? ReadFloats(GetCurveParamId()) : std::vector<float>{};
 }
 
 void CurveEditor::SendCurve(bool asGesture)
 {
-    if (!mModel || mCurveParamId == -1)
+    if (!mModel || GetCurveParamId() == -1)
         return;
-    DeclarativeUI::IParameterController& controller = GetParameterController(mCurveParamId);
+    DeclarativeUI::IParameterController& controller = GetParameterController(GetCurveParamId());
     if (asGesture)
         controller.BeginEdit();
     controller.SetDataValue(ToBytes(mModel->GetCurve()), false);
@@ -102,10 +98,10 @@ void CurveEditor::SendCurve(bool asGesture)
 void CurveEditor::RecordCurrentCurve()
 {
     // Every distinct curve from outside (preset, automation, another view) is an undo step.
-    if (!mModel || !IsCurveParamDataValid())
+    if (!mModel)
         return;
     std::vector<float> curve = ReadCurve();
-    if (curve != mModel->GetCurve())
+    if (!curve.empty() && curve != mModel->GetCurve())
         mModel->SetCurveFromOutside(std::move(curve));
 }
 
@@ -113,29 +109,37 @@ void CurveEditor::RecordCurrentCurve()
 
 void CurveEditor::UpdateAfterChildrenLoading()
 {
-    if (mCurveParamId == -1)
-        QUENMAR_THROW("Not curve param id for curve-small-view " + getName().toStdString());
+    CurveSmallView::UpdateAfterChildrenLoading();
     mModel.emplace(ReadCurve());
     mModel->SetTool(mTool);
-    mHeightAtLoad = getHeight();
     mReady = true;
+    // Drawn as loaded, before any parameter notice or resize comes.
+    RefreshPaths();
 }
 
 void CurveEditor::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     if (mReady)
-        BuildPaths();
+        RefreshPaths();
+}
+
+void CurveEditor::RefreshPaths()
+{
+    // The small view's paths and the trails are in pixels: a new size rebuilds them.
+    CurveSmallView::UpdateViewFromModel(GetCurveParamId());
+    BuildPaths();
 }
 
 void CurveEditor::UpdateViewFromModel(int paramId)
 {
-    if (paramId != mCurveParamId || !mReady)
+    if (!mReady)
         return;
+    CurveSmallView::UpdateViewFromModel(paramId);
+    BuildPaths();
     if (!mDrawingInPlace && !mUndoRedoInProgress)
         RecordCurrentCurve();
     mUndoRedoInProgress = false;
-    BuildPaths();
     repaint();
 }
 
@@ -162,9 +166,9 @@ void CurveEditor::ShowHistoryStep()
 {
     mUndoRedoInProgress = true;
     SendCurve(true);
+    // A parameter that tells its view at once has already redrawn it; one that does not is drawn here.
+    UpdateViewFromModel(GetCurveParamId());
     mUndoRedoInProgress = false;
-    BuildPaths();
-    repaint();
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------------
@@ -177,12 +181,6 @@ juce::Point<float> CurveEditor::ToCurve(juce::Point<float> position) const
             std::clamp(1.0f - 2.0f * position.y / height, -1.0f, 1.0f)};
 }
 
-float CurveEditor::ToPixelY(float value) const
-{
-    const float height = static_cast<float>(getHeight());
-    return std::clamp((1.0f - value) * 0.5f * height, 0.0f, height);
-}
-
 void CurveEditor::mouseDown(const juce::MouseEvent& event)
 {
     if (!mModel)
@@ -190,8 +188,8 @@ void CurveEditor::mouseDown(const juce::MouseEvent& event)
     const juce::Point<float> point = ToCurve(event.position);
     mModel->Press(point.x, point.y);
     mTool = mModel->GetTool();
-    if (mCurveParamId != -1 && !mGestureOpen)
-        mGestureOpen = GetParameterController(mCurveParamId).BeginEdit();
+    if (GetCurveParamId() != -1 && !mGestureOpen)
+        mGestureOpen = GetParameterController(GetCurveParamId()).BeginEdit();
 }
 
 void CurveEditor::mouseDrag(const juce::MouseEvent& event)
@@ -207,8 +205,7 @@ void CurveEditor::mouseDrag(const juce::MouseEvent& event)
         mDrawingInPlace = true;
         SendCurve(false);
     }
-    BuildPaths();
-    repaint();
+    UpdateViewFromModel(GetCurveParamId());
 }
 
 void CurveEditor::mouseUp(const juce::MouseEvent& event)
@@ -219,13 +216,12 @@ void CurveEditor::mouseUp(const juce::MouseEvent& event)
         mModel->Release(point.x, point.y);
         mTool = mModel->GetTool();
         SendCurve(false);
-        BuildPaths();
-        repaint();
+        UpdateViewFromModel(GetCurveParamId());
     }
     mDrawingInPlace = false;
     // A gesture that was opened is always closed, even when the data went bad meanwhile.
-    if (mGestureOpen && mCurveParamId != -1)
-        GetParameterController(mCurveParamId).EndEdit();
+    if (mGestureOpen && GetCurveParamId() != -1)
+        GetParameterController(GetCurveParamId()).EndEdit();
     mGestureOpen = false;
 }
 
@@ -236,43 +232,52 @@ void CurveEditor::BuildPaths()
     mCurvePath.clear();
     mAreaPath.clear();
     mEditedPath.clear();
-    if (!mModel || mModel->GetCurve().empty())
+    const std::vector<float> curve = ReadCurve();
+    if (!mModel || curve.empty())
         return;
-    const std::vector<float>& curve = mModel->GetCurve();
     const int count = static_cast<int>(curve.size());
     const float step = static_cast<float>(getWidth()) / static_cast<float>(count);
     const float middle = static_cast<float>(getHeight()) * 0.5f;
-    const bool pending = mModel->IsEditPending();
-    const int i0 = pending ? std::clamp(mModel->GetSpanStart(), 0, count - 1) : count - 1;
-    const int i1 = pending ? std::clamp(mModel->GetSpanEnd(), 0, count - 1) : count - 1;
-    auto at = [&](int i, float value)
-    { return juce::Point<float>(static_cast<float>(i) * step, ToPixelY(value)); };
+    const bool shown = mModel->IsEditPending() || mModel->GetTool() == CurveEditorModel::kExponentialShown;
+    // Without a shaped span the whole curve is one stroke: freehand and the
+    // eraser write the curve itself, which must stay visible while the mouse moves.
+    const int i0 = shown ? std::clamp(mModel->GetSpanStart(), 0, count - 1) : count - 1;
+    const int i1 = shown ? std::clamp(mModel->GetSpanEnd(), 0, count - 1) : count - 1;
+    // Each point shows the value its quantization step starts with, as in the small view.
+    const auto at = [&](const std::vector<float>& values, int i)
+    {
+        const std::size_t index = static_cast<std::size_t>(QuantizedIndex(i));
+        return juce::Point<float>(static_cast<float>(i) * step,
+                                  Y(index < values.size() ? values[index] : 0.0f));
+    };
 
-    mCurvePath.startNewSubPath(at(0, curve[0]));
+    juce::Point<float> last = at(curve, 0);
+    mCurvePath.startNewSubPath(last);
     mAreaPath.startNewSubPath(0.0f, middle);
     for (int i = 0; i <= i0; ++i)
     {
-        mCurvePath.lineTo(at(i, curve[static_cast<std::size_t>(i)]));
-        mAreaPath.lineTo(at(i, curve[static_cast<std::size_t>(i)]));
+        last = at(curve, i);
+        mCurvePath.lineTo(last);
+        mAreaPath.lineTo(last);
     }
-    juce::Point<float> last = at(i0, curve[static_cast<std::size_t>(i0)]);
-    if (pending)
+    mEditedPath.startNewSubPath(last);
+    if (shown)
     {
         // The span being shaped, from the tool's values.
         const std::vector<float>& work = mModel->GetWorkBuffer();
-        mEditedPath.startNewSubPath(last);
         for (int i = i0 + 1; i <= i1; ++i)
         {
-            last = at(i, work[static_cast<std::size_t>(i)]);
+            last = at(work, i);
             mEditedPath.lineTo(last);
             mAreaPath.lineTo(last);
         }
-        mCurvePath.startNewSubPath(last);
-        for (int i = i1 + 1; i < count; ++i)
-        {
-            mCurvePath.lineTo(at(i, curve[static_cast<std::size_t>(i)]));
-            mAreaPath.lineTo(at(i, curve[static_cast<std::size_t>(i)]));
-        }
+    }
+    mCurvePath.startNewSubPath(static_cast<float>(i1) * step, last.y);
+    for (int i = i1 + 1; i < count; ++i)
+    {
+        last = at(curve, i);
+        mCurvePath.lineTo(last);
+        mAreaPath.lineTo(last);
     }
     mAreaPath.lineTo(static_cast<float>(getWidth()), middle);
     mAreaPath.closeSubPath();
@@ -281,9 +286,10 @@ void CurveEditor::BuildPaths()
 void CurveEditor::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
+    const int heightAtLoad = GetInitialHeight();
     const float scale =
-        mHeightAtLoad > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mHeightAtLoad) : 1.0f;
-    const juce::Colour colour = mAttributes.colour;
+        heightAtLoad > 0 ? static_cast<float>(getHeight()) / static_cast<float>(heightAtLoad) : 1.0f;
+    const juce::Colour colour = GetColour();
     if (!isEnabled())
     {
         const juce::Colour faint = colour.withAlpha(kDisabledAlpha);
@@ -292,20 +298,32 @@ void CurveEditor::PaintBackground(juce::Graphics& g)
         g.fillPath(mAreaPath);
         return;
     }
+    const float glow = mAttributes.glowSize * kGlowRadius * scale;
+    auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    const auto glowing = [&](const juce::Path& path, juce::Colour pathColour)
+    {
+        if (look != nullptr)
+            look->DrawPathWithGlow(g, path, kCurveThickness * scale, glow, pathColour);
+        else
+        {
+            g.setColour(pathColour);
+            g.strokePath(path, juce::PathStrokeType(kCurveThickness * scale));
+        }
+    };
+    glowing(mCurvePath, colour);
     const float areaAlpha = std::clamp(mAttributes.alphaValue * kAreaAlpha, 0.0f, 1.0f);
     g.setColour(colour.withAlpha(static_cast<std::uint8_t>(std::lround(areaAlpha * 255.0f))));
     g.fillPath(mAreaPath);
-    const float glow = mAttributes.glowSize * kGlowRadius * scale;
-    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
+    glowing(mEditedPath, juce::Colour(kEditColour));
+    // The voices' current positions and the stretches they travelled, in the light colour.
+    if (look != nullptr)
+        look->FillPathWithGlow(g, GetHeadDots(), glow, GetLightColour());
+    else
     {
-        look->DrawPathWithGlow(g, mCurvePath, kCurveThickness * scale, glow, colour);
-        look->DrawPathWithGlow(g, mEditedPath, kCurveThickness * scale, glow, juce::Colour(kEditColour));
-        return;
+        g.setColour(GetLightColour());
+        g.fillPath(GetHeadDots());
     }
-    g.setColour(colour);
-    g.strokePath(mCurvePath, juce::PathStrokeType(kCurveThickness * scale));
-    g.setColour(juce::Colour(kEditColour));
-    g.strokePath(mEditedPath, juce::PathStrokeType(kCurveThickness * scale));
+    StrokeTrails(g, juce::PathStrokeType(kTrailThickness * scale));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

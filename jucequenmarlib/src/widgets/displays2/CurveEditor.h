@@ -7,9 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "DeclarativeCore/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/displays2/CurveSmallView.h"
 #include "widgets/editors/CurveEditorModel.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -21,14 +19,14 @@ class SShared;
 }
 
 /// Draws a curve held in a data parameter as 32-bit floats in [-1, 1] (one
-/// value per horizontal step) with the tools of CurveEditorModel: each drag
-/// is one gesture, the curve is sent at release (and while drawing freehand
-/// or erasing), and every distinct curve, from the mouse or from outside,
-/// lands on the undo stack. Slots "SetActive"(tool), "Undo", "Redo".
-/// Message thread only.
-class CurveEditor : public DeclarativeUI::SmartComponent,
-                    public DeclarativeUI::SmartViewOwner,
-                    public DeclarativeUI::IViewControlled
+/// value per horizontal step) with the tools of CurveEditorModel, over the
+/// small curve view it extends: the voices' trails and head dots, and the
+/// steps of its quantization, are drawn with the curve. Each drag is one
+/// gesture, the curve is sent at release (and while drawing freehand or
+/// erasing), and every distinct curve, from the mouse or from outside, lands
+/// on the undo stack. Slots "SetActive"(tool), "Undo", "Redo". Message
+/// thread only.
+class CurveEditor : public CurveSmallView
 {
 public:
     static constexpr std::uint32_t kDefaultColour = 0xffffffffu;
@@ -41,12 +39,17 @@ public:
         float alphaValue = 1.0f;
     };
 
-    CurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                int curveParamId, Attributes attributes);
+    /// ids and roles as the small view binds them ("Curve", "Remanence", ...).
+    CurveEditor(const std::string& name, const std::vector<int>& ids, const std::vector<std::string>& roles,
+                Attributes attributes, DeclarativeUI::IParameterControllerGenerator* generator);
 
-    /// The creator of "curve-editor".
+    /// The creator of "curve-editor". A single bound parameter is the curve;
+    /// a list binds the small view's roles by their titles.
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
+    /// "color", "glow-size" and "alpha-value", on the element or its predefined style.
+    static Attributes ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -60,32 +63,31 @@ public:
     void Undo();
     void Redo();
 
-    /// The bound parameter holds a whole number of floats, at least two.
-    bool IsCurveParamDataValid() const;
     /// The curve as the parameter holds it (empty when not valid).
     std::vector<float> ReadCurve() const;
     bool IsReady() const { return mReady; }
     const CurveEditorModel* GetModel() const { return mModel ? &*mModel : nullptr; }
     /// A mouse position in the component to curve units, each clamped to [-1, 1].
     juce::Point<float> ToCurve(juce::Point<float> position) const;
-    /// A curve value to its pixel height.
-    float ToPixelY(float value) const;
+    const juce::Path& GetEditorCurvePath() const { return mCurvePath; }
+    const juce::Path& GetAreaPath() const { return mAreaPath; }
+    const juce::Path& GetEditedPath() const { return mEditedPath; }
 
 private:
     void SendCurve(bool asGesture);
     /// After the model stepped back or forward in its history: send and redraw the curve.
     void ShowHistoryStep();
     void BuildPaths();
+    /// The small view's paths, then the editor's, for the current data and size.
+    void RefreshPaths();
     void RecordCurrentCurve();
 
-    int mCurveParamId;
     Attributes mAttributes;
     std::optional<CurveEditorModel> mModel;
     int mTool = CurveEditorModel::kFreehand;
     bool mDrawingInPlace = false;
     bool mUndoRedoInProgress = false;
     bool mGestureOpen = false;
-    int mHeightAtLoad = 0;
     bool mReady = false;
     juce::Path mCurvePath;
     juce::Path mAreaPath;
