@@ -9,6 +9,8 @@
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -212,21 +214,39 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
     }
 }
 
+namespace
+{
+/// A note reached the engines: the browser's MIDI light flashes.
+void FlashBrowserMidiLed(BaseController& owner, ParamId id)
+{
+    const auto midiEvent = owner.GetReservedParamId(ReservedParams::kMidiEvent, 0);
+    JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
+    if (!midiEvent || id != *midiEvent || presets == nullptr)
+        return;
+    presets->RequirePresetBrowserController().FlashMidiLed();
+}
+} // namespace
+
 void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
+    // A preview tells the views only; nothing of the instance reacts to it.
+    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
+        return;
     // The reactions to the reserved parameters come with the features that use them.
-    mPeers.mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
+    if (!mPeers.mMidiSettings.OnMidiReservedParamChanged(id, value, origin))
+        return;
     mPeers.mStandalone.OnGlobalInputChannelChanged(id, value);
     mPeers.mStandalone.OnKeyboardNoteChanged(id, value, origin);
     mPeers.mServices.OnAccessibilityOptionChanged(id, value);
+    mPeers.mProcessing.OnEngineFlagChanged(id, value);
     mPeers.mProcessing.OnUrlStreamPlayChanged(id, value);
+    FlashBrowserMidiLed(mOwner, id);
     RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =
             mOwner.GetReservedInternalParamId(ReservedParams::kHardwareReceiveSoftConnect, 0);
         softConnect && id == *softConnect)
-        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
-            hardware->OnSoftConnect();
+        mPeers.mServices.OnSoftConnectReceived(value, origin);
     if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0);
         lock && id == *lock)
         mPeers.mServices.OnControllerLockChanged(value, origin);

@@ -266,20 +266,24 @@ int32_t ControllerMidiSettings::GetAssignedParamForController(const std::string&
 
 // ---- Reactions to the MIDI settings --------------------------------------------------------------
 
-void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
+bool ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
 {
     mData.mMidiMapping.OnLearnParamChanged(id, value);
     if (const auto controller = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         controller && id == *controller)
     {
         OnMidiControllerChanged(id, value, origin);
-        return;
+        return true;
     }
+    // While a control is being learned, moving the keyboard's controls only teaches.
+    const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
+    if (mOwner.IsMidiLearnActive() && !(assign && id == *assign))
+        return false;
     if (!value.IsFloat())
-        return;
+        return true;
     const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
-        return;
+        return true;
 
     // The user's pick-up mode: None, Hook or Scale; other indexes change nothing.
     if (const auto takeover = mOwner.GetReservedInternalParamId(kMidiTakeOverMode, 0);
@@ -288,7 +292,7 @@ void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamV
         const size_t index = ValueIndex(*parameter, value.GetFloat());
         if (index <= 2)
             mOwner.SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
-        return;
+        return true;
     }
 
     // The MPE settings change what the host's MIDI mapping is told.
@@ -300,19 +304,20 @@ void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamV
         if (JuceQuenmarLib::UpdateMpeSetting(mOwner.GetMidiFrontEnd().mMpe, setting, value.GetFloat()) &&
             mOwner.getComponentHandler() != nullptr)
             mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
-        return;
+        return true;
     }
 
     // The MIDI channel filter changes the mapping the host must ask for again.
     const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || id != *channel || parameter->GetNbValueStrings() == 0)
-        return;
+        return true;
     const int index = static_cast<int>(ValueIndex(*parameter, value.GetFloat()));
     if (index == mData.mMidiChannelIndex)
-        return;
+        return true;
     mData.mMidiChannelIndex = index;
     if (mOwner.getComponentHandler() != nullptr)
         mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+    return true;
 }
 
 void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)

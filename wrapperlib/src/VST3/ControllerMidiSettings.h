@@ -23,7 +23,10 @@ public:
     void InitializeMidiAssignment();
     /// The parameter a MIDI configuration of the controller assigns to a controller number; -1 for none.
     int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
-    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
+    /// The reactions to "MIDI Assign", "MIDI Controller", the pick-up mode, the MPE settings and the
+    /// MIDI channel. False while learn mode holds every other reaction back: only "MIDI Assign" and
+    /// "MIDI Controller" act then.
+    bool OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
     void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
     /// The output MIDI manager selects the named controller (its port, when it has one to open).
     void OpenControllerPort(const std::string& name);

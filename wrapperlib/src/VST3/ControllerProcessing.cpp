@@ -593,6 +593,25 @@ void ControllerProcessing::OnUrlStreamPlayChanged(ParamId id, const ParamValue& 
     stream->SetPlaying(start);
 }
 
+void ControllerProcessing::OnEngineFlagChanged(ParamId id, const ParamValue& value)
+{
+    if (const auto multiCore = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0);
+        multiCore && id == *multiCore)
+    {
+        // Read by the audio thread at the start of every block.
+        mMultiCore.store(value.IsFloat() && value.GetFloat() > 0.5f);
+        return;
+    }
+    const auto latency = mOwner.GetReservedParamId(ReservedParams::kLatencyUpdated, 0);
+    if (!latency || id != *latency)
+        return;
+    // The stored value, the one the host reads back.
+    const bool reported = mOwner.GetParamFloatValue(*latency) > 0.5f;
+    if (!mLatencyReported && reported && mOwner.getComponentHandler() != nullptr)
+        mOwner.getComponentHandler()->restartComponent(Steinberg::Vst::kLatencyChanged);
+    mLatencyReported = reported;
+}
+
 bool ControllerProcessing::TidyUpUrlStream()
 {
     UrlAudioStreamer* stream = mData.mUrlAudioStream.get();

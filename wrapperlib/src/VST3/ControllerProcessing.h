@@ -56,12 +56,17 @@ public:
     /// Message thread, on the tidy-up timer: frees what the stream let go of; true once the timer
     /// may stop (also without a stream).
     bool TidyUpUrlStream();
+    /// Message thread: "MultiCore" switches the engines' parallel mixing; "LatencyUpdated" turning on
+    /// asks the host to read the latency again. Nothing for another parameter.
+    void OnEngineFlagChanged(ParamId id, const ParamValue& value);
 
     friend class BaseController;
 
 private:
     MixContext mMixContext;
     std::atomic<bool> mMultiCore{false};
+    /// Whether "LatencyUpdated" was last seen on: the host hears of the change only once.
+    bool mLatencyReported = false;
     /// Written by setupProcessing, read by process() (relaxed: it orders nothing else).
     std::atomic<bool> mSampleRateSupported{true};
     float mMinSampleRate = 44100.0f;

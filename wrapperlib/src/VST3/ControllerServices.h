@@ -57,6 +57,17 @@ public:
     /// controller again, locks the port and tells the keyboard it listens; given up, the port goes
     /// DelayedPortUnlock::kDelayMs later. The instance's own writes (program origin) are ignored.
     void OnControllerLockChanged(const ParamValue& value, int origin);
+    /// The reaction to "HardwareReceiveSoftConnect": a keyboard's own announcement (learned MIDI,
+    /// below one half) takes the shared port when it is free for this instance, then the hardware
+    /// output manager answers it.
+    void OnSoftConnectReceived(const ParamValue& value, int origin);
+    /// Publishes the port lock: the browser shows it, and "MIDI Controller Lock" holds 1 for
+    /// kLockedByThisInstance and 0 for the two other states.
+    void SetControllerLockState(int state);
+
+    static constexpr int kLockFailed = 0;
+    static constexpr int kNotLocked = 1;
+    static constexpr int kLockedByThisInstance = 2;
     /// What the hardware output manager reaches of this instance.
     HardwareFrontEnd MakeHardwareFrontEnd();
     /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5

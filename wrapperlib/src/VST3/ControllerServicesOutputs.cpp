@@ -197,15 +197,37 @@ void ControllerServices::OnControllerLockChanged(const ParamValue& value, int or
     mPortUnlock->Cancel();
     mOwner.SelectControllerByName(output->GetCurrentControllerName());
     IMidiOutputPort* port = output->GetPort();
-    const bool locked = port != nullptr && port->LockPort();
-    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
-        mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
-                                             ParamValue(locked ? 1.0f : 0.0f));
+    SetControllerLockState(port != nullptr && port->LockPort() ? kLockedByThisInstance : kLockFailed);
     if (mOutputHWManager != nullptr)
     {
         mOutputHWManager->SendSoftConnect(true);
         mOutputHWManager->RefreshHardware(true);
     }
+}
+
+void ControllerServices::OnSoftConnectReceived(const ParamValue& value, int origin)
+{
+    // A keyboard announces itself through its learned controls, with the button let go.
+    if (origin != OriginCode(ChangeOrigin::kMidiLearn) || mOutputHWManager == nullptr || !value.IsFloat() ||
+        value.GetFloat() >= 0.5f)
+        return;
+    OutputMidiManager* output = mData.mOutputMidiManager.get();
+    IMidiOutputPort* port = output != nullptr ? output->GetPort() : nullptr;
+    if (port != nullptr && port->GetLockState() == kNotLocked)
+        SetControllerLockState(port->LockPort() ? kLockedByThisInstance : kLockFailed);
+    mOutputHWManager->OnSoftConnect();
+}
+
+void ControllerServices::SetControllerLockState(int state)
+{
+    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
+        presets->RequirePresetBrowserController().SetMidiFocusButtonState(static_cast<unsigned int>(state));
+    if (state != kLockFailed && state != kNotLocked && state != kLockedByThisInstance)
+        return;
+    // The instance's own write: its reaction ignores the program origin.
+    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
+        mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
+                                             ParamValue(state == kLockedByThisInstance ? 1.0f : 0.0f));
 }
 
 void ControllerServices::SendDisplayReleaseText()

@@ -53,6 +53,7 @@ enum Reserved : size_t
     kMpeGlobalChannel = 45,
     kMpeNoteChannels = 46,
     kMpeSlideController = 47,
+    kLatencyUpdated = 49,
     kUrlAudioStreamerPlay = 56,
     kMidiControllerLock = 67,
     kMidiEvent = 68,

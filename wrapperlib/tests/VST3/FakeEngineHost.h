@@ -59,6 +59,8 @@ public:
     bool mRecord = true;
     /// The first sample of input channel 0 the engine saw in its last block.
     float mFirstInputSample = 0.0f;
+    /// The parallel-mixing flag of the last block's mix context (-1: no block yet).
+    int mParallel = -1;
     /// The feedback streams the front end set up per slot, and what their addresses point at.
     std::array<uint32_t, kMaxSlots> mStreamCounts{};
     std::array<std::array<char, kMaxStreams>, kMaxSlots> mStreamTokens{};
@@ -136,8 +138,9 @@ public:
 
     void SetSampleRate(float rate, std::optional<int32_t>) override { mSampleRate = rate; }
     void SetActive(bool active) override { mActiveState = active; }
-    bool Process(Steinberg::Vst::ProcessData& data, MixContext&) override
+    bool Process(Steinberg::Vst::ProcessData& data, MixContext& context) override
     {
+        mParallel = context.mParallel;
         if (mThrowInProcess)
             throw std::runtime_error("engine failure");
         Block block;

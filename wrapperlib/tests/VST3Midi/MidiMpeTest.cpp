@@ -1,13 +1,20 @@
 // MPE settings of an instrument that declares them: each change of
 // "MPE_Enabled", "MPE_GlobalChannel", "MPE_NoteChannelsNb" or "MPE_SlideCC"
 // that changes a setting asks the host to read the MIDI mapping again, and
-// the mapping then follows the MPE zone. Over a small instrument of the
-// test's own (its own program: the descriptions are per process).
+// the mapping then follows the MPE zone. The same instrument's engine flags
+// ("MultiCore", "LatencyUpdated") and note light ("MidiEvent"). Over a small
+// instrument of the test's own (its own program: the descriptions are per
+// process).
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "tests/VST3/ProcessBlocks.h"
 #include "tests/VST3Midi/MidiFixture.h"
 
 #include "resources/Resources.h"
+#include "basictools/tests/ObservedLogCapture.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "wrapperlib/src/Params/ParamsLog.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -16,6 +23,8 @@
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -40,6 +49,9 @@ const std::string& MpeResources()
             "<param name=\"MPE_GlobalChannel\" defaultvalnorm=\"0\"/>"
             "<param name=\"MPE_NoteChannelsNb\" defaultvalnorm=\"1\"/>"
             "<param name=\"MPE_SlideCC\" defaultvalnorm=\"0.62\"/>"
+            "<param name=\"MultiCore\" defaultvalnorm=\"0\"/>"
+            "<param name=\"LatencyUpdated\" defaultvalnorm=\"0\"/>"
+            "<param name=\"MidiEvent\" defaultvalnorm=\"0\"/>"
             "</vst>\n<internal></internal>\n</rootnode>\n");
         return folder.String();
     }();
@@ -51,8 +63,27 @@ class MpeController : public BaseController
 public:
     MpeController() : BaseController("Fixture") {}
 
+    FakeEngineHost* mEngine = nullptr;
+
 protected:
-    std::unique_ptr<IEngineHost> CreateEngineHost() override { return std::make_unique<FakeEngineHost>(1); }
+    std::unique_ptr<IEngineHost> CreateEngineHost() override
+    {
+        auto engine = std::make_unique<FakeEngineHost>(1);
+        mEngine = engine.get();
+        return engine;
+    }
+};
+
+/// A browser controller that counts the flashes of its MIDI light.
+class LightCountingBrowser : public JuceQuenmarLib::PresetBrowserController
+{
+public:
+    LightCountingBrowser(const std::string& database, JuceQuenmarLib::IPresetManager* manager)
+        : PresetBrowserController(database, manager, {"Fixture"})
+    {
+    }
+    void FlashMidiLed() override { ++mFlashes; }
+    int mFlashes = 0;
 };
 
 class Mpe : public ::testing::Test
@@ -81,9 +112,18 @@ protected:
         EXPECT_TRUE(index.has_value()) << name;
         return index ? MakeParamId(0, *index) : kInvalidParamId;
     }
-    void Set(const std::string& name, float value)
+    void Set(const std::string& name, float value, ChangeOrigin origin = ChangeOrigin::kFirstRegistered)
     {
-        mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), Id(name), ParamValue(value));
+        mController->SetParamValue(OriginCode(origin), Id(name), ParamValue(value));
+    }
+    /// The parallel-mixing flag the engines get with the next block (a host thread plays it).
+    int ParallelOfNextBlock()
+    {
+        mAccess.reset();
+        Block block(64, false);
+        mController->process(block.data);
+        mAccess = std::make_unique<ScopedMessageThreadAccess>();
+        return mController->mEngine->mParallel;
     }
     /// The host's answer for (channel, controller) on bus 0: the id, or -1 when refused.
     int64_t Mapping(int channel, int controller)
@@ -167,6 +207,64 @@ TEST_F(Mpe, TheMappingFollowsTheZone)
     EXPECT_EQ(Mapping(14, 129), Id("MPE_PitchBend_14"));
     EXPECT_EQ(Mapping(15, 74), Id("MPE_GlobalBrightness"));
     EXPECT_EQ(Mapping(2, 129), -1) << "below the upper zone";
+}
+
+TEST_F(Mpe, EngineFlagsReachTheEnginesAndTheHostOutsideLearnModeAndPreviews)
+{
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 64, 48000.0};
+    ASSERT_EQ(mController->setupProcessing(setup), Steinberg::kResultOk);
+    ASSERT_EQ(mController->setActive(true), Steinberg::kResultOk);
+    const auto latencyRestarts = [this]
+    {
+        return std::count_if(mHandler.mRestarts.begin(), mHandler.mRestarts.end(),
+                             [](Steinberg::int32 flags)
+                             { return (flags & Steinberg::Vst::kLatencyChanged) != 0; });
+    };
+    struct Step
+    {
+        const char* mName;
+        const char* mParam;
+        float mValue;
+        ChangeOrigin mOrigin;
+        int mParallel;
+        long mLatencyRestarts; // in total since the start
+    };
+    const Step steps[] = {
+        {"learn mode on", "MIDI Assign", 1.0f, ChangeOrigin::kHost, 0, 0},
+        {"multi-core waits while a control is learned", "MultiCore", 1.0f, ChangeOrigin::kHost, 0, 0},
+        {"learn mode off", "MIDI Assign", 0.0f, ChangeOrigin::kHost, 0, 0},
+        {"multi-core on", "MultiCore", 0.9f, ChangeOrigin::kFirstRegistered, 1, 0},
+        {"a preview changes nothing", "MultiCore", 0.0f, ChangeOrigin::kNotifyOnly, 1, 0},
+        {"multi-core off", "MultiCore", 0.2f, ChangeOrigin::kHost, 0, 0},
+        {"latency reported", "LatencyUpdated", 1.0f, ChangeOrigin::kFirstRegistered, 0, 1},
+        {"still reported: the host is not asked again", "LatencyUpdated", 0.9f, ChangeOrigin::kHost, 0, 1},
+        {"latency back to none", "LatencyUpdated", 0.0f, ChangeOrigin::kHost, 0, 1},
+        {"reported again", "LatencyUpdated", 1.0f, ChangeOrigin::kHost, 0, 2},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        Set(step.mParam, step.mValue, step.mOrigin);
+        EXPECT_EQ(ParallelOfNextBlock(), step.mParallel);
+        EXPECT_EQ(latencyRestarts(), step.mLatencyRestarts);
+    }
+    mController->setActive(false);
+}
+
+TEST_F(Mpe, ANoteEventFlashesTheBrowsersMidiLightAndNeedsItsBrowser)
+{
+    Quenmar::Testing::TempFolder folder;
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    auto browser = std::make_shared<LightCountingBrowser>((folder.Path() / "db.db3").string(), &presets);
+    presets.SetPresetBrowserController(browser);
+    Set("MidiEvent", 1.0f, ChangeOrigin::kMidiLearn);
+    EXPECT_EQ(browser->mFlashes, 1);
+
+    Quenmar::Testing::ObservedLogCapture<ParamsLog::Channel> log;
+    presets.SetPresetBrowserController(nullptr);
+    Set("MidiEvent", 0.0f, ChangeOrigin::kMidiLearn);
+    EXPECT_TRUE(log.Contains("The preset Browser Controller hasn't been created yet"));
+    EXPECT_EQ(browser->mFlashes, 1);
 }
 
 } // namespace Quenmar::WrapperLib::Testing

@@ -340,7 +340,7 @@ TEST(PresetUndo, PresetLoadsAreUndoneAndRedoneThroughTheirOwnTemporaryFiles)
     std::filesystem::remove_all(stranger.parent_path());
 }
 
-TEST(PresetUndo, AKeyboardsSoftConnectIsAnswered)
+TEST(PresetUndo, OnlyAKeyboardsOwnSoftConnectIsAnswered)
 {
     LiveInstance instance;
     ASSERT_TRUE(instance.initialised);
@@ -348,14 +348,31 @@ TEST(PresetUndo, AKeyboardsSoftConnectIsAnswered)
     const ParamId receive = instance.Id("HardwareReceiveSoftConnect");
     const ParamId send = instance.Id("HardwareSendSoftConnect");
     ScopedMessageThreadAccess access;
-    controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), send, ParamValue(0.0f));
-    ParamValue before;
-    ASSERT_TRUE(controller.GetParamValue(send, before));
-    ASSERT_FLOAT_EQ(before.GetFloat(), 0.0f);
-    controller.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), receive, ParamValue(0.0f));
-    ParamValue answer;
-    ASSERT_TRUE(controller.GetParamValue(send, answer));
-    EXPECT_FLOAT_EQ(answer.GetFloat(), 1.0f) << "the keyboard is told the instrument listens";
+    // Only the keyboard's own announcement, through its learned controls with the button let go,
+    // is answered: the instance's and the host's writes are none.
+    const struct
+    {
+        const char* mName;
+        ChangeOrigin mOrigin;
+        float mValue;
+        float mAnswer;
+    } cases[] = {
+        {"the instance's own write", ChangeOrigin::kProgram, 0.0f, 0.0f},
+        {"the host's write", ChangeOrigin::kHost, 0.0f, 0.0f},
+        {"the button held", ChangeOrigin::kMidiLearn, 1.0f, 0.0f},
+        {"the keyboard's announcement", ChangeOrigin::kMidiLearn, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), send, ParamValue(0.0f));
+        // A value the notification sees as a change.
+        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), receive, ParamValue(0.5f));
+        controller.SetParamValue(OriginCode(c.mOrigin), receive, ParamValue(c.mValue));
+        ParamValue answer;
+        ASSERT_TRUE(controller.GetParamValue(send, answer));
+        EXPECT_FLOAT_EQ(answer.GetFloat(), c.mAnswer);
+    }
 }
 
 TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
