@@ -482,10 +482,6 @@ public:
     bool IsSoundDesignModeAvailable() const { return mSoundDesignFilePresent; }
     bool IsValidatorMode() const { return mValidatorMode; }
 
-    /// The flag a getter and a setter keep for the front end.
-    bool GetFlag() const { return mFlag; }
-    void SetFlag(bool flag) { mFlag = flag; }
-
     // ---- Loading -----------------------------------------------------------------------------
     /// Applies the record to the instrument through the parameter wrapper (with
     /// request.mAsync: exchanges the loading bank that PreparePresetData filled
@@ -585,7 +581,6 @@ private:
     std::vector<IPresetManagerListener*> mListeners;
     std::string mPresetsFolder;
     std::atomic<bool> mStop{false};
-    bool mFlag = false;
 
     IHost* mHost = nullptr;
     std::shared_ptr<PresetBrowserController> mBrowser;
