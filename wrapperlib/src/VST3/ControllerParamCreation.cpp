@@ -64,8 +64,9 @@ bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
         for (size_t i = 0; i < descriptors.size(); ++i)
         {
             const ParamDescriptor& descriptor = descriptors[i];
+            // A data default is the description's fault: reading it as a float says so in the log.
             if (!descriptor.mDefaultValue.IsFloat())
-                Log().Log("internal", LogLevel::Error, "GetFloat called on a ParamValue containing data.");
+                (void)descriptor.mDefaultValue.GetFloat();
             const ParamId id = MakeParamId(slotId, static_cast<uint32_t>(i));
             auto* parameter = new VstParam(id, descriptor, slotData.mNotifier);
             if (slotId != 0)
