@@ -315,6 +315,47 @@ TEST_F(EQSpectrumTest, FeedbackCurvesComeFromTheEngineAndHighAveragesMeanNoData)
     EXPECT_EQ(spectrum.GetActivePoint(), EQSpectrum::kNoPoint) << "no points in mode feedback";
 }
 
+/// Counts the areas a component asks to have painted again.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++mInvalidated;
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        ++mInvalidated;
+        return true;
+    }
+    void releaseResources() override {}
+    int mInvalidated = 0;
+};
+
+// The filter scale's dB labels are painted in software: a new scale must
+// repaint them, not only the curves of the OpenGL pass.
+TEST_F(EQSpectrumTest, ANewFilterScaleRepaintsItsLabels)
+{
+    auto& spectrum = Make(R"(nb-spectrum-streams="1" filter-curve-type="force-eq")", EqParams());
+    spectrum.setVisible(true);
+    auto* recorder = new RepaintRecorder;
+    spectrum.setCachedComponentImage(recorder);
+    const std::pair<const char*, int> changes[] = {{"SetFilterMindB", -40}, {"SetFilterMaxdB", 30}};
+    for (const auto& [slot, db] : changes)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(spectrum.GetSlot(slot, entry)) << slot;
+        const int before = recorder->mInvalidated;
+        boost::any_cast<std::function<void(int)>>(entry.mValue)(db);
+        EXPECT_GT(recorder->mInvalidated, before) << slot;
+    }
+    EXPECT_EQ(spectrum.GetFilterMinDb(), -40.0f);
+    EXPECT_EQ(spectrum.GetFilterMaxDb(), 30.0f);
+    spectrum.setCachedComponentImage(nullptr);
+}
+
 TEST_F(EQSpectrumTest, ColourFadesReachTheirTargetInTheirStepCountAndStop)
 {
     ColourFade fade;

@@ -266,13 +266,13 @@ void EQSpectrum::RegisterEqSlots()
                                             [this](int db)
                                             {
                                                 mFilterMinDb = static_cast<float>(db);
-                                                RepaintRenderCache();
+                                                RepaintFilterScale();
                                             }));
     RegisterSlot<int>("SetFilterMaxdB", std::function<void(int)>(
                                             [this](int db)
                                             {
                                                 mFilterMaxDb = static_cast<float>(db);
-                                                RepaintRenderCache();
+                                                RepaintFilterScale();
                                             }));
     RegisterSlot<const std::string&, int>(
         "FillBetweenFilters",
@@ -312,6 +312,14 @@ void EQSpectrum::RegisterEqSlots()
                                              mSelectedBorderColour = ColourFromHexString(text);
                                              RepaintRenderCache();
                                          }));
+}
+
+void EQSpectrum::RepaintFilterScale()
+{
+    // The scale's labels are painted in software, the curves in the OpenGL pass:
+    // both must be redrawn.
+    repaint();
+    RepaintRenderCache();
 }
 
 void EQSpectrum::DisplayFilter(int curve, int show)

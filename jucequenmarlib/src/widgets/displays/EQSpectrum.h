@@ -133,6 +133,8 @@ public:
     bool IsRecomputePending() const { return mRecompute; }
 
 private:
+    /// After a change of the filter scale: its labels and the curves on it.
+    void RepaintFilterScale();
     struct PointParams
     {
         int frequency = kUnbound;
