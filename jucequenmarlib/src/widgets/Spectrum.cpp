@@ -875,7 +875,7 @@ void Spectrum::PaintBackground(juce::Graphics& g)
             const int x = static_cast<int>(mLabelPositions[i] - kLabelBoxWidth / 2.0f);
             const int y = mLabelsOnTop ? 0 : static_cast<int>(height - 0.8f * font);
             g.drawText(mLabelTexts[i], x, y, static_cast<int>(kLabelBoxWidth), static_cast<int>(font),
-                       juce::Justification::centred);
+                       mLabelsOnTop ? juce::Justification::centred : juce::Justification::centredBottom);
         }
     }
     if (mMode == SpectrumDisplayMode::kGradient || !mAmplitudeLabels)
