@@ -444,7 +444,8 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
         return false;
     }
     if (mPresetManager != nullptr)
-        mPresetManager->AddUsageEvent("Preset", favorite ? "Liked" : "Unliked", 1);
+        mPresetManager->AddUsageEventWithContent("Preset", favorite ? "Liked" : "Unliked",
+                                                 preset.mId.ToJson(), 1);
     preset.mId.mIsFavorite = favorite;
     // A factory preset's file is never rewritten: its mark goes to the side file.
     const bool written = preset.mId.mIsFactory ? PresetData::WriteFactoryEditInfo(path, preset.mId)

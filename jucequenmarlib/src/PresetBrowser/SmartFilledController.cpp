@@ -195,7 +195,7 @@ void SmartFilledController::ToggleName(const std::string& name, bool additive, b
         }
         mSelected.insert(name);
         if (mOwner != nullptr && mOwner->GetPresetManager() != nullptr)
-            mOwner->GetPresetManager()->AddUsageEvent("Filter", mTitle, 1);
+            mOwner->GetPresetManager()->AddUsageEventWithContent("Filter", mTitle, nlohmann::json(name), 1);
     }
     else
     {

@@ -898,6 +898,36 @@ TEST(ControllerUsageTest, ASearchIsReportedWithItsTextAndASaveWithTheCurrentIden
                                         "Preset/Save As Part " + identity + " r1"}));
 }
 
+TEST(ControllerUsageTest, AChosenFilterNameAndALikeAreReportedWithWhatWasChosen)
+{
+    TempDatabase file;
+    UsageManager manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+    const FixturePreset& user = kPresets[4];
+    const auto path = WriteFixturePreset(controller.GetModel().GetPresetsFolder(), user);
+    controller.Init(false);
+    controller.ActivateList();
+    const std::string key = std::to_string(controller.GetModel().GetDatabase().QueryInt(
+        SqlStatement{"SELECT key_id FROM Preset_Id WHERE name = ?", {user.mName}}));
+    manager.mEvents.clear();
+
+    controller.GetTypesFilter().ToggleName(user.mType, false, false);
+    controller.GetTypesFilter().ToggleName(user.mType, false, false); // a deselection chooses nothing
+    controller.GetCharacteristicsFilter().ToggleName("Dark", true, false);
+    ASSERT_TRUE(controller.SetFavorite(key, true, false, -1, true));
+    ASSERT_TRUE(controller.SetFavorite(key, false, false, -1, true));
+    EXPECT_FALSE(controller.SetFavorite("424242", true, false, -1, true)); // no preset, no event
+
+    PresetData read;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, read, PresetData::eReadDefault));
+    const std::string identity = read.mId.ToJson().dump();
+    EXPECT_NE(identity.find("\"preset_name\":\"Ember Keys\""), std::string::npos) << identity;
+    EXPECT_EQ(
+        manager.mEvents,
+        (std::vector<std::string>{"Filter/Types \"Keys\" r1", "Filter/Styles \"Dark\" r1",
+                                  "Preset/Liked " + identity + " r1", "Preset/Unliked " + identity + " r1"}));
+}
+
 // ---- The panel's list settings, the main toolbar and the browser's keys ---------------------------------
 
 /// A preset manager whose slot settings are a map (absent keys are not stored).
