@@ -175,6 +175,7 @@ void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
     if (mRefreshRunning)
         return;
     mRefreshRunning = true;
+    const int selectedRows = mBrowserPanel != nullptr ? mBrowserPanel->GetSelectedRowCount() : 0;
     if (refilter)
     {
         filterPresetList(mModel.mSearchText, mModel.mListMode, mModel.mFavoritesFirst, mModel.mFeaturedOrder,
@@ -192,7 +193,13 @@ void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
             mModel.SetCurrentPreset(mModel.GetCurrentPreset(), path, static_cast<int>(found - rows.begin()));
     }
     if (mBrowserPanel != nullptr)
+    {
         mBrowserPanel->FillResultRows();
+        // New rows leave at most the current row selected: a multiple selection
+        // made before must not outlive them in the model.
+        if (selectedRows > 1)
+            mBrowserPanel->OnResultSelectionChanged();
+    }
     mRefreshRunning = false;
 }
 

@@ -158,12 +158,17 @@ void PresetBrowserController::SelectResultRowByPath(const PresetDataId& id, cons
         }
     }
     mModel.SetCurrentPreset(id, path, index);
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->SelectRow(index, true);
 }
 
 void PresetBrowserController::ClearResultSelection()
 {
     mModel.ResetCurrentPreset();
     mModel.mSelectedRows.clear();
+    // The panel's list and its count show that nothing is selected any more.
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->SelectRow(-1, true);
 }
 
 std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id) const

@@ -587,6 +587,49 @@ TEST_F(ControllerViewsTest, AStepShowsItsPendingRowAndLeavesTheHomePage)
     EXPECT_EQ(mController.GetModel().mPendingRow, 3) << "two steps from row 1";
 }
 
+TEST_F(ControllerViewsTest, ThePanelShowsTheCurrentPresetsRowOrNoSelectionWhenItIsNotListed)
+{
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    mController.RefreshPresetList(true, true);
+    ASSERT_TRUE(mController.LoadPresetAtRow(RowOf("Ember Keys")));
+
+    // Only the user banks: the current preset is still listed, at its new row.
+    panel.mCalls.clear();
+    mController.SetBrowseMode(ePresetListUserBanks, false);
+    ASSERT_FALSE(panel.mCalls.empty());
+    EXPECT_EQ(panel.mCalls.back(), "SelectRow " + std::to_string(RowOf("Ember Keys")));
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), RowOf("Ember Keys"));
+
+    // A preset loaded from elsewhere that the list does not hold leaves nothing selected.
+    PresetData elsewhere;
+    elsewhere.mId = PresetDataId("Elsewhere", "Far Away", "Bass", "Me");
+    elsewhere.mId.mInstrumentId = kProductInstrumentId;
+    mManager.SetCurrentPreset(elsewhere, (Root() / "elsewhere").string(), 0);
+    panel.mCalls.clear();
+    mController.NotifyPresetLoaded(0);
+    EXPECT_EQ(panel.mCalls, std::vector<std::string>{"SelectRow -1"});
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), -1);
+    mController.ClearBrowserComponent();
+}
+
+TEST_F(ControllerViewsTest, ARefreshPublishesTheNewSelectionOnlyAfterAMultipleOne)
+{
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    for (const int selected : {0, 1, 2, 5})
+    {
+        SCOPED_TRACE(selected);
+        panel.mSelectedRows = selected;
+        panel.mCalls.clear();
+        mController.RefreshPresetList(true, true);
+        const std::vector<std::string> published =
+            selected > 1 ? std::vector<std::string>{"OnResultSelectionChanged"} : std::vector<std::string>{};
+        EXPECT_EQ(panel.mCalls, published);
+    }
+    mController.ClearBrowserComponent();
+}
+
 TEST_F(ControllerViewsTest, AChosenPresetOpensTheInstrumentPageButTheFirstResultDoesNot)
 {
     PagedPanel panel;
