@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../PresetBrowser/ToolbarButtonsSupport.h"
 #include "BuilderTestSupport.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -56,13 +57,15 @@ private:
     ToolbarComponentsCache mToolbarComponents;
 };
 
-constexpr const char* kToolbarGui = "<rootnode><components>"
-                                    "<test-toolbar title='ToolbarPreset' x='0' y='0' w='100' h='20'/>"
-                                    "<test-searchbar title='searchbar' x='0' y='20' w='100' h='20'/>"
-                                    "<test-button title='All Sounds Button' x='0' y='40' w='50' h='20'/>"
-                                    "<test-button title='Toolbar_Preset_Lib' x='50' y='40' w='50' h='20'/>"
-                                    "<test-tags title='Tags List' x='0' y='60' w='100' h='20'/>"
-                                    "</components></rootnode>";
+const std::string kToolbarGui = "<rootnode><components>"
+                                "<test-toolbar title='ToolbarPreset' x='0' y='0' w='100' h='20'>" +
+                                HiddenToolbarButtons({}, "test-button") +
+                                "</test-toolbar>"
+                                "<test-searchbar title='searchbar' x='0' y='20' w='100' h='20'/>"
+                                "<test-button title='All Sounds Button' x='0' y='40' w='50' h='20'/>"
+                                "<test-button title='Toolbar_Preset_Lib' x='50' y='40' w='50' h='20'/>"
+                                "<test-tags title='Tags List' x='0' y='60' w='100' h='20'/>"
+                                "</components></rootnode>";
 
 class ToolbarComponentsCacheTest : public ::testing::Test
 {
@@ -100,8 +103,8 @@ TEST_F(ToolbarComponentsCacheTest, AComponentOfAnotherTypeUnderAToolbarNameIsNot
     ASSERT_TRUE(Build("<rootnode><components>"
                       "<component title='searchbar' x='0' y='0' w='10' h='10'/>"
                       "<test-searchbar title='All Sounds Button' x='0' y='10' w='10' h='10'/>"
-                      "<test-toolbar title='ToolbarPreset' x='0' y='20' w='10' h='10'/>"
-                      "</components></rootnode>",
+                      "<test-toolbar title='ToolbarPreset' x='0' y='20' w='10' h='10'>" +
+                          HiddenToolbarButtons({}, "test-button") + "</test-toolbar></components></rootnode>",
                       builder))
         << builder.GetLastError();
     const ToolbarComponentsCache& cache = builder.GetToolbarComponents();

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
@@ -43,7 +44,8 @@ constexpr int kHeight = 360;
 constexpr int kMostWaitMs = 10000;
 const juce::Colour kSelected(0xFFC07020u);
 
-const std::string kDescription = R"(<components>
+const std::string kDescription =
+    R"(<components>
   <browser_toolbar_preset title="ToolbarPreset" x="0" y="0" w="640" h="28" bg-color="0xFF262626">
     <button title="Toolbar_Preset_Previous" x="4" y="2" w="28" h="24" text="&lt;" monostable="1"
         bg-color="0xFF3A3A3A" text-color="0xFFE6E6E6"/>
@@ -52,7 +54,9 @@ const std::string kDescription = R"(<components>
     <label title="Toolbar_Preset_Preset" x="72" y="2" w="300" h="24" text="" text-color="0xFFE6E6E6"
         text-justify="l"/>
     <button title="ToolbarPreset Browser" x="380" y="2" w="90" h="24" text="BROWSE" bg-color="0xFF3A3A3A"
-        bg-active-color="0xFFC07020" text-color="0xFFE6E6E6"/>
+        bg-active-color="0xFFC07020" text-color="0xFFE6E6E6"/>)" +
+    HiddenToolbarButtons({"Toolbar_Preset_Previous", "Toolbar_Preset_Next", "Toolbar_Preset_Preset"}) +
+    R"(
   </browser_toolbar_preset>
   <smartcomponent title="Covered Section" x="20" y="60" w="100" h="100" bg-color="0xFF305030"/>
   <presetbrowser title="Smart_preset_browser" x="0" y="30" w="640" h="330" bg-color="0xFF141418" hide="1">
@@ -77,7 +81,7 @@ const std::string kDescription = R"(<components>
     </smartcomponent>
   </presetbrowser>
   <message-popup title="MessagePopup" x="170" y="100" w="300" h="160" bg-color="0xFF404048" hide="1">)" +
-                                 MessageParts("MessagePopup") + R"(</message-popup>
+    MessageParts("MessagePopup") + R"(</message-popup>
 </components>)";
 
 std::vector<std::string> Names(const std::vector<SBrowserRow>& rows)

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "BrowserWindowFixture.h"
 #include "DeclarativeCore/SignalConnector.h"
 #include "PresetBrowser/CharacteristicChoices.h"
@@ -101,7 +102,8 @@ std::string Description()
            "<label title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
            "text-color=\"0xFFE6E6E6\"/>"
            "<button title=\"ToolbarPreset Browser\" x=\"380\" y=\"2\" w=\"90\" h=\"24\" text=\"BROWSE\" "
-           "bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
+           "bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>" +
+           HiddenToolbarButtons({"Toolbar_Preset_Preset"}) +
            "</browser_toolbar_preset>"
            "<presetbrowser title=\"Smart_preset_browser\" x=\"0\" y=\"30\" w=\"520\" h=\"330\" "
            "bg-color=\"0xFF141418\" hide=\"1\">"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "MenuTexts.h"
@@ -37,7 +38,8 @@ std::string Description()
            std::to_string(kNameWidth) +
            "\" h=\"24\" text=\"\" monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
            "<button title=\"Toolbar_Settings_Button\" x=\"290\" y=\"2\" w=\"60\" h=\"24\" text=\"Menu\" "
-           "bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\"/>"
+           "bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\"/>" +
+           HiddenToolbarButtons({"Toolbar_Preset_Preset", "Toolbar_Settings_Button"}) +
            "</browser_toolbar_preset></components>";
 }
 

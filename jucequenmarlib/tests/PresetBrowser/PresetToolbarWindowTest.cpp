@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "DeclarativeUI/TagCreators.h"
@@ -21,7 +22,9 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -79,7 +82,9 @@ std::string Description(bool withContainer, const std::string& containerLists = 
         "<button title=\"Toolbar_Preset_Favorite\" x=\"380\" y=\"2\" w=\"28\" h=\"24\" "
         "text=\"L\" bg-color=\"0xFF3A3A3A\" bg-active-color=\"0xFFC07020\"/>"
         "<label title=\"Toolbar_banner\" x=\"420\" y=\"2\" w=\"120\" h=\"24\" text=\"\" "
-        "text-color=\"0xFFB0B0B0\"/>"
+        "text-color=\"0xFFB0B0B0\"/>" +
+        HiddenToolbarButtons({"Toolbar_Preset_Previous", "Toolbar_Preset_Next", "Toolbar_Preset_Preset",
+                              "Toolbar_Preset_Favorite"}) +
         "</browser_toolbar_preset>";
     if (withContainer)
         text += "<toplevel title=\"PresetToolbarPopup Container\" x=\"72\" y=\"30\" w=\"300\" h=\"200\" "
@@ -147,6 +152,37 @@ protected:
 
     std::vector<std::string> mRequests;
 };
+
+// The main toolbar cannot work without its name, menu, step and favourite
+// buttons: a GUI that leaves one out (the others given) fails to build, and
+// the log says so. One GUI per case: a refused build keeps its names taken.
+class MandatoryToolbarButtonTest : public PresetToolbarWindowTest,
+                                   public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(MandatoryToolbarButtonTest, AToolbarWithoutItIsRefused)
+{
+    const Quenmar::Testing::SingletonLogCapture log;
+    const std::string error = BuildError("<browser_toolbar_preset x=\"0\" y=\"0\" w=\"300\" h=\"28\">" +
+                                         HiddenToolbarButtons({GetParam()}) + "</browser_toolbar_preset>");
+    EXPECT_NE(error.find("Missing at least one mandatory button"), std::string::npos) << error;
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line)
+                            {
+                                return line.find(" | internal ") != std::string::npos &&
+                                       line.find(" | error ") != std::string::npos &&
+                                       line.find("Missing mandatory button in toolbar. ") !=
+                                           std::string::npos;
+                            }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachButton, MandatoryToolbarButtonTest,
+                         ::testing::Values("Toolbar_Preset_Preset", "Toolbar_Settings_Button",
+                                           "Toolbar_Preset_Previous", "Toolbar_Preset_Next",
+                                           "Toolbar_Preset_Favorite"));
 
 TEST_F(PresetToolbarWindowTest, QuickStepsShowEveryNameAndLoadOnlyTheLast)
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "Preset/Loader/PresetLoadRequest.h"
@@ -45,7 +46,9 @@ std::string Description()
 {
     return "<components>"
            "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"480\" h=\"28\" "
-           "bg-color=\"0xFF262626\"/>"
+           "bg-color=\"0xFF262626\">" +
+           HiddenToolbarButtons() +
+           "</browser_toolbar_preset>"
            "<message-popup title=\"MessagePopup\" x=\"90\" y=\"50\" w=\"300\" h=\"160\" "
            "bg-color=\"0xFF404048\">" +
            MessageParts("MessagePopup") + "</message-popup></components>";

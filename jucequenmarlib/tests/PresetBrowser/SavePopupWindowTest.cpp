@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "BrowserWindowFixture.h"
 #include "SharedPopupDescriptions.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
@@ -43,8 +44,8 @@ std::string Description(const std::string& savePopup)
         "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
         "bg-color=\"0xFF262626\">"
         "<button title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
-        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>"
-        "</browser_toolbar_preset>";
+        "monostable=\"1\" bg-color=\"0xFF101010\" text-color=\"0xFFE6E6E6\"/>" +
+        HiddenToolbarButtons({"Toolbar_Preset_Preset"}) + "</browser_toolbar_preset>";
     text += savePopup;
     text += "<message-popup title=\"MessagePopup\" x=\"170\" y=\"90\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +

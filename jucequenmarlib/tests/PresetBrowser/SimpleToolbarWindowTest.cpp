@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolbarButtonsSupport.h"
 #include "BrowserWindowFixture.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -36,22 +37,23 @@ std::string PopupParts(const std::string& name)
            "text-color=\"0xFFFFFFFF\"/>";
 }
 
-std::string Description()
+/// A GUI holds one main toolbar: the menu's deletion is shown by a toolbar with or without it.
+std::string Description(bool inlineDelete)
 {
-    // Child names are unique in a GUI: the second toolbar has none.
     return "<components>"
            "<simple_browser_toolbar_preset title=\"Simple Toolbar\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
-           "bg-color=\"0xFF262626\" inline-delete=\"1\">"
+           "bg-color=\"0xFF262626\"" +
+           std::string(inlineDelete ? " inline-delete=\"1\"" : "") +
+           ">"
            "<button title=\"Toolbar_Preset_Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" text=\"&lt;\" "
            "monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
            "<button title=\"Toolbar_Preset_Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" text=\"&gt;\" "
            "monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
            "<button title=\"Toolbar_Preset_Preset\" x=\"72\" y=\"2\" w=\"300\" h=\"24\" text=\"\" "
            "monostable=\"1\" bg-color=\"0xFF101010\" bg-active-color=\"0xFFC07020\" "
-           "text-color=\"0xFFE6E6E6\"/>"
+           "text-color=\"0xFFE6E6E6\"/>" +
+           HiddenToolbarButtons({"Toolbar_Preset_Previous", "Toolbar_Preset_Next", "Toolbar_Preset_Preset"}) +
            "</simple_browser_toolbar_preset>"
-           "<simple_browser_toolbar_preset title=\"Plain Toolbar\" x=\"0\" y=\"30\" w=\"640\" h=\"28\" "
-           "bg-color=\"0xFF262626\"/>"
            "<message-popup title=\"MessagePopup\" x=\"170\" y=\"70\" w=\"300\" h=\"160\" "
            "bg-color=\"0xFF404048\">" +
            PopupParts("MessagePopup") + "</message-popup></components>";
@@ -92,23 +94,35 @@ std::vector<MenuItem> Items(const juce::PopupMenu& menu)
     return items;
 }
 
+/// The fixture's menu before any choice, without the deletion.
+const std::vector<MenuItem>& UntouchedMenu()
+{
+    static const std::vector<MenuItem> items = {
+        {1, "ALL", true},
+        {0, "Banks", false},
+        {2, "My Bank", false},
+        {3, "Patch Stories", false},
+        {4, "Voltage Garden", false},
+        {0, "Types", false},
+        {5, "Bass", false},
+        {6, "Keys", false},
+        {7, "Lead", false},
+        {8, "Pad", false},
+    };
+    return items;
+}
+
 class SimpleToolbarWindowTest : public BrowserWindowFixture
 {
 protected:
-    SimpleToolbarWindowTest()
+    explicit SimpleToolbarWindowTest(bool inlineDelete = true)
     {
         FillBrowser();
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
-        ShowWindow(Description(), kWidth, kHeight,
-                   [this]
-                   {
-                       Simple().InitAfterAllGUILoaded();
-                       Plain().InitAfterAllGUILoaded();
-                   });
+        ShowWindow(Description(inlineDelete), kWidth, kHeight, [this] { Simple().InitAfterAllGUILoaded(); });
     }
 
     SimpleBrowserToolbarPreset& Simple() { return Find<SimpleBrowserToolbarPreset>("Simple Toolbar"); }
-    SimpleBrowserToolbarPreset& Plain() { return Find<SimpleBrowserToolbarPreset>("Plain Toolbar"); }
 
     SimpleBrowserToolbarPreset::FilterMenu Menu(SimpleBrowserToolbarPreset& toolbar)
     {
@@ -140,21 +154,8 @@ protected:
 TEST_F(SimpleToolbarWindowTest, TheMenuNumbersAllThenBanksThenTypesAndTicksTheLastChoice)
 {
     using Toolbar = SimpleBrowserToolbarPreset;
-    const std::vector<MenuItem> untouched = {
-        {1, "ALL", true},
-        {0, "Banks", false},
-        {2, "My Bank", false},
-        {3, "Patch Stories", false},
-        {4, "Voltage Garden", false},
-        {0, "Types", false},
-        {5, "Bass", false},
-        {6, "Keys", false},
-        {7, "Lead", false},
-        {8, "Pad", false},
-    };
-    std::vector<MenuItem> withDelete = untouched;
+    std::vector<MenuItem> withDelete = UntouchedMenu();
     withDelete.push_back({Toolbar::kDeleteItem, "Delete current", false});
-    EXPECT_EQ(Items(Menu(Plain()).mMenu), untouched) << "no delete item without inline-delete";
     EXPECT_EQ(Items(Menu(Simple()).mMenu), withDelete);
 
     struct Case
@@ -190,6 +191,17 @@ TEST_F(SimpleToolbarWindowTest, TheMenuNumbersAllThenBanksThenTypesAndTicksTheLa
     mController->GetPacksFilter().SetSelectedNames({"My Bank"}, false);
     for (const MenuItem& item : Items(Menu(Simple()).mMenu))
         EXPECT_EQ(item.mTicked, item.mId == Toolbar::kAllItem) << item;
+}
+
+class PlainToolbarWindowTest : public SimpleToolbarWindowTest
+{
+protected:
+    PlainToolbarWindowTest() : SimpleToolbarWindowTest(false) {}
+};
+
+TEST_F(PlainToolbarWindowTest, WithoutInlineDeleteTheMenuOffersNoDeletion)
+{
+    EXPECT_EQ(Items(Menu(Simple()).mMenu), UntouchedMenu());
 }
 
 TEST_F(SimpleToolbarWindowTest, AChosenTypeNarrowsTheListThatTheStepsWalkAround)

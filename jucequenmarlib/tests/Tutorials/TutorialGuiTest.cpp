@@ -4,6 +4,7 @@
 // the warning before a launch over unsaved changes, and the welcome and
 // update offers of a first start.
 
+#include "../PresetBrowser/ToolbarButtonsSupport.h"
 #include "../Panels/PanelsTestSupport.h"
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
@@ -123,8 +124,9 @@ std::string Description()
     return "<components>" + Section("Osc 1 Section bg", 6, 40, 450, 198) +
            Section("Filter Section bg", 1374, 40, 450, 198) + Section("Env 1 Section bg", 6, 244, 202, 198) +
            R"(<browser_toolbar_preset title="ToolbarPreset" x="1400" y="4" w="280" h="26" bg-color="0xFF303840">
-                <smartcomponent title="Drawer" x="0" y="0" w="70" h="26" bg-color="0xFF607080"/>
-              </browser_toolbar_preset>)"
+                <smartcomponent title="Drawer" x="0" y="0" w="70" h="26" bg-color="0xFF607080"/>)" +
+           HiddenToolbarButtons() +
+           R"(</browser_toolbar_preset>)"
            R"(<button title="Toolbar_Preset_Lib" x="1700" y="4" w="120" h="26" bistable="1" text="Library"
                 bg-color="0xFF505868" text-color="0xFFFFFFFF"/>)"
            R"(<smartcomponent title="Tutorial_Main" x="560" y="250" w="640" h="520" bg-color="0xFF26303C" hide="1">

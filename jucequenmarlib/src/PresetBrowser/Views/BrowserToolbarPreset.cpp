@@ -14,6 +14,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"
 #include "stlutils/Fnv1a.h"
+#include "log/LogHelpers.h"
+#include "error/CException.h"
 #include "KnownFolders.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kDefaultPresetName = "Default";
+constexpr const char* kInternalCategory = "internal";
 /// A preset chosen in the menu is checked against the disk and converted as it is read.
 constexpr int kMenuLoadReadFlags = 3;
 /// Loads of the toolbar go through the loader's thread.
@@ -230,6 +233,8 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
     mBrowserButton = FindChild(kBrowserButton, true);
     mFavorite = FindChild(kFavoriteButton, true);
     mSettings = FindChild(kSettingsButton, true);
+    if (!IsMandatoryButtonsDefined())
+        QUENMAR_THROW("Missing at least one mandatory button");
     for (DeclarativeUI::SmartComponent* child :
          {mNameLabel.getComponent(), mPrevious.getComponent(), mNext.getComponent(),
           mBrowserButton.getComponent(), mFavorite.getComponent(), mSettings.getComponent()})
@@ -241,6 +246,21 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
     }
     UpdateBanner();
     ShowCurrentPreset();
+}
+
+bool BrowserToolbarPreset::IsMandatoryButtonsDefined() const
+{
+    for (const DeclarativeUI::SmartComponent* button :
+         {mNameLabel.getComponent(), mSettings.getComponent(), mPrevious.getComponent(), mNext.getComponent(),
+          mFavorite.getComponent()})
+    {
+        if (button == nullptr)
+        {
+            QUENMAR_LOG_LOCATED(kInternalCategory, LogLevel::Error, "Missing mandatory button in toolbar. ");
+            return false;
+        }
+    }
+    return true;
 }
 
 void BrowserToolbarPreset::UpdateBanner()

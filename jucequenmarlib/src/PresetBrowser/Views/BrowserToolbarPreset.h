@@ -370,6 +370,9 @@ private:
     /// A component of the whole GUI by its name, or null.
     DeclarativeUI::SmartComponent* FindInGui(const std::string& name);
     void Listen(DeclarativeUI::SmartComponent* child);
+    /// Whether the main toolbar found the name, menu, step and favourite
+    /// buttons it cannot work without (a missing one is logged).
+    bool IsMandatoryButtonsDefined() const;
 
     PresetManager* mPresetManager;
     std::string mBrowserName;
