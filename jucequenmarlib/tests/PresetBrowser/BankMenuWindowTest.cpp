@@ -68,12 +68,15 @@ std::string PopupParts(const std::string& name)
            "text-color=\"0xFFFFFFFF\"/>";
 }
 
-std::string Description()
+/// The bank list looks for its pictures where the bank menu writes them.
+std::string Description(const std::string& imageFolder)
 {
     return "<components>"
            "<smartfilledbanklist title=\"List Packs Filter\" x=\"10\" y=\"10\" w=\"160\" h=\"150\" "
            "elem-by-row=\"1\" item-h=\"30\" padding=\"6\" item-bg-color=\"0xFF3A3A44\" "
-           "item-active-color=\"0xFF2E8B57\"/>"
+           "item-active-color=\"0xFF2E8B57\" image-path=\"" +
+           imageFolder +
+           "\"/>"
            // The browser controller binds a types list in every browser.
            "<smartfilledcomponent title=\"List Types Filter\" x=\"10\" y=\"170\" w=\"90\" h=\"150\" "
            "elem-by-row=\"1\" item-h=\"30\"/>"
@@ -98,7 +101,8 @@ protected:
             PresetDatabaseTest::WriteFixturePreset(mController.GetModel().GetPresetsFolder(), entry);
         mController.Init(false);
         mController.ActivateList();
-        mWindow = mBuilder.BuildComponentTree(Parse(Description()), "window", kWidth, kHeight);
+        mWindow = mBuilder.BuildComponentTree(Parse(Description(mManager.mFolder.string())), "window", kWidth,
+                                              kHeight);
         mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
         mPanel = std::make_unique<WindowPanel>(*mWindow);
         mController.setBrowserComponent(mPanel.get());
@@ -387,9 +391,11 @@ TEST_F(BankMenuWindowTest, ABankPictureIsWrittenAsItsSquareAndRemovedInThePictur
     juce::Image tiny(juce::Image::ARGB, 1, 1, true);
     ASSERT_TRUE(list.ReplaceBankImage("My Bank", BankMenu::CentredSquare(tiny)));
     EXPECT_EQ(WrittenImage("My Bank").getBounds(), juce::Rectangle<int>(0, 0, 1, 1));
+    EXPECT_EQ(list.GetImagePathForName("My Bank"), (mManager.mFolder / "My Bank.png").string());
 
     list.OnChoice(BankMenu::kDeleteImage, "My Bank");
     EXPECT_FALSE(boost::filesystem::exists(mManager.mFolder / "My Bank.png"));
+    EXPECT_EQ(list.GetImagePathForName("My Bank"), "") << "the list forgot the removed picture";
     EXPECT_EQ(Texts(list.GetItemsFor("My Bank")).back(), "4 Import image");
 
     // A bank name from an imported file that is no single file name writes nothing anywhere.

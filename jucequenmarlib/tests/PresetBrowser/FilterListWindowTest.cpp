@@ -624,6 +624,14 @@ TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCor
         << "a rounded corner";
     EXPECT_NE(shot.getPixelAt(keys.getCentreX(), keys.getCentreY()), juce::Colour(juce::Colours::red))
         << "no picture of that name";
+
+    // A found picture is looked up once; a name without one is asked again.
+    const std::string bassPath = list.GetImagePathForName("Bass");
+    ASSERT_FALSE(bassPath.empty());
+    boost::filesystem::copy_file(bassPath, (folder / "Keys.png").string());
+    boost::filesystem::remove(folder / "Bass.png");
+    EXPECT_EQ(list.GetImagePathForName("Bass"), bassPath);
+    EXPECT_EQ(list.GetImagePathForName("Keys"), (folder / "Keys.png").string());
     types.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
 }

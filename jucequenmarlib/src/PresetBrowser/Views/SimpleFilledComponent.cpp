@@ -195,6 +195,9 @@ std::string SimpleFilledComponent::GetResolvedImageFolder() const
 
 std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) const
 {
+    const auto cached = mImagePathCache.find(name);
+    if (cached != mImagePathCache.end())
+        return cached->second;
     const std::string folder = GetResolvedImageFolder();
     if (folder.empty() || name.empty())
         return {};
@@ -202,8 +205,10 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
     const std::filesystem::path image = std::filesystem::path(folder) / file;
     std::error_code error;
     // A name that is a path of its own ("../x") finds no picture outside the folder.
-    return image.filename() == file && std::filesystem::is_regular_file(image, error) ? image.string()
-                                                                                      : std::string();
+    if (image.filename() != file || !std::filesystem::is_regular_file(image, error))
+        return {};
+    // Only a found picture is kept: one added later is still found.
+    return mImagePathCache.emplace(name, image.string()).first->second;
 }
 
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DeclarativeCore/IFilterListAccessibility.h"
@@ -105,6 +106,8 @@ public:
     void SetHighlightedIndex(int index, float position) override;
     void ScrollToIndex(int index) override;
     std::string GetImagePathForName(const std::string& name) const override;
+    /// The next lookup of the name's picture asks the disk again (its file was replaced or removed).
+    void ForgetImagePath(const std::string& name) { mImagePathCache.erase(name); }
     std::string GetResolvedImageFolder() const override;
     void SetOnlySelectedEnabled(bool onlySelected) override;
     void UpdateSelectionSummary() override;
@@ -207,6 +210,8 @@ private:
     int mHighlighted = -1;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
+    /// Image paths found per name: each picture is looked up on disk once per list.
+    mutable std::unordered_map<std::string, std::string> mImagePathCache;
     bool mUpdateWhileDisabled = false;
     std::string mSummary;
     bool mArrowKeysNavigation = false;

@@ -358,6 +358,7 @@ bool BankMenu::ReplaceBankImage(const std::string& bank, const juce::Image& imag
     }
     QuenmarImageManager::GetInstance().ForgetImagesNamed(path.string());
     juce::ImageCache::releaseUnusedImages();
+    mList.ForgetImagePath(bank);
     if (image.isValid() && written)
         OnBankImageChanged(path);
     else
