@@ -2,9 +2,6 @@
 // builder makes is painted as described (placed by the sibling variables,
 // coloured, with its texts), stand-ins included.
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "Editor/Tags/ComposedTags.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
@@ -47,13 +44,14 @@ TEST_F(BuiltTreePaintTest, ABuiltDescriptionPaintsInAWindow)
     root->setTopLeftPosition(kScreenX, kScreenY);
     root->addToDesktop(juce::ComponentPeer::windowIsTemporary);
     root->setVisible(true);
-    PumpMessages(300);
 
     // The window as the X server shows it.
-    const std::filesystem::path screen = JuceQuenmarLib::Testing::PictureFolder() / "built_tree_screen.png";
-    std::filesystem::remove(screen);
-    ASSERT_EQ(std::system(("import -window root " + screen.string()).c_str()), 0);
-    const juce::Image onScreen = juce::ImageFileFormat::loadFrom(juce::File(juce::String(screen.string())));
+    const auto headerAndDial = [](const juce::Image& screen)
+    {
+        return screen.getPixelAt(kScreenX + 15, kScreenY + 15) == juce::Colour(0xFF2060C0) &&
+               screen.getPixelAt(kScreenX + 205, kScreenY + 65) == juce::Colour(0xFFC06020);
+    };
+    const juce::Image onScreen = ScreenOnceDrawn("built_tree_screen.png", headerAndDial);
     ASSERT_TRUE(onScreen.isValid());
     EXPECT_EQ(onScreen.getPixelAt(kScreenX + 15, kScreenY + 15), juce::Colour(0xFF2060C0));
     EXPECT_EQ(onScreen.getPixelAt(kScreenX + 205, kScreenY + 65), juce::Colour(0xFFC06020));

@@ -61,14 +61,7 @@ protected:
     {
         if (!mDesktop.isOnDesktop())
             Show(background);
-        juce::Image screen;
-        for (int waited = 0; waited < kDrawnWaitMs; waited += kCaptureWaitMs)
-        {
-            screen = Capture(file);
-            if (screen.isValid() && drawn(screen))
-                break;
-        }
-        return screen;
+        return DeclarativeUI::Testing::ScreenOnceDrawn(file, drawn, kDrawnWaitMs);
     }
 
     juce::Image Capture(const std::string& file)

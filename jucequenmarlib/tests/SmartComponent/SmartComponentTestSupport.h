@@ -4,6 +4,7 @@
 // fonts in a resource folder, a capture of the library's log, a recording
 // listener and helpers that wire a component's signals and slots by name.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,30 @@ template <class Predicate> bool PumpMessagesUntil(Predicate done, int limitMilli
             juce::Thread::sleep(5);
     }
     return true;
+}
+
+/// The whole screen as the X server shows it, captured again until `drawn`
+/// holds for the picture or `limitMilliseconds` have passed: a loaded machine
+/// may put a window on the screen later than any fixed wait. The last picture
+/// is returned either way (kept under pictures/ as `file`), so the test's own
+/// checks tell what is missing.
+template <class Drawn>
+juce::Image ScreenOnceDrawn(const std::string& file, Drawn drawn, int limitMilliseconds = 15000)
+{
+    constexpr int kCaptureWaitMs = 250;
+    const std::filesystem::path path = JuceQuenmarLib::Testing::PictureFolder() / file;
+    juce::Image screen;
+    for (int waited = 0; waited < limitMilliseconds; waited += kCaptureWaitMs)
+    {
+        PumpMessages(kCaptureWaitMs);
+        std::filesystem::remove(path);
+        if (std::system(("import -window root " + path.string()).c_str()) != 0)
+            continue;
+        screen = juce::ImageFileFormat::loadFrom(juce::File(juce::String(path.string())));
+        if (screen.isValid() && drawn(screen))
+            break;
+    }
+    return screen;
 }
 
 /// Puts `window` on the desktop and waits until the process has the focus: a
