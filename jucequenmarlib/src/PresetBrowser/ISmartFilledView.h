@@ -98,6 +98,8 @@ public:
     virtual void OnResultSelectionChanged() = 0;
     /// Empties the search bar and the active-filters list.
     virtual void ClearSearchAndActiveFilters() = 0;
+    /// Puts the result list header's column titles and sort buttons back to their start.
+    virtual void ResetResultListHeader() {}
     /// Shows the banks panel (and hides search and filters) or the reverse.
     virtual void ShowBanksPanel(bool show) = 0;
     /// A replacing filter choice closes the filter panels.

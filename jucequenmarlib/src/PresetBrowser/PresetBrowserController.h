@@ -662,6 +662,9 @@ protected:
     bool IsSoundDesignerMode() const;
 
 private:
+    /// One preset (or, for a keyboard browsing its categories, one category value or song) back
+    /// for a negative step, on for a positive one.
+    void LoadAdjacentPreset(int step, bool plain);
     /// A copy of the population task (invalid when none runs or it was collected).
     std::shared_future<void> PopulationTask() const;
     /// Takes the task when it has ended, leaving none; invalid while it runs.

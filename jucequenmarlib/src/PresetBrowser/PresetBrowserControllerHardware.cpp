@@ -670,7 +670,10 @@ bool PresetBrowserController::SelectHardwareType(int currentType, int pressedTyp
 {
     const int type = (currentType != 0 && pressedType == currentType) ? 0 : pressedType;
     if (mBrowserPanel != nullptr)
+    {
         mBrowserPanel->ClearSearchAndActiveFilters();
+        mBrowserPanel->ResetResultListHeader();
+    }
     if (IsPlaylistModeActive())
     {
         EndPlaylistModeForBrowsing();

@@ -387,14 +387,43 @@ int PresetBrowserController::SelectNeighbourPreset(int step, bool wrap)
 
 void PresetBrowserController::LoadPreviousPreset(bool plain)
 {
-    (void)plain;
-    LoadRelativePreset(-1);
+    LoadAdjacentPreset(-1, plain);
 }
 
 void PresetBrowserController::LoadNextPreset(bool plain)
 {
-    (void)plain;
-    LoadRelativePreset(1);
+    LoadAdjacentPreset(1, plain);
+}
+
+void PresetBrowserController::LoadAdjacentPreset(int step, bool plain)
+{
+    // A keyboard browsing its categories steps them instead of the presets, unless it asks for
+    // plain steps.
+    const bool byCategory = mHardwareBrowsing && !plain;
+    if (!IsPlaylistModeActive())
+    {
+        if (byCategory)
+            StepBackBrowseNode(step);
+        else
+            LoadRelativePreset(step);
+        return;
+    }
+    IPlaylistController& playlist = *mPlaylistController;
+    const std::vector<PlaylistEntry>& entries = playlist.GetEntries();
+    const auto songs = std::count_if(entries.begin(), entries.end(),
+                                     [](const PlaylistEntry& entry) { return entry.mIsSong; });
+    if (byCategory && songs > 1)
+        playlist.SelectAdjacentSong(step > 0);
+    else if (step > 0)
+        playlist.LoadNextPreset();
+    else
+        playlist.LoadPreviousPreset();
+    // The entry that is current now is the one the views highlight.
+    const int current = playlist.GetCurrentEntryIndex();
+    if (step > 0)
+        playlist.SelectEntry(current, false);
+    else if (current >= 0 && current < static_cast<int>(entries.size()))
+        playlist.SelectEntry(-1, current, true);
 }
 
 // ---- Variations and favourites ------------------------------------------------------------------------

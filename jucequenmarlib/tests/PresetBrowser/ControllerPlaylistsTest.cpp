@@ -374,6 +374,45 @@ TEST_F(ControllerPlaylistsTest, APlaylistRestoredBeforeTheDatabaseOpensIsSelecte
 
 // ---- Playlist mode ----------------------------------------------------------------------------------
 
+// A keyboard browsing a playlist steps its songs with previous and next; plain steps still walk
+// the presets.
+TEST_F(ControllerPlaylistsTest, PreviousAndNextOfABrowsingKeyboardStepThePlaylistsSongs)
+{
+    WriteGig();
+    Populate();
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    mController.LoadNextPreset(true);
+    ASSERT_EQ(LastLoaded(), "Alpha");
+    mController.StartHardwareBrowsing();
+    ASSERT_TRUE(mController.IsPlaylistModeActive());
+    const std::size_t loads = mRequests.size();
+
+    struct Step
+    {
+        const char* mWhat;
+        void (*mRun)(PresetBrowserController&);
+        int mCurrent;
+    };
+    // Intro(0) Alpha(1) Beta(2) Middle(3, empty) Outro(4) Gamma(5).
+    const std::vector<Step> steps = {
+        {"next song", [](PresetBrowserController& c) { c.LoadNextPreset(false); }, 5},
+        {"next song wraps", [](PresetBrowserController& c) { c.LoadNextPreset(false); }, 1},
+        {"previous song wraps", [](PresetBrowserController& c) { c.LoadPreviousPreset(false); }, 5},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        step.mRun(mController);
+        EXPECT_EQ(Playlists().GetCurrentEntryIndex(), step.mCurrent);
+        EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), step.mCurrent);
+    }
+    EXPECT_EQ(mRequests.size(), loads) << "a song step loads nothing";
+
+    mController.LoadPreviousPreset(true);
+    EXPECT_EQ(LastLoaded(), "Beta");
+    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 2);
+}
+
 TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverSongHeaders)
 {
     WriteGig();
@@ -401,9 +440,11 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
         {"previous over headers", [](PresetBrowserController& c) { c.LoadPreviousPreset(true); }, "Beta", 2},
         {"select previous", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectPreviousPreset(true), -1); },
          "Alpha", 1},
-        {"previous at the start", [](PresetBrowserController& c) { c.LoadPreviousPreset(true); }, "Alpha", 1},
-        {"select next", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectNextPreset(true), -1); }, "Beta",
-         2},
+        {"previous over the first header loads nothing",
+         [](PresetBrowserController& c) { c.LoadPreviousPreset(true); }, "Alpha", 0},
+        {"select next", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectNextPreset(true), -1); }, "Alpha",
+         1},
+        {"next again", [](PresetBrowserController& c) { c.LoadNextPreset(true); }, "Beta", 2},
         {"encoder: one entry whatever the step",
          [](PresetBrowserController& c)
          {

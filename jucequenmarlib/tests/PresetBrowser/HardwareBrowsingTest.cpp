@@ -76,6 +76,7 @@ public:
     void ScrollResultListToRow(int row) override { mCalls.push_back("scroll to row " + std::to_string(row)); }
     void OnResultSelectionChanged() override {}
     void ClearSearchAndActiveFilters() override { mCalls.push_back("clear search"); }
+    void ResetResultListHeader() override { mCalls.push_back("reset header"); }
     void ShowBanksPanel(bool) override {}
     void CloseFilterPanelsAfterChoice() override { mCalls.push_back("close filter panels"); }
     void ShowHideResultButton(bool) override {}
@@ -267,6 +268,55 @@ TEST_F(HardwareBrowsingTest, TypeButtonsSelectAndReleaseATypeAndAnnounceIt)
     mController.SelectHardwareType(0, 5);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Amber Bass", "Drift Bass"}));
     ASSERT_EQ(mRequests.size(), 1u);
+
+    // With the panel, a type press starts from an empty search and a header back at its start.
+    BindPanel();
+    mPanel.mCalls.clear();
+    mController.SelectHardwareType(0, 3);
+    const auto at = [this](const std::string& call)
+    { return std::find(mPanel.mCalls.begin(), mPanel.mCalls.end(), call) - mPanel.mCalls.begin(); };
+    ASSERT_LT(at("reset header"), static_cast<long>(mPanel.mCalls.size()))
+        << ::testing::PrintToString(mPanel.mCalls);
+    EXPECT_LT(at("clear search"), at("reset header"));
+}
+
+// Previous and next of a keyboard that browses its categories step the category's values and show
+// each value's presets; plain steps, or steps while not browsing, walk the presets.
+TEST_F(HardwareBrowsingTest, PreviousAndNextStepTheBrowsedCategorysValuesUnlessPlain)
+{
+    mController.StartHardwareBrowsing();
+    ASSERT_TRUE(TurnTo("Sound Banks"));
+    mController.HardwareBrowsePush(true);
+    ASSERT_TRUE(TurnTo("Patch Stories"));
+    mController.HardwareBrowsePush(true);
+    ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+    ASSERT_EQ(mController.GetCurrentBrowseNode()->mKind, eBrowsePresetList);
+    const std::vector<std::string> first = mController.GetPacksFilter().GetSelectedNames();
+    ASSERT_EQ(first, std::vector<std::string>{"Patch Stories"});
+
+    mRequests.clear();
+    mController.LoadNextPreset(false);
+    ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+    EXPECT_EQ(mController.GetCurrentBrowseNode()->mKind, eBrowsePresetList);
+    const std::vector<std::string> second = mController.GetPacksFilter().GetSelectedNames();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second, first);
+    for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+        EXPECT_EQ(row.mId.mPack, second.front());
+    EXPECT_TRUE(mRequests.empty()) << "a category step loads nothing";
+
+    mController.LoadPreviousPreset(false);
+    EXPECT_EQ(mController.GetPacksFilter().GetSelectedNames(), first);
+
+    // A plain step loads the next preset of the list and leaves the category alone.
+    mController.LoadNextPreset(true);
+    EXPECT_EQ(mRequests.size(), 1u);
+    EXPECT_EQ(mController.GetPacksFilter().GetSelectedNames(), first);
+
+    mController.ResetHardwareBrowsing(false);
+    mRequests.clear();
+    mController.LoadNextPreset(false);
+    EXPECT_EQ(mRequests.size(), 1u);
 }
 
 TEST_F(HardwareBrowsingTest, AMissingCategoryIsLoggedAndAPresentOneIsShown)

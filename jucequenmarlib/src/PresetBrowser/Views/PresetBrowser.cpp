@@ -41,6 +41,8 @@ std::string LoadedPresetPath(const PresetManager& manager)
 constexpr const char* kLikedSoundsButton = "Liked Sounds Button";
 constexpr const char* kReinstallText = "Reinstall";
 constexpr const char* kOkText = "Ok";
+/// A header reset shows the third column's first kind again.
+constexpr int kFirstThirdColumnKind = 0;
 /// The filter buttons in the order in which a toggled one takes the focus back.
 constexpr const char* kFocusOrderFilterButtons[] = {"Types Filter Button", "Variations Filter Button",
                                                     "Characteristics Filter Button", "Packs Filter Button",
@@ -266,6 +268,12 @@ void PresetBrowser::ClearSearchAndActiveFilters()
 {
     if (mSearchBar != nullptr)
         mSearchBar->ClearSearch();
+}
+
+void PresetBrowser::ResetResultListHeader()
+{
+    if (mHeader != nullptr)
+        mHeader->ResetSortDisplay(kFirstThirdColumnKind);
 }
 
 void PresetBrowser::FillResultRows()

@@ -101,6 +101,7 @@ public:
     void ScrollResultListToRow(int row) override;
     void OnResultSelectionChanged() override { OnSelectionChanged(); }
     void ClearSearchAndActiveFilters() override;
+    void ResetResultListHeader() override;
     void ShowBanksPanel(bool show) override;
     void CloseFilterPanelsAfterChoice() override { ClosePanels(); }
     void ShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
