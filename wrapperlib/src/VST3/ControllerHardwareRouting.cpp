@@ -205,17 +205,20 @@ void StepPresetButton(const Change& change, int step)
     change.Usage(step < 0 ? "Previous" : "Next");
     const bool filtering =
         (CurrentControllerFlags(change.mOwner) & ControllerFlags::kCanSelectFilteringMode) != 0;
-    if (filtering && change.mOwner.GetHardwareBrowsing().IsShiftHeld())
+    // Only a keyboard that can choose its filtering mode steps the filters, and only under shift.
+    const bool byFilter = filtering && change.mOwner.GetHardwareBrowsing().IsShiftHeld();
+    if (byFilter)
     {
         // The button lets go by itself on the keyboard: its light goes out without a host edit.
         if (BaseParameter* button = change.mOwner.FindParamInterface(change.mId))
             button->SetValue(ParamValue(0.0f), kOwnSource, NotifyMode::Always);
-        browser->HardwareBrowseTurn({step, 0.0f}, true);
     }
+    if (byFilter && !browser->IsHardwareBrowsing())
+        browser->HardwareBrowseTurn({step, 0.0f}, true); // the filter list the keyboard walks
+    else if (step < 0)
+        browser->LoadPreviousPreset(!byFilter);
     else
-    {
-        browser->LoadRelativePreset(step);
-    }
+        browser->LoadNextPreset(!byFilter);
     change.mOwner.GetHardwareBrowsing().ShowBrowserStateOnHardware();
 }
 
