@@ -672,6 +672,10 @@ bool PresetBrowserController::SelectHardwareType(int currentType, int pressedTyp
     if (mBrowserPanel != nullptr)
     {
         mBrowserPanel->ClearSearchAndActiveFilters();
+        // The pressed type starts a new list of active filters: none of the old ones stays.
+        while (!mActiveFilters.GetEntries().empty())
+            mActiveFilters.RemoveEntry(0, false);
+        mActiveFilters.Refresh();
         mBrowserPanel->ResetResultListHeader();
     }
     if (IsPlaylistModeActive())
@@ -689,6 +693,7 @@ bool PresetBrowserController::SelectHardwareType(int currentType, int pressedTyp
     else if (const auto variations = mVariations.GetSelectedNames(); variations.size() == 1)
         AnnounceForAccessibility("Select " + variations.front());
     RefreshList();
+    mActiveFilters.Refresh();
     if (mPresetManager != nullptr)
         mPresetManager->SetHardwareType(static_cast<float>(type));
     LoadRelativePreset(0);

@@ -278,6 +278,17 @@ TEST_F(HardwareBrowsingTest, TypeButtonsSelectAndReleaseATypeAndAnnounceIt)
     ASSERT_LT(at("reset header"), static_cast<long>(mPanel.mCalls.size()))
         << ::testing::PrintToString(mPanel.mCalls);
     EXPECT_LT(at("clear search"), at("reset header"));
+    // The active filters show the pressed type alone.
+    const auto activeNames = [this]
+    {
+        std::vector<std::string> names;
+        for (const ActiveFilterEntry& entry : mController.GetActiveFiltersModel().GetEntries())
+            names.push_back(entry.mName);
+        return names;
+    };
+    EXPECT_EQ(activeNames(), std::vector<std::string>{"Organ"});
+    mController.SelectHardwareType(3, 5);
+    EXPECT_EQ(activeNames(), std::vector<std::string>{"Bass"});
 }
 
 // Previous and next of a keyboard that browses its categories step the category's values and show
