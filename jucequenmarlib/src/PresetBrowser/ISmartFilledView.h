@@ -106,6 +106,8 @@ public:
     virtual void CloseFilterPanelsAfterChoice() = 0;
     /// "ShowHideResultButton" with the click's additive flag.
     virtual void ShowHideResultButton(bool show) = 0;
+    /// The result list takes the keyboard (after a click in a list that hands it on).
+    virtual void FocusResultList() {}
     /// The active-filters bar of that name in the panel; null when it has none.
     virtual IActiveFiltersView* FindActiveFiltersView(const std::string& name)
     {

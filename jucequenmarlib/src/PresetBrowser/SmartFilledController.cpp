@@ -440,6 +440,13 @@ void SmartFilledController::OnItemClicked(bool closePanels, bool commandDown)
     panel->ShowHideResultButton(additive);
 }
 
+void SmartFilledController::FocusResultList() const
+{
+    IPresetBrowserPanel* panel = mOwner != nullptr ? mOwner->GetBrowserPanel() : nullptr;
+    if (panel != nullptr)
+        panel->FocusResultList();
+}
+
 void SmartFilledController::ShowItemDescription(const FilterItemDescription* item) const
 {
     IPresetBrowserPanel* panel = mOwner != nullptr ? mOwner->GetBrowserPanel() : nullptr;

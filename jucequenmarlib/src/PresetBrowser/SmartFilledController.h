@@ -130,6 +130,8 @@ public:
     /// view that closes on click closes the filter panels; the result button
     /// follows the click's additive flag. `commandDown`: the Ctrl modifier.
     void OnItemClicked(bool closePanels, bool commandDown);
+    /// The owner's browser panel gives its result list the keyboard (nothing without a panel).
+    void FocusResultList() const;
     /// Asks the owner's browser panel to show the item with its stored
     /// description and image (nothing for a null item or without a panel).
     /// The view fills the item's place, text, value and row flags.

@@ -451,6 +451,21 @@ TEST_F(BrowserPanelWindowTest, TheClearButtonEndsTheSearchAndHandsTheKeysToTheLi
     EXPECT_TRUE(bar.IsEditable()) << "the bar can still be typed in";
 }
 
+// A list that hands the keyboard on after a click reaches the shown
+// panel's result list; a hidden panel keeps its list hidden and unfocused.
+TEST_F(BrowserPanelWindowTest, ThePanelGivesTheKeysToItsResultListOnlyWhileItShows)
+{
+    Panel().FocusResultList();
+    EXPECT_FALSE(List().isShowing());
+    EXPECT_FALSE(List().hasKeyboardFocus(true));
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    Find<SmartSearchBarPresetBrowser>("searchbar").StartEditing();
+    ASSERT_FALSE(List().hasKeyboardFocus(true));
+    Panel().FocusResultList();
+    EXPECT_TRUE(List().hasKeyboardFocus(true));
+}
+
 TEST_F(BrowserPanelWindowTest, TheMissingFilesWarningOffersReinstallAndOk)
 {
     Panel().InitAfterAllGUILoaded();

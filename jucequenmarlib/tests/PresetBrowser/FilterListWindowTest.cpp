@@ -57,6 +57,7 @@ public:
     void ShowBanksPanel(bool) override {}
     void CloseFilterPanelsAfterChoice() override { ++mClosed; }
     void ShowHideResultButton(bool show) override { mResultButton.push_back(show); }
+    void FocusResultList() override { ++mResultListFocused; }
     void ShowFilterItemDescription(const FilterItemDescription& item) override
     {
         mDescriptions.push_back(item);
@@ -64,6 +65,7 @@ public:
 
     DeclarativeUI::SmartComponent& mWindow;
     int mClosed = 0;
+    int mResultListFocused = 0;
     std::vector<bool> mResultButton;
     std::vector<FilterItemDescription> mDescriptions;
 };
@@ -111,7 +113,11 @@ protected:
     /// A click in the middle of the named item of a list, with or without Ctrl.
     void ClickItem(const std::string& list, const std::string& item, bool ctrl = false)
     {
-        SimpleFilledComponent& view = List(list);
+        ClickItemOf(List(list), item, ctrl);
+    }
+
+    void ClickItemOf(SimpleFilledComponent& view, const std::string& item, bool ctrl = false)
+    {
         const auto& names = view.GetNames();
         const auto found = std::find(names.begin(), names.end(), item);
         ASSERT_NE(found, names.end()) << item;
@@ -241,6 +247,44 @@ TEST_F(FilterPreviewWindowTest, AClickInAPreviewListAsksForTheItemsDescriptionAn
     }
     EXPECT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty()) << "a preview chooses nothing";
     EXPECT_TRUE(mPanel->mResultButton.empty());
+}
+
+// The banks as pictures and the types with their subtypes: lists a user
+// leaves for the presets at once, so a click hands the keyboard on to the
+// result list; a plain list keeps it.
+const char* const kHandOnDescription = R"(<components>
+  <smartfilledwithimage title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
+      image-path="no-pictures"/>
+  <smartfilledtypes title="List Types Filter" x="180" y="10" w="330" h="160" elem-by-row="2" item-h="30"
+      padding="6" not-matching="show"/>
+  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
+      elem-by-row="3" item-h="30"/>
+</components>)";
+
+class FilterHandOnWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterHandOnWindowTest() : FilterListWindowTest(kHandOnDescription) {}
+};
+
+TEST_F(FilterHandOnWindowTest, AClickOnABankPictureATypeOrASubtypeHandsTheKeyboardToTheResultList)
+{
+    auto& types = dynamic_cast<SmartFilledTypes&>(List("List Types Filter"));
+    EXPECT_EQ(List("List Packs Filter").GetItemAccessibilityTitle("Factory"),
+              "Factory, use tab to navigate through.");
+    ClickItem("List Characteristics Styles Filter", "Warm");
+    EXPECT_EQ(mPanel->mResultListFocused, 0) << "a plain list keeps the keyboard";
+    ASSERT_FALSE(List("List Packs Filter").GetNames().empty());
+    ClickItem("List Packs Filter", List("List Packs Filter").GetNames().front());
+    EXPECT_EQ(mPanel->mResultListFocused, 1);
+    ClickItem("List Types Filter", "Pad");
+    EXPECT_EQ(mPanel->mResultListFocused, 2);
+    ASSERT_EQ(types.GetZoomedType(), "Pad");
+    SimpleFilledComponent& pad = *types.GetSubtypesView("Pad");
+    EXPECT_EQ(pad.getName(), "List Types Filter subtypes filter Pad");
+    ClickItemOf(pad, "Warm Pad");
+    EXPECT_EQ(mController.GetSubtypesFilter().GetSelectedNames(), (std::vector<std::string>{"Warm Pad"}));
+    EXPECT_EQ(mPanel->mResultListFocused, 3);
 }
 
 // "not-matching" is a keyword compared as it stands; any other text keeps obscure.
@@ -608,6 +652,18 @@ TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCor
     EXPECT_EQ(list.GetImageLayout().mHorizontalPadding, 8);
     EXPECT_EQ(list.GetImageLayout().mTopPadding, 6);
     EXPECT_EQ(list.GetImageLayout().mCorner, 10);
+    {
+        // A list that gives no insets keeps its pictures 15 pixels in, square.
+        std::unique_ptr<DeclarativeUI::SmartComponent> plain = mBuilder.BuildComponentTree(
+            Parse(R"(<components><smartfilledwithimage title="Plain Pictures" x="0" y="0" w="40" h="40"/>
+</components>)"),
+            "plain pictures", 40, 40);
+        const auto& layout =
+            dynamic_cast<SmartFilledWithImage&>(*plain->FindChild("Plain Pictures", true)).GetImageLayout();
+        EXPECT_EQ(layout.mHorizontalPadding, 15);
+        EXPECT_EQ(layout.mTopPadding, 15);
+        EXPECT_EQ(layout.mCorner, 0);
+    }
     SmartFilledController& types = mController.GetTypesFilter();
     list.SetFilterController(&types);
     types.AddView(&list);

@@ -230,6 +230,13 @@ IActiveFiltersView* PresetBrowser::FindActiveFiltersView(const std::string& name
     return dynamic_cast<IActiveFiltersView*>(FindChild(name, true));
 }
 
+void PresetBrowser::FocusResultList()
+{
+    // A list hidden on purpose (the banks panel over it) stays hidden.
+    if (mResultList != nullptr && mResultList->isShowing())
+        mResultList->FocusList();
+}
+
 int PresetBrowser::GetSelectedRowCount() const
 {
     return mResultList != nullptr ? static_cast<int>(mResultList->GetSelectedRows().size()) : 0;

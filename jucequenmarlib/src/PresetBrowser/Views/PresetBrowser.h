@@ -105,6 +105,7 @@ public:
     void ShowBanksPanel(bool show) override;
     void CloseFilterPanelsAfterChoice() override { ClosePanels(); }
     void ShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
+    void FocusResultList() override;
     void FillResultRows() override;
     void ShowRowFavorite(std::size_t row, bool favorite) override;
     void ApplyResultListPreferences(const ResultListPreferences& preferences) override;

@@ -504,6 +504,8 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
+    if (alive != nullptr && mFocusResultListAfterClick)
+        controller->FocusResultList();
 }
 
 FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const

@@ -128,6 +128,10 @@ public:
 
     SmartFilledController* GetFilterController() const { return mController; }
     void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
+    /// After a click on an item, the browser's result list takes the keyboard
+    /// (the lists a user leaves for the presets at once: types, pictures).
+    void SetFocusResultListAfterClick(bool focus) { mFocusResultListAfterClick = focus; }
+    bool FocusesResultListAfterClick() const { return mFocusResultListAfterClick; }
     const std::vector<std::string>& GetNames() const { return mNames; }
     int GetHighlightedIndex() const { return mHighlighted; }
     /// The item under the pointer (-1: none).
@@ -213,6 +217,7 @@ private:
     /// Image paths found per name: each picture is looked up on disk once per list.
     mutable std::unordered_map<std::string, std::string> mImagePathCache;
     bool mUpdateWhileDisabled = false;
+    bool mFocusResultListAfterClick = false;
     std::string mSummary;
     bool mArrowKeysNavigation = false;
     std::string mAccessibilityTitleEnd;

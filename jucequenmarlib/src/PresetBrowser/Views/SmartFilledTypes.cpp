@@ -13,6 +13,7 @@ SmartFilledTypes::SmartFilledTypes(const std::string& name, Style style, Style s
     : SimpleFilledComponent(name, std::move(style)), mSubtypesStyle(std::move(subtypesStyle))
 {
     SetAccessibilityTitleEnd(kAccessibilityEnd);
+    SetFocusResultListAfterClick(true);
 }
 
 SmartFilledTypes::~SmartFilledTypes()
@@ -50,6 +51,11 @@ void SmartFilledTypes::SetNames(const std::vector<std::string>& names, int value
     SyncSubtypeViews();
 }
 
+std::string SmartFilledTypes::SubtypesViewName(const std::string& type) const
+{
+    return getName().toStdString() + kSubtypesViewInfix + type;
+}
+
 SimpleFilledComponent* SmartFilledTypes::GetSubtypesView(const std::string& type) const
 {
     const auto found = mSubtypeViews.find(type);
@@ -78,7 +84,8 @@ void SmartFilledTypes::SyncSubtypeViews()
     {
         if (type == kAllFilterEntry || mSubtypeViews.count(type) != 0)
             continue;
-        auto view = std::make_unique<SimpleFilledComponent>(type + " Subtypes", mSubtypesStyle);
+        auto view = std::make_unique<SimpleFilledComponent>(SubtypesViewName(type), mSubtypesStyle);
+        view->SetFocusResultListAfterClick(true);
         addChildComponent(view.get());
         view->SetFilterController(mSubtypes);
         mSubtypes->AddTypeView(type, view.get());

@@ -24,6 +24,9 @@ public:
                                                      "to navigate through subtypes, Enter to select a "
                                                      "filter or Escape to end filter browsing.";
 
+    /// A subtypes list is named after the types list, this text and its type.
+    static constexpr const char* kSubtypesViewInfix = " subtypes filter ";
+
     SmartFilledTypes(const std::string& name, Style style, Style subtypesStyle);
     ~SmartFilledTypes() override;
 
@@ -42,6 +45,7 @@ public:
 private:
     /// Makes the subtypes lists match the types and binds the new ones.
     void SyncSubtypeViews();
+    std::string SubtypesViewName(const std::string& type) const;
     void DropSubtypeViews();
     /// Shows the list of the single chosen type and lays it out under the types.
     void UpdateZoom();

@@ -26,6 +26,8 @@ constexpr float kNameLeastHorizontalScale = 0.9f;
 SmartFilledWithImage::SmartFilledWithImage(const std::string& name, Style style, ImageLayout layout)
     : SimpleFilledComponent(name, std::move(style)), mLayout(layout)
 {
+    SetAccessibilityTitleEnd(kAccessibilityEnd);
+    SetFocusResultListAfterClick(true);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledWithImage::Create(const rapidxml::xml_node<>& node,
@@ -42,15 +44,15 @@ SmartFilledWithImage::ImageLayout SmartFilledWithImage::ReadImageLayout(const ra
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
-    const auto read = [&](const char* attribute)
+    const auto read = [&](const char* attribute, int absent)
     {
-        return std::max(
-            0, XMLUtils::GetIntAttributeWithMax(attribute, &node, style, 0, constants, kMaxImagePadding));
+        return std::max(0, XMLUtils::GetIntAttributeWithMax(attribute, &node, style, absent, constants,
+                                                            kMaxImagePadding));
     };
     ImageLayout layout;
-    layout.mHorizontalPadding = read(V::kImageHorizontalPadding);
-    layout.mTopPadding = read(V::kImageTopPadding);
-    layout.mCorner = read(V::kImageCorner);
+    layout.mHorizontalPadding = read(V::kImageHorizontalPadding, layout.mHorizontalPadding);
+    layout.mTopPadding = read(V::kImageTopPadding, layout.mTopPadding);
+    layout.mCorner = read(V::kImageCorner, layout.mCorner);
     return layout;
 }
 
