@@ -466,6 +466,39 @@ TEST_F(BrowserPanelWindowTest, ThePanelGivesTheKeysToItsResultListOnlyWhileItSho
     EXPECT_TRUE(List().hasKeyboardFocus(true));
 }
 
+// An imported archive's bank is chosen in the panel, which is told the
+// bank's name and its picture as when the bank is picked there.
+TEST_F(BrowserPanelWindowTest, AnImportedBankIsShownWithItsNameAndPicture)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const boost::filesystem::path root = mController->GetModel().GetPresetsFolder();
+    const boost::filesystem::path file = root / "Tarvex3" / "User" / "My Bank" / "Ember Keys";
+    PresetData current;
+    ASSERT_TRUE(PresetData::ReadPresetFile(file, current, PresetData::eReadDefault));
+    mManager.SetPresetsFolder(root.string());
+    mManager.SetPresetDatabase(mController.get());
+    mManager.SetCurrentPreset(current, file.string(), 0);
+    const boost::filesystem::path archive = root.parent_path() / "ember.tvx";
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string()));
+
+    std::vector<std::string> heard;
+    boost::signals2::scoped_connection bank =
+        PanelSignal<const std::string&>(Panel(), "SetBankName")
+            .connect([&heard](const std::string& name) { heard.push_back("bank " + name); });
+    boost::signals2::scoped_connection image =
+        PanelSignal<const std::string&>(Panel(), "SetBankImage")
+            .connect([&heard](const std::string& path) { heard.push_back("image " + path); });
+    Toolbar().FinishImport({archive.string()});
+    // The bank comes back beside its original, under a name of its own.
+    const std::vector<std::string> chosen = mController->GetPacksFilter().GetSelectedNames();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.front().rfind("My Bank", 0), 0u) << chosen.front();
+    const std::string picture = mController->GetPacksFilter().GetImageForName(chosen.front());
+    EXPECT_EQ(heard, (std::vector<std::string>{"bank " + chosen.front(), "image " + picture}));
+    mManager.SetPresetDatabase(nullptr);
+}
+
 TEST_F(BrowserPanelWindowTest, TheMissingFilesWarningOffersReinstallAndOk)
 {
     Panel().InitAfterAllGUILoaded();

@@ -12,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
 #include "UserPresets/PlaylistController.h"
 #include "log/CLog.h"
@@ -390,14 +391,22 @@ bool BrowserToolbarPreset::ShowImportedPresets(PresetBrowserController& controll
         std::vector<std::string> banks;
         for (const PresetData& preset : presets)
             banks.push_back(preset.mId.mPack);
-        controller.GetPacksFilter().SetSelectedNames(banks, true);
+        SmartFilledController& packs = controller.GetPacksFilter();
+        packs.SetSelectedNames(banks, true);
         if (DeclarativeUI::SmartComponent* browser = FindBrowser())
         {
-            DeclarativeUI::SignalSlotEntry entry;
-            if (browser->GetSignal("SetBankName", entry))
-                if (auto* const* signal =
-                        boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(&entry.mValue))
-                    (**signal)(banks.front());
+            // The panel shows the first bank with its picture, as when the bank is picked there.
+            const auto emit = [browser](const char* name, const std::string& text)
+            {
+                DeclarativeUI::SignalSlotEntry entry;
+                if (browser->GetSignal(name, entry))
+                    if (auto* const* signal =
+                            boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(
+                                &entry.mValue))
+                        (**signal)(text);
+            };
+            emit("SetBankName", banks.front());
+            emit("SetBankImage", packs.GetImageForName(banks.front()));
         }
     }
     if (presets.size() != 1)
