@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 namespace Quenmar::WrapperLib
 {
@@ -113,6 +114,20 @@ void ControllerMidiSettings::LoadOutputControllers()
         mData.mServices.mCurrentControllerName = definition.mName;
     };
     frontEnd.mControllerLeaving = [this] { mData.mServices.SendDisplayReleaseText(); };
+    // The connected keyboard's port state is the lock state the browser and "MIDI Controller Lock"
+    // show. An instance whose database could not open has no browser: that is logged, not thrown
+    // into the host's initialize or a controller change.
+    frontEnd.mConnectedControllerType = [this](int32_t type)
+    {
+        try
+        {
+            mData.mServices.SetControllerLockState(type);
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log(kMidi, LogLevel::Error, e.what());
+        }
+    };
     // The controls the keyboard's definition answers (its screen shows their values) take over by knob.
     frontEnd.mSetTakeover = [this](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
     { mOwner.SetTakeoverMode(mode, controller, channel, false); };

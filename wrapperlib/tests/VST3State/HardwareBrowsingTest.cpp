@@ -16,6 +16,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
+#include "wrapperlib/src/VST3/ControllerServices.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
@@ -508,6 +509,28 @@ TEST(HardwareBrowsing, ThePresetButtonLeavesAPartThatHoldsTheSelectionAlone)
     EXPECT_FALSE(press(false));
     WaitForLoads(keyboard.controller);
     EXPECT_EQ(presets.GetCurrentPreset().mId.mName, other) << "another preset for the part loads";
+}
+
+// A controller whose keyboard is not connected shows the browser a port nobody holds.
+TEST(HardwareBrowsing, AControllerWithoutItsDeviceShowsThePortAsNotHeld)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    JuceQuenmarLib::PresetBrowserController* browser =
+        instance.controller->GetPresetManager()->GetPresetBrowserController();
+    ASSERT_NE(browser, nullptr);
+    {
+        ScopedMessageThreadAccess access;
+        browser->SetMidiFocusButtonState(ControllerServices::kLockedByThisInstance);
+    }
+    {
+        ScopedMessageThreadAccess access;
+        ControllerDefinition definition;
+        definition.mName = "Absent Keyboard";
+        definition.mOutputNames = {"No Such Keyboard Port"};
+        instance.controller->GetOutputMidiManager()->SetCurrentController(definition, {}, "", "");
+    }
+    EXPECT_EQ(browser->GetMidiFocusButtonState(), static_cast<unsigned int>(ControllerServices::kLockFailed));
 }
 
 // A definition that fixes its browsing controls has one encoder for both walks: the shift button
