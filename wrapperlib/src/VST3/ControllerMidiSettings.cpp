@@ -372,9 +372,17 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
 void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
 {
     JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get();
-    JuceQuenmarLib::PresetBrowserController* browser =
-        presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
-    if (browser == nullptr || mData.mOutputMidiManager == nullptr)
+    if (presets == nullptr)
+        return;
+    // A preset manager whose database could not open has no browser; the choice of controller
+    // stands all the same, so the missing browser is logged rather than raised.
+    JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController();
+    if (browser == nullptr)
+    {
+        Log().Log(kMidi, LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
+        return;
+    }
+    if (mData.mOutputMidiManager == nullptr)
         return;
     // The keyboard's definition says how its encoder walks the browser's categories.
     const uint32_t flags = mData.mOutputMidiManager->FindController(name).mFlags;

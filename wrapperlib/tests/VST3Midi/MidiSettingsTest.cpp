@@ -5,6 +5,8 @@
 // and the usage events of bank select and program changes.
 #include "tests/VST3Midi/MidiFixture.h"
 
+#include "basictools/tests/SingletonLogCapture.h"
+
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -356,6 +358,21 @@ TEST_F(MidiController, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
     EXPECT_FALSE(options.StayInSubtypes);
     EXPECT_FALSE(browser->GetSubtypesFilter().HasAllEntry());
     EXPECT_EQ(browser->GetMidiControllerName(), "Generic MIDI Controller");
+}
+
+// A preset manager left without its browser (its database would not open) still lets a controller
+// be chosen; the missing browser is told in the log instead of failing the choice.
+TEST_F(MidiController, AControllerIsChosenWithoutABrowserAndTheMissingBrowserIsLogged)
+{
+    const auto id = mController->GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    ASSERT_TRUE(id.has_value());
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nmidi error\n");
+    mController->SetParamValue(OriginCode(ChangeOrigin::kHost), *id, ParamValue(0.5f));
+    EXPECT_EQ(log.Count("midi", "error", JuceQuenmarLib::IPresetManager::kNoBrowserControllerText), 1);
+    EXPECT_EQ(NameParamText(*mController), "Generic 9 Knobs");
+    EXPECT_EQ(mController->GetOutputMidiManager()->GetCurrentControllerName(), "Generic 9 Knobs");
 }
 
 // A port that cannot be opened offers its retry dialog with the next editor when none is open.
