@@ -291,11 +291,24 @@ protected:
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->GetLastError(), "");
         view->setFrame(&mFrame);
+        ParkPointerOffThePanel();
         ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
                                  kPlatformTypeX11EmbedWindowID),
                   kResultOk);
         WaitForFirstFrame(*editor.GetRootView());
         ASSERT_EQ(view->getSize(&size), kResultTrue);
+    }
+
+    // An earlier case may have left the X pointer where this panel opens;
+    // a window mapped under it gets an enter event and shows hover marks
+    // before the case moves the pointer, so it waits in the screen's far
+    // corner, outside the panel.
+    void ParkPointerOffThePanel()
+    {
+        const int screen = DefaultScreen(mDisplay);
+        XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0,
+                     DisplayWidth(mDisplay, screen) - 1, DisplayHeight(mDisplay, screen) - 1);
+        XSync(mDisplay, False);
     }
 
     // The screen's top left, as large as the editor shows (or the given
