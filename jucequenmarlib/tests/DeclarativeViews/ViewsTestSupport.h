@@ -110,7 +110,10 @@ protected:
     }
 
     /// Pumps messages until the root view drew more frames than before (true) or time ran out.
-    bool WaitForFrames(int frames = 2, int timeoutMs = 5000)
+    /// The first frames of a new context come seconds late from the software renderer under a
+    /// sanitizer on a loaded machine; the limit only bounds a failing wait.
+    static constexpr int kFrameWaitLimitMs = 20000;
+    bool WaitForFrames(int frames = 2, int timeoutMs = kFrameWaitLimitMs)
     {
         const int start = mRoot->GetFramesDrawn();
         const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);

@@ -77,16 +77,24 @@ protected:
         return *dialog;
     }
 
-    /// Types as a user does, then waits for the refresh delay.
+    /// Types as a user does, once the bar has done what earlier keys asked,
+    /// then waits until the new text has settled. JUCE tells the bar of the
+    /// change with a posted message, and the bar's refresh delay starts only
+    /// then: on a loaded machine both come late, so no fixed wait is enough.
     void Type(const std::string& text)
     {
-        Bar().GetEditor().setText(juce::String::fromUTF8(text.c_str()), true);
-        // Ten times the bar's refresh delay: its timer fires late on a loaded machine.
-        constexpr juce::uint32 kSettleMs = 200;
-        const juce::uint32 settled = juce::Time::getMillisecondCounter() + kSettleMs;
-        DeclarativeUI::Testing::PumpMessagesUntil([settled]
-                                                  { return juce::Time::getMillisecondCounter() >= settled; });
+        SettleBar();
+        const juce::String wanted = juce::String::fromUTF8(text.c_str());
+        juce::TextEditor& editor = Bar().GetEditor();
+        const bool changes = editor.getText() != wanted;
+        editor.setText(wanted, true);
+        if (changes)
+            DeclarativeUI::Testing::PumpMessagesUntil(
+                [this] { return Bar().isTimerRunning(SmartSearchBar::kSearchTimer); }, kSettleLimitMs);
+        SettleBar();
     }
+
+    static constexpr int kSettleLimitMs = 20000;
 
     /// Waits until the bar has neither a search nor a Return pending.
     void SettleBar()
@@ -96,7 +104,8 @@ protected:
             {
                 return !Bar().isTimerRunning(SmartSearchBar::kSearchTimer) &&
                        !Bar().isTimerRunning(SmartSearchBar::kReturnTimer);
-            });
+            },
+            kSettleLimitMs);
     }
 
     /// A key typed in the text field as the window hands it on: the bar's

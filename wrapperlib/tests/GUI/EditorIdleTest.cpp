@@ -188,6 +188,35 @@ protected:
         return juce::ImageFileFormat::loadFrom(juce::File(shot));
     }
 
+    /// As Screenshot, shot again until two pictures in a row are the same:
+    /// on a loaded machine a repaint asked for before the first shot may
+    /// reach the screen only after it. The last picture is returned either way.
+    juce::Image SettledScreenshot(const std::string& name, const ViewRect& size)
+    {
+        constexpr int kBetweenShotsMs = 300;
+        juce::Image last = Screenshot(name, size);
+        for (int waited = 0; waited < kMostWaitMs && last.isValid(); waited += kBetweenShotsMs)
+        {
+            RunHostLoop(kBetweenShotsMs);
+            juce::Image next = Screenshot(name, size);
+            if (!next.isValid() || SamePixels(last, next))
+                return next;
+            last = next;
+        }
+        return last;
+    }
+
+    static bool SamePixels(const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    }
+
     static constexpr int kHostTickMs = 10;
     static constexpr int kQuietMs = 1500;
     static constexpr int kMeasureWaitMs = 2000;
@@ -354,7 +383,7 @@ TEST_F(EditorIdleTest, OnSoftwareOpenGLTheEditorPaintsOnlyWhatChanges)
     RunHostLoop(kQuietMs);
     ViewRect size;
     ASSERT_EQ(view->getSize(&size), kResultTrue);
-    const juce::Image idle = Screenshot("painted-editor.png", size);
+    const juce::Image idle = SettledScreenshot("painted-editor.png", size);
     ASSERT_TRUE(idle.isValid());
     // Painted, not blank: the panel shows many shades.
     std::set<juce::uint32> shades;
@@ -382,7 +411,7 @@ TEST_F(EditorIdleTest, OnSoftwareOpenGLTheEditorPaintsOnlyWhatChanges)
         kResultOk);
     PluginMessageThread::WaitForPostedWork();
     RunHostLoop(kQuietMs);
-    const juce::Image turned = Screenshot("painted-editor-cutoff.png", size);
+    const juce::Image turned = SettledScreenshot("painted-editor-cutoff.png", size);
     ASSERT_TRUE(turned.isValid());
     ASSERT_EQ(turned.getBounds(), idle.getBounds());
     juce::int64 changed = 0;

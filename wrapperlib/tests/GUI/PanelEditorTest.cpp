@@ -311,6 +311,27 @@ protected:
         XSync(mDisplay, False);
     }
 
+    // As ShootEditor, shot again until `drawn` holds for the picture or the
+    // wait runs out (the last picture is returned either way): a window opened
+    // over the panel reaches the screen late on a loaded machine.
+    template <class Drawn>
+    juce::Image ShootEditorOnceDrawn(const std::string& file, int width, int height, Drawn drawn)
+    {
+        constexpr int kMostWaitMs = 15000;
+        constexpr int kRetryMs = 250;
+        juce::Image image;
+        for (int waited = 0; waited < kMostWaitMs; waited += kRetryMs)
+        {
+            mFrame.FireTimers();
+            image =
+                juce::ImageFileFormat::loadFrom(juce::File(juce::String(ShootEditor(file, width, height))));
+            if (image.isValid() && drawn(image))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        }
+        return image;
+    }
+
     // The screen's top left, as large as the editor shows (or the given
     // part of it), into pictures/FILE under the working folder; returns
     // the picture's path.
@@ -2655,18 +2676,16 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
         });
     EXPECT_EQ(moverTitle, "Osc2_Width");
     EXPECT_FALSE(paramName.empty());
-    for (int i = 0; i < 30; ++i)
-    {
-        mFrame.FireTimers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const std::string shot = ShootEditor("debug-window-over-panel.png", 700, 800);
-    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
-    ASSERT_TRUE(image.isValid());
     // The debug window's own background, right of its fields, over the panel.
-    const juce::Colour background = image.getPixelAt(560, 500);
-    EXPECT_LE(std::abs(background.getRed() - 0x1B) + std::abs(background.getBlue() - 0x20), 16)
-        << background.toDisplayString(true);
+    const auto debugBackground = [](const juce::Image& image)
+    {
+        constexpr int kTolerance = 16;
+        const juce::Colour background = image.getPixelAt(560, 500);
+        return std::abs(background.getRed() - 0x1B) + std::abs(background.getBlue() - 0x20) <= kTolerance;
+    };
+    const juce::Image image = ShootEditorOnceDrawn("debug-window-over-panel.png", 700, 800, debugBackground);
+    ASSERT_TRUE(image.isValid());
+    EXPECT_TRUE(debugBackground(image)) << image.getPixelAt(560, 500).toDisplayString(true);
 
     type('D', shift);
     EXPECT_EQ(window(), nullptr) << "Shift+D again closes it";
