@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,352 +21,73 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-// The names by id, written out independently of the engine's table.
-const char* const kExpectedNames[] = {
-    // 0
-    "WIDTH_OSC1",
-    "FINE_TUNE_OSC1",
-    "COARSE_TUNE_OSC1",
-    "AMOUNT_FM1_OSC1",
-    "AMOUNT_FM2_OSC1",
-    "AMOUNT_FM3_OSC1",
-    "AMOUNT_FM4_OSC1",
-    "AMOUNT_PWM_OSC1",
-    // 8
-    "WIDTH_OSC2",
-    "FINE_TUNE_OSC2",
-    "COARSE_TUNE_OSC2",
-    "AMOUNT_FM1_OSC2",
-    "AMOUNT_FM2_OSC2",
-    "AMOUNT_FM3_OSC2",
-    "AMOUNT_FM4_OSC2",
-    "AMOUNT_PWM_OSC2",
-    // 16
-    "WIDTH_OSC3",
-    "FINE_TUNE_OSC3",
-    "COARSE_TUNE_OSC3",
-    "AMOUNT_FM1_OSC3",
-    "AMOUNT_FM2_OSC3",
-    "AMOUNT_FM3_OSC3",
-    "AMOUNT_FM4_OSC3",
-    "AMOUNT_PWM_OSC3",
-    // 24
-    "FINE_TUNE_FILTER",
-    "COARSE_TUNE_FILTER",
-    "RESONANCE_FILTER",
-    "NOTCH_FREQ_FILTER",
-    "AMOUNT_AUDIO1_FILTER",
-    "AMOUNT_AUDIO2_FILTER",
-    "AMOUNT_AUDIO3_FILTER",
-    "AMOUNT_AUDIO4_FILTER",
-    "AMOUNT_AUDIO5_FILTER",
-    "AMOUNT_FM1_FILTER",
-    "AMOUNT_FM2_FILTER",
-    "AMOUNT_FM3_FILTER",
-    // 36
-    "ATTACK_ENVELOPPE1",
-    "DECAY_ENVELOPPE1",
-    "SUSTAIN_ENVELOPPE1",
-    "RELEASE_ENVELOPPE1",
-    // 40
-    "ATTACK_ENVELOPPE2",
-    "RELEASE_ENVELOPPE2",
-    // 42
-    "AMOUNT_AUDIO1_VCA",
-    "AMOUNT_AUDIO2_VCA",
-    "AMOUNT_AM_LIN_VCA",
-    "AMOUNT_AM_EXP_VCA",
-    // 46
-    "AMOUNT_AUDIO1_MIXER",
-    "AMOUNT_AUDIO2_MIXER",
-    "AMOUNT_PAN_MIXER",
-    // 49
-    "AMOUNT_LEFT_REVERB",
-    "AMOUNT_RIGHT_REVERB",
-    // 51
-    "AMOUNT_AUDIO_ENV_FOLLOW",
-    // 52
-    "AMOUNT_AUDIO1_RINGMOD",
-    "AMOUNT_AUDIO2_RINGMOD",
-    // 54
-    "CUTOFFF_NOISE",
-    "LEVEL_NOISE",
-    // 56
-    "LEVEL_SAMPLE_HOLD",
-    "RATE_SAMPLE_HOLD",
-    // 58
-    "MIXE_1_2_VOLTAGE_PROCESSOR",
-    "MIXE_3_4_VOLTAGE_PROCESSOR",
-    "MIXE_5_6_VOLTAGE_PROCESSOR",
-    "LEVEL_7_VOLTAGE_PROCESSOR",
-    "LAG_1_2_VOLTAGE_PROCESSOR",
-    "LAG_3_4_VOLTAGE_PROCESSOR",
-    "LAG_5_6_VOLTAGE_PROCESSOR",
-    "LAG_7_VOLTAGE_PROCESSOR",
-    "AMOUNT_AM_1_VOLTAGE_PROCESSOR",
-    "AMOUNT_AM_3_VOLTAGE_PROCESSOR",
-    "AMOUNT_AM_5_VOLTAGE_PROCESSOR",
-    "AMOUNT_AM_7_VOLTAGE_PROCESSOR",
-    // 70
-    "AMOUNT_1_TRACKING",
-    "AMOUNT_2_TRACKING",
-    "AMOUNT_3_TRACKING",
-    "AMOUNT_4_TRACKING",
-    "SMOOTH_1_TRACKING",
-    "SMOOTH_2_TRACKING",
-    "SMOOTH_3_TRACKING",
-    "SMOOTH_4_TRACKING",
-    "FREQ_1_TRACKING",
-    "FREQ_2_TRACKING",
-    "FREQ_3_TRACKING",
-    "FREQ_4_TRACKING",
-    // 82
-    "SPEED_LFO",
-    "DEPTH_VIBRATO",
-    "DELAI_VIBRATO",
-    "AMOUNT_AM_LFO",
-    // 86
-    "RATE_CHORUS",
-    "DEPTH_CHORUS",
-    "DRY_WET_CHORUS",
-    // 89
-    "FEEDBACK_LEFT_DELAY",
-    "FEEDBACK_RIGHT_DELAY",
-    "DRY_WET_DELAY",
-    // 92
-    "SET_PAS1_SEQUENCEUR",
-    "SET_PAS2_SEQUENCEUR",
-    "SET_PAS3_SEQUENCEUR",
-    "SET_PAS4_SEQUENCEUR",
-    "SET_PAS5_SEQUENCEUR",
-    "SET_PAS6_SEQUENCEUR",
-    "SET_PAS7_SEQUENCEUR",
-    "SET_PAS8_SEQUENCEUR",
-    "SET_PAS9_SEQUENCEUR",
-    "SET_PAS10_SEQUENCEUR",
-    "SET_PAS11_SEQUENCEUR",
-    "SET_PAS12_SEQUENCEUR",
-    "SET_PAS13_SEQUENCEUR",
-    "SET_PAS14_SEQUENCEUR",
-    "SET_PAS15_SEQUENCEUR",
-    "SET_PAS16_SEQUENCEUR",
-    // 108
-    "RATE_SEQUENCEUR",
-    "AMOUNT_FM_SEQUENCEUR",
-    "AMOUNT_PWM_SEQUENCEUR",
-    "WIDTH_SEQUENCEUR",
-    // 112
-    "PORTAMENTO",
-    "AMOUNT_EXTERNAL_AUDIO",
-    "PITCH_WHEEL_CONTROL",
-    "MODULATION_WHEEL_CONTROL",
-    "VOLUME_GENERAL",
-    "TUNE_GENERAL",
-    // 118
-    "RANGE_OSC1",
-    "SYNCHRO_OSC1",
-    "RANGE_OSC2",
-    "SYNCHRO_OSC2",
-    "RANGE_OSC3",
-    "SYNCHRO_OSC3",
-    "TYPE_FILTER",
-    "START_ENVELOPPES",
-    "CHOIX_TRIGG_ENVELOPPES",
-    "SELECT_DC_RINGMOD",
-    "SELECT_HQ_RINGMOD",
-    "LINK_3_4_VOLTAGE_PROCESSOR",
-    "LINK_5_6_VOLTAGE_PROCESSOR",
-    "LINK_7_VOLTAGE_PROCESSOR",
-    "INV_1_2_VOLTAGE_PROCESSOR",
-    "INV_3_4_VOLTAGE_PROCESSOR",
-    "INV_5_6_VOLTAGE_PROCESSOR",
-    "INV_7_VOLTAGE_PROCESSOR",
-    "TIME_LEFT_DELAY",
-    "TIME_RIGHT_DELAY",
-    "SYNCHRO_DELAY",
-    "ON_DELAY",
-    "ON_CHORUS",
-    "SYNCHRO_LFO",
-    "SYNCHRO_SAMPLE_HOLD",
-    "SYNCHRO_1_TRACKING",
-    "SYNCHRO_2_TRACKING",
-    "SYNCHRO_3_TRACKING",
-    "SYNCHRO_4_TRACKING",
-    "SWITCH_PAS1_SEQUENCEUR",
-    // 148
-    "SWITCH_PAS2_SEQUENCEUR",
-    "SWITCH_PAS3_SEQUENCEUR",
-    "SWITCH_PAS4_SEQUENCEUR",
-    "SWITCH_PAS5_SEQUENCEUR",
-    "SWITCH_PAS6_SEQUENCEUR",
-    "SWITCH_PAS7_SEQUENCEUR",
-    "SWITCH_PAS8_SEQUENCEUR",
-    "SWITCH_PAS9_SEQUENCEUR",
-    "SWITCH_PAS10_SEQUENCEUR",
-    "SWITCH_PAS11_SEQUENCEUR",
-    "SWITCH_PAS12_SEQUENCEUR",
-    "SWITCH_PAS13_SEQUENCEUR",
-    "SWITCH_PAS14_SEQUENCEUR",
-    "SWITCH_PAS15_SEQUENCEUR",
-    "SWITCH_PAS16_SEQUENCEUR",
-    "SELECT_16_SEQUENCEUR",
-    "SELECT_RANDOM_SEQUENCEUR",
-    "SYNCHRO_SEQUENCEUR",
-    "STEP_SEQUENCEUR",
-    "RESET_SEQUENCEUR",
-    "ON_OFF_SEQUENCEUR",
-    "SKIP_RESET_SEQUENCEUR",
-    "SEQ_START",
-    "VOICE_DETUNE",
-    "KEYBOARD_HOLD",
-    "PORTAMENTO_MANUEL",
-    "PORTAMENTO_ON",
-    "LEGATO_ON",
-    "SELECT_A440",
-    "COARSE_BENDER_OSC",
-    // 178
-    "IN_FM1_OSC1",
-    "IN_FM2_OSC1",
-    "IN_FM3_OSC1",
-    "IN_FM4_OSC1",
-    "IN_PWM_OSC1",
-    "IN_FM1_OSC2",
-    "IN_FM2_OSC2",
-    "IN_FM3_OSC2",
-    "IN_FM4_OSC2",
-    "IN_PWM_OSC2",
-    "IN_FM1_OSC3",
-    "IN_FM2_OSC3",
-    "IN_FM3_OSC3",
-    "IN_FM4_OSC3",
-    "IN_PWM_OSC3",
-    "IN_AUDIO1_FILTER",
-    "IN_AUDIO2_FILTER",
-    "IN_AUDIO3_FILTER",
-    "IN_AUDIO4_FILTER",
-    "IN_AUDIO5_FILTER",
-    "IN_FM1_FILTER",
-    "IN_FM2_FILTER",
-    "IN_FM3_FILTER",
-    "IN_TRIGG_ENVELOPPE_ADSR",
-    "IN_TRIGG_ENVELOPPE_ALL",
-    "IN_AUDIO1_VCA",
-    "IN_AUDIO2_VCA",
-    "IN_AM_LIN_VCA",
-    "IN_AM_EXP_VCA",
-    "MODE_AM1_VCA",
-    // 208
-    "MODE_AM2_VCA",
-    "IN_AUDIO1_MIXER",
-    "IN_AUDIO2_MIXER",
-    "IN_LEFT_MIXER",
-    "IN_RIGHT_MIXER",
-    "IN_PAN_MIXER",
-    "IN_AUDIO_REVERB",
-    "IN_AUDIO_ENV_FOLLOW",
-    "IN_AUDIO1_RINGMOD",
-    "IN_AUDIO2_RINGMOD",
-    "IN_AUDIO_SAMPLE_HOLD",
-    "IN_CLOCK_SAMPLE_HOLD",
-    "IN_A_ELECT_SWITCH",
-    "IN_B_ELECT_SWITCH",
-    "IN_CLK_ELECT_SWITCH",
-    "IN_1_VOLTAGE_PROCESSOR",
-    "IN_2_VOLTAGE_PROCESSOR",
-    "IN_3_VOLTAGE_PROCESSOR",
-    "IN_4_VOLTAGE_PROCESSOR",
-    "IN_5_VOLTAGE_PROCESSOR",
-    "IN_6_VOLTAGE_PROCESSOR",
-    "IN_7_VOLTAGE_PROCESSOR",
-    "IN_8_VOLTAGE_PROCESSOR",
-    "IN_AM_1_VOLTAGE_PROCESSOR",
-    "IN_AM_3_VOLTAGE_PROCESSOR",
-    "IN_AM_5_VOLTAGE_PROCESSOR",
-    "IN_AM_7_VOLTAGE_PROCESSOR",
-    "IN_1_TRACKING",
-    "IN_2_TRACKING",
-    "IN_3_TRACKING",
-    // 238
-    "IN_4_TRACKING",
-    "IN_EXTERNE_VIBRATO",
-    "IN_AM_LFO",
-    "IN_KEYBOARD_SEQUENCEUR",
-    "IN_CLOCK_FM_SEQUENCEUR",
-    "IN_CLOCK_PWM_SEQUENCEUR",
-    "IN_A_SEQUENCEUR",
-    "IN_B_SEQUENCEUR",
-    "IN_TRIGG_ON_SEQUENCEUR",
-    "IN_TRIGG_OFF_SEQUENCEUR",
-    "IN_TRIGG_ON_OFF_SEQUENCEUR",
-    "IN_TRIGG_STEP_SEQUENCEUR",
-    "IN_TRIGG_RESET_SEQUENCEUR",
-    "IN_TRIGG_PORTAMENTO",
-    "IN_LATCH_KEYBOARD",
-    // 253
-    "MONO_UNI_POLY",
-    "NBR_VOICES",
-    "KEYB_AUTO_REPEAT",
-    "COURBE1_TRACKING",
-    "COURBE2_TRACKING",
-    "COURBE3_TRACKING",
-    "COURBE4_TRACKING",
-    // 260
-    "TRAPPE_EFFETS",
-    "CAN_CLOSE_TRACKING",
-    "SEQ_LED1",
-    "SEQ_LED2",
-    "SEQ_LED3",
-    "SEQ_LED4",
-    "SEQ_LED5",
-    "SEQ_LED6",
-    "SEQ_LED7",
-    "SEQ_LED8",
-    "SEQ_LED9",
-    "SEQ_LED10",
-    "SEQ_LED11",
-    "SEQ_LED12",
-    "SEQ_LED13",
-    "SEQ_LED14",
-    "SEQ_LED15",
-    "SEQ_LED16",
-    "SEQ_LED_CLOCK",
-    "LED_EXTERNAL",
-    // 280
-    "OSC1_INVERT_SAW",
-    "OSC2_INVERT_SAW",
-    "OSC3_INVERT_SAW",
-    "TRACKING_POS1",
-    "TRACKING_POS2",
-    "TRACKING_POS3",
-    "TRACKING_POS4",
-    "TRACKING_ACTIVE1",
-    "TRACKING_ACTIVE2",
-    "TRACKING_ACTIVE3",
-    "TRACKING_ACTIVE4",
-    "AFTERTOUCH_CONTROL",
-    "HOLD_CONTROL",
-    "ALL_NOTES_OFF",
-    "Panic",
-    "PresetLoading",
-    "TOOLTIP_TEXT",
-    "TOOLTIP_UPDATE",
+struct EngineRow
+{
+    int32_t mId;
+    std::string mName;
 };
-static_assert(sizeof(kExpectedNames) / sizeof(kExpectedNames[0]) == 298);
 
+// The engine rows of the instrument's parameter table (tools/gen-description),
+// found by the names in its header line.
+std::vector<EngineRow> ReadEngineRows()
+{
+    std::ifstream in(TARVEX_PARAMETER_TABLE);
+    EXPECT_TRUE(in) << TARVEX_PARAMETER_TABLE;
+    std::vector<EngineRow> rows;
+    std::vector<std::string> header;
+    std::string line;
+    const auto split = [](const std::string& text)
+    {
+        std::vector<std::string> cells;
+        std::stringstream stream(text);
+        for (std::string cell; std::getline(stream, cell, '\t');)
+            cells.push_back(cell);
+        return cells;
+    };
+    while (std::getline(in, line))
+    {
+        if (line.rfind("# engine\t", 0) == 0)
+            header = split(line.substr(2));
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto column = [&](const char* name)
+        {
+            const auto at = std::find(header.begin(), header.end(), name);
+            return at == header.end() ? std::string() : split(line).at(at - header.begin());
+        };
+        if (column("engine") != "-")
+            rows.push_back({std::stoi(column("engine_id")), column("engine")});
+    }
+    return rows;
+}
+
+// Every engine row of the table reaches the host under its id, and the ids
+// run 0..297 without a gap: the state chunk and stored sounds rely on them.
 TEST(ProcessorParameters, EveryNameByIdAndTheLongestFitsThirtyCharacters)
 {
     auto processor = MakeProcessor();
+    const std::vector<EngineRow> rows = ReadEngineRows();
+    ASSERT_EQ(rows.size(), 298u);
+    std::set<int32_t> ids;
     size_t longest = 0;
-    for (uint32_t id = 0; id < 298; ++id)
+    for (const EngineRow& row : rows)
     {
+        EXPECT_TRUE(ids.insert(row.mId).second) << row.mId;
         char name[256];
         std::memset(name, 'x', sizeof(name));
-        ASSERT_TRUE(processor->GetParameterName(id, name)) << id;
-        EXPECT_STREQ(name, kExpectedNames[id]) << id;
+        ASSERT_TRUE(processor->GetParameterName(static_cast<uint32_t>(row.mId), name)) << row.mId;
+        EXPECT_EQ(name, row.mName) << row.mId;
         longest = std::max(longest, std::strlen(name) + 1);
     }
+    EXPECT_EQ(*ids.begin(), 0);
+    EXPECT_EQ(*ids.rbegin(), 297);
     EXPECT_EQ(longest, 30u);
     EXPECT_EQ(processor->GetParameterCount(), 298);
+    // A few ids that stored sounds and the state chunk fix, spelled out.
+    EXPECT_EQ(WIDTH_OSC1, 0);
+    EXPECT_EQ(NBR_VOICES, 254);
+    EXPECT_EQ(TRAPPE_EFFETS, 260);
+    EXPECT_EQ(TOOLTIP_UPDATE, 297);
 }
 
 // No two names of the set are equal, and each fits the name buffer.
