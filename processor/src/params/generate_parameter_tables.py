@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the engine's parameter ids and its per-id table (name and kind)
-from the instrument's parameter table, so that both have one written form.
+"""Writes the engine's parameter ids and its per-id table (name, kind and
+group) from the instrument's parameter table, so that both have one written
+form.
 
 Usage: generate_parameter_tables.py <Tarvex3Params.tsv> <output folder>
 
-Reads the columns engine (the name), engine_id and engine_kind; a row whose
-engine is "-" belongs to the editor alone and has "-" in both. The ids must be
-0..N-1, each once, and every name a distinct C++ identifier. The files are
+Reads the columns engine (the name), engine_id, engine_kind and engine_group;
+a row whose engine is "-" belongs to the editor alone and has "-" in the other
+three. The ids must be 0..N-1, each once, and every name a distinct C++
+identifier. The group is the code that applies a changed value: "-" for none,
+a name, or a name and the unit it acts on ("VoltageProcessor:2", "PatchInput:47"
+where the number is the cable slot); each group name becomes a ParamGroup the
+processor's ApplyGroup must handle (the compiler warns about one it does not). The files are
 only rewritten when their text changes, so an unrelated edit of the table
 rebuilds nothing.
 """
@@ -16,6 +21,7 @@ import re
 import sys
 
 NO_ENGINE = "-"
+NO_GROUP = "None"
 KINDS = ("Continuous", "StepValue", "Switch", "PatchInput", "VoiceCount", "CurveData", "PanelState",
          "Indicator", "Controller", "Command", "TextData")
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
@@ -34,7 +40,7 @@ def read_rows(path):
     if header is None:
         raise SystemExit(f"{path}: no header line starting with '{HEADER_MARK.strip()}'")
     columns = {name: index for index, name in enumerate(header)}
-    for needed in ("engine", "engine_id", "engine_kind"):
+    for needed in ("engine", "engine_id", "engine_kind", "engine_group"):
         if needed not in columns:
             raise SystemExit(f"{path}: no column {needed}")
     by_id = {}
@@ -45,10 +51,11 @@ def read_rows(path):
         row = line.split("\t")
         if len(row) != len(header):
             fail(path, number, f"{len(row)} columns instead of {len(header)}")
-        name, text_id, kind = row[columns["engine"]], row[columns["engine_id"]], row[columns["engine_kind"]]
+        name, text_id, kind, group = (row[columns[column]]
+                                      for column in ("engine", "engine_id", "engine_kind", "engine_group"))
         if name == NO_ENGINE:
-            if text_id != NO_ENGINE or kind != NO_ENGINE:
-                fail(path, number, "a row without an engine parameter has no engine id or kind")
+            if text_id != NO_ENGINE or kind != NO_ENGINE or group != NO_ENGINE:
+                fail(path, number, "a row without an engine parameter has no engine id, kind or group")
             continue
         if not IDENTIFIER.match(name):
             fail(path, number, f"engine name {name} is no identifier")
@@ -58,19 +65,24 @@ def read_rows(path):
             fail(path, number, f"engine id {text_id} of {name} is no number")
         if kind not in KINDS:
             fail(path, number, f"engine kind {kind} of {name} is none of {', '.join(KINDS)}")
+        group_name, _, text_unit = group.partition(":")
+        if group == NO_ENGINE:
+            group_name, text_unit = NO_GROUP, "0"
+        elif not IDENTIFIER.match(group_name) or group_name == NO_GROUP or (text_unit and not text_unit.isdigit()):
+            fail(path, number, f"engine group {group} of {name} is neither -, <Name> nor <Name>:<unit>")
         engine_id = int(text_id)
         if engine_id in by_id:
             fail(path, number, f"engine id {engine_id} is given to {by_id[engine_id][0]} and {name}")
         names.add(name)
-        by_id[engine_id] = (name, kind)
+        by_id[engine_id] = (name, kind, group_name, int(text_unit or "0"))
     missing = [engine_id for engine_id in range(len(by_id)) if engine_id not in by_id]
     if missing:
         raise SystemExit(f"{path}: the engine ids must run from 0 without a gap; {missing[0]} is missing")
-    return [(by_id[engine_id][0], engine_id, by_id[engine_id][1]) for engine_id in range(len(by_id))]
+    return [(engine_id, ) + by_id[engine_id] for engine_id in range(len(by_id))]
 
 
 def ids_header(rows):
-    enumerators = "".join(f"    {name} = {engine_id},\n" for name, engine_id, _ in rows)
+    enumerators = "".join(f"    {name} = {engine_id},\n" for engine_id, name, *_ in rows)
     return ("#pragma once\n"
             "// Generated from tools/gen-description/Tarvex3Params.tsv; edit the table, not this file.\n"
             "// The engine's parameter ids. The id is the same number in every table of\n"
@@ -86,15 +98,27 @@ def ids_header(rows):
 
 
 def rows_header(rows):
-    entries = "".join(f"    {{\"{name}\", ParamKind::{kind}}},\n" for name, _, kind in rows)
+    groups = [NO_GROUP]
+    for _, _, _, group, _ in rows:
+        if group not in groups:
+            groups.append(group)
+    enumerators = "".join(f"    {group},\n" for group in groups)
+    entries = "".join(f"    {{\"{name}\", ParamKind::{kind}, ParamGroup::{group}, {unit}}},\n"
+                      for _, name, kind, group, unit in rows)
     return ("#pragma once\n"
             "// Generated from tools/gen-description/Tarvex3Params.tsv; edit the table, not this file.\n"
-            "// The name and kind of every engine parameter, by id.\n\n"
+            "// The name, kind and group of every engine parameter, by id.\n\n"
             "#include \"params/ParameterSet.h\"\n\n"
             "namespace Quenmar::Processor\n{\n\n"
+            "/// The code that applies a changed value, one per group of the table.\n"
+            "enum class ParamGroup\n{\n"
+            f"{enumerators}"
+            "};\n\n"
             "struct ParameterRow\n{\n"
             "    const char* mName;\n"
             "    ParamKind mKind;\n"
+            "    ParamGroup mGroup;\n"
+            "    int mUnit; ///< which module of the group, or the cable slot of a PatchInput\n"
             "};\n\n"
             "inline constexpr ParameterRow kParameterRows[kParameterCount] = {\n"
             f"{entries}"

@@ -6,6 +6,7 @@
 
 #include "params/InputSlots.h"
 #include "params/ParameterIds.h"
+#include "params/ParameterRows.h"
 #include "params/ParameterSet.h"
 #include "params/ValueTables.h"
 
@@ -268,210 +269,113 @@ void TarvexProcessor::PatchInputParameter(int32_t inputId, int32_t amountId, int
 
 void TarvexProcessor::ApplyGroup(int32_t id, float v)
 {
-    // Module groups, by id range.
-    if (id <= AMOUNT_PWM_OSC3)
+    // The group and unit of each id come from the parameter table.
+    const ParameterRow& row = kParameterRows[id];
+    const int unit = row.mUnit;
+    switch (row.mGroup)
     {
-        const int osc = id / 8;
-        if (id % 8 <= 2)
-            ApplyOscillatorPitch(osc);
-        else
-            ApplyOscillatorModulation(osc);
+    case ParamGroup::None:
+        // ON_DELAY, the indicators and TOOLTIP_TEXT belong to no group.
         return;
-    }
-    if ((id >= FINE_TUNE_FILTER && id <= AMOUNT_FM3_FILTER) || id == TYPE_FILTER ||
-        (id >= IN_AUDIO1_FILTER && id <= IN_FM3_FILTER))
+    case ParamGroup::OscillatorPitch:
+        return ApplyOscillatorPitch(unit);
+    case ParamGroup::OscillatorModulation:
+        return ApplyOscillatorModulation(unit);
+    case ParamGroup::Filter:
         return ApplyFilter();
-    if (id >= IN_FM1_OSC1 && id <= IN_PWM_OSC3)
-        return ApplyOscillatorModulation((id - IN_FM1_OSC1) / 5);
-    if (id >= RANGE_OSC1 && id <= SYNCHRO_OSC3)
-        return ApplyOscillatorPitch((id - RANGE_OSC1) / 2);
-    if (id >= OSC1_INVERT_SAW && id <= OSC3_INVERT_SAW)
-        return ApplyOscillatorPitch(id - OSC1_INVERT_SAW);
-    if (id >= ATTACK_ENVELOPPE1 && id <= RELEASE_ENVELOPPE1)
+    case ParamGroup::Envelope1:
         return ApplyEnvelope1();
-    if (id == ATTACK_ENVELOPPE2 || id == RELEASE_ENVELOPPE2)
+    case ParamGroup::Envelope2:
         return ApplyEnvelope2();
-    if ((id >= AMOUNT_AUDIO1_VCA && id <= AMOUNT_AM_EXP_VCA) || (id >= IN_AUDIO1_VCA && id <= MODE_AM2_VCA))
+    case ParamGroup::Amplifier:
         return ApplyAmplifier();
-    if ((id >= AMOUNT_AUDIO1_MIXER && id <= AMOUNT_PAN_MIXER) ||
-        (id >= IN_AUDIO1_MIXER && id <= IN_PAN_MIXER))
+    case ParamGroup::Mixer:
         return ApplyMixer();
-    if (id >= SET_PAS1_SEQUENCEUR && id <= SET_PAS16_SEQUENCEUR)
-    {
-        mEvent.mStep = id - SET_PAS1_SEQUENCEUR;
+    case ParamGroup::SequencerStepValue:
+        mEvent.mStep = unit;
         mEvent.mStepValue = 2.0f * v - 1.0f;
         mEvent.mFlag = mPresetLoading ? 1 : 0;
         return Post(EV_SEQ_STEP_VALUE);
-    }
-    if (id >= SWITCH_PAS1_SEQUENCEUR && id <= SWITCH_PAS16_SEQUENCEUR)
-    {
-        mEvent.mStep = id - SWITCH_PAS1_SEQUENCEUR;
+    case ParamGroup::SequencerStepSwitch:
+        mEvent.mStep = unit;
         mEvent.mStepSwitch = v < kOneThird ? 2 : (v < kTwoThirds ? 1 : 0);
         return Post(EV_SEQ_STEP_SWITCH);
-    }
-    if (id >= IN_1_VOLTAGE_PROCESSOR && id <= IN_8_VOLTAGE_PROCESSOR)
-        return PatchInputParameter(id, -1, 47 + (id - IN_1_VOLTAGE_PROCESSOR));
-    if (id >= IN_AM_1_VOLTAGE_PROCESSOR && id <= IN_AM_7_VOLTAGE_PROCESSOR)
-        return PatchInputParameter(id, -1, 71 + (id - IN_AM_1_VOLTAGE_PROCESSOR));
-    if (id >= IN_1_TRACKING && id <= IN_4_TRACKING)
-        return PatchInputParameter(id, -1, 55 + (id - IN_1_TRACKING));
-    if (id >= IN_KEYBOARD_SEQUENCEUR && id <= IN_TRIGG_RESET_SEQUENCEUR)
-        return PatchInputParameter(id, -1, 59 + (id - IN_KEYBOARD_SEQUENCEUR));
-    if (id >= AMOUNT_1_TRACKING && id <= FREQ_4_TRACKING)
-        return ApplyTracking((id - AMOUNT_1_TRACKING) % 4);
-    if (id >= SYNCHRO_1_TRACKING && id <= SYNCHRO_4_TRACKING)
-        return ApplyTracking(id - SYNCHRO_1_TRACKING);
-    if (id >= COURBE1_TRACKING && id <= COURBE4_TRACKING)
-        return mEngine.SetTrackingCurve(id - COURBE1_TRACKING, CurveData(id - COURBE1_TRACKING));
-
-    switch (id)
-    {
-    case START_ENVELOPPES:
+    case ParamGroup::PatchInput:
+        return PatchInputParameter(id, -1, unit);
+    case ParamGroup::Tracking:
+        return ApplyTracking(unit);
+    case ParamGroup::TrackingCurve:
+        return mEngine.SetTrackingCurve(unit, CurveData(unit));
+    case ParamGroup::EnvelopeStart:
         return Post(v > 0.5f ? EV_START_ENVELOPES_ON : EV_START_ENVELOPES_OFF);
-    case CHOIX_TRIGG_ENVELOPPES:
-    case IN_TRIGG_ENVELOPPE_ADSR:
-    case IN_TRIGG_ENVELOPPE_ALL:
+    case ParamGroup::EnvelopeTriggers:
         return ApplyEnvelopeTriggers();
-    case AMOUNT_LEFT_REVERB:
-    case AMOUNT_RIGHT_REVERB:
+    case ParamGroup::Reverb:
         return ApplyReverb();
-    case IN_AUDIO_REVERB:
-        return PatchInputParameter(id, -1, 38);
-    case AMOUNT_AUDIO_ENV_FOLLOW:
-    case IN_AUDIO_ENV_FOLLOW:
+    case ParamGroup::EnvelopeFollower:
         return ApplyEnvelopeFollower();
-    case AMOUNT_AUDIO1_RINGMOD:
-    case AMOUNT_AUDIO2_RINGMOD:
-    case SELECT_DC_RINGMOD:
-    case SELECT_HQ_RINGMOD:
-    case IN_AUDIO1_RINGMOD:
-    case IN_AUDIO2_RINGMOD:
+    case ParamGroup::RingModulator:
         return ApplyRingModulator();
-    case CUTOFFF_NOISE:
-    case LEVEL_NOISE:
+    case ParamGroup::Noise:
         return ApplyNoise();
-    case LEVEL_SAMPLE_HOLD:
-    case RATE_SAMPLE_HOLD:
-    case SYNCHRO_SAMPLE_HOLD:
-    case IN_AUDIO_SAMPLE_HOLD:
+    case ParamGroup::SampleHold:
         return ApplySampleHold();
-    case IN_CLOCK_SAMPLE_HOLD:
-        return PatchInputParameter(id, -1, 43);
-    case IN_A_ELECT_SWITCH:
-    case IN_B_ELECT_SWITCH:
-    case IN_CLK_ELECT_SWITCH:
+    case ParamGroup::SwitchInputs:
         return ApplySwitchInputs();
-    case MIXE_1_2_VOLTAGE_PROCESSOR:
-    case LAG_1_2_VOLTAGE_PROCESSOR:
-    case AMOUNT_AM_1_VOLTAGE_PROCESSOR:
-    case INV_1_2_VOLTAGE_PROCESSOR:
-        return ApplyVoltageProcessor(0);
-    case MIXE_3_4_VOLTAGE_PROCESSOR:
-    case LAG_3_4_VOLTAGE_PROCESSOR:
-    case AMOUNT_AM_3_VOLTAGE_PROCESSOR:
-    case LINK_3_4_VOLTAGE_PROCESSOR:
-    case INV_3_4_VOLTAGE_PROCESSOR:
-        return ApplyVoltageProcessor(1);
-    case MIXE_5_6_VOLTAGE_PROCESSOR:
-    case LAG_5_6_VOLTAGE_PROCESSOR:
-    case AMOUNT_AM_5_VOLTAGE_PROCESSOR:
-    case LINK_5_6_VOLTAGE_PROCESSOR:
-    case INV_5_6_VOLTAGE_PROCESSOR:
-        return ApplyVoltageProcessor(2);
-    case LEVEL_7_VOLTAGE_PROCESSOR:
-    case LAG_7_VOLTAGE_PROCESSOR:
-    case AMOUNT_AM_7_VOLTAGE_PROCESSOR:
-    case LINK_7_VOLTAGE_PROCESSOR:
-    case INV_7_VOLTAGE_PROCESSOR:
-        return ApplyVoltageProcessor(3);
-    case SPEED_LFO:
-    case DEPTH_VIBRATO:
-    case DELAI_VIBRATO:
-    case AMOUNT_AM_LFO:
-    case SYNCHRO_LFO:
-    case IN_EXTERNE_VIBRATO:
+    case ParamGroup::VoltageProcessor:
+        return ApplyVoltageProcessor(unit);
+    case ParamGroup::Lfo:
         return ApplyLfo();
-    case IN_AM_LFO:
-        return PatchInputParameter(id, -1, 70);
-    case RATE_CHORUS:
-    case DEPTH_CHORUS:
-    case DRY_WET_CHORUS:
-    case FEEDBACK_LEFT_DELAY:
-    case FEEDBACK_RIGHT_DELAY:
-    case DRY_WET_DELAY:
-    case TIME_LEFT_DELAY:
-    case TIME_RIGHT_DELAY:
-    case SYNCHRO_DELAY:
-    case ON_CHORUS:
-    case TRAPPE_EFFETS:
+    case ParamGroup::Effects:
         return ApplyEffects();
-    case STEP_SEQUENCEUR:
-    case RESET_SEQUENCEUR:
-    case ON_OFF_SEQUENCEUR:
+    case ParamGroup::SequencerButtons:
         return ApplySequencerButtons();
-    case RATE_SEQUENCEUR:
-    case AMOUNT_FM_SEQUENCEUR:
-    case AMOUNT_PWM_SEQUENCEUR:
-    case WIDTH_SEQUENCEUR:
-    case SELECT_16_SEQUENCEUR:
-    case SELECT_RANDOM_SEQUENCEUR:
-    case SYNCHRO_SEQUENCEUR:
-    case SKIP_RESET_SEQUENCEUR:
-    case SEQ_START:
+    case ParamGroup::SequencerSettings:
         return ApplySequencerSettings();
-    case PORTAMENTO:
-    case PORTAMENTO_ON:
-    case LEGATO_ON:
+    case ParamGroup::Portamento:
         return ApplyPortamento();
-    case PORTAMENTO_MANUEL:
+    case ParamGroup::ManualPortamento:
         mEvent.mFlag = v >= 0.5f ? 1 : 0;
         return Post(EV_MANUAL_PORTAMENTO);
-    case IN_TRIGG_PORTAMENTO:
-        return PatchInputParameter(id, -1, 75);
-    case IN_LATCH_KEYBOARD:
-        return PatchInputParameter(id, -1, 76);
-    case AMOUNT_EXTERNAL_AUDIO:
+    case ParamGroup::ExternalInput:
         mEvent.mAmount[0] = Map(ValueTable::Amount, v);
         return Post(EV_EXTERNAL_INPUT);
-    case PITCH_WHEEL_CONTROL:
+    case ParamGroup::PitchWheel:
         mEvent.mPitchWheel = 2.0f * v - 1.0f;
         return Post(EV_PITCH_WHEEL);
-    case MODULATION_WHEEL_CONTROL:
+    case ParamGroup::ModulationWheel:
         mEvent.mModWheel = v;
         return Post(EV_MOD_WHEEL);
-    case VOLUME_GENERAL:
-    case TUNE_GENERAL:
+    case ParamGroup::Master:
         return ApplyMaster();
-    case SELECT_A440:
+    case ParamGroup::A440:
         mEvent.mFlag = v >= 0.5f ? 1 : 0;
         return Post(EV_A440);
-    case COARSE_BENDER_OSC:
+    case ParamGroup::BendRange:
         mEvent.mBendRange = v;
         return Post(EV_BEND_RANGE);
-    case KEYBOARD_HOLD:
+    case ParamGroup::KeyboardHold:
         mEvent.mFlag = v < 0.5f ? 1 : 0;
         return Post(EV_HOLD);
-    case MONO_UNI_POLY:
+    case ParamGroup::VoiceMode:
         return ApplyVoiceMode(true);
-    case VOICE_DETUNE:
+    case ParamGroup::VoiceDetune:
         return ApplyVoiceMode(false);
-    case NBR_VOICES:
-    case KEYB_AUTO_REPEAT:
+    case ParamGroup::VoiceCount:
         return ApplyVoiceCount();
-    case AFTERTOUCH_CONTROL:
+    case ParamGroup::Aftertouch:
         mEvent.mPressure = v;
         mEvent.mNote = -1;
         return Post(EV_PRESSURE);
-    case HOLD_CONTROL:
+    case ParamGroup::HoldControl:
         mRawHold = v;
         mEvent.mFlag = v > 0.5f ? 1 : 0;
         mEvent.mPressure = v;
         return Post(EV_HOLD);
-    case ALL_NOTES_OFF:
-    case Panic:
+    case ParamGroup::AllNotesOff:
         mRawAllNotesOff = v;
         return AllNotesOff();
-    case PresetLoading:
+    case ParamGroup::PresetLoading:
         if (v == 1.0f)
         {
             mPresetLoading = true;
@@ -486,13 +390,10 @@ void TarvexProcessor::ApplyGroup(int32_t id, float v)
             SetParameter(RESET_SEQUENCEUR, 0.0f);
         }
         return;
-    case TOOLTIP_UPDATE:
+    case ParamGroup::TooltipUpdate:
         // A value that is no id shows nothing rather than reaching the integer conversion.
         if (std::isfinite(v) && v > -1.0f && v < static_cast<float>(kParameterCount))
             UpdateTooltip(static_cast<int32_t>(v));
-        return;
-    default:
-        // ON_DELAY, the indicators and TOOLTIP_TEXT belong to no group.
         return;
     }
 }
