@@ -305,7 +305,7 @@ private:
     {
         const std::string path = TablePath("Params.tsv");
         std::set<std::string>& names = mNames;
-        for (const auto& [line, row] : ReadTable(path, 15))
+        for (const auto& [line, row] : ReadTable(path, 16))
         {
             const std::string where = path + ":" + std::to_string(line);
             try
@@ -398,9 +398,9 @@ private:
     }
 
     // Columns: engine, node, name, display_name, short_display_name,
-    // parent_group, group, unit, items, mapping, default, extra (the last three
-    // columns, engine_id, engine_kind and engine_group, are the engine's own and
-    // give the description nothing). A derived
+    // parent_group, group, unit, items, mapping, default, extra (the last four
+    // columns, engine_id, engine_kind, engine_group and engine_text, are the
+    // engine's own and give the description nothing). A derived
     // row (a macro's) may be host-visible without an engine parameter, and a
     // mapping target's value strings count its envelope's points.
     void ReadParam(const Row& row, std::set<std::string>& names, bool derived)

@@ -115,7 +115,7 @@ private:
     /// Tempo fields of a synchronisable module: the division and host tempo, or free running at 120.
     void SetTempoSync(float divisionValue, bool synced);
 
-    // Display texts
+    // Display texts: the parameters whose table text is "custom".
     void WriteValueText(int32_t id);
     void UpdateTempoIfChanged(const TimingInfo* timing);
     void RenderBlocks(float** inputs, float** outputs, int32_t frames);

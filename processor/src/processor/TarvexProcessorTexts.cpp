@@ -5,6 +5,7 @@
 #include "processor/SequencerFmSteps.h"
 
 #include "params/ParameterIds.h"
+#include "params/ParameterRows.h"
 #include "params/ValueTables.h"
 
 #include <cmath>
@@ -68,8 +69,32 @@ long Truncate(float value)
 const char* TarvexProcessor::ValueToText(int32_t id)
 {
     std::memset(mValueText, 0, sizeof(mValueText));
-    if (id >= 0 && id <= OSC3_INVERT_SAW)
+    if (id < 0 || id >= kParameterCount)
+        return mValueText;
+    // The common forms come from the parameter table; the rest is written below.
+    const ParameterRow& row = kParameterRows[id];
+    TextWriter out(mValueText);
+    const float v = RecordValue(id);
+    switch (row.mText)
+    {
+    case ParamText::None:
+        break;
+    case ParamText::Plain:
+        out.Plain(v);
+        break;
+    case ParamText::Map:
+        out.Plain(Map(row.mTextTable, v));
+        break;
+    case ParamText::Time:
+        out.Time(Map(row.mTextTable, v));
+        break;
+    case ParamText::OffOn:
+        out.Text(v < 0.5f ? "Off" : "On");
+        break;
+    case ParamText::Custom:
         WriteValueText(id);
+        break;
+    }
     return mValueText;
 }
 
@@ -81,10 +106,6 @@ void TarvexProcessor::WriteValueText(int32_t id)
 
     switch (id)
     {
-    case WIDTH_OSC1:
-    case WIDTH_OSC2:
-    case WIDTH_OSC3:
-        return out.Plain(Map(ValueTable::Width, v));
     case FINE_TUNE_OSC1:
     case FINE_TUNE_OSC2:
     case FINE_TUNE_OSC3:
@@ -124,15 +145,6 @@ void TarvexProcessor::WriteValueText(int32_t id)
     case NOTCH_FREQ_FILTER:
         return out.Format(v > 0.495f && v < 0.505f ? "%.2f (Notch)" : "%.2f",
                           D(Map(ValueTable::NotchRatio, v)));
-    case ATTACK_ENVELOPPE1:
-    case DECAY_ENVELOPPE1:
-    case RELEASE_ENVELOPPE1:
-    case ATTACK_ENVELOPPE2:
-    case RELEASE_ENVELOPPE2:
-        return out.Time(Map(ValueTable::Attack, v));
-    case AMOUNT_AUDIO_ENV_FOLLOW:
-    case DELAI_VIBRATO:
-        return out.Time(Map(ValueTable::SmoothingTime, v));
     case AMOUNT_PAN_MIXER:
     {
         const float p = Map(ValueTable::Pan, v);
@@ -178,9 +190,6 @@ void TarvexProcessor::WriteValueText(int32_t id)
         return out.Format("%.2f ms", D(Map(ValueTable::DelayTime, v)));
     case RATE_CHORUS:
         return out.Format("%.2f Hz", D(Map(ValueTable::LowFrequency, v)));
-    case DRY_WET_CHORUS:
-    case DRY_WET_DELAY:
-        return out.Plain(Map(ValueTable::DryWet, v));
     case AMOUNT_FM_SEQUENCEUR:
     {
         const float m = Map(ValueTable::Amount, v);
@@ -223,24 +232,6 @@ void TarvexProcessor::WriteValueText(int32_t id)
         return out.Format("%.4f", D(v));
     case VOLUME_GENERAL:
         return out.Format("%.2f dB", D(Map(ValueTable::Volume, v)));
-    case SUSTAIN_ENVELOPPE1:
-    case LEVEL_NOISE:
-    case LEVEL_SAMPLE_HOLD:
-    case LAG_1_2_VOLTAGE_PROCESSOR:
-    case LAG_3_4_VOLTAGE_PROCESSOR:
-    case LAG_5_6_VOLTAGE_PROCESSOR:
-    case LAG_7_VOLTAGE_PROCESSOR:
-    case SMOOTH_1_TRACKING:
-    case SMOOTH_2_TRACKING:
-    case SMOOTH_3_TRACKING:
-    case SMOOTH_4_TRACKING:
-    case DEPTH_VIBRATO:
-    case DEPTH_CHORUS:
-    case FEEDBACK_LEFT_DELAY:
-    case FEEDBACK_RIGHT_DELAY:
-    case PORTAMENTO:
-    case VOICE_DETUNE:
-        return out.Plain(v);
 
     // Switches
     case RANGE_OSC1:
@@ -287,13 +278,6 @@ void TarvexProcessor::WriteValueText(int32_t id)
         return out.Text(v >= 0.5f ? "8/2" : "16/1");
     case SELECT_RANDOM_SEQUENCEUR:
         return out.Text(v >= 0.5f ? "Random" : "Sequential");
-    case ON_OFF_SEQUENCEUR:
-    case PORTAMENTO_ON:
-    case SELECT_A440:
-    case OSC1_INVERT_SAW:
-    case OSC2_INVERT_SAW:
-    case OSC3_INVERT_SAW:
-        return out.Text(v < 0.5f ? "Off" : "On");
     case SKIP_RESET_SEQUENCEUR:
         if (v < kOneThird)
             return out.Text("Reset");
@@ -352,21 +336,6 @@ void TarvexProcessor::WriteValueText(int32_t id)
             return out.Format("%+.2f semitone", D(s));
         return out.Format("%+.2f semitones", D(s));
     }
-    const bool amount = (id >= AMOUNT_FM1_OSC1 && id <= AMOUNT_PWM_OSC1) ||
-                        (id >= AMOUNT_FM1_OSC2 && id <= AMOUNT_PWM_OSC2) ||
-                        (id >= AMOUNT_FM1_OSC3 && id <= AMOUNT_PWM_OSC3) ||
-                        (id >= AMOUNT_AUDIO1_FILTER && id <= AMOUNT_AUDIO5_FILTER) ||
-                        id == AMOUNT_FM2_FILTER || id == AMOUNT_FM3_FILTER ||
-                        (id >= AMOUNT_AUDIO1_VCA && id <= AMOUNT_AM_EXP_VCA) || id == AMOUNT_AUDIO1_MIXER ||
-                        id == AMOUNT_AUDIO2_MIXER || id == AMOUNT_LEFT_REVERB || id == AMOUNT_RIGHT_REVERB ||
-                        id == AMOUNT_AUDIO1_RINGMOD || id == AMOUNT_AUDIO2_RINGMOD ||
-                        id == AMOUNT_EXTERNAL_AUDIO;
-    if (amount)
-        return out.Plain(Map(ValueTable::Amount, v));
-    const bool bipolar = (id >= AMOUNT_AM_1_VOLTAGE_PROCESSOR && id <= AMOUNT_AM_7_VOLTAGE_PROCESSOR) ||
-                         (id >= AMOUNT_1_TRACKING && id <= AMOUNT_4_TRACKING) || id == AMOUNT_PWM_SEQUENCEUR;
-    if (bipolar)
-        return out.Plain(Map(ValueTable::Bipolar, v));
 }
 
 } // namespace Quenmar::Processor
