@@ -2,6 +2,8 @@
 // values (staging), the patch rule's source values and the data parameters.
 
 #include "engine/EngineLog.h"
+#include "params/InputSlots.h"
+#include "params/ParameterRows.h"
 #include "params/ParameterSet.h"
 #include "params/ValueTables.h"
 #include "ProcessorTestSupport.h"
@@ -142,6 +144,27 @@ TEST(ProcessorParameters, KindOfEveryId)
     }
     EXPECT_EQ(next, 298);
     EXPECT_EQ(patchInputs, 73);
+}
+
+// A patch input applied on its own names its cable slot in the table; the
+// slot must be the one whose cable parameter it is, or the cable would patch
+// another module's input.
+TEST(ProcessorParameters, PatchInputGroupsNameTheirOwnSlot)
+{
+    int own = 0;
+    for (int32_t id = 0; id < kParameterCount; ++id)
+    {
+        const ParameterRow& row = kParameterRows[id];
+        if (row.mKind == ParamKind::PatchInput)
+            EXPECT_GE(ParameterSlot(id), 0) << row.mName;
+        if (row.mGroup != ParamGroup::PatchInput)
+            continue;
+        ++own;
+        EXPECT_EQ(row.mKind, ParamKind::PatchInput) << row.mName;
+        EXPECT_EQ(row.mUnit, ParameterSlot(id)) << row.mName;
+        EXPECT_EQ(SlotParameter(row.mUnit), id) << row.mName;
+    }
+    EXPECT_EQ(own, 31);
 }
 
 // ---------------------------------------------------------------- staging
