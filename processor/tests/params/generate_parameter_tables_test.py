@@ -55,7 +55,8 @@ class Generator(unittest.TestCase):
                       "ValueTable::Amount},", table)
         self.assertIn('{"LEVEL", ParamKind::Continuous, ParamGroup::Mixer, 0, ParamText::Map, ValueTable::Amount},',
                       table)
-        self.assertIn('{"LED", ParamKind::Indicator, ParamGroup::None, 0, ParamText::Plain, ValueTable::Amount},', table)
+        self.assertIn('{"LED", ParamKind::Indicator, ParamGroup::None, 0, ParamText::Plain, ValueTable::Amount},',
+                      table)
 
     def test_unchanged_output_is_not_rewritten(self):
         output = os.path.join(self.folder.name, "out", "params", "ParameterIds.h")
