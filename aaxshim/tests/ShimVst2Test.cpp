@@ -145,3 +145,15 @@ TEST(ShimVst2ViewSize, ListsTheEditorRectangleAtDebugLevel)
         EXPECT_EQ(capture.LinesWith(variable), 1) << variable;
     }
 }
+
+TEST(ShimVst2HostCallback, AnswersTheSampleRateItselfWithAWarningOffTheRenderThread)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    auto instance = MakeVst2Instance();
+    auto* host = dynamic_cast<CFakeHostVST2*>(instance->GetFakeHost());
+    ASSERT_NE(host, nullptr);
+    const VstIntPtr answer =
+        CFakeHostVST2::HostCallback(host->GetEffect(), Vst2::kAudioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(answer, static_cast<VstIntPtr>(host->GetSampleRate()));
+    EXPECT_EQ(capture.LinesWith("VST2 - audioMasterGetSampleRate "), 1);
+}

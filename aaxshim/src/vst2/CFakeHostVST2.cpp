@@ -582,6 +582,11 @@ VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr val
         }
         return 1;
     case kAudioMasterGetSampleRate:
+        // Asked from processing too, where no line may be formatted.
+        if (std::this_thread::get_id() == mMainThread)
+        {
+            log.Log("fakehost", LogLevel::Warning, "VST2 - audioMasterGetSampleRate ");
+        }
         // The rate itself, as VST 2.4 has it (an address would read as a huge rate).
         return static_cast<VstIntPtr>(mSampleRate);
     default:
