@@ -417,6 +417,9 @@ public:
     bool CopyPresetToBank(PresetData preset, const std::string& bank);
     void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
     bool RenameBank(const std::string& oldName, const std::string& newName);
+    /// Where the bank's picture lives; empty without a preset manager, a
+    /// pictures folder, or for a name that is not one entry of that folder.
+    boost::filesystem::path GetBankImagePath(const std::string& bank) const;
     void MoveBankFiles(const std::string& oldName, const std::string& newName);
     virtual bool ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
                                  bool characteristicsChanged);

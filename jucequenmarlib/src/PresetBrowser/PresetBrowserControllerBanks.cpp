@@ -5,9 +5,8 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
+#include "Preset/PresetSaving.h"
 #include "PresetBrowser/TagFile.h"
-
-#include "resources/Resources.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -63,11 +62,6 @@ bool IsSingleFolderName(const std::string& bank)
     const boost::filesystem::path name(bank);
     return !bank.empty() && name.filename() == name && bank != "." && bank != ".." &&
            bank.find_first_of("/\\") == std::string::npos;
-}
-
-boost::filesystem::path BankImagePath(const std::string& bank)
-{
-    return boost::filesystem::path(GetSharedPackImagesFolder()) / (bank + ".png");
 }
 
 /// Takes a preset the user deletes out of its tags' files: tags keep the
@@ -181,7 +175,7 @@ void PresetBrowserController::DeleteBankContents(const std::string& bank, unsign
         DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
     }
     RemoveIfPresent(root / (bank + ".json"), false);
-    RemoveIfPresent(BankImagePath(bank), false);
+    RemoveIfPresent(GetBankImagePath(bank), false);
     RemoveIfPresent(root / "Shared" / bank, true);
     for (const std::string& instrument : instruments)
     {
@@ -193,6 +187,13 @@ void PresetBrowserController::DeleteBankContents(const std::string& bank, unsign
 }
 
 // ---- Banks
+boost::filesystem::path PresetBrowserController::GetBankImagePath(const std::string& bank) const
+{
+    // Bank names come from imported presets: PackImagePath keeps them one entry of the folder.
+    return mPresetManager != nullptr ? PackImagePath(mPresetManager->GetPackImagesFolder(), bank)
+                                     : boost::filesystem::path();
+}
+
 // -------------------------------------------------------------------------------------------------
 
 bool PresetBrowserController::CreateBank(const std::string& bank, boost::filesystem::path& folder)
@@ -271,8 +272,10 @@ void PresetBrowserController::MoveBankFiles(const std::string& oldName, const st
         const boost::filesystem::path to = root / instrument / "User" / newName;
         try
         {
-            if (boost::filesystem::exists(BankImagePath(oldName)))
-                boost::filesystem::rename(BankImagePath(oldName), BankImagePath(newName));
+            const boost::filesystem::path oldImage = GetBankImagePath(oldName);
+            const boost::filesystem::path newImage = GetBankImagePath(newName);
+            if (!newImage.empty() && boost::filesystem::exists(oldImage))
+                boost::filesystem::rename(oldImage, newImage);
         }
         catch (const std::exception& error)
         {

@@ -298,6 +298,7 @@ TEST_F(BankMenuWindowTest, DeletingABankIsAskedFirstAndDoneOnlyOnOk)
     EXPECT_EQ(std::find(banks.begin(), banks.end(), "My Bank"), banks.end());
     EXPECT_EQ(images.GetCachedImageCount(), cached)
         << "a later bank of that name must not show the deleted one's picture";
+    EXPECT_FALSE(boost::filesystem::exists(image)) << "the picture goes with its bank";
 
     // Without a browser controller "Ok" deletes nothing and the question stays.
     list.SetFilterController(nullptr);
@@ -328,6 +329,8 @@ TEST_F(BankMenuWindowTest, RenamingABankAsksTheNewNameAndReportsARefusal)
     EXPECT_NE(std::find(banks.begin(), banks.end(), "My Bank"), banks.end());
     Message().Hide();
 
+    // The bank's picture follows its new name.
+    ASSERT_TRUE(list.ReplaceBankImage("My Bank", juce::Image(juce::Image::ARGB, 30, 30, true)));
     list.OnChoice(BankMenu::kRenameBank, "My Bank");
     input.GetTextBox()->GetEditor().setText("Live Set");
     input.onSmartComponentReturnKey(input.GetTextBox());
@@ -336,6 +339,8 @@ TEST_F(BankMenuWindowTest, RenamingABankAsksTheNewNameAndReportsARefusal)
     banks = UserBanks();
     EXPECT_NE(std::find(banks.begin(), banks.end(), "Live Set"), banks.end());
     EXPECT_EQ(std::find(banks.begin(), banks.end(), "My Bank"), banks.end());
+    EXPECT_FALSE(boost::filesystem::exists(mManager.mFolder / "My Bank.png"));
+    EXPECT_TRUE(WrittenImage("Live Set").isValid());
 }
 
 TEST_F(BankMenuWindowTest, TheBankActionsAnswerWhetherABrowserControllerWasThereToAct)

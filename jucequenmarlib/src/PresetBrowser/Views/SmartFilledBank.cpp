@@ -4,7 +4,6 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "Preset/IPresetManager.h"
-#include "Preset/PresetSaving.h"
 #include "PresetBrowser/IBankExporter.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -106,12 +105,9 @@ PresetBrowserController* BankMenu::GetBrowserController() const
 std::filesystem::path BankMenu::GetBankImagePath(const std::string& bank) const
 {
     PresetBrowserController* browser = GetBrowserController();
-    if (browser == nullptr || browser->GetPresetManager() == nullptr)
+    if (browser == nullptr)
         return {};
-    // Bank names come from imported presets: PackImagePath keeps them one entry of the folder.
-    const boost::filesystem::path path =
-        PackImagePath(browser->GetPresetManager()->GetPackImagesFolder(), bank);
-    return std::filesystem::path(path.string());
+    return std::filesystem::path(browser->GetBankImagePath(bank).string());
 }
 
 std::vector<BankMenu::Item> BankMenu::GetItemsFor(const std::string& bank) const
