@@ -745,6 +745,30 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
     EXPECT_EQ(signalled, 1) << "closing the success message tells the GUI";
 }
 
+TEST_F(PresetToolbarWindowTest, AnExportedBankHoldsOnlyThisInstrumentsPresets)
+{
+    BuildToolbar(false);
+    mManager.SetPresetDatabase(mController.get());
+    MakeCurrent("Ember Keys", false, "My Bank");
+    // Another instrument's preset filed under the same bank name stays out of the archive.
+    Database& database = mController->GetModel().GetDatabase();
+    database.Execute({"INSERT OR IGNORE INTO Instruments (key_id, name, display_name, version, category_id) "
+                      "VALUES (7, 'Other', 'Other', '1', 0)",
+                      {}});
+    database.Execute({"UPDATE Preset_Id SET instrument_key = 7 WHERE name = ?", {std::string("Flux's Pad")}});
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path archive = folder / "bank.tvx";
+    ASSERT_TRUE(Toolbar().FinishExportBank("My Bank", archive.string()))
+        << Message().GetMessagePart()->GetText();
+
+    // Read back, the archive holds one preset: a single preset of this instrument is loaded.
+    mRequests.clear();
+    ASSERT_TRUE(Toolbar().FinishImport({archive.string()})) << Message().GetMessagePart()->GetText();
+    ASSERT_EQ(mRequests.size(), 1u);
+    EXPECT_NE(mRequests.front().find("Ember Keys"), std::string::npos) << mRequests.front();
+}
+
 TEST_F(PresetToolbarWindowTest, FailedTransfersSayWhy)
 {
     BuildToolbar(false);

@@ -171,9 +171,10 @@ bool BrowserToolbarPreset::FinishExportBank(const std::string& bank, const std::
     PresetBrowserController& controller = RequireController();
     const bool soundDesign = mPresetManager->IsSoundDesignMode();
     std::vector<PresetData> presets;
-    for (const PresetDataId& id : controller.GetPresetsByTypesAndPacks(
-             kAnyMode, bank, soundDesign ? kBothBankKinds : kUserBanks, "",
-             static_cast<int>(PresetBrowserController::kAllInstruments), "", {}, false))
+    // A bank name may also hold other instruments' presets: this instrument exports its own.
+    for (const PresetDataId& id :
+         controller.GetPresetsByTypesAndPacks(kAnyMode, bank, soundDesign ? kBothBankKinds : kUserBanks, "",
+                                              static_cast<int>(kOwnInstrument), "", {}, false))
     {
         // A preset that cannot be read is left out; none left is the writer's refusal.
         if (std::optional<PresetData> preset = mPresetManager->LoadPresetFromBrowser(id))
