@@ -1,10 +1,14 @@
 // The browser's button with an editable label, built from descriptions by the
 // real builder: "editable" and "respect-text-display" from the node or its
-// predefined style, and the name restriction of its text box as typing meets it.
+// predefined style, the in-place edit a click opens in a shown window (Return,
+// Escape, a loss of focus), and the name restriction as typing meets it.
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../SmartComponent/SmartComponentTestSupport.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "widgets/textbox/TextBox.h"
 
@@ -21,7 +25,40 @@ protected:
         mRegistry.GetStyles()["editable-style"] =
             &Parse(R"(<style editable="1" respect-text-display="true"/>)");
         mRegistry.GetStyles()["fixed-style"] = &Parse(R"(<style editable="false"/>)");
+        mRoot->setBounds(0, 0, kRootWidth, kRootHeight);
+        mDesktop.setBounds(40, 30, kRootWidth, kRootHeight);
+        mDesktop.addAndMakeVisible(mRoot.get());
+        mDesktop.addAndMakeVisible(mElsewhere);
+        mElsewhere.setBounds(0, kRootHeight - 20, 20, 20);
+        mElsewhere.setWantsKeyboardFocus(true);
+        DeclarativeUI::Testing::ShowFocused(mDesktop, juce::ComponentPeer::windowIsTemporary);
     }
+
+    ~EditableButtonTest() override
+    {
+        mDesktop.removeChildComponent(mRoot.get());
+        mDesktop.removeFromDesktop();
+    }
+
+    EditableButton& BuildNamed(const std::string& text)
+    {
+        EditableButton& button = Build<EditableButton>(
+            R"(<editablebutton editable="1" x="10" y="10" w="240" h="30" bg-color="0xFF404048"/>)");
+        button.SetText(text);
+        return button;
+    }
+
+    /// A click, then the key typed in the open editor (Return and Escape
+    /// reach the editor's listeners through the message loop).
+    static void Press(EditableButton& button, int key)
+    {
+        ASSERT_NE(button.GetEditor(), nullptr);
+        button.GetEditor()->GetEditor().keyPressed(juce::KeyPress(key));
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    juce::Component mDesktop;
+    juce::Component mElsewhere;
 };
 
 TEST_F(EditableButtonTest, EditableAndRespectTextDisplayComeFromTheNodeOrItsStyle)
@@ -49,13 +86,13 @@ TEST_F(EditableButtonTest, EditableAndRespectTextDisplayComeFromTheNodeOrItsStyl
         SCOPED_TRACE(each.mName);
         EditableButton& button = Build<EditableButton>(each.mElement);
         EXPECT_EQ(button.IsEditable(), each.mEditable);
-        EXPECT_EQ(button.GetTextBox().IsEditable(), each.mEditable);
-        EXPECT_EQ(button.GetTextBox().isEnabled(), each.mEditable);
         EXPECT_EQ(button.GetRespectTextDisplay(), each.mRespectTextDisplay);
         EXPECT_EQ(button.GetMaxTextLength(), EditableButton::kMaxNameLength);
-        // The text box is a child of its button, named after it.
-        EXPECT_EQ(button.GetTextBox().getName(), button.getName() + "_textEditor");
-        EXPECT_EQ(button.GetTextBox().getParentComponent(), &button);
+        EXPECT_EQ(button.GetEditor(), nullptr) << "the editor is made on the first edit";
+        // A click edits only an editable button.
+        Click(button);
+        EXPECT_EQ(button.IsEditing(), each.mEditable);
+        EXPECT_EQ(button.GetEditor() != nullptr, each.mEditable);
     }
 }
 
@@ -72,7 +109,9 @@ TEST_F(EditableButtonTest, TypingKeepsToThirtyTwoCharactersOfTheNameAlphabet)
 {
     EditableButton& button = Build<EditableButton>(
         R"(<editablebutton editable="1" x="0" y="0" w="240" h="30" bg-color="0xFF404048"/>)");
-    juce::TextEditor& editor = button.GetTextBox().GetEditor();
+    Click(button);
+    ASSERT_NE(button.GetEditor(), nullptr);
+    juce::TextEditor& editor = button.GetEditor()->GetEditor();
     struct Case
     {
         const char* mTyped;
@@ -94,6 +133,86 @@ TEST_F(EditableButtonTest, TypingKeepsToThirtyTwoCharactersOfTheNameAlphabet)
     editor.clear();
     editor.insertTextAtCaret("My Bank (2)");
     SavePng(button.createComponentSnapshot(button.getLocalBounds()), "editable_button.png");
+}
+
+TEST_F(EditableButtonTest, AClickOpensAnEmptyEditorThatReturnOrALossOfFocusCommitsAndEscapeAbandons)
+{
+    struct Case
+    {
+        const char* mName;
+        const char* mTyped;
+        std::function<void(EditableButton&)> mEnd;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {"Return commits", "Live Set", [](EditableButton& b) { Press(b, juce::KeyPress::returnKey); },
+         "Live Set"},
+        {"Return with nothing typed empties the text", "",
+         [](EditableButton& b) { Press(b, juce::KeyPress::returnKey); }, ""},
+        {"Escape leaves the text", "Live Set", [](EditableButton& b) { Press(b, juce::KeyPress::escapeKey); },
+         "My Bank"},
+        {"the focus going elsewhere commits", "Night Set",
+         [this](EditableButton&)
+         {
+             mElsewhere.grabKeyboardFocus();
+             DeclarativeUI::Testing::PumpMessages(30);
+         },
+         "Night Set"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        EditableButton& button = BuildNamed("My Bank");
+        Click(button);
+        ASSERT_TRUE(button.IsEditing());
+        EXPECT_TRUE(button.GetToggleState()) << "the click toggled the button";
+        TextBox& editor = *button.GetEditor();
+        EXPECT_EQ(editor.getName(), button.getName() + "_textEditor");
+        EXPECT_EQ(editor.getParentComponent(), &button);
+        EXPECT_TRUE(editor.GetEditor().isEmpty()) << "the editor opens empty";
+        EXPECT_TRUE(editor.GetEditor().hasKeyboardFocus(true));
+        EXPECT_FALSE(button.GetTextDisplay()) << "the editor takes the text's place";
+        EXPECT_EQ(editor.getBounds(),
+                  juce::Rectangle<int>(static_cast<int>(button.GetTextPart().GetBounds().getX()), 0,
+                                       button.getWidth() -
+                                           static_cast<int>(button.GetTextPart().GetBounds().getX()),
+                                       button.getHeight()));
+        editor.GetEditor().insertTextAtCaret(each.mTyped);
+        each.mEnd(button);
+        EXPECT_EQ(button.GetText(), each.mText);
+        EXPECT_FALSE(button.IsEditing());
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_FALSE(editor.isEnabled());
+        EXPECT_TRUE(editor.GetEditor().isEmpty()) << "the editor is emptied for the next edit";
+        EXPECT_TRUE(button.GetTextDisplay());
+        EXPECT_FALSE(button.GetToggleState()) << "the end of the edit turns the toggle off";
+    }
+}
+
+TEST_F(EditableButtonTest, TheTextIsCommittedOnceAndSwitchingEditingOffEndsTheEditAsItStands)
+{
+    // After Return the editor is hidden when it loses the focus: no second commit.
+    EditableButton& button = BuildNamed("My Bank");
+    Click(button);
+    button.GetEditor()->GetEditor().insertTextAtCaret("Live Set");
+    Press(button, juce::KeyPress::returnKey);
+    EXPECT_EQ(button.GetText(), "Live Set");
+    button.SetText("Renamed By The List");
+    mElsewhere.grabKeyboardFocus();
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(button.GetText(), "Renamed By The List");
+
+    // SetEditable(false) mid-edit: text and toggle as they were, and no further edit.
+    Click(button);
+    ASSERT_TRUE(button.IsEditing());
+    button.GetEditor()->GetEditor().insertTextAtCaret("Typed");
+    button.SetEditable(false);
+    EXPECT_FALSE(button.IsEditing());
+    EXPECT_EQ(button.GetText(), "Renamed By The List");
+    EXPECT_TRUE(button.GetToggleState());
+    EXPECT_TRUE(button.GetTextDisplay());
+    Click(button);
+    EXPECT_FALSE(button.IsEditing());
 }
 
 } // namespace

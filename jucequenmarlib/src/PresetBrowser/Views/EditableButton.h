@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "widgets/buttons/Button.h"
@@ -17,11 +18,13 @@ namespace DeclarativeUI
 class SShared;
 }
 
-/// A button of the preset browser whose label can be edited in place (a
-/// bank's name): a text box over the button takes the typing while the
-/// button is editable, restricted to a length and a set of characters.
-/// Message thread only.
-class EditableButton : public Button
+/// A toggle button of the preset browser whose label the user replaces in
+/// place (a bank's name): while the button is editable, a click opens a
+/// text box over its text; Return or a loss of the keyboard focus commits
+/// the typed text, Escape abandons it, and either ends with the toggle off.
+/// The text box is made on the first edit, restricted to a length and a set
+/// of characters. Message thread only.
+class EditableButton : public Button, private juce::TextEditor::Listener
 {
 public:
     /// The restriction of a user-given name: at most this many characters...
@@ -32,7 +35,7 @@ public:
     EditableButton(const std::string& name, bool editable);
     ~EditableButton() override;
 
-    /// Also enables or disables the text box.
+    /// Off, it first applies and ends an edit in progress (the text stays).
     void SetEditable(bool editable);
     bool IsEditable() const { return mEditable; }
     /// Keeps the restriction and applies it to the text box.
@@ -41,12 +44,28 @@ public:
     const std::string& GetAllowedCharacters() const { return mAllowedCharacters; }
     void SetRespectTextDisplay(bool respect) { mRespectTextDisplay = respect; }
     bool GetRespectTextDisplay() const { return mRespectTextDisplay; }
-    TextBox& GetTextBox() { return *mTextBox; }
+    /// The in-place editor; null until the first edit.
+    TextBox* GetEditor() const { return mEditor.get(); }
+    bool IsEditing() const;
 
+    void mouseUp(const juce::MouseEvent& event) override;
     void LayoutChildren() override;
 
 private:
-    std::unique_ptr<TextBox> mTextBox;
+    void CreateEditor();
+    void StartEdit();
+    /// Hides, disables and empties the editor and gives the button its text display back.
+    void EndEdit();
+    /// The editor's place: over the button's text area, to its right edge.
+    juce::Rectangle<int> EditorBounds();
+
+    void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    void textEditorFocusLost(juce::TextEditor& editor) override;
+    /// Commits (or not) the typed text and ends the edit with the toggle off.
+    void FinishEdit(bool commit);
+
+    std::unique_ptr<TextBox> mEditor;
     bool mEditable = false;
     int mMaxTextLength = 0;
     std::string mAllowedCharacters;
