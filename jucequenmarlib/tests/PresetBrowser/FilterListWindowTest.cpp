@@ -11,9 +11,11 @@
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
@@ -316,6 +318,117 @@ TEST_F(FilterKeywordsWindowTest, NotMatchingIsAKeywordAndAnyOtherTextKeepsObscur
     };
     for (const auto& [list, expected] : cases)
         EXPECT_EQ(List(list).GetStyle().mNotMatching, expected) << list;
+}
+
+// The packs list leaves "item-hover-color" unset, the types list gives it.
+const char* const kHighlightDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" item-hover-color="0xFF8040C0"/>
+</components>)";
+
+class FilterHighlightWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterHighlightWindowTest() : FilterListWindowTest(kHighlightDescription) {}
+};
+
+TEST_F(FilterHighlightWindowTest, TheBrowsedItemIsFilledWithTheHoverColourOrTranslucentWhite)
+{
+    const juce::Colour behind(0xFF181818u);
+    const juce::Colour translucentWhite =
+        behind.overlaidWith(juce::Colours::white.withAlpha(juce::uint8{102}));
+    struct Case
+    {
+        const char* mList;
+        SmartFilledController& mFilter;
+        juce::Colour mFill;
+    };
+    const Case cases[] = {
+        {"List Packs Filter", mController.GetPacksFilter(), translucentWhite},
+        {"List Types Filter", mController.GetTypesFilter(), juce::Colour(0xFF8040C0u)},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mList);
+        const std::vector<std::string> names = List(each.mList).GetNames();
+        ASSERT_GE(names.size(), 2u);
+        // A selected item browsed to shows the browsing too; the others keep their colours.
+        each.mFilter.SetSelectedNames({names[0]}, false);
+        each.mFilter.SetCurrentIndex(0, 0.0f);
+        DeclarativeUI::Testing::PumpMessages(20);
+        juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+        const juce::Colour browsed = ColourOfItem(shot, each.mList, names[0]);
+        EXPECT_LE(std::abs(browsed.getRed() - each.mFill.getRed()), 2) << browsed.toDisplayString(true);
+        EXPECT_LE(std::abs(browsed.getGreen() - each.mFill.getGreen()), 2) << browsed.toDisplayString(true);
+        EXPECT_LE(std::abs(browsed.getBlue() - each.mFill.getBlue()), 2) << browsed.toDisplayString(true);
+        EXPECT_EQ(ColourOfItem(shot, each.mList, names[1]), kItem);
+
+        each.mFilter.SetCurrentIndex(-1, 0.0f);
+        shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+        EXPECT_EQ(ColourOfItem(shot, each.mList, names[0]), kActive) << "no browsing: the selection shows";
+        each.mFilter.ClearSelection(false);
+    }
+}
+
+TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
+{
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "icons";
+    boost::filesystem::create_directories(folder);
+    const auto writePicture = [&folder](const std::string& name, int width, int height)
+    {
+        juce::Image picture(juce::Image::ARGB, width, height, true);
+        picture.clear(picture.getBounds(), juce::Colours::red);
+        const juce::File file(juce::String((folder / name).string()));
+        juce::FileOutputStream out(file);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out));
+        return (folder / name).string();
+    };
+    const std::string wide = writePicture("wide.png", 200, 100);
+    const std::string tall = writePicture("tall.png", 30, 120);
+    SmartFilledIcon& icons = Build<SmartFilledIcon>(
+        R"(<smartfilledicon x="0" y="0" w="390" h="60" elem-by-row="3" item-h="40" padding="5"/>)");
+    icons.SetNames({wide, tall, (folder / "missing.png").string()}, 0, true);
+    const juce::Rectangle<int> gridPlace = icons.GetItemBounds(2);
+    struct Case
+    {
+        int mIndex;
+        int mWidth;
+    };
+    for (const Case& each : {Case{0, 80}, Case{1, 10}, Case{2, gridPlace.getWidth()}})
+    {
+        const juce::Rectangle<int> item = icons.GetItemBounds(each.mIndex);
+        EXPECT_EQ(item.getWidth(), each.mWidth) << each.mIndex;
+        EXPECT_EQ(item.getHeight(), 40) << each.mIndex;
+        EXPECT_EQ(item.getY(), gridPlace.getY()) << "the grid keeps the place of every item";
+    }
+    EXPECT_GT(gridPlace.getWidth(), 80) << "a missing picture keeps the grid's width";
+}
+
+TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearItsRightEdge)
+{
+    const auto inkOfGlyph = [&](const char* cross)
+    {
+        auto& strip = Build<ActiveFiltersComponent>(
+            std::string(
+                R"(<activefilterscomponent x="0" y="0" w="130" h="40" elem-by-row="1" item-h="32" padding="4"
+                item-active-color="0xFF303036" text-color-hover="0xFF00FF00" cross=")") +
+            cross + R"("/>)");
+        strip.SetNames({"Pad"}, 0, true);
+        const juce::Rectangle<int> item = strip.GetItemBounds(0);
+        const juce::Image shot = strip.createComponentSnapshot(strip.getLocalBounds());
+        // The glyph's square: 24 wide, its right side 1.2 times that plus 4 from the item's right.
+        const juce::Rectangle<int> square(item.getRight() - 28 - 4, item.getY() + 5, 24, 24);
+        int ink = 0;
+        for (int y = square.getY(); y < square.getBottom(); ++y)
+            for (int x = square.getX(); x < square.getRight(); ++x)
+                ink += shot.getPixelAt(x, y).getGreen() > 160 && shot.getPixelAt(x, y).getRed() < 100 ? 1 : 0;
+        SavePng(shot, std::string("active_filter_cross_") + cross + ".png");
+        return ink;
+    };
+    EXPECT_GT(inkOfGlyph("1"), 10);
+    EXPECT_EQ(inkOfGlyph("0"), 0);
 }
 
 const char* const kPagedList = R"(<components>

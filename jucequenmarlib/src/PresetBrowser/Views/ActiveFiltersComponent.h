@@ -23,6 +23,8 @@ namespace Quenmar::JuceQuenmarLib
 class ActiveFiltersComponent : public SimpleFilledComponent, public IActiveFiltersView
 {
 public:
+    /// The cross drawn on each filter with "cross" (U+E905 of the icon font).
+    static constexpr const char* kDeleteGlyph = "\xEE\xA4\x85";
     static constexpr const char* kAccessibilityEnd =
         ": Active filter, press Enter to remove it or arrow keys to navigate through other active filters.";
 
@@ -43,8 +45,12 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void focusLost(juce::Component::FocusChangeType cause) override;
 
+protected:
+    /// The filter's name, and with "cross" the delete glyph near its right edge.
+    void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+
 private:
-    /// The cursor on that filter: outlined, and read by screen readers.
+    /// The cursor on that filter: shown as hovered, and read by screen readers.
     void PlaceCursor(int index);
     /// The panel closes its panels; the search bar edits (or only takes the keyboard).
     void ReturnToSearchBar(bool edit);

@@ -35,6 +35,7 @@ inline constexpr const char* kImageType = "image-type";
 inline constexpr const char* kMultipleSelectionUsingCommand = "multiple-selection-using-command";
 inline constexpr const char* kPreviewPanel = "preview-panel";
 inline constexpr const char* kElementResize = "element-resize";
+inline constexpr const char* kCross = "cross";
 
 /// Every attribute of a filter list, as the description may give them.
 inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",

@@ -24,7 +24,10 @@ constexpr int kMaxItemsPerRow = 64;
 constexpr int kMaxItemHeight = 1000;
 constexpr int kMaxPadding = 200;
 constexpr float kCornerRadius = 4.0f;
-constexpr float kHighlightThickness = 2.0f;
+/// A colour attribute holding this value counts as not given.
+const juce::Colour kUnsetAttributeColour(0x00FFFFFFu);
+/// The fill of the browsed item when "item-hover-color" is not given.
+const juce::Colour kDefaultHighlightFill = juce::Colours::white.withAlpha(static_cast<juce::uint8>(102));
 constexpr float kFontHeightRatio = 0.5f;
 constexpr float kObscuredAlpha = 0.35f;
 constexpr int kMaxRowsLimit = 1000;
@@ -109,7 +112,9 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     ReadColour(look.mDisabledColour, V::kItemDisableColor, node, style, shared);
     ReadColour(look.mTextColour, V::kTitleTextColor, node, style, shared);
     ReadColour(look.mActiveTextColour, V::kTextColorActive, node, style, shared);
-    ReadColour(look.mHighlightColour, V::kBorderColorActive, node, style, shared);
+    if (XMLUtils::FindAttribute(V::kItemHoverColor, &node, style) != nullptr &&
+        look.mHoverColour != kUnsetAttributeColour)
+        look.mGivenHoverColour = look.mHoverColour;
     look.mNotMatching =
         ParseNotMatching(XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure));
     look.mCloseOnClick = XMLUtils::GetBoolAttribute(V::kCloseOnClick, &node, style, false, constants);
@@ -125,6 +130,7 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     // A leading number: "12px" is 12, a text without digits 0.
     const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
     look.mMaxDisplayChars = std::max(0, static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal)));
+    look.mCross = XMLUtils::GetBoolAttribute(V::kCross, &node, style, false, constants);
     look.mSeparator = XMLUtils::GetBoolAttribute(V::kSeparator, &node, style, false, constants);
     look.mImageType = XMLUtils::GetStringAttribute(V::kImageType, &node, style, look.mImageType);
     look.mCommandAdds =
@@ -297,7 +303,8 @@ void SimpleFilledComponent::LayOutItems()
     {
         if (!IsShown(mNames[i]))
             continue;
-        mItemBounds[i] = boundsAt(place);
+        const juce::Rectangle<int> itemPlace = boundsAt(place);
+        mItemBounds[i] = itemPlace.isEmpty() ? itemPlace : ShapeItem(static_cast<int>(i), itemPlace);
         ++place;
     }
     if (mStyle.mLastElement)
@@ -390,7 +397,10 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         const std::string& name = mNames[i];
         const bool selected = IsSelected(name);
         const bool enabled = selected || (!mOnlySelectedEnabled && IsMatching(name));
-        juce::Colour fill = selected   ? mStyle.mActiveColour
+        // The item chosen by keyboard or hardware browsing shows whatever its state.
+        juce::Colour fill = static_cast<int>(i) == mHighlighted
+                                ? mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill)
+                            : selected ? mStyle.mActiveColour
                             : !enabled ? mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour)
                             : static_cast<int>(i) == mHovered ? mStyle.mHoverColour
                                                               : mStyle.mItemColour;
@@ -400,11 +410,6 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         {
             g.setColour(*mStyle.mDisabledBorder);
             g.drawRoundedRectangle(box.reduced(0.5f), kCornerRadius, 1.0f);
-        }
-        if (static_cast<int>(i) == mHighlighted)
-        {
-            g.setColour(mStyle.mHighlightColour);
-            g.drawRoundedRectangle(box.reduced(1.0f), kCornerRadius, kHighlightThickness);
         }
         juce::Colour text = selected                          ? mStyle.mActiveTextColour
                             : static_cast<int>(i) == mHovered ? mStyle.mHoverTextColour

@@ -55,7 +55,9 @@ public:
         juce::Colour mDisabledColour{0xFF24242A};
         juce::Colour mTextColour{0xFFE0E0E0};
         juce::Colour mActiveTextColour{0xFFFFFFFF};
-        juce::Colour mHighlightColour{0xFFFFC040};
+        /// "item-hover-color" as given; unset, the item chosen by keyboard or
+        /// hardware browsing is filled with translucent white.
+        std::optional<juce::Colour> mGivenHoverColour;
         /// The text of a hovered item (the plain text colour unless "text-color-hover" says).
         juce::Colour mHoverTextColour{0xFFE0E0E0};
         NotMatching mNotMatching = NotMatching::kObscure;
@@ -75,6 +77,8 @@ public:
         /// A disabled item's background (over the disabled colour) and border, when given.
         std::optional<juce::Colour> mDisabledBackground;
         std::optional<juce::Colour> mDisabledBorder;
+        /// The active-filters strip marks each filter with a delete cross.
+        bool mCross = false;
         /// The extension of the per-name images.
         std::string mImageType = "png";
         /// Ctrl adds a clicked name to the selection.
@@ -168,6 +172,12 @@ protected:
     virtual void OnLastElementClicked();
     /// The extra last item's box inside the place the grid gives it (all of it here).
     virtual juce::Rectangle<int> ShapeLastElement(juce::Rectangle<int> place) const { return place; }
+    /// An item's box from the place the grid gives it (all of it here).
+    virtual juce::Rectangle<int> ShapeItem(int index, juce::Rectangle<int> place) const
+    {
+        (void)index;
+        return place;
+    }
     /// The extra last item's text.
     virtual std::string GetLastElementText() const { return mStyle.mLastElementName; }
     /// Whether Ctrl adds a clicked name to the selection instead of replacing it.

@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Quenmar::JuceQuenmarLib
@@ -18,6 +19,16 @@ juce::Image SmartFilledIcon::ImageOfName(const std::string& name)
     if (name.empty() || !std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
         return {};
     return juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(name.c_str())));
+}
+
+juce::Rectangle<int> SmartFilledIcon::ShapeItem(int index, juce::Rectangle<int> place) const
+{
+    const juce::Image image = ImageOfName(GetNames()[static_cast<std::size_t>(index)]);
+    if (!image.isValid() || image.getHeight() <= 0)
+        return place;
+    const double width =
+        static_cast<double>(place.getHeight()) * image.getWidth() / static_cast<double>(image.getHeight());
+    return place.withWidth(std::max(0, juce::roundToInt(width)));
 }
 
 void SmartFilledIcon::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,

@@ -9,8 +9,9 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// A filter list whose items show the image file their text names
-/// ("smartfilledicon"), kept in proportion inside the item; an item whose
-/// file does not exist shows its text. Message thread only.
+/// ("smartfilledicon"), each item as wide as its picture's proportions
+/// make it at the item height; an item whose file does not exist keeps its
+/// place and shows its text. Message thread only.
 class SmartFilledIcon : public SimpleFilledComponent
 {
 public:
@@ -23,6 +24,7 @@ public:
 
 protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+    juce::Rectangle<int> ShapeItem(int index, juce::Rectangle<int> place) const override;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
