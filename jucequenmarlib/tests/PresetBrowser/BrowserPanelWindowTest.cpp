@@ -18,6 +18,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "Preset/PresetManager.h"
 #include "encoding/Accessibility.h"
+#include "graphics/QuenmarImageManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -27,6 +28,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include <cstring>
 #include <thread>
@@ -76,12 +78,14 @@ const std::string kDescription =
     <button title="User Filter Button" x="600" y="312" w="36" h="16" text="USER" bg-color="0xFF3A3A3A"/>
     <button title="clear_searchbar_button" x="210" y="8" w="6" h="26" text="x" monostable="1"
         bg-color="0xFF3A3A3A"/>
+    <button title="PRL Message" x="216" y="322" w="6" h="6" text="!" bg-color="0xFF3A3A3A"/>
     <smartcomponent title="Grid Filter Panel" x="216" y="312" w="120" h="16" bg-color="0xFF202028">
       <button title="Grid Filter Item" x="0" y="0" w="60" h="16" text="ITEM" bg-color="0xFF3A3A3A"/>
     </smartcomponent>
   </presetbrowser>
   <message-popup title="MessagePopup" x="170" y="100" w="300" h="160" bg-color="0xFF404048" hide="1">)" +
     MessageParts("MessagePopup") + R"(</message-popup>
+  <smartcomponent title="Info Beauty Shot" x="600" y="330" w="40" h="30" hide="1"/>
 </components>)";
 
 std::vector<std::string> Names(const std::vector<SBrowserRow>& rows)
@@ -449,6 +453,12 @@ TEST_F(BrowserPanelWindowTest, TheClearButtonEndsTheSearchAndHandsTheKeysToTheLi
     EXPECT_FALSE(bar.GetEditor().hasKeyboardFocus(false));
     EXPECT_TRUE(List().hasKeyboardFocus(true)) << "the result list takes the keys";
     EXPECT_TRUE(bar.IsEditable()) << "the bar can still be typed in";
+
+    // The list's message button is heard, and its click loads nothing.
+    EXPECT_TRUE(Find<DeclarativeUI::SmartComponent>("PRL Message").HasListener(&Panel()));
+    const std::size_t requests = mRequests.size();
+    Click("PRL Message");
+    EXPECT_EQ(mRequests.size(), requests);
 }
 
 // A list that hands the keyboard on after a click reaches the shown
@@ -497,6 +507,31 @@ TEST_F(BrowserPanelWindowTest, AnImportedBankIsShownWithItsNameAndPicture)
     const std::string picture = mController->GetPacksFilter().GetImageForName(chosen.front());
     EXPECT_EQ(heard, (std::vector<std::string>{"bank " + chosen.front(), "image " + picture}));
     mManager.SetPresetDatabase(nullptr);
+}
+
+TEST_F(BrowserPanelWindowTest, TheInstrumentPictureComesFromTheSharedInstrumentsFolder)
+{
+    struct SharedFolderScope
+    {
+        QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
+        const std::string mPrevious = mImages.GetSharedFolder();
+        ~SharedFolderScope() { mImages.SetSharedFolder(mPrevious); }
+    } scope;
+    const boost::filesystem::path shared = boost::filesystem::path(mFile.Path()).parent_path() / "Shared";
+    const std::string size = scope.mImages.GetDefaultContext().GetSizeName().value_or("__SIZE__");
+    const boost::filesystem::path folder = shared / "images" / "lumo8_images" / "bmp" / size / "instruments";
+    boost::filesystem::create_directories(folder);
+    {
+        juce::Image image(juce::Image::ARGB, 12, 9, true);
+        juce::FileOutputStream out{juce::File((folder / "Tarvex.png").string())};
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    }
+    scope.mImages.SetSharedFolder(shared.string());
+    Panel().InitAfterAllGUILoaded();
+    const juce::Image picture = Find<DeclarativeUI::SmartComponent>("Info Beauty Shot").GetImage("bg-image");
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_EQ(picture.getBounds(), juce::Rectangle<int>(0, 0, 12, 9));
 }
 
 TEST_F(BrowserPanelWindowTest, TheMissingFilesWarningOffersReinstallAndOk)
@@ -911,6 +946,34 @@ TEST_F(BrowserPanelWindowTest, DraggingSelectedRowsDropsTheirPresetsOnATarget)
         PanelSignal<>(List(), "OpenRecommendation").connect(hear("recommendation"));
     CallPanelSlot<>(List(), "OpenRecommendation");
     EXPECT_EQ(heard, std::vector<std::string>{"recommendation"});
+}
+
+TEST_F(BrowserPanelWindowTest, TheRecommendationBringsTheChosenRowToTheTopOfItsScrollingContainer)
+{
+    const std::unique_ptr<DeclarativeUI::SmartComponent> scrolled =
+        mBuilder.BuildComponentTree(Parse(R"(<components>
+  <zoomablecomponent title="Recommendation View" x="0" y="0" w="300" h="96" attached_comp="Scrolled List"
+      zooming="false">
+    <presetbrowserresultlist title="Scrolled List" x="0" y="0" w="300" h="96" row-h="24"/>
+  </zoomablecomponent>
+  <presetbrowserresultlist title="Unscrolled List" x="0" y="100" w="300" h="96" row-h="24"/>
+</components>)"),
+                                    "scrolled", 300, 200);
+    std::vector<SBrowserRow> rows(20);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].mName = "Row " + std::to_string(i);
+    auto& view = dynamic_cast<ZoomableComponent&>(*scrolled->FindChild("Recommendation View", true));
+    for (const char* name : {"Scrolled List", "Unscrolled List"})
+    {
+        auto& list = dynamic_cast<PresetBrowserResultList&>(*scrolled->FindChild(name, true));
+        list.setSize(list.getWidth(), static_cast<int>(rows.size()) * 24);
+        list.InitAfterAllGUILoaded();
+        list.SetRows(rows);
+        list.SetSelectedRow(7, false);
+        CallPanelSlot<>(list, "OpenRecommendation");
+    }
+    EXPECT_EQ(view.GetViewport().getViewPositionY(), 7 * 24)
+        << "the first chosen row's top is the view's top";
 }
 
 std::vector<std::string> gAnnounced;

@@ -72,6 +72,21 @@ TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWit
 
 // The editor's zoom: the panel, its zones and its chips take the GUI's scale,
 // and every chip lies inside the panel.
+TEST_F(SearchSuggestionsWindowTest, ARowChosenInTheListClosesTheSuggestions)
+{
+    PresetBrowser& panel = Find<PresetBrowser>("Smart_preset_browser");
+    const std::pair<int, const char*> clicks[] = {{PresetBrowserResultList::kDoubleClick, "PAD"},
+                                                  {PresetBrowserResultList::kClick, "warm"}};
+    for (const auto& [kind, text] : clicks)
+    {
+        Type(text);
+        ASSERT_TRUE(Dialog().IsShown());
+        panel.OnRowActivated(0, kind);
+        // The second click of a double click leaves everything to the first.
+        EXPECT_EQ(Dialog().IsShown(), kind == PresetBrowserResultList::kDoubleClick) << kind;
+    }
+}
+
 TEST_F(SearchSuggestionsWindowTest, AtEachZoomTheZonesAndChipsScaleAndStayInsideThePanel)
 {
     constexpr int kDialogWidth = 400;

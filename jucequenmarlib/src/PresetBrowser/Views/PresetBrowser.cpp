@@ -65,6 +65,8 @@ PresetBrowser::~PresetBrowser()
             panel->RemoveListener(this);
     if (mClearButton != nullptr)
         mClearButton->RemoveListener(this);
+    if (mMessageButton != nullptr)
+        mMessageButton->RemoveListener(this);
     UncoverSiblings();
     Unbind();
     if (mResultList != nullptr)
@@ -115,6 +117,12 @@ void PresetBrowser::UpdateAfterChildrenLoading()
                        : nullptr;
     if (mClearButton != nullptr)
         mClearButton->AddListener(this);
+    if (DeclarativeUI::SmartComponent* message = FindChild(kMessageButtonName, true);
+        dynamic_cast<ButtonBase*>(message) != nullptr)
+    {
+        mMessageButton = message;
+        message->AddListener(this);
+    }
     mFilterPanels.clear();
     for (const char* panelName : {kGridFilterPanelName, kAnimatedFilterPanelName})
         if (DeclarativeUI::SmartComponent* panel = FindChild(panelName, true))
@@ -374,6 +382,9 @@ void PresetBrowser::OnRowActivated(int row, int kind)
     mController.LoadPresetAtRow(row);
     mPresetManager.AddUsageEventWithContent("Preset", "Clicked",
                                             mController.GetModel().GetCurrentPreset().ToJson(), 1);
+    // The chosen row answers the search: its suggestions have had their turn.
+    if (mSearchBar != nullptr)
+        mSearchBar->HideSuggestions();
 }
 
 void PresetBrowser::OnSelectionChanged()

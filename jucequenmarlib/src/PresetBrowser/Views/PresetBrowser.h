@@ -51,6 +51,7 @@ public:
     static constexpr const char* kAnimatedFilterPanelName = "Animated Filter Panel";
     /// Optional: the button that empties the search bar.
     static constexpr const char* kClearButtonName = "clear_searchbar_button";
+    static constexpr const char* kMessageButtonName = "PRL Message";
     static constexpr const char* kMissingFilesMessage =
         "Some files are missing\nSoftware can be used but you might miss some content.";
     /// The result list's sort kinds (the model's).
@@ -67,6 +68,12 @@ public:
     static int SortKindOfThirdColumn(int kind);
     /// Optional: a label that shows how many presets are listed (and selected).
     static constexpr const char* kCountLabelName = "PRL Count";
+    /// Optional, anywhere in the GUI: shows the instrument's picture, found
+    /// in this folder under the instrument's catalogue name.
+    static constexpr const char* kInstrumentPictureName = "Info Beauty Shot";
+    static constexpr const char* kInstrumentPicturesFolder =
+        "__SHARED__/images/lumo8_images/bmp/__SIZE__/instruments/";
+    static constexpr const char* kInstrumentPictureExtension = ".png";
 
     /// "1 preset", "2 presets", "2 presets ( 2 selected )": the selection only from two rows on.
     static std::string CountText(std::size_t selected, std::size_t total);
@@ -171,6 +178,7 @@ private:
     void FocusSearchBar(bool selectAll);
     /// The User Filter Button tells a screen reader which presets the list filters.
     void AnnounceUserFilter(bool on);
+    void ShowInstrumentPicture(const DeclarativeUI::SShared& shared);
     SmartFilledController& FilterOfCategory(int category) const;
     void RefreshList();
     void SetPreference(const char* key, float value);
@@ -198,6 +206,8 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
     std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mFilterPanels;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mClearButton;
+    /// The list's optional message button ("PRL Message"): listened to, its notices change nothing.
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mMessageButton;
     MessagePopup* mMessagePopup = nullptr;
     FilterItemDescription mShownDescription;
     int mPreviousSort = kSortName;

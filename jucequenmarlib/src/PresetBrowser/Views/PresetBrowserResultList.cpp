@@ -18,6 +18,7 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,9 @@ void PresetBrowserResultList::InitAfterAllGUILoaded()
         mTextInputPopup = FindShared(*mShared, kTextInputPopupName);
         mShared = nullptr;
     }
+    auto* zoomable = findParentComponentOfClass<ZoomableComponent>();
+    if (zoomable != nullptr && zoomable->GetAttachedName() == getName().toStdString())
+        mScrollOwner = zoomable;
     EmitRowCount();
 }
 
@@ -761,7 +765,16 @@ void PresetBrowserResultList::OpenRecommendation()
 {
     if (mDragging)
         return;
+    const juce::Component::SafePointer<juce::Component> self(this);
     mOpenRecommendation();
+    if (self == nullptr)
+        return;
+    // The recommendation opens beside the chosen preset: its row goes to the top of the view.
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.empty() || mScrollOwner == nullptr)
+        return;
+    QuenmarViewport& view = mScrollOwner->GetViewport();
+    view.setViewPosition(view.getViewPositionX(), rows.front() * mList.getRowHeight());
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -20,6 +20,7 @@ namespace DeclarativeUI
 class SShared;
 }
 class PresetBrowserController;
+class ZoomableComponent;
 class PresetBrowserModel;
 
 /// One row of the preset result list as it is drawn.
@@ -228,6 +229,8 @@ private:
     DeclarativeUI::SShared* mShared = nullptr;
     juce::Component::SafePointer<juce::Component> mMessagePopup;
     juce::Component::SafePointer<juce::Component> mTextInputPopup;
+    /// The scrolling container the list is attached to, when there is one.
+    juce::Component::SafePointer<ZoomableComponent> mScrollOwner;
     std::string mRowCountText;
     bool mPlaylistsEnabled = true;
     bool mDragging = false;

@@ -2,6 +2,7 @@
 // result-list settings the preferences keep.
 #include "PresetBrowser/Views/PresetBrowser.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -192,6 +193,7 @@ void PresetBrowser::InitAfterAllGUILoaded()
         const auto found = shared->GetComponents().find(PopupsHelper::kMessagePopupName);
         mMessagePopup =
             found != shared->GetComponents().end() ? dynamic_cast<MessagePopup*>(found->second) : nullptr;
+        ShowInstrumentPicture(*shared);
     }
     for (int category = 0; category < kFilterCategoryCount; ++category)
         FilterOfCategory(category).mWantsMatchingNames = false;
@@ -199,6 +201,22 @@ void PresetBrowser::InitAfterAllGUILoaded()
     ShowMidiController(mController.GetMidiControllerName(),
                        mController.GetHardwareBrowseOptions().ShowLinkButton);
     ShowMidiFocusState(mController.GetMidiFocusButtonState());
+}
+
+void PresetBrowser::ShowInstrumentPicture(const DeclarativeUI::SShared& shared)
+{
+    const auto found = shared.GetComponents().find(kInstrumentPictureName);
+    auto* picture = found != shared.GetComponents().end()
+                        ? dynamic_cast<DeclarativeUI::SmartComponent*>(found->second)
+                        : nullptr;
+    if (picture == nullptr)
+        return;
+    const std::string path = std::string(kInstrumentPicturesFolder) +
+                             GetInstrumentTableName(static_cast<unsigned>(kProductInstrumentId)) +
+                             kInstrumentPictureExtension;
+    constexpr int kPreload = 1;
+    picture->SetImagePath("bg-image", path, kPreload);
+    picture->repaint();
 }
 
 void PresetBrowser::AnnounceUserFilter(bool on)

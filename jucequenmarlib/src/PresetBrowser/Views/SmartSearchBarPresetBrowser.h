@@ -69,6 +69,8 @@ public:
     /// panel, or with another component of that name, raises a CException.
     void InitAfterAllGUILoaded() override;
     SearchResultDialog* GetSuggestions() const;
+    /// Closes the suggestions panel when it shows (a preset chosen elsewhere).
+    void HideSuggestions();
 
     /// Puts the chip's filter in force (or takes it away when it already is),
     /// empties the text, searches at once and gives the result list the
@@ -114,7 +116,6 @@ private:
     /// The chosen suggestion, or the text's first preset.
     void Validate();
     void UpdateSuggestions();
-    void HideSuggestions();
     /// "FilterValidated" (1), "FilterValidated" (0), "FilterValidatedVoid";
     /// false when a slot destroyed the bar.
     bool EmitValidated();
