@@ -976,6 +976,36 @@ TEST_F(BrowserPanelWindowTest, TheRecommendationBringsTheChosenRowToTheTopOfItsS
         << "the first chosen row's top is the view's top";
 }
 
+TEST_F(BrowserPanelWindowTest, TheRowsTellAScreenReaderWhatWasFoundOrChosenWhenTheyTakeTheKeys)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    std::vector<std::string> counts;
+    boost::signals2::scoped_connection counting =
+        PanelSignal<const std::string&>(List(), "NbPresetsChanged")
+            .connect([&counts](const std::string& text) { counts.push_back(text); });
+    const auto takeTheKeys = [this]
+    {
+        Find<DeclarativeUI::SmartComponent>("searchbar").grabKeyboardFocus();
+        List().FocusList();
+        DeclarativeUI::Testing::PumpMessages(20);
+    };
+    List().SetSelectedRow(-1, false);
+    takeTheKeys();
+    EXPECT_EQ(List().getTitle().toStdString(), "6 presets found");
+    EXPECT_EQ(counts, std::vector<std::string>{"6 presets"});
+
+    List().SetSelectedRow(2, false);
+    List().SetFavorite({2}, true);
+    takeTheKeys();
+    EXPECT_EQ(List().getTitle().toStdString(), kAllNames[2] + ", liked");
+
+    // Choosing a bank names it before the count.
+    List().SetSelectedRow(-1, false);
+    List().UpdateAccessibilityText("Voltage Garden", false);
+    EXPECT_EQ(List().getTitle().toStdString(), "Voltage Garden presets, 6 presets found");
+}
+
 std::vector<std::string> gAnnounced;
 
 // Ctrl+1...9 sets or takes off the tag of that place on the selected presets,

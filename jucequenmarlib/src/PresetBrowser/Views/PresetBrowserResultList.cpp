@@ -243,6 +243,42 @@ void PresetBrowserResultList::FocusList()
     mList.grabKeyboardFocus();
 }
 
+void PresetBrowserResultList::UpdateAccessibilityText(const std::string& prefix, bool force)
+{
+    const bool notify = hasKeyboardFocus(true);
+    const std::vector<int> selected = GetSelectedRows();
+    if (selected.empty())
+    {
+        const std::string title = (prefix.empty() ? std::string() : prefix + " presets, ") +
+                                  std::to_string(mRows.size()) + " presets found";
+        SetAccessibilityTexts(title, getHelpText().toStdString(), "", notify);
+        return;
+    }
+    if (!IsValidRow(selected.back()))
+        return;
+    const SBrowserRow& row = mRows[static_cast<std::size_t>(selected.back())];
+    const std::string title = row.mName + (row.mFavorite ? ", liked" : "");
+    if (force || title != getTitle().toStdString())
+        SetAccessibilityTexts(title, "", "", notify);
+}
+
+void PresetBrowserResultList::focusOfChildComponentChanged(juce::Component::FocusChangeType cause)
+{
+    SmartComponent::focusOfChildComponentChanged(cause);
+    const bool focused = hasKeyboardFocus(true);
+    const bool gained = focused && !mHadFocus;
+    mHadFocus = focused;
+    if (!gained)
+        return;
+    const juce::Component::SafePointer<juce::Component> self(this);
+    UpdateAccessibilityText(mBrowser.mController != nullptr
+                                ? mBrowser.mController->GetTagsModel().GetCurrentTagName()
+                                : std::string(),
+                            false);
+    if (self != nullptr)
+        EmitRowCount();
+}
+
 void PresetBrowserResultList::SelectFirstRowAndFocus(bool reportClick)
 {
     const juce::Component::SafePointer<PresetBrowserResultList> alive(this);

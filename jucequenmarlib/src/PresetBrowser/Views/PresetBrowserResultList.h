@@ -161,6 +161,11 @@ public:
     int GetFirstShownRow() const { return mList.getRowContainingPosition(0, 0); }
     /// Makes the list visible and gives it the keyboard focus.
     void FocusList();
+    /// What a screen reader reads: without a selection the number of presets
+    /// found (after "<prefix> presets, " for a prefix), else the last chosen
+    /// preset's name (", liked" when liked), applied when it changed or when
+    /// forced. The reader hears it only while the list has the keyboard.
+    void UpdateAccessibilityText(const std::string& prefix, bool force);
     /// With rows: row 0 selected (scrolled to, the listener told) and, when
     /// asked, reported clicked as a click on it would (which loads it); then,
     /// rows or not, the keyboard focus.
@@ -188,6 +193,8 @@ public:
     void mouseUp(const juce::MouseEvent& event) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    /// The keyboard coming to the rows: the screen reader's texts, then the count.
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
     /// Finds the GUI's shared message and text-input pop-ups.
     void InitAfterAllGUILoaded() override;
 
@@ -231,6 +238,8 @@ private:
     juce::Component::SafePointer<juce::Component> mTextInputPopup;
     /// The scrolling container the list is attached to, when there is one.
     juce::Component::SafePointer<ZoomableComponent> mScrollOwner;
+    /// Whether the rows held the keyboard at the last focus change.
+    bool mHadFocus = false;
     std::string mRowCountText;
     bool mPlaylistsEnabled = true;
     bool mDragging = false;

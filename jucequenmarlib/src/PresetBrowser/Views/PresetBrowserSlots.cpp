@@ -333,7 +333,10 @@ void PresetBrowser::SelectPack(const std::string& pack, bool closePanels)
         mSetBankImage(packs.GetImageForName(pack));
     }
     if (mResultList != nullptr)
+    {
+        mResultList->UpdateAccessibilityText(pack, false);
         mResultList->FocusList();
+    }
 }
 
 void PresetBrowser::RefreshList()
