@@ -133,14 +133,21 @@ TEST_F(ParamDataFunctionEditorTest, ClampsOrRefusesMalformedRecords)
 TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
 {
     mModel.Discrete(kSustain, 32);
-    auto& editor = Editor("", Param(kSustain, "sustain-point"));
+    auto& editor = Editor(R"(point-color="0xFF30FF30" unselected-fill-point-color="0xFF101010" )"
+                          R"(selected-fill-point-color="0xFFE0E0E0")",
+                          Param(kSustain, "sustain-point"));
     Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
     editor.SetFunctionMode(1);
     editor.SetSustainIndex(1);
     Edits().clear();
     editor.mouseDown(At(editor, 20.0f, 30.0f, 20.0f, 30.0f));
-    editor.mouseUp(At(editor, 20.0f, 30.0f, 20.0f, 30.0f));
     ASSERT_EQ(editor.GetPoints().size(), 3u);
+    // The new point, taken by the same gesture, is filled with its outline and circled.
+    const DraggablePoint& added = *editor.GetPoints()[0].point;
+    EXPECT_EQ(added.GetStyle().mFillColour, juce::Colour(0xFF30FF30u));
+    EXPECT_TRUE(added.IsCircled());
+    editor.mouseUp(At(editor, 20.0f, 30.0f, 20.0f, 30.0f));
+    EXPECT_FALSE(added.IsCircled()) << "not selected, and the mouse is not over it";
     EXPECT_FALSE(Edits().empty());
     std::uint32_t count = 0;
     std::memcpy(&count, Stored().data(), sizeof count);
@@ -186,7 +193,10 @@ TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)
 
 TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelectionTogether)
 {
-    auto& editor = Editor();
+    const juce::Colour rest{0xFF101010u};
+    const juce::Colour pressed{0xFFE0E0E0u};
+    auto& editor =
+        Editor(R"(unselected-fill-point-color="0xFF101010" selected-fill-point-color="0xFFE0E0E0")");
     // Points at screen x 28, 108 and 188, all at y 58.
     Load(editor, StoredFunctionBlock(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
     DeclarativeUI::MouseEventSpec spec;
@@ -208,6 +218,12 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
     EXPECT_FLOAT_EQ(editor.GetPoints()[0].screenY, 78.0f);
     EXPECT_FLOAT_EQ(editor.GetPoints()[1].screenY, 78.0f);
     EXPECT_FLOAT_EQ(editor.GetPoints()[2].screenY, 58.0f);
+    // The whole selection shows the pressed fill while it is dragged, and the rest fill after.
+    EXPECT_EQ(editor.GetPoints()[0].point->GetStyle().mFillColour, pressed);
+    EXPECT_EQ(editor.GetPoints()[1].point->GetStyle().mFillColour, pressed);
+    EXPECT_EQ(editor.GetPoints()[2].point->GetStyle().mFillColour, rest);
+    first.mouseUp(At(first, 8.0f, 28.0f, 8.0f, 8.0f));
+    EXPECT_EQ(editor.GetPoints()[1].point->GetStyle().mFillColour, rest);
 }
 
 TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)

@@ -675,7 +675,14 @@ void FunctionEditor::mouseDown(const juce::MouseEvent& event)
     if (mCurrentPoint != nullptr)
     {
         mPoints.MovePoint(*mCurrentPoint, event.position.x, event.position.y, false);
+        // The same gesture drags the new point.
         mCurrentPoint->mouseDown(event.getEventRelativeTo(mCurrentPoint));
+        DraggablePoint::PointStyle style = mCurrentPoint->GetStyle();
+        style.mFill = true;
+        style.mFillColour = OutlineOf(static_cast<std::size_t>(mCurrentPoint->GetIndex()));
+        mCurrentPoint->ApplyStyle(style);
+        if (mSelectedPointCircleAround)
+            mCurrentPoint->SetCircled(true);
     }
 }
 
@@ -704,7 +711,9 @@ void FunctionEditor::mouseUp(const juce::MouseEvent& event)
     if (mCurrentPoint != nullptr && mDrawMode == 0)
     {
         mCurrentPoint->mouseUp(event.getEventRelativeTo(mCurrentPoint));
-        mCurrentPoint->SetCircled(IsSelected(mCurrentPoint));
+        // Under the mouse the point keeps its hover circle.
+        if (!mCurrentPoint->isMouseOver())
+            mCurrentPoint->SetCircled(IsSelected(mCurrentPoint));
     }
     mRubberBand = {};
     mDrawing = false;
@@ -1049,7 +1058,13 @@ void FunctionEditor::PointPressed(int index, juce::Point<int>, const juce::Mouse
     point->ApplyStyle(style);
     mDragOrigins.clear();
     for (DraggablePoint* selected : mSelectedPoints)
+    {
         mDragOrigins.emplace_back(selected, selected->GetCentre());
+        DraggablePoint::PointStyle selectedStyle = selected->GetStyle();
+        selectedStyle.mFill = true;
+        selectedStyle.mFillColour = mSelectedFillColour;
+        selected->ApplyStyle(selectedStyle);
+    }
 }
 
 void FunctionEditor::PointDoubleClicked(int index, const juce::MouseEvent& event)
