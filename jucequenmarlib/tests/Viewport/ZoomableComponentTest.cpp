@@ -385,6 +385,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {10, 10, 200, 100},
                  {0, 0, 200, 150}}));
 
+/// Counts the OpenGL context announcements it hears.
+class ContextCounter : public DeclarativeUI::SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void OnOpenGLContextCreated() override { ++mCreated; }
+    void OnOpenGLContextClosing() override { ++mClosing; }
+    int mCreated = 0;
+    int mClosing = 0;
+};
+
+TEST_F(ZoomableTest, TheContentInsideTheViewportHearsOfTheOpenGLContext)
+{
+    BuildZoom();
+    auto& content = Find<DeclarativeUI::SmartComponent>("Content");
+    ContextCounter counter("Counter");
+    content.addChildComponent(counter);
+    // As the view tells its tree when its context comes and goes.
+    mRoot->OnOpenGLContextCreated();
+    mRoot->OnOpenGLContextClosing();
+    EXPECT_EQ(counter.mCreated, 1) << "a widget of the content can build its GL objects";
+    EXPECT_EQ(counter.mClosing, 1) << "and release them while the context is current";
+    content.removeChildComponent(&counter);
+}
+
 // ---- Header and painting --------------------------------------------------------------------------------
 
 TEST_F(ZoomableTest, ATopHeaderFollowsTheHorizontalScrollAndStaysOnTop)

@@ -283,6 +283,21 @@ void ZoomableComponent::RenderOpenGLTree(juce::Point<int> offset)
     context->PopClip();
 }
 
+void ZoomableComponent::OnOpenGLContextCreated()
+{
+    SmartComponent::OnOpenGLContextCreated();
+    // The viewport holds the content, so the children walk does not reach it.
+    if (auto* attached = dynamic_cast<SmartComponent*>(mAttached))
+        attached->OnOpenGLContextCreated();
+}
+
+void ZoomableComponent::OnOpenGLContextClosing()
+{
+    SmartComponent::OnOpenGLContextClosing();
+    if (auto* attached = dynamic_cast<SmartComponent*>(mAttached))
+        attached->OnOpenGLContextClosing();
+}
+
 // ---- Layout -----------------------------------------------------------------------------------------
 
 void ZoomableComponent::LayoutChildren()

@@ -121,6 +121,8 @@ public:
     void setVisible(bool shouldBeVisible) override;
     void PropagateVisibility(bool showing) override;
     void RenderOpenGLTree(juce::Point<int> offset) override;
+    void OnOpenGLContextCreated() override;
+    void OnOpenGLContextClosing() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
