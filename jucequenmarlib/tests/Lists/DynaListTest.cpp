@@ -6,7 +6,10 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/displays/Spinner.h"
+#include "widgets/displays2/Shadower.h"
 #include "widgets/lists/DynaList.h"
+#include "widgets/panels/StatusBar.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -55,6 +58,10 @@ TEST_F(DynaListTest, CopiesAreNamedByIndexAndTheSlotsGrowAndShrinkTheList)
     EXPECT_NE(dynamic_cast<Button*>(list.FindChild("0Press", true)), nullptr)
         << "a button copies as a button";
     EXPECT_TRUE(list.GetElements()[0]->isVisible());
+    // On screen: each copy inside the list, each copied child inside its copy.
+    EXPECT_EQ(list.GetElements()[0]->getParentComponent(), &list);
+    EXPECT_EQ(list.FindChild("0Press", true)->getParentComponent(), list.GetElements()[0]);
+    EXPECT_TRUE(list.FindChild("0Press", true)->isVisible());
     // Vertical: gap + each visible element with its gap.
     EXPECT_EQ(list.getHeight(), 4 + 2 * (4 + 20));
 
@@ -95,6 +102,29 @@ TEST_F(DynaListTest, EachCopyConnectsItsOwnSignalsAndTheCopyItself)
     SmartComponent* row0 = list.GetElements()[0];
     row0->mouseDown(Event(*row0));
     EXPECT_FALSE(row0->isVisible()) << "a name equal to the copy's is the copy itself";
+}
+
+TEST_F(DynaListTest, ShadowsSpinnersAndProgressBarsCopyAsTheirOwnKind)
+{
+    mRegistry.GetComponents().clear();
+    DynaList& list =
+        Build<DynaList>(R"(<dynalist x="0" y="0" w="100" h="100" template-comp="Row" initial-nb-elem="1">)"
+                        R"(<smartcomponent title="Row" x="0" y="0" w="60" h="20">)"
+                        R"(<shadower title="Shade" x="0" y="0" w="20" h="20" radius="5" off-x="2" off-y="3">)"
+                        R"(<spinner title="Busy" x="0" y="0" w="20" h="20" period="2"/></shadower>)"
+                        R"(<progressbar title="Bar" x="20" y="0" w="40" h="20"/></smartcomponent>)"
+                        "</dynalist>");
+    auto* shade = dynamic_cast<Shadower*>(list.FindChild("0Shade", true));
+    ASSERT_NE(shade, nullptr);
+    const Shadower::Settings settings = shade->GetPixelSettings();
+    EXPECT_FLOAT_EQ(settings.radius, 5.0f);
+    EXPECT_FLOAT_EQ(settings.offsetX, 2.0f);
+    EXPECT_FLOAT_EQ(settings.offsetY, 3.0f);
+    EXPECT_EQ(shade->CurrentShadow().radius, 5) << "the copy's shadow is the template's";
+    auto* busy = dynamic_cast<Spinner*>(list.FindChild("0Busy", true));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FLOAT_EQ(busy->GetPeriodSeconds(), 2.0f);
+    EXPECT_NE(dynamic_cast<ProgressBar*>(list.FindChild("0Bar", true)), nullptr);
 }
 
 TEST_F(DynaListTest, TheGridWrapsAtTheListsWidthAndPlacesAnyFirstElement)

@@ -73,11 +73,12 @@ SmartComponent* Shadower::Child() const
 void Shadower::UpdateAfterChildrenLoading()
 {
     const float h = static_cast<float>(getHeight());
-    if (h > 0.0f)
+    if (h > 0.0f && !mRelativeSizes)
     {
         mSettings.radius /= h;
         mSettings.offsetX /= h;
         mSettings.offsetY /= h;
+        mRelativeSizes = true;
     }
     mWatched = OnlyChild(*this, "Shadower");
     if (mWatched != nullptr)
@@ -85,6 +86,19 @@ void Shadower::UpdateAfterChildrenLoading()
         mWatched->AddListener(this);
         mShadowShown = ComputeShadowShown();
     }
+}
+
+Shadower::Settings Shadower::GetPixelSettings() const
+{
+    Settings pixels = mSettings;
+    if (mRelativeSizes)
+    {
+        const float h = static_cast<float>(getHeight());
+        pixels.radius *= h;
+        pixels.offsetX *= h;
+        pixels.offsetY *= h;
+    }
+    return pixels;
 }
 
 bool Shadower::ComputeShadowShown() const

@@ -51,6 +51,8 @@ public:
     void onSmartComponentVisibilityChanged(DeclarativeUI::SmartComponent* component, bool showing) override;
 
     bool IsShadowShown() const { return mShadowShown; }
+    /// The settings it was made with: sizes in pixels at its current height.
+    Settings GetPixelSettings() const;
     /// The drop shadow for the current height (radius and offset in pixels).
     juce::DropShadow CurrentShadow() const;
 
@@ -60,6 +62,8 @@ private:
 
     bool mShadowShown = true;
     Settings mSettings;
+    /// The sizes are fractions of the height once the child is loaded.
+    bool mRelativeSizes = false;
     DeclarativeUI::SmartComponent* mWatched = nullptr;
 };
 

@@ -10,6 +10,9 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/displays/Spinner.h"
+#include "widgets/displays2/Shadower.h"
+#include "widgets/panels/StatusBar.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -137,6 +140,12 @@ std::unique_ptr<SmartComponent> DynaList::CopyComponent(const SmartComponent& so
     std::unique_ptr<SmartComponent> copy;
     if (const auto* button = dynamic_cast<const Button*>(&source))
         copy = std::make_unique<Button>(name, button->IsToggle());
+    else if (const auto* shadower = dynamic_cast<const Shadower*>(&source))
+        copy = std::make_unique<Shadower>(name, shadower->GetPixelSettings());
+    else if (dynamic_cast<const ProgressBar*>(&source) != nullptr)
+        copy = std::make_unique<ProgressBar>(name);
+    else if (const auto* spinner = dynamic_cast<const Spinner*>(&source))
+        copy = std::make_unique<Spinner>(name, spinner->GetPeriodSeconds());
     else if (dynamic_cast<const DeclarativeUI::SmartComponentMouseGroup*>(&source) != nullptr)
         copy = std::make_unique<DeclarativeUI::SmartComponentMouseGroup>(name);
     else if (dynamic_cast<const DeclarativeUI::Flex*>(&source) != nullptr)
@@ -153,6 +162,8 @@ std::unique_ptr<SmartComponent> DynaList::CopyComponent(const SmartComponent& so
         if (child == nullptr)
             continue;
         SmartComponent* added = copy->AddSmartChild(CopyComponent(*child, suffix));
+        copy->addChildComponent(added);
+        added->setVisible(child->isVisible());
         added->UpdateAfterChildrenLoading();
         added->SetRenderContext(FindRenderContext());
     }
@@ -191,6 +202,7 @@ void DynaList::EmplaceBack()
     std::unique_ptr<SmartComponent> copy = CopyComponent(*mTemplate, suffix);
     copy->setVisible(true);
     SmartComponent* element = AddSmartChild(std::move(copy));
+    addChildComponent(element);
     mElements.push_back(element);
     element->AddListener(this);
     element->UpdateAfterChildrenLoading();
