@@ -602,7 +602,7 @@ void PresetBrowserController::ApplyPendingPlaylist()
         return;
     mPlaylistController->SetCurrentPlaylist(pending.mName);
     if (pending.mEntry && !mPlaylistController->SelectEntryById(*pending.mEntry))
-        mPlaylistController->SelectEntry(0, 0, true);
+        mPlaylistController->SelectSongPreset(0, 0, true);
 }
 
 bool PresetBrowserController::IsPlaylistModeActive() const

@@ -66,13 +66,15 @@ public:
     virtual ~IPlaylistController() = default;
 
     virtual std::string GetCurrentPlaylistName() const = 0;
-    /// Empty when no entry is current.
+    /// The identifier of the copy loaded (or marked) last, kept across
+    /// rebuilds of the list; empty when none.
     virtual std::string GetCurrentEntryId() const = 0;
     /// Whether the preset database knows a playlist of that name for the instrument.
     virtual bool HasPlaylistNamed(const std::string& name) const = 0;
     /// Makes the playlist current and loads it (nothing when it is current already).
     virtual void SetCurrentPlaylist(const std::string& name) = 0;
-    /// Selects the current playlist's entry with that identifier; false when none has it.
+    /// Marks the current playlist's entry with that copy identifier current,
+    /// without loading it; false when none has it.
     virtual bool SelectEntryById(const std::string& entryId) = 0;
     virtual void SelectEntry(int playlistIndex, int entryIndex, bool notify) = 0;
 

@@ -159,14 +159,17 @@ void PlaylistController::NotifyHighlight()
 
 std::string PlaylistController::GetCurrentEntryId() const
 {
-    if (!IsPresetEntry(mCurrentEntry) || mStore == nullptr)
-        return {};
-    return mStore->GetRelativePresetPath(mEntries[static_cast<std::size_t>(mCurrentEntry)].mPath);
+    return mPendingUuid;
 }
 
 bool PlaylistController::SelectEntryById(const std::string& entryId)
 {
-    if (entryId.empty() || mStore == nullptr)
+    if (entryId.empty())
+        return false;
+    if (SelectEntryByUuid(entryId))
+        return true;
+    // States saved before kept the copy's path relative to the presets folder.
+    if (mStore == nullptr)
         return false;
     for (std::size_t i = 0; i < mEntries.size(); ++i)
     {

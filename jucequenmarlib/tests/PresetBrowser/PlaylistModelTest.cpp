@@ -268,6 +268,44 @@ TEST_F(PlaylistModelTest, LoadingStepsOverHeadersAndStopsAtBothEnds)
     EXPECT_TRUE(Controller().GetPendingUuid().empty());
 }
 
+// The plug-in state keeps the loaded copy's identifier; a restore marks that
+// copy current again in its own playlist, or that playlist's first preset.
+TEST_F(PlaylistModelTest, TheSavedPositionIsTheLoadedCopyAndIsRestoredInItsOwnPlaylist)
+{
+    MakePlaylist("Earlier", {FileOf("Voltage Garden", "Cobalt Lead", true)}, {});
+    OpenGig();
+    ASSERT_EQ((std::vector<std::string>{"Earlier", "Gig"}), Controller().GetPlaylistNames());
+    EXPECT_TRUE(Controller().GetCurrentEntryId().empty()) << "nothing loaded yet";
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(4, false));
+    const std::string saved = Controller().GetCurrentEntryId();
+    EXPECT_EQ(Entry(4).mUuid, saved);
+    const std::string olderForm = mController.GetPlaylistStore().GetRelativePresetPath(Entry(2).mPath);
+
+    struct Case
+    {
+        const char* mWhat;
+        std::string mEntry;
+        int mCurrent;
+    };
+    const std::vector<Case> cases = {
+        {"the saved copy", saved, 4},
+        {"a copy's path, as states kept it before", olderForm, 2},
+        {"a copy no longer there", "0000-0000-0000-0000", 1},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mWhat);
+        Controller().SetCurrentPlaylist("Earlier");
+        const std::size_t loads = mRequests.size();
+        mController.RestorePlaylistWhenReady("Gig", each.mEntry);
+        mController.OnDatabaseReady();
+        EXPECT_EQ("Gig", Controller().GetCurrentPlaylistName());
+        EXPECT_EQ(each.mCurrent, Controller().GetCurrentEntryIndex());
+        EXPECT_EQ(Entry(each.mCurrent).mUuid, Controller().GetCurrentEntryId());
+        EXPECT_EQ(loads, mRequests.size()) << "a restore marks the entry and loads nothing";
+    }
+}
+
 TEST_F(PlaylistModelTest, AHeaderKeepsThePositionsAndTheViewsHearInOrder)
 {
     OpenGig();

@@ -471,7 +471,7 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
             if (const auto entry = data.find(StateKeys::kPlaylistEntry); entry != data.end())
             {
                 if (!playlists->SelectEntryById(entry->second))
-                    playlists->SelectEntry(0, 0, true);
+                    playlists->SelectSongPreset(0, 0, true);
             }
         }
         data.erase(StateKeys::kPlaylistEntry);

@@ -57,8 +57,14 @@ public:
     }
     void SelectEntry(int playlist, int entry, bool notify) override
     {
-        mCalls.push_back("first " + std::to_string(playlist) + " " + std::to_string(entry) + " " +
+        mCalls.push_back("entry at " + std::to_string(playlist) + " " + std::to_string(entry) + " " +
                          std::to_string(notify));
+    }
+    bool SelectSongPreset(int song, int preset, bool selectOnly) override
+    {
+        mCalls.push_back("first " + std::to_string(song) + " " + std::to_string(preset) + " " +
+                         std::to_string(selectOnly));
+        return true;
     }
 
     std::string mCurrent;
