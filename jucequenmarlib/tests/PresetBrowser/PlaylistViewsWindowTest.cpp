@@ -73,7 +73,9 @@ protected:
             "item-spacing=\"4\"/>"
             "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
             "text-color=\"0xFFFFFFFF\"/>"
-            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\"/>"
+            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\" "
+            "item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" text-color-grey=\"0xFFA0A0A8\" "
+            "text-fontsize=\"15\"/>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
             parts("MessagePopup") +
@@ -426,6 +428,45 @@ TEST_F(PlaylistViewsWindowTest, ThePanelShowsTheOpenPlaylistAndLoadsWhatIsClicke
     mMenu->OnItemMenuResult(mMenu->GetItem(0)->mPlaylist, PlaylistsMenu::kDelete);
     mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
     EXPECT_EQ(0u, mPanel->GetRowCount());
+}
+
+// The rows take their looks from the panel's description: the grey of the
+// numbers and types, the panel's font (larger for song headers) and the item
+// height; the panel is as high as its rows, and never lower than 10 pixels.
+TEST_F(PlaylistViewsWindowTest, RowsTakeThePanelsLooksAndThePanelIsAsHighAsItsRows)
+{
+    std::string error;
+    std::string name = "Gig";
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false)) << error;
+    std::string song = "A";
+    ASSERT_TRUE(Playlists().AddSong("Gig", song, error, false)) << error;
+    Playlists().AddPresetFiles(
+        {(mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Factory" / "Voltage Garden" / "Amber Bass")
+             .generic_string()},
+        "Gig");
+    Show();
+    EXPECT_EQ(0u, mPanel->GetRowCount());
+    EXPECT_EQ(10, mPanel->getHeight()) << "an empty panel without a minimum-height component";
+
+    ClickAt(ItemCentre(0));
+    ASSERT_EQ(2u, mPanel->GetRowCount());
+    auto* header = dynamic_cast<SongDetailComponent*>(mPanel->GetRow(0));
+    auto* preset = dynamic_cast<PresetsDetailComponent*>(mPanel->GetRow(1));
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(juce::Colour(0xFFA0A0A8), preset->mSecondaryColour);
+    EXPECT_FLOAT_EQ(15.0f, preset->GetTextPart().GetScaledFontSize());
+    EXPECT_FLOAT_EQ(15.0f * 1.3f, header->GetTextPart().GetScaledFontSize());
+    for (std::size_t row = 0; row < mPanel->GetRowCount(); ++row)
+        EXPECT_EQ(juce::Rectangle<int>(0, 26 * static_cast<int>(row), 380, 26),
+                  mPanel->GetRow(row)->getBounds())
+            << row;
+    EXPECT_EQ(2 * 26, mPanel->getHeight());
+
+    mMenu->OnItemMenuResult(mMenu->GetItem(0)->mPlaylist, PlaylistsMenu::kDelete);
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
+    EXPECT_EQ(0u, mPanel->GetRowCount());
+    EXPECT_EQ(10, mPanel->getHeight());
 }
 
 } // namespace

@@ -16,15 +16,17 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const juce::Colour kRowBackground{0xFF26262C};
-const juce::Colour kSongBackground{0xFF34343C};
-const juce::Colour kSelectedBackground{0xFF3A6EA5};
-const juce::Colour kRowText{0xFFE8E8E8};
-const juce::Colour kSecondaryText{0xFF9A9AA2};
 /// An unavailable preset is drawn at half strength.
 constexpr float kUnavailableAlpha = 0.5f;
-constexpr float kTextInset = 8.0f;
-constexpr float kFontShare = 0.5f;
+/// The number column is this many unscaled pixels wider than the text "9999".
+constexpr float kNumberColumnMargin = 20.0f;
+constexpr const char* kWidestNumber = "9999";
+/// The name and the type take one third each of what the number leaves.
+constexpr int kTextColumns = 3;
+/// Song headers are written larger than their presets.
+constexpr float kSongFontFactor = 1.3f;
+/// The height of an empty panel without a minimum-height component.
+constexpr int kEmptyHeight = 10;
 
 } // namespace
 
@@ -33,24 +35,26 @@ constexpr float kFontShare = 0.5f;
 void PresetsDetailComponent::paint(juce::Graphics& g)
 {
     Button::paint(g);
+    const TextDrawable& text = GetTextPart();
     const float alpha = mPreset.mAvailable ? 1.0f : kUnavailableAlpha;
-    const float height = static_cast<float>(getHeight());
-    const juce::Font font(height * kFontShare, mPreset.mPlaceholder ? juce::Font::italic : juce::Font::plain);
+    const int height = getHeight();
+    const int left = static_cast<int>(text.GetBounds().getX());
+    const int area = getWidth() - 2 * left;
+    const juce::Justification justification(text.GetJustification());
+    juce::Font font = text.GetScaledFont();
+    const int numberWidth =
+        static_cast<int>(GetScale() * kNumberColumnMargin + font.getStringWidthFloat(kWidestNumber));
     g.setFont(font);
-    const float numberWidth = font.getStringWidthFloat("9999") + kTextInset;
-    const float column = (static_cast<float>(getWidth()) - 2.0f * kTextInset - numberWidth) / 3.0f;
-    float x = kTextInset;
     g.setColour(mSecondaryColour.withMultipliedAlpha(alpha));
-    g.drawText(std::to_string(mPreset.mIdx + 1), juce::Rectangle<float>(x, 0.0f, numberWidth, height),
-               juce::Justification::centredLeft);
-    x += numberWidth;
-    g.setColour((mPreset.mPlaceholder ? mSecondaryColour : kRowText).withMultipliedAlpha(alpha));
-    g.drawText(mPreset.mName, juce::Rectangle<float>(x, 0.0f, column, height),
-               juce::Justification::centredLeft);
-    x += column;
+    g.drawText(std::to_string(mPreset.mIdx + 1), left, 0, numberWidth, height, justification);
+
+    const int column = (area - numberWidth) / kTextColumns;
+    font.setItalic(mPreset.mPlaceholder);
+    g.setFont(font);
+    g.setColour((mPreset.mPlaceholder ? mSecondaryColour : text.GetColour()).withMultipliedAlpha(alpha));
+    g.drawText(mPreset.mName, left + numberWidth, 0, column, height, justification);
     g.setColour(mSecondaryColour.withMultipliedAlpha(alpha));
-    g.drawText(mPreset.mType, juce::Rectangle<float>(x, 0.0f, column, height),
-               juce::Justification::centredLeft);
+    g.drawText(mPreset.mType, left + numberWidth + column, 0, column, height, justification);
 }
 
 // ---- The panel -----------------------------------------------------------------------------------------
@@ -123,14 +127,10 @@ void PlaylistComponent::RebuildItems()
         }
         else
         {
-            row = std::make_unique<PresetsDetailComponent>(name, entry.mPreset, kSecondaryText);
+            row =
+                std::make_unique<PresetsDetailComponent>(name, entry.mPreset, juce::Colour(mTextColourGrey));
         }
-        Button& added = *row;
         AddItem(std::move(row));
-        added.SetBackgroundColourInactive(entry.mIsSong ? kSongBackground : kRowBackground);
-        added.SetActiveBackgroundColour(kSelectedBackground);
-        added.SetOffTextColour(kRowText);
-        added.SetOnTextColour(kRowText);
     }
     CurrentEntryChanged(mController->GetCurrentEntryIndex());
     RefreshItemStates();
@@ -140,16 +140,28 @@ void PlaylistComponent::RebuildItems()
 void PlaylistComponent::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    const int height = static_cast<int>(GetScale() * static_cast<float>(mItemHeight));
+    const float left = GetTextPart().GetBounds().getX();
     int y = 0;
     for (const auto& row : mItems)
     {
         if (!row->isVisible())
             continue;
-        row->setBounds(0, y, getWidth(), mItemHeight);
-        y += mItemHeight;
+        TextDrawable& text = row->GetTextPart();
+        text.SetBounds(text.GetBounds().withX(left));
+        text.SetFont(GetTextPart().GetFont());
+        const bool song = dynamic_cast<const SongDetailComponent*>(row.get()) != nullptr;
+        text.SetFontSize(GetTextPart().GetScaledFontSize() * (song ? kSongFontFactor : 1.0f));
+        row->setBounds(0, y, getWidth(), height);
+        row->repaint();
+        y += height;
     }
-    if (y > 0 && y != getHeight())
-        setSize(getWidth(), y);
+    const int minimum =
+        mMinimumHeightComponent != nullptr ? mMinimumHeightComponent->getHeight() : kEmptyHeight;
+    const int panelHeight = std::max(y, minimum);
+    if (panelHeight != getHeight())
+        setSize(getWidth(), panelHeight);
+    repaint();
 }
 
 void PlaylistComponent::ShowEntry(int index)
