@@ -310,6 +310,26 @@ TEST_F(PlaylistPanelEditingWindowTest, DeleteAsksFirstAndCopyPasteGoAfterTheSele
     EXPECT_FALSE(mPanel->keyPressed(juce::KeyPress('x', kCtrl, 'x')));
 }
 
+// Removing songs takes their copies' rows with them; the database entries that
+// no preset uses any more are swept then, as after any other deletion.
+TEST_F(PlaylistPanelEditingWindowTest, DeletingSongsSweepsTheEntriesNoPresetUsesAnyMore)
+{
+    Show();
+    Database& database = mController.GetModel().GetDatabase();
+    const auto designers = [&database]
+    { return database.QueryInt("SELECT COUNT(*) FROM Sound_Designers WHERE name = 'Nobody'"); };
+    ASSERT_EQ(0, database.Execute({"INSERT INTO Sound_Designers (name) VALUES ('Nobody')", {}}));
+    ASSERT_EQ(1, designers());
+
+    ClickRow(3);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Are you sure you want to delete 1 Song ?\n", mMessage->GetMessagePart()->GetText());
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
+    EXPECT_EQ((std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad"}), Songs());
+    EXPECT_EQ(0, designers());
+}
+
 TEST_F(PlaylistPanelEditingWindowTest, RowsDraggedInsideThePanelMoveAndSongsLandOnSongBoundaries)
 {
     Show();

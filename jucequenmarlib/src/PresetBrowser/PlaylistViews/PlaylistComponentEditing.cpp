@@ -7,6 +7,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "widgets/panels/OkCancelQuestion.h"
+#include "PresetBrowser/PlaylistViews/PlaylistViewController.h"
 #include "PresetBrowser/PlaylistViews/ViewportScroll.h"
 
 #include <algorithm>
@@ -58,6 +59,10 @@ bool PlaylistComponent::DeleteSelection(int count)
         for (const PlaylistSongEntry& song : mController->GetSongsOfEntries(rows))
             names.push_back(song.mName);
         mController->RemoveSongs(playlist, names);
+        // The songs' copies took their rows with them: entries only they used go too.
+        if (const DeclarativeUI::SShared* shared = GetSharedRegistry())
+            if (PresetBrowserController* browser = FindPresetBrowserController(*shared))
+                browser->CleanUnusedEntries(true);
     }
     mController->RefreshCurrentPlaylist();
     return true;

@@ -187,8 +187,8 @@ std::vector<std::pair<int, bool>> PlaylistComponent::GetRowMenuItems(int row) co
         items.emplace_back(kCopyRows, selection);
     items.emplace_back(kPasteRows, !mController->GetClipboard().empty() && PastePositionForRow(row) >= -1);
     items.emplace_back(kDeleteRows, selection);
-    // This system's playlists have no fixed slots.
-    if (mSelectionKind == kPresets)
+    // A grid of fixed slots has no room for duplicates.
+    if (mSelectionKind == kPresets && !mController->UsesFixedSlots())
         items.emplace_back(kDuplicateRows, selection);
     return items;
 }

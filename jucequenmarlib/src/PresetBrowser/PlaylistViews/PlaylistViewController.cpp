@@ -8,11 +8,16 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-std::optional<PlaylistController*> FindPlaylistController(DeclarativeUI::SShared& shared)
+PresetBrowserController* FindPresetBrowserController(const DeclarativeUI::SShared& shared)
 {
     IPresetManager* manager = shared.GetPresetManager();
-    auto* browser =
-        manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase()) : nullptr;
+    return manager != nullptr ? dynamic_cast<PresetBrowserController*>(manager->GetPresetDatabase())
+                              : nullptr;
+}
+
+std::optional<PlaylistController*> FindPlaylistController(DeclarativeUI::SShared& shared)
+{
+    PresetBrowserController* browser = FindPresetBrowserController(shared);
     if (browser == nullptr)
         return std::nullopt;
     return dynamic_cast<PlaylistController*>(browser->GetPlaylistController());

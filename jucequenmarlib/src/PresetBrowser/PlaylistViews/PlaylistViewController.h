@@ -5,6 +5,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 class PlaylistController;
+class PresetBrowserController;
 
 namespace DeclarativeUI
 {
@@ -15,5 +16,7 @@ class SShared;
 /// browser's (which may have none), found through the build's preset manager;
 /// nothing when the build has no preset browser (a view then stands in).
 std::optional<PlaylistController*> FindPlaylistController(DeclarativeUI::SShared& shared);
+/// The build's preset browser controller; null when it has none.
+PresetBrowserController* FindPresetBrowserController(const DeclarativeUI::SShared& shared);
 
 } // namespace Quenmar::JuceQuenmarLib
