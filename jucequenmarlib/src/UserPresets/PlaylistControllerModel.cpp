@@ -252,7 +252,7 @@ void PlaylistController::BuildFixedSlotEntries(const std::string& name, std::vec
             filler.mIdx = i;
             filler.mSongIdx = song.mIdx;
             filler.mSongName = song.mName;
-            filler.mUuid = RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+            filler.mUuid = PlaylistFile::NewPresetUuid();
             song.mPresets.push_back(filler);
             entries.push_back(PresetEntry(filler, song.mName));
         }

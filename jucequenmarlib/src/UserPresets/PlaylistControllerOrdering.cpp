@@ -235,7 +235,7 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
         const std::string fileName = fs::path(entry.mPath).filename().string();
         if (!PlaylistFile::IsUsableName(entry.mSongName) || !PlaylistFile::IsUsableName(fileName))
             return false;
-        const std::string uuid = RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+        const std::string uuid = PlaylistFile::NewPresetUuid();
         const fs::path folder = fs::path(file.GetFolder()) / entry.mSongName / uuid;
         const fs::path destination = folder / fileName;
         boost::system::error_code error;

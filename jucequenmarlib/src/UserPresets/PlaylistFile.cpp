@@ -141,6 +141,11 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
         Read();
 }
 
+std::string PlaylistFile::NewPresetUuid()
+{
+    return RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+}
+
 bool PlaylistFile::IsUsableName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
@@ -732,7 +737,7 @@ bool PlaylistFile::AddPresetToSong(const std::string& sourcePath, int song, int 
     const std::string name = boost::filesystem::path(sourcePath).filename().string();
     if (!IsUsableName(target.mName) || !IsUsableName(name))
         return false;
-    const std::string uuid = RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+    const std::string uuid = NewPresetUuid();
     const std::string destination =
         (boost::filesystem::path(GetFolder()) / target.mName / uuid / name).generic_string();
     PresetData preset;

@@ -183,6 +183,9 @@ public:
     static std::string PathFor(const std::string& presetsFolder, const std::string& instrumentFolder,
                                const std::string& name);
     static bool IsUsableName(const std::string& name);
+    /// A new identifier for a preset copy (also its folder's name): four
+    /// groups of four lower-case hexadecimal digits joined by "-".
+    static std::string NewPresetUuid();
     /// The full path of a preset path as the file stores it.
     static std::string FullPath(const std::string& presetsFolder, const std::string& storedPath);
 

@@ -23,7 +23,6 @@ namespace
 {
 
 const char* const kPlaylistsFolder = "Playlists";
-const char* const kUuidTemplate = "%%%%-%%%%-%%%%-%%%%";
 const char* const kScratchPrefix = "playlist-import-";
 
 /// Removes a folder this import made, whatever it holds.
@@ -51,7 +50,7 @@ std::map<std::pair<std::string, std::string>, std::string> PlanNewUuids(const fs
         for (const auto& copy : fs::directory_iterator(song.path()))
             if (!fs::is_symlink(copy.symlink_status()) && fs::is_directory(copy.status()))
                 plan[{song.path().filename().string(), copy.path().filename().string()}] =
-                    RandomizeHexPlaceholders(kUuidTemplate);
+                    PlaylistFile::NewPresetUuid();
     }
     return plan;
 }

@@ -21,8 +21,6 @@ namespace fs = boost::filesystem;
 namespace
 {
 
-const char* const kUuidTemplate = "%%%%-%%%%-%%%%-%%%%";
-
 std::string Attribute(const xml_tools::Node& node, const char* name, bool required)
 {
     const xml_tools::Attribute* attribute = node.first_attribute(name);
@@ -85,7 +83,7 @@ bool PlaylistLegacyImporter::ParseFromFile(std::vector<LegacyPlaylistInfo>& outI
             {
                 LegacyPresetInfo info;
                 info.mIdx = presetIndex;
-                info.mUuid = RandomizeHexPlaceholders(kUuidTemplate);
+                info.mUuid = PlaylistFile::NewPresetUuid();
                 info.mPath = Attribute(*preset, "path", true);
                 info.mName = Attribute(*preset, "name", false);
                 if (info.mName.empty())
@@ -100,6 +98,13 @@ bool PlaylistLegacyImporter::ParseFromFile(std::vector<LegacyPlaylistInfo>& outI
         PRESET_LOG_LOCATED("init", LogLevel::Error,
                            "[ImportLegacyCVN::ParseFromFile][XML] Error on parse playlist file ", path, " : ",
                            failure.what());
+        return false;
+    }
+    catch (...)
+    {
+        // Nothing thrown while reading a foreign description may reach the importing caller.
+        PRESET_LOG_LOCATED("init", LogLevel::Error,
+                           "[ImportLegacyCVN::ParseFromFile][XML] Error on parse playlist file ", path);
         return false;
     }
     if (outInfo.empty())
