@@ -74,7 +74,8 @@ protected:
             "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
             "text-color=\"0xFFFFFFFF\"/>"
             "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\" "
-            "item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" text-color-grey=\"0xFFA0A0A8\" "
+            "item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" text-color-active=\"0xFFFFFFFF\" "
+            "text-color-grey=\"0xFFA0A0A8\" "
             "text-fontsize=\"15\"/>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
