@@ -46,6 +46,8 @@ public:
                 Close();
                 break;
             }
+            else
+                mWritten = true;
         mOutgoing.clear();
     }
 
@@ -56,9 +58,9 @@ public:
     }
     /// Any thread (the client count reads it); the socket itself is the worker's.
     bool IsOpen() const { return mOpen; }
-    /// Still waiting for the answer to its last message: a notification now
-    /// would be taken for that answer.
-    bool IsBusy() const { return mReplyExpected; }
+    /// Not yet answered once, or waiting for the answer to its last message: a
+    /// client reads what we write first as the answer to what it sent.
+    bool IsBusy() const { return !mWritten || mReplyExpected; }
 
     const Platform::LocalSocket& Socket() const { return mSocket; }
     void Received(const ParsedMessage& message)
@@ -78,6 +80,7 @@ private:
     std::string mSource;
     bool mReplyExpected = false;
     std::vector<std::string> mOutgoing;
+    bool mWritten = false;
     std::atomic<bool> mOpen{true};
 };
 
@@ -129,7 +132,7 @@ bool IPCServer::Start(MessageHandler handler)
     mStopRequested = false;
     mWake.Drain();
     mRunning = true;
-    mWorker = std::thread([this] { Run(); });
+    mWorker = std::thread([this] { RunGuarded(); });
     return true;
 }
 
@@ -192,6 +195,25 @@ void IPCServer::InjectMessage(const std::string& source, const std::string& text
         mInjected.emplace_back(source, text);
     }
     mWake.Signal();
+}
+
+void IPCServer::RunGuarded()
+{
+    try
+    {
+        Run();
+    }
+    catch (...)
+    {
+        // A handler that throws ends the service, not the host: nobody is served
+        // until Stop, and every connection is closed so that clients see it.
+        CLog::GetInstance().Log(kLogCategory, LogLevel::Error, "IPC server ", GetName(),
+                                ": the message handler failed; the server stops serving");
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        for (const auto& session : mSessions)
+            session->Close();
+        mSessions.clear();
+    }
 }
 
 void IPCServer::Run()

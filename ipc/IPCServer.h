@@ -25,7 +25,8 @@ namespace Quenmar::IPC
 /// kMaxMessageBytes closes its connection unread.
 ///
 /// Threads: construct, Start, Stop and destroy from one thread; the rest from any.
-/// The handler runs on the worker thread, with no lock of the server held.
+/// The handler runs on the worker thread, with no lock of the server held; one
+/// that throws ends the worker (IsRunning stays true until Stop).
 class IPCServer : public IMessageServer
 {
 public:
@@ -69,6 +70,7 @@ private:
         std::string mText;
     };
 
+    void RunGuarded();
     void Run();
     void AcceptClients();
     void Serve(const std::shared_ptr<SocketSession>& session);

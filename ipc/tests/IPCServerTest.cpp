@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -204,6 +206,47 @@ TEST_F(IPCServerTest, NotificationWaitsForTheAnswerAndArrivesBeforeTheNextReply)
     ASSERT_EQ(Ask(client, "second", reply), IPCErrorCode::kSuccess);
     EXPECT_EQ(reply, "echo:second");
     EXPECT_EQ(notes, std::vector<std::string>{"tick"});
+}
+
+TEST_F(IPCServerTest, NotificationForAClientNeverAnsweredWaitsForItsFirstReply)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    std::vector<std::string> notes;
+    IPCClient client = IPCClient::AtPath(
+        "cli", mPath, [&](const std::string& text) { notes.push_back(text); }, 5000);
+    ASSERT_EQ(client.Send("quiet"), IPCErrorCode::kSuccess);
+    while (Bodies().empty())
+        std::this_thread::yield();
+    std::shared_ptr<IMessageServer::Session> session;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        session = mLastSession;
+    }
+    server.SendNotification(session, "tick");
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * IPCServer::kTurnMs));
+    EXPECT_TRUE(server.HasPendingNotifications()) << "nothing was ever written to this client";
+    std::string reply;
+    ASSERT_EQ(Ask(client, "second", reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:second");
+    EXPECT_TRUE(notes.empty()) << "the reply comes first";
+    while (server.HasPendingNotifications())
+        std::this_thread::yield();
+    ASSERT_EQ(Ask(client, "third", reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(notes, std::vector<std::string>{"tick"});
+}
+
+TEST_F(IPCServerTest, AHandlerThatThrowsEndsTheServiceNotTheProcess)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(
+        server.Start([](const auto&, const std::string&, bool) { throw std::runtime_error("boom"); }));
+    IPCClient client = MakeClient();
+    std::string reply;
+    EXPECT_EQ(Ask(client, "x", reply), IPCErrorCode::kPipeFailed) << "its connection is closed";
+    EXPECT_TRUE(server.IsRunning()) << "until Stop collects the worker";
+    EXPECT_TRUE(server.Stop());
+    EXPECT_FALSE(server.IsRunning());
 }
 
 TEST_F(IPCServerTest, InjectedMessagesReachTheHandlerWithNobodyToAnswer)
