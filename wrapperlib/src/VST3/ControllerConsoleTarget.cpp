@@ -3,6 +3,7 @@
 #include "KnownFolders.h"
 #include "resources/Resources.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
@@ -27,6 +28,9 @@ using JuceQuenmarLib::PresetBrowserController;
 
 /// The application plays what it receives under this kind as one MIDI message.
 constexpr int32_t kConsoleMidiMessage = 3;
+/// A console edit is the system's own write: kept like a user's edit and sent
+/// on to the host (and through it to the engine), which a host-origin edit is not.
+constexpr int kConsoleEdit = OriginCode(ChangeOrigin::kProgram);
 constexpr uint32_t kSlotStride = 1000000;
 constexpr uint32_t kInternalBit = 0x80000000u;
 /// The browser's codes for a load the console asks for: at once (not queued), sent by a remote.
@@ -102,7 +106,7 @@ float ControllerConsoleTarget::GetNormalized(uint32_t id)
 
 void ControllerConsoleTarget::SetNormalized(uint32_t id, float normalized)
 {
-    mController.SetParamValue(0, id, ParamValue(normalized));
+    mController.SetParamValue(kConsoleEdit, id, ParamValue(normalized));
 }
 
 std::string ControllerConsoleTarget::GetData(uint32_t id)
@@ -114,7 +118,7 @@ std::string ControllerConsoleTarget::GetData(uint32_t id)
 
 void ControllerConsoleTarget::SetData(uint32_t id, const std::string& bytes)
 {
-    mController.SetParamValue(0, id, ParamValue(bytes.data(), bytes.size()));
+    mController.SetParamValue(kConsoleEdit, id, ParamValue(bytes.data(), bytes.size()));
 }
 
 bool ControllerConsoleTarget::HasStandaloneHost()

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -224,6 +225,55 @@ struct InstanceGuard
         mInstance->release();
     }
 };
+
+/// Records the edits an instance reports to its host.
+class EditRecorder : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id,
+                                              Steinberg::Vst::ParamValue value) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEdits.emplace_back(id, value);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::pair<Steinberg::Vst::ParamID, double>> Edits()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEdits;
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::pair<Steinberg::Vst::ParamID, double>> mEdits;
+};
+
+TEST_F(ConsoleInstanceTest, AConsoleEditReachesTheHostLikeTheSystemsOwnWrite)
+{
+    EditRecorder recorder;
+    TestController* instance = MakeInstance();
+    InstanceGuard guard{instance};
+    instance->setComponentHandler(&recorder);
+    AskForConsole(*instance);
+    const ParamId cutoff = *GetParamIdFromName(5, "Filter_Cutoff");
+    EXPECT_EQ(Ask("set Filter_Cutoff 0.25n"), "\"Filter_Cutoff\" -> 0.250000n");
+    PluginMessageThread::WaitForPostedWork();
+    const auto edits = recorder.Edits();
+    ASSERT_EQ(edits.size(), 1u) << "the host (and through it the engine) hears of the new value";
+    EXPECT_EQ(edits[0].first, cutoff);
+    EXPECT_FLOAT_EQ(static_cast<float>(edits[0].second), 0.25f);
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
