@@ -85,9 +85,11 @@ TEST_F(PresetCommandsTest, WithoutTheBrowserItsCommandsSaySo)
     mTarget.mHasBrowser = false;
     const std::string reply = "Error: The preset Browser Controller hasn't been created yet";
     for (const char* line : {"next", "prev", "load Saw", "load S --complete 1", "save", "list",
-                             "list_presets", "deletebank Mine"})
+                             "list_presets", "deletebank Mine", "import patch.syx", "import bank.cvnx",
+                             "import list.qplst", "export Mine bank.cvnx"})
         EXPECT_EQ(Ask(line), reply) << line;
     EXPECT_TRUE(mTarget.mPresetCalls.empty());
+    EXPECT_TRUE(mTarget.mFileCalls.empty());
     EXPECT_EQ(Ask("get_preset"), "Classic Road\nFactory") << "the preset manager needs no browser";
 }
 

@@ -4,6 +4,11 @@ namespace Quenmar::WrapperLib
 {
 
 class CommandConsole;
+class IConsoleTarget;
+
+/// The target, when it has a preset browser; throws the runtime error whose
+/// text the console replies (after "Error: ") otherwise.
+IConsoleTarget& RequirePresetBrowser(IConsoleTarget& target);
 
 /// Each family of commands brings its own rows to the console's registry.
 void AddCoreCommands(CommandConsole& console);

@@ -12,7 +12,6 @@ namespace
 {
 using Tokens = CommandConsole::Tokens;
 
-constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
 constexpr const char* kLoadFailed = "Error: failed to load preset";
 /// The maker's multi-instrument preset host: its presets fill the main slot only.
 constexpr int kPresetHostInstrument = 60;
@@ -29,12 +28,9 @@ int PartOf(const std::string& command, const std::string& partOneName, const std
     return command == partTwoName ? 2 : 0;
 }
 
-/// The instance's preset browser; the commands that need it fail without it.
 IConsoleTarget& Browser(IConsoleTarget& target)
 {
-    if (!target.HasPresetBrowser())
-        throw std::runtime_error(kNoBrowser);
-    return target;
+    return RequirePresetBrowser(target);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -273,6 +269,13 @@ void AddTargetCommand(CommandConsole& console, const std::string& name, CommandC
     console.AddCommand(name, std::move(info));
 }
 } // namespace
+
+IConsoleTarget& RequirePresetBrowser(IConsoleTarget& target)
+{
+    if (!target.HasPresetBrowser())
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return target;
+}
 
 void AddPresetCommands(CommandConsole& console)
 {

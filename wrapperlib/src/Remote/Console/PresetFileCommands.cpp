@@ -54,6 +54,7 @@ std::string ImportNow(IConsoleTarget& target, const std::string& requested)
     const std::string extension = requested.substr(dot);
     if (!target.HasPresetManager())
         return "Error: no preset manager";
+    RequirePresetBrowser(target);
     // Read only from inside the data folders, and only an existing file there.
     const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
     if (!path)
@@ -75,9 +76,14 @@ void ImportFile(IConsoleTarget& target, const std::string& requested, const Comm
 {
     const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
     const std::size_t dot = requested.rfind('.');
+    if (!path || dot == std::string::npos || !target.HasPresetManager())
+    {
+        reply(ImportNow(target, requested));
+        return;
+    }
+    RequirePresetBrowser(target);
     const std::optional<std::string> playlist = target.GetPlaylistExtension();
-    if (!path || dot == std::string::npos || !target.HasPresetManager() || !playlist ||
-        requested.substr(dot) != *playlist)
+    if (!playlist || requested.substr(dot) != *playlist)
     {
         reply(ImportNow(target, requested));
         return;
@@ -91,6 +97,7 @@ std::string Export(IConsoleTarget& target, const std::string& bank, const std::s
 {
     if (!target.HasPresetManager())
         return "Error: no preset manager";
+    RequirePresetBrowser(target);
     const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
     if (!path)
         return OutsideError(requested);
