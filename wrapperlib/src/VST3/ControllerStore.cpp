@@ -106,8 +106,14 @@ bool ControllerStore::GetProductDescription(std::map<std::string, std::string>& 
 
 void ControllerStore::OnStateChanged(int state)
 {
-    (void)state;
-    UpdatePurchasablePacks(false, false);
+    // From the store being shown on, the service's state is one the store shows.
+    constexpr int kFirstStoreState = JQL::IInstallerService::kStateStoreShown;
+    constexpr int kLastStoreState = 5;
+    if (state >= kFirstStoreState && state <= kLastStoreState)
+        UpdatePurchasablePacks(false, false);
+    // What the service can do changed: whoever shows the presets asks again.
+    if (JQL::PresetManager* manager = mOwner.GetPresetManager())
+        manager->NotifyListeners(JQL::IPresetManager::ePresetManagerChanged);
 }
 
 void ControllerStore::OnProductsOwned(const std::vector<std::int32_t>& productIds)
@@ -120,8 +126,8 @@ void ControllerStore::OnProductsOwned(const std::vector<std::int32_t>& productId
 
 void ControllerStore::OnDownloadProgress(std::int32_t productId, float progress)
 {
-    (void)productId;
-    (void)progress;
+    if (JQL::SoundStoreController* store = GetStore())
+        store->SetPackDownloadProgress(productId, progress);
 }
 
 void ControllerStore::OnDownloadDone(std::int32_t productId, bool success, const std::string& component)

@@ -4,6 +4,7 @@
 #include "tests/VST3/LogLines.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/ServiceProductCodes.h"
@@ -96,6 +97,27 @@ TEST_F(OfflineStore, ReportsFindNoStoreAndChangeNothing)
     PluginMessageThread::WaitForPostedWork();
     EXPECT_EQ(mController->GetPresetManager()->GetPresetBrowserController(), browser);
     EXPECT_FALSE(store.GetCatalogue().HasCatalogue());
+}
+
+TEST_F(OfflineStore, EveryServiceStateTellsThePresetManagersListeners)
+{
+    struct Counter : JuceQuenmarLib::IPresetManager::IListener
+    {
+        int mChanged = 0;
+        void PresetManagerChanged() override { ++mChanged; }
+        void CurrentPresetChanged() override {}
+    } counter;
+    JuceQuenmarLib::PresetManager& manager = *mController->GetPresetManager();
+    manager.AddListener(&counter);
+    ControllerStore& store = mController->GetStoreFrontEnd();
+    for (const int state : {0, 3, 6})
+    {
+        const int before = counter.mChanged;
+        store.OnStateChanged(state);
+        PluginMessageThread::WaitForPostedWork();
+        EXPECT_EQ(counter.mChanged, before + 1) << "state " << state;
+    }
+    manager.RemoveListener(&counter);
 }
 
 TEST_F(OfflineStore, WithoutAServiceClientTheProductHasNoDescriptionButPacksNameTheirInstruments)
