@@ -47,6 +47,38 @@ std::string StoreDateText(const boost::gregorian::date& date)
     return boost::gregorian::to_iso_extended_string(date);
 }
 
+std::optional<boost::gregorian::date> DateFromStoreText(const std::string& text)
+{
+    if (text == StoreDateText(boost::gregorian::date()))
+        return boost::gregorian::date();
+    constexpr const char* kSeparators = ",-./ ";
+    constexpr std::size_t kParts = 3;
+    std::vector<int> parts;
+    std::size_t at = 0;
+    while (at <= text.size())
+    {
+        const std::size_t end = std::min(text.find_first_of(kSeparators, at), text.size());
+        int value = 0;
+        const auto [last, error] = std::from_chars(text.data() + at, text.data() + end, value);
+        if (error != std::errc() || last != text.data() + end || parts.size() == kParts)
+            return std::nullopt;
+        parts.push_back(value);
+        at = end + 1;
+    }
+    if (parts.size() != kParts)
+        return std::nullopt;
+    try
+    {
+        return boost::gregorian::date(static_cast<unsigned short>(parts[0]),
+                                      static_cast<unsigned short>(parts[1]),
+                                      static_cast<unsigned short>(parts[2]));
+    }
+    catch (const std::out_of_range&)
+    {
+        return std::nullopt; // boost's bad year, month or day of month
+    }
+}
+
 std::string ParentsText(const std::vector<PackParent>& parents)
 {
     std::string text;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -125,6 +126,9 @@ struct PurchasablePack : PresetPackShortInfo
 /// The date as the store tables keep it: "YYYY-MM-DD", "not-a-date-time",
 /// "-infinity" or "+infinity".
 std::string StoreDateText(const boost::gregorian::date& date);
+/// A date written as year, month and day with any of ",-./ " between them;
+/// StoreDateText's text for no date reads as not a date. Nullopt when unreadable.
+std::optional<boost::gregorian::date> DateFromStoreText(const std::string& text);
 
 /// The parents as the store tables keep them: "code,name" items joined by ";".
 std::string ParentsText(const std::vector<PackParent>& parents);

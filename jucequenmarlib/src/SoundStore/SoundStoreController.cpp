@@ -5,6 +5,7 @@
 #include "SoundStore/StoreLog.h"
 
 #include "NoFollowFiles.h"
+#include "timing/CTiming.h"
 
 #include <boost/filesystem.hpp>
 
@@ -120,9 +121,12 @@ bool SoundStoreController::UpdatePurchasablePacks(const PurchasableCatalogue& ca
     // The filling flag is atomic: the population task sets it on its own thread.
     if (IsPopulating() || !catalogue.HasCatalogue())
         return false;
-    StoreLog::Log(StoreLog::kInternal, LogLevel::Notice,
-                  "Loading Purchasable Content into Sound Store Controller");
-    SyncPurchasablePacks(catalogue.ConvertContent());
+    {
+        CTiming timing("UpdatePurchasablePacks", LogLevel::Info, StoreLog::kTiming);
+        StoreLog::Log(StoreLog::kInternal, LogLevel::Notice,
+                      "Loading Purchasable Content into Sound Store Controller");
+        SyncPurchasablePacks(catalogue.ConvertContent());
+    }
     RefreshStore(false);
     return true;
 }
@@ -373,41 +377,52 @@ PresetPackShortInfo SoundStoreController::GetPresetPackShortInfo(const std::stri
     return {};
 }
 
-namespace
+const PresetPackShortInfo* SoundStoreController::FindCachedPack(std::int32_t productId, const char* lookup,
+                                                                const char* whileLoading) const
 {
-const PresetPackShortInfo* FindById(const std::unordered_map<std::string, PresetPackShortInfo>& cache,
-                                    std::int32_t productId)
-{
-    for (const auto& [name, info] : cache)
+    if (mCacheLoading)
+    {
+        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning, whileLoading, productId);
+        return nullptr;
+    }
+    // The first entry with the id, in the cache's own order.
+    for (const auto& [name, info] : mPackCache)
         if (info.mProductId == productId)
             return &info;
+    StoreLog::Log(StoreLog::kStore, LogLevel::Error, "[", lookup, "] Cannot find pack ", productId);
     return nullptr;
 }
-} // namespace
 
 bool SoundStoreController::PackIsFree(std::int32_t productId) const
 {
-    const PresetPackShortInfo* info = mCacheLoading ? nullptr : FindById(mPackCache, productId);
+    const PresetPackShortInfo* info =
+        FindCachedPack(productId, "PackIsFree", "PackIsFree called during update for productid ");
     return info != nullptr && info->mIsFree;
 }
 
 bool SoundStoreController::PackIsInCart(std::int32_t productId) const
 {
-    const PresetPackShortInfo* info = mCacheLoading ? nullptr : FindById(mPackCache, productId);
+    const PresetPackShortInfo* info =
+        FindCachedPack(productId, "PackIsInCart", "PackIsInCart called during update for productid ");
     return info != nullptr && info->mInCart;
 }
 
 std::string SoundStoreController::GetPackName(std::int32_t productId) const
 {
-    const PresetPackShortInfo* info = mCacheLoading ? nullptr : FindById(mPackCache, productId);
-    if (info == nullptr)
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "[GetPackName] Cannot find pack ", productId);
+    const PresetPackShortInfo* info =
+        FindCachedPack(productId, "GetPackName", "GetPackName called during update for productid ");
     return info != nullptr ? info->mName : std::string();
 }
 
 std::int32_t SoundStoreController::GetPackProductId(const std::string& name) const
 {
-    const auto found = mCacheLoading ? mPackCache.end() : mPackCache.find(name);
+    if (mCacheLoading)
+    {
+        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning, "GetPackProductId during update for pack ",
+                      name);
+        return -1;
+    }
+    const auto found = mPackCache.find(name);
     if (found == mPackCache.end())
     {
         StoreLog::Log(StoreLog::kStore, LogLevel::Error, "[GetPackProductId] Cannot find pack ", name);
@@ -559,31 +574,43 @@ void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
 
 void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
 {
+    CTiming timing("[SoundStore] InitCurrentPresetPackInfo", LogLevel::Info, StoreLog::kTiming);
     mCurrentPack = PurchasablePack{};
-    GetStoreDatabase().Execute({"SELECT name, description, price, base_price, is_free, preset_count, "
-                                "icons_folder, product_id, parents, "
-                                "baseline, is_currently_free, discount, sound_designer, issued_on FROM "
-                                "`Purchasable_Packs` WHERE name=? "
-                                "AND instrument_id = ?",
-                                {name, std::int64_t{mInstrumentId}}},
-                               [this](int count, const char* const* values)
-                               {
-                                   if (count < 14)
-                                       return;
-                                   mCurrentPack.mName = Text(values[0]);
-                                   mCurrentPack.mDescription = Text(values[1]);
-                                   mCurrentPack.mPrice = Text(values[2]);
-                                   mCurrentPack.mBasePrice = Text(values[3]);
-                                   mCurrentPack.mIsFree = IsOne(values[4]);
-                                   mCurrentPack.mPresetCount = ReadInt(values[5]);
-                                   mCurrentPack.mIconsFolder = Text(values[6]);
-                                   mCurrentPack.mProductId = ReadInt(values[7]);
-                                   mCurrentPack.mParents = ParentsFromText(Text(values[8]));
-                                   mCurrentPack.mBaseline = Text(values[9]);
-                                   mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
-                                   mCurrentPack.mDiscount = Text(values[11]);
-                                   mCurrentPack.mSoundDesigner = Text(values[12]);
-                               });
+    GetStoreDatabase().Execute(
+        {"SELECT name, description, price, base_price, is_free, preset_count, "
+         "icons_folder, product_id, parents, "
+         "baseline, is_currently_free, discount, sound_designer, issued_on FROM "
+         "`Purchasable_Packs` WHERE name=? "
+         "AND instrument_id = ?",
+         {name, std::int64_t{mInstrumentId}}},
+        [this](int count, const char* const* values)
+        {
+            if (count < 14)
+                return;
+            mCurrentPack.mName = Text(values[0]);
+            mCurrentPack.mDescription = Text(values[1]);
+            mCurrentPack.mPrice = Text(values[2]);
+            mCurrentPack.mBasePrice = Text(values[3]);
+            mCurrentPack.mIsFree = IsOne(values[4]);
+            mCurrentPack.mPresetCount = ReadInt(values[5]);
+            mCurrentPack.mIconsFolder = Text(values[6]);
+            mCurrentPack.mProductId = ReadInt(values[7]);
+            mCurrentPack.mParents = ParentsFromText(Text(values[8]));
+            std::stable_sort(mCurrentPack.mParents.begin(), mCurrentPack.mParents.end(),
+                             [](const PackParent& a, const PackParent& b)
+                             { return a.mProductCode < b.mProductCode; });
+            mCurrentPack.mBaseline = Text(values[9]);
+            mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
+            mCurrentPack.mDiscount = Text(values[11]);
+            mCurrentPack.mSoundDesigner = Text(values[12]);
+            const std::string issued = Text(values[13]);
+            if (const auto date = DateFromStoreText(issued))
+                mCurrentPack.mIssuedOn = *date;
+            else
+                StoreLog::Log(StoreLog::kDatabase, LogLevel::Error,
+                              "Invalid value for the field 'issued_on' of the pack ", mCurrentPack.mProductId,
+                              ": ", issued, " is not a date.");
+        });
     mCurrentPack.mPreviewable = QueryNames(
         {"SELECT DISTINCT name FROM `Purchasable_Packs_Preview` WHERE product_id=? AND instrument_id=?",
          {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}});
@@ -594,6 +621,7 @@ void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
 
 void SoundStoreController::SelectPack(StoreList list, const std::string& name)
 {
+    CTiming timing("[SoundStore] PurchasablePackSelected", LogLevel::Info, StoreLog::kTiming);
     PurchasablePacksController& chosen = List(list);
     chosen.SetSelectedNames({}, false);
     if (name.empty())
@@ -766,8 +794,15 @@ void SoundStoreController::OnPackInfoViewerAction()
 void SoundStoreController::OnPackButtonAction(const std::string& name)
 {
     const std::int32_t id = GetPackProductId(name);
-    if (id <= 0 || mPendingPurchases.count(id) != 0)
+    if (id <= 0)
         return;
+    if (mPendingPurchases.count(id) != 0)
+    {
+        // Still polling: wait; polling given up: the button asks again.
+        if (mPurchasePollCountdown == 0)
+            RetryPurchaseConfirmation();
+        return;
+    }
     if (IsPackOwned(id))
     {
         if (!IsPackInstalled(id))

@@ -290,6 +290,9 @@ private:
     void LoadPackList(StoreList list, const SqlStatement& where, const SqlStatement& ranking, bool prune);
     std::vector<std::string> QueryNames(const SqlStatement& query);
     void InitCurrentPresetPackInfo(const std::string& name);
+    /// The first cached pack with the id; null (logged) while the cache loads or when missing.
+    const PresetPackShortInfo* FindCachedPack(std::int32_t productId, const char* lookup,
+                                              const char* whileLoading) const;
     void ChangeStep(PackStep step);
     bool CurrentPackPreviewReady();
     bool CurrentPackPackageReady();

@@ -2,6 +2,8 @@
 // pack cache's look-ups and the pack states.
 #include "StoreTestSupport.h"
 
+#include "basictools/tests/SingletonLogCapture.h"
+
 #include <fstream>
 
 using namespace SoundStoreTest;
@@ -106,6 +108,11 @@ TEST_F(StoreControllerTest, LookupsAndStates)
         StoreLogCapture log;
         EXPECT_EQ(mController->GetPackProductId("Missing"), -1);
         EXPECT_EQ(log.Count("[GetPackProductId] Cannot find pack Missing"), 1u);
+        EXPECT_FALSE(mController->PackIsFree(99));
+        EXPECT_FALSE(mController->PackIsInCart(99));
+        EXPECT_EQ(mController->GetPackName(99), "");
+        for (const char* lookup : {"PackIsFree", "PackIsInCart", "GetPackName"})
+            EXPECT_EQ(log.Count("[" + std::string(lookup) + "] Cannot find pack 99"), 1u) << lookup;
     }
     EXPECT_EQ(mController->GetPackName(3), "Gift");
     EXPECT_TRUE(mController->PackIsFree(3));
@@ -141,6 +148,59 @@ TEST_F(StoreControllerTest, SelectingAPackNeedsAnOpenStore)
     EXPECT_EQ(mController->GetPackStep(), PackStep::Downloading);
 }
 
+TEST_F(StoreControllerTest, ThePickedPacksReleaseDateIsReadBackAndABadOneIsReported)
+{
+    Quenmar::Testing::SingletonLogCapture timings{"LogInRelease 1\ntiming info\n"};
+    mController->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_EQ(mController->GetCurrentPack().mIssuedOn, boost::gregorian::date(2024, 5, 1));
+    const auto timed = [&timings](const std::string& label)
+    {
+        std::size_t count = 0;
+        for (const std::string& message : timings.Messages())
+            count += message.rfind(label + " : ", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(timed("[SoundStore] PurchasablePackSelected"), 1u);
+    EXPECT_EQ(timed("[SoundStore] InitCurrentPresetPackInfo"), 1u);
+
+    // Its instruments come in product-code order, whatever the stored order.
+    Db().Execute(
+        {"UPDATE `Purchasable_Packs` SET parents=? WHERE product_id=2", {std::string("9,Nine;3;5,Five")}});
+    mController->SelectPack(StoreList::AllPacks, "Dust");
+    std::vector<std::pair<std::int32_t, std::string>> parents;
+    for (const PackParent& parent : mController->GetCurrentPack().mParents)
+        parents.emplace_back(parent.mProductCode, parent.mName);
+    EXPECT_EQ(parents,
+              (std::vector<std::pair<std::int32_t, std::string>>{{3, ""}, {5, "Five"}, {9, "Nine"}}));
+
+    const struct
+    {
+        const char* mStored;
+        std::optional<boost::gregorian::date> mRead; ///< nullopt: reported and left unset
+    } cases[] = {
+        {"2021/2/3", boost::gregorian::date(2021, 2, 3)},
+        {"2021 12,31", boost::gregorian::date(2021, 12, 31)},
+        {"not-a-date-time", boost::gregorian::date()},
+        {"soon", std::nullopt},
+        {"2021-13-01", std::nullopt},
+        {"2021-02", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        Db().Execute(
+            {"UPDATE `Purchasable_Packs` SET issued_on=? WHERE product_id=2", {std::string(c.mStored)}});
+        StoreLogCapture log;
+        mController->SelectPack(StoreList::AllPacks, "Neon Pads");
+        mController->SelectPack(StoreList::AllPacks, "Dust");
+        const std::string report = std::string("Invalid value for the field 'issued_on' of the pack 2: ") +
+                                   c.mStored + " is not a date.";
+        EXPECT_EQ(mController->GetCurrentPack().mIssuedOn, c.mRead.value_or(boost::gregorian::date()))
+            << c.mStored;
+        EXPECT_EQ(log.Contains(report), !c.mRead.has_value()) << c.mStored;
+    }
+}
+
 TEST_F(StoreControllerTest, AFailedCatalogueRequestLeavesPacksAndCartAlone)
 {
     mController->AddToCart(2);
@@ -155,12 +215,22 @@ TEST_F(StoreControllerTest, AFailedCatalogueRequestLeavesPacksAndCartAlone)
     EXPECT_EQ(Names(StoreList::AllPacks).size(), 4u);
     EXPECT_EQ(mController->GetCartProductIds(), (std::vector<std::int32_t>{2}));
 
-    // A catalogue that arrives replaces them.
+    // A catalogue that arrives replaces them; that conversion is timed.
+    Quenmar::Testing::SingletonLogCapture timings{"LogInRelease 1\ntiming info\n"};
+    const auto timed = [&timings]
+    {
+        std::size_t count = 0;
+        for (const std::string& message : timings.Messages())
+            count += message.rfind("UpdatePurchasablePacks : ", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(timed(), 0u);
     mService.mContentSucceeds = true;
     mService.mContent = {Item(9, "Fresh")};
     catalogue.RequestUpdate(mService, post, update);
     EXPECT_EQ(Names(StoreList::AllPacks), (std::vector<std::string>{"Fresh"}));
     EXPECT_TRUE(mController->GetCartProductIds().empty());
+    EXPECT_EQ(timed(), 1u);
 }
 
 namespace

@@ -76,9 +76,16 @@ TEST_F(StorePurchaseTest, AnUnconfirmedPurchaseGivesUpWithOneErrorAfterFivePolls
     EXPECT_EQ(mController->GetPendingPurchases(), (std::set<std::int32_t>{1, 2}));
     EXPECT_EQ(mController->GetPackState(2), PackState::Retry);
 
-    mController->RetryPurchaseConfirmation();
+    // The pack's button asks again once polling gave up, and not while it polls.
+    mController->OnPackButtonAction("Dust");
     EXPECT_EQ(mController->GetPackState(2), PackState::Syncing);
     EXPECT_TRUE(Timers().IsRunning(SoundStoreController::kTimerPurchasePoll));
+    Timers().Advance(SoundStoreController::kPurchasePollMs);
+    const int polling = mController->GetPurchasePollCountdown();
+    EXPECT_LT(polling, SoundStoreController::kPurchasePolls);
+    mController->OnPackButtonAction("Dust");
+    EXPECT_EQ(mController->GetPurchasePollCountdown(), polling);
+    EXPECT_TRUE(mController->GetCartProductIds().empty()) << "a pending pack never goes back to the cart";
 }
 
 TEST_F(StorePurchaseTest, ConfirmedPurchasesLeaveThePendingSetForTheInstallQueue)
