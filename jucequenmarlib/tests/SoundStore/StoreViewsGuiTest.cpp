@@ -5,6 +5,7 @@
 // preset list shows the pack's presets and a click on a row tries that
 // preset; screenshots are saved.
 #include "StoreTestSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "../SmartComponent/ServerPointer.h"
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
@@ -297,7 +298,11 @@ protected:
     }
     void Parse(bool panel, bool templates = false)
     {
-        const std::string text = Description(panel, templates, mCellParts);
+        std::string text = Description(panel, templates, mCellParts);
+        if (mPacksViewport)
+            text.insert(
+                text.find("</soundstore>"),
+                R"(<zoomablecomponent title="Sound Banks Viewport" x="900" y="370" w="8" h="8" attached_comp="Sound Banks Content" zooming="0"><smartcomponent title="Sound Banks Content" x="0" y="0" w="8" h="8"/></zoomablecomponent>)");
         mText.assign(text.begin(), text.end());
         mText.push_back('\0');
         mDocument.clear();
@@ -398,6 +403,8 @@ protected:
     std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
         std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
     std::vector<char> mText;
+    /// Whether the panel holds the pack grids' scroll area.
+    bool mPacksViewport = false;
     /// The all-packs grid's cell parts ("graphics"), none unless a test sets them.
     std::string mCellParts;
     rapidxml::xml_document<> mDocument;
@@ -488,6 +495,23 @@ TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
     PumpMessages(100);
     Screenshot("store-grid-and-page.png");
 }
+
+class PacksViewportCase : public StoreViewsGui, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PacksViewportCase, APanelWithoutThePacksScrollAreaIsReported)
+{
+    Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\nbrowser warning\n"};
+    mPacksViewport = GetParam();
+    Build(true);
+    const std::vector<std::string> messages = log.Messages();
+    const auto reported = std::count(messages.begin(), messages.end(),
+                                     std::string("No ZoomableComponent named 'Sound Banks Viewport' found"));
+    EXPECT_EQ(reported, mPacksViewport ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, PacksViewportCase, ::testing::Bool());
 
 TEST_F(StoreViewsGui, ThePanelKeepsItsViewsInStepWithTheStoreAndMovesItsClock)
 {

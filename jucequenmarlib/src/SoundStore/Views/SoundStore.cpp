@@ -7,9 +7,11 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/StoreResultList.h"
 #include "error/CException.h"
+#include "log/CLog.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include <algorithm>
 #include <functional>
@@ -126,6 +128,9 @@ void SoundStore::InitAfterAllGUILoaded()
         mPresetListHeader->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
+    if (dynamic_cast<ZoomableComponent*>(FindChild(kPacksViewport, true)) == nullptr)
+        CLog::GetInstance().Log("browser", LogLevel::Warning, "No ZoomableComponent named '", kPacksViewport,
+                                "' found");
     BindFilterViews();
     CollectSharedWidgets();
     mController.SetDisplay(this);

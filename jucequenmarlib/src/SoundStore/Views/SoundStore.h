@@ -66,6 +66,8 @@ public:
     static constexpr const char* kMessagePopup = "MessagePopup";
     /// The genre tree's lists; a panel may have neither.
     static constexpr const char* kGenresFilter = "Store Genres Filter";
+    /// The scroll area of the pack grids; a store GUI without it is reported.
+    static constexpr const char* kPacksViewport = "Sound Banks Viewport";
     static constexpr const char* kSubgenresFilter = "Store Subgenres Filter";
 
     /// `shared` is the built GUI's registry, where the badges and pop-ups
