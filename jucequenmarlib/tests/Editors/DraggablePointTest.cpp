@@ -1,7 +1,7 @@
 // The draggable point of the curve and envelope editors: every mouse event
 // reaches its owner under the point's index (the wheel goes on to the parent
 // when the owner leaves it), a drag asks for the press centre moved by the
-// pointer's travel, and the disc it draws follows the owner's look and
+// pointer's travel, and the disc it draws follows the owner's colour and
 // highlight.
 
 #include <cmath>
@@ -89,7 +89,6 @@ class DragOnlyOwner : public DraggablePoint::Owner
 {
 public:
     void PointDragged(int, juce::Point<int> centre, const juce::MouseEvent&) override { mCentre = centre; }
-    void PointPressed(int, juce::Point<int>, const juce::MouseEvent&) override {}
     juce::Point<int> mCentre;
 };
 
@@ -319,7 +318,7 @@ TEST(BendableSegmentTest, BendsStayWithinTheMaximumAndFineDragsAreSlower)
     EXPECT_EQ(owner.mCalls, (std::vector<std::string>{"apply 0", "update 0", "reset 0 true"}));
 }
 
-TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)
+TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersColourAndHighlight)
 {
     const juce::Colour colour(0xffffffffu);
     const juce::Colour highlight(0xffffc000u);
@@ -330,15 +329,11 @@ TEST_F(DraggablePointTest, TheDiscFollowsTheOwnersLookAndHighlight)
     // The curve editors' dot: half the point's size (3 px of radius).
     EXPECT_EQ(pixel(6, 6), colour);
     EXPECT_EQ(pixel(2, 6).getAlpha(), 0);
-    // The envelope editors' disc: the whole size less a pixel's rim.
-    mPoint.SetDiscLook({1.0f, 1.0f});
-    EXPECT_EQ(pixel(2, 6), colour);
-    EXPECT_EQ(pixel(0, 6).getAlpha(), 0);
     EXPECT_FALSE(mPoint.IsPointHighlighted());
     mPoint.SetPointHighlighted(true);
     EXPECT_TRUE(mPoint.IsPointHighlighted());
     EXPECT_EQ(pixel(6, 6), highlight);
-    EXPECT_EQ(pixel(2, 6), highlight);
+    EXPECT_EQ(pixel(2, 6).getAlpha(), 0);
 }
 
 TEST(RandomnessMarkerTest, WedgesShowOnlyTheRangesThatReachPastThePoint)

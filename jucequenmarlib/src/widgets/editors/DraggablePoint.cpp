@@ -204,12 +204,6 @@ void DraggablePoint::SetColour(juce::Colour colour)
     repaint();
 }
 
-void DraggablePoint::SetDiscLook(DiscLook look)
-{
-    mDiscLook = look;
-    repaint();
-}
-
 void DraggablePoint::SetPointHighlighted(bool on)
 {
     if (mHighlighted == on)
@@ -237,9 +231,8 @@ void DraggablePoint::PaintBackground(juce::Graphics& g)
     }
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
     g.setColour(mHighlighted ? mHighlightColour : mColour);
-    g.fillEllipse(area.withSizeKeepingCentre(area.getWidth() * mDiscLook.mProportion,
-                                             area.getHeight() * mDiscLook.mProportion)
-                      .reduced(mDiscLook.mInset));
+    g.fillEllipse(
+        area.withSizeKeepingCentre(area.getWidth() * kDiscProportion, area.getHeight() * kDiscProportion));
 }
 
 void DraggablePoint::PaintFromStyle(juce::Graphics& g)

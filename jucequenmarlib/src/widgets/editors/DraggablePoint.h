@@ -24,8 +24,8 @@ class SShared;
 /// A point of an owner that read a point style draws from its copy of that
 /// style (outline, fill, ring, dot, shadow or image, and its text label when
 /// "text-display" is on); otherwise, without a
-/// "bg-image", it draws a disc: a proportion of its size less an inset, in its
-/// highlight colour while the owner highlights it.
+/// "bg-image", it draws a disc half its size, in its highlight colour while
+/// the owner highlights it.
 class DraggablePoint : public DeclarativeUI::SmartComponent, private juce::Timer
 {
 public:
@@ -59,14 +59,18 @@ public:
     };
 
     /// Every widget that owns draggable points. Positions are point centres in
-    /// the owner's pixels.
+    /// the owner's pixels. Only drags must be handled; the other gestures are
+    /// ignored unless the owner takes them.
     class Owner
     {
     public:
         virtual ~Owner() = default;
         virtual void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) = 0;
         virtual void PointReleased(int /*index*/, const juce::MouseEvent& /*event*/) {}
-        virtual void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) = 0;
+        virtual void PointPressed(int /*index*/, juce::Point<int> /*position*/,
+                                  const juce::MouseEvent& /*event*/)
+        {
+        }
         virtual void PointDoubleClicked(int /*index*/, const juce::MouseEvent& /*event*/) {}
         virtual void PointMouseEnter(int /*index*/, const juce::MouseEvent& /*event*/) {}
         virtual void PointMouseExit(int /*index*/, const juce::MouseEvent& /*event*/) {}
@@ -94,14 +98,6 @@ public:
         bool mPointStyleRead = false;
     };
 
-    /// The disc drawn without a "bg-image": its diameter is the point's size
-    /// times the proportion, less twice the inset.
-    struct DiscLook
-    {
-        float mProportion = 0.5f;
-        float mInset = 0.0f;
-    };
-
     DraggablePoint(const std::string& name, Owner& owner, int index, int size);
     ~DraggablePoint() override;
 
@@ -127,7 +123,6 @@ public:
     /// Moves the drag's origin along x, for a view that scrolls under a held drag.
     void ShiftDragAnchorX(int pixels) { mCentreAtPress.x += pixels; }
     void SetColour(juce::Colour colour);
-    void SetDiscLook(DiscLook look);
     /// The point's own copy of its owner's style.
     const PointStyle& GetStyle() const { return mStyle; }
     /// The highlight ring of the edited point.
@@ -166,6 +161,8 @@ public:
     static constexpr float kRestDiameter = 10.4f;
     static constexpr float kHoverDiameter = 15.6f;
     static constexpr int kHoverTickMs = 20;
+    /// The unstyled disc's diameter over the point's size.
+    static constexpr float kDiscProportion = 0.5f;
 
 private:
     void timerCallback() override { StepHoverAnimation(); }
@@ -188,7 +185,6 @@ private:
     int mIndex;
     juce::Point<int> mCentreAtPress;
     juce::Colour mColour{0xFFE0E0E0u};
-    DiscLook mDiscLook;
     bool mHighlighted = false;
     float mDiameter = 0.0f;
     float mNormX = 1.0f;
