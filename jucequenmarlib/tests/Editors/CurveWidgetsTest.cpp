@@ -331,14 +331,19 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     EXPECT_EQ(editor.GetDraggablePoint(0), nullptr);
     EXPECT_EQ(editor.GetDraggablePoint(2), editor.GetPointComponent(2));
     EXPECT_EQ(editor.GetDraggablePoint(3), nullptr);
-    // The ends stay on a right press; an inner point goes, and the record is written.
+    // The ends stay on a right click; an inner point goes when the button is
+    // released, the point before it becomes the edited one, and the record is written.
     for (const int end : {0, 2})
     {
         editor.PointPressed(end, {}, At(editor, 0, 0, true));
+        editor.PointReleased(end, At(editor, 0, 0, true));
         EXPECT_EQ(editor.GetPointCount(), 3) << "end " << end;
     }
     editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    EXPECT_EQ(editor.GetPointCount(), 3) << "the press only asks";
+    editor.PointReleased(1, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), 2);
+    EXPECT_EQ(editor.GetEditedPoint(), 0);
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
                                      written),
               NoteCurveRecord::Status::Valid);
@@ -501,6 +506,72 @@ TEST_F(CurveWidgetsTest, NoteCurvePointsAndHandlesFollowTheGuiScale)
         EXPECT_EQ(editor.GetPointComponent(1)->GetCentre().y, c.point / 2 + (200 - c.point)) << c.gui;
     }
     editor.GetMainDrawable().SetScaleSource(nullptr);
+}
+
+TEST_F(CurveWidgetsTest, NoteCurvePressDragsTheAddedPointAndHoverRingsPoints)
+{
+    NoteCurveRecord straight;
+    straight.count = 2;
+    straight.x = {0.0f, 1.0f};
+    straight.y = {1.0f, 0.0f};
+    mModel.mParams[kCurve].data = Bytes(straight);
+    NoteCurveEditor& editor = Notes();
+    const auto ringed = [&]
+    {
+        std::vector<int> on;
+        for (int i = 0; i < editor.GetPointCount(); ++i)
+            if (editor.GetPointComponent(i)->IsCircled())
+                on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(ringed(), std::vector<int>{0});
+    // One gesture on the background: the press adds a point, the drag moves it,
+    // the release ends it (a later drag moves nothing).
+    editor.mouseDown(At(editor, 100, 100));
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    EXPECT_EQ(ringed(), std::vector<int>{1});
+    const auto fromPress = [&](int x)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = static_cast<float>(x);
+        spec.mY = 100.0f;
+        spec.mMouseDownX = 100.0f;
+        spec.mMouseDownY = 100.0f;
+        spec.mEventComponent = &editor;
+        spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+        return DeclarativeUI::MakeMouseEvent(spec);
+    };
+    const int before = editor.GetPointComponent(1)->GetCentre().x;
+    editor.mouseDrag(fromPress(140));
+    const int dragged = editor.GetPointComponent(1)->GetCentre().x;
+    EXPECT_NEAR(dragged, before + 40, 1);
+    editor.mouseUp(fromPress(140));
+    editor.mouseDrag(fromPress(180));
+    EXPECT_EQ(editor.GetPointComponent(1)->GetCentre().x, dragged);
+
+    // Hover rings a point and leaving gives the ring back; a pressed point keeps it.
+    const juce::MouseEvent none = At(editor, 0, 0);
+    editor.PointMouseEnter(2, none);
+    EXPECT_EQ(ringed(), std::vector<int>{2});
+    editor.PointMouseExit(2, none);
+    EXPECT_EQ(ringed(), std::vector<int>{1});
+    editor.PointMouseEnter(0, none);
+    editor.PointPressed(0, {}, none);
+    editor.PointReleased(0, none);
+    editor.PointMouseExit(0, none);
+    EXPECT_EQ(ringed(), std::vector<int>{0});
+
+    // A double click puts a point back on the zero level, the middle line of
+    // this bipolar curve, written to the record.
+    ASSERT_TRUE(editor.IsBipolar());
+    ASSERT_NE(editor.PointY(0), 0.5f);
+    editor.PointDoubleClicked(0, none);
+    EXPECT_FLOAT_EQ(editor.PointY(0), 0.5f);
+    NoteCurveRecord written;
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
+              NoteCurveRecord::Status::Valid);
+    EXPECT_FLOAT_EQ(written.y[0], 0.5f);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurvePointAddedOnABentSegmentKeepsTheBendOnItsLeft)

@@ -105,6 +105,7 @@ IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
 void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<>& node,
                                                        DeclarativeUI::SShared& shared)
 {
+    ReadPointStyle(node, shared);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
     const XMLUtils::Attribute* segment = XMLUtils::FindAttribute("segment-color", &node, style);
@@ -267,6 +268,7 @@ void IMultiPointEnvelopeEditor::RebuildPoints(bool sendLastPoint)
 {
     ReadModel(GetNumPoints());
     SendPinnedLastPoint(sendLastPoint);
+    SetEditedPoint(0, true);
 }
 
 void IMultiPointEnvelopeEditor::SendPinnedLastPoint(bool sendLastPoint)
@@ -338,6 +340,8 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     {
         auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, GetPointSize());
         point->SetColour(mSegmentColour);
+        // The edited point keeps its ring when the components are made anew.
+        point->SetCircled(i == mEditedPoint);
         addAndMakeVisible(*point);
         mPoints.push_back(std::move(point));
     }
@@ -479,6 +483,7 @@ void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
     mModel.ErasePointAt(index);
     MakePointComponents();
     repaint();
+    SetEditedPoint(index - 1, true);
     if (notify)
         OnPointRemoved(index);
 }
@@ -495,24 +500,64 @@ void IMultiPointEnvelopeEditor::LayoutChildren()
     LayoutPoints();
 }
 
+void IMultiPointEnvelopeEditor::SetEditedPoint(int index, bool /*notify*/)
+{
+    DraggablePoint* point = GetPointComponent(index);
+    if (point == nullptr)
+        return;
+    if (DraggablePoint* previous = GetPointComponent(mEditedPoint))
+        previous->SetCircled(false);
+    mEditedPoint = index;
+    point->SetCircled(true);
+}
+
 void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
 {
     SmartComponent::mouseDown(event);
-    if (!event.mods.isLeftButtonDown())
+    if (!mEditable || !event.mods.isLeftButtonDown() || GetPointCount() >= mModel.GetSettings().mMaxPoints)
         return;
     // The split segment keeps its own curve on the left; a straight one follows the new point.
     const juce::Point<int> at = event.getPosition();
-    const int split = std::clamp(FindSegmentAt(at.x), 0, GetSegmentCount() - 1);
-    AddPoint(at.x, at.y, SegmentCurve(split), kStraight, true);
+    const int added = AddPoint(at.x, at.y, SegmentCurve(FindSegmentAt(at.x)), kStraight, true);
+    if (added < 0)
+        return;
+    mDraggedPoint = added;
+    SetEditedPoint(added, true);
+    // The press goes on as a drag of the new point.
+    DraggablePoint& point = *mPoints[static_cast<std::size_t>(added)];
+    point.mouseDown(event.getEventRelativeTo(&point));
+}
+
+void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDrag(event);
+    if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
+        point->mouseDrag(event.getEventRelativeTo(point));
+}
+
+void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseUp(event);
+    if (!mEditable)
+        return;
+    if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
+        point->mouseUp(event.getEventRelativeTo(point));
+    mDraggedPoint = -1;
 }
 
 void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
                                              const juce::MouseEvent& event)
 {
-    // Shift moves the later points along.
-    MovePoint(centre.x, centre.y, index, true, event.mods.isShiftDown());
-    if (const DraggablePoint* point = GetPointComponent(index))
-        GetDragAutoScrollInfo().Store(point->GetCentre().x, index, event);
+    if (index < 0 || index >= GetPointCount())
+        return;
+    // Shift moves the later points along; with "set-value-on-mouse-up" the
+    // moved point is written on release.
+    MovePoint(centre.x, centre.y, index, !mSetValueOnMouseUp, event.mods.isShiftDown());
+    GetDragAutoScrollInfo().Store(GetPointPixelX(index), index, event);
+    // The editor's listeners (the drag auto-scroll) follow the drags of its points.
+    const juce::MouseEvent relative = event.getEventRelativeTo(this);
+    ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
+                    { listener.onSmartComponentMouseDrag(this, relative); });
 }
 
 DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
@@ -524,9 +569,51 @@ DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
 void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/,
                                              const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
+    // A pressed point stays the edited one when the pointer leaves it.
+    mRestoreEditedPoint = index;
+    if (event.mods.isRightButtonDown() && index > 0 && index < GetPointCount())
+        mRemovePending = true;
+}
+
+void IMultiPointEnvelopeEditor::PointReleased(int index, const juce::MouseEvent& event)
+{
+    if (index < 0 || index >= GetPointCount())
         return;
-    RemovePoint(index, true);
+    if (mSetValueOnMouseUp)
+        SendPoint(index);
+    const juce::MouseEvent relative = event.getEventRelativeTo(this);
+    if (!ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
+                         { listener.onSmartComponentMouseUp(this, relative); }))
+        return;
+    // Last: the removal deletes the released point's component, whose event this is.
+    if (mRemovePending)
+    {
+        mRemovePending = false;
+        RemovePoint(index, true);
+    }
+}
+
+void IMultiPointEnvelopeEditor::PointDoubleClicked(int index, const juce::MouseEvent& /*event*/)
+{
+    if (index < 0 || index >= GetPointCount())
+        return;
+    mModel.SetY(index, mModel.ResetLevel());
+    SendPoint(index);
+    UpdatePointPosition(index);
+    EmitPointMoved(index);
+}
+
+void IMultiPointEnvelopeEditor::PointMouseEnter(int index, const juce::MouseEvent& /*event*/)
+{
+    if (index < 0 || index >= GetPointCount())
+        return;
+    mRestoreEditedPoint = mEditedPoint;
+    SetEditedPoint(index, true);
+}
+
+void IMultiPointEnvelopeEditor::PointMouseExit(int /*index*/, const juce::MouseEvent& /*event*/)
+{
+    SetEditedPoint(mRestoreEditedPoint, true);
 }
 
 void IMultiPointEnvelopeEditor::PaintBackground(juce::Graphics& g)

@@ -104,7 +104,7 @@ public:
     /// Emits "PointMoved" (derived editors re-lay out first).
     virtual void EmitPointMoved(int index);
 
-    /// Reads the common attributes: "segment-color" (required), "bipolar-line-color"
+    /// Reads the point style, then the common attributes: "segment-color" (required), "bipolar-line-color"
     /// (the segment colour when absent), "max-tension", "constrained-last-point",
     /// "bipolar", "widgets-scale", "fill-bottom".
     void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
@@ -183,13 +183,30 @@ public:
     /// Whether the last point may be removed: never here.
     virtual bool CanRemoveLastPoint() const { return false; }
 
+    /// Rings point index as the edited one (nothing outside the points); the
+    /// notify flag is for editors that publish the edited point.
+    virtual void SetEditedPoint(int index, bool notify);
+    int GetEditedPoint() const { return mEditedPoint; }
+    bool IsEditable() const { return mEditable; }
+
     void UpdateAfterChildrenLoading() override;
     /// The children laid out, then the points and handles sized and placed.
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
+    /// A left press on the background adds a point there (while editable and
+    /// not full) and goes on as that point's drag until the release.
     void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    /// A right press on a point other than the first asks for its removal on release.
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
+    void PointReleased(int index, const juce::MouseEvent& event) override;
+    /// The point's level back to zero (the middle line when bipolar or without level).
+    void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
+    /// Hovering a point rings it; leaving rings the point ringed before, or the one pressed.
+    void PointMouseEnter(int index, const juce::MouseEvent& event) override;
+    void PointMouseExit(int index, const juce::MouseEvent& event) override;
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
 
@@ -235,6 +252,15 @@ protected:
     bool mSetValueOnMouseUp = false;
     /// The height the children were loaded at: strokes keep their thickness relative to it.
     int mReferenceHeight = 0;
+    /// The ringed point, and the one to ring again when the pointer leaves a point.
+    int mEditedPoint = 0;
+    int mRestoreEditedPoint = 0;
+    /// The point a background press added and goes on dragging; -1 for none.
+    int mDraggedPoint = -1;
+    /// A right press on a point: it goes when the button is released.
+    bool mRemovePending = false;
+    /// Background presses add points only while editable.
+    bool mEditable = true;
 
 private:
     /// The moves of the point model follow this editor's own pixel mapping.

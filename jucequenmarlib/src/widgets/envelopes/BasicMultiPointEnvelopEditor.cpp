@@ -953,51 +953,18 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
 
 void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
 {
-    SmartComponent::mouseDown(event);
-    if (!mEditable || !event.mods.isLeftButtonDown() || GetPointCount() >= mMaxPoints)
-        return;
-    // A press on the background adds a point there and goes on as its drag.
+    // The model's geometry and grid, for the point a background press may add.
     SyncModel();
-    // The split segment keeps its own curve on the left; a straight one follows the new point.
-    const int x = static_cast<int>(event.position.x);
-    const int added = AddPoint(x, static_cast<int>(event.position.y), SegmentCurve(FindSegmentAt(x)),
-                               MultiPointEnvelopeModel::kStraight, true);
-    if (added < 0)
-        return;
-    mDraggedPoint = added;
-    mRestoreEditedPoint = added;
-    SetEditedPoint(added, true);
-    DraggablePoint& point = *PointComponents()[static_cast<std::size_t>(added)];
-    point.mouseDown(event.getEventRelativeTo(&point));
+    IMultiPointEnvelopeEditor::mouseDown(event);
 }
 
-void BasicMultiPointEnvelopEditor::mouseDrag(const juce::MouseEvent& event)
-{
-    SmartComponent::mouseDrag(event);
-    if (DraggablePoint* point = GetPoint(mDraggedPoint))
-        point->mouseDrag(event.getEventRelativeTo(point));
-}
-
-void BasicMultiPointEnvelopEditor::mouseUp(const juce::MouseEvent& event)
-{
-    SmartComponent::mouseUp(event);
-    if (!mEditable)
-        return;
-    if (DraggablePoint* point = GetPoint(mDraggedPoint))
-        point->mouseUp(event.getEventRelativeTo(point));
-    mDraggedPoint = -1;
-}
-
-void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, const juce::MouseEvent& event)
+void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int> centre,
+                                                const juce::MouseEvent& event)
 {
     // An unknown index has no parameters: the controller look-up would fall back on the first entry.
     if (index < 0 || index >= GetPointCount())
         return;
-    // A pressed point stays the edited one when the pointer leaves it.
-    mRestoreEditedPoint = index;
-    // A right press on a point other than the first removes it when the button is released.
-    if (event.mods.isRightButtonDown() && index > 0)
-        mRemovePending = true;
+    IMultiPointEnvelopeEditor::PointPressed(index, centre, event);
     GetParameterController(PointXId(index)).BeginEdit();
     if (mWithLevel)
         GetParameterController(PointYId(index)).BeginEdit();
@@ -1006,17 +973,9 @@ void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int>, con
 void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre,
                                                 const juce::MouseEvent& event)
 {
-    if (mStatus != kEditableMode || index < 0 || index >= GetPointCount())
+    if (mStatus != kEditableMode)
         return;
-    // With Shift (or "force-relative-move") the later points move along; with
-    // "set-value-on-mouse-up" the moved point is written on release.
-    MovePoint(centre.x, centre.y, index, !mSetValueOnMouseUp, event.mods.isShiftDown());
-    GetDragAutoScrollInfo().Store(PointComponents()[static_cast<std::size_t>(index)]->GetCentre().x, index,
-                                  event);
-    // The editor's listeners (the drag auto-scroll) follow the drags of its points.
-    const juce::MouseEvent relative = event.getEventRelativeTo(this);
-    ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
-                    { listener.onSmartComponentMouseDrag(this, relative); });
+    IMultiPointEnvelopeEditor::PointDragged(index, centre, event);
 }
 
 void BasicMultiPointEnvelopEditor::MovePoint(int x, int y, int index, bool send, bool relative)
@@ -1048,19 +1007,13 @@ void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEve
 {
     if (index < 0 || index >= GetPointCount())
         return;
-    if (mSetValueOnMouseUp)
-        SendPoint(index);
-    GetParameterController(PointXId(index)).EndEdit();
-    if (mWithLevel)
-        GetParameterController(PointYId(index)).EndEdit();
-    if (mRemovePending)
-    {
-        mRemovePending = false;
-        RemovePoint(index, true);
-    }
-    const juce::MouseEvent relative = event.getEventRelativeTo(this);
-    ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
-                    { listener.onSmartComponentMouseUp(this, relative); });
+    const int xId = PointXId(index);
+    const int yId = mWithLevel ? PointYId(index) : -1;
+    // The value written on release and a pending removal belong to the gesture.
+    IMultiPointEnvelopeEditor::PointReleased(index, event);
+    GetParameterController(xId).EndEdit();
+    if (yId != -1)
+        GetParameterController(yId).EndEdit();
 }
 
 void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::MouseEvent&)
@@ -1075,28 +1028,12 @@ void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::Mou
     repaint();
 }
 
-void BasicMultiPointEnvelopEditor::PointMouseEnter(int index, const juce::MouseEvent&)
-{
-    if (index < 0 || index >= GetPointCount())
-        return;
-    mRestoreEditedPoint = mEditedPoint;
-    SetEditedPoint(index, true);
-}
-
-void BasicMultiPointEnvelopEditor::PointMouseExit(int, const juce::MouseEvent&)
-{
-    SetEditedPoint(mRestoreEditedPoint, true);
-}
-
 void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
 {
     if (index >= 0 && index < GetPointCount())
     {
-        if (DraggablePoint* previous = GetPoint(mEditedPoint))
-            previous->SetCircled(false);
         const int previousIndex = mEditedPoint;
-        mEditedPoint = index;
-        GetPoint(index)->SetCircled(true);
+        IMultiPointEnvelopeEditor::SetEditedPoint(index, notify);
         PlaceRandomnessMarker(previousIndex);
         PlaceRandomnessMarker(index);
     }

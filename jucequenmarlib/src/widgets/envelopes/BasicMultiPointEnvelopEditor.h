@@ -101,15 +101,12 @@ public:
     /// Background presses add points, and points and handles are shown and
     /// enabled, only while editable.
     void SetEditable(bool editable);
-    bool IsEditable() const { return mEditable; }
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
     void UpdateViewFromModel(int paramId) override;
     void mouseDown(const juce::MouseEvent& event) override;
-    void mouseDrag(const juce::MouseEvent& event) override;
-    void mouseUp(const juce::MouseEvent& event) override;
 
     // ---- The operations derived editors extend -----------------------------------------------------
     /// The x (normalised) a point index takes by default: spread evenly.
@@ -168,8 +165,6 @@ public:
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     /// Puts the point on the zero level (the middle line when bipolar).
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
-    void PointMouseEnter(int index, const juce::MouseEvent& event) override;
-    void PointMouseExit(int index, const juce::MouseEvent& event) override;
 
     /// Bending a segment makes its first point the edited one.
     void UpdateCurveFromSegment(int index) override;
@@ -180,7 +175,7 @@ public:
 
     /// Highlights point index (ignored outside the points); with notify the
     /// "Edited Point" role is written.
-    void SetEditedPoint(int index, bool notify);
+    void SetEditedPoint(int index, bool notify) override;
     /// Gives the undo system that groups the writes of an added or removed point (may be null).
     void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     /// Levels centred on the middle line; pinned ends move onto it.
@@ -188,7 +183,6 @@ public:
     /// Emits "SendLastPtPosition" (the last point's right edge over the width)
     /// in the highlighted and editable looks while visible.
     void SendLastPointPosition();
-    int GetEditedPoint() const { return mEditedPoint; }
     float GetScale() const { return mScale; }
     /// The playback marker's rectangle; empty without a phase.
     juce::Rectangle<float> GetPhaseMarkerBounds() const;
@@ -287,8 +281,6 @@ private:
     int mAddedPointParamId = -1;
     int mRemovedPointParamId = -1;
     int mScaleParamId = -1;
-    int mEditedPoint = 0;
-    int mRestoreEditedPoint = 0;
     bool mUpdatingParamBlock = false;
     bool mHasTension = true;
     bool mWithLevel = true;
@@ -300,13 +292,9 @@ private:
     /// "draw-alpha" and "draw-glow": the fill and the glow where the status shows them.
     bool mDrawAlphaAttribute = true;
     bool mDrawGlowAttribute = true;
-    bool mEditable = true;
-    /// The point a background press added and goes on dragging; -1 for none.
-    int mDraggedPoint = -1;
     juce::Colour mEditColour{0x00ffffffu};
     juce::Colour mDisplayColour{0x00000000u};
     int mStatusIndex = 1;
-    bool mRemovePending = false;
     int mStatus = kEditableMode;
     juce::Colour mHighlightColour{0x00ffffffu};
     bool mZeroLastY = false;
