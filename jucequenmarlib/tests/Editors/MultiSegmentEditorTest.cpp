@@ -335,7 +335,10 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
         EXPECT_NEAR(Y(2), c.y, 1e-6) << c.what;
         EXPECT_NEAR(editor.PointX(2), c.x, 1e-6) << c.what;
     }
-    // Hovering point 3 edits it (the role written as step 3 of 4) and leaving gives point 2 back.
+    // Hovering point 3 edits it (the role written as step 3 of 4, the view's
+    // discrete signal told) and leaving gives point 2 back.
+    std::vector<int> told;
+    SignalOf<int>(editor, "DiscreteParameterValueChanged").connect([&](int v) { told.push_back(v); });
     editor.PointMouseEnter(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(editor.GetEditedPoint(), 3);
     EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.75f);
@@ -343,6 +346,7 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
     editor.PointMouseExit(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(editor.GetEditedPoint(), 2);
     EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.5f);
+    EXPECT_EQ(told, (std::vector<int>{3, 2}));
     // A host change of the edited point's x reaches the knob, except inside a block write.
     mModel.Change(kFirstPoint + 4, 0.3f);
     EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f);

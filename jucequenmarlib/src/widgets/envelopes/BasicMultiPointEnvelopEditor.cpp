@@ -1060,6 +1060,8 @@ void BasicMultiPointEnvelopEditor::SendEditedPointParam()
     const float value = steps > 0 ? static_cast<float>(mEditedPoint) / static_cast<float>(steps) : 0.0f;
     if (value != GetParameterController(mEditedPointParamId).GetValue())
         SetParamValue(mEditedPointParamId, value, false);
+    // Widgets connected to the view (a point number display) follow the edited point.
+    EmitDiscreteParameterValueChanged(mEditedPoint);
 }
 
 void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
