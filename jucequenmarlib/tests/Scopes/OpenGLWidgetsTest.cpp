@@ -1,6 +1,7 @@
 // The OpenGL knob and the animated image in a real editor window drawn
 // through the OpenGL pass: the value arc up to the pointer, the bipolar
-// knob's centre dot without arc, and one texture per distinct frame.
+// knob's centre dot without arc, and one texture per distinct frame, also
+// for the frames an animation action shows.
 
 #include <gtest/gtest.h>
 
@@ -114,19 +115,26 @@ TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)
         const char* what;
         const juce::Image* image;
         bool force;
+        bool asAnimationFrame;
         int textures, uploads;
         juce::Colour shown;
     };
     const Step steps[] = {
-        {"the first frame", &red, false, 1, 1, juce::Colours::red},
-        {"a second frame", &blue, false, 2, 2, juce::Colours::blue},
-        {"back to the first: no upload", &red, false, 2, 2, juce::Colours::red},
-        {"the same again, forced: every texture dropped", &red, true, 1, 3, juce::Colours::red},
+        {"the first frame", &red, false, false, 1, 1, juce::Colours::red},
+        {"a second frame", &blue, false, false, 2, 2, juce::Colours::blue},
+        {"back to the first: no upload", &red, false, false, 2, 2, juce::Colours::red},
+        {"the same again, forced: every texture dropped", &red, true, false, 1, 3, juce::Colours::red},
+        {"an animation's frame", &blue, false, true, 2, 4, juce::Colours::blue},
+        {"an animation's first frame again: no upload", &red, false, true, 2, 4, juce::Colours::red},
     };
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.what);
-        frames.SetImage(*step.image, step.force);
+        // The animation actions show each frame through any component's image setter.
+        if (step.asAnimationFrame)
+            static_cast<SmartComponent&>(frames).SetCachedImage(*step.image);
+        else
+            frames.SetImage(*step.image, step.force);
         ASSERT_TRUE(WaitForFrames());
         EXPECT_EQ(frames.GetTextureCount(), step.textures);
         EXPECT_EQ(frames.GetUploadCount(), step.uploads);

@@ -29,6 +29,9 @@ public:
 
     /// Message thread: the frame to show; forceReload drops every texture first.
     void SetImage(const juce::Image& image, bool forceReload);
+    /// The frames an animation action shows become the texture's frames (the
+    /// software image would be covered by the OpenGL pass anyway).
+    void SetCachedImage(const juce::Image& image) override { SetImage(image, false); }
     void LayoutChildren() override;
     void OnOpenGLContextClosing() override;
     void RenderInOpenGL() override;
