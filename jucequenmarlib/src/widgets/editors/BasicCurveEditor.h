@@ -56,7 +56,6 @@ public:
     int GetDraggedIndex() const { return mDraggedIndex; }
     int GetPointSize() const { return mPointSize; }
     int GetReferenceHeight() const { return mReferenceHeight; }
-    void SetCurveColour(juce::Colour colour) { mCurveColour = colour; }
 
     /// Records the reference height and point size, then resets the curve.
     void UpdateAfterChildrenLoading() override;
@@ -101,7 +100,8 @@ private:
     juce::Path mCurve;
     juce::Path mFill;
     juce::Rectangle<int> mPreviousBounds;
-    juce::Colour mCurveColour{0xFFD3D3D3u};
+    /// The points' disc and the plain curve (light grey).
+    const juce::Colour mCurveColour{0xFFD3D3D3u};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -125,7 +125,6 @@ public:
     DraggablePoint* GetPointComponent(int index) const;
     BendableSegment* GetSegmentComponent(int index) const;
     float GetMaxTension() const { return mModel.GetSettings().mMaxTension; }
-    float GetWidgetsScale() const { return mWidgetsScale; }
     /// Points (S x S, their centre their top-left corner plus half of it) and
     /// bend handles in pixels: the design sizes times the GUI scale and
     /// "widgets-scale", truncated.

@@ -220,7 +220,6 @@ protected:
     virtual void BuildParamIndexLists();
     /// An inert handle for a segment without a curve parameter; the others show while editable.
     std::unique_ptr<BendableSegment> CreateSegment(const std::string& name, int segment) override;
-    bool HasLevel() const { return mWithLevel; }
 
 private:
     void ReadRoles(const std::vector<std::string>& names);
@@ -241,8 +240,6 @@ private:
     /// The segment whose curve parameter paramId is; -1 for none.
     int SegmentOfParam(int paramId) const;
     int SegmentId(int segment) const;
-    /// Every listener's PointMoved for a point placed anew.
-    void TellPointMoved(int index);
     void SyncRandomnessMarkers();
     void BindRandomness(const std::string& name, int id);
     void PlaceRandomnessMarker(int index);
