@@ -217,6 +217,29 @@ TEST_F(SampleMarkerTest, WithConstraintsOffModelValuesShowAsTheyAre)
     EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 0.9f) << "the loop end follows the loop start again";
 }
 
+TEST_F(SampleMarkerTest, ItsColoursCanBeChangedByNameAfterTheBuild)
+{
+    SampleMarker& marker = Marker(R"(sample-marker-color="ff102030")");
+    EXPECT_EQ(marker.GetAttribute("sample-marker-color").AsColour(), juce::Colour(0xff102030u));
+    const auto call = [&](const char* name, const std::string& first, const std::string& second)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(marker.GetSlot(name, entry)) << name;
+        if (second.empty())
+            boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(first);
+        else
+            boost::any_cast<std::function<void(const std::string&, const std::string&)>>(entry.mValue)(
+                first, second);
+    };
+    call("SetLoopMarkerColor", "ff405060", "");
+    call("SetAttributeColor", "marker-hover-color", "ff708090");
+    call("SetAttributeColor", "loop-fill-color", "80a0b0c0");
+    EXPECT_EQ(marker.GetLoopColour(), juce::Colour(0xff405060u));
+    EXPECT_EQ(marker.GetHoverColour(), juce::Colour(0xff708090u));
+    EXPECT_EQ(marker.GetLoopFillColour(), juce::Colour(0x80a0b0c0u));
+    EXPECT_EQ(marker.GetTrimColour(), juce::Colour(0xff102030u)) << "the other pair keeps its colour";
+}
+
 TEST_F(SampleMarkerTest, GapSlotsAndTheLeftEdgeTieBreak)
 {
     SampleMarker& marker = Marker(R"(min-loop-w-in-ms="1000")");

@@ -6,6 +6,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include "DeclarativeCore/AttributeTable.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -144,6 +145,33 @@ SampleMarker::SampleMarker(const std::string& name, DeclarativeUI::IParameterCon
 SampleMarker::~SampleMarker()
 {
     EndConnections();
+}
+
+const AttributeTable& SampleMarker::GetMarkerTable()
+{
+    static const AttributeTable table = []
+    {
+        AttributeTable built("samplemarker", SmartComponent::GetSmartTable());
+        const Looks defaults;
+        built.AddAccessors("sample-marker-color", &SampleMarker::GetTrimColour, &SampleMarker::SetTrimColour,
+                           defaults.mTrimColour);
+        built.AddAccessors("loop-marker-color", &SampleMarker::GetLoopColour, &SampleMarker::SetLoopColour,
+                           defaults.mLoopColour);
+        built.AddAccessors("marker-hover-color", &SampleMarker::GetHoverColour, &SampleMarker::SetHoverColour,
+                           defaults.mHoverColour);
+        built.AddAccessors("loop-fill-color", &SampleMarker::GetLoopFillColour,
+                           &SampleMarker::SetLoopFillColour, defaults.mLoopFillColour);
+        return built;
+    }();
+    return table;
+}
+
+void SampleMarker::SetLook(juce::Colour& member, juce::Colour colour)
+{
+    if (member == colour)
+        return;
+    member = colour;
+    repaint();
 }
 
 int SampleMarker::RoleOfParam(int paramId) const

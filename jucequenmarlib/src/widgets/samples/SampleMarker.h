@@ -95,6 +95,19 @@ public:
     bool CreateSlot(const std::string& name) override;
     void UpdateViewFromModel(int paramId) override;
 
+    /// The four colours by name, so that styles, states and the attribute
+    /// slots can change them after the build.
+    static const AttributeTable& GetMarkerTable();
+    const AttributeTable& GetAttributeTable() const override { return GetMarkerTable(); }
+    juce::Colour GetTrimColour() const { return mLooks.mTrimColour; }
+    void SetTrimColour(juce::Colour colour) { SetLook(mLooks.mTrimColour, colour); }
+    juce::Colour GetLoopColour() const { return mLooks.mLoopColour; }
+    void SetLoopColour(juce::Colour colour) { SetLook(mLooks.mLoopColour, colour); }
+    juce::Colour GetHoverColour() const { return mLooks.mHoverColour; }
+    void SetHoverColour(juce::Colour colour) { SetLook(mLooks.mHoverColour, colour); }
+    juce::Colour GetLoopFillColour() const { return mLooks.mLoopFillColour; }
+    void SetLoopFillColour(juce::Colour colour) { SetLook(mLooks.mLoopFillColour, colour); }
+
     float GetPosition(int marker) const { return mRules.mPositions[static_cast<std::size_t>(marker)]; }
     float GetGap() const { return mRules.mGap; }
     int GetHover() const { return mHover; }
@@ -121,6 +134,7 @@ private:
     void RebuildHandles();
     bool LoopMarkersVisible() const { return mLoopActive || !mLooks.mHideLoopWhenInactive; }
     void SetHover(int marker);
+    void SetLook(juce::Colour& member, juce::Colour colour);
 
     Looks mLooks;
     SampleMarkerRules mRules;
