@@ -31,22 +31,31 @@ std::vector<std::string> AllFields(const std::string& line)
 
 } // namespace
 
-Conversion ReadConversion(const std::string& path)
+bool ReadConversion(const std::string& path, Conversion& conversion)
 {
-    Conversion conversion;
     std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return true;
+    file.exceptions(std::ios::badbit);
     std::string line;
-    while (file && std::getline(file, line))
+    try
     {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> fields = AllFields(line);
-        if (fields.size() < kConversionFields || fields[0].empty())
-            continue;
-        conversion.mImageNames.emplace(fields[0], fields[1]);
-        conversion.mIconNames.emplace(fields[0], fields[2]);
+        while (std::getline(file, line))
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::vector<std::string> fields = AllFields(line);
+            if (fields.size() < kConversionFields || fields[0].empty())
+                continue;
+            conversion.mImageNames.emplace(fields[0], fields[1]);
+            conversion.mIconNames.emplace(fields[0], fields[2]);
+        }
     }
-    return conversion;
+    catch (const std::ios_base::failure&)
+    {
+        return false;
+    }
+    return true;
 }
 
 std::string Key(const std::string& text)

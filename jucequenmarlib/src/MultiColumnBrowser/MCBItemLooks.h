@@ -23,10 +23,11 @@ struct Conversion
     std::map<std::string, std::string> mIconNames;
 };
 
-/// Reads the file; a missing file gives empty maps. Lines of fewer than
-/// three fields or with an empty first field are ignored; a repeated name
-/// keeps its first mapping.
-Conversion ReadConversion(const std::string& path);
+/// Reads the file into the maps; a missing file adds nothing. Lines of fewer
+/// than three fields or with an empty first field are ignored; a name already
+/// mapped keeps its first mapping. False when reading failed part-way (the
+/// lines read before stay).
+bool ReadConversion(const std::string& path, Conversion& conversion);
 
 /// The row's key: its text in lower case (byte by byte, C locale).
 std::string Key(const std::string& text);

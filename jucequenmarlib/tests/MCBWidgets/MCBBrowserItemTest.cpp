@@ -8,8 +8,12 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "DeclarativeCore/SShared.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "graphics/QuenmarImageManager.h"
 #include "widgets/mcb/MCBBrowserItem.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -179,6 +183,73 @@ TEST_F(MCBBrowserItemTest, SelectingSwapsTheItemIconForTheSelectedIconAndOnUnsel
     EXPECT_TRUE(row->GetItemIcon()->isVisible());
     EXPECT_FALSE(row->GetSelectedIcon()->isVisible());
     EXPECT_EQ(row->GetStateImage(true).getWidth(), 6) << "on but not selected is the pre-selected look";
+}
+
+TEST_F(MCBBrowserItemTest, TheDescriptionNamesItsFoldersWithConstantsAndTheSharedPictures)
+{
+    fs::create_directories(mFolder / "rows");
+    fs::create_directories(mFolder / "lumo8_images");
+    WriteImage("rows/bass_off.png");
+    WriteImage("rows/bass_on.png");
+    std::ofstream((mFolder / "lumo8_images" / "conv.txt").string()) << "bass lead;bass;lead-icon\n";
+    DeclarativeUI::SShared shared;
+    shared.AddStringConstant("ROWS", (mFolder / "rows").string(), false);
+    std::string text = R"(<MCBBrowsertextitem title="Row" image-folder="ROWS" image-extension=".png" )"
+                       R"(image-is-background="true" item-conversion-file="IMG_SHARED_PATH_LUMO8conv.txt"/>)";
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    const auto rowTemplate = MCBBrowserItem::Create(*document.first_node(), "Row", shared);
+    rowTemplate->setBounds(0, 0, 80, 20);
+    rowTemplate->UpdateAfterChildrenLoading();
+    EXPECT_EQ(rowTemplate->GetAttribute("image-folder").AsString(), (mFolder / "rows").string());
+    const auto row = MakeRow(*rowTemplate, "Bass Lead", false);
+    EXPECT_EQ(row->GetImagePath("img-off"), Image("rows/bass_off.png"))
+        << "the conversion file of the shared pictures renamed the row";
+
+    // A conversion file that cannot be read is reported; the row keeps working.
+    Quenmar::Testing::SingletonLogCapture log;
+    fs::create_directories(mFolder / "lumo8_images" / "folder.txt");
+    rowTemplate->SetAttribute("item-conversion-file", std::string("IMG_SHARED_PATH_LUMO8folder.txt"));
+    rowTemplate->UpdateAfterChildrenLoading();
+    EXPECT_EQ(log.LinesWith("The item conversion file is not valid "), 1);
+    EXPECT_EQ(MakeRow(*rowTemplate, "Bass Lead", false)->GetImagePath("img-off"), Image("rows/bass_off.png"));
+}
+
+TEST_F(MCBBrowserItemTest, TheItemIconTakesItsTemplatesColoursForEachState)
+{
+    auto rowTemplate = std::make_unique<MCBBrowserItem>("Row", MCBBrowserItem::kDeclaredText);
+    rowTemplate->setBounds(0, 0, 80, 20);
+    auto icon =
+        std::make_unique<DeclarativeUI::SmartComponent>(std::string("Row") + MCBBrowserItem::kItemIconSuffix);
+    icon->setBounds(2, 2, 12, 12);
+    const juce::Colour text(0xff101010u), hover(0xff202020u), disabled(0xff303030u);
+    icon->SetAttribute("text-color", text);
+    icon->SetAttribute("hover-text-color", hover);
+    icon->SetAttribute("disable-text-color", disabled);
+    rowTemplate->AddSmartChild(std::move(icon));
+    rowTemplate->UpdateAfterChildrenLoading();
+    const auto row = MakeRow(*rowTemplate, "Pads", false);
+    ASSERT_NE(row->GetItemIcon(), nullptr);
+    const auto colours = [&]
+    {
+        return std::make_pair(row->GetItemIcon()->GetAttribute("text-color").AsColour(),
+                              row->GetItemIcon()->GetAttribute("hover-text-color").AsColour());
+    };
+    EXPECT_EQ(colours().first, disabled) << "a new row's icon";
+    const struct
+    {
+        int mState;
+        juce::Colour mText;
+        juce::Colour mHover;
+    } cases[] = {{IMCBBrowserItem::kSelected, text, text},
+                 {IMCBBrowserItem::kNormal, disabled, hover},
+                 {IMCBBrowserItem::kSelectedAndPreSelected, text, text},
+                 {IMCBBrowserItem::kPreSelected, disabled, disabled}};
+    for (const auto& c : cases)
+    {
+        row->ApplyState(*rowTemplate, c.mState, 0);
+        EXPECT_EQ(colours(), std::make_pair(c.mText, c.mHover)) << c.mState;
+    }
 }
 
 } // namespace

@@ -19,12 +19,15 @@ TEST(MCBItemLooks, ConversionFileKeepsFirstMappingsOfFullLines)
     const auto path =
         folder.Add("conv.txt", "bass lead;bass;lead-icon\r\nonly;two\n;x;y\nbass lead;other;other\n"
                                "keys;;\npad;pads;pad-icon;extra\n");
-    const Conversion conversion = ReadConversion(path.string());
+    Conversion conversion;
+    EXPECT_TRUE(ReadConversion(path.string(), conversion));
     EXPECT_EQ(conversion.mImageNames,
               (std::map<std::string, std::string>{{"bass lead", "bass"}, {"pad", "pads"}}));
     EXPECT_EQ(conversion.mIconNames.at("bass lead"), "lead-icon");
     EXPECT_EQ(conversion.mIconNames.count("keys"), 0u); // "keys;;" has two fields
-    EXPECT_TRUE(ReadConversion((folder.Path() / "missing.txt").string()).mImageNames.empty());
+    Conversion missing;
+    EXPECT_TRUE(ReadConversion((folder.Path() / "missing.txt").string(), missing));
+    EXPECT_TRUE(missing.mImageNames.empty());
 }
 
 TEST(MCBItemLooks, ImagesComeFromTheKeyOrItsConversion)

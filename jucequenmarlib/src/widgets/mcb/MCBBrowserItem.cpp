@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "DeclarativeCore/AttributeTable.h"
 #include "graphics/QuenmarImageManager.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,11 +19,39 @@ namespace Looks = MultiColumnBrowser::MCBItemLooks;
 
 constexpr const char* kIconImage = "bg-image";
 constexpr const char* kIconExtension = ".svg";
+constexpr const char* kLogCategory = "gui";
+constexpr const char* kTextColour = "text-color";
+constexpr const char* kHoverTextColour = "hover-text-color";
+constexpr const char* kDisabledTextColour = "disable-text-color";
+/// The constants a conversion file's name may start from: the maker's shared
+/// folder, and its folder of row pictures.
+constexpr const char* kSharedConstant = "__SHARED__";
+constexpr const char* kSharedImagesConstant = "IMG_SHARED_PATH_LUMO8";
+constexpr const char* kSharedImagesFolder = "lumo8_images";
 
-const char* XmlAttribute(const Button::Node& node, const char* name)
+/// The node's own attribute, else its predefined style's.
+const char* XmlAttribute(const Button::Node& node, const Button::Node* style, const char* name)
 {
     const auto* attribute = node.first_attribute(name);
+    if (attribute == nullptr && style != nullptr)
+        attribute = style->first_attribute(name);
     return attribute != nullptr ? attribute->value() : nullptr;
+}
+
+void ReplaceAll(std::string& text, const std::string& name, const std::string& value)
+{
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+}
+
+std::string ExpandSharedConstants(const std::string& name)
+{
+    const std::string shared = QuenmarImageManager::GetInstance().GetSharedFolder();
+    std::string expanded = name;
+    // The longer name first: neither holds the other, but the order stays safe.
+    ReplaceAll(expanded, kSharedImagesConstant, shared + "/" + kSharedImagesFolder + "/");
+    ReplaceAll(expanded, kSharedConstant, shared);
+    return expanded;
 }
 
 bool ReadBool(const char* text, bool fallback)
@@ -64,16 +95,43 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const Node& node, const s
 void MCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::SShared& shared)
 {
     IMCBBrowserItem::ReadItemAttributes(node, shared);
-    const char* folder = XmlAttribute(node, "image-folder");
-    mImageFolder = folder != nullptr ? folder : "";
-    const char* extension = XmlAttribute(node, "image-extension");
+    const Node* style = shared.GetPredefinedStyleNode(&node);
+    const char* folder = XmlAttribute(node, style, "image-folder");
+    mImageFolder = folder != nullptr && *folder != '\0' ? shared.ResolveConstants(folder) : "";
+    const char* extension = XmlAttribute(node, style, "image-extension");
     mImageExtension = extension != nullptr ? extension : "";
-    mImageIsBackground = ReadBool(XmlAttribute(node, "image-is-background"), mImageIsBackground);
-    if (const char* icons = XmlAttribute(node, "icon-folder"))
+    mImageIsBackground = ReadBool(XmlAttribute(node, style, "image-is-background"), mImageIsBackground);
+    if (const char* icons = XmlAttribute(node, style, "icon-folder"))
         mIconFolder = shared.ResolveConstants(icons);
-    if (const char* conversion = XmlAttribute(node, "item-conversion-file"))
-        mConversionFile = InResources(shared.ResolveConstants(conversion), shared.GetResourceFolder());
-    mUseDefaultFactoryIcon = ReadBool(XmlAttribute(node, "use-default-factory-icon"), mUseDefaultFactoryIcon);
+    if (const char* conversion = XmlAttribute(node, style, "item-conversion-file"))
+        mConversionFile = shared.ResolveConstants(conversion);
+    mResourceFolder = shared.GetResourceFolder();
+    mUseDefaultFactoryIcon =
+        ReadBool(XmlAttribute(node, style, "use-default-factory-icon"), mUseDefaultFactoryIcon);
+}
+
+const AttributeTable& MCBBrowserItem::GetItemTable()
+{
+    static const AttributeTable table = []
+    {
+        AttributeTable built("MCBBrowsertextitem", Button::GetButtonTable());
+        built.AddMember("image-folder", &MCBBrowserItem::mImageFolder, std::string());
+        built.AddMember("image-extension", &MCBBrowserItem::mImageExtension, std::string());
+        built.AddMember("image-is-background", &MCBBrowserItem::mImageIsBackground, false);
+        built.AddMember("icon-folder", &MCBBrowserItem::mIconFolder, std::string());
+        built.AddMember("item-conversion-file", &MCBBrowserItem::mConversionFile, std::string());
+        built.AddMember("use-default-factory-icon", &MCBBrowserItem::mUseDefaultFactoryIcon, true);
+        return built;
+    }();
+    return table;
+}
+
+void MCBBrowserItem::ReadConversionFile()
+{
+    const std::string expanded = ExpandSharedConstants(mConversionFile);
+    const std::string path = expanded == mConversionFile ? InResources(expanded, mResourceFolder) : expanded;
+    if (!Looks::ReadConversion(path, mConversion))
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "The item conversion file is not valid ", path);
 }
 
 std::unique_ptr<IMCBBrowserItem> MCBBrowserItem::Clone(const std::string& text) const
@@ -137,6 +195,22 @@ void MCBBrowserItem::MakeItemIcon(const MCBBrowserItem& rowTemplate, const std::
         (std::filesystem::path(mIconFolder) / (mItemIconName + kIconExtension)).string();
     if (ImageLoads(iconPath))
         mItemIcon->SetImagePath(kIconImage, iconPath, 1);
+    mItemIcon->SetAttribute(kTextColour, mItemIconTemplate->GetAttribute(kDisabledTextColour));
+}
+
+void MCBBrowserItem::ApplyState(const IMCBBrowserItem& rowTemplate, int state, long row)
+{
+    if (mItemIcon != nullptr && mItemIconTemplate != nullptr)
+    {
+        // The icon template's own colour, else the inherited one, else the default.
+        const AttributeValue text = mItemIconTemplate->GetAttribute(kTextColour);
+        const AttributeValue hover = mItemIconTemplate->GetAttribute(kHoverTextColour);
+        const AttributeValue disabled = mItemIconTemplate->GetAttribute(kDisabledTextColour);
+        const bool selected = state == kSelected || state == kSelectedAndPreSelected;
+        mItemIcon->SetAttribute(kTextColour, selected ? text : disabled);
+        mItemIcon->SetAttribute(kHoverTextColour, selected ? text : state == kPreSelected ? disabled : hover);
+    }
+    IMCBBrowserItem::ApplyState(rowTemplate, state, row);
 }
 
 void MCBBrowserItem::CreateIcons(const IMCBBrowserItem& rowTemplate, bool isLeaf, bool removable)
@@ -162,7 +236,7 @@ void MCBBrowserItem::UpdateAfterChildrenLoading()
     mItemIconTemplate = FindChild(name + kItemIconSuffix, true);
     mSelectedIconTemplate = FindChild(name + kSelectedIconSuffix, true);
     if (!mConversionFile.empty())
-        mConversion = Looks::ReadConversion(mConversionFile);
+        ReadConversionFile();
     IMCBBrowserItem::UpdateAfterChildrenLoading();
 }
 

@@ -37,6 +37,11 @@ public:
     void UpdateAfterChildrenLoading() override;
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
+    /// Recolours the item icon for the row's state, then the row itself.
+    void ApplyState(const IMCBBrowserItem& rowTemplate, int state, long row) override;
+
+    static const AttributeTable& GetItemTable();
+    const AttributeTable& GetAttributeTable() const override { return GetItemTable(); }
 
     const std::string& GetItemText() const { return mText; }
     DeclarativeUI::SmartComponent* GetItemIcon() const { return mItemIcon; }
@@ -53,8 +58,11 @@ public:
 private:
     void MakeButtonImages(const std::string& key);
     void MakeItemIcon(const MCBBrowserItem& rowTemplate, const std::string& key);
+    void ReadConversionFile();
 
     std::string mText;
+    /// Where a conversion file named without a constant is looked up.
+    std::string mResourceFolder;
     const DeclarativeUI::SmartComponent* mItemIconTemplate = nullptr;
     const DeclarativeUI::SmartComponent* mSelectedIconTemplate = nullptr;
     DeclarativeUI::SmartComponent* mItemIcon = nullptr;
