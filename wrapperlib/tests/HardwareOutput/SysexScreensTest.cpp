@@ -233,6 +233,93 @@ TEST_F(SysexScreensTest, APresetUpdateDuringAStateChangeSignalsButDoesNotDisplay
                                         "browser display"}));
 }
 
+/// A browser panel that records the pages it is asked to open.
+class PagesPanel : public JuceQuenmarLib::IPresetBrowserPanel
+{
+public:
+    JuceQuenmarLib::ISmartFilledView* FindFilterView(const std::string&) override { return nullptr; }
+    int GetSelectedRowCount() const override { return 0; }
+    void SelectRow(int, bool) override {}
+    void ScrollResultListToRow(int) override {}
+    void OnResultSelectionChanged() override {}
+    void ClearSearchAndActiveFilters() override {}
+    void ResetResultListHeader() override {}
+    void ShowBanksPanel(bool) override {}
+    void CloseFilterPanelsAfterChoice() override {}
+    void ShowHideResultButton(bool) override {}
+    void OpenGuiPage(const std::string& signal) override { mCalls.push_back(signal); }
+    bool RefreshToggledPanelShowing() override
+    {
+        mCalls.push_back("liked panel state");
+        return false;
+    }
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(SysexScreensTest, TheAddPartTextAndTheLikedFilterNeedThePresetBrowser)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
+    TestBrowser& browser = Browser();
+    Listen<const std::string&>("B", "SetTextAddPartButton");
+    // The add-part texts the browser told since the last look.
+    const auto addPartTexts = [this]
+    {
+        std::vector<std::string> texts;
+        for (const std::string& entry : mJournal.Take())
+            if (entry.rfind("B.SetTextAddPartButton", 0) == 0)
+                texts.push_back(entry);
+        return texts;
+    };
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("SetLikedFilter", slot));
+    const auto setLikedFilter = boost::any_cast<std::function<void(int)>>(slot.mValue);
+    mManager->SetPartMode(2);
+    browser.UpdateFromPreset({});
+    setLikedFilter(1);
+    EXPECT_TRUE(addPartTexts().empty()) << "without a preset browser no part is being loaded";
+
+    auto controller = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
+        (mFolder.Path() / "db.db3").string(), mPresets.get(), std::vector<std::string>{"Tarvex3"});
+    mPresets->SetPresetBrowserController(controller);
+    setLikedFilter(1);
+    PagesPanel panel;
+    // The panel has no filter lists: the binding reports it and keeps the panel.
+    EXPECT_ANY_THROW(controller->setBrowserComponent(&panel));
+    ASSERT_EQ(controller->GetBrowserPanel(), &panel);
+    setLikedFilter(1);
+    setLikedFilter(0);
+    EXPECT_EQ(panel.mCalls,
+              (std::vector<std::string>{"OpenGuiPageLiked", "liked panel state", "OpenGuiPageExplore"}));
+
+    JuceQuenmarLib::PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    const struct
+    {
+        unsigned int mPartMode;
+        int32_t mInstrument;
+        int32_t mSecondPart;
+        std::vector<std::string> mShown;
+    } cases[] = {{0, 60, 4, {}},
+                 {2, 60, 4, {"B.SetTextAddPartButton PART 2"}},
+                 {1, 60, 0, {"B.SetTextAddPartButton ADD P2"}},
+                 {2, 1, 4, {"B.SetTextAddPartButton ADD P2"}}};
+    for (const auto& c : cases)
+    {
+        mManager->SetPartMode(c.mPartMode);
+        loaded.mInstrumentId = c.mInstrument;
+        loaded.mInstrumentPart2 = c.mSecondPart;
+        browser.UpdateFromPreset({});
+        EXPECT_EQ(addPartTexts(), c.mShown) << c.mPartMode << " " << c.mInstrument << " " << c.mSecondPart;
+    }
+    mManager->SetPartMode(2);
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart2 = 4;
+    mManager->SetAddOrReplacePart(2);
+    EXPECT_EQ(addPartTexts(), std::vector<std::string>{"B.SetTextAddPartButton PART 2"})
+        << "choosing the part to load into tells the button too";
+    controller->ClearBrowserComponent();
+}
+
 TEST_F(SysexScreensTest, APageNeedsItsBrowserBuiltFirst)
 {
     Testing::SingletonLogCapture log;

@@ -19,6 +19,10 @@ constexpr const char* kControllers = "controllers";
 /// "MapControllerTab" spans three parts over 0..1.
 constexpr float kControlledSlotSpan = 3.0f;
 constexpr int kLastSlot = 2;
+/// A multi of this instrument kind whose second part is set already has its part 2.
+constexpr int32_t kTwoPartInstrument = 60;
+constexpr const char* kSecondPartText = "PART 2";
+constexpr const char* kAddSecondPartText = "ADD P2";
 
 std::string Identify(const void* object)
 {
@@ -74,6 +78,7 @@ void MidiControllerBrowser::RegisterSlots()
     RegisterSlot<>("OpenInstrumentsFilter", Void([this] { mManager.SetFilterCategory(3); }));
     RegisterSlot<>("OpenGenresFilter", Void([this] { mManager.SetFilterCategory(1); }));
     RegisterSlot<>("OpenBanksFilter", Void([this] { mManager.SetFilterCategory(2); }));
+    RegisterSlot<int>("SetLikedFilter", Int([this](int value) { SetLikedFilter(value); }));
     RegisterSlot<>("LikeHighlightedPreset", Void([this] { LikeHighlightedPreset(); }));
     RegisterSlot<int>("SetControlledSlot", Int(
                                                [this](int slot)
@@ -159,6 +164,7 @@ void MidiControllerBrowser::UpdateFromPreset(const JuceQuenmarLib::PresetDataId&
     mLoadedPresetName(presets != nullptr ? presets->GetCurrentPreset().mId.mName : std::string());
     const bool multi = preset.IsTwoPartMulti();
     mPresetMultiChanged(multi ? 1 : 0);
+    UpdateAddPartText();
     const float tab = presets != nullptr ? presets->GetMapControllerTab() : 0.0f;
     OnControlledSlotChanged(
         std::clamp(static_cast<int>(std::trunc(tab * kControlledSlotSpan)), 0, kLastSlot));
@@ -166,6 +172,33 @@ void MidiControllerBrowser::UpdateFromPreset(const JuceQuenmarLib::PresetDataId&
     mShowSlotControls(multi && !browsing ? 1 : 0);
     if (!mInStateChange)
         Display(true);
+}
+
+void MidiControllerBrowser::UpdateAddPartText()
+{
+    // Before the preset browser exists no part can be being loaded.
+    if (mManager.GetBrowserController() == nullptr || mManager.GetLoadingPart().value_or(0) == 0)
+        return;
+    JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager();
+    const bool hasSecondPart = presets != nullptr &&
+                               presets->GetCurrentPreset().mId.mInstrumentId == kTwoPartInstrument &&
+                               presets->GetCurrentPreset().mId.mInstrumentPart2 != 0;
+    mTextAddPartButton(hasSecondPart ? kSecondPartText : kAddSecondPartText);
+}
+
+void MidiControllerBrowser::SetLikedFilter(int value)
+{
+    JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
+    JuceQuenmarLib::IPresetBrowserPanel* panel = browser != nullptr ? browser->GetBrowserPanel() : nullptr;
+    if (panel == nullptr)
+        return;
+    if (value > 0)
+    {
+        panel->OpenGuiPage("OpenGuiPageLiked");
+        return;
+    }
+    (void)panel->RefreshToggledPanelShowing();
+    panel->OpenGuiPage("OpenGuiPageExplore");
 }
 
 void MidiControllerBrowser::LikeHighlightedPreset()

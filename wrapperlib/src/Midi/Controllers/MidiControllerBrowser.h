@@ -67,6 +67,11 @@ public:
     /// The loaded preset was liked or unliked: the pages show its new mark.
     void ShowLiked(bool liked) { mLikeChanged(liked ? 1 : 0); }
     void LikeHighlightedPreset();
+    /// "PART 2" or "ADD P2" on the add-part button while a part is being loaded.
+    void UpdateAddPartText();
+    /// Slot "SetLikedFilter": the browser panel shows its liked page (value above 0) or the
+    /// explore page.
+    void SetLikedFilter(int value);
 
     const std::deque<int64_t>& GetHistory() const { return mHistory; }
 

@@ -501,6 +501,7 @@ bool OutputHWManager::SetAddOrReplacePart(int32_t part)
     if (mBrowser != nullptr)
     {
         mBrowser->mTextForAddOrReplaceSlot(text);
+        mBrowser->UpdateAddPartText();
         mBrowser->RequestState2();
         return false;
     }
