@@ -157,6 +157,8 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
     frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
     { owner.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
+    frontEnd.mSetSplitPointShortcut = [&owner](bool held)
+    { owner.GetMappingManager().SetSplitPointMode(held); };
     frontEnd.mValidatePreset = [&browsing = mData.mHardwareBrowsing](int32_t pressed)
     { browsing.ValidatePresetFromHardware(pressed != 0); };
     // The compact keyboard's like button: the like of a long press, with the button already let go.

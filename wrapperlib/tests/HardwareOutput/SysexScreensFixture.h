@@ -185,6 +185,8 @@ protected:
         frontEnd.mPresetManager = [this] { return mPresets.get(); };
         frontEnd.mBrowseFilter = [this](int32_t steps, float, bool relative)
         { mJournal.Add("browse filter " + std::to_string(steps) + (relative ? " relative" : "")); };
+        frontEnd.mSetSplitPointShortcut = [this](bool held)
+        { mJournal.Add(std::string("split point shortcut ") + (held ? "1" : "0")); };
         frontEnd.mValidateFilter = [this](bool pressed)
         { mJournal.Add(std::string("validate filter ") + (pressed ? "1" : "0")); };
         frontEnd.mFindResource = [this](const std::string& relative)

@@ -199,6 +199,16 @@ TEST_F(Tsk3BrowserTest, ALikeIsShownOnTheBrowsersPagesNotAsText)
     EXPECT_FALSE(mManager->isTimerRunning(OutputHWManager::kLikedEnd));
 }
 
+TEST_F(Tsk3BrowserTest, TheSplitShortcutHoldsTheSplitPointModeWhileItIsPressed)
+{
+    mJournal.Take();
+    Call("SplitShortcutPressed", 1);
+    Call("SplitShortcutPressed", 0);
+    Call("SplitShortcutPressed", -1);
+    EXPECT_EQ(mJournal.Take(),
+              Entries({"split point shortcut 1", "split point shortcut 0", "split point shortcut 0"}));
+}
+
 TEST_F(Tsk3BrowserTest, RefusedStatesCategoriesAndTheSlotColourText)
 {
     Testing::SingletonLogCapture log;

@@ -116,6 +116,8 @@ struct HardwareFrontEnd
     std::function<bool()> mPartControlEnabled;
     /// The parameter mapping selects the part as the hardware's slot.
     std::function<void(int32_t part)> mSelectHardwareSlot;
+    /// The parameter mapping's split-point shortcut is held (or let go).
+    std::function<void(bool held)> mSetSplitPointShortcut;
     /// Registers the listener on the parameter's changes (it unregisters itself when destroyed).
     std::function<void(int32_t id, IParamListener& listener)> mListenToParam;
     /// The parameter's default normalized value.
@@ -274,6 +276,9 @@ public:
     void UpdateUndoRedoLED(bool undo, bool pressed);
     void UpdateTransposeLEDs();
     void SetTransposePart(int32_t part) { mTransposePart = part; }
+    /// The keyboard's split shortcut is held (or let go): the parameter mapping's split-point mode
+    /// follows; nothing without a plug-in controller.
+    void SetSplitPointShortcut(bool held);
     /// The keyboard's part shortcut button is held (or let go): "ControlPartShortcuts" follows.
     void SetPartShortcut(bool held);
     bool IsPartShortcutHeld() const { return mPartShortcutHeld; }

@@ -112,6 +112,12 @@ void OutputHWManager::SetTransposeLED(const std::string& offsetParam, const std:
     SetFloat(id, static_cast<float>(colour) / static_cast<float>(n));
 }
 
+void OutputHWManager::SetSplitPointShortcut(bool held)
+{
+    if (mFrontEnd.mSetSplitPointShortcut)
+        mFrontEnd.mSetSplitPointShortcut(held);
+}
+
 void OutputHWManager::SetPartShortcut(bool held)
 {
     SetFloat(FindParam(kPartShortcutsParam), held ? 1.0f : 0.0f);

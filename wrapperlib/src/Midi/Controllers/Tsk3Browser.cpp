@@ -79,6 +79,8 @@ void Tsk3Browser::RegisterOwnSlots()
                                       "[Tsk3Browser] Trying to set a filter category that does not exists. ",
                                       n);
                           }));
+    RegisterSlot<int>("SplitShortcutPressed",
+                      Int([this](int value) { mManager.SetSplitPointShortcut(value > 0); }));
     RegisterSlot<int, int>(
         "PartShortcutPressed",
         std::function<void(int, int)>([this](int part, int value) { PartShortcutPressed(part, value); }));
