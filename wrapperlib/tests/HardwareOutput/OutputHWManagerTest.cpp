@@ -16,6 +16,7 @@
 #include "wrapperlib/tests/VST3Midi/RecordingMidiOutput.h"
 
 #include "basictools/tests/TestFolders.h"
+#include "encoding/Accessibility.h"
 #include "Midi/MidiControllerNames.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
@@ -24,9 +25,11 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -823,6 +826,49 @@ TEST_F(ParameterPopup, PacedLockedToOneParameterAndEndedAfterTwoSeconds)
     manager.timerCallback(OutputHWManager::kPopupEnd);
     EXPECT_EQ(Screens(), std::vector<std::string>{"home"}) << "the previous screen returns";
     EXPECT_EQ(mOverlay.back(), "");
+}
+
+namespace
+{
+std::vector<std::string>& SpokenPopups()
+{
+    static std::vector<std::string> spoken;
+    return spoken;
+}
+
+void RecordSpokenPopup(const std::string& text)
+{
+    SpokenPopups().push_back(text);
+}
+} // namespace
+
+TEST_F(ParameterPopup, AScreenReaderHearsTheTitleWhenItChangesAndTheValueAfterAPause)
+{
+    mPresets = std::make_unique<PresetManager>();
+    SpokenPopups().clear();
+    Quenmar::SetAnnouncementHandler(&RecordSpokenPopup);
+    Quenmar::SetAccessibilityState(true);
+    OutputHWManager manager(PopupFrontEnd());
+    manager.ShowParameterValue(mCutoff, 0.25f, 74, true, true);
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    manager.ShowParameterValue(mCutoff, 0.5f, 74, true, true);
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    EXPECT_EQ(SpokenPopups(), std::vector<std::string>{"Cutoff"}) << "a moving control does not talk";
+    std::this_thread::sleep_for(std::chrono::milliseconds(OutputHWManager::kAnnounceValuePauseMs + 50));
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    EXPECT_EQ(SpokenPopups(), (std::vector<std::string>{"Cutoff", "50.0 Hz"})) << "after a pause, the value";
+
+    manager.timerCallback(OutputHWManager::kPopupLock);
+    manager.ShowParameterValue(mWave, 0.5f, 75, true, true);
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    EXPECT_EQ(SpokenPopups().back(), "Wave") << "another parameter: its title at once";
+
+    Quenmar::SetAccessibilityState(false);
+    manager.timerCallback(OutputHWManager::kPopupLock);
+    manager.ShowParameterValue(mCutoff, 0.5f, 74, true, true);
+    manager.timerCallback(OutputHWManager::kPopupRefresh);
+    EXPECT_EQ(SpokenPopups().size(), 3u) << "silent without the accessibility option";
+    Quenmar::SetAnnouncementHandler(nullptr);
 }
 
 TEST_F(ParameterPopup, WheelsPedalsAndHiddenParametersSendNothing)

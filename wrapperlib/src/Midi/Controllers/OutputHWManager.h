@@ -30,6 +30,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -179,6 +180,10 @@ public:
     static constexpr int kPopupDisplayMs = 2000;
     static constexpr int kPopupLockMs = 200;
     static constexpr int kTooltipWaitMs = 300;
+    /// A popup title is spoken again after this long without a popup; its value only after a
+    /// pause of kAnnounceValuePauseMs, so that a moving control does not talk at every step.
+    static constexpr int kAnnounceTitleAfterMs = 2000;
+    static constexpr int kAnnounceValuePauseMs = 300;
     static constexpr int kLedRefreshMs = 100;
     /// Compact-keyboard popup titles of this length or longer are shortened.
     static constexpr size_t kTitleLimit = 14;
@@ -505,6 +510,9 @@ private:
     bool ComputePopupValue(int32_t paramId, float v, const std::optional<std::string>& macroTitle);
     /// Timers 1, 2 and 3: the popup again, with the engine's text when one is awaited.
     void RefreshPopup(int timerId);
+    /// Speaks the popup's title when it changed or after a long pause, else its value after a
+    /// short one.
+    void AnnouncePopup();
 
     HardwareFrontEnd mFrontEnd;
     /// The screen tree, its build context (destroyed first: its tab groups point into the tree) and
@@ -517,6 +525,9 @@ private:
     std::string mPendingPopup;
     std::string mPopupTitle;
     std::string mPopupValue;
+    /// The popup title changed since it was last spoken.
+    bool mPopupTitleChanged = true;
+    std::chrono::steady_clock::time_point mLastAnnouncement = std::chrono::steady_clock::now();
     int32_t mPopupController = 0;
     /// The popup as the controller browser's pages take it.
     struct PopupRecord

@@ -11,6 +11,8 @@
 #include "wrapperlib/src/Params/UnitText.h"
 #include "wrapperlib/src/Params/ValueText.h"
 
+#include "encoding/Accessibility.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -113,7 +115,10 @@ bool OutputHWManager::ComputePopupValue(int32_t paramId, float v,
         mFrontEnd.mPopupParam ? mFrontEnd.mPopupParam(paramId) : std::nullopt;
     if (!param || (param->mSlot == 0 && !param->mHostVisible))
         return false;
+    const std::string previousTitle = mPopupTitle;
     SetPopupTitle(macroTitle ? *macroTitle : param->mTitle);
+    if (mPopupTitle != previousTitle)
+        mPopupTitleChanged = true;
     mTooltipTextParam = -1;
 
     std::string text;
@@ -216,6 +221,21 @@ void OutputHWManager::SendValuePopup()
     DispatchControllerEvent(event);
 }
 
+void OutputHWManager::AnnouncePopup()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto sinceLast =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - mLastAnnouncement).count();
+    mLastAnnouncement = now;
+    if (mPopupTitleChanged || sinceLast > kAnnounceTitleAfterMs)
+    {
+        AnnounceForAccessibility(mPopupTitle);
+        mPopupTitleChanged = false;
+    }
+    else if (sinceLast > kAnnounceValuePauseMs && !mPopupValue.empty())
+        AnnounceForAccessibility(mPopupValue);
+}
+
 void OutputHWManager::RefreshPopup(int timerId)
 {
     bool again = timerId == kPopupRefresh;
@@ -240,6 +260,8 @@ void OutputHWManager::RefreshPopup(int timerId)
         SendValuePopup();
     if (mFrontEnd.mShowOverlay)
         mFrontEnd.mShowOverlay(mPopupTitle + " " + mPopupValue);
+    if (Presets() != nullptr)
+        AnnouncePopup();
     if (again)
         startTimer(kPopupRefreshAgain, kShortPeriodMs);
 }
