@@ -116,7 +116,8 @@ juce::Colour ISampleViewer::GetCurrentCurveColour() const
 {
     if (!isEnabled() && mDisabledColour)
         return *mDisabledColour;
-    if (isMouseOver(true) && mHoverColour)
+    // Hovered as every widget counts it: under the pointer, or shown hovered on request.
+    if (IsHighlighted() && mHoverColour)
         return *mHoverColour;
     return mCurveColour;
 }
