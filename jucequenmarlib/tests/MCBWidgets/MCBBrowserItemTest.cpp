@@ -9,6 +9,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/MouseEventSpec.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "graphics/QuenmarImageManager.h"
 #include "widgets/mcb/MCBBrowserItem.h"
@@ -250,6 +251,13 @@ TEST_F(MCBBrowserItemTest, TheItemIconTakesItsTemplatesColoursForEachState)
         row->ApplyState(*rowTemplate, c.mState, 0);
         EXPECT_EQ(colours(), std::make_pair(c.mText, c.mHover)) << c.mState;
     }
+
+    // The pointer entering the row shows the icon hovered, wherever the pointer is on the row.
+    const juce::MouseEvent event = DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec());
+    row->mouseEnter(event);
+    EXPECT_TRUE(row->GetItemIcon()->IsHighlighted());
+    row->mouseExit(event);
+    EXPECT_FALSE(row->GetItemIcon()->IsHighlighted());
 }
 
 } // namespace

@@ -243,15 +243,27 @@ void MCBBrowserItem::UpdateAfterChildrenLoading()
 void MCBBrowserItem::mouseEnter(const juce::MouseEvent& event)
 {
     IMCBBrowserItem::mouseEnter(event);
-    if (mItemIcon != nullptr)
-        mItemIcon->mouseEnter(event);
+    PassHoverToItemIcon(event, true);
 }
 
 void MCBBrowserItem::mouseExit(const juce::MouseEvent& event)
 {
     IMCBBrowserItem::mouseExit(event);
-    if (mItemIcon != nullptr)
+    PassHoverToItemIcon(event, false);
+}
+
+void MCBBrowserItem::PassHoverToItemIcon(const juce::MouseEvent& event, bool entered)
+{
+    if (mItemIcon == nullptr)
+        return;
+    // The pointer is over the row, not always over the icon: the icon is shown hovered with it.
+    mItemIcon->SetSimulatedHover(entered);
+    if (entered)
+        mItemIcon->mouseEnter(event);
+    else
         mItemIcon->mouseExit(event);
+    if (mItemIcon->GetRepaintsOnMouseActivity())
+        mItemIcon->repaint();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

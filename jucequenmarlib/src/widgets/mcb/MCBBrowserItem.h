@@ -59,6 +59,7 @@ private:
     void MakeButtonImages(const std::string& key);
     void MakeItemIcon(const MCBBrowserItem& rowTemplate, const std::string& key);
     void ReadConversionFile();
+    void PassHoverToItemIcon(const juce::MouseEvent& event, bool entered);
 
     std::string mText;
     /// Where a conversion file named without a constant is looked up.
