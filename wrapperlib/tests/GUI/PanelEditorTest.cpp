@@ -2783,26 +2783,24 @@ TEST_F(PanelEditorTest, TheToolbarMenusAboutItemShowsTheAboutBoxAndAClickClosesI
     EXPECT_TRUE(shown);
     EXPECT_EQ(name, "Tarvex3");
     EXPECT_EQ(version, JuceQuenmarLib::GetProductVersionText());
-    for (int i = 0; i < 30; ++i)
-    {
-        mFrame.FireTimers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // The panels draw through OpenGL: the X server's picture shows what the musician sees.
-    std::filesystem::create_directories("pictures");
-    const std::string shot =
-        (std::filesystem::current_path() / "pictures" / "about-box-over-panel.png").string();
-    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
-    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(shot)));
-    ASSERT_TRUE(image.isValid());
     juce::Rectangle<int> box;
     RunOnMessageThread([&] { box = panel->getScreenBounds(); });
-    // The box's own background inside it, the darkened panel outside it.
+    // The panels draw through OpenGL: the X server's picture shows what the
+    // musician sees. The box's own background inside it, the darkened panel
+    // outside it.
+    const auto boxBackground = [&box](const juce::Image& image)
+    {
+        constexpr int kTolerance = 12;
+        const juce::Colour inside = image.getPixelAt(box.getX() + 8, box.getBottom() - 8);
+        return std::abs(inside.getRed() - 0x20) + std::abs(inside.getGreen() - 0x22) +
+                   std::abs(inside.getBlue() - 0x28) <=
+               kTolerance;
+    };
+    const juce::Image image = ShootEditorOnceDrawn("about-box-over-panel.png", box.getRight() + 1,
+                                                   box.getBottom() + 1, boxBackground);
+    ASSERT_TRUE(image.isValid());
     const juce::Colour inside = image.getPixelAt(box.getX() + 8, box.getBottom() - 8);
-    EXPECT_LE(std::abs(inside.getRed() - 0x20) + std::abs(inside.getGreen() - 0x22) +
-                  std::abs(inside.getBlue() - 0x28),
-              12)
-        << inside.toDisplayString(true);
+    EXPECT_TRUE(boxBackground(image)) << inside.toDisplayString(true);
     int light = 0;
     for (int y = box.getY(); y < box.getY() + box.getHeight() / 2; ++y)
         for (int x = box.getX(); x < box.getRight(); ++x)
