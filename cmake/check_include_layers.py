@@ -131,7 +131,7 @@ LAYERS = [
     ("jql-views", "jucequenmarlib/src/Editor/Views/", ["jql-builder", "jql-panels"]),
     # The editor's default tag table joins every widget subsystem's rows.
     ("jql-composedtags", "jucequenmarlib/src/Editor/Tags/",
-     ["jql-builder", "jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-scales", "jql-slots", "jql-displays2", "jql-mcb-presets", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
+     ["jql-builder", "jql-steproll", "jql-pianov1", "jql-midi-views", "jql-soundstore-views", "jql-tutorials-zoneselection", "jql-keyboards", "jql-cables", "jql-localpresets", "jql-highlight", "jql-functions", "jql-tutorials-action", "jql-meters", "jql-external", "jql-dispersion", "jql-scales", "jql-slots", "jql-mcb-presets", "jql-scopes", "jql-cursor", "jql-widgets-samples", "jql-pianoroll"]),
     # The GUI builder (its node builder in Nodes/): the widgets its tags make
     # and the shared objects (tooltips, message overlay, keyboard layers)
     # come with the table it is given.
@@ -178,7 +178,7 @@ LAYERS = [
     ("jql-filebrowser", "jucequenmarlib/src/widgets/filebrowser/", ["jql-combobox", "jql-panels", "jql-samples"]),
     ("jql-external", "jucequenmarlib/src/widgets/external/", ["jql-widgets"]),
     # Lists over child components (the selectable list, the list of template copies).
-    ("jql-lists", "jucequenmarlib/src/widgets/lists/", ["jql-buttons"]),
+    ("jql-lists", "jucequenmarlib/src/widgets/lists/", ["jql-displays", "jql-displays2"]),
     # The level meters; the clip indicator is a button.
     ("jql-meters", "jucequenmarlib/src/widgets/meters/", ["jql-buttons"]),
     # Displays drawn from parameters (graduations, matrix rows, XY pads, shape
