@@ -116,6 +116,16 @@ protected:
         return dynamic_cast<VelocityCurveEditor&>(*Component("vel"));
     }
 
+    /// The note curve parameter holds a straight line from (0, 1) to (1, 0).
+    void StoreStraightCurve()
+    {
+        NoteCurveRecord straight;
+        straight.count = 2;
+        straight.x = {0.0f, 1.0f};
+        straight.y = {1.0f, 0.0f};
+        mModel.mParams[kCurve].data = Bytes(straight);
+    }
+
     NoteCurveEditor& Notes(const std::string& extra = {}, bool table = true)
     {
         BuildComponents(
@@ -292,11 +302,7 @@ TEST_F(CurveWidgetsTest, NoteCurveRecordsAreCheckedBeforeTheyAreTaken)
 
 TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
 {
-    NoteCurveRecord straight;
-    straight.count = 2;
-    straight.x = {0.0f, 1.0f};
-    straight.y = {1.0f, 0.0f};
-    mModel.mParams[kCurve].data = Bytes(straight);
+    StoreStraightCurve();
     NoteCurveEditor& editor = Notes();
     // A press adds a point between the ends; record and table follow.
     const int margin = 64;
@@ -510,11 +516,7 @@ TEST_F(CurveWidgetsTest, NoteCurvePointsAndHandlesFollowTheGuiScale)
 
 TEST_F(CurveWidgetsTest, NoteCurvePressDragsTheAddedPointAndHoverRingsPoints)
 {
-    NoteCurveRecord straight;
-    straight.count = 2;
-    straight.x = {0.0f, 1.0f};
-    straight.y = {1.0f, 0.0f};
-    mModel.mParams[kCurve].data = Bytes(straight);
+    StoreStraightCurve();
     NoteCurveEditor& editor = Notes();
     const auto ringed = [&]
     {
@@ -651,11 +653,7 @@ TEST_F(CurveWidgetsTest, NoteGridActivityColumnsAndTheirFade)
 /// peer, a note column lit; the pictures show grid, labels, curve and column.
 TEST_F(CurveWidgetsTest, EditorsInAWindow)
 {
-    NoteCurveRecord straight;
-    straight.count = 2;
-    straight.x = {0.0f, 1.0f};
-    straight.y = {1.0f, 0.0f};
-    mModel.mParams[kCurve].data = Bytes(straight);
+    StoreStraightCurve();
     NoteCurveEditor& notes = Notes(R"(bg-color="0xFF181820" text-color="0xFFB0B0B0")");
     VelocityCurveEditor& velocity = Velocity(R"(bg-color="0xFF202020")");
     velocity.setTopLeftPosition(270, 0);

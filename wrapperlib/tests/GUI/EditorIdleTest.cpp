@@ -199,22 +199,21 @@ protected:
         {
             RunHostLoop(kBetweenShotsMs);
             juce::Image next = Screenshot(name, size);
-            if (!next.isValid() || SamePixels(last, next))
+            if (!next.isValid() || (next.getBounds() == last.getBounds() && ChangedPixels(last, next) == 0))
                 return next;
             last = next;
         }
         return last;
     }
 
-    static bool SamePixels(const juce::Image& a, const juce::Image& b)
+    /// How many pixels two pictures of one size differ in.
+    static juce::int64 ChangedPixels(const juce::Image& a, const juce::Image& b)
     {
-        if (a.getBounds() != b.getBounds())
-            return false;
+        juce::int64 changed = 0;
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                    return false;
-        return true;
+                changed += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return changed;
     }
 
     static constexpr int kHostTickMs = 10;
