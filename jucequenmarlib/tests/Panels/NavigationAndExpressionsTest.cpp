@@ -89,9 +89,9 @@ TEST_F(PanelsTest, AFilterListTakesTheNavigationAndTitleEndingItsLayerEntryDecla
 {
     BuiltGui gui(mModel);
     gui.Build(R"(<components>
-        <simplefilledcomponent title="Banks" x="10" y="10" w="80" h="60"/>
-        <simplefilledcomponent title="Types" x="100" y="10" w="80" h="60"/>
-        <simplefilledcomponent title="Modes" x="190" y="10" w="80" h="60"/>
+        <simplefilledcomponent title="Banks" x="10" y="10" w="80" item-h="24" h="60"/>
+        <simplefilledcomponent title="Types" x="100" y="10" w="80" item-h="24" h="60"/>
+        <simplefilledcomponent title="Modes" x="190" y="10" w="80" item-h="24" h="60"/>
         <smartcomponent title="Plain" x="280" y="10" w="40" h="20"/></components>)",
               R"(<actions><accessibilitylayer title="Main Layer">
           <smartcomponent title="Banks" name="Banks" simplefilled-arrow-keys-navigation="1"

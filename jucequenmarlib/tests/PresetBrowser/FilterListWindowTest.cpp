@@ -295,11 +295,11 @@ const char* const kKeywordsDescription = R"(<components>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"/>
   <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
-  <simplefilledcomponent title="Keyword show" x="0" y="0" w="10" h="10" not-matching="show"/>
-  <simplefilledcomponent title="Keyword hide" x="0" y="0" w="10" h="10" not-matching="hide"/>
-  <simplefilledcomponent title="Keyword obscure" x="0" y="0" w="10" h="10" not-matching="obscure"/>
-  <simplefilledcomponent title="Keyword HIDE" x="0" y="0" w="10" h="10" not-matching="HIDE"/>
-  <simplefilledcomponent title="Keyword none" x="0" y="0" w="10" h="10" not-matching="none"/>
+  <simplefilledcomponent title="Keyword show" x="0" y="0" w="10" item-h="24" h="10" not-matching="show"/>
+  <simplefilledcomponent title="Keyword hide" x="0" y="0" w="10" item-h="24" h="10" not-matching="hide"/>
+  <simplefilledcomponent title="Keyword obscure" x="0" y="0" w="10" item-h="24" h="10" not-matching="obscure"/>
+  <simplefilledcomponent title="Keyword HIDE" x="0" y="0" w="10" item-h="24" h="10" not-matching="HIDE"/>
+  <simplefilledcomponent title="Keyword none" x="0" y="0" w="10" item-h="24" h="10" not-matching="none"/>
 </components>)";
 
 class FilterKeywordsWindowTest : public FilterListWindowTest
@@ -431,9 +431,48 @@ TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearI
     EXPECT_EQ(inkOfGlyph("0"), 0);
 }
 
+/// The flags read as expressions: above 0 is on, whatever the form of the number.
+TEST_F(FilterListWindowTest, FlagsAreExpressionsOnAboveZeroAndTheItemHeightIsRequired)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"0", false}, {"1", true}, {"0.5", true}, {"2-1", true}, {"-1", false}, {"1/4", true},
+    };
+    int built = 0;
+    for (const auto& [value, on] : cases)
+    {
+        const std::string flag = std::string("\"") + value + "\"";
+        const std::string title = "Flags " + std::to_string(++built);
+        std::unique_ptr<DeclarativeUI::SmartComponent> tree = mBuilder.BuildComponentTree(
+            Parse("<components><activefilterscomponent title=\"" + title +
+                  "\" x=\"0\" y=\"0\" w=\"100\" h=\"40\" "
+                  "item-h=\"20\" last-element=" +
+                  flag + " separator=" + flag + " cross=" + flag + "/></components>"),
+            "flags", 100, 40);
+        const SimpleFilledComponent::Style& style =
+            dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(title, true)).GetStyle();
+        EXPECT_EQ(style.mLastElement, on) << value;
+        EXPECT_EQ(style.mSeparator, on) << value;
+        EXPECT_EQ(style.mCross, on) << value;
+    }
+
+    std::string error;
+    try
+    {
+        mBuilder.BuildComponentTree(
+            Parse(
+                R"(<components><simplefilledcomponent title="No Height" x="0" y="0" w="10" h="10"/></components>)"),
+            "unit", 10, 10);
+    }
+    catch (const std::exception& thrown)
+    {
+        error = thrown.what();
+    }
+    EXPECT_NE(error.find("Attribute (item-h) required not defined"), std::string::npos) << error;
+}
+
 const char* const kPagedList = R"(<components>
   <smartfilledcomponent title="Paged Types" x="0" y="0" w="300" h="80" elem-by-row="3" item-h="30"
-      padding="6" max-rows="1" last-element="true" last-element-name="See all" item-bg-color="0xFF3A3A44"
+      padding="6" max-rows="1" last-element="1" last-element-name="See all" item-bg-color="0xFF3A3A44"
       item-active-color="0xFF2E8B57" title-text-color="0xFFE0E0E0"/>
 </components>)";
 
@@ -676,7 +715,7 @@ const char* const kLookLists = R"(<components>
       nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"
       item-bg-disable-color="0xFF0000FF" item-border-disable-color="0xFF00FF00" image-type="jpg"
       multiple-selection-using-command="0"/>
-  <simplefilledcomponent title="Plain" x="0" y="90" w="300" h="40" nb-char-before-ellipsize="many"/>
+  <simplefilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShortened)
@@ -768,7 +807,8 @@ TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCor
     {
         // A list that gives no insets keeps its pictures 15 pixels in, square.
         std::unique_ptr<DeclarativeUI::SmartComponent> plain = mBuilder.BuildComponentTree(
-            Parse(R"(<components><smartfilledwithimage title="Plain Pictures" x="0" y="0" w="40" h="40"/>
+            Parse(
+                R"(<components><smartfilledwithimage title="Plain Pictures" x="0" y="0" w="40" item-h="24" h="40"/>
 </components>)"),
             "plain pictures", 40, 40);
         const auto& layout =

@@ -5,6 +5,7 @@
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
 #include "log/CLog.h"
+#include "math/ArithmeticExpression.h"
 #include "resources/Resources.h"
 
 #include <algorithm>
@@ -58,6 +59,28 @@ void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>&
         out = AColour::ColourFromXmlAttribute(attribute, shared);
 }
 
+/// A flag written as an expression: the constants substituted, the value on when above 0 ("0.5", "2-1").
+bool ReadFlag(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+              const DeclarativeUI::SShared& shared)
+{
+    const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
+    if (attribute == nullptr)
+        return false;
+    const std::string text =
+        shared.ResolveConstants(std::string(attribute->value(), attribute->value_size()));
+    return static_cast<float>(ArithmeticExpression::Evaluate(text, shared.GetDoubleConstants())) > 0.0f;
+}
+
+/// A text with the constants substituted; absent, the default.
+std::string ReadText(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                     const DeclarativeUI::SShared& shared, const std::string& defaultText)
+{
+    const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
+    if (attribute == nullptr)
+        return defaultText;
+    return shared.ResolveConstants(std::string(attribute->value(), attribute->value_size()));
+}
+
 /// The keyword as it stands, case included; any other text keeps the default, obscure.
 SimpleFilledComponent::NotMatching ParseNotMatching(const std::string& text)
 {
@@ -102,8 +125,9 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     Style look;
     look.mItemsPerRow = std::max(
         1, XMLUtils::GetIntAttributeWithMax(V::kElemByRow, &node, style, 1, constants, kMaxItemsPerRow));
-    look.mItemHeight = XMLUtils::GetIntAttributeWithMax(V::kItemHeight, &node, style, look.mItemHeight,
-                                                        constants, kMaxItemHeight);
+    // The item height is the list's height unit: a list cannot be laid out without it.
+    look.mItemHeight = XMLUtils::GetRequiredAttributeWithMax<int>(V::kItemHeight, &node, style, constants, "",
+                                                                  kMaxItemHeight);
     look.mPadding =
         XMLUtils::GetIntAttributeWithMax(V::kPadding, &node, style, look.mPadding, constants, kMaxPadding);
     ReadColour(look.mItemColour, V::kItemBgColor, node, style, shared);
@@ -118,21 +142,21 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     look.mNotMatching =
         ParseNotMatching(XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure));
     look.mCloseOnClick = XMLUtils::GetBoolAttribute(V::kCloseOnClick, &node, style, false, constants);
-    look.mImageFolder = XMLUtils::GetStringAttribute(V::kImagePath, &node, style, "");
+    look.mImageFolder = ReadText(V::kImagePath, node, style, shared, "");
     look.mMaxRows =
         std::max(0, XMLUtils::GetIntAttributeWithMax(V::kMaxRows, &node, style, 0, constants, kMaxRowsLimit));
     look.mBottomPadding = std::max(
         0, XMLUtils::GetIntAttributeWithMax(V::kBottomPadding, &node, style, 0, constants, kMaxPadding));
     look.mHoverTextColour = look.mTextColour;
     ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
-    look.mLastElement = XMLUtils::GetBoolAttribute(V::kLastElement, &node, style, false, constants);
-    look.mLastElementName = XMLUtils::GetStringAttribute(V::kLastElementName, &node, style, "");
+    look.mLastElement = ReadFlag(V::kLastElement, node, style, shared);
+    look.mLastElementName = ReadText(V::kLastElementName, node, style, shared, "");
     // A leading number: "12px" is 12, a text without digits 0.
     const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
     look.mMaxDisplayChars = std::max(0, static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal)));
-    look.mCross = XMLUtils::GetBoolAttribute(V::kCross, &node, style, false, constants);
-    look.mSeparator = XMLUtils::GetBoolAttribute(V::kSeparator, &node, style, false, constants);
-    look.mImageType = XMLUtils::GetStringAttribute(V::kImageType, &node, style, look.mImageType);
+    look.mCross = ReadFlag(V::kCross, node, style, shared);
+    look.mSeparator = ReadFlag(V::kSeparator, node, style, shared);
+    look.mImageType = ReadText(V::kImageType, node, style, shared, look.mImageType);
     look.mCommandAdds =
         XMLUtils::GetBoolAttribute(V::kMultipleSelectionUsingCommand, &node, style, true, constants);
     look.mPreviewPanel = XMLUtils::GetBoolAttribute(V::kPreviewPanel, &node, style, false, constants);
