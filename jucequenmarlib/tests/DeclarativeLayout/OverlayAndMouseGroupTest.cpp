@@ -162,6 +162,44 @@ TEST_F(MouseGroupTest, JuceReportsNestedChildrenToTheGroup)
     EXPECT_EQ("enter", mRecorder.mCalls.front());
 }
 
+/// A group that keeps where the reported events say the mouse is.
+class PlaceRecordingGroup : public SmartComponent, public MouseEnterGroup
+{
+public:
+    PlaceRecordingGroup() : SmartComponent("places"), MouseEnterGroup(static_cast<SmartComponent&>(*this)) {}
+    void MouseEnteredGroup(const juce::MouseEvent& event) override { Keep(event); }
+    void MouseLeftGroup(const juce::MouseEvent& event) override { Keep(event); }
+
+    std::vector<juce::Point<int>> mPlaces;
+    std::vector<juce::Component*> mComponents;
+
+private:
+    void Keep(const juce::MouseEvent& event)
+    {
+        mPlaces.push_back(event.getPosition());
+        mComponents.push_back(event.eventComponent);
+    }
+};
+
+TEST_F(MouseGroupTest, AChildsEventIsReportedInTheGroupsCoordinates)
+{
+    PlaceRecordingGroup group;
+    group.setBounds(0, 0, 200, 150);
+    SmartComponent& child = AddChild(group, "child", {30, 40, 50, 50});
+    group.GetGroupListener().mouseEnter(Event(child)); // at the child's origin
+    PumpMessages(20);
+    group.GetGroupListener().mouseExit(Event(child));
+    PumpMessages(20);
+    EXPECT_EQ((std::vector<juce::Point<int>>{{30, 40}, {30, 40}}), group.mPlaces);
+    EXPECT_EQ((std::vector<juce::Component*>{&group, &group}), group.mComponents);
+
+    // Destroyed with a change still to report: nothing is reported afterwards.
+    auto doomed = std::make_unique<PlaceRecordingGroup>();
+    doomed->GetGroupListener().mouseEnter(Event(*doomed));
+    doomed.reset();
+    PumpMessages(20);
+}
+
 class DropGroupTest : public Testing::SmartComponentTest
 {
 protected:

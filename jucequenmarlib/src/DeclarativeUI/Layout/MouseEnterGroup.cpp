@@ -39,7 +39,8 @@ juce::MouseListener& MouseEnterGroup::GetGroupListener()
 void MouseEnterGroup::Record(bool inside, const juce::MouseEvent& event)
 {
     mRecordedInside = inside;
-    mRecordedEvent = std::make_unique<juce::MouseEvent>(event);
+    // A child's event carries the child's coordinates: the hooks speak of the watched component.
+    mRecordedEvent = std::make_unique<juce::MouseEvent>(event.getEventRelativeTo(&mComponent));
     mTracker->triggerAsyncUpdate();
 }
 
