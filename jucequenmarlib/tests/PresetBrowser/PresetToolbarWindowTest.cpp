@@ -769,6 +769,36 @@ TEST_F(PresetToolbarWindowTest, AnExportedBankHoldsOnlyThisInstrumentsPresets)
     EXPECT_NE(mRequests.front().find("Ember Keys"), std::string::npos) << mRequests.front();
 }
 
+TEST_F(PresetToolbarWindowTest, TheMenusLeaveOutBanksOfOtherInstrumentsAndPresetsWithNoFileOfTheirOwn)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text)
+    { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    ASSERT_TRUE(has(Texts(Toolbar().BuildMainMenu()), "    My Bank"));
+    ASSERT_TRUE(has(Texts(Toolbar().BuildPresetMenu()), "Delete Preset"));
+
+    // A single preset shown as a multi preset: nothing on disk to delete.
+    mManager.GetCurrentPreset().mId.mConvertedToMulti = true;
+    const std::vector<std::string> presetMenu = Texts(Toolbar().BuildPresetMenu());
+    EXPECT_EQ(std::count_if(presetMenu.begin(), presetMenu.end(),
+                            [](const std::string& text) { return text.rfind("Delete Preset", 0) == 0; }),
+              0);
+
+    // Every preset of the bank belongs to another instrument: this one cannot export it.
+    Database& database = mController->GetModel().GetDatabase();
+    database.Execute({"INSERT OR IGNORE INTO Instruments (key_id, name, display_name, version, category_id) "
+                      "VALUES (7, 'Other', 'Other', '1', 0)",
+                      {}});
+    database.Execute({"UPDATE Preset_Id SET instrument_key = 7", {}});
+    const std::vector<std::string> main = Texts(Toolbar().BuildMainMenu());
+    EXPECT_FALSE(has(main, "    My Bank"));
+    EXPECT_NE(std::find_if(main.begin(), main.end(),
+                           [](const std::string& text) { return text.rfind("  Export Bank", 0) == 0; }),
+              main.end())
+        << "the sub-menu stays, empty";
+}
+
 TEST_F(PresetToolbarWindowTest, FailedTransfersSayWhy)
 {
     BuildToolbar(false);

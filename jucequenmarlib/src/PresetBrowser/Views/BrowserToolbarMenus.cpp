@@ -161,6 +161,9 @@ void BrowserToolbarPreset::AddDeleteItem(juce::PopupMenu& menu)
     if (!CanEditDisplayedPreset())
         return;
     const PresetDataId id = mPresetManager->GetCurrentPreset().mId;
+    // A single preset shown as a multi preset exists as such only in memory: there is no such file.
+    if (id.mConvertedToMulti)
+        return;
     // The default sound of a new instance has no file to delete.
     const bool stored = !GetDisplayedPresetPath(controller).empty();
     menu.addItem(MakeItem(*this, "Delete Preset", stored,
@@ -202,8 +205,7 @@ void BrowserToolbarPreset::AddImportExportItems(juce::PopupMenu& menu)
     juce::PopupMenu banks;
     const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
     for (const std::string& bank :
-         controller.GetBankNames(soundDesign ? kBothBankKinds : kUserBanks, kAnyMode,
-                                 static_cast<int>(PresetBrowserController::kAllInstruments)))
+         controller.GetBankNames(soundDesign ? kBothBankKinds : kUserBanks, kAnyMode, kProductInstrumentId))
         banks.addItem(
             MakeItem(*this, bank, true, [bank](BrowserToolbarPreset& toolbar) { toolbar.ExportBank(bank); }));
     exports.addSubMenu("Export Bank", banks);
