@@ -458,6 +458,20 @@ TEST_F(AsyncPresetLoaderTest, TheLoaderRefusesAPresetOfANewerMajorVersion)
     EXPECT_EQ(loader.ReadPresetToLoad(Sync(MakePreset("Today")), read), ePresetLoaded);
 }
 
+TEST_F(AsyncPresetLoaderTest, AFolderAtThePathIsThereButCannotBeRead)
+{
+    const boost::filesystem::path folder = mFolder.Path() / "a folder";
+    boost::filesystem::create_directories(folder);
+    AsyncPresetLoader loader(mTarget);
+    PresetMessages messages;
+    PresetData read;
+    read.mId.mName = "Left Over";
+    EXPECT_EQ(loader.ReadPresetToLoad(Sync(folder.string()), read), ePresetLoadFailed);
+    EXPECT_TRUE(messages.Has("Error could not read preset file"));
+    EXPECT_FALSE(messages.Has("Error preset file does not exist at path: "));
+    EXPECT_TRUE(read.mId.mName.empty()) << "the output is emptied";
+}
+
 // The message thread rewrites the pending request while the loader's thread
 // reads it: every copy read is one whole request, never half of two.
 TEST(PresetLoaderRequestTest, ReadersSeeWholeRequestsWhileItIsRewritten)

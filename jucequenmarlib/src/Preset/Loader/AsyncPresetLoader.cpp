@@ -148,7 +148,8 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
 {
     const boost::filesystem::path path(request.mPath);
     boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(path, error))
+    // Anything at the path counts as there: a folder is then a file that cannot be read.
+    if (!boost::filesystem::exists(path, error))
     {
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
                            "Error preset file does not exist at path: ", PresetLog::QuotePath(request.mPath));
