@@ -203,6 +203,11 @@ void IPresetManager::DeliverNotification(int code)
 void IPresetManager::NotifyPresetEdited(unsigned part)
 {
     mIsCurrentPresetEdited = true;
+    AnnouncePartChange(part);
+}
+
+void IPresetManager::AnnouncePartChange(unsigned part)
+{
     if (mListeners.empty())
         return;
     mLastChangedChildId = mCurrentPreset.mId;

@@ -142,6 +142,9 @@ public:
     void NotifyListeners(int code);
     /// The current preset (part) was edited.
     void NotifyPresetEdited(unsigned part);
+    /// The listeners hear the current preset as a change of `part`, without marking it edited
+    /// (its stored information changed, not its sound).
+    void AnnouncePartChange(unsigned part);
     /// Tell every listener at once, on the calling thread (the message thread).
     void NotifyListenersPresetManagerChanged();
     void NotifyListenersCurrentPresetChanged();

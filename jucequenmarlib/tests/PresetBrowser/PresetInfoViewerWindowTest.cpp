@@ -467,6 +467,36 @@ TEST_F(PresetInfoViewerWindowTest, TheSaveActionWritesTheEditsBeforeItSignals)
     EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "saved by the action");
 }
 
+TEST_F(PresetInfoViewerWindowTest, ASavedPlaylistPresetIsAnnouncedAsAChangeOfItsWholePreset)
+{
+    class PartChanges : public IPresetManager::IListener
+    {
+    public:
+        void PresetManagerChanged() override {}
+        void CurrentPresetChanged() override {}
+        void PartPresetChanged(const PresetDataId& id, unsigned part, int child) override
+        {
+            (void)child;
+            mHeard.push_back(id.mName + ":" + std::to_string(part));
+        }
+        std::vector<std::string> mHeard;
+    };
+    BuildWindow();
+    ParkPointer();
+    // The loaded preset is a playlist's copy, hidden from the browser.
+    mManager.GetCurrentPreset().mId.mPlaylistPreset = 1;
+    mController->GetModel().GetDatabase().Execute(
+        {"UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = ?", {std::string("Flux's Pad")}});
+    Viewer().UpdateInfo();
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
+    PartChanges changes;
+    mManager.AddListener(&changes);
+    TypeAndReturn(*Viewer().GetCommentsEditor(), "for the set list");
+    mManager.RemoveListener(&changes);
+    EXPECT_EQ(changes.mHeard, (std::vector<std::string>{"Flux's Pad:0"}));
+    EXPECT_FALSE(mManager.IsCurrentPresetEdited()) << "its sound is as loaded";
+}
+
 TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
 {
     BuildWindow();

@@ -603,6 +603,9 @@ bool PresetInfoViewer::SaveChanges()
     if ((record.mDifferingFields & PresetInfoFields::kNameBit) == 0)
         if (auto* manager = dynamic_cast<PresetManager*>(mManager))
             manager->NotifyCurrentPresetChanged();
+    // A playlist preset's own views (its entry, the toolbar's name) follow it as a part change.
+    if (mManager->GetCurrentPreset().mId.mPlaylistPreset != 0)
+        mManager->AnnouncePartChange(0);
     FocusResultListIfInside();
     return true;
 }
