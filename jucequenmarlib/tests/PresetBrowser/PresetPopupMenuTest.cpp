@@ -6,6 +6,7 @@
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/PresetPopupMenu.h"
 
@@ -280,6 +281,69 @@ TEST_F(PresetPopupMenuTest, SubtypesAndCharacteristicSectionsReplaceTheTypeSubme
             both.push_back(entry.mText);
     }
     EXPECT_EQ(both, (std::vector<std::string>{"Amber Bass", "Flux's Pad"}));
+}
+
+TEST_F(PresetPopupMenuTest, TheCurrentPresetOrTheEditedPartOfAHostPresetDecidesTheInstrument)
+{
+    struct Case
+    {
+        std::int32_t mInstrument;
+        int mSlot;
+        std::int32_t mListed;
+    };
+    constexpr std::int32_t kSecondPart = 42;
+    const Case cases[] = {
+        {0, 0, PresetPopupMenu::kAnyInstrument}, // no instrument: every instrument
+        {kProductInstrumentId, 2, kProductInstrumentId},
+        {60, 2, kSecondPart}, // a host preset lists its edited part's
+        {60, 0, 60},
+        {60, 3, 60}, // beyond its parts
+        {50, 1, 7},
+        {1, 2, kSecondPart},
+    };
+    for (const Case& each : cases)
+    {
+        PresetData& current = mManager.GetCurrentPreset();
+        current.mId.mInstrumentId = each.mInstrument;
+        current.mChildren.assign(2, PresetDataId());
+        current.mChildren[0].mInstrumentId = 7;
+        current.mChildren[1].mInstrumentId = kSecondPart;
+        mManager.SetCurrentPart(each.mSlot);
+        mMenu.RebuildItems(PresetPopupMenu::eKindTypes);
+        EXPECT_EQ(mMenu.GetInstrumentId(), each.mListed) << each.mInstrument << " slot " << each.mSlot;
+    }
+}
+
+TEST_F(PresetPopupMenuTest, AChangedManagerEmptiesTheTableAndAGoneMenuIsNoLongerTold)
+{
+    mMenu.BuildPopupMenu(PresetPopupMenu::eKindTypes);
+    ASSERT_FALSE(mMenu.GetItemTable().empty());
+    {
+        PresetPopupMenu other{&mManager, PresetPopupMenu::eModeSingle, false};
+        other.BuildPopupMenu(PresetPopupMenu::eKindTypes);
+    }
+    // The other menu unregistered on its way out: telling the listeners reaches only this one.
+    mManager.NotifyListenersPresetManagerChanged();
+    EXPECT_TRUE(mMenu.GetItemTable().empty());
+    // An id of the emptied table is refused.
+    EXPECT_EQ(mMenu.ChooseResult(1), 0);
+}
+
+TEST_F(PresetPopupMenuTest, AnIdOutsideTheTableIsLoggedAsAnError)
+{
+    const Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\ngui debug\n"};
+    mMenu.BuildPopupMenu(PresetPopupMenu::eKindTypes);
+    const int beyond = static_cast<int>(mMenu.GetItemTable().size()) + 1;
+    ASSERT_EQ(mMenu.ChooseResult(beyond), 0);
+    const std::string expected =
+        " [ShowPopupMenu] could not find the preset from index " + std::to_string(beyond);
+    int found = 0;
+    for (const std::string& line : log.Lines())
+        if (line.find(" | gui ") != std::string::npos && line.find(" | error ") != std::string::npos &&
+            line.find("PresetPopupMenu.cpp:") != std::string::npos &&
+            line.find(expected) != std::string::npos)
+            ++found;
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(PresetPopupMenuTest, WithoutABrowserControllerTheBuildIsRefused)

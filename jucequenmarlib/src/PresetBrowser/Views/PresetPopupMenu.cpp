@@ -44,6 +44,14 @@ bool AnySelected(const SmartFilledController& filter)
 PresetPopupMenu::PresetPopupMenu(PresetManager* manager, int mode, bool displayMultiChild)
     : mPresetManager(manager), mMode(mode), mDisplayMultiChild(displayMultiChild)
 {
+    if (mPresetManager != nullptr)
+        mPresetManager->AddListener(this);
+}
+
+PresetPopupMenu::~PresetPopupMenu()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RemoveListener(this);
 }
 
 std::vector<PresetPopupMenu::CharacteristicSection>
@@ -145,8 +153,9 @@ int PresetPopupMenu::ChooseResult(int result)
         return result;
     if (static_cast<std::size_t>(result) > mItems.size())
     {
-        CLog::GetInstance().Log(kCategory, LogLevel::Error, "PresetPopupMenu.cpp [ChooseResult] ",
-                                "could not find the preset from index ", result);
+        // The choice of a shown menu: logged under the operation that showed it.
+        CLog::GetInstance().Log(kCategory, LogLevel::Error, "PresetPopupMenu.cpp:", __LINE__,
+                                " [ShowPopupMenu] could not find the preset from index ", result);
         return 0;
     }
     const Item& item = mItems[static_cast<std::size_t>(result - 1)];

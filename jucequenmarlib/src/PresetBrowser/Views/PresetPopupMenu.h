@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetDataId.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +23,7 @@ class PresetBrowserController;
 /// the item table of the last build; a choice turns the id back into the
 /// preset and its part. Rebuilt from the database at each opening. Message
 /// thread only.
-class PresetPopupMenu
+class PresetPopupMenu : public IPresetManager::IListener
 {
 public:
     /// Which presets are plain items.
@@ -69,8 +70,9 @@ public:
         }
     };
 
-    /// The manager outlives the menu.
+    /// The manager outlives the menu; the menu listens to it while it lives.
     PresetPopupMenu(PresetManager* manager, int mode, bool displayMultiChild);
+    ~PresetPopupMenu() override;
     PresetPopupMenu(const PresetPopupMenu&) = delete;
     PresetPopupMenu& operator=(const PresetPopupMenu&) = delete;
 
@@ -109,6 +111,10 @@ public:
     int GetInstrumentId() const { return mInstrumentId; }
     /// Which presets are plain items (a Mode).
     int GetMode() const { return mMode; }
+
+    /// The ids of the last build no longer stand for the manager's presets.
+    void PresetManagerChanged() override { mItems.clear(); }
+    void CurrentPresetChanged() override {}
 
 private:
     PresetBrowserController& RequireController() const;
