@@ -216,8 +216,8 @@ bool SoundStoreController::DownloadPack(std::int32_t productId, int retries)
         mTimers.Start(kTimerDownloadRetry, kDownloadRetryMs);
         return false;
     }
-    if (productId == mCurrentPack.mProductId && mStep != PackStep::Downloading)
-        ChangeStep(PackStep::Downloading);
+    if (productId == mCurrentPack.mProductId)
+        SetPackStep(PackStep::Downloading);
     return true;
 }
 
@@ -353,6 +353,9 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
         AddPackPresetsToDB(productId, true);
         SetPackDownloading(productId, false);
         AdvanceCurrentPack();
+        // On the pack's own page its first preset is ready to play.
+        if (mDisplay != nullptr && !mDisplay->IsListPageShown())
+            mDisplay->SelectFirstPreset();
         return;
     }
     AddPackPresetsToDB(productId, true);
@@ -366,8 +369,20 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
 
 // ---- Progression ----------------------------------------------------------------------------
 
+namespace
+{
+bool HoldsPackage(PackStep step)
+{
+    return step == PackStep::PackageReady || step == PackStep::PreviewReady;
+}
+} // namespace
+
 void SoundStoreController::ChangeStep(PackStep step)
 {
+    // The download indicator goes off once a package is there or its download is left.
+    if (mDisplay != nullptr &&
+        (HoldsPackage(mStep) || (mStep == PackStep::Downloading && !HoldsPackage(step))))
+        mDisplay->ShowPackDownloading(false);
     mStep = step;
     if (mPackPage != nullptr)
         mPackPage->ShowPackStep(static_cast<int>(step));
@@ -383,7 +398,14 @@ void SoundStoreController::SetPackStep(PackStep step)
         mCurrentPack = PurchasablePack{};
         mSelectedPackName.clear();
     }
+    const bool downloadStarts = step == PackStep::Downloading && !HoldsPackage(mStep);
     ChangeStep(step);
+    if (downloadStarts && mDisplay != nullptr)
+    {
+        if (mPackPage != nullptr)
+            mPackPage->ShowProgress(0.0f);
+        mDisplay->ShowPackDownloading(true);
+    }
 }
 
 void SoundStoreController::UpdateCurrentPackState()

@@ -9,7 +9,12 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
+/// Sign-in result codes.
 constexpr int kSignInSuccess = 0;
+constexpr int kSignInWrongCredentials = 2;
+constexpr int kSignInOffline = 3;
+/// The code that has the sign-in pop-up say that signing in failed.
+constexpr int kSignInFailed = 3;
 /// Load options of a preset tried from the store's list (and of the sound restored after it).
 constexpr int kStorePresetLoadOptions = 3;
 } // namespace
@@ -143,6 +148,11 @@ void SoundStoreController::ConfirmPendingPurchases(bool synchronised)
         return;
     RemoveOwnedPacksFromCart();
     RefreshStore(false);
+    if (mDisplay != nullptr)
+        mDisplay->ShowStoreInitializing(IsPopulating());
+    // The confirmed purchase changes the page's price and button.
+    if (mStep != PackStep::None && mPackPage != nullptr)
+        mPackPage->SetPack(mCurrentPack);
     if (mStep == PackStep::AwaitingPurchase)
     {
         if (IsPackOwned(mCurrentPack.mProductId))
@@ -184,12 +194,35 @@ std::vector<StoreMessage> SoundStoreController::TakeMessages()
 void SoundStoreController::OnSignInResult(int code, bool silent, const std::string& email,
                                           const std::string& token, bool noSync, bool accountChanged)
 {
-    (void)silent;
     if (code == kSignInSuccess && !token.empty())
         SetAccountName(email, true);
     else if (!email.empty())
         SetAccountName(email, false);
-    if (!mStoreOpen || code != kSignInSuccess || token.empty() || noSync || accountChanged)
+    if (!mStoreOpen)
+        return;
+    if (code != kSignInSuccess)
+    {
+        if (mDisplay == nullptr)
+            return;
+        if (!silent)
+            mDisplay->ShowSignInResult(code == kSignInWrongCredentials ? kSignInWrongCredentials
+                                                                       : kSignInFailed);
+        else if (code == kSignInOffline)
+            mDisplay->ShowOffline();
+        else
+            mDisplay->ShowSignInResult(kSignInSuccess);
+        return;
+    }
+    if (token.empty())
+    {
+        // A silent sign-in without an account asks for one.
+        if (silent && mDisplay != nullptr)
+            mDisplay->ShowSignInResult(kSignInSuccess);
+        return;
+    }
+    if (mDisplay != nullptr)
+        mDisplay->HideSignIn();
+    if (noSync || accountChanged)
         return;
     mSyncRetryCounter = 1;
     if (mService == nullptr || !mService->SyncPurchases())

@@ -28,8 +28,23 @@ public:
     virtual void PackPageOpened() {}
     /// The store is asked to show itself (a pack is opened from elsewhere).
     virtual void OpenStoreRequested() {}
-    /// The store was shown; `empty`: it lists no pack yet (the catalogue is still coming).
-    virtual void ShowStoreInitializing(bool empty) { (void)empty; }
+    /// `initializing`: the store has nothing to list yet (the catalogue or
+    /// the preset database is still coming).
+    virtual void ShowStoreInitializing(bool initializing) { (void)initializing; }
+    /// The current pack's download indicator.
+    virtual void ShowPackDownloading(bool downloading) { (void)downloading; }
+    /// Whether one of the pages that list packs (home, browse, library) is
+    /// showing, rather than the current pack's own.
+    virtual bool IsListPageShown() const { return false; }
+    /// The first preset of the current pack is chosen and tried.
+    virtual void SelectFirstPreset() {}
+    /// The sign-in pop-up with the message of a failed sign-in (2 wrong
+    /// e-mail or password, 3 failure); any other code hides the message.
+    virtual void ShowSignInResult(int code) { (void)code; }
+    /// A sign-in succeeded: the sign-in pop-up and its progress go.
+    virtual void HideSignIn() {}
+    /// The installer service is offline: the store closes behind the offline pop-up.
+    virtual void ShowOffline() {}
 };
 
 /// The page that shows the current pack (its information viewer).

@@ -63,7 +63,9 @@ std::string Description(bool panel, bool templates, const std::string& cellParts
     if (!panel)
         return "<components>" + Widgets(templates, cellParts) + "</components>";
     return R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" +
-           Widgets(templates, cellParts) + "</soundstore>" + SharedWidgets(templates) + "</components>";
+           Widgets(templates, cellParts) +
+           R"(<smartcomponent title="Store Home Page" x="902" y="0" w="8" h="8"/></soundstore>)" +
+           SharedWidgets(templates) + "</components>";
 }
 
 /// Colours the cell parts below declare.
@@ -146,6 +148,7 @@ std::string SharedWidgets(bool templates)
            R"(
     </purchasablepacksfilter>
   </smartcomponent>
+  <smartcomponent title="Offline Popup" x="700" y="200" w="200" h="24" bg-color="0xFF603030"/>
   <smartcomponent title="Login Popup" x="700" y="230" w="200" h="130" bg-color="0xFF284038">
     <smartcomponent title="Login Email" x="6" y="4" w="188" h="20" bg-color="0xFF101214")" +
            label + R"(/>
@@ -668,6 +671,92 @@ TEST_F(StoreViewsGui, TheSignInPopUpShowsTheAccountAndTheFailuresMessage)
     }
     PumpMessages(100);
     Screenshot("store-panel-sign-in.png");
+}
+
+TEST_F(StoreViewsGui, ASignInResultOfTheOpenStoreReachesTheSignInOrOfflinePopUp)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& closes = Listen<>(panel, "CloseStore");
+    auto& popup = Find<SmartComponent>("Login Popup");
+    auto& progress = Find<SmartComponent>("Login In Progress");
+    auto& message = Find<SmartComponent>("Login Message");
+    auto& offline = Find<SmartComponent>("Offline Popup");
+    mStore->OnStoreShown(true);
+    const struct
+    {
+        int mCode;
+        bool mSilent;
+        const char* mToken;
+        bool mPopup;
+        bool mProgress;
+        const char* mMessage;
+        bool mOffline;
+    } cases[] = {
+        {2, false, "", true, false, "The email or password is incorrect.", false},
+        {5, false, "", true, false, "Failed to sign in. Please retry.", false},
+        {3, false, "", true, false, "Failed to sign in. Please retry.", false},
+        {4, true, "", true, false, "", false},
+        {3, true, "", false, true, "old", true},
+        {0, false, "token", false, false, "old", false},
+        {0, true, "", true, false, "", false},
+        {0, false, "", false, true, "old", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mCode) + (c.mSilent ? " silent " : " ") + c.mToken);
+        popup.setVisible(false);
+        progress.setVisible(true);
+        message.SetText("old");
+        message.setVisible(true);
+        offline.setVisible(false);
+        closes.clear();
+        mStore->OnSignInResult(c.mCode, c.mSilent, "ana@example.org", c.mToken, true, false);
+        EXPECT_EQ(popup.isVisible(), c.mPopup);
+        EXPECT_EQ(progress.isVisible(), c.mProgress);
+        EXPECT_EQ(message.GetText(), c.mMessage);
+        EXPECT_EQ(message.isVisible(), *c.mMessage != '\0');
+        EXPECT_EQ(offline.isVisible(), c.mOffline);
+        EXPECT_EQ(closes.size(), c.mOffline ? 1u : 0u) << "offline closes the store";
+    }
+
+    // A closed store leaves its pop-ups alone.
+    mStore->OnStoreShown(false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !mStore->IsStoreOpen(); }, 2000));
+    popup.setVisible(false);
+    mStore->OnSignInResult(2, false, "ana@example.org", "", true, false);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(StoreViewsGui, TheCurrentPacksDownloadDrivesTheIndicatorAndPlaysItsFirstPresetOnItsPage)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    auto& indicator = Listen<int>(panel, "PackDownloading");
+    auto& home = Find<SmartComponent>("Store Home Page");
+    home.setVisible(false);
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    ASSERT_EQ(mService.mDownloads.size(), 1u);
+    EXPECT_EQ(indicator, (std::vector<std::tuple<int>>{{1}})) << "the download starts";
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    // The preview arrives (step 9), and the unowned pack moves on to its purchase.
+    EXPECT_EQ(indicator, (std::vector<std::tuple<int>>{{1}, {0}}));
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{0})) << "no list page shows: the pack's page does";
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_EQ(mLoads.size(), 1u);
+    EXPECT_EQ(mLoads[0], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+
+    // While a list page shows, a finished download chooses nothing.
+    home.setVisible(true);
+    list.ClearSelection();
+    mStore->SetPackDownloading(kNeon, true);
+    mStore->OnPackDownloadDone(kNeon, true, "samples");
+    EXPECT_TRUE(list.GetSelectedRows().empty());
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    EXPECT_EQ(mLoads.size(), 1u);
 }
 
 TEST_F(StoreViewsGui, TheSignInButtonsSignInOrCloseTheStore)

@@ -128,6 +128,10 @@ void SoundStore::InitAfterAllGUILoaded()
         mPresetListHeader->AddListener(this);
     mGrids.clear();
     CollectGrids(*this, mGrids);
+    mListPages.clear();
+    for (const char* page : {kHomePage, kBrowsePage, kLibraryPage})
+        if (SmartComponent* found = FindChild(page, true))
+            mListPages.push_back(found);
     if (dynamic_cast<ZoomableComponent*>(FindChild(kPacksViewport, true)) == nullptr)
         CLog::GetInstance().Log("browser", LogLevel::Warning, "No ZoomableComponent named '", kPacksViewport,
                                 "' found");
@@ -223,6 +227,7 @@ void SoundStore::CollectSharedWidgets()
     mCartCount = cart != nullptr ? cart->FindChild(kCartCount, true) : nullptr;
     mCartTotal = cart != nullptr ? cart->FindChild(kCartTotal, true) : nullptr;
     mSignInPopup = FindShared(kSignInPopup);
+    mOfflinePopup = FindShared(kOfflinePopup);
     const auto inSignIn = [this](const char* name)
     { return mSignInPopup != nullptr ? mSignInPopup->FindChild(name, true) : nullptr; };
     mSignInEmail = inSignIn(kSignInEmail);
@@ -340,6 +345,25 @@ bool SoundStore::SelectPresetByName(const std::string& name)
         return false;
     ChooseRow(static_cast<int>(found - rows.begin()));
     return true;
+}
+
+bool SoundStore::IsListPageShown() const
+{
+    return std::any_of(mListPages.begin(), mListPages.end(),
+                       [](const SmartComponent* page) { return page->isVisible(); });
+}
+
+void SoundStore::HideSignIn()
+{
+    HideIfVisible(mSignInPopup);
+    HideIfVisible(mSignInProgress);
+}
+
+void SoundStore::ShowOffline()
+{
+    if (mOfflinePopup != nullptr)
+        mOfflinePopup->setVisible(true);
+    mCloseStore();
 }
 
 void SoundStore::SelectFirstPreset()

@@ -69,6 +69,12 @@ public:
     /// The scroll area of the pack grids; a store GUI without it is reported.
     static constexpr const char* kPacksViewport = "Sound Banks Viewport";
     static constexpr const char* kSubgenresFilter = "Store Subgenres Filter";
+    /// Shown when the installer service is offline (shared registry).
+    static constexpr const char* kOfflinePopup = "Offline Popup";
+    /// The pages that list packs; while none shows, the current pack's page does.
+    static constexpr const char* kHomePage = "Store Home Page";
+    static constexpr const char* kBrowsePage = "Store Browse Page";
+    static constexpr const char* kLibraryPage = "Store Library Page";
 
     /// `shared` is the built GUI's registry, where the badges and pop-ups
     /// that live outside the panel are found; without one they stay absent.
@@ -87,9 +93,6 @@ public:
     /// Puts the account name into the sign-in pop-up's e-mail box (when not
     /// empty) and emits "EmailChanged" with it.
     void SetEmail(const std::string& email);
-    /// Shows the sign-in pop-up with the message of a failed sign-in (2 wrong
-    /// e-mail or password, 3 failure); any other code hides the message.
-    void ShowSignInResult(int code);
     /// "N bank(s)" and the total in the cart pop-up; emits "CartCount".
     void UpdateCartSummary(int count, const std::string& totalText);
     /// Emits "ShowCollection" and "CollectionTitle" ("SEARCH RESULTS" or "LATEST BANKS").
@@ -110,8 +113,6 @@ public:
     bool ShowMessage(const std::string& title, const std::string& message);
     /// Selects the first row of that name alone and tries its preset; false when there is none.
     bool SelectPresetByName(const std::string& name);
-    /// Focuses the preset list and selects its first row alone, trying its preset.
-    void SelectFirstPreset();
     /// The new-pack counts of the store on the three badges.
     void UpdateNewPackBadges();
     /// The text a badge shows for a count: the count below 100, else "99+".
@@ -127,7 +128,16 @@ public:
     void PresetListChanged() override;
     void PackPageOpened() override { ResetPackPage(); }
     void OpenStoreRequested() override { mOpenStore(); }
-    void ShowStoreInitializing(bool empty) override { mStoreInitializing(empty ? 1 : 0); }
+    void ShowStoreInitializing(bool initializing) override { mStoreInitializing(initializing ? 1 : 0); }
+    void ShowPackDownloading(bool downloading) override { mPackDownloading(downloading ? 1 : 0); }
+    bool IsListPageShown() const override;
+    /// Focuses the preset list and selects its first row alone, trying its preset.
+    void SelectFirstPreset() override;
+    /// Shows the sign-in pop-up with the message of a failed sign-in (2 wrong
+    /// e-mail or password, 3 failure); any other code hides the message.
+    void ShowSignInResult(int code) override;
+    void HideSignIn() override;
+    void ShowOffline() override;
 
     // ---- ISmartComponentListener -----------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
@@ -185,6 +195,8 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInButton;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInCancel;
     juce::Component::SafePointer<juce::Component> mMessagePopup;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mOfflinePopup;
+    std::vector<DeclarativeUI::SmartComponent*> mListPages;
 
     boost::signals2::signal<void(int)> mPackDownloading;
     boost::signals2::signal<void(int)> mStoreInitializing;
