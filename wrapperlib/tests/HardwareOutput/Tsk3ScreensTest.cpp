@@ -347,6 +347,27 @@ TEST_F(Tsk3ScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
     EXPECT_EQ(mDisplays,
               Entries({"\x1b" + line("Part 2 - Transp", std::nullopt, 0) +
                        line("-1", Tsk3Browser::kPart2Colour, 3) + std::string("\x06\x51\x00", 3)}));
+    // The value colour is a hexadecimal ARGB text; any other text gives the unset colour and the
+    // slot does not throw into the signal that reached it.
+    auto setValueColour = [this](const std::string& text)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(Get<Tsk3Popup>("Value").GetSlot("SetParamValueColor", slot));
+        boost::any_cast<std::function<void(const std::string&)>&>(slot.mValue)(text);
+    };
+    const std::string valueBytes = std::string("\x1c\x00"
+                                               "440 Hz\x00\x01"
+                                               "Cutoff\x00\x02\x40\x00\x03\x01\x00\x04",
+                                               24);
+    for (const auto& [text, argb] : {std::pair<std::string, uint32_t>{"FF102030", 0xFF102030u},
+                                     {"red", 0x00FFFFFFu},
+                                     {"#FF102030", 0x00FFFFFFu}})
+    {
+        EXPECT_NO_THROW(setValueColour(text)) << text;
+        mDisplays.clear();
+        EXPECT_TRUE(mManager->DispatchControllerEvent(value));
+        EXPECT_EQ(mDisplays, Entries({valueBytes + colour(argb)})) << text;
+    }
     EXPECT_EQ(Tsk3Format::NoteName(0), "C-2");
     EXPECT_EQ(Tsk3Format::NoteName(13), "C#-1");
     EXPECT_EQ(Tsk3Format::NoteName(127), "G8");

@@ -3,7 +3,7 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 
-#include "graphics/AColour.h"
+#include "graphics/ColourFromHexString.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -28,11 +28,12 @@ Tsk3Popup::Tsk3Popup(std::string name, OutputHWManager& manager) : Tsk3Screen2L(
                                            mDisplayRequested = true;
                                            Display(true);
                                        }));
+    // A text that is no hexadecimal number gives the unset colour: a slot never throws into the
+    // signal that reached it.
     RegisterSlot<const std::string&>(
-        "SetParamValueColor",
-        std::function<void(const std::string&)>(
-            [this](const std::string& text)
-            { mValueColour = JuceQuenmarLib::AColour::ParseHexOrNamedColourOrThrow(text).getARGB(); }));
+        "SetParamValueColor", std::function<void(const std::string&)>(
+                                  [this](const std::string& text)
+                                  { mValueColour = JuceQuenmarLib::ColourFromHexString(text).getARGB(); }));
 }
 
 int Tsk3Popup::KindOf(std::string_view name)
