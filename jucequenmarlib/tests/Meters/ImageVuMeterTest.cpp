@@ -123,6 +123,24 @@ TEST_F(ImageVuMeterTest, WithoutAPeakImageTheStripsNumberedFramesBecomeSegments)
     EXPECT_FLOAT_EQ(segmented.GetPeakSegments()[1].start, 18.0f / 56.0f);
 }
 
+TEST_F(ImageVuMeterTest, StripsOfNumberedFramesOnlyAreFoundByTheImageManager)
+{
+    // No "bare.png" nor "pk.png": each strip exists only as its numbered frames.
+    for (int frame = 1; frame <= 4; ++frame)
+        WriteBytes(mResources / ("bare" + std::to_string(frame) + ".png"),
+                   PngBytes(20, 100, juce::Colour(0xFF2040A0u)));
+    ImageVuMeter& meter = Meter(
+        R"(fg-image="bare.png" image-nb="4" peak-image="pk.png" peak-image-overlap="2" peak-hold-time="400")");
+    const auto& segments = meter.GetPeakSegments();
+    ASSERT_EQ(segments.size(), 3u);
+    for (const auto& segment : segments)
+    {
+        EXPECT_TRUE(segment.image.isValid());
+        EXPECT_FLOAT_EQ(segment.size, 20.0f / 56.0f);
+    }
+    EXPECT_FLOAT_EQ(segments[0].start, 36.0f / 56.0f);
+}
+
 TEST_F(ImageVuMeterTest, MissingImagesFailTheBuild)
 {
     const struct

@@ -94,8 +94,11 @@ ImageVuMeter::LayOutPeakSegments(const std::vector<juce::Image>& frames, const s
 void ImageVuMeter::LoadImages(const std::string& foreground, int count, const std::string& peak, int overlap)
 {
     mImageCount = count;
-    if (!foreground.empty() && !SetImagePath(kForegroundKey, foreground, 1))
-        QUENMAR_THROW((count > 1 ? "Can't find image strip " : "Can't find image ") + foreground +
+    // A strip may be an atlas or numbered frames only: the image manager finds either.
+    const bool strip = count > 1;
+    if (!foreground.empty() && !(strip ? SetImagePathAndLoad(kForegroundKey, foreground)
+                                       : SetImagePath(kForegroundKey, foreground, 1)))
+        QUENMAR_THROW((strip ? "Can't find image strip " : "Can't find image ") + foreground +
                       " for vumeter " + GetTitle());
     std::string peakPath = peak;
     if (peakPath.empty())
@@ -107,19 +110,17 @@ void ImageVuMeter::LoadImages(const std::string& foreground, int count, const st
         mPeakSegments.clear();
         return;
     }
-    // A strip of peak segments: its numbered frames 1 .. n - 1.
+    if (!strip || !SetImagePathAndLoad(kPeakKey, peakPath))
+        QUENMAR_THROW("Can't find image " + peakPath + " for vumeter " + GetTitle());
+    // The strip's frames 1 .. n - 1; a missing frame takes no length.
     std::vector<juce::Image> frames;
     std::vector<int> lengths;
-    for (int k = 1; count > 1 && k < count; ++k)
+    for (int k = 1; k < count; ++k)
     {
-        const std::string key = std::string(kPeakKey) + "-" + std::to_string(k);
-        if (!SetImagePath(key, WithCountBeforeExtension(peakPath, k), 0))
-            break;
-        frames.push_back(GetImage(key));
-        lengths.push_back(IsVertical() ? frames.back().getHeight() : frames.back().getWidth());
+        frames.push_back(GetImageFromStrip(kPeakKey, k));
+        const juce::Image& frame = frames.back();
+        lengths.push_back(!frame.isValid() ? 0 : (IsVertical() ? frame.getHeight() : frame.getWidth()));
     }
-    if (count <= 1 || static_cast<int>(frames.size()) != count - 1)
-        QUENMAR_THROW("Can't find image " + peakPath + " for vumeter " + GetTitle());
     mPeakSegments = LayOutPeakSegments(frames, lengths, overlap);
 }
 
