@@ -54,18 +54,14 @@ public:
         /// The preset's values are in the parameters: engines, listeners and host follow.
         virtual void OnPresetValuesApplied() = 0;
         /// The instrument's undo history (null: none).
-        virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
-        virtual IUndoSystemGetter* GetUndoSystemGetter() const { return nullptr; }
+        virtual IUndoSystem* GetUndoSystem() const = 0;
+        virtual IUndoSystemGetter* GetUndoSystemGetter() const = 0;
         /// Chooses the MIDI controller configuration of that name (the browser's controller list).
-        virtual void SelectMidiController(const std::string& name) { (void)name; }
+        virtual void SelectMidiController(const std::string& name) = 0;
         /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
-        virtual void SetPresetLoadingParam(bool loading) { (void)loading; }
+        virtual void SetPresetLoadingParam(bool loading) = 0;
         /// The instrument's "PresetMode" parameter of a slot: multi or single.
-        virtual void SetPresetModeParam(int part, bool multi)
-        {
-            (void)part;
-            (void)multi;
-        }
+        virtual void SetPresetModeParam(int part, bool multi) = 0;
 
         // ---- Built-in parameters the preset code drives by name -----------------------
         enum class BuiltInParam
@@ -82,226 +78,106 @@ public:
             bool mKnown = false;
             std::optional<float> mValue;
         };
-        virtual BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const
-        {
-            (void)param;
-            (void)slot;
-            return {};
-        }
+        virtual BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const = 0;
         /// The number of value names of the parameter (0 for none).
-        virtual int GetBuiltInParamValueCount(BuiltInParam param, int slot) const
-        {
-            (void)param;
-            (void)slot;
-            return 0;
-        }
+        virtual int GetBuiltInParamValueCount(BuiltInParam param, int slot) const = 0;
         /// Sets the value through the full edit path (host, listeners, engine).
-        virtual void SetBuiltInParam(BuiltInParam param, int slot, float value)
-        {
-            (void)param;
-            (void)slot;
-            (void)value;
-        }
+        virtual void SetBuiltInParam(BuiltInParam param, int slot, float value) = 0;
 
         // ---- Hardware controller, audio streamer, descriptions, bank dumps ------------
-        virtual void ShowHardwareText(const std::string& text) { (void)text; }
-        virtual void SendPresetNameToHardware(const std::string& name) { (void)name; }
-        virtual IOutputHWManager* GetOutputHWManager() const { return nullptr; }
+        virtual void ShowHardwareText(const std::string& text) = 0;
+        virtual void SendPresetNameToHardware(const std::string& name) = 0;
+        virtual IOutputHWManager* GetOutputHWManager() const = 0;
         /// After a load: the hardware display shows the new preset.
-        virtual void RefreshHardwareDisplay() {}
+        virtual void RefreshHardwareDisplay() = 0;
         /// Stores a new address in the audio streamer (a playing stream restarts).
-        virtual void SetAudioStreamerUrl(const std::string& url) { (void)url; }
+        virtual void SetAudioStreamerUrl(const std::string& url) = 0;
         /// The description of an instrument's parameter; none when either is unknown.
         virtual std::optional<ParamDisplayDescription>
-        FindParamDisplayDescription(std::int32_t instrument, const std::string& name) const
-        {
-            (void)instrument;
-            (void)name;
-            return std::nullopt;
-        }
+        FindParamDisplayDescription(std::int32_t instrument, const std::string& name) const = 0;
         /// A converter for the bank dump file; null when the instrument reads none.
-        virtual std::unique_ptr<ISysexBankConverter> CreateSysexBankConverter(const std::string& path)
-        {
-            (void)path;
-            return nullptr;
-        }
-        virtual bool HasSysexBankConverter() const { return false; }
+        virtual std::unique_ptr<ISysexBankConverter> CreateSysexBankConverter(const std::string& path) = 0;
+        virtual bool HasSysexBankConverter() const = 0;
         /// The installer service's texts about an instrument's product; false when there are none.
         virtual bool GetProductDescription(std::int32_t instrument,
-                                           std::map<std::string, std::string>& result) const
-        {
-            (void)instrument;
-            (void)result;
-            return false;
-        }
+                                           std::map<std::string, std::string>& result) const = 0;
         /// The front end's catalogue into the store, then a browser refresh.
-        virtual void UpdatePurchasablePacks(bool convert, bool refresh)
-        {
-            (void)convert;
-            (void)refresh;
-        }
+        virtual void UpdatePurchasablePacks(bool convert, bool refresh) = 0;
         /// The instrument the slot of a part holds (0: none).
-        virtual std::int32_t GetSlotInstrument(int part) const
-        {
-            (void)part;
-            return 0;
-        }
+        virtual std::int32_t GetSlotInstrument(int part) const = 0;
 
         // ---- Engine switch around a load ------------------------------------------------
         /// The engine runs several slots and switches their engines while playing.
-        virtual bool IsEngineSwapping() const { return false; }
+        virtual bool IsEngineSwapping() const = 0;
         /// Engines prepared for a load that did not happen are dropped.
-        virtual void DiscardPendingProcessors() {}
+        virtual void DiscardPendingProcessors() = 0;
         /// Fades the part's slot (0: every slot) out and waits, bounded, for the audio side.
-        virtual void WaitSlotTransition(int part) { (void)part; }
-        virtual void ClearSlotTransition(int part) { (void)part; }
+        virtual void WaitSlotTransition(int part) = 0;
+        virtual void ClearSlotTransition(int part) = 0;
         /// Completes the engine swaps that the audio side has finished.
-        virtual void CommitPendingSlotSwaps() {}
+        virtual void CommitPendingSlotSwaps() = 0;
         /// Switches the part's engine to the instrument (0: none).
-        virtual void FinishSlotSwap(int part, std::int32_t instrument, bool async)
-        {
-            (void)part;
-            (void)instrument;
-            (void)async;
-        }
+        virtual void FinishSlotSwap(int part, std::int32_t instrument, bool async) = 0;
         /// Switches every slot's engine to the instruments of the preset's parts.
-        virtual void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async)
-        {
-            (void)instruments;
-            (void)async;
-        }
+        virtual void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async) = 0;
         /// Holds the audio processing of the part's slot (0: of every slot) while the preset switches.
-        virtual void LockSlots(int part, bool lock)
-        {
-            (void)part;
-            (void)lock;
-        }
+        virtual void LockSlots(int part, bool lock) = 0;
 
         // ---- The live and loading banks of slots -------------------------------------------
         /// While set, the loader thread's lookups and slot loads go to the loading bank.
-        virtual void SetPreloading(bool preloading) { (void)preloading; }
+        virtual void SetPreloading(bool preloading) = 0;
         /// Prepares the part's slot for the instrument (0: empties it).
-        virtual void LoadSlotInstrument(int part, std::int32_t instrument)
-        {
-            (void)part;
-            (void)instrument;
-        }
+        virtual void LoadSlotInstrument(int part, std::int32_t instrument) = 0;
         /// The loaded slot of the part (0: the whole preset) becomes current. With
         /// `swap` the values are in the loading bank: the live values that presets
         /// do not carry go there first, then the banks are exchanged. Either way
         /// the slot's engine and mapping hand-over completes.
-        virtual void ApplyLoadedSlot(int part, bool swap)
-        {
-            (void)part;
-            (void)swap;
-        }
+        virtual void ApplyLoadedSlot(int part, bool swap) = 0;
 
         // ---- Editor and macros ------------------------------------------------------------
-        virtual DeclarativeUI::UIBuilder* GetUIBuilder() const { return nullptr; }
-        virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(unsigned slot,
-                                                                          DeclarativeUI::SmartComponent* root)
-        {
-            (void)slot;
-            (void)root;
-            return nullptr;
-        }
+        virtual DeclarativeUI::UIBuilder* GetUIBuilder() const = 0;
+        virtual std::shared_ptr<DeclarativeUI::UIBuilder>
+        CreateUIBuilder(unsigned slot, DeclarativeUI::SmartComponent* root) = 0;
         /// The GUI of a part (1 or 2) is built for editing.
-        virtual void BuildSlotGui(int part) { (void)part; }
+        virtual void BuildSlotGui(int part) = 0;
         /// The macro manager edits the macros of this part.
-        virtual void SetMacroCurrentPart(int part) { (void)part; }
+        virtual void SetMacroCurrentPart(int part) = 0;
         /// Macro assignment by selecting parameters.
-        virtual bool IsMacroMappingActive() const { return false; }
-        virtual void SetMacroMappingActive(bool on) { (void)on; }
-        virtual bool GenerateMacros(int which, const std::optional<int>& macro)
-        {
-            (void)which;
-            (void)macro;
-            return false;
-        }
-        virtual void LoadCurrentMappingSlot(int slot, const std::optional<int>& request)
-        {
-            (void)slot;
-            (void)request;
-        }
-        virtual bool FixMacroMappings(int slot, unsigned macro)
-        {
-            (void)slot;
-            (void)macro;
-            return false;
-        }
+        virtual bool IsMacroMappingActive() const = 0;
+        virtual void SetMacroMappingActive(bool on) = 0;
+        virtual bool GenerateMacros(int which, const std::optional<int>& macro) = 0;
+        virtual void LoadCurrentMappingSlot(int slot, const std::optional<int>& request) = 0;
+        virtual bool FixMacroMappings(int slot, unsigned macro) = 0;
         /// Stores a value in the engine side's value table of the id's slot.
-        virtual void SetProcessCachedValue(std::int32_t id, float value)
-        {
-            (void)id;
-            (void)value;
-        }
+        virtual void SetProcessCachedValue(std::int32_t id, float value) = 0;
         /// Whether macro `page` (0..3) of mapping table `table` (0..2, one per slot) drives a parameter.
-        virtual bool HasMacroMapping(int table, int page) const
-        {
-            (void)table;
-            (void)page;
-            return false;
-        }
+        virtual bool HasMacroMapping(int table, int page) const = 0;
         /// How a parameter of the instrument takes part in macro mappings; none when it is unknown.
         struct ParamMappability
         {
             bool mMappable = false;
             std::uint64_t mMappingCount = 1;
         };
-        virtual ParamMappability GetParamMappability(std::int32_t instrument, std::uint32_t paramId) const
-        {
-            (void)instrument;
-            (void)paramId;
-            return {};
-        }
+        virtual ParamMappability GetParamMappability(std::int32_t instrument,
+                                                     std::uint32_t paramId) const = 0;
 
         // ---- The instrument's state, slot settings, NKS --------------------------------------
-        virtual bool ApplyPresetData(PresetData& data, bool takeModifiedMark)
-        {
-            (void)data;
-            (void)takeModifiedMark;
-            return false;
-        }
-        virtual PresetData GetCurrentPresetData() const { return {}; }
+        virtual bool ApplyPresetData(PresetData& data, bool takeModifiedMark) = 0;
+        virtual PresetData GetCurrentPresetData() const = 0;
         /// Whether the instrument's parameter description can be read.
-        virtual bool CanReadInstrument(std::int32_t instrument) const
-        {
-            (void)instrument;
-            return false;
-        }
-        virtual bool HasActiveSlot() const { return false; }
+        virtual bool CanReadInstrument(std::int32_t instrument) const = 0;
+        virtual bool HasActiveSlot() const = 0;
         /// A processor slot's text settings and number settings (none for an unknown slot).
-        virtual bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const
-        {
-            (void)key;
-            (void)out;
-            (void)slot;
-            return false;
-        }
-        virtual void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot)
-        {
-            (void)key;
-            (void)value;
-            (void)slot;
-        }
-        virtual std::optional<float> GetSlotValueSetting(const std::string& key, unsigned slot) const
-        {
-            (void)key;
-            (void)slot;
-            return std::nullopt;
-        }
-        virtual void SetSlotValueSetting(const std::string& key, float value, unsigned slot)
-        {
-            (void)key;
-            (void)value;
-            (void)slot;
-        }
+        virtual bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const = 0;
+        virtual void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) = 0;
+        virtual std::optional<float> GetSlotValueSetting(const std::string& key, unsigned slot) const = 0;
+        virtual void SetSlotValueSetting(const std::string& key, float value, unsigned slot) = 0;
         /// Writes the slot's preferences file.
-        virtual void SaveSlotPreferences(unsigned slot) { (void)slot; }
+        virtual void SaveSlotPreferences(unsigned slot) = 0;
         /// Writes the instrument's NKS information.
-        virtual void DumpNksInfo() {}
+        virtual void DumpNksInfo() = 0;
         /// Whether the instrument can look for presets that sound like the current one.
-        virtual bool IsSimilarPresetsDiscoveryAvailable() const { return false; }
+        virtual bool IsSimilarPresetsDiscoveryAvailable() const = 0;
     };
 
     PresetManager() = default;

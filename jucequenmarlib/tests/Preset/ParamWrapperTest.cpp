@@ -4,6 +4,7 @@
 // operations of the interface.
 
 #include "PresetTestSupport.h"
+#include "QuietPresetHost.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
@@ -548,7 +549,7 @@ TEST_F(ParamWrapperTest, ChildrenAndInstrumentVersions)
 namespace
 {
 /// A host that starts a second load while the first one is applying.
-class ReentrantHost : public PresetManager::IHost
+class ReentrantHost : public Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
     explicit ReentrantHost(PresetManager& manager) : mManager(manager) {}
@@ -590,7 +591,7 @@ TEST(PresetManagerLoad, IgnoredNestedLoadReportsFailure)
 namespace
 {
 /// Records the engine side of a load in order.
-class EngineHost : public PresetManager::IHost
+class EngineHost : public Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
     bool IsRestoringState() const override { return false; }

@@ -2,6 +2,7 @@
 // editor's builders, part switching, macros, slot settings, the NKS dump,
 // imported files and the session statistics.
 #include "PresetTestSupport.h"
+#include "QuietPresetHost.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
@@ -23,7 +24,7 @@ constexpr std::int32_t kPartsHost = 60;
 constexpr std::uint32_t kInternalBit = 0x80000000u;
 
 /// Records what the manager asks of the instrument and answers from its fields.
-class InstrumentHost : public PresetManager::IHost
+class InstrumentHost : public Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
     bool IsRestoringState() const override { return false; }

@@ -325,7 +325,7 @@ TEST(InternalModes, SoundDesignModeIsReadFromAndKeptInTheMakersFolder)
     EXPECT_TRUE(next.IsSoundDesignModeAvailable());
 }
 
-class RecordingHost : public PresetManager::IHost
+class RecordingHost : public Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
     bool IsRestoringState() const override { return mRestoring; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "SharedPopupDescriptions.h"
 #include "Preset/IPresetParamWrapper.h"
@@ -104,7 +105,7 @@ public:
     bool mOpen = false;
 };
 
-class UndoHost : public PresetManager::IHost
+class UndoHost : public QuietPresetHost
 {
 public:
     explicit UndoHost(IUndoSystem& undo) : mUndo(undo) {}

@@ -1,4 +1,5 @@
 #include "SoundDesignExportsSupport.h"
+#include "../Preset/QuietPresetHost.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/SoundDesign/HunspellSpellChecker.h"
@@ -131,7 +132,7 @@ TEST_F(TextFilesTest, SpellingWarningsAreWrittenOneALine)
 }
 
 /// The front end's text settings, as the plug-in keeps them.
-struct SettingsHost : PresetManager::IHost
+struct SettingsHost : Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
     bool IsRestoringState() const override { return false; }
     void BeforePresetLoad(int) override {}

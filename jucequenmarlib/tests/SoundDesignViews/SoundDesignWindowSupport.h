@@ -3,6 +3,7 @@
 // The sound-design window on a temporary pack: the controller fixture's
 // presets and database, the window on the desktop, synthetic mouse clicks
 // through its peer and pictures of it for a person to look at.
+#include "../Preset/QuietPresetHost.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "../SoundDesign/SoundDesignTestSupport.h"
 
@@ -31,7 +32,7 @@ inline std::vector<PackPreset> FaultyPackForRows()
 }
 
 /// The front end's per-slot text settings, kept in memory.
-class SettingsHost : public PresetManager::IHost
+class SettingsHost : public Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
     bool IsRestoringState() const override { return false; }

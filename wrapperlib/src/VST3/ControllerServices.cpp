@@ -265,6 +265,12 @@ public:
                 {version, list != nullptr ? list->mItems : std::vector<std::string>()});
         return result;
     }
+    // The instrument reads no hardware bank dumps: the import offers none.
+    std::unique_ptr<JuceQuenmarLib::ISysexBankConverter> CreateSysexBankConverter(const std::string&) override
+    {
+        return nullptr;
+    }
+    bool HasSysexBankConverter() const override { return false; }
 
     // ---- Engine switch around a load ------------------------------------------------------
     bool IsEngineSwapping() const override
@@ -407,6 +413,8 @@ public:
     {
         return instrument > 0 && mShared.mSlotLoader.ParseParamXml(static_cast<uint32_t>(instrument)).first;
     }
+    // The slots are chosen by part, never made active one at a time.
+    bool HasActiveSlot() const override { return false; }
     bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
     {
         return mController.GetSlotSetting(key, out, slot);
@@ -435,6 +443,8 @@ public:
             Log().Log("preset", LogLevel::Error, "The preferences of slot ", slot, " could not be saved");
     }
     void DumpNksInfo() override { ControllerNks(mController).ExportNks2Text(); }
+    // The instrument has no search for presets that sound alike: the menu leaves it out.
+    bool IsSimilarPresetsDiscoveryAvailable() const override { return false; }
 
 private:
     /// The second step of a preset load: the locked parameters of the loaded part (of every

@@ -12,6 +12,7 @@
 #include "wrapperlib/src/Macros/Views/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/Views/ParamSelector.h"
 #include "Preset/PresetManager.h"
+#include "jucequenmarlib/tests/Preset/QuietPresetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -424,7 +425,7 @@ TEST_F(ParamSelectorTest, AssignStartsAssignModeOnTheSelectorsTarget)
 }
 
 /// The instrument side of a preset manager, recording what a part switch asks of it.
-class PartSwitchHost : public JuceQuenmarLib::PresetManager::IHost
+class PartSwitchHost : public JuceQuenmarLib::Testing::QuietPresetHost
 {
 public:
     explicit PartSwitchHost(ParamMappingMgr& mappings) : mMappings(mappings) {}
