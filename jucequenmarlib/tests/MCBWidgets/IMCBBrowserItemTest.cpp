@@ -44,6 +44,9 @@ public:
 class MCBItemTest : public ::testing::Test
 {
 protected:
+    static inline const juce::Colour kSubMenuColour{0xff203040u};
+    static inline const juce::Colour kDeleteColour{0xff405060u};
+
     /// A declared template with both icon templates as children.
     static std::unique_ptr<TestItem> MakeTemplate()
     {
@@ -51,9 +54,11 @@ protected:
         item->setBounds(0, 0, 40, 20);
         auto subMenu = std::make_unique<DeclarativeUI::SmartComponent>("Row_SubMenuIcon");
         subMenu->setBounds(30, 2, 8, 8);
+        subMenu->SetAttribute("bg-color", kSubMenuColour);
         item->AddSmartChild(std::move(subMenu));
         auto remove = std::make_unique<DeclarativeUI::SmartComponent>("Row_DeleteIcon");
         remove->setBounds(2, 2, 6, 6);
+        remove->SetAttribute("bg-color", kDeleteColour);
         item->AddSmartChild(std::move(remove));
         item->UpdateAfterChildrenLoading();
         return item;
@@ -129,8 +134,14 @@ TEST_F(MCBItemTest, FoldersGetASubMenuIconAndOnlyRemovableUserRowsADeleteIcon)
         const auto row = MakeRow(*rowTemplate, 1, c.mFactory, c.mLeaf, c.mRemovable);
         EXPECT_EQ(row->GetSubMenuIcon() != nullptr, c.mSubMenu);
         EXPECT_EQ(row->GetDeleteIcon() != nullptr, c.mDelete);
+        // The icons draw what their templates declare.
+        if (row->GetSubMenuIcon() != nullptr)
+        {
+            EXPECT_EQ(row->GetSubMenuIcon()->GetAttribute("bg-color").AsColour(), kSubMenuColour);
+        }
         if (row->GetDeleteIcon() != nullptr)
         {
+            EXPECT_EQ(row->GetDeleteIcon()->GetAttribute("bg-color").AsColour(), kDeleteColour);
             EXPECT_FALSE(row->GetDeleteIcon()->isVisible());
             row->mouseEnter(Event(*row, 1, false));
             EXPECT_TRUE(row->GetDeleteIcon()->isVisible()) << "shown while the pointer is on the row";
@@ -169,6 +180,11 @@ TEST_F(MCBItemTest, TheStatesSelectAndShowTheSubMenuIconOnlyWhenSelectedAndPreSe
     EXPECT_TRUE(row->GetSubMenuIcon()->isVisible());
     EXPECT_TRUE(row->GetToggleState());
     EXPECT_FALSE(row->IsSelected()) << "pre-selection shows on, but selects nothing";
+
+    // A declared pre-selection border is drawn as the row's on-state border.
+    rowTemplate->GetPreSelectedColours().mBorder = juce::Colours::green;
+    row->ApplyState(*rowTemplate, IMCBBrowserItem::kPreSelected, 0);
+    EXPECT_EQ(row->GetMainDrawable().GetBorderPart().GetColour(), juce::Colours::green);
 }
 
 TEST_F(MCBItemTest, ADoubleClickReportsOneClickThenTheDoubleClick)
@@ -196,6 +212,22 @@ TEST_F(MCBItemTest, TheDeleteIconAsksForRemovalUnlessThePointerWasDragged)
     row->onSmartComponentClicked(icon, Event(*icon, 1, false));
     ASSERT_EQ(mList.mRemovals.size(), 1u);
     EXPECT_EQ(mList.mRemovals[0], (std::pair<std::size_t, long>{2, 5}));
+}
+
+TEST_F(MCBItemTest, TheRowStaysHoveredWhileThePointerIsOnItsDeleteIcon)
+{
+    const auto rowTemplate = MakeTemplate();
+    const auto row = MakeRow(*rowTemplate, 0, false, true, true);
+    auto* icon = row->GetDeleteIcon();
+    ASSERT_NE(icon, nullptr);
+    row->mouseEnter(Event(*row, 1, false));
+    row->onSmartComponentMouseEnter(icon, Event(*icon, 1, false));
+    row->mouseExit(Event(*row, 1, false, {3, 3}));
+    EXPECT_TRUE(row->IsHighlighted()) << "the pointer is on the row's own icon";
+    EXPECT_TRUE(icon->isVisible());
+    row->onSmartComponentMouseExit(icon, Event(*row, 1, false, {-10, -10}));
+    EXPECT_FALSE(row->IsHighlighted());
+    EXPECT_FALSE(icon->isVisible());
 }
 
 } // namespace

@@ -260,5 +260,29 @@ TEST_F(MCBBrowserItemTest, TheItemIconTakesItsTemplatesColoursForEachState)
     EXPECT_FALSE(row->GetItemIcon()->IsHighlighted());
 }
 
+TEST_F(MCBBrowserItemTest, ListNamesAndPreSelectionColoursComeFromTheStyleWithConstants)
+{
+    DeclarativeUI::SShared shared;
+    shared.AddStringConstant("PRESET_LISTS", "Banks;Presets", false);
+    std::string styleText = R"(<style list-names="PRESET_LISTS" text-color-pre-selected="#ff112233"/>)";
+    rapidxml::xml_document<> styleDocument;
+    styleDocument.parse<0>(styleText.data());
+    shared.GetStyles()["rows"] = styleDocument.first_node();
+    std::string text = R"(<MCBBrowsertextitem title="Row" predefined-style="rows"/>)";
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    const auto styled = MCBBrowserItem::Create(*document.first_node(), "Row", shared);
+    EXPECT_EQ(styled->GetListNames(), (std::vector<std::string>{"Banks", "Presets"}));
+    EXPECT_EQ(styled->GetAttribute("text-color-pre-selected").AsColour(), juce::Colour(0xff112233u));
+
+    // Without list names the row serves no list, which a debug line says.
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nGUI debug\n");
+    std::string bare = R"(<MCBBrowsertextitem title="Loose"/>)";
+    rapidxml::xml_document<> bareDocument;
+    bareDocument.parse<0>(bare.data());
+    EXPECT_TRUE(MCBBrowserItem::Create(*bareDocument.first_node(), "Loose", shared)->GetListNames().empty());
+    EXPECT_EQ(log.LinesWith("Mandatory attribute list-names not found or is empty for component : Loose"), 1);
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib

@@ -249,6 +249,13 @@ void Button::SetActiveBackgroundColour(juce::Colour colour)
     SetHoverBackground(IsUnset(mHoverActiveColour) ? colour : mHoverActiveColour);
 }
 
+void Button::SetActiveBorderColour(juce::Colour colour)
+{
+    mBorderColoursSet = true;
+    mBorderColourActive = colour;
+    ApplyStateBorderColours(mToggleState);
+}
+
 void Button::SetActiveText(const std::string& text)
 {
     mTextActive = text;
@@ -386,13 +393,7 @@ bool Button::CreateSlot(const std::string& name)
                 ApplyStateBorderColours(mToggleState);
             });
     else if (name == "SetBorderColorActive")
-        return colourSlot(
-            [this](juce::Colour c)
-            {
-                mBorderColoursSet = true;
-                mBorderColourActive = c;
-                ApplyStateBorderColours(mToggleState);
-            });
+        return colourSlot([this](juce::Colour c) { SetActiveBorderColour(c); });
     else if (name == "SetIconText")
         AddSlot<Text>(name,
                       [this](Text text)

@@ -81,6 +81,9 @@ public:
     }
     void ApplyStateBorderColours(bool on);
     void SetActiveBackgroundColour(juce::Colour colour);
+    /// The border colour of the on state; the button then keeps per-state
+    /// border colours and shows the one of its present state at once.
+    void SetActiveBorderColour(juce::Colour colour);
     void SetActiveText(const std::string& text);
     void SetInactiveText(const std::string& text);
     void SetIconAttributes(const IconAttributes& icon);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "DeclarativeCore/SShared.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 #include "MultiColumnBrowser/MCBItemLooks.h"
-#include "stlutils/utils.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -13,23 +15,20 @@ namespace
 {
 
 constexpr const char* kListNamesAttribute = "list-names";
-constexpr char kListNameSeparator = ';';
+constexpr const char* kListNameSeparators = ";";
+constexpr const char* kListNamesLogCategory = "GUI";
 
-std::vector<std::string> SplitListNames(const std::string& text)
+/// The node's own attribute, else its predefined style's; empty when neither has it.
+std::string AttributeText(const Button::Node& node, const DeclarativeUI::SShared& shared, const char* name)
 {
-    return stlutils::Split(text, kListNameSeparator);
-}
-
-std::string AttributeText(const Button::Node& node, const char* name)
-{
-    const auto* attribute = node.first_attribute(name);
+    const auto* attribute = XMLUtils::FindAttribute(name, &node, shared.GetPredefinedStyleNode(&node));
     return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
 }
 
 juce::Colour ReadOptionalColour(const Button::Node& node, const char* name,
                                 const DeclarativeUI::SShared& shared)
 {
-    const std::string text = AttributeText(node, name);
+    const std::string text = AttributeText(node, shared, name);
     return text.empty() ? kButtonUnsetColour : juce::Colour(shared.ReadColour(text));
 }
 
@@ -55,10 +54,11 @@ void IMCBBrowserItem::SetSelected(bool on)
 
 void IMCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::SShared& shared)
 {
-    mListNames = SplitListNames(AttributeText(node, kListNamesAttribute));
+    mListNames = shared.GetAttributeAsList(&node, shared.GetPredefinedStyleNode(&node), kListNamesAttribute,
+                                           kListNameSeparators);
     if (mListNames.empty())
-        DBG("Mandatory attribute " << kListNamesAttribute
-                                   << " not found or is empty for component : " << getName());
+        QUENMAR_LOG(kListNamesLogCategory, LogLevel::Debug, "Mandatory attribute ", kListNamesAttribute,
+                    " not found or is empty for component : ", getName().toStdString());
     mToggle = GetToggleAttribute(node, shared);
     SetToggleAttributes(mToggle);
     mOnText = mToggle.textColourActive;
@@ -138,6 +138,9 @@ DeclarativeUI::SmartComponent* IMCBBrowserItem::CreateIcon(const std::string& su
     icon->setBounds(iconTemplate.getBounds());
     auto* added = AddSmartChild(std::move(icon));
     addAndMakeVisible(added);
+    added->ShareGuiScale(IDrawable::FindScaleSource(this));
+    // The template declares the icon's picture and colours; a bare component would draw nothing.
+    added->CopyAttributes(iconTemplate);
     return added;
 }
 
@@ -164,6 +167,8 @@ void IMCBBrowserItem::ApplyPreSelectedColours(const IMCBBrowserItem& rowTemplate
         SetOnTextColour(colours.mText);
     if (IsSet(colours.mBackground))
         SetActiveBackgroundColour(colours.mBackground);
+    if (IsSet(colours.mBorder))
+        SetActiveBorderColour(colours.mBorder);
 }
 
 void IMCBBrowserItem::ApplySelectedColours(const IMCBBrowserItem& rowTemplate)
@@ -172,6 +177,8 @@ void IMCBBrowserItem::ApplySelectedColours(const IMCBBrowserItem& rowTemplate)
         SetOnTextColour(rowTemplate.mOnText);
     if (IsSet(rowTemplate.mOnBackground))
         SetActiveBackgroundColour(rowTemplate.mOnBackground);
+    if (IsSet(rowTemplate.mToggle.borderColourActive))
+        SetActiveBorderColour(rowTemplate.mToggle.borderColourActive);
 }
 
 void IMCBBrowserItem::ApplyState(const IMCBBrowserItem& rowTemplate, int state, long /*row*/)
@@ -266,7 +273,11 @@ void IMCBBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* com
 void IMCBBrowserItem::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
                                                  const juce::MouseEvent& /*event*/)
 {
-    if (component == mDeleteIcon && GetRepaintsOnMouseActivity())
+    if (component != mDeleteIcon)
+        return;
+    // The pointer left the row for its own icon: the row keeps its hover look.
+    SetSimulatedHover(true);
+    if (GetRepaintsOnMouseActivity())
         repaint();
 }
 
@@ -275,6 +286,7 @@ void IMCBBrowserItem::onSmartComponentMouseExit(DeclarativeUI::SmartComponent* c
 {
     if (component != mDeleteIcon)
         return;
+    SetSimulatedHover(false);
     if (GetRepaintsOnMouseActivity())
         repaint();
     mouseExit(event);

@@ -6,7 +6,6 @@
 #include "Utils/XMLUtils.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,13 +15,8 @@ namespace
 
 constexpr const char* kListNamesAttribute = "list-names";
 constexpr const char* kIsVerticalAttribute = "is-vertical";
-constexpr char kListNameSeparator = ';';
+constexpr const char* kListNameSeparators = ";";
 constexpr const char* kCopyName = "tmp";
-
-std::vector<std::string> SplitNames(const std::string& text)
-{
-    return stlutils::Split(text, kListNameSeparator);
-}
 
 int Scaled(float length, float scale)
 {
@@ -38,8 +32,7 @@ std::unique_ptr<MCBSeparator> MCBSeparator::Create(const rapidxml::xml_node<>& n
 {
     auto separator = std::make_unique<MCBSeparator>(name);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    separator->mListNames = SplitNames(
-        shared.ResolveConstants(XMLUtils::GetStringAttribute(kListNamesAttribute, &node, style, "")));
+    separator->mListNames = shared.GetAttributeAsList(&node, style, kListNamesAttribute, kListNameSeparators);
     if (separator->mListNames.empty())
         QUENMAR_LOG("GUI", LogLevel::Debug,
                     std::string("Mandatory attribute ") + kListNamesAttribute +
