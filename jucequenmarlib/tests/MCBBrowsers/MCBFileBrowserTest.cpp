@@ -161,6 +161,22 @@ TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
     Picture("mcb-file-browser-many.png");
 }
 
+TEST_F(MCBFileBrowserTest, RowsShowTheBrowsersIconTextsForFoldersAndFiles)
+{
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" node-icon-text="F" node-icon-text-active="O" leaf-icon-text="W")");
+    const IMCBBrowserItem* folder = browser.GetLists()[0]->GetRow(0);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetIcon().text, "F");
+    EXPECT_EQ(folder->GetAttribute("icon-text-active").AsString(), "O");
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    const IMCBBrowserItem* file = browser.GetLists()[1]->GetRow(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetIcon().text, "W");
+    EXPECT_EQ(file->GetAttribute("icon-text-active").AsString(), "") << "no active text declared for files";
+}
+
 TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false" separator-template="line")",

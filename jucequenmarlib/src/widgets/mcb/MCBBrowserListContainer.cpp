@@ -36,6 +36,17 @@ ZoomableComponent::Settings ListSettings(const std::string& name)
     return settings;
 }
 
+/// The browser's icon texts for leaves or folders, where it declares them.
+void ApplyIconTexts(IMCBBrowserItem& row, const IMCBBrowser::Settings& settings, bool leaf)
+{
+    const std::string& text = leaf ? settings.mLeafIconText : settings.mNodeIconText;
+    const std::string& active = leaf ? settings.mLeafIconTextActive : settings.mNodeIconTextActive;
+    if (!text.empty())
+        row.SetIconText(text);
+    if (!active.empty())
+        row.SetAttribute("icon-text-active", active);
+}
+
 std::string RowText(const IMCBBrowserItem& row)
 {
     if (const auto* item = dynamic_cast<const MCBBrowserItem*>(&row))
@@ -209,6 +220,8 @@ void MCBBrowserListContainer::CreateRow(long index)
     made->SetItemText(info.mName);
     made->CreateIcons(*mRowTemplate, info.mLeaf, info.mRemovable);
     made->LayoutFromTemplate(*mRowTemplate, separator);
+    if (mOwnerBrowser != nullptr)
+        ApplyIconTexts(*made, mOwnerBrowser->GetSettings(), info.mLeaf);
     mRows[static_cast<std::size_t>(index)] = made;
     made->ApplyState(*mRowTemplate,
                      index == mSelectedRow
