@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DeclarativeCore/AttributeTable.h"
 #include "DeclarativeCore/SShared.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -76,6 +77,35 @@ void IMCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::
         GetSwitchAttributes(shared, node, record);
         SetSwitch(record);
     }
+}
+
+const AttributeTable& IMCBBrowserItem::GetItemBaseTable()
+{
+    static const AttributeTable table = []
+    {
+        AttributeTable built("button", Button::GetButtonTable());
+        const auto colourRow = [&built](const char* name, juce::Colour PreSelectedColours::*colour)
+        {
+            built.Add(name, AttributeDesc(
+                                AttributeValue(kButtonUnsetColour),
+                                [colour](const AttributesHolder& holder)
+                                {
+                                    const auto& item = static_cast<const IMCBBrowserItem&>(holder);
+                                    return AttributeValue(item.mPreSelectedColours.*colour);
+                                },
+                                [colour](AttributesHolder& holder, const AttributeValue& value)
+                                {
+                                    // The set flag stays as the description left it.
+                                    auto& item = static_cast<IMCBBrowserItem&>(holder);
+                                    item.mPreSelectedColours.*colour = value.AsColour();
+                                }));
+        };
+        colourRow("text-color-pre-selected", &PreSelectedColours::mText);
+        colourRow("bg-color-pre-selected", &PreSelectedColours::mBackground);
+        colourRow("border-color-pre-selected", &PreSelectedColours::mBorder);
+        return built;
+    }();
+    return table;
 }
 
 void IMCBBrowserItem::CopyItemBaseFrom(const IMCBBrowserItem& other)

@@ -83,6 +83,10 @@ public:
     DeclarativeUI::SmartComponent* GetSubMenuIcon() const { return mSubMenuIcon; }
     DeclarativeUI::SmartComponent* GetDeleteIcon() const { return mDeleteIcon; }
 
+    /// The button's rows and the three pre-selection colours.
+    static const AttributeTable& GetItemBaseTable();
+    const AttributeTable& GetAttributeTable() const override { return GetItemBaseTable(); }
+
     void UpdateAfterChildrenLoading() override;
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;

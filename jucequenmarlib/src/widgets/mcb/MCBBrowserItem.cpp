@@ -114,7 +114,7 @@ const AttributeTable& MCBBrowserItem::GetItemTable()
 {
     static const AttributeTable table = []
     {
-        AttributeTable built("MCBBrowsertextitem", Button::GetButtonTable());
+        AttributeTable built("MCBBrowsertextitem", IMCBBrowserItem::GetItemBaseTable());
         built.AddMember("image-folder", &MCBBrowserItem::mImageFolder, std::string());
         built.AddMember("image-extension", &MCBBrowserItem::mImageExtension, std::string());
         built.AddMember("image-is-background", &MCBBrowserItem::mImageIsBackground, false);
