@@ -165,8 +165,10 @@ TEST_F(MCBFileBrowserTest, RowsShowTheBrowsersIconTextsForFoldersAndFiles)
 {
     MCBFileBrowser& browser =
         Make(R"(close-on-click="false" node-icon-text="F" node-icon-text-active="O" leaf-icon-text="W")");
-    const IMCBBrowserItem* folder = browser.GetLists()[0]->GetRow(0);
+    // "Leads": a folder that is neither selected nor pre-selected, so it shows its inactive text.
+    const IMCBBrowserItem* folder = browser.GetLists()[0]->GetRow(1);
     ASSERT_NE(folder, nullptr);
+    ASSERT_FALSE(folder->GetToggleState());
     EXPECT_EQ(folder->GetIcon().text, "F");
     EXPECT_EQ(folder->GetAttribute("icon-text-active").AsString(), "O");
     Click(*browser.GetLists()[0], 0);

@@ -264,7 +264,7 @@ TEST_F(MCBBrowserItemTest, ListNamesAndPreSelectionColoursComeFromTheStyleWithCo
 {
     DeclarativeUI::SShared shared;
     shared.AddStringConstant("PRESET_LISTS", "Banks;Presets", false);
-    std::string styleText = R"(<style list-names="PRESET_LISTS" text-color-pre-selected="#ff112233"/>)";
+    std::string styleText = R"(<style list-names="PRESET_LISTS" text-color-pre-selected="0xFF112233"/>)";
     rapidxml::xml_document<> styleDocument;
     styleDocument.parse<0>(styleText.data());
     shared.GetStyles()["rows"] = styleDocument.first_node();
