@@ -171,6 +171,8 @@ DeclarativeUI::SmartComponent* IMCBBrowserItem::CreateIcon(const std::string& su
     added->ShareGuiScale(IDrawable::FindScaleSource(this));
     // The template declares the icon's picture and colours; a bare component would draw nothing.
     added->CopyAttributes(iconTemplate);
+    // The template may be hidden; whether the icon shows is the caller's choice.
+    added->setVisible(true);
     return added;
 }
 
