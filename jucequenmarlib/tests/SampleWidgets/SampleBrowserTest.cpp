@@ -82,11 +82,12 @@ protected:
     }
     ~SampleBrowserTest() override { mRegistry.SetSamplesManager(nullptr); }
 
-    static std::string Children(bool user)
+    std::string Children(bool user) const
     {
         std::string text =
             R"(<zoomablecomponent title="sbzf" x="0" y="0" w="200" h="200" attached_comp="sb_FactoryBankList" zooming="false">)"
-            R"(<samplebanklist title="sb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope"/>)"
+            R"(<samplebanklist title="sb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope" )" +
+            mFactoryListLook + "/>"
             R"(</zoomablecomponent>)"
             R"(<zoomablecomponent title="sbzs" x="200" y="0" w="200" h="200" attached_comp="sb_SampleList" zooming="false">)"
             R"(<samplelist title="sb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
@@ -139,6 +140,8 @@ protected:
     BrowserModel mParamModel;
     std::vector<std::string> mNames;
     std::vector<std::string> mRemoved;
+    /// More attributes of the factory bank list's node.
+    std::string mFactoryListLook;
 };
 
 TEST_F(SampleBrowserTest, PathHelpersCompareWholeComponentsAndNeverOverwrite)
@@ -214,6 +217,17 @@ TEST_F(SampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
     EXPECT_EQ(Labels(user), (std::vector<std::string>{"My Samples", "Alpha"}));
     EXPECT_EQ(user.GetRows()[0]->GetRemoveButton(), nullptr);
     EXPECT_NE(user.GetRows()[1]->GetRemoveButton(), nullptr);
+}
+
+TEST_F(SampleBrowserTest, RowLabelsStartAtTheListsTextPosition)
+{
+    // The list's text part places every row's label; a resize reads it again.
+    mFactoryListLook = R"(text-x="12" text-y="0" text-w="100" text-h="20")";
+    SampleBankList& factory = *Browser().GetFactoryBankList();
+    EXPECT_EQ(factory.GetStyle().mTextInset, 12);
+    factory.GetStyle().mTextInset = 0;
+    factory.setSize(factory.getWidth() + 10, factory.getHeight());
+    EXPECT_EQ(factory.GetStyle().mTextInset, 12);
 }
 
 TEST_F(SampleBrowserTest, TheStoredPathDecidesTheShownLocation)

@@ -313,8 +313,7 @@ void SampleBrowserList::ReadStyle(bool colours)
         }
     }
     mStyle.mFont = text.GetScaledFont();
-    if (!mLook.mPopup)
-        mStyle.mTextInset = static_cast<int>(text.GetBounds().getX());
+    mStyle.mTextInset = static_cast<int>(text.GetBounds().getX());
     mStyle.mBorderThickness = RowBorderThickness(drawable);
     mStyle.mCornerSize = drawable.GetRoundedCornersSize() * GetComponentScale();
 }
