@@ -87,7 +87,8 @@ protected:
         std::string text =
             R"(<zoomablecomponent title="sbzf" x="0" y="0" w="200" h="200" attached_comp="sb_FactoryBankList" zooming="false">)"
             R"(<samplebanklist title="sb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope" )" +
-            mFactoryListLook + "/>"
+            mFactoryListLook +
+            "/>"
             R"(</zoomablecomponent>)"
             R"(<zoomablecomponent title="sbzs" x="200" y="0" w="200" h="200" attached_comp="sb_SampleList" zooming="false">)"
             R"(<samplelist title="sb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
