@@ -231,6 +231,17 @@ TEST_F(SampleBrowserTest, RowLabelsStartAtTheListsTextPosition)
     EXPECT_EQ(factory.GetStyle().mTextInset, 12);
 }
 
+TEST_F(SampleBrowserTest, ARowUnderThePointerTakesTheKeysAndGivesThemBack)
+{
+    SampleBrowserItem& row = *Browser().GetFactoryBankList()->GetRows().at(1);
+    row.setWantsKeyboardFocus(false);
+    row.GetGroupListener().mouseEnter(Event(row));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return row.IsHovered(); }));
+    EXPECT_TRUE(row.getWantsKeyboardFocus());
+    row.focusLost(juce::Component::focusChangedByMouseClick);
+    EXPECT_FALSE(row.getWantsKeyboardFocus());
+}
+
 TEST_F(SampleBrowserTest, TheStoredPathDecidesTheShownLocation)
 {
     SampleBrowser& browser = Browser();

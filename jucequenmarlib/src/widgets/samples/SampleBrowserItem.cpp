@@ -107,6 +107,24 @@ void SampleBrowserItem::LayoutChildren()
         mFolderIcon->setBounds(0, 0, h, h);
 }
 
+void SampleBrowserItem::MouseEnteredGroup(const juce::MouseEvent& event)
+{
+    SampleBrowserRow::MouseEnteredGroup(event);
+    if (!mStyle.mFocusOnHover || hasKeyboardFocus(false))
+        return;
+    mSavedWantsFocus = getWantsKeyboardFocus();
+    setWantsKeyboardFocus(true);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void SampleBrowserItem::focusLost(juce::Component::FocusChangeType cause)
+{
+    if (mStyle.mFocusOnHover)
+        setWantsKeyboardFocus(mSavedWantsFocus);
+    SampleBrowserRow::focusLost(cause);
+}
+
 void SampleBrowserItem::PaintBackground(juce::Graphics& g)
 {
     const juce::Rectangle<float> area = getLocalBounds().toFloat();

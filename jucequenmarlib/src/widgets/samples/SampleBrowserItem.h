@@ -43,6 +43,8 @@ struct SampleBrowserItemStyle
     bool mPlainRemoveGlyph = false;
     /// A click on the logo stays with the logo instead of reaching the row.
     bool mIconsTakeClicks = false;
+    /// The row under the pointer takes the keys, and gives them back when it loses them.
+    bool mFocusOnHover = false;
 };
 
 /// One row of a sample browser list: the label, icon glyphs, and the remove
@@ -82,6 +84,8 @@ public:
 
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
+    void MouseEnteredGroup(const juce::MouseEvent& event) override;
+    void focusLost(juce::Component::FocusChangeType cause) override;
 
     bool IsFactory() const { return mKind.mIsFactory; }
     bool IsDefault() const { return mKind.mIsDefault; }
@@ -111,6 +115,7 @@ private:
     juce::Colour mBorder;
     juce::Colour mBackground;
     std::optional<juce::Colour> mOverlay;
+    bool mSavedWantsFocus = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

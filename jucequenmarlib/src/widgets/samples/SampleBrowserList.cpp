@@ -62,6 +62,7 @@ SampleBrowserList::SampleBrowserList(const std::string& name, SampleListLook loo
     mStyle.mGlyphSizedText = true;
     mStyle.mPlainRemoveGlyph = true;
     mStyle.mIconsTakeClicks = true;
+    mStyle.mFocusOnHover = true;
     RegisterSignal<int>("IsAdditionalElementClick", &mIsAdditionalElementClick);
     setWantsKeyboardFocus(true);
 }
