@@ -135,7 +135,8 @@ TEST(QueuedPresetLoads, FailuresAreReportedAndTheNewestRequestWins)
         int mResult;
     } failures[] = {
         {UserRoot() + "/queued/No Such Preset", JuceQuenmarLib::ePresetFileMissing},
-        {UserRoot() + "/queued", JuceQuenmarLib::ePresetFileMissing},
+        // A folder is there but is no preset file: unreadable, not missing.
+        {UserRoot() + "/queued", JuceQuenmarLib::ePresetLoadFailed},
     };
     WritePreset("Placeholder", 0.5f); // makes the folder
     for (const auto& failure : failures)
