@@ -17,6 +17,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "Editor/Views/SoftwareOpenGL.h"
 #include "widgets/sliders/ISlider.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -363,14 +364,14 @@ private:
 TEST_F(EditorIdleTest, OnSoftwareOpenGLTheEditorPaintsOnlyWhatChanges)
 {
     const DefaultSoftwareOpenGLUse defaultUse;
+    // No editor of this program has met the software renderer yet, so this
+    // one makes its context, asks its renderer's name on its render thread
+    // and gives the context up when the answer comes: that may be before
+    // this case could look, so the giving up is read from what it leaves.
+    ASSERT_FALSE(JuceQuenmarLib::DeclarativeUI::WasSoftwareOpenGLFound());
     IPlugView* view = Create();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(Attach(*view));
-    // The context is made as the editor opens, asks its renderer's name on
-    // its render thread, then goes.
-    bool contextMade = false;
-    RunOnMessageThread([&] { contextMade = Root().GetOpenGLContext() != nullptr; });
-    ASSERT_TRUE(contextMade);
     bool contextGone = false;
     for (int waited = 0; !contextGone && waited < kMostWaitMs; waited += kHostTickMs)
     {
@@ -378,6 +379,8 @@ TEST_F(EditorIdleTest, OnSoftwareOpenGLTheEditorPaintsOnlyWhatChanges)
         RunOnMessageThread([&] { contextGone = Root().GetOpenGLContext() == nullptr; });
     }
     ASSERT_TRUE(contextGone) << "the editor kept drawing through the software OpenGL";
+    EXPECT_TRUE(JuceQuenmarLib::DeclarativeUI::WasSoftwareOpenGLFound())
+        << "the context went without its renderer being found to be software";
     RunOnMessageThread([&] { Root().SetShowRepaintZones(true); });
     RunHostLoop(kQuietMs);
     ViewRect size;
