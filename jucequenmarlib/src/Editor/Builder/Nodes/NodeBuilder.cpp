@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -138,19 +140,36 @@ NodeBuilder::BuildComponentTree(const Node& components, const std::string& rootN
     }
     catch (...)
     {
-        // The tree goes with the failure: the registry must not keep its names.
-        auto& registered = mRegistry.GetComponents();
-        for (auto entry = registered.begin(); entry != registered.end();)
-        {
-            auto* component = dynamic_cast<SmartComponent*>(entry->second);
-            if (component != nullptr && root->isParentOf(component))
-                entry = registered.erase(entry);
-            else
-                ++entry;
-        }
+        ForgetTree(*root);
         throw;
     }
     return root;
+}
+
+void NodeBuilder::ForgetTree(SmartComponent& root)
+{
+    // The tree goes with the failure: the registry must not keep its names.
+    // Only the tree, which is alive, is walked; the registry's other entries
+    // are compared, never read, as a tree built earlier may be gone already.
+    std::unordered_set<const ISignalSlotHolder*> inTree;
+    std::vector<const juce::Component*> pending{&root};
+    while (!pending.empty())
+    {
+        const juce::Component* component = pending.back();
+        pending.pop_back();
+        if (const auto* smart = dynamic_cast<const SmartComponent*>(component))
+            inTree.insert(smart);
+        for (const juce::Component* child : component->getChildren())
+            pending.push_back(child);
+    }
+    auto& registered = mRegistry.GetComponents();
+    for (auto entry = registered.begin(); entry != registered.end();)
+    {
+        if (inTree.count(entry->second) != 0)
+            entry = registered.erase(entry);
+        else
+            ++entry;
+    }
 }
 
 bool NodeBuilder::BuildComponentsNode(const Node& element, SmartComponent& parent, int depth)

@@ -245,6 +245,8 @@ protected:
     void AddBuildTime(BuildTimes& times, const std::string& tag, std::int64_t microseconds);
 
 private:
+    /// Takes the names of a tree whose build failed out of the registry.
+    void ForgetTree(SmartComponent& root);
     struct OwnedAction;
     void RegisterAction(const std::string& title, std::unique_ptr<ISmartComponentListener> action);
     void BuildActionChild(const Node& child);
