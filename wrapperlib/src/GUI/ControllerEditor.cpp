@@ -573,15 +573,7 @@ bool ControllerEditor::RebuildGui(JucedBaseView& view)
         view.ShowRootView(mRootView.get(), mBuilders[0].get());
     if (mRootView)
         mRootView->mSetAudioSettingsEnabled(0);
-    return loaded;
-}
-
-bool ControllerEditor::ReloadGUI()
-{
-    if (mPlugView == nullptr)
-        return false;
-    bool loaded = false;
-    RunOnMessageThread([this, &loaded] { loaded = mPlugView != nullptr && mPlugView->RebuildGui(); });
+    RebuildHardwareScreens();
     return loaded;
 }
 

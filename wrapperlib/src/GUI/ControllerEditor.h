@@ -186,6 +186,9 @@ private:
     /// Every view lets go of the root view: before the root goes, or moves to another view.
     void HideRootFromViews();
     void SetReservedInternal(std::uint32_t index, std::uint32_t slot, float value);
+    /// A reloaded GUI may come with reloaded resources: the keyboard's screens are built again
+    /// from the current controller's description, and the keyboard shows what they say.
+    void RebuildHardwareScreens();
     bool SlotVisibleParamExists(std::uint32_t slot) const;
 
     BaseController& mOwner;

@@ -70,9 +70,12 @@
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
 #include "wrapperlib/tests/GUI/TestScreen.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
@@ -2948,6 +2951,66 @@ TEST_F(PanelEditorTest, APortThatFailedBeforeTheEditorOffersRetryWhenItOpens)
     RunOnMessageThread([&] { EXPECT_FALSE(popup->isVisible()) << "Retry closes the dialog"; });
     EXPECT_EQ(mController->GetOutputMidiManager()->GetCurrentControllerName(), "Generic 9 Knobs")
         << "and tries the controller again";
+    view->release();
+}
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+/// Counts what reaches the keyboard's display parameter.
+class DisplayWrites : public IParamListener
+{
+public:
+    void ParamChangedNotification(ParamId, const ParamValue& value, int) override
+    {
+        if (!value.IsFloat())
+            ++mCount;
+    }
+    int mCount = 0;
+};
+
+// A GUI reload may come with edited resources: the keyboard's screens are built again from the
+// current controller's description, and the keyboard is told what they show.
+TEST_F(PanelEditorTest, ReloadingTheGuiBuildsTheKeyboardsScreensAgainAndRefreshesTheKeyboard)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    OpenShippedPanel(view, builder, size);
+    ASSERT_NE(view, nullptr);
+    OutputHWManager* hardware = mController->GetOutputHWManager();
+    ASSERT_NE(hardware, nullptr);
+    const auto display = mController->GetReservedInternalParamId(
+        static_cast<uint32_t>(*ReservedParams::FindReservedInternalIndex("Hardware Display")), 0);
+    ASSERT_TRUE(display.has_value());
+    const SysexComponent* before = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            mController->SelectControllerByName("Tessark mk3");
+            before = hardware->GetRootComponent();
+        });
+    ASSERT_NE(before, nullptr) << "the shipped keyboard has screens of its own";
+    ASSERT_NE(hardware->GetControllerBrowser(), nullptr);
+
+    DisplayWrites writes;
+    RunOnMessageThread([&] { mController->RegisterController(*display, &writes); });
+    EXPECT_TRUE(mController->GetEditor().ReloadGUI());
+    PluginMessageThread::WaitForPostedWork();
+    RunOnMessageThread(
+        [&]
+        {
+            const SysexComponent* after = hardware->GetRootComponent();
+            ASSERT_NE(after, nullptr);
+            EXPECT_NE(after, before) << "the screens were built again";
+            EXPECT_EQ(after->GetName(), "Tessark mk3") << "for the controller they were built for";
+            EXPECT_NE(hardware->GetControllerBrowser(), nullptr);
+            EXPECT_GT(writes.mCount, 0) << "and the keyboard was sent what they show";
+            mController->UnregisterController(*display, &writes);
+        });
     view->release();
 }
 } // namespace
