@@ -1,86 +1,52 @@
 #pragma once
 
-#include "LocalSocket.h"
+#include "ipc/IMessageClient.h"
+#include "ipc/IPCErrorCode.h"
+#include "ipc/NamedPipeClient.h"
 
 #include <cstdint>
-#include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace Quenmar::IPC
 {
 
-/// The result of a client operation.
-class IPCErrorCode
-{
-public:
-    enum Code : int32_t
-    {
-        kSuccess = 0,
-        kNotSet = 1,
-        kPipeFailed = 2, ///< could not connect, or a send or receive failed (the connection is closed)
-        kTimedOut = 3,   ///< no answer within the time-out (the connection is closed)
-        kBusy = 4,       ///< an earlier reply has not been collected
-        kNoRequest = 5,  ///< no request waits for a reply
-        kMalformed = 6,  ///< the reply was not a well-formed message
-    };
-    IPCErrorCode() = default;
-    explicit IPCErrorCode(int32_t code) : mCode(code) {}
-    virtual ~IPCErrorCode() = default;
-    int32_t GetCode() const { return mCode; }
-    const std::string& GetMessage() const { return mMessage; }
-    bool operator==(Code code) const { return mCode == code; }
-
-private:
-    int32_t mCode = kNotSet;
-    std::string mMessage;
-};
-
-/// The client of an IPCServer: sends messages in the shared format and
-/// collects the server's reply; notifications that arrive while it waits go
-/// to the handler. One request is in flight at a time.
+/// The client of an IPCServer as a program uses it: sends messages in the
+/// shared format and collects the server's reply; what the server sends
+/// unasked goes to the handler. One request is in flight at a time.
 ///
-/// Threads: any one thread at a time (the connection is under one lock); the
-/// handler runs on the thread that waits for a reply.
-class IPCClient
+/// Threads: the operations from one thread at a time; the handler runs on the
+/// client's worker thread.
+class IPCClient : public IMessageClient
 {
 public:
     static constexpr uint32_t kDefaultTimeoutMs = 15000;
-    /// Replies (preset lists, help) may be longer than the commands the server takes.
-    static constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
-    using NotificationHandler = std::function<void(const std::string&)>;
+    static constexpr std::size_t kMaxReplyBytes = NamedPipeClient::kMaxReplyBytes;
 
     /// serverName: the server's name (its socket is SocketPath(serverName));
-    /// timeoutMs 0 waits without limit.
+    /// timeoutMs 0 waits without limit. Nothing is connected yet.
     IPCClient(std::string name, std::string serverName, NotificationHandler handler = {},
               uint32_t timeoutMs = kDefaultTimeoutMs);
     /// Same, at an explicit socket path.
     static IPCClient AtPath(std::string name, std::string socketPath, NotificationHandler handler = {},
                             uint32_t timeoutMs = kDefaultTimeoutMs);
 
-    void SetName(std::string name);
-    /// Sends a message that wants no reply.
-    IPCErrorCode Send(const std::string& text, bool connect = true);
+    void SetName(std::string name) override;
+    /// Sends a message that wants no reply; connects first when asked.
+    IPCErrorCode Send(const std::string& text, bool connect = true) override;
     /// Sends a message that wants a reply; collect it with GetReply.
-    IPCErrorCode Request(const std::string& text, bool connect = true);
+    IPCErrorCode Request(const std::string& text, bool connect = true) override;
     /// Waits for the reply to the last Request.
-    IPCErrorCode GetReply(std::string& text);
-    /// Connects unless connected; the flag tells whether it (re)connected.
-    std::pair<IPCErrorCode, bool> EnsureConnected();
-    IPCErrorCode Reconnect();
+    IPCErrorCode GetReply(std::string& text) override;
+    std::pair<IPCErrorCode, bool> EnsureConnected() override;
+    IPCErrorCode Reconnect() override;
 
 private:
-    IPCClient(std::string name, std::string socketPath, NotificationHandler handler, uint32_t timeoutMs, int);
-    IPCErrorCode Write(const std::string& text, bool replyWanted, bool connect);
-    IPCErrorCode ConnectLocked();
+    IPCClient(std::string name, std::string serverName, std::string socketPath, NotificationHandler handler,
+              uint32_t timeoutMs);
 
-    std::string mName;
-    std::string mSocketPath;
-    NotificationHandler mHandler;
-    uint32_t mTimeoutMs;
-    std::mutex mMutex;
-    Platform::LocalSocket mSocket;
-    bool mReplyPending = false;
+    std::unique_ptr<NamedPipeClient> mImpl;
 };
 
 } // namespace Quenmar::IPC

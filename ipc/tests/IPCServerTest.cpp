@@ -8,7 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <thread>
 
@@ -179,7 +183,8 @@ TEST_F(IPCServerTest, StopWithAClientConnectedEndsItsConnection)
     };
     EXPECT_NE(::stat(mPath.c_str(), &info), 0) << "the socket file is removed";
     // The handler's test still holds the session: stopping must close it all the same.
-    EXPECT_EQ(client.Request("two", false), IPCErrorCode::kPipeFailed);
+    ASSERT_EQ(client.Request("two", false), IPCErrorCode::kSuccess) << "queued";
+    EXPECT_EQ(client.GetReply(reply), IPCErrorCode::kPipeFailed);
     EXPECT_FALSE(server.Stop()) << "a second stop has nothing to stop";
     // And it can serve again.
     ASSERT_TRUE(StartServer(server));
@@ -212,10 +217,10 @@ TEST_F(IPCServerTest, NotificationForAClientNeverAnsweredWaitsForItsFirstReply)
 {
     IPCServer server("srv", mPath);
     ASSERT_TRUE(StartServer(server));
-    std::vector<std::string> notes;
-    IPCClient client = IPCClient::AtPath(
-        "cli", mPath, [&](const std::string& text) { notes.push_back(text); }, 5000);
-    ASSERT_EQ(client.Send("quiet"), IPCErrorCode::kSuccess);
+    // A bare socket: what the server writes is read in the order it was written.
+    Platform::LocalSocket raw = Platform::LocalSocket::Connect(mPath);
+    ASSERT_TRUE(raw.IsOpen());
+    ASSERT_TRUE(raw.Send(ComposeMessage("cli", false, false, "quiet"), false));
     while (Bodies().empty())
         std::this_thread::yield();
     std::shared_ptr<IMessageServer::Session> session;
@@ -226,14 +231,83 @@ TEST_F(IPCServerTest, NotificationForAClientNeverAnsweredWaitsForItsFirstReply)
     server.SendNotification(session, "tick");
     std::this_thread::sleep_for(std::chrono::milliseconds(4 * IPCServer::kTurnMs));
     EXPECT_TRUE(server.HasPendingNotifications()) << "nothing was ever written to this client";
+    ASSERT_TRUE(raw.Send(ComposeMessage("cli", true, false, "second"), false));
+    std::string text;
+    ASSERT_EQ(raw.Receive(text, 1024, false), Platform::LocalSocket::Received::kMessage);
+    EXPECT_EQ(text, ComposeMessage("srv", std::nullopt, false, "echo:second")) << "the reply comes first";
+    ASSERT_EQ(raw.Receive(text, 1024, false), Platform::LocalSocket::Received::kMessage);
+    EXPECT_EQ(text, ComposeMessage("srv", std::nullopt, true, "tick"));
+}
+
+/// The bodies a client's handler was given, as its worker thread hands them over.
+class Notes
+{
+public:
+    IMessageClient::NotificationHandler Handler()
+    {
+        return [this](const std::string& text)
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mTexts.push_back(text);
+        };
+    }
+    /// Waits at most a second for the count.
+    std::vector<std::string> WaitFor(std::size_t count)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                if (mTexts.size() >= count)
+                    return mTexts;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mTexts;
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::string> mTexts;
+};
+
+// The client's own thread reads what the server sends while nobody waits for
+// a reply: a notification reaches the handler without a further request.
+TEST_F(IPCServerTest, AClientHearsNotificationsBetweenItsRequests)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    Notes notes;
+    IPCClient client = IPCClient::AtPath("cli", mPath, notes.Handler(), 5000);
     std::string reply;
+    ASSERT_EQ(Ask(client, "first", reply), IPCErrorCode::kSuccess);
+    std::shared_ptr<IMessageServer::Session> session;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        session = mLastSession;
+    }
+    server.SendNotification(session, "tick");
+    server.SendNotification(session, "tock");
+    EXPECT_EQ(notes.WaitFor(2), (std::vector<std::string>{"tick", "tock"}));
     ASSERT_EQ(Ask(client, "second", reply), IPCErrorCode::kSuccess);
     EXPECT_EQ(reply, "echo:second");
-    EXPECT_TRUE(notes.empty()) << "the reply comes first";
-    while (server.HasPendingNotifications())
+}
+
+// A server that never answers a client with no time-out: the client's thread
+// waits for the reply without limit, yet destroying the client ends the wait.
+TEST_F(IPCServerTest, DestroyingAClientThatWaitsWithoutTimeOutForAReplyEndsTheWait)
+{
+    IPCServer server("srv", mPath);
+    std::atomic<int> seen{0};
+    ASSERT_TRUE(server.Start([&](const auto&, const std::string&, bool) { ++seen; }));
+    std::unique_ptr<IPCClient> client(new IPCClient(IPCClient::AtPath("cli", mPath, {}, 0)));
+    ASSERT_EQ(client->Request("x"), IPCErrorCode::kSuccess);
+    while (seen.load() == 0)
         std::this_thread::yield();
-    ASSERT_EQ(Ask(client, "third", reply), IPCErrorCode::kSuccess);
-    EXPECT_EQ(notes, std::vector<std::string>{"tick"});
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(IPCServerTest, AHandlerThatThrowsEndsTheServiceNotTheProcess)

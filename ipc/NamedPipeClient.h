@@ -1,0 +1,90 @@
+#pragma once
+
+#include "LocalSocket.h"
+#include "ipc/IMessageClient.h"
+#include "ipc/MessageFormat.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Quenmar::IPC
+{
+
+/// The client on the server's local message socket. A worker thread of its
+/// own does all the socket's I/O: it performs the queued request and, while
+/// none waits, reads what the server sends unasked and hands it to the handler.
+///
+/// Threads: the operations from one thread at a time; the handler runs on
+/// the worker thread.
+class NamedPipeClient : public IMessageClient
+{
+public:
+    /// Replies (preset lists, help) may be longer than the commands the server takes.
+    static constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
+    /// How long the worker waits for the socket before it looks for a request again.
+    static constexpr int kWorkerTurnMs = 10;
+
+    /// socketPath: where the server listens; timeoutMs 0 waits without limit.
+    NamedPipeClient(std::string name, std::string socketPath, NotificationHandler handler, uint32_t timeoutMs,
+                    bool connectNow);
+    ~NamedPipeClient() override;
+
+    IPCErrorCode Send(const std::string& text, bool connect) override;
+    IPCErrorCode Request(const std::string& text, bool connect) override;
+    IPCErrorCode GetReply(std::string& text) override;
+    std::pair<IPCErrorCode, bool> EnsureConnected() override;
+    IPCErrorCode Reconnect() override;
+
+private:
+    struct QueuedRequest
+    {
+        std::string mSource;
+        std::string mText;
+        bool mReplyWanted = false;
+    };
+
+    bool IsResultUncollected();
+    /// False when an earlier result stays uncollected for the whole time-out.
+    bool Queue(const std::string& text, bool replyWanted);
+    IPCErrorCode Collect();
+    /// Under the pipe lock.
+    IPCErrorCode ConnectLocked();
+    void ClosePipe();
+
+    void Run();
+    void Turn();
+    void PerformWaitingRequest();
+    IPCErrorCode Perform(const QueuedRequest& request);
+    IPCErrorCode Write(const QueuedRequest& request);
+    /// One whole message, waiting at most the time-out for it.
+    IPCErrorCode ReadMessage(ParsedMessage& message);
+    /// A message the server sent while no request waited for its reply.
+    void ReadUnasked();
+    void Notify(const std::string& body) const;
+
+    const std::string mSocketPath;
+    const NotificationHandler mHandler;
+    const uint32_t mTimeoutMs;
+
+    std::mutex mPipeMutex;
+    Platform::LocalSocket mSocket;
+    std::string mLastReply;
+
+    std::mutex mRequestMutex;
+    std::condition_variable mCondition;
+    QueuedRequest mRequest;
+    std::promise<IPCErrorCode> mPromise;
+    /// Valid while a result is uncollected.
+    std::future<IPCErrorCode> mFuture;
+    std::atomic<bool> mRequestWaiting{false};
+    std::atomic<bool> mStop{false};
+    std::thread mWorker;
+};
+
+} // namespace Quenmar::IPC
