@@ -29,6 +29,9 @@ public:
     virtual bool IsTsk3Keyboard() const = 0;
     /// The current controller definition lets the keyboard choose the filtering mode.
     virtual bool CanSelectFilteringMode() const = 0;
+    /// The browser loads into that part of a multi preset (0: the whole preset): the keyboard
+    /// shows whether the browsed preset adds or replaces it. True when its screen changed for it.
+    virtual bool SetAddOrReplacePart(unsigned part) = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -710,8 +710,12 @@ void PresetBrowserController::RefreshHardwarePresetDisplay(bool force)
 
 void PresetBrowserController::SetHardwarePartMode(unsigned int mode)
 {
-    if (mPresetManager != nullptr && mHardware != nullptr)
-        mHardware->SetPartMode(mode);
+    if (mPresetManager == nullptr || mHardware == nullptr)
+        return;
+    mHardware->SetPartMode(mode);
+    // The keyboard then says whether the browsed preset adds or replaces that part.
+    if (IOutputHWManager* keyboard = mPresetManager->GetOutputHWManager())
+        keyboard->SetAddOrReplacePart(mode);
 }
 
 void PresetBrowserController::ResetHardwarePartMapping()

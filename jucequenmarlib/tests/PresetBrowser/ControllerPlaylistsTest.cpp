@@ -622,6 +622,7 @@ public:
     bool IsPocketra3Keyboard() const override { return false; }
     bool IsTsk3Keyboard() const override { return false; }
     bool CanSelectFilteringMode() const override { return false; }
+    bool SetAddOrReplacePart(unsigned) override { return false; }
     int mRefreshes = 0;
 };
 

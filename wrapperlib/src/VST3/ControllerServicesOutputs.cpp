@@ -105,6 +105,12 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
     };
     frontEnd.mIsStandaloneHost = [&owner] { return owner.IsStandaloneHost(); };
+    frontEnd.mControllerConnected = [&owner]
+    {
+        const OutputMidiManager* output = owner.GetOutputMidiManager();
+        return output != nullptr &&
+               (!output->GetInputDeviceName().empty() || !output->GetOutputDeviceName().empty());
+    };
     frontEnd.mOutputPort = [&owner]() -> IMidiOutputPort*
     {
         const OutputMidiManager* output = owner.GetOutputMidiManager();

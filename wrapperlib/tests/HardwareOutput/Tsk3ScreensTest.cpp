@@ -948,6 +948,21 @@ TEST_F(Tsk3PartSwapTest, UndoingAPartSwapReloadsThePresetKeptWhenItStarted)
     }
 }
 
+// A refresh of the keyboard (a rebuilt GUI, a new controller) takes it home only when no part is
+// being loaded: while one is, it stays on the page that chooses the part's preset.
+TEST_F(Tsk3PartSwapTest, ARefreshGoesHomeOnlyWhenNoPartIsBeingLoaded)
+{
+    for (const unsigned part : {2u, 1u, 0u})
+    {
+        SCOPED_TRACE(part);
+        mManager->SetPartMode(part);
+        Keyboard().SetState(Tsk3Browser::kSwappingPart, false);
+        mManager->RefreshHardware(true);
+        EXPECT_EQ(Keyboard().GetState(),
+                  part == 0 ? Tsk3Browser::kBrowsingPresets : Tsk3Browser::kSwappingPart);
+    }
+}
+
 TEST_F(Tsk3PartSwapTest, ThePresetBrowserIsToldOfTheSettingsAndEditPages)
 {
     Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);

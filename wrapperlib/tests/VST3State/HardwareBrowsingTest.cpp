@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
@@ -798,5 +799,66 @@ TEST(HardwareBrowsing, WithoutAPresetBrowserFilterBrowsingDoesNothing)
     controller->release();
 }
 
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+// The browser tells the keyboard the part it loads into: the compact keyboard's screen then says
+// whether the browsed preset adds or replaces that part, and part 0 takes it back to the presets.
+TEST(HardwareBrowsing, ThePartTheBrowserLoadsIntoIsShownAsAddedOrReplacedOnTheKeyboard)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const auto display = keyboard.controller.GetReservedInternalParamId(
+        static_cast<uint32_t>(*ReservedParams::FindReservedInternalIndex("Hardware Display")), 0);
+    ASSERT_TRUE(display.has_value());
+    ScopedMessageThreadAccess access;
+    HardwareRecorder recorder(keyboard.controller, *display, {});
+    const Tskm3Browser& compact = keyboard.hardware->GetTskm3Browser();
+    ASSERT_EQ(compact.GetId(), Tskm3Browser::kBrowsingPresets);
+
+    keyboard.browser->SetHardwarePartMode(2);
+    keyboard.Flush();
+    EXPECT_EQ(compact.GetId(), Tskm3Browser::kAddingOrReplacingPart);
+    EXPECT_TRUE(std::any_of(recorder.mWrites.begin(), recorder.mWrites.end(),
+                            [](const std::string& write)
+                            { return write.find("Adding Part 2") != std::string::npos; }))
+        << "the loaded preset has no part 2";
+
+    keyboard.browser->SetHardwarePartMode(0);
+    EXPECT_EQ(compact.GetId(), Tskm3Browser::kBrowsingPresets);
+}
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+// Letting go of shift hands the compact keyboard back to its presets: a filter walk it was in ends.
+TEST(HardwareBrowsing, ReleasingShiftTakesTheSmallKeyboardBackToItsPresets)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId shift = instance.Id("HW Controller Shift");
+    const int host = OriginCode(ChangeOrigin::kHost);
+    Tskm3Browser& compact = keyboard.hardware->GetTskm3Browser();
+    {
+        ScopedMessageThreadAccess access;
+        compact.EnterBrowsingFilters();
+    }
+    ASSERT_EQ(compact.GetId(), Tskm3Browser::kBrowsingFilters);
+    keyboard.Route(shift, 1.0f, host);
+    EXPECT_EQ(compact.GetId(), Tskm3Browser::kBrowsingFilters) << "pressing shift changes nothing";
+    keyboard.Route(shift, 0.0f, host);
+    EXPECT_EQ(compact.GetId(), Tskm3Browser::kBrowsingPresets);
+}
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing

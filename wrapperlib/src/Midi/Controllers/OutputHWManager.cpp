@@ -141,7 +141,8 @@ void OutputHWManager::RefreshHardware(bool force)
     }
     if (mBrowser != nullptr)
         mBrowser->RefreshController(force);
-    ShowCurrentPreset(true);
+    // While a part is being loaded the keyboard stays where it chooses that part.
+    ShowCurrentPreset(GetLoadingPart().value_or(0) == 0);
 }
 
 // ---- Parts ---------------------------------------------------------------------------------------
@@ -481,6 +482,28 @@ void OutputHWManager::ShowHighlightedPreset()
     JuceQuenmarLib::PresetData highlighted;
     highlighted.mId = browser->GetRelativePreset(0, 0.0f);
     ShowPreset(highlighted, false, false);
+}
+
+void OutputHWManager::RefreshBrowseSelection()
+{
+    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
+    if (browser == nullptr)
+        return;
+    // The browser's query for the entry 0 steps away keeps or picks the playlist's current entry,
+    // else the highlighted result (the loaded preset's or the first when none is).
+    if (mFrontEnd.mControllerConnected && mFrontEnd.mControllerConnected())
+    {
+        if (CanSelectFilteringMode())
+            (void)browser->GetRelativePreset(0, 0.0f);
+        else
+            ShowHighlightedPreset();
+    }
+    if (!IsTskm3Keyboard())
+        return;
+    if (mTskm3Browser->GetId() == Tskm3Browser::kBrowsingFilters && GetLoadingPart().value_or(0) != 0)
+        mTskm3Browser->EnterAddingOrReplacingPart();
+    else
+        mTskm3Browser->EnterBrowsingPresets();
 }
 
 void OutputHWManager::BrowsePresetRelative(int32_t steps, float fraction, bool load)

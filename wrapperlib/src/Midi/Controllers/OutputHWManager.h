@@ -71,6 +71,8 @@ struct HardwareFrontEnd
     std::function<std::string()> mControllerName;
     std::function<uint32_t()> mControllerFlags;
     std::function<bool()> mIsStandaloneHost;
+    /// The MIDI output manager names an input or output device of the current controller.
+    std::function<bool()> mControllerConnected;
     /// The current controller's MIDI output port (null: none).
     std::function<IMidiOutputPort*()> mOutputPort;
     /// Whether the undo history can undo (true) or redo (false) a step.
@@ -308,6 +310,10 @@ public:
     bool IsSaveLedArmed() const { return mSaveLedArmed; }
     /// Shows the preset the browser highlights, without loading it.
     void ShowHighlightedPreset() override;
+    /// A connected keyboard gets a highlighted entry to browse from (the playlist's current entry,
+    /// else the result the walk stands on or the first), and the compact keyboard's state follows
+    /// whether a part is being loaded.
+    void RefreshBrowseSelection();
     /// Shows the preset the amount away at once; with load, loads it when no step came for
     /// kBrowseLoadDelayMs.
     void BrowsePresetRelative(int32_t steps, float fraction, bool load) override;
@@ -345,7 +351,7 @@ public:
     void UpdateControlledPart();
     /// The preset browser loads into that part (0: the whole preset); true when the compact
     /// keyboard's state changed for it.
-    bool SetAddOrReplacePart(int32_t part);
+    bool SetAddOrReplacePart(unsigned part) override;
     /// The filter item the preset browser's walk reached.
     void ShowFilterItem(const JuceQuenmarLib::HardwareBrowseDisplay& item);
     /// The key-range screen of a multi preset at the row, editing its note or choosing the row.
@@ -434,7 +440,7 @@ public:
     std::string GetFavoriteMarker() const override { return GetLikedPrefix(); }
     void SetPartMode(unsigned int mode) override { mPartMode = mode; }
     void ResetPartMapping() override { RefreshDisplay(); }
-    void RefreshBrowserState() override { RefreshBrowserScreen(); }
+    void RefreshBrowserState() override { RefreshBrowseSelection(); }
     /// The compact keyboard's climb to the root stops there.
     bool MatchesFixedModel() const override { return IsTskm3Keyboard(); }
     void OnBrowserNamesChanged() override { RefreshBrowserScreen(); }

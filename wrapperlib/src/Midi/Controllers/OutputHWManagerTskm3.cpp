@@ -487,17 +487,17 @@ void OutputHWManager::UpdateControlledPart()
     ShowPreset(mShownPreset, false, false);
 }
 
-bool OutputHWManager::SetAddOrReplacePart(int32_t part)
+bool OutputHWManager::SetAddOrReplacePart(unsigned part)
 {
-    constexpr int32_t kParts = 2;
+    constexpr unsigned kParts = 2;
     if (mBrowser != nullptr && part <= kParts)
-        mBrowser->mHotswappedSlotChanged(part);
+        mBrowser->mHotswappedSlotChanged(static_cast<int>(part));
     if (part == 0)
     {
         ShowCurrentPreset(true);
         return false;
     }
-    const std::string text = AddOrReplaceText(GetLoadingPart().value_or(part));
+    const std::string text = AddOrReplaceText(GetLoadingPart().value_or(static_cast<int32_t>(part)));
     if (mBrowser != nullptr)
     {
         mBrowser->mTextForAddOrReplaceSlot(text);
