@@ -47,6 +47,7 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKSMetadataPlugin,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
+                       public IMidiHost,
                        private ControllerParts
 {
 public:
@@ -103,7 +104,7 @@ public:
     /// A pop-up when the GUI has one, and a restart request to the host.
     void NotifyUnsupportedSampleRate();
     /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
-    void OfferPortRetry(const std::string& controllerName);
+    void OfferPortRetry(const std::string& controllerName) override;
     /// Takes down the tooltips and message overlays of every slot's editor.
     void HideSlotTooltips();
     /// True once the editor has the keyboard focus or there is no GUI.
@@ -248,7 +249,7 @@ public:
     const std::string& GetGUIXML() const { return mData.mGUIXML; }
     const std::string& GetControllersPrefMidiXML() const { return mData.mControllersPrefMidiXML; }
     const std::string& GetHostName() const { return mData.mHostName; }
-    int GetHostKind() const { return mData.mHostKind; }
+    int GetHostKind() const override { return mData.mHostKind; }
     NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
 
     // ---- NKS: the host's requests and the parameter metadata document (ControllerNks) ----------
@@ -373,7 +374,10 @@ public:
     /// edited macro; otherwise the learn mode follows it when notify is set.
     void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override;
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
-    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
+    // IMidiHost: the host's side of the instance as its MIDI mapping sees it.
+    void RestartMidiMapping() override;
+    void PostHideSlotTooltips() override;
+    void ReportUsageEvent(const std::string& category, const std::string& event, int revision) override;
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
     bool IsChannelPressure(int32_t controller) const override;
     bool IsPitchBend(int32_t controller) const override { return mMidiMapping.IsPitchBend(controller); }

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerNks.h"
 
 namespace Quenmar::WrapperLib
@@ -411,6 +412,25 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(
     Steinberg::Vst::ParamID& id)
 {
     return mMidiMapping.getMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::queryInterface(const Steinberg::TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, Steinberg::Vst::IMidiMapping::iid, Steinberg::Vst::IMidiMapping)
+    QUERY_INTERFACE(iid, obj, nks::INKS1Plugin::iid, nks::INKS1Plugin)
+    QUERY_INTERFACE(iid, obj, nks::INKSMetadataPlugin::iid, nks::INKSMetadataPlugin)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+void BaseController::RestartMidiMapping()
+{
+    if (getComponentHandler() != nullptr)
+        getComponentHandler()->restartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+}
+
+void BaseController::PostHideSlotTooltips()
+{
+    PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f);
 }
 
 WrapperLib::IEngineMidiAssignments* BaseController::GetEngineMidiAssignments()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 namespace Quenmar::WrapperLib
@@ -10,25 +11,33 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread (or a host thread holding its lock); the slot
 /// look-ups from the preset loader too.
-class ControllerDescriptions : private SharedControllerPart
+class ControllerDescriptions : public IMidiDescriptions, private SharedControllerPart
 {
 public:
     ControllerDescriptions(BaseController& owner, ControllerSharedState& data);
 
     void SetResourceFiles(const std::string& moduleName);
-    std::string WorkingFolder() const;
-    bool IsPlainVst3Host() const;
+    std::string WorkingFolder() const override;
+    bool IsPlainVst3Host() const override;
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const;
     SlotData GetSlotParamContext(uint32_t slot);
     uint32_t GetSlotInstrument(uint32_t slot) const;
     bool IsSlotGuiVisible(uint32_t slot) const;
-    const InstrumentParamDesc* GetMainInstrumentParamDesc() const;
-    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
+    uint32_t GetMainInstrumentId() const override { return mData.mMainInstrumentId; }
+    uint32_t GetFirstSlotInstrumentId() const override { return mData.mSlots[0].mInstrumentId; }
+    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const override;
+    void SetFirstSlotSetting(const std::string& key, const std::string& value) override
+    {
+        mData.mSlots[0].mSettings[key] = value;
+    }
+    const std::string& GetParamXML() const override { return mData.mParamXML; }
+    const std::string& GetControllersPrefMidiXML() const override { return mData.mControllersPrefMidiXML; }
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
-    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const;
+    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
     bool HasParam(const std::string& name, uint32_t instrumentId) const;
     bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
                            const std::function<bool(const ParamDescriptor&)>& test) const;

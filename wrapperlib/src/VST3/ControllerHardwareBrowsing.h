@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ class ControllerMessages;
 /// instrument that declares none of them has no part to edit.
 ///
 /// Threads: the message thread.
-class ControllerHardwareBrowsing : private ControllerPart
+class ControllerHardwareBrowsing : public IMidiBrowsingKeys, private ControllerPart
 {
 public:
     /// The long presses are timed by the instance's message timers.
@@ -63,7 +64,7 @@ public:
     /// The keyboard's shift button: while held, the preset encoder and the previous/next buttons
     /// of the keyboards that choose their filtering mode step filters instead of presets.
     void SetShiftHeld(bool held) { mShiftHeld = held; }
-    bool IsShiftHeld() const { return mShiftHeld; }
+    bool IsShiftHeld() const override { return mShiftHeld; }
     bool IsValidateLongPressed() const { return mValidateLongPressed; }
 
     /// The keyboard's part button: a short press steps the controlled part, a press held for the

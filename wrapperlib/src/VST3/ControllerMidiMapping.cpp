@@ -8,10 +8,9 @@
 
 #include "Midi/MidiAssignmentNotice.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
+#include "wrapperlib/src/VST3/HostRecognition.h"
 
 #include "error/Assert.h"
 #include "log/CLog.h"
@@ -22,6 +21,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
 #include <array>
 #include <cmath>
@@ -81,32 +81,24 @@ private:
 
 } // namespace
 
-ControllerMidiMapping::ControllerMidiMapping(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
+ControllerMidiMapping::ControllerMidiMapping(const Ports& ports)
+    : mPorts(ports), mModel(ports.mModel), mFrontEnd(ports.mFrontEnd), mParams(ports.mParams)
 {
 }
 
-// ---- VST3 interfaces ------------------------------------------------------------------------------
-
-tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
-{
-    QUERY_INTERFACE(iid, obj, Vst::IMidiMapping::iid, Vst::IMidiMapping)
-    QUERY_INTERFACE(iid, obj, nks::INKS1Plugin::iid, nks::INKS1Plugin)
-    QUERY_INTERFACE(iid, obj, nks::INKSMetadataPlugin::iid, nks::INKSMetadataPlugin)
-    return SingleComponentEffect::queryInterface(iid, obj);
-}
+// ---- The engine host's view -------------------------------------------------------------------------
 
 WrapperLib::IEngineMidiAssignments* ControllerMidiMapping::GetEngineMidiAssignments()
 {
-    return &mOwner.GetMidiFrontEnd().mAdapter;
+    return &mFrontEnd.mAdapter;
 }
 
 // ---- IMidiMapping ----------------------------------------------------------------------------------
 
 JuceQuenmarLib::MidiHostMappingSettings ControllerMidiMapping::GetMidiHostMappingSettings() const
 {
-    JuceQuenmarLib::MidiHostMappingSettings settings = mOwner.GetMidiFrontEnd().mMpe;
-    settings.mMidiChannelIndex = mData.mMidiChannelIndex;
+    JuceQuenmarLib::MidiHostMappingSettings settings = mFrontEnd.mMpe;
+    settings.mMidiChannelIndex = mPorts.mMidiChannelIndex;
     return settings;
 }
 
@@ -115,16 +107,17 @@ bool ControllerMidiMapping::IsRefusedByMultiInstrumentHost(int32_t controller, i
     // Products that host instruments in parts keep a controller that their
     // MIDI configuration gives to one of their own preset parameters away
     // from the host's mapping while a single preset is loaded.
-    if (mData.mPresetManager == nullptr ||
-        !JuceQuenmarLib::IsMultiInstrumentHost(mData.mSlots[0].mInstrumentId) ||
-        mData.mPresetManager->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
+    const JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
+    if (presets == nullptr ||
+        !JuceQuenmarLib::IsMultiInstrumentHost(mPorts.mDescriptions.GetFirstSlotInstrumentId()) ||
+        presets->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
         return false;
     const JuceQuenmarLib::MidiAssignmentInfo info =
-        mOwner.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
+        mModel.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
     if (!info.mFound || info.mParamId < 0 || SlotOfParamId(static_cast<ParamId>(info.mParamId)) != 0 ||
-        mOwner.IsMidiLearnActive())
+        IsMidiLearnActive())
         return false;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(info.mParamId));
+    const ParamDescriptor& descriptor = mParams.GetDescriptor(static_cast<ParamId>(info.mParamId));
     return (descriptor.mMappingFlags & MappingFlags::kMappable) == 0 &&
            descriptor.HasFlag(ParamFlags::kSavedInPreset);
 }
@@ -137,18 +130,17 @@ tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16
     try
     {
         std::optional<DescriptionMappingSource> source;
-        if (mOwner.GetMainInstrumentParamDesc() != nullptr)
-            source.emplace(mData.mMainInstrumentId);
+        if (mPorts.mDescriptions.GetMainInstrumentParamDesc() != nullptr)
+            source.emplace(mPorts.mDescriptions.GetMainInstrumentId());
         const auto mapped = JuceQuenmarLib::ResolveHostControllerMapping(
-            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(),
-            mOwner.GetMidiFrontEnd().mFirstHelper, source ? &*source : nullptr);
+            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(), mFrontEnd.mFirstHelper,
+            source ? &*source : nullptr);
         if (!mapped)
             return kResultFalse;
         id = static_cast<Vst::ParamID>(*mapped);
         int32_t controller = 0;
         int32_t helperChannel = 0;
-        if (MidiHelperIds::FromHelperId(mOwner.GetMidiFrontEnd().mFirstHelper, *mapped, controller,
-                                        helperChannel) &&
+        if (MidiHelperIds::FromHelperId(mFrontEnd.mFirstHelper, *mapped, controller, helperChannel) &&
             IsRefusedByMultiInstrumentHost(controller, helperChannel))
             return kResultFalse;
         return kResultOk;
@@ -166,7 +158,7 @@ tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16
 
 void ControllerMidiMapping::StoreHelperValue(ParamId tag, float value)
 {
-    if (VstParam* helper = mOwner.FindVstParam(tag, mData.mDescriptions.MakeSlotData(0, 0)))
+    if (VstParam* helper = mParams.FindLiveVstParam(tag))
         helper->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
 }
 
@@ -181,15 +173,14 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ",
               controller, " chan ", channel, " val ", value);
 
-    if (rpnController &&
-        mOwner.GetMidiFrontEnd().mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
+    if (rpnController && mFrontEnd.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
     {
         int32_t id = -1;
         float normalized = 0.0f;
-        if (!HandleRpnNrpn(id, normalized, mOwner.GetMidiFrontEnd().mRpn.GetMessage()) || id == -1)
+        if (!HandleRpnNrpn(id, normalized, mFrontEnd.mRpn.GetMessage()) || id == -1)
             return kResultFalse;
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id),
-                             ParamValue(normalized));
+        mParams.SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id),
+                              ParamValue(normalized));
         return kResultOk;
     }
 
@@ -199,7 +190,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         Log().Log(kMidi, LogLevel::Notice,
                   msb ? "Midi message catch to select a playlist " : "Midi message catch to select a song ",
                   controller, " chan ", channel, " val ", value);
-        if (mData.mMidiChannelIndex != 0 && mData.mMidiChannelIndex != channel + 1)
+        if (mPorts.mMidiChannelIndex != 0 && mPorts.mMidiChannelIndex != channel + 1)
             return kResultOk;
         RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist
                                  : MidiFrontEnd::BrowserRequest::kSong,
@@ -207,12 +198,12 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         return kResultOk;
     }
 
-    mOwner.LearnMidiController(controller, channel);
-    if (mOwner.IsMidiLearnActive())
+    mModel.LearnMidiController(controller, channel);
+    if (IsMidiLearnActive())
         return kResultOk;
 
     const JuceQuenmarLib::MidiAssignmentInfo info =
-        mOwner.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
+        mModel.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
     if (!info.mFound)
     {
         if (!rpnController)
@@ -221,27 +212,27 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     }
     const auto target = static_cast<ParamId>(info.mParamId);
     // Browsing controllers are read against the centre: the next value is a step.
-    const auto browsePreset = mOwner.GetReservedVstParamId(kBrowsePreset, 0);
-    const auto browseFilter = mOwner.GetReservedVstParamId(kBrowseFilter, 0);
+    const auto browsePreset = mParams.GetReservedVstParamId(kBrowsePreset, 0);
+    const auto browseFilter = mParams.GetReservedVstParamId(kBrowseFilter, 0);
     if ((browsePreset && target == *browsePreset) || (browseFilter && target == *browseFilter))
         StoreHelperValue(tag, 0.5f);
 
-    const ParamInterface& parameter = mOwner.GetParamInterface(target);
+    const ParamInterface& parameter = mParams.GetParamInterface(target);
     if (!parameter.GetValue().IsFloat())
         return kResultFalse;
     const float current = parameter.GetValue().GetFloat();
-    const JuceQuenmarLib::MidiControllerOutcome outcome = mOwner.ComputeControllerValue(
+    const JuceQuenmarLib::MidiControllerOutcome outcome = mModel.ComputeControllerValue(
         MidiConfigManager::kMessageSide, controller, channel, info, value, current);
     if (outcome.mSendPosition)
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kNotifyOnly), target, ParamValue(outcome.mScaled));
+        mParams.SetParamValue(OriginCode(ChangeOrigin::kNotifyOnly), target, ParamValue(outcome.mScaled));
     if (outcome.mApply)
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), target, ParamValue(outcome.mValue));
+        mParams.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), target, ParamValue(outcome.mValue));
     // A controller that shows the values itself: the editor's tooltips would only repeat them.
-    if (mData.mOutputMidiManager != nullptr &&
-        mData.mOutputMidiManager->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
+    if (const OutputMidiManager* output = mPorts.mServices.GetMidiOutputManager();
+        output != nullptr && output->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
     {
-        mOwner.PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f);
-        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        mPorts.mHost.PostHideSlotTooltips();
+        if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
             hardware->ShowParameterValue(
                 static_cast<int32_t>(target), outcome.mApply ? outcome.mValue : current,
                 static_cast<int32_t>(controller), info.mTakeover == JuceQuenmarLib::TakeoverMode::Knob,
@@ -252,25 +243,26 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
 
 void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
 {
-    if (mData.mPresetManager == nullptr)
+    JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
+    if (presets == nullptr)
         return;
     switch (request)
     {
     case MidiFrontEnd::BrowserRequest::kPlaylist:
-        mOwner.ReportUsageEvent("Preset", "CC MSB", 1);
+        mPorts.mHost.ReportUsageEvent("Preset", "CC MSB", 1);
         break;
     case MidiFrontEnd::BrowserRequest::kSong:
-        mOwner.ReportUsageEvent("Preset", "CC LSB", 1);
+        mPorts.mHost.ReportUsageEvent("Preset", "CC LSB", 1);
         break;
     case MidiFrontEnd::BrowserRequest::kPreset:
-        mOwner.ReportUsageEvent("Preset", "CC Program Change", 1);
+        mPorts.mHost.ReportUsageEvent("Preset", "CC Program Change", 1);
         break;
     }
     // Before the preset browser exists a browsing request has nothing to move.
-    if (mData.mPresetManager->GetPresetBrowserController() == nullptr)
+    if (presets->GetPresetBrowserController() == nullptr)
         return;
-    if (mOwner.GetMidiFrontEnd().mBrowserHandler)
-        mOwner.GetMidiFrontEnd().mBrowserHandler(request, index);
+    if (mFrontEnd.mBrowserHandler)
+        mFrontEnd.mBrowserHandler(request, index);
     else
         Log().Log(kMidi, LogLevel::Info, "The preset browser does not select presets from MIDI messages yet");
 }
@@ -279,8 +271,8 @@ void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest re
 
 bool ControllerMidiMapping::SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
 {
-    const auto first = mOwner.GetReservedVstParamId(kVstProgramChange0, 0);
-    if (!first || (mOwner.GetDescriptor(id).mVstFlags & VstFlags::kProgramChange) == 0)
+    const auto first = mParams.GetReservedVstParamId(kVstProgramChange0, 0);
+    if (!first || (mParams.GetDescriptor(id).mVstFlags & VstFlags::kProgramChange) == 0)
         return false;
     Log().Log(kMidi, LogLevel::Notice, "Program Change message catch to select a preset chan ",
               static_cast<int64_t>(id) - static_cast<int64_t>(*first), " val ", value);
@@ -295,13 +287,13 @@ bool ControllerMidiMapping::SelectPresetFromProgramChange(ParamId id, float valu
 bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessage& message)
 {
     // Only the controller configuration maps RPN and NRPN numbers.
-    if (mOwner.GetCurrentMIDIConfig(true).GetName().empty())
+    if (mModel.GetCurrentMIDIConfig(true).GetName().empty())
         return false;
-    const int32_t assigned = mOwner.FindRpnNrpnAssignment(message);
+    const int32_t assigned = mModel.FindRpnNrpnAssignment(message);
     if (assigned == -1)
         return false;
-    const int32_t format =
-        mData.mOutputMidiManager != nullptr ? mData.mOutputMidiManager->GetRpnValueMode() : 1;
+    const OutputMidiManager* output = mPorts.mServices.GetMidiOutputManager();
+    const int32_t format = output != nullptr ? output->GetRpnValueMode() : 1;
     if (format == 1)
     {
         value = MidiRPN::DataToNormalized(message.mValue);
@@ -309,7 +301,7 @@ bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const MidiR
     else if (format == 0)
     {
         // A signed value in the parameter's own units, scaled by its description.
-        const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(assigned));
+        const ParamDescriptor& descriptor = mParams.GetDescriptor(static_cast<ParamId>(assigned));
         if (descriptor.mRpnScaleFactor == 0.0f)
             return false;
         const float plain = MidiRPN::DataToSigned(message.mValue) / descriptor.mRpnScaleFactor;
@@ -333,15 +325,14 @@ bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const MidiR
 
 int32_t ControllerMidiMapping::GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
 {
-    return mOwner.GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
+    return mModel.GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
 }
 
 // ---- Learn selection ---------------------------------------------------------------------------------
 
 int32_t ControllerMidiMapping::MIDICCAssignmentParamChanged() const
 {
-    const ParamInterface& parameter =
-        mData.mParams.GetReservedInternalParamInterface(kSelectedForAssignment, 0);
+    const ParamInterface& parameter = mParams.GetReservedInternalParamInterface(kSelectedForAssignment, 0);
     const ParamValue& value = parameter.GetValue();
     if (!value.IsFloat())
     {
@@ -359,29 +350,29 @@ int32_t ControllerMidiMapping::MIDICCAssignmentParamChanged() const
 
 void ControllerMidiMapping::OnLearnParamChanged(ParamId id, const ParamValue& value)
 {
-    if (const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0); assign && id == *assign)
-        mOwner.SetLearnStateActive(value.IsFloat() && value.GetFloat() >= 0.5f);
-    else if (const auto selected = mOwner.GetReservedInternalParamId(kSelectedForAssignment, 0);
+    if (const auto assign = mParams.GetReservedInternalParamId(kMidiAssign, 0); assign && id == *assign)
+        mModel.SetLearnStateActive(value.IsFloat() && value.GetFloat() >= 0.5f);
+    else if (const auto selected = mParams.GetReservedInternalParamId(kSelectedForAssignment, 0);
              selected && id == *selected)
-        mOwner.ArmLearnState(MIDICCAssignmentParamChanged());
+        mModel.ArmLearnState(MIDICCAssignmentParamChanged());
 }
 
 void ControllerMidiMapping::ClearSelectedParameterForMidiLearn()
 {
-    mOwner.SetMidiLearnParamId(-1, false);
+    SetMidiLearnParamId(-1, false);
 }
 
 void ControllerMidiMapping::SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
 {
-    const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
-    if (assign && id == static_cast<int32_t>(*assign) && mOwner.IsMidiLearnActive())
+    const auto assign = mParams.GetReservedInternalParamId(kMidiAssign, 0);
+    if (assign && id == static_cast<int32_t>(*assign) && IsMidiLearnActive())
     {
         ClearSelectedParameterForMidiLearn();
         return;
     }
     if (id < 0)
         return;
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(id));
+    const ParamDescriptor& descriptor = mParams.GetDescriptor(static_cast<ParamId>(id));
     if (!descriptor.HasFlag(ParamFlags::kMidiAssignable))
         return;
     if (IsInternalParamId(static_cast<ParamId>(id)))
@@ -395,18 +386,18 @@ void ControllerMidiMapping::SetLastSelectedParameterId(int32_t id, bool unassign
     }
     if (toggleMode)
     {
-        const bool on = mOwner.IsMidiLearnActive();
+        const bool on = IsMidiLearnActive();
         if (unassign && on)
-            mOwner.SetMidiLearnActive(false);
+            SetMidiLearnActive(false);
         else if (!unassign && !on)
-            mOwner.SetMidiLearnActive(true);
+            SetMidiLearnActive(true);
     }
-    if (!mOwner.IsMidiLearnActive())
+    if (!IsMidiLearnActive())
         return;
     if (unassign)
-        mOwner.SetMIDICCAssigned(id, -1, -1, false, true);
+        SetMIDICCAssigned(id, -1, -1, false, true);
     else
-        mOwner.SetMidiLearnParamId(id, false);
+        SetMidiLearnParamId(id, false);
 }
 
 // ---- IMidiAssignmentManager: the host-side operations -------------------------------------------------
@@ -423,44 +414,44 @@ bool ControllerMidiMapping::IsPitchBend(int32_t controller) const
 
 bool ControllerMidiMapping::IsMidiLearnActive() const
 {
-    return mOwner.GetLearnState().IsActive();
+    return mModel.GetLearnState().IsActive();
 }
 
 void ControllerMidiMapping::SetMidiLearnActive(bool active)
 {
     // The parameter's notification moves the state too; setting it here keeps
     // the answer right before that notification has run.
-    const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
+    const auto id = mParams.GetReservedInternalParamId(kMidiAssign, 0);
     if (!id)
         return;
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(active ? 1.0f : 0.0f));
-    mOwner.SetLearnStateActive(active);
+    mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(active ? 1.0f : 0.0f));
+    mModel.SetLearnStateActive(active);
 }
 
 int32_t ControllerMidiMapping::GetMidiLearnParamId() const
 {
     // An instrument without the selection parameter never arms one.
-    return mOwner.GetLearnState().GetParamId();
+    return mModel.GetLearnState().GetParamId();
 }
 
 void ControllerMidiMapping::SetMidiLearnParamId(int32_t paramId, bool fallback)
 {
-    if (const auto id = mOwner.GetReservedInternalParamId(kSelectedForAssignment, 0))
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
-                             ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
-    mOwner.ArmLearnState(paramId);
-    mOwner.NotifyLearnParamChanged(paramId, fallback);
+    if (const auto id = mParams.GetReservedInternalParamId(kSelectedForAssignment, 0))
+        mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
+                              ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
+    mModel.ArmLearnState(paramId);
+    mModel.NotifyLearnParamChanged(paramId, fallback);
 }
 
 int32_t ControllerMidiMapping::GetMidiLearnActiveParamId() const
 {
-    const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
+    const auto id = mParams.GetReservedInternalParamId(kMidiAssign, 0);
     return id ? static_cast<int32_t>(*id) : -1;
 }
 
 int32_t ControllerMidiMapping::GetAssignmentNotificationParamId() const
 {
-    const auto id = mOwner.GetReservedInternalParamId(kAssignmentChanged, 0);
+    const auto id = mParams.GetReservedInternalParamId(kAssignmentChanged, 0);
     return id ? static_cast<int32_t>(*id) : -1;
 }
 
@@ -468,7 +459,7 @@ std::string ControllerMidiMapping::GetParamName(int32_t paramId) const
 {
     if (paramId < 0)
         return {};
-    return mOwner.GetDescriptor(static_cast<ParamId>(paramId)).mName;
+    return mParams.GetDescriptor(static_cast<ParamId>(paramId)).mName;
 }
 
 // ---- IMidiAssignmentManager: the model's operations this controller extends -------------------------
@@ -476,19 +467,19 @@ std::string ControllerMidiMapping::GetParamName(int32_t paramId) const
 void ControllerMidiMapping::DeleteMIDIConfig(const MidiConfigKey& key)
 {
     ClearSelectedParameterForMidiLearn();
-    mOwner.JuceQuenmarLib::MidiConfigManager::DeleteMIDIConfig(key);
+    mModel.JuceQuenmarLib::MidiConfigManager::DeleteMIDIConfig(key);
 }
 
 void ControllerMidiMapping::NotifyMIDIConfigChanged()
 {
-    mOwner.JuceQuenmarLib::MidiConfigManager::NotifyMIDIConfigChanged();
+    mModel.JuceQuenmarLib::MidiConfigManager::NotifyMIDIConfigChanged();
     RefreshControllerNumberActions(kAllControllers);
 }
 
 void ControllerMidiMapping::NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel,
                                                     float min, float max, bool fallback)
 {
-    mOwner.JuceQuenmarLib::MidiConfigManager::NotifyAssignmentChanged(paramId, controller, channel, min, max,
+    mModel.JuceQuenmarLib::MidiConfigManager::NotifyAssignmentChanged(paramId, controller, channel, min, max,
                                                                       fallback);
     RefreshControllerNumberActions(controller);
 }
@@ -497,41 +488,40 @@ void ControllerMidiMapping::RefreshControllerNumberActions(int32_t controller)
 {
     // The keyboard's displays of what its knobs move follow the assignments, whoever changed them
     // (learn, the assignment list, a configuration switch).
-    if (mData.mOutputMidiManager != nullptr)
-        mData.mOutputMidiManager->UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false),
-                                                                 controller);
+    if (OutputMidiManager* output = mPorts.mServices.GetMidiOutputManager())
+        output->UpdateCCActionsFromAssignments(mModel.GetCurrentMIDIConfig(false), controller);
 }
 
 void ControllerMidiMapping::SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback)
 {
-    mOwner.MarkCurrentConfigModified(fallback);
-    mOwner.JuceQuenmarLib::MidiConfigManager::SetRelative(relative, controller, channel, fallback);
+    mModel.MarkCurrentConfigModified(fallback);
+    mModel.JuceQuenmarLib::MidiConfigManager::SetRelative(relative, controller, channel, fallback);
 }
 
 void ControllerMidiMapping::SetMinMax(float min, float max, int32_t controller, int32_t channel,
                                       bool fallback)
 {
-    mOwner.MarkCurrentConfigModified(fallback);
-    mOwner.JuceQuenmarLib::MidiConfigManager::SetMinMax(min, max, controller, channel, fallback);
+    mModel.MarkCurrentConfigModified(fallback);
+    mModel.JuceQuenmarLib::MidiConfigManager::SetMinMax(min, max, controller, channel, fallback);
 }
 
 void ControllerMidiMapping::SetEditable(bool value, int32_t controller, int32_t channel, bool fallback)
 {
-    mOwner.MarkCurrentConfigModified(fallback);
-    mOwner.JuceQuenmarLib::MidiConfigManager::SetEditable(value, controller, channel, fallback);
+    mModel.MarkCurrentConfigModified(fallback);
+    mModel.JuceQuenmarLib::MidiConfigManager::SetEditable(value, controller, channel, fallback);
 }
 
 bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel,
                                               bool fallback, bool notifyHost)
 {
-    mOwner.MarkCurrentConfigModified(fallback);
-    if (!mOwner.JuceQuenmarLib::MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback,
+    mModel.MarkCurrentConfigModified(fallback);
+    if (!mModel.JuceQuenmarLib::MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback,
                                                                      notifyHost))
         return false;
 
     // The assignment-changed notice: who, where, range, relative, which configuration.
     const bool removing = controller == -1;
-    const MidiAssignmentConfig& config = mOwner.GetCurrentMIDIConfig(fallback);
+    const MidiAssignmentConfig& config = mModel.GetCurrentMIDIConfig(fallback);
     JuceQuenmarLib::MidiAssignmentNotice notice = removing
                                                       ? JuceQuenmarLib::MidiAssignmentNotice::Removal(paramId)
                                                       : JuceQuenmarLib::MidiAssignmentNotice{};
@@ -546,15 +536,15 @@ bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controlle
     }
     notice.mFallback = fallback;
     const JuceQuenmarLib::MidiAssignmentNotice::Bytes record = notice.Encode();
-    if (const auto id = mOwner.GetReservedInternalParamId(kAssignmentChanged, 0))
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
-                             ParamValue(record.data(), record.size()));
+    if (const auto id = mParams.GetReservedInternalParamId(kAssignmentChanged, 0))
+        mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
+                              ParamValue(record.data(), record.size()));
 
     // A plain VST3 Live is never asked to read the mapping again.
     const bool hostRereads =
-        mData.mHostKind == BaseController::kHostLive && mData.mDescriptions.IsPlainVst3Host();
-    if (notifyHost && !hostRereads && mOwner.getComponentHandler() != nullptr)
-        mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+        mPorts.mHost.GetHostKind() == HostKinds::kHostLive && mPorts.mDescriptions.IsPlainVst3Host();
+    if (notifyHost && !hostRereads)
+        mPorts.mHost.RestartMidiMapping();
     return true;
 }
 
@@ -562,10 +552,10 @@ bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controlle
 
 bool ControllerMidiMapping::GetMidiConfigStateText(std::string& text, bool& modified) const
 {
-    if (!mOwner.GetMidiFrontEnd().mConfigReady)
+    if (!mFrontEnd.mConfigReady)
         return false;
-    text = mOwner.GetCurrentMIDIConfigXml();
-    modified = mOwner.GetCurrentMIDIConfig(false).IsModified();
+    text = mModel.GetCurrentMIDIConfigXml();
+    modified = mModel.GetCurrentMIDIConfig(false).IsModified();
     return true;
 }
 
@@ -573,7 +563,7 @@ bool ControllerMidiMapping::ImportMidiConfigStateText(const std::string& text)
 {
     try
     {
-        if (mOwner.SetCurrentMIDIConfigFromXml(text))
+        if (mModel.SetCurrentMIDIConfigFromXml(text))
             return true;
         Log().Log(kMidi, LogLevel::Error, "The MIDI configuration of the state holds no configuration");
     }
@@ -590,9 +580,9 @@ void ControllerMidiMapping::ReselectCurrentMidiConfig()
 {
     // A configuration that is not in the list (edited and never stored)
     // stays as it is rather than giving way to another one.
-    const MidiConfigKey key = mOwner.GetCurrentMIDIConfig(false).GetKey();
-    if (!key.mName.empty() && mOwner.HasMIDIConfig(key))
-        mOwner.SetCurrentMidiConfigName(key);
+    const MidiConfigKey key = mModel.GetCurrentMIDIConfig(false).GetKey();
+    if (!key.mName.empty() && mModel.HasMIDIConfig(key))
+        mModel.SetCurrentMidiConfigName(key);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -11,10 +12,26 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread (or a host thread holding its lock), except
 /// the assignment view the engine host reads on the audio thread.
-class ControllerMidiMapping : private SharedControllerPart
+class ControllerMidiMapping : public IMidiLearnParams
 {
 public:
-    ControllerMidiMapping(BaseController& owner, ControllerSharedState& data);
+    /// What the mapping works on and with: the assignment model (the
+    /// instance), the instance's MIDI state beside it and the MIDI channel
+    /// filter ("MIDI Channel": 0 for every channel, else channel + 1).
+    struct Ports
+    {
+        JuceQuenmarLib::IMidiAssignmentManager& mModel;
+        MidiFrontEnd& mFrontEnd;
+        IMidiParams& mParams;
+        IMidiDescriptions& mDescriptions;
+        IMidiServices& mServices;
+        IMidiHost& mHost;
+        const int& mMidiChannelIndex;
+    };
+
+    explicit ControllerMidiMapping(const Ports& ports);
+    ControllerMidiMapping(const ControllerMidiMapping&) = delete;
+    ControllerMidiMapping& operator=(const ControllerMidiMapping&) = delete;
 
     /// The engine host's view of the assignments (audio thread).
     WrapperLib::IEngineMidiAssignments* GetEngineMidiAssignments();
@@ -46,7 +63,7 @@ public:
     /// The learn parameters are the learn state's face to the host and the
     /// views: a change of either (from the host, a preset, the mapping mode or
     /// this controller) moves the state.
-    void OnLearnParamChanged(ParamId id, const ParamValue& value);
+    void OnLearnParamChanged(ParamId id, const ParamValue& value) override;
     /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
     void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
     bool IsChannelPressure(int32_t controller) const;
@@ -80,6 +97,11 @@ private:
     /// Every controller number (UpdateCCActionsFromAssignments' -1).
     static constexpr int32_t kAllControllers = -1;
     void RefreshControllerNumberActions(int32_t controller);
+
+    Ports mPorts;
+    JuceQuenmarLib::IMidiAssignmentManager& mModel;
+    MidiFrontEnd& mFrontEnd;
+    IMidiParams& mParams;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -2,7 +2,6 @@
 // MIDI controller helpers that a host value passes to the MIDI mapping.
 #include "wrapperlib/src/VST3/ControllerMidiMapping.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -12,6 +11,7 @@
 #include "Midi/MidiHostMapping.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -30,7 +30,8 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
     ScopedMessageThreadAccess access;
     try
     {
-        if (mData.mPresetManager != nullptr && mData.mPresetManager->IsLoadingPreset())
+        if (const JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
+            presets != nullptr && presets->IsLoadingPreset())
         {
             Log().Log("parameters", LogLevel::Info, "Preset is loading : do not process host event.");
             return kResultFalse;
@@ -44,8 +45,8 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
             return kResultFalse;
         int32_t controller = 0;
         int32_t channel = 0;
-        if (MidiHelperIds::FromHelperId(mOwner.GetMidiFrontEnd().mFirstHelper, static_cast<int32_t>(tag),
-                                        controller, channel))
+        if (MidiHelperIds::FromHelperId(mFrontEnd.mFirstHelper, static_cast<int32_t>(tag), controller,
+                                        channel))
             return SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
         return SetRegularParamFromHost(tag, static_cast<float>(value));
     }
@@ -62,26 +63,26 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
 
 tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
 {
-    if (SelectPresetFromProgramChange(tag, value, mData.mMidiChannelIndex))
+    if (SelectPresetFromProgramChange(tag, value, mPorts.mMidiChannelIndex))
         return kResultOk;
 
     // A host that sets the parameter itself forgets the controller values it
     // sent before: the helpers start again from "no value received".
-    if (mOwner.GetMidiFrontEnd().mFirstHelper >= 0)
+    if (mFrontEnd.mFirstHelper >= 0)
     {
         for (const JuceQuenmarLib::MidiConfigManager::ControllerSlot& slot :
-             mOwner.GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
+             mModel.GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
         {
             Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__,
                       "] Unassigned param id ", tag, " cc ", slot.first, " chan ", slot.second);
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kHost),
-                                 static_cast<ParamId>(MidiHelperIds::ToHelperId(
-                                     mOwner.GetMidiFrontEnd().mFirstHelper, slot.first, slot.second)),
-                                 ParamValue(-1.0f));
+            mParams.SetParamValue(OriginCode(ChangeOrigin::kHost),
+                                  static_cast<ParamId>(MidiHelperIds::ToHelperId(mFrontEnd.mFirstHelper,
+                                                                                 slot.first, slot.second)),
+                                  ParamValue(-1.0f));
         }
     }
 
-    VstParam* parameter = mOwner.FindVstParam(tag, mData.mDescriptions.MakeSlotData(0, 0));
+    VstParam* parameter = mParams.FindLiveVstParam(tag);
     if (parameter == nullptr)
         return kResultFalse;
     const ParamValue& current = parameter->GetValue();
@@ -91,14 +92,14 @@ tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
                   value);
         return kResultOk;
     }
-    if (static_cast<int32_t>(tag) == mOwner.GetOpenHostGesture())
+    if (static_cast<int32_t>(tag) == mParams.GetOpenHostGesture())
     {
         Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag,
                   "] IGNORED (param under edition) ", value);
         return kResultOk;
     }
-    return mOwner.SetParamValue(OriginCode(ChangeOrigin::kHost), tag, ParamValue(value)) ? kResultOk
-                                                                                         : kResultFalse;
+    return mParams.SetParamValue(OriginCode(ChangeOrigin::kHost), tag, ParamValue(value)) ? kResultOk
+                                                                                          : kResultFalse;
 }
 
 } // namespace Quenmar::WrapperLib

@@ -5,7 +5,7 @@
 // MIDI features.
 #include "wrapperlib/src/VST3/ControllerMidiSettings.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -64,8 +64,8 @@ constexpr std::pair<size_t, JuceQuenmarLib::MpeSetting> kMpeParams[] = {
 };
 } // namespace
 
-ControllerMidiSettings::ControllerMidiSettings(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
+ControllerMidiSettings::ControllerMidiSettings(const Ports& ports)
+    : mPorts(ports), mModel(ports.mModel), mFrontEnd(ports.mFrontEnd), mParams(ports.mParams)
 {
 }
 
@@ -77,7 +77,8 @@ std::string ControllerMidiSettings::SharedControllerFile() const
     {
         return (std::filesystem::path(Resources::GetInstance().GetSharedFolder()) /
                 GetControllersFolderPath() /
-                (mOwner.GetInstrumentName(mData.mMainInstrumentId, true) + ".xml"))
+                (mPorts.mDescriptions.GetInstrumentName(mPorts.mDescriptions.GetMainInstrumentId(), true) +
+                 ".xml"))
             .string();
     }
     catch (const std::exception& e)
@@ -90,30 +91,32 @@ std::string ControllerMidiSettings::SharedControllerFile() const
 
 std::vector<std::string> ControllerMidiSettings::ReadMidiControllerNames() const
 {
-    if (mData.mControllersPrefMidiXML.empty())
+    if (mPorts.mDescriptions.GetControllersPrefMidiXML().empty())
         return {};
-    return OutputMidiManager::ParseControllerNames(mData.mControllersPrefMidiXML, SharedControllerFile());
+    return OutputMidiManager::ParseControllerNames(mPorts.mDescriptions.GetControllersPrefMidiXML(),
+                                                   SharedControllerFile());
 }
 
 void ControllerMidiSettings::LoadOutputControllers()
 {
-    if (mData.mOutputMidiManager == nullptr)
+    OutputMidiManager* const manager = mPorts.mServices.GetMidiOutputManager();
+    if (manager == nullptr)
         return;
-    OutputMidiManager& output = *mData.mOutputMidiManager;
+    OutputMidiManager& output = *manager;
     OutputMidiManager::FrontEnd frontEnd;
     frontEnd.mControllerSetting = [this]
     {
         std::string setting;
-        mOwner.GetSlotSetting("MidiController", setting, 0);
+        mPorts.mDescriptions.GetSlotSetting("MidiController", setting, 0);
         return setting;
     };
     frontEnd.mOutputDevices = &MidiOutputDeviceNames;
     frontEnd.mControllerSelected = [this](const ControllerDefinition& definition)
     {
-        mData.mSlots[0].mSettings["MidiController"] = definition.mName;
-        mData.mServices.mCurrentControllerName = definition.mName;
+        mPorts.mDescriptions.SetFirstSlotSetting("MidiController", definition.mName);
+        mPorts.mServices.SetCurrentControllerName(definition.mName);
     };
-    frontEnd.mControllerLeaving = [this] { mData.mServices.SendDisplayReleaseText(); };
+    frontEnd.mControllerLeaving = [this] { mPorts.mServices.SendDisplayReleaseText(); };
     // The connected keyboard's port state is the lock state the browser and "MIDI Controller Lock"
     // show. An instance whose database could not open has no browser: that is logged, not thrown
     // into the host's initialize or a controller change.
@@ -121,7 +124,7 @@ void ControllerMidiSettings::LoadOutputControllers()
     {
         try
         {
-            mData.mServices.SetControllerLockState(type);
+            mPorts.mServices.SetControllerLockState(type);
         }
         catch (const std::exception& e)
         {
@@ -130,22 +133,22 @@ void ControllerMidiSettings::LoadOutputControllers()
     };
     // The controls the keyboard's definition answers (its screen shows their values) take over by knob.
     frontEnd.mSetTakeover = [this](int32_t controller, int32_t channel, JuceQuenmarLib::TakeoverMode mode)
-    { mOwner.SetTakeoverMode(mode, controller, channel, false); };
-    frontEnd.mAutomatedParamId = [this] { return mData.mParams.GetAutomatedParamId(); };
+    { mModel.SetTakeoverMode(mode, controller, channel, false); };
+    frontEnd.mAutomatedParamId = [this] { return mParams.GetAutomatedParamId(); };
     frontEnd.mParamValue = [this](int32_t id)
     {
         ParamValue value;
-        mOwner.GetParamValue(static_cast<ParamId>(id), value);
+        mParams.GetParamValue(static_cast<ParamId>(id), value);
         return value;
     };
     frontEnd.mParamDescriptor = [this](int32_t id) -> const ParamDescriptor*
-    { return &mOwner.GetDescriptor(static_cast<ParamId>(id)); };
+    { return &mParams.GetDescriptor(static_cast<ParamId>(id)); };
     frontEnd.mListenToParam = [this, &output](int32_t id)
-    { mOwner.AddParamListener(static_cast<ParamId>(id), &output, false); };
+    { mParams.AddParamListener(static_cast<ParamId>(id), &output, false); };
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(SharedControllerFile());
 
-    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
+    const uint32_t instrument = mPorts.mDescriptions.GetFirstSlotInstrumentId();
     OutputMidiManager::ParamResolver resolver;
     resolver.mFindParam = [instrument](const std::string& name) -> int32_t
     {
@@ -153,12 +156,12 @@ void ControllerMidiSettings::LoadOutputControllers()
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
     resolver.mValueCount = [this](int32_t id) -> size_t
-    { return mOwner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
-    output.LoadMIDIControllers(mData.mControllersPrefMidiXML, resolver);
+    { return mParams.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
+    output.LoadMIDIControllers(mPorts.mDescriptions.GetControllersPrefMidiXML(), resolver);
 
     // The controller configuration's RPN/NRPN assignments that ask to be sent back to the
     // keyboard become actions of its definition, before the listened parameters are collected.
-    const JuceQuenmarLib::MidiAssignmentConfig& controllerConfig = mOwner.GetCurrentMIDIConfig(true);
+    const JuceQuenmarLib::MidiAssignmentConfig& controllerConfig = mModel.GetCurrentMIDIConfig(true);
     if (ControllerDefinition* definition = output.FindControllerToExtend(controllerConfig.GetName()))
     {
         HardwareOutput::AddRpnOutputActions(*definition, controllerConfig.GetRPNTable(), false);
@@ -171,66 +174,67 @@ void ControllerMidiSettings::LoadOutputControllers()
         for (const auto& [id, action] : definition.mParamActions)
             listened.insert(id);
     for (const int32_t id : listened)
-        mOwner.AddParamListener(static_cast<ParamId>(id), &output, false);
+        mParams.AddParamListener(static_cast<ParamId>(id), &output, false);
     // The controller-number actions send what the current configuration assigns.
-    output.UpdateCCActionsFromAssignments(mOwner.GetCurrentMIDIConfig(false), -1);
+    output.UpdateCCActionsFromAssignments(mModel.GetCurrentMIDIConfig(false), -1);
 }
 
 bool ControllerMidiSettings::SyncMidiSettingsFromParams()
 {
     bool changed = false;
     for (const auto& [index, setting] : kMpeParams)
-        if (const auto id = mOwner.GetReservedParamId(index, 0))
-            changed = JuceQuenmarLib::UpdateMpeSetting(mOwner.GetMidiFrontEnd().mMpe, setting,
-                                                       mOwner.GetParamFloatValue(*id)) ||
-                      changed;
+        if (const auto id = mParams.GetReservedParamId(index, 0))
+            changed =
+                JuceQuenmarLib::UpdateMpeSetting(mFrontEnd.mMpe, setting, mParams.GetParamFloatValue(*id)) ||
+                changed;
     return changed;
 }
 
 void ControllerMidiSettings::InitializeMidiAssignment()
 {
-    const std::string working = mData.mDescriptions.WorkingFolder();
-    JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
-        GetFolderFromPath(mData.mParamXML), working.empty() ? std::string() : working + "/tmp");
+    const std::string working = mPorts.mDescriptions.WorkingFolder();
+    JuceQuenmarLib::MidiConfigFiles files =
+        JuceQuenmarLib::MidiConfigFiles::InFolders(GetFolderFromPath(mPorts.mDescriptions.GetParamXML()),
+                                                   working.empty() ? std::string() : working + "/tmp");
     files.mSharedControllerFile = SharedControllerFile();
-    mOwner.SetConfigFiles(files);
+    mModel.SetConfigFiles(files);
 
-    mOwner.GetMidiFrontEnd().mFirstHelper = -1;
-    if (const InstrumentParamDesc* description = mOwner.GetMainInstrumentParamDesc())
+    mFrontEnd.mFirstHelper = -1;
+    if (const InstrumentParamDesc* description = mPorts.mDescriptions.GetMainInstrumentParamDesc())
     {
         const uint32_t first = description->GetFirstMIDICCHelperVstIndex();
         if (first != ~0u && first + MidiHelperIds::kCount <= description->GetVstParamDescriptors().size())
-            mOwner.GetMidiFrontEnd().mFirstHelper = static_cast<int32_t>(first);
+            mFrontEnd.mFirstHelper = static_cast<int32_t>(first);
     }
     // The MPE settings the preferences gave before this instance listened to them.
     SyncMidiSettingsFromParams();
 
-    mOwner.LoadAllMIDIConfigs(true);
-    mOwner.GetMidiFrontEnd().mConfigReady = true;
-    mOwner.SetCurrentFirst(true);
+    mModel.LoadAllMIDIConfigs(true);
+    mFrontEnd.mConfigReady = true;
+    mModel.SetCurrentFirst(true);
 
-    if (mData.mControllersPrefMidiXML.empty())
+    if (mPorts.mDescriptions.GetControllersPrefMidiXML().empty())
         return;
-    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
+    const uint32_t instrument = mPorts.mDescriptions.GetFirstSlotInstrumentId();
     const JuceQuenmarLib::MidiConfigManager::ParamNameResolver resolver =
         [instrument](const std::string& name) -> int32_t
     {
         const auto index = GetParamIdFromName(instrument, name);
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
-    mOwner.LoadFallbackMIDIConfigs(mData.mControllersPrefMidiXML, resolver, false);
+    mModel.LoadFallbackMIDIConfigs(mPorts.mDescriptions.GetControllersPrefMidiXML(), resolver, false);
     if (IsExistingFile(files.mUserControllersFile))
-        mOwner.LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
+        mModel.LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
 
     LoadOutputControllers();
 
     // The controller: a connected one, else the generic controller of the
     // slot's settings, else the plain generic one.
     std::string setting;
-    mOwner.GetSlotSetting("MidiController", setting, 0);
+    mPorts.mDescriptions.GetSlotSetting("MidiController", setting, 0);
+    OutputMidiManager* const output = mPorts.mServices.GetMidiOutputManager();
     const std::vector<std::string> connected =
-        mData.mOutputMidiManager != nullptr ? mData.mOutputMidiManager->FindControllersWithConnectedOutput()
-                                            : std::vector<std::string>();
+        output != nullptr ? output->FindControllersWithConnectedOutput() : std::vector<std::string>();
     std::string name = JuceQuenmarLib::MidiControllerNames::kGenericMidiController;
     if (connected.empty())
     {
@@ -240,17 +244,17 @@ void ControllerMidiSettings::InitializeMidiAssignment()
     }
     else if (connected.size() > 1 && !setting.empty())
     {
-        name = mData.mOutputMidiManager->GetCurrentControllerName();
+        name = output->GetCurrentControllerName();
     }
     else
     {
         name = connected.front();
     }
-    mOwner.GetMidiFrontEnd().mSelectedController = name;
+    mFrontEnd.mSelectedController = name;
 
-    if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0))
+    if (const auto id = mParams.GetReservedInternalParamId(ReservedParams::kMidiController, 0))
     {
-        if (const BaseParameter* parameter = mOwner.FindParamInterface(*id))
+        if (const BaseParameter* parameter = mParams.FindParamInterface(*id))
         {
             const auto& texts = parameter->GetValueStrings();
             const auto found = std::find(texts.begin(), texts.end(), name);
@@ -259,15 +263,15 @@ void ControllerMidiSettings::InitializeMidiAssignment()
                 const size_t index = static_cast<size_t>(found - texts.begin());
                 const float value =
                     MappingTools::IndexToNormalized(static_cast<int>(index), static_cast<int>(texts.size()));
-                mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
+                mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
             }
         }
     }
     // The controller's configurations are selected even when the controller
     // list of "MIDI Controller" does not name it (a description read before
     // the controller names were known): the assignments must work.
-    mOwner.SetCurrentFallbackMidiConfigName(name);
-    mOwner.SelectConfigForController(name);
+    mModel.SetCurrentFallbackMidiConfigName(name);
+    mModel.SelectConfigForController(name);
 }
 
 int32_t ControllerMidiSettings::GetAssignedParamForController(const std::string& controllerName,
@@ -276,68 +280,66 @@ int32_t ControllerMidiSettings::GetAssignedParamForController(const std::string&
     // The knobs of a keyboard send on its first channel.
     if (controller < 0 || controller >= MidiAssignmentConfig::kNbControllersPerChannel)
         return -1;
-    return mOwner.GetConfigForController(controllerName).GetParamId(controller, 0);
+    return mModel.GetConfigForController(controllerName).GetParamId(controller, 0);
 }
 
 // ---- Reactions to the MIDI settings --------------------------------------------------------------
 
 bool ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
 {
-    mData.mMidiMapping.OnLearnParamChanged(id, value);
-    if (const auto controller = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    mPorts.mLearn.OnLearnParamChanged(id, value);
+    if (const auto controller = mParams.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         controller && id == *controller)
     {
         OnMidiControllerChanged(id, value, origin);
         return true;
     }
     // While a control is being learned, moving the keyboard's controls only teaches.
-    const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
-    if (mOwner.IsMidiLearnActive() && !(assign && id == *assign))
+    const auto assign = mParams.GetReservedInternalParamId(kMidiAssign, 0);
+    if (mModel.GetLearnState().IsActive() && !(assign && id == *assign))
         return false;
     if (!value.IsFloat())
         return true;
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mParams.FindParamInterface(id);
     if (parameter == nullptr)
         return true;
 
     // The user's pick-up mode: None, Hook or Scale; other indexes change nothing.
-    if (const auto takeover = mOwner.GetReservedInternalParamId(kMidiTakeOverMode, 0);
+    if (const auto takeover = mParams.GetReservedInternalParamId(kMidiTakeOverMode, 0);
         takeover && id == *takeover)
     {
         const size_t index = ValueIndex(*parameter, value.GetFloat());
         if (index <= 2)
-            mOwner.SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
+            mModel.SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
         return true;
     }
 
     // The MPE settings change what the host's MIDI mapping is told.
     for (const auto& [index, setting] : kMpeParams)
     {
-        const auto mpe = mOwner.GetReservedParamId(index, 0);
+        const auto mpe = mParams.GetReservedParamId(index, 0);
         if (!mpe || id != *mpe)
             continue;
-        if (JuceQuenmarLib::UpdateMpeSetting(mOwner.GetMidiFrontEnd().mMpe, setting, value.GetFloat()) &&
-            mOwner.getComponentHandler() != nullptr)
-            mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+        if (JuceQuenmarLib::UpdateMpeSetting(mFrontEnd.mMpe, setting, value.GetFloat()))
+            mPorts.mHost.RestartMidiMapping();
         return true;
     }
 
     // The MIDI channel filter changes the mapping the host must ask for again.
-    const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    const auto channel = mParams.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || id != *channel || parameter->GetNbValueStrings() == 0)
         return true;
     const int index = static_cast<int>(ValueIndex(*parameter, value.GetFloat()));
-    if (index == mData.mMidiChannelIndex)
+    if (index == mPorts.mMidiChannelIndex)
         return true;
-    mData.mMidiChannelIndex = index;
-    if (mOwner.getComponentHandler() != nullptr)
-        mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+    mPorts.mMidiChannelIndex = index;
+    mPorts.mHost.RestartMidiMapping();
     return true;
 }
 
 void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
 {
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mParams.FindParamInterface(id);
     if (parameter == nullptr || !value.IsFloat() || parameter->GetNbValueStrings() == 0)
         return;
     const std::string name = parameter->GetValueStrings()[ValueIndex(*parameter, value.GetFloat())];
@@ -345,33 +347,33 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
     // The controller's own configurations: its controller configuration, and
     // for a choice the host made, its default configuration unless the user
     // is working on a configuration of their own.
-    if (mOwner.GetMidiFrontEnd().mConfigReady && name != mOwner.GetCurrentFallbackMidiConfigName())
-        mOwner.SetCurrentFallbackMidiConfigName(name);
+    if (mFrontEnd.mConfigReady && name != mModel.GetCurrentFallbackMidiConfigName())
+        mModel.SetCurrentFallbackMidiConfigName(name);
     OpenControllerPort(name);
 
-    if (const auto nameId = mOwner.GetReservedInternalParamId(kMidiControllerName, 0))
+    if (const auto nameId = mParams.GetReservedInternalParamId(kMidiControllerName, 0))
     {
-        const size_t capacity = mOwner.GetDescriptor(*nameId).mDefaultValue.GetLength();
+        const size_t capacity = mParams.GetDescriptor(*nameId).mDefaultValue.GetLength();
         const size_t length = std::min(name.size(), capacity);
-        mOwner.SetParamValue(origin, *nameId, ParamValue(name.data(), length));
+        mParams.SetParamValue(origin, *nameId, ParamValue(name.data(), length));
     }
 
-    if (origin == OriginCode(ChangeOrigin::kHost) && mOwner.GetMidiFrontEnd().mConfigReady)
+    if (origin == OriginCode(ChangeOrigin::kHost) && mFrontEnd.mConfigReady)
     {
-        const JuceQuenmarLib::MidiAssignmentConfig& current = mOwner.GetCurrentMIDIConfig(false);
+        const JuceQuenmarLib::MidiAssignmentConfig& current = mModel.GetCurrentMIDIConfig(false);
         if (current.IsFactory() && !current.IsModified())
-            mOwner.SelectConfigForController(name);
+            mModel.SelectConfigForController(name);
     }
 
     // A controller chosen in the instance (not by the host) opens its ports in the standalone application.
-    if (origin != OriginCode(ChangeOrigin::kHost) && mOwner.HasStandaloneListener())
-        mData.mStandalone.SendControllerPortsToStandalone();
+    if (origin != OriginCode(ChangeOrigin::kHost))
+        mPorts.mStandalone.OpenControllerPortsInStandalone();
     ApplyBrowsingFlags(name);
 }
 
 void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
 {
-    JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
     if (presets == nullptr)
         return;
     // A preset manager whose database could not open has no browser; the choice of controller
@@ -382,10 +384,11 @@ void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
         Log().Log(kMidi, LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
         return;
     }
-    if (mData.mOutputMidiManager == nullptr)
+    const OutputMidiManager* output = mPorts.mServices.GetMidiOutputManager();
+    if (output == nullptr)
         return;
     // The keyboard's definition says how its encoder walks the browser's categories.
-    const uint32_t flags = mData.mOutputMidiManager->FindController(name).mFlags;
+    const uint32_t flags = output->FindController(name).mFlags;
     const auto has = [flags](uint32_t bit) { return (flags & bit) != 0; };
     JuceQuenmarLib::HardwareBrowseOptions& options = browser->GetHardwareBrowseOptions();
     options.BrowsePresetList = has(ControllerFlags::kCanSelectFilteringMode);
@@ -400,36 +403,36 @@ void ControllerMidiSettings::ApplyBrowsingFlags(const std::string& name)
                                              has(ControllerFlags::kIncludeAllTypeSubtypeOnlyOnController));
     // A keyboard that chooses its filtering mode shows it: filters while shift is held, else presets.
     if ((flags & ControllerFlags::kCanSelectFilteringMode) != 0)
-        presets->SetHardwareFilterMode(mOwner.GetHardwareBrowsing().IsShiftHeld() ? 0.0f : 1.0f);
+        presets->SetHardwareFilterMode(mPorts.mBrowsingKeys.IsShiftHeld() ? 0.0f : 1.0f);
     browser->SetMidiControllerName(name);
 }
 
 void ControllerMidiSettings::OpenControllerPort(const std::string& name)
 {
-    if (mData.mOutputMidiManager == nullptr)
+    OutputMidiManager* const output = mPorts.mServices.GetMidiOutputManager();
+    if (output == nullptr)
         return;
-    if (!mData.mOutputMidiManager->SelectControllerByName(name))
+    if (!output->SelectControllerByName(name))
     {
         Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
         // A keyboard that links to one instance at a time is worth another try; the hosts that
         // scan their plug-ins without a user get no dialog.
-        const int host = mOwner.GetHostKind();
-        if ((mData.mOutputMidiManager->FindController(name).mFlags & ControllerFlags::kSingleInstanceLink) !=
-                0 &&
-            host != BaseController::kHostProTools && host != BaseController::kHostDigitalPerformer)
-            mOwner.OfferPortRetry(name);
+        const int host = mPorts.mHost.GetHostKind();
+        if ((output->FindController(name).mFlags & ControllerFlags::kSingleInstanceLink) != 0 &&
+            host != HostKinds::kHostProTools && host != HostKinds::kHostDigitalPerformer)
+            mPorts.mHost.OfferPortRetry(name);
     }
     // The new controller's screens, when its description exists, then what they show.
-    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
-        if (hardware->BuildSysexBrowser(mData.mOutputMidiManager->GetCurrentControllerName(), false))
+    if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
+        if (hardware->BuildSysexBrowser(output->GetCurrentControllerName(), false))
             hardware->RefreshHardware(true);
 }
 
 void ControllerMidiSettings::ReportUsageEvent(const std::string& category, const std::string& event,
                                               int revision)
 {
-    if (mData.mPresetManager != nullptr)
-        mData.mPresetManager->AddUsageEvent(category, event, revision);
+    if (JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager())
+        presets->AddUsageEvent(category, event, revision);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -9,10 +10,30 @@ namespace Quenmar::WrapperLib
 /// mapping, the MIDI channel, the controllers file and the controller selection.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMidiSettings : private SharedControllerPart
+class ControllerMidiSettings
 {
 public:
-    ControllerMidiSettings(BaseController& owner, ControllerSharedState& data);
+    /// What the settings work on and with: the assignment model (the
+    /// instance), the instance's MIDI state beside it, the learn parameters'
+    /// reactions and the MIDI channel filter they set ("MIDI Channel": 0 for
+    /// every channel, else channel + 1).
+    struct Ports
+    {
+        JuceQuenmarLib::MidiConfigManager& mModel;
+        MidiFrontEnd& mFrontEnd;
+        IMidiParams& mParams;
+        IMidiDescriptions& mDescriptions;
+        IMidiServices& mServices;
+        IMidiHost& mHost;
+        IMidiStandalone& mStandalone;
+        IMidiBrowsingKeys& mBrowsingKeys;
+        IMidiLearnParams& mLearn;
+        int& mMidiChannelIndex;
+    };
+
+    explicit ControllerMidiSettings(const Ports& ports);
+    ControllerMidiSettings(const ControllerMidiSettings&) = delete;
+    ControllerMidiSettings& operator=(const ControllerMidiSettings&) = delete;
 
     std::string SharedControllerFile() const;
     /// The controller names of the controllers file (with its included and shared files).
@@ -34,6 +55,12 @@ public:
     void ApplyBrowsingFlags(const std::string& name);
     /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
     void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
+
+private:
+    Ports mPorts;
+    JuceQuenmarLib::MidiConfigManager& mModel;
+    MidiFrontEnd& mFrontEnd;
+    IMidiParams& mParams;
 };
 
 } // namespace Quenmar::WrapperLib

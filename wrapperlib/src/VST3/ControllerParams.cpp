@@ -63,6 +63,11 @@ VstParam* ControllerParams::FindVstParam(ParamId id, const SlotData& slotData) c
     return static_cast<VstParam*>(slotData.mVstParameters->getParameterByIndex(static_cast<int32>(index)));
 }
 
+VstParam* ControllerParams::FindLiveVstParam(ParamId id) const
+{
+    return FindVstParam(id, mHost.GetSlotData(0, 0));
+}
+
 BaseParameter* ControllerParams::FindParam(ParamId id, const SlotData& slotData) const
 {
     BaseParameter* found = nullptr;

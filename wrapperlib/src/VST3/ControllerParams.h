@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 
 namespace Quenmar::WrapperLib
@@ -11,11 +12,12 @@ namespace Quenmar::WrapperLib
 /// change to the parameter object, the host, the listeners and the engine.
 ///
 /// It reaches the undo history, the preset's edited mark, the mappings and
-/// the host only through the four interfaces it is given.
+/// the host only through the four interfaces it is given; MIDI reaches it
+/// through IMidiParams.
 ///
 /// Threads: the message thread (or a host thread holding its lock);
 /// SetParamValue from any other thread is posted.
-class ControllerParams
+class ControllerParams : public IMidiParams
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,
@@ -24,26 +26,27 @@ public:
     ControllerParams& operator=(const ControllerParams&) = delete;
 
     VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
+    VstParam* FindLiveVstParam(ParamId id) const override;
     /// The parameter object of id in the context, or null (with the diagnostic log).
     BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
     void LogParamNotFound(ParamId id, const SlotData& slotData) const;
     /// Null for kInvalidParamId; else FindParam in the selected bank.
-    BaseParameter* FindParamInterface(ParamId id) const;
-    const ParamInterface& GetParamInterface(ParamId id) const;
-    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending);
-    const ParamDescriptor& GetDescriptor(ParamId id) const;
+    BaseParameter* FindParamInterface(ParamId id) const override;
+    const ParamInterface& GetParamInterface(ParamId id) const override;
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override;
+    const ParamDescriptor& GetDescriptor(ParamId id) const override;
     std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const override;
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override;
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override;
     /// Null when the reserved entry is not engaged.
     const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
     /// Throws std::out_of_range when the entry is not engaged.
     const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
-    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const override;
     bool IsLoading() const;
     FrontEndState GetFrontEndState() const;
-    float GetParamFloatValue(ParamId id) const;
+    float GetParamFloatValue(ParamId id) const override;
     std::string GetParamValueText(ParamId id) const;
     std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const;
     float GetParamFloatValueAndFlag(ParamId id, bool& changed) const;
@@ -51,10 +54,10 @@ public:
     void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const;
     int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const;
     bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title);
-    bool GetParamValue(ParamId id, ParamValue& value) const;
+    bool GetParamValue(ParamId id, ParamValue& value) const override;
     bool HasChangedSinceNotify(ParamId id) const;
     /// Any thread: off the message thread the change is posted (kind 0) and true returned.
-    bool SetParamValue(int origin, ParamId id, const ParamValue& value);
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override;
     bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
                           uint32_t slot);
@@ -71,9 +74,9 @@ public:
     void ResetMidiControllerParam();
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID tag);
     /// The parameter the host is automating right now (-1: none).
-    int32_t GetAutomatedParamId() const { return mParamIdAutomation; }
+    int32_t GetAutomatedParamId() const override { return mParamIdAutomation; }
     /// The host parameter whose gesture is open (-1: none).
-    int32_t GetOpenHostGesture() const { return mBeginEditHostId; }
+    int32_t GetOpenHostGesture() const override { return mBeginEditHostId; }
     /// A slot's instrument changed: this instance's display changes of it go.
     void ClearSlotOverrides(uint32_t slot) { mDescriptorOverrides.ClearSlot(slot); }
 

@@ -19,15 +19,18 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                             mProcessing, mUnits, mLifecycle, mHardwareBrowsing, mStandalone, mSlotLoader}),
       mMidi(owner), mUndo(owner), mDescriptions(owner, mData), mFrontEndServices(owner, mData), mStore(owner),
       mHardwareBrowsing(owner, mMessages), mPresetLoader(owner), mSampleExport(owner, mData.mSlots),
-      mLifecycle(owner, mData), mProcessing(owner, mData), mMidiMapping(owner, mData),
+      mLifecycle(owner, mData), mProcessing(owner, mData),
       mState(owner,
              {mData.mSlots, stateReceived, mData.mSettingState, mFrontEndServices, mDescriptions, mParams}),
       mParamCreation(owner, mData), mEdits(owner, mData), mParamsAdapter(owner, mData),
-      mParams(mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter), mSlotLoader(owner, mData),
-      mMacroMappings(owner, mData.mSlots), mMidiSettings(owner, mData),
+      mParams(mParamsAdapter, mParamsAdapter, mParamsAdapter, mParamsAdapter),
+      mMidiMapping({owner, mMidi, mParams, mDescriptions, mFrontEndServices, owner, mData.mMidiChannelIndex}),
+      mSlotLoader(owner, mData), mMacroMappings(owner, mData.mSlots), mStandalone(owner, mData),
+      mMidiSettings({owner, mMidi, mParams, mDescriptions, mFrontEndServices, owner, mStandalone,
+                     mHardwareBrowsing, mMidiMapping, mData.mMidiChannelIndex}),
       mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings, mProcessing,
                         mHardwareBrowsing, mState, mData.mEngineSwaps, mParams, mStandalone}),
-      mUnits(owner, mData), mStandalone(owner, mData)
+      mUnits(owner, mData)
 {
 }
 

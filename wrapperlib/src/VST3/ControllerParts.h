@@ -97,21 +97,23 @@ protected:
     ControllerSampleExport mSampleExport;
     ControllerLifecycle mLifecycle;
     ControllerProcessing mProcessing;
-    ControllerMidiMapping mMidiMapping;
     ControllerState mState;
     ControllerParamCreation mParamCreation;
     ControllerEdits mEdits;
     ControllerParamsAdapter mParamsAdapter;
     ControllerParams mParams;
+    /// After the parameters, which it is given as a port.
+    ControllerMidiMapping mMidiMapping;
     ControllerSlots mSlotLoader;
     ControllerMappings mMacroMappings;
+    /// The link with the maker's standalone application and its remote console
+    /// (before the MIDI settings, which are given it as a port).
+    ControllerStandalone mStandalone;
     ControllerMidiSettings mMidiSettings;
     ControllerMessages mMessages;
     ControllerUnits mUnits;
     /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
     NKSHostNotifier mNksHostNotifier;
-    /// The link with the maker's standalone application and its remote console.
-    ControllerStandalone mStandalone;
 };
 
 } // namespace Quenmar::WrapperLib

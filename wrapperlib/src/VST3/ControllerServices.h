@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
 
@@ -16,11 +17,19 @@ inline constexpr int kFlStudioApplication = 15;
 /// managers.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerServices : private SharedControllerPart
+class ControllerServices : public IMidiServices, private SharedControllerPart
 {
 public:
     ControllerServices(BaseController& owner, ControllerSharedState& data);
     ~ControllerServices();
+
+    JuceQuenmarLib::PresetManager* GetMidiPresetManager() const override
+    {
+        return mData.mPresetManager.get();
+    }
+    OutputMidiManager* GetMidiOutputManager() const override { return mData.mOutputMidiManager.get(); }
+    OutputHWManager* GetMidiHardwareManager() const override { return mOutputHWManager.get(); }
+    void SetCurrentControllerName(const std::string& name) override { mCurrentControllerName = name; }
 
     void CreateFrontEndServices();
     void StartFrontEndServices();
@@ -52,7 +61,7 @@ public:
     void CreateOutputHWManager();
     /// The small keyboard keeps its last screen after the instance lets it go: it is told to show
     /// its own one again.
-    void SendDisplayReleaseText();
+    void SendDisplayReleaseText() override;
     /// The reaction to "MIDI Controller Lock": taken (above one half), the instance selects its
     /// controller again, locks the port and tells the keyboard it listens; given up, the port goes
     /// DelayedPortUnlock::kDelayMs later. The instance's own writes (program origin) are ignored.
@@ -63,7 +72,7 @@ public:
     void OnSoftConnectReceived(const ParamValue& value, int origin);
     /// Publishes the port lock: the browser shows it, and "MIDI Controller Lock" holds 1 for
     /// kLockedByThisInstance and 0 for the two other states.
-    void SetControllerLockState(int state);
+    void SetControllerLockState(int state) override;
 
     static constexpr int kLockFailed = 0;
     static constexpr int kNotLocked = 1;

@@ -118,6 +118,12 @@ void ControllerStandalone::SendControllerPortsToStandalone()
         mOwner.SendToStandalone(Link::kOpenMidiPort, TextBytes(output));
 }
 
+void ControllerStandalone::OpenControllerPortsInStandalone()
+{
+    if (mOwner.HasStandaloneListener())
+        SendControllerPortsToStandalone();
+}
+
 void ControllerStandalone::OnGlobalInputChannelChanged(ParamId id, const ParamValue& value)
 {
     static const std::optional<size_t> index =

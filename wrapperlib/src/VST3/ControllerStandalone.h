@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class RemoteController;
 /// Threads: the application's notifications come on its thread and take the
 /// message thread's lock where they touch what the GUI touches; the console is
 /// read from any thread (see GetRemoteConsole).
-class ControllerStandalone : private SharedControllerPart
+class ControllerStandalone : public IMidiStandalone, private SharedControllerPart
 {
 public:
     ControllerStandalone(BaseController& owner, ControllerSharedState& data);
@@ -32,6 +33,7 @@ public:
     void OnNotification(int32_t type, const void* data, int32_t size);
     /// Tells the standalone application the current controller's input and output ports (kind 1).
     void SendControllerPortsToStandalone();
+    void OpenControllerPortsInStandalone() override;
     /// "GlobalInputMidiChannel" changed: its channel index goes to the application (kind 14).
     void OnGlobalInputChannelChanged(ParamId id, const ParamValue& value);
     /// A key of the keyboard parameters went down or up: the NKS host lights it, and a key the
