@@ -70,6 +70,26 @@ TEST_F(SearchSuggestionsWindowTest, ASettledTextSuggestsTheNamesThatContainItWit
     EXPECT_FALSE(Dialog().IsShown()) << "an empty text closes the suggestions";
 }
 
+// The pointer over a chip draws it in the panel's hover colour; leaving it
+// draws the chip's own background again.
+TEST_F(SearchSuggestionsWindowTest, AChipUnderThePointerIsDrawnInTheHoverColour)
+{
+    Type("a");
+    ASSERT_TRUE(Dialog().IsShown());
+    ASSERT_GE(Dialog().GetChips().size(), 2u);
+    SearchResultComponent& chip = *Dialog().GetChips()[1];
+    // Above the centred text, clear of the rounded corners.
+    const auto drawn = [&chip]
+    { return chip.createComponentSnapshot(chip.getLocalBounds()).getPixelAt(chip.getWidth() / 2, 2); };
+    EXPECT_EQ(drawn(), juce::Colour(0xFF3A3A44u)) << "its own background before";
+    SendMouse(mWindow->getLocalPoint(&chip, chip.getLocalBounds().getCentre()).toFloat(), {});
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(drawn(), juce::Colour(0xFFC07020u)) << "the hover colour under the pointer";
+    ParkPointer();
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(drawn(), juce::Colour(0xFF3A3A44u)) << "its own background again";
+}
+
 // The editor's zoom: the panel, its zones and its chips take the GUI's scale,
 // and every chip lies inside the panel.
 TEST_F(SearchSuggestionsWindowTest, ARowChosenInTheListClosesTheSuggestions)

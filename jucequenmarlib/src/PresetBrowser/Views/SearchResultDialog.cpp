@@ -111,7 +111,8 @@ void SearchResultComponent::SetColours(juce::Colour background, juce::Colour tex
 void SearchResultComponent::paint(juce::Graphics& g)
 {
     const float scale = GetComponentScale();
-    g.setColour(mBackground);
+    const bool hovered = !mHover.isTransparent() && isMouseOver(true);
+    g.setColour(hovered ? mHover : mBackground);
     g.fillRoundedRectangle(getLocalBounds().toFloat(), kCornerSize * scale);
     g.setColour(mText);
     g.setFont(juce::Font(std::min(kFontSize * scale, static_cast<float>(getHeight()) * 0.6f)));
@@ -123,6 +124,20 @@ void SearchResultComponent::mouseDown(const juce::MouseEvent& event)
 {
     (void)event;
     mPanel.ApplySuggestion(mIndex);
+}
+
+void SearchResultComponent::mouseEnter(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseEnter(event);
+    if (!mHover.isTransparent())
+        repaint();
+}
+
+void SearchResultComponent::mouseExit(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseExit(event);
+    if (!mHover.isTransparent())
+        repaint();
 }
 
 bool SearchResultComponent::keyPressed(const juce::KeyPress& key)
@@ -267,6 +282,7 @@ bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
         return false;
     chip->setBounds(start, 0, juce::roundToInt(scale * minimumWidth),
                     std::min(row->getHeight(), juce::roundToInt(scale * kChipHeight)));
+    chip->SetHoverColour(mHoverBackground);
     chip->SetAccessibilityTexts(
         ChipAccessibilityTitle(RowOf(chip->GetFilter().mCategory), chip->GetFilter().mName), "", "", false);
     row->addAndMakeVisible(chip.get(), 0);

@@ -41,9 +41,13 @@ public:
     void SetColours(juce::Colour background, juce::Colour text);
     juce::Colour GetTextColour() const { return mText; }
     juce::Colour GetBackgroundColour() const { return mBackground; }
+    /// Drawn as the background while the pointer is over the chip; transparent: none.
+    void SetHoverColour(juce::Colour hover) { mHover = hover; }
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
@@ -53,6 +57,7 @@ private:
     SearchResultDialog& mPanel;
     juce::Colour mBackground;
     juce::Colour mText;
+    juce::Colour mHover;
 };
 
 /// The panel of search suggestions under the browser's search bar (tag
