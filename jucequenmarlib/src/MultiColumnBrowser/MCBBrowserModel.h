@@ -96,6 +96,7 @@ public:
 
     void SetTreeRules(TreeRules rules) { mRules = std::move(rules); }
     void SetLegacyActivated(bool on) { mLegacyActivated = on; }
+    bool IsLegacyActivated() const { return mLegacyActivated; }
     /// The concrete tree, then the dummy item, merging, reordering,
     /// unlisted content, regrouping, the node filter and OnTreeBuilt. A
     /// concrete browser that builds nothing keeps the tree it had.

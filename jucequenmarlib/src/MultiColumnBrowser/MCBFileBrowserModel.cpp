@@ -125,8 +125,10 @@ void MCBFileBrowserModel::OnSelectedPathChanged(const std::string& path)
     {
         if (mSelectionNotFound)
         {
-            const std::string stem =
-                mSelection.mPathBound ? fs::u8path(path).stem().u8string() : std::string();
+            // The legacy content names nothing of a file it does not list.
+            const std::string stem = mSelection.mPathBound && !IsLegacyActivated()
+                                         ? fs::u8path(path).stem().u8string()
+                                         : std::string();
             mSignals.EmitSignal(kItemPathChanged, "");
             mSignals.EmitSignal(kItemNameChanged, stem);
             mSignals.EmitSignal(kParentItemNameChanged, "");

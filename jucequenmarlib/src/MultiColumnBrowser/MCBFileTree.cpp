@@ -224,12 +224,16 @@ fs::path CreateUserSaveFolder(const MCBFileTreeConfig& config)
         return {};
     const fs::path folder = SubFolderPath(config, 1) / kUserFolder;
     std::error_code error;
-    if (!fs::create_directories(folder, error) && error)
+    const bool made = fs::create_directories(folder, error);
+    if (error)
     {
         MCBLog::Log("filesystem", LogLevel::Error, "Could not create folder. Path is : ", folder, " (",
                     error.message(), "): saving is off", __func__, __LINE__);
         return {};
     }
+    if (!made)
+        MCBLog::Log("init", LogLevel::Debug, "Could not create folder. Path is : ", folder, __func__,
+                    __LINE__);
     return folder;
 }
 

@@ -170,6 +170,12 @@ TEST_F(MCBFileBrowserModelTest, ABoundPathReselectsAndTellsWhatWasFound)
     EXPECT_EQ(mOutput.mLast["ItemNameChanged"], "Lost Kick");
     EXPECT_EQ(mOutput.mLast["ItemPathChanged"], "");
     EXPECT_EQ(mOutput.mLast["ParentItemNameChanged"], "");
+
+    // With the legacy content on, that stem is not named either.
+    model->SetLegacyActivated(true);
+    model->OnSelectedPathChanged("/somewhere/Lost Snare.wav");
+    EXPECT_TRUE(model->IsSelectionNotFound());
+    EXPECT_EQ(mOutput.mLast["ItemNameChanged"], "");
 }
 
 TEST_F(MCBFileBrowserModelTest, RemovalIsOfferedByOriginAndFolder)

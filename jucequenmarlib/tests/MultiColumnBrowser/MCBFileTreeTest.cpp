@@ -441,6 +441,12 @@ TEST(MCBFileTreeUserRoot, TheUserEntryAndTheSaveFolderLiveInTheUsersFolder)
     fs::permissions(folder.Path() / "install", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(save, folder.Path() / "user/Sounds/User/User");
     EXPECT_TRUE(fs::is_directory(save));
+    {
+        // Made already: a debug line says so, and saving goes there.
+        LogCapture existing;
+        EXPECT_EQ(MCBFileTree::CreateUserSaveFolder(config), save);
+        EXPECT_TRUE(existing.Has("Could not create folder. Path is : "));
+    }
     auto root = MCBFileTree::Build(config);
     ASSERT_NE(root, nullptr);
     MCBFileTree::SortTree(*root);
