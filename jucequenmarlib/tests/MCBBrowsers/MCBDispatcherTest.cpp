@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MCBBrowserTestSupport.h"
+#include "DeclarativeCore/BuilderConstants.h"
 #include "widgets/mcb/MCBDispatcher.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -86,6 +87,29 @@ TEST_F(MCBDispatcherTest, ABoundPathOrAClickSwitchesTheActiveBrowser)
     // Closing the active browser hides the dispatcher.
     keys.Hide();
     EXPECT_FALSE(dispatcher.isVisible());
+}
+
+// A click on the GUI's background gives the keys to the browser shown; the
+// hidden one hears it too and leaves the dispatcher as it is.
+TEST_F(MCBDispatcherTest, AClickOnTheBackgroundGivesTheKeysToTheShownBrowser)
+{
+    mRegistry.GetComponents()[std::string(DeclarativeUI::kRootComponentName)] = mRoot.get();
+    MCBDispatcher& dispatcher = Make();
+    // The editor finishes every component of the GUI, the browsers inside the dispatcher too.
+    for (IMCBBrowser* browser : dispatcher.GetBrowsers())
+        browser->InitAfterAllGUILoaded();
+    IMCBBrowser& keys = *dispatcher.GetBrowsers()[1];
+    ASSERT_EQ(dispatcher.GetActiveBrowser(), &keys);
+    juce::Component::unfocusAllComponents();
+    ASSERT_FALSE(keys.hasKeyboardFocus(true));
+    mHeard.clear();
+
+    const juce::MouseEvent event = At(*mRoot, kWindowWidth - 5.0f, kWindowHeight - 5.0f);
+    mRoot->mouseDown(event);
+    mRoot->mouseUp(event);
+    EXPECT_TRUE(keys.hasKeyboardFocus(true));
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &keys);
+    EXPECT_TRUE(mHeard.empty()) << "no other browser became active";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/Layout/Easing.h"
 #include "Utils/XMLUtils.h"
@@ -722,6 +723,11 @@ void IMCBBrowser::InitAfterAllGUILoaded()
     const auto found = mShared->GetComponents().find(kMessagePopupName);
     if (found != mShared->GetComponents().end())
         mMessagePopup = dynamic_cast<IMessagePopup*>(found->second);
+    // A click on the GUI's background gives the keys back to the browser shown.
+    if (auto* root = dynamic_cast<SmartComponent*>(
+            mShared->FindComponent(std::string(DeclarativeUI::kRootComponentName)));
+        root != nullptr && root != this)
+        root->AddListener(this);
 }
 
 void IMCBBrowser::Show()
@@ -754,7 +760,11 @@ void IMCBBrowser::mouseEnter(const juce::MouseEvent& /*event*/)
 
 void IMCBBrowser::onSmartComponentClicked(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
 {
-    if (isShowing() && getWantsKeyboardFocus())
+    // Every browser hears the background's clicks: a hidden one would take the
+    // dispatcher's place from the one shown.
+    if (!isShowing())
+        return;
+    if (getWantsKeyboardFocus())
         grabKeyboardFocus();
     if (mListener != nullptr)
         mListener->OnBrowserActivated(*this);
