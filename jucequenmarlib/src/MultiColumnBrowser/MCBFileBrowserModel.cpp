@@ -1,5 +1,10 @@
 #include "MultiColumnBrowser/MCBFileBrowserModel.h"
 
+#include "MultiColumnBrowser/MCBLog.h"
+#include "log/LogLevel.h"
+
+#include <exception>
+
 namespace fs = std::filesystem;
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
@@ -182,9 +187,16 @@ bool MCBFileBrowserModel::Save(const std::string& path, const MCBFileSaving::Wri
         mSelection.mName = fs::u8path(path).stem().u8string();
     if (!MCBFileSaving::Write(path, writer))
         return false;
-    BuildDataTree();
-    MCBTreeNode* node = FindInitialNode();
-    SelectInitialNode(node);
+    try
+    {
+        BuildDataTree();
+    }
+    catch (const std::exception& error)
+    {
+        // The file is saved; the browser keeps what it had built.
+        MCBLog::Log("filesystem", LogLevel::Error, "Folder ", error.what(), __func__, __LINE__);
+    }
+    SelectInitialNode(FindInitialNode());
     ShowSelectedPath();
     return true;
 }

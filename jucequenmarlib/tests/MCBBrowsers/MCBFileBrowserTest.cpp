@@ -196,7 +196,7 @@ TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
     Picture("mcb-file-browser-separators.png");
 }
 
-TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndNeverReplacesAFileUnasked)
+TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndLeavesTheBoundPathAlone)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false")");
     Click(*browser.GetLists()[0], 1);
@@ -216,15 +216,41 @@ TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndNeverReplacesAFileUnasked)
                 writes.push_back(path);
                 std::ofstream(path) << "written";
             });
+    mHeard.clear();
     EXPECT_TRUE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
     EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Leads/New.wav")));
     EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("New", "Saw"));
-    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Leads/New.wav"));
+    // The bound path is the selection: whoever wrote the file decides whether it changes.
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+    ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
+    EXPECT_EQ(browser.GetModel().GetSelectedNode()->GetDisplayName(), "Saw");
+    EXPECT_TRUE(mHeard.empty()) << "nothing new was chosen";
 
-    // "Save" over an existing file waits for a confirmation that, without a pop-up, never comes.
+    // "Save" writes over the selected file.
     writes.clear();
     EXPECT_TRUE(browser.SaveSelected());
-    EXPECT_TRUE(writes.empty());
+    EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Leads/Saw.wav")));
+}
+
+// Bound by its name alone, a file saved under a new name is found again by
+// that name, and the name is told to the GUI.
+TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
+{
+    MCBFileBrowser& browser =
+        BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item-name="FileName" )"
+                         R"(close-on-click="false" create-user-directory="1")");
+    ASSERT_FALSE(browser.GetSaveFolder().empty());
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+    boost::any_cast<NameSignal*>(entry.mValue)
+        ->connect([](const std::string& path) { std::ofstream(fs::u8path(path)) << "written"; });
+    mHeard.clear();
+    EXPECT_TRUE(browser.OnSaveAsValidated("Kick 01"));
+    EXPECT_TRUE(fs::exists(browser.GetSaveFolder() / "Kick 01.wav"));
+    EXPECT_EQ(Param(kNameParam), "Kick 01");
+    ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
+    EXPECT_EQ(browser.GetModel().GetSelectedNode()->GetDisplayName(), "Kick 01");
+    EXPECT_THAT(mHeard, ElementsAre("ItemNameChanged=Kick 01"));
 }
 
 TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefused)

@@ -259,7 +259,7 @@ TEST_F(MCBFileBrowserModelTest, SavingSelectsWhatWasWrittenAndNothingElse)
     ASSERT_NE(model->GetSelectedNode(), nullptr);
     EXPECT_EQ(model->GetSelectedNode()->GetDisplayName(), "Kick 02");
     EXPECT_EQ(*model->SaveSelectedTarget(), fs::path(target).generic_string());
-    // "Save" on the selection replaces an existing file: the user confirms first.
+    // Save As asks before it replaces the file now there.
     EXPECT_TRUE(MCBFileSaving::NeedsConfirmation(*model->SaveSelectedTarget()));
 }
 

@@ -162,7 +162,7 @@ std::string IMCBBrowser::ParamText(int paramId) const
     return text.substr(0, text.find('\0'));
 }
 
-void IMCBBrowser::WriteText(int paramId, const std::string& text)
+void IMCBBrowser::WriteText(int paramId, const std::string& text, bool notify)
 {
     if (paramId == kNoParam)
         return;
@@ -172,7 +172,7 @@ void IMCBBrowser::WriteText(int paramId, const std::string& text)
     if (size > 0 && static_cast<std::size_t>(size) > bytes.size())
         bytes.resize(static_cast<std::size_t>(size), 0);
     mWritingParams = true;
-    SetParamDataValue(paramId, bytes, true);
+    SetParamDataValue(paramId, bytes, notify);
     mWritingParams = false;
 }
 

@@ -162,8 +162,10 @@ protected:
     int ParamId(std::size_t role) const;
     /// The parameter's value as text (up to its first zero byte).
     std::string ParamText(int paramId) const;
-    /// Writes the text to a data parameter (padded to its size) with notification.
-    void WriteText(int paramId, const std::string& text);
+    /// Writes the text to a data parameter (padded to its size), with notification unless told not to.
+    void WriteText(int paramId, const std::string& text, bool notify = true);
+    /// Emits the text signal (when a connection made it) without telling the listener.
+    void EmitOwnSignal(const std::string& name, const std::string& text) const { mSignals.Emit(name, text); }
     IMessagePopup* GetMessagePopup() const { return mMessagePopup; }
     /// Asks with the title and question; Ok removes the node (DeleteNode) and,
     /// with refreshAfter, rebuilds the tree from disk.

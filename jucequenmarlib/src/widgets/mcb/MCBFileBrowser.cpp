@@ -175,14 +175,12 @@ bool MCBFileBrowser::WriteFile(const std::string& path)
         std::error_code error;
         return fs::is_regular_file(fs::u8path(target), error);
     };
-    // The saved file is the one chosen after the rebuild.
-    FileModel::Selection selection = BoundSelection();
-    selection.mPathBound = true;
-    selection.mPath = path;
-    GetFileModel().SetSelection(std::move(selection));
+    // Chosen by its name alone, the saved file is found again by the name it is given here.
+    // A bound path stays as it is: the selection follows it.
+    if (ParamId(kSelectedItem) == kNoParam && ParamId(kSelectedItemName) != kNoParam)
+        WriteText(ParamId(kSelectedItemName), fs::u8path(path).stem().u8string(), false);
+    GetFileModel().SetSelection(BoundSelection());
     const bool saved = GetFileModel().Save(path, writer);
-    if (saved && GetModel().GetSelectedNode() != nullptr)
-        GetModel().SelectNode(GetModel().GetSelectedNode(), false);
     SyncLists();
     return saved;
 }
@@ -190,14 +188,7 @@ bool MCBFileBrowser::WriteFile(const std::string& path)
 bool MCBFileBrowser::SaveSelected()
 {
     const std::optional<std::string> target = GetFileModel().SaveSelectedTarget();
-    if (!target)
-        return false;
-    if (MCBFileSaving::NeedsConfirmation(*target))
-    {
-        ConfirmThenSave(*target, fs::u8path(*target).stem().u8string());
-        return true;
-    }
-    return WriteFile(*target);
+    return target && WriteFile(*target);
 }
 
 void MCBFileBrowser::SaveAs()
@@ -236,8 +227,8 @@ bool MCBFileBrowser::OnSaveAsValidated(const std::string& typed)
         return false;
     if (MCBFileSaving::NeedsConfirmation(*target))
         ConfirmThenSave(*target, typed);
-    else
-        WriteFile(*target);
+    else if (WriteFile(*target))
+        EmitOwnSignal(Model::kItemNameChanged, typed);
     return true;
 }
 

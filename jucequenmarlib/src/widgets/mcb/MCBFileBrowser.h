@@ -48,13 +48,14 @@ public:
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
 
-    /// Saves over the selected file once the user confirms; false when nothing is selected.
+    /// Saves over the selected file; false when nothing is selected or nothing was written.
     bool SaveSelected();
     /// Asks for a name and saves it into the user's save folder.
     void SaveAs();
     /// The typed name of Save As: false keeps the prompt open.
     bool OnSaveAsValidated(const std::string& typed);
-    /// Hands the path to the "SaveFile" listeners; true when the file was written.
+    /// Hands the path to the "SaveFile" listeners and rebuilds the tree; true when the file
+    /// was written. Bound by its name alone, the selection takes the file's name first.
     bool WriteFile(const std::string& path);
     void AddUserFolder(const std::string& path);
     void RemoveUserFolder(const std::string& path);
