@@ -73,6 +73,29 @@ inline juce::MouseEvent At(juce::Component& target, float x, float y)
     return DeclarativeUI::MakeMouseEvent(spec);
 }
 
+/// The GUI's shared pop-ups a browser asks with: the message pop-up and,
+/// with `withPrompt`, the text prompt.
+inline std::string Popups(bool withPrompt = true)
+{
+    std::string popups;
+    for (const auto& [tag, name] : {std::pair<std::string, std::string>{"message-popup", "MessagePopup"},
+                                    {"text-input-popup", "TextInputPopup"}})
+    {
+        if (name == "TextInputPopup" && !withPrompt)
+            continue;
+        popups += "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"0\" w=\"300\" h=\"160\">";
+        popups += "<smartcomponent title=\"" + name + " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\"/>";
+        popups += "<smartcomponent title=\"" + name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\"/>";
+        for (const char* button : {" Buttons 1", " Buttons 2"})
+            popups += "<button title=\"" + name + button + "\" x=\"20\" y=\"120\" w=\"80\" h=\"26\"/>";
+        if (name == "TextInputPopup")
+            popups +=
+                R"(<textbox title="TextInputPopup Text Entry" x="10" y="70" w="280" h="30" editable="1"/>)";
+        popups += "</" + tag + ">";
+    }
+    return popups;
+}
+
 class MCBBrowserFixture : public DeclarativeUI::Testing::NodeBuilderTest
 {
 protected:
@@ -109,12 +132,12 @@ protected:
     std::string PathOf(const std::string& relative) const { return (mFolder / relative).generic_string(); }
 
     /// Builds the widget into the window and finishes the build as the editor would.
-    /// `before`: components built ahead of it, such as the pop-ups it asks with.
+    /// `before`: components built ahead of it; the GUI's pop-ups (`mPopups`) come first.
     DeclarativeUI::SmartComponent& Build(const std::string& tag, const std::string& attributes,
                                          const std::string& children, const std::string& before = {})
     {
         const std::string text = "<" + tag + " " + attributes + ">" + children + "</" + tag + ">";
-        BuildComponents("<root>" + before + text + "</root>");
+        BuildComponents("<root>" + mPopups + before + text + "</root>");
         DeclarativeUI::SmartComponent* built = nullptr;
         for (juce::Component* child : mRoot->getChildren())
             built = dynamic_cast<DeclarativeUI::SmartComponent*>(child);
@@ -198,6 +221,7 @@ protected:
     static constexpr int kWindowHeight = 220;
 
     fs::path mFolder;
+    std::string mPopups = Popups();
     ParamModel mModel;
     std::vector<std::string> mHeard;
 };

@@ -279,32 +279,13 @@ TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefus
 }
 
 /// The two pop-ups the file browser asks with: a message and a name prompt.
-std::string AskingPopups()
-{
-    std::string popups;
-    for (const auto& [tag, name] : {std::pair<std::string, std::string>{"message-popup", "MessagePopup"},
-                                    {"text-input-popup", "TextInputPopup"}})
-    {
-        popups += "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"0\" w=\"300\" h=\"160\">";
-        popups += "<smartcomponent title=\"" + name + " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\"/>";
-        popups += "<smartcomponent title=\"" + name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\"/>";
-        for (const char* button : {" Buttons 1", " Buttons 2"})
-            popups += "<button title=\"" + name + button + "\" x=\"20\" y=\"120\" w=\"80\" h=\"26\"/>";
-        if (name == "TextInputPopup")
-            popups +=
-                R"(<textbox title="TextInputPopup Text Entry" x="10" y="70" w="280" h="30" editable="1"/>)";
-        popups += "</" + tag + ">";
-    }
-    return popups;
-}
-
 TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
 {
     Touch("Elsewhere/Found/Far.wav");
     MCBFileBrowser& browser = BuildFileBrowser(
         R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" close-on-click="false" uses-factory-user-path="1" create-user-directory="1" )"
         R"(user-folders-file="mcb-question-test-folders.json")",
-        {}, AskingPopups());
+        {});
     auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
     auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
     const auto shown = [](const IMessagePopup& popup)
@@ -357,6 +338,37 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     EXPECT_FALSE(message.isVisible());
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "User"));
     EXPECT_TRUE(fs::exists(PathOf("Elsewhere/Found/Far.wav")));
+}
+
+// The finished GUI must hold the pop-ups the browser asks with, of their classes.
+TEST_F(MCBFileBrowserTest, AFinishedGuiWithoutItsPopUpsIsRefused)
+{
+    const struct
+    {
+        std::string mPopups;
+        const char* mMessage;
+    } cases[] = {
+        {"", "Mandatory component MessagePopup not found."},
+        {Popups(false), "Mandatory component TextInputPopup not found."},
+        {Popups(false) + R"(<smartcomponent title="TextInputPopup" x="0" y="0" w="10" h="10"/>)",
+         "Mandatory component TextInputPopup has wrong type."},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mMessage);
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.GetComponents().clear();
+        mPopups = each.mPopups;
+        try
+        {
+            Make();
+            ADD_FAILURE() << "built";
+        }
+        catch (const CException& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(each.mMessage), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)

@@ -31,6 +31,12 @@ using ::testing::ElementsAre;
 using NameSignal = boost::signals2::signal<void(const std::string&)>;
 
 constexpr const char* kDescription = R"(<root>
+  <message-popup title="MessagePopup" x="0" y="0" w="300" h="160">
+    <smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>
+    <smartcomponent title="MessagePopup Message" x="10" y="34" w="280" h="30"/>
+    <button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26"/>
+    <button title="MessagePopup Buttons 2" x="120" y="120" w="80" h="26"/>
+  </message-popup>
   <MCBToolbarPresetBrowser title="presets" x="0" y="0" w="480" h="200" zoomable-component="zoom"
       list-container="lists" list-template="listTemplate" item-template="row" animation-duration-ms="0"
       close-on-click="false">
@@ -62,7 +68,10 @@ protected:
         mText.assign(kDescription, kDescription + std::char_traits<char>::length(kDescription) + 1);
         mDocument.parse<0>(mText.data());
         mBuilder.BuildComponentsNode(*mDocument.first_node(), *mRoot, 0);
-        auto* browser = dynamic_cast<MCBToolbarPresetBrowser*>(mRoot->getChildComponent(0));
+        MCBToolbarPresetBrowser* browser = nullptr;
+        for (juce::Component* child : mRoot->getChildren())
+            if (auto* found = dynamic_cast<MCBToolbarPresetBrowser*>(child))
+                browser = found;
         if (browser == nullptr)
             throw std::runtime_error("no toolbar browser");
         mRoot->setOpaque(true);

@@ -720,9 +720,7 @@ void IMCBBrowser::InitAfterAllGUILoaded()
     SmartComponent::InitAfterAllGUILoaded();
     if (mShared == nullptr)
         return;
-    const auto found = mShared->GetComponents().find(kMessagePopupName);
-    if (found != mShared->GetComponents().end())
-        mMessagePopup = dynamic_cast<IMessagePopup*>(found->second);
+    mMessagePopup = mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "", "");
     // A click on the GUI's background gives the keys back to the browser shown.
     if (auto* root = dynamic_cast<SmartComponent*>(
             mShared->FindComponent(std::string(DeclarativeUI::kRootComponentName)));

@@ -157,9 +157,7 @@ void MCBFileBrowser::InitAfterAllGUILoaded()
     IMCBBrowser::InitAfterAllGUILoaded();
     if (GetShared() == nullptr)
         return;
-    const auto found = GetShared()->GetComponents().find(kTextInputName);
-    if (found != GetShared()->GetComponents().end())
-        mTextInput = dynamic_cast<ITextInputPopup*>(found->second);
+    mTextInput = GetShared()->GetRequiredComponentAs<ITextInputPopup>(kTextInputName, "", "");
 }
 
 // ---- Saving -------------------------------------------------------------------------------------
