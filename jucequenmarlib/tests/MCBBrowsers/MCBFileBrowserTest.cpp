@@ -161,6 +161,42 @@ TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
     Picture("mcb-file-browser-many.png");
 }
 
+// The arrows keep a few rows beyond the pre-selection in view in the
+// direction of travel, and only scroll once the pre-selection nears the edge.
+TEST_F(MCBFileBrowserTest, TheArrowsKeepRowsAheadOfThePreSelectionInView)
+{
+    for (int i = 0; i < 40; ++i)
+        Touch("Sounds/Factory/Many/Take " + std::to_string(100 + i) + ".wav");
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 2);
+    const auto key = [&browser](int code) { return browser.keyPressed(juce::KeyPress(code)); };
+    ASSERT_TRUE(key(juce::KeyPress::rightKey));
+    MCBBrowserListContainer& list = *browser.GetLists()[1];
+    ASSERT_EQ(list.GetRowCount(), 40);
+    // 200 high, rows of 20: ten rows in view; a step down keeps three more below.
+    const struct
+    {
+        int mKey;
+        int mTimes;
+        long mRow;
+        int mViewY;
+    } steps[] = {
+        {juce::KeyPress::downKey, 7, 7, 0},
+        {juce::KeyPress::downKey, 1, 8, 20},
+        {juce::KeyPress::downKey, 5, 13, 120},
+        // Back up: two rows above stay in view.
+        {juce::KeyPress::upKey, 4, 9, 120},
+        {juce::KeyPress::upKey, 3, 6, 80},
+    };
+    for (const auto& step : steps)
+    {
+        for (int i = 0; i < step.mTimes; ++i)
+            ASSERT_TRUE(key(step.mKey));
+        EXPECT_EQ(list.GetPreSelectedRow(), step.mRow);
+        EXPECT_EQ(list.GetViewport().getViewPositionY(), step.mViewY) << "at row " << step.mRow;
+    }
+}
+
 TEST_F(MCBFileBrowserTest, RowsShowTheBrowsersIconTextsForFoldersAndFiles)
 {
     MCBFileBrowser& browser =

@@ -243,7 +243,7 @@ void IMCBBrowser::OnItemClicked(std::size_t listIndex, long row)
     if (mListener != nullptr)
         mListener->OnBrowserActivated(*this);
     mModel->OnItemClicked(listIndex, row);
-    SyncLists();
+    SyncLists(RowScroll::Reveal);
 }
 
 void IMCBBrowser::OnItemDoubleClicked(bool close)
@@ -607,19 +607,24 @@ const IMCBBrowser::TreeNode* IMCBBrowser::ShownFolder(std::size_t column) const
     return first != nullptr ? first->GetParent() : nullptr;
 }
 
-void IMCBBrowser::KeepPreSelectedInView(MCBBrowserListContainer& list, long row) const
+void IMCBBrowser::KeepPreSelectedInView(MCBBrowserListContainer& list) const
 {
-    const int pitch = list.GetRowHeight() + list.GetSeparatorHeight();
-    if (row < 0 || pitch <= 0)
+    const long row = list.GetPreSelectedRow();
+    if (row < 0)
         return;
-    const int top = static_cast<int>(row / std::max(1, list.GetItemsPerLine())) * pitch;
-    QuenmarViewport& viewport = list.GetViewport();
-    const int viewTop = viewport.getViewPositionY();
-    const int viewHeight = viewport.getViewHeight();
-    if (top >= viewTop && top + pitch <= viewTop + viewHeight)
-        return;
-    viewport.setViewPosition(0, std::max(0, top - viewHeight / 2));
-    list.EnsureRows(static_cast<long>(viewport.getViewPositionY() / pitch) * list.GetItemsPerLine());
+    // Rows are made only around the view: the row is made before the list scrolls to it.
+    list.EnsureRows(row);
+    if (mRowScroll != RowScroll::Reveal)
+        return list.ScrollToPreSelected(mRowScroll == RowScroll::Centre, mRowScroll == RowScroll::Up);
+    if (const IMCBBrowserItem* made = list.GetRow(row))
+        list.AutoScrollAt(0, made->getY(), 0, list.GetContent().getHeight());
+}
+
+void IMCBBrowser::SyncLists(RowScroll scroll)
+{
+    mRowScroll = scroll;
+    SyncLists();
+    mRowScroll = RowScroll::Centre;
 }
 
 void IMCBBrowser::SyncLists()
@@ -655,8 +660,8 @@ void IMCBBrowser::SyncLists()
             list.SelectRow(column.mSelectedRow, false);
         if (list.GetPreSelectedRow() != column.mPreSelectedRow)
         {
-            KeepPreSelectedInView(list, column.mPreSelectedRow);
             list.PreSelectRow(column.mPreSelectedRow);
+            KeepPreSelectedInView(list);
         }
         list.RefreshRows();
     }
@@ -699,7 +704,7 @@ void IMCBBrowser::SelectRandom()
 bool IMCBBrowser::Navigate(long step, bool preSelect, bool wrap, bool leafOnly)
 {
     const bool moved = mModel->Navigate(step, preSelect, wrap, leafOnly);
-    SyncLists();
+    SyncLists(step < 0 ? RowScroll::Up : RowScroll::Down);
     return moved;
 }
 
@@ -709,7 +714,7 @@ bool IMCBBrowser::GoBack()
     if (active == nullptr || active->GetParent() == nullptr)
         return false;
     const bool moved = mModel->GoBack(mModel->GetOptions().mPreSelection);
-    SyncLists();
+    SyncLists(RowScroll::Reveal);
     return moved;
 }
 
@@ -772,16 +777,25 @@ bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
 {
     if (mModel == nullptr)
         return false;
-    const std::pair<int, Model::Key> keys[] = {
-        {juce::KeyPress::returnKey, Model::Key::Return}, {juce::KeyPress::escapeKey, Model::Key::Escape},
-        {juce::KeyPress::leftKey, Model::Key::Left},     {juce::KeyPress::upKey, Model::Key::Up},
-        {juce::KeyPress::rightKey, Model::Key::Right},   {juce::KeyPress::downKey, Model::Key::Down},
+    struct KeyAction
+    {
+        int mCode;
+        Model::Key mKey;
+        RowScroll mScroll;
     };
-    for (const auto& [code, modelKey] : keys)
-        if (key.getKeyCode() == code)
+    const KeyAction keys[] = {
+        {juce::KeyPress::returnKey, Model::Key::Return, RowScroll::Centre},
+        {juce::KeyPress::escapeKey, Model::Key::Escape, RowScroll::Centre},
+        {juce::KeyPress::leftKey, Model::Key::Left, RowScroll::Reveal},
+        {juce::KeyPress::upKey, Model::Key::Up, RowScroll::Up},
+        {juce::KeyPress::rightKey, Model::Key::Right, RowScroll::Centre},
+        {juce::KeyPress::downKey, Model::Key::Down, RowScroll::Down},
+    };
+    for (const KeyAction& each : keys)
+        if (key.getKeyCode() == each.mCode)
         {
-            const bool handled = mModel->KeyPressed(modelKey);
-            SyncLists();
+            const bool handled = mModel->KeyPressed(each.mKey);
+            SyncLists(each.mScroll);
             return handled;
         }
     return false;

@@ -191,7 +191,17 @@ private:
     void AssignSeparators();
     std::unique_ptr<IMCBBrowserItem> CopyItemTemplate(const IMCBBrowserItem& source) const;
     const TreeNode* ShownFolder(std::size_t column) const;
-    void KeepPreSelectedInView(MCBBrowserListContainer& list, long row) const;
+    /// How a list brings its pre-selected row into view after an action.
+    enum class RowScroll
+    {
+        Centre, ///< a path laid out again, a step into a folder
+        Up,     ///< a step up the column
+        Down,   ///< a step down the column
+        Reveal  ///< a row chosen where it is (a click, a step back)
+    };
+    void KeepPreSelectedInView(MCBBrowserListContainer& list) const;
+    /// The lists follow the model, scrolling their pre-selected rows as given.
+    void SyncLists(RowScroll scroll);
     void SetViewX(int x);
     void PlaceBeside(MCBBrowserListContainer& list, std::size_t index);
 
@@ -211,6 +221,7 @@ private:
     ZoomableComponent* mZoomable = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
     Listener* mListener = nullptr;
+    RowScroll mRowScroll = RowScroll::Centre;
     bool mWritingParams = false;
     bool mAnimating = false;
     int mAnimationStart = 0;
