@@ -1,10 +1,11 @@
 // The older stand-alone meter: its fall back to zero and its peak's hold and
 // fall tick by tick, its reading through the parameter's own mapping, and
-// its drawn bar with the edge at the moving end.
+// its drawn bar with the edge at the moving end, and its strips of frames.
 
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "widgets/meters/VuMeter.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -102,6 +103,35 @@ TEST_F(StandAloneVuMeterTest, TheDrawnBarHasItsEdgeAtTheMovingEnd)
     EXPECT_EQ(image.getPixelAt(10, 52), juce::Colour(0xFFFFFFFFu)) << "the edge at the top of the bar";
     EXPECT_EQ(image.getPixelAt(10, 80), juce::Colour(0xFF2080FFu));
     EXPECT_NE(image.getPixelAt(10, 20), juce::Colour(0xFF2080FFu));
+}
+
+TEST_F(StandAloneVuMeterTest, StripsOfNumberedFramesOnlyDrawTheLevelsFrameAndThePeaksSegment)
+{
+    // No "bare.png" nor "pk.png": each strip exists only as its numbered frames.
+    const juce::Colour levelColour(0xFF2040A0u);
+    const juce::Colour peakColour(0xFFFF0000u);
+    for (int frame = 1; frame <= 4; ++frame)
+        WriteBytes(mResources / ("bare" + std::to_string(frame) + ".png"), PngBytes(20, 100, levelColour));
+    for (int frame = 1; frame <= 3; ++frame)
+        WriteBytes(mResources / ("pk" + std::to_string(frame) + ".png"), PngBytes(20, 20, peakColour));
+    VuMeter& meter = Meter(R"(fg-image="bare.png" image-nb="4" peak-image="pk.png" peak-image-overlap="2" )"
+                           R"(show-peak="1" go-back-to-zero="0" use-param-mapping="1")");
+    const auto& segments = meter.GetPeakSegments();
+    ASSERT_EQ(segments.size(), 3u);
+    for (const auto& segment : segments)
+    {
+        EXPECT_TRUE(segment.image.isValid());
+        EXPECT_FLOAT_EQ(segment.size, 20.0f / 56.0f) << "frames of 20 with an overlap of 2";
+    }
+    EXPECT_FLOAT_EQ(segments[2].start, 0.0f);
+
+    mModel.Change(kLevel, 1.0f); // frame 4, the peak on the last segment
+    mModel.Change(kLevel, 0.6f); // no range of its own: the value itself
+    meter.timerCallback();       // the frame follows on the next step
+    EXPECT_EQ(meter.GetCurrentFrame(), 3);
+    const juce::Image image = meter.createComponentSnapshot(meter.getLocalBounds());
+    EXPECT_EQ(image.getPixelAt(10, 10), peakColour) << "the top segment above the level's frame";
+    EXPECT_EQ(image.getPixelAt(10, 80), levelColour);
 }
 
 } // namespace

@@ -91,37 +91,63 @@ ImageVuMeter::LayOutPeakSegments(const std::vector<juce::Image>& frames, const s
     return segments;
 }
 
-void ImageVuMeter::LoadImages(const std::string& foreground, int count, const std::string& peak, int overlap)
+std::string ImageVuMeter::RegisterImages(SmartComponent& meter, const std::string& foreground, int count,
+                                         const std::string& peakPath, int overlap, bool vertical,
+                                         std::vector<PeakSegment>& segments)
 {
-    mImageCount = count;
     // A strip may be an atlas or numbered frames only: the image manager finds either.
     const bool strip = count > 1;
-    if (!foreground.empty() && !(strip ? SetImagePathAndLoad(kForegroundKey, foreground)
-                                       : SetImagePath(kForegroundKey, foreground, 1)))
-        QUENMAR_THROW((strip ? "Can't find image strip " : "Can't find image ") + foreground +
-                      " for vumeter " + GetTitle());
-    std::string peakPath = peak;
+    const std::string owner = " for vumeter " + meter.GetTitle();
+    if (!foreground.empty() && !(strip ? meter.SetImagePathAndLoad(kForegroundKey, foreground)
+                                       : meter.SetImagePath(kForegroundKey, foreground, 1)))
+        return (strip ? "Can't find image strip " : "Can't find image ") + foreground + owner;
     if (peakPath.empty())
-        peakPath = DefaultPeakPath(foreground, count);
-    if (peakPath.empty())
-        return;
-    if (SetImagePath(kPeakKey, peakPath, 0))
+        return {};
+    if (meter.SetImagePath(kPeakKey, peakPath, 0))
     {
-        mPeakSegments.clear();
-        return;
+        segments.clear();
+        return {};
     }
-    if (!strip || !SetImagePathAndLoad(kPeakKey, peakPath))
-        QUENMAR_THROW("Can't find image " + peakPath + " for vumeter " + GetTitle());
+    if (!strip || !meter.SetImagePathAndLoad(kPeakKey, peakPath))
+        return "Can't find image " + peakPath + owner;
+    segments = ReadPeakSegments(meter, count, overlap, vertical);
+    return {};
+}
+
+std::vector<ImageVuMeter::PeakSegment> ImageVuMeter::ReadPeakSegments(const SmartComponent& meter, int count,
+                                                                      int overlap, bool vertical)
+{
     // The strip's frames 1 .. n - 1; a missing frame takes no length.
     std::vector<juce::Image> frames;
     std::vector<int> lengths;
     for (int k = 1; k < count; ++k)
     {
-        frames.push_back(GetImageFromStrip(kPeakKey, k));
+        frames.push_back(meter.GetImageFromStrip(kPeakKey, k));
         const juce::Image& frame = frames.back();
-        lengths.push_back(!frame.isValid() ? 0 : (IsVertical() ? frame.getHeight() : frame.getWidth()));
+        lengths.push_back(!frame.isValid() ? 0 : (vertical ? frame.getHeight() : frame.getWidth()));
     }
-    mPeakSegments = LayOutPeakSegments(frames, lengths, overlap);
+    return LayOutPeakSegments(frames, lengths, overlap);
+}
+
+juce::Rectangle<int> ImageVuMeter::SegmentBounds(const PeakSegment& segment, int width, int height,
+                                                 bool vertical)
+{
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    return vertical ? juce::Rectangle<int>(0, static_cast<int>(h * segment.start), width,
+                                           static_cast<int>(std::ceil(h * segment.size)))
+                    : juce::Rectangle<int>(static_cast<int>(w * segment.start), 0,
+                                           static_cast<int>(std::ceil(w * segment.size)), height);
+}
+
+void ImageVuMeter::LoadImages(const std::string& foreground, int count, const std::string& peak, int overlap)
+{
+    mImageCount = count;
+    const std::string error =
+        RegisterImages(*this, foreground, count, peak.empty() ? DefaultPeakPath(foreground, count) : peak,
+                       overlap, IsVertical(), mPeakSegments);
+    if (!error.empty())
+        QUENMAR_THROW(error);
 }
 
 bool ImageVuMeter::NeedsRepaint(float oldValue, float newValue, bool isPeak) const
@@ -145,55 +171,64 @@ void ImageVuMeter::OnPeakChanged()
         mPeakIndex = PeakIndexOf(GetPeakValue(), mImageCount);
 }
 
+juce::Rectangle<int> ImageVuMeter::LevelBoundsOf(int width, int height, float displayed, int count,
+                                                 bool vertical, bool invert)
+{
+    if (count > 1)
+        return {0, 0, width, height};
+    const float v = juce::jlimit(0.0f, 1.0f, displayed);
+    if (vertical)
+    {
+        const int barHeight = static_cast<int>(static_cast<float>(height) * v);
+        return {0, invert ? 0 : height - barHeight, width, barHeight};
+    }
+    const int barWidth = static_cast<int>(static_cast<float>(width) * v);
+    return {invert ? width - barWidth : 0, 0, barWidth, height};
+}
+
+juce::Rectangle<int> ImageVuMeter::PeakBoundsOf(int width, int height, float peak, int count, int frame,
+                                                int peakIndex, float cursorFraction, bool vertical)
+{
+    const float p = juce::jlimit(0.0f, 1.0f, peak);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    const int k = peakIndex;
+    if (count < 2)
+    {
+        if (vertical)
+            return {0, static_cast<int>((1.0f - p) * h), width, static_cast<int>(h * cursorFraction)};
+        const float c = w * cursorFraction;
+        return {static_cast<int>(w * p - c), 0, static_cast<int>(c), height};
+    }
+    if (frame >= k + 2 || k < 0)
+        return {};
+    const float f = 1.0f / static_cast<float>(count - 1);
+    if (vertical)
+        return {0, static_cast<int>(std::ceil((1.0f - static_cast<float>(k + 1) * f) * h)), width,
+                static_cast<int>(std::ceil(f * h))};
+    return {static_cast<int>(std::ceil(static_cast<float>(k + 1) * f * w)), 0,
+            static_cast<int>(std::ceil(w * f)), height};
+}
+
 juce::Rectangle<int> ImageVuMeter::GetLevelBounds() const
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (mImageCount > 1)
-        return getLocalBounds();
-    const float v = juce::jlimit(0.0f, 1.0f, GetDisplayedValue());
-    if (IsVertical())
-    {
-        const int barHeight = static_cast<int>(static_cast<float>(h) * v);
-        return {0, IsInverted() ? 0 : h - barHeight, w, barHeight};
-    }
-    const int barWidth = static_cast<int>(static_cast<float>(w) * v);
-    return {IsInverted() ? w - barWidth : 0, 0, barWidth, h};
+    return LevelBoundsOf(getWidth(), getHeight(), GetDisplayedValue(), mImageCount, IsVertical(),
+                         IsInverted());
 }
 
 juce::Rectangle<int> ImageVuMeter::GetPeakBounds() const
 {
-    const float p = juce::jlimit(0.0f, 1.0f, GetPeakValue());
-    if (!IsShowingPeak() || p <= GetDisplayedValue())
+    if (!IsShowingPeak() || juce::jlimit(0.0f, 1.0f, GetPeakValue()) <= GetDisplayedValue())
         return {};
-    const int w = getWidth();
-    const int h = getHeight();
-    const int n = mImageCount;
-    const int k = mPeakIndex;
-    if (n < 2)
-    {
-        if (IsVertical())
-            return {0, static_cast<int>((1.0f - p) * static_cast<float>(h)), w,
-                    static_cast<int>(static_cast<float>(h) * GetPeakCursorFraction())};
-        const float c = static_cast<float>(w) * GetPeakCursorFraction();
-        return {static_cast<int>(static_cast<float>(w) * p - c), 0, static_cast<int>(c), h};
-    }
-    if (mCurrentFrame >= k + 2 || k < 0)
-        return {};
-    const float f = 1.0f / static_cast<float>(n - 1);
-    if (IsVertical())
-        return {0,
-                static_cast<int>(std::ceil((1.0f - static_cast<float>(k + 1) * f) * static_cast<float>(h))),
-                w, static_cast<int>(std::ceil(f * static_cast<float>(h)))};
-    return {static_cast<int>(std::ceil(static_cast<float>(k + 1) * f * static_cast<float>(w))), 0,
-            static_cast<int>(std::ceil(static_cast<float>(w) * f)), h};
+    return PeakBoundsOf(getWidth(), getHeight(), GetPeakValue(), mImageCount, mCurrentFrame, mPeakIndex,
+                        GetPeakCursorFraction(), IsVertical());
 }
 
 void ImageVuMeter::DrawPart(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
-                            bool atLeastOne)
+                            juce::Rectangle<int> component, bool atLeastOne)
 {
-    const int w = std::max(getWidth(), 1);
-    const int h = std::max(getHeight(), 1);
+    const int w = std::max(component.getWidth(), 1);
+    const int h = std::max(component.getHeight(), 1);
     const int iw = image.getWidth();
     const int ih = image.getHeight();
     int sw = target.getWidth() * iw / w;
@@ -207,6 +242,18 @@ void ImageVuMeter::DrawPart(juce::Graphics& g, const juce::Image& image, juce::R
                 target.getX() * iw / w, target.getY() * ih / h, sw, sh);
 }
 
+bool ImageVuMeter::DrawPeakSegment(juce::Graphics& g, const std::vector<PeakSegment>& segments, int peakIndex,
+                                   int frame, juce::Rectangle<int> component, bool vertical)
+{
+    const int k = peakIndex;
+    if (k < 0 || frame >= k + 2 || k >= static_cast<int>(segments.size()))
+        return false;
+    const PeakSegment& segment = segments[static_cast<std::size_t>(k)];
+    g.drawImage(segment.image,
+                SegmentBounds(segment, component.getWidth(), component.getHeight(), vertical).toFloat());
+    return true;
+}
+
 void ImageVuMeter::PaintBackground(juce::Graphics& g)
 {
     const juce::Image level =
@@ -214,31 +261,20 @@ void ImageVuMeter::PaintBackground(juce::Graphics& g)
     if (level.isValid())
     {
         SmartComponent::PaintBackground(g);
-        DrawPart(g, level, GetLevelBounds(), false);
+        DrawPart(g, level, GetLevelBounds(), getLocalBounds(), false);
     }
     const float p = juce::jlimit(0.0f, 1.0f, GetPeakValue());
     if (!IsShowingPeak() || p <= GetDisplayedValue())
         return;
     if (!mPeakSegments.empty())
     {
-        const int k = mPeakIndex;
-        if (k < 0 || mCurrentFrame >= k + 2 || k >= static_cast<int>(mPeakSegments.size()))
-            return;
-        const PeakSegment& segment = mPeakSegments[static_cast<std::size_t>(k)];
-        const auto w = static_cast<float>(getWidth());
-        const auto h = static_cast<float>(getHeight());
-        const juce::Rectangle<int> target =
-            IsVertical() ? juce::Rectangle<int>(0, static_cast<int>(h * segment.start), getWidth(),
-                                                static_cast<int>(std::ceil(h * segment.size)))
-                         : juce::Rectangle<int>(static_cast<int>(w * segment.start), 0,
-                                                static_cast<int>(std::ceil(w * segment.size)), getHeight());
-        g.drawImage(segment.image, target.toFloat());
+        DrawPeakSegment(g, mPeakSegments, mPeakIndex, mCurrentFrame, getLocalBounds(), IsVertical());
         return;
     }
     const juce::Rectangle<int> peak = GetPeakBounds();
     const juce::Image peakImage = GetImage(kPeakKey);
     if (!peak.isEmpty() && peakImage.isValid())
-        DrawPart(g, peakImage, peak, true);
+        DrawPart(g, peakImage, peak, getLocalBounds(), true);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -41,6 +41,32 @@ public:
     static std::vector<PeakSegment> LayOutPeakSegments(const std::vector<juce::Image>& frames,
                                                        const std::vector<int>& lengths, int overlap);
 
+    /// Registers the level image (a strip when count > 1) and the peak image
+    /// under the meter's image names; a peak strip gives the segments. Returns
+    /// the build error's text for a missing image, empty when all were found.
+    static std::string RegisterImages(DeclarativeUI::SmartComponent& meter, const std::string& foreground,
+                                      int count, const std::string& peakPath, int overlap, bool vertical,
+                                      std::vector<PeakSegment>& segments);
+    /// The segments of the meter's peak strip, frames 1 .. count - 1.
+    static std::vector<PeakSegment> ReadPeakSegments(const DeclarativeUI::SmartComponent& meter, int count,
+                                                     int overlap, bool vertical);
+    /// Where a segment is drawn in a meter of that size.
+    static juce::Rectangle<int> SegmentBounds(const PeakSegment& segment, int width, int height,
+                                              bool vertical);
+
+    /// The level's rectangle in a meter of that size (the whole meter for a strip).
+    static juce::Rectangle<int> LevelBoundsOf(int width, int height, float displayed, int count,
+                                              bool vertical, bool invert);
+    /// The peak's rectangle without segments; empty when the level covers it.
+    static juce::Rectangle<int> PeakBoundsOf(int width, int height, float peak, int count, int frame,
+                                             int peakIndex, float cursorFraction, bool vertical);
+    /// Draws the part of the image that matches the target's place in the component.
+    static void DrawPart(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
+                         juce::Rectangle<int> component, bool atLeastOne);
+    /// Draws the peak's segment when the level does not cover it; false when none is drawn.
+    static bool DrawPeakSegment(juce::Graphics& g, const std::vector<PeakSegment>& segments, int peakIndex,
+                                int frame, juce::Rectangle<int> component, bool vertical);
+
     void SetViewAttributes(const Node& node, DeclarativeUI::SShared& shared) override;
     bool NeedsRepaint(float oldValue, float newValue, bool isPeak) const override;
     void OnValueChanged() override;
@@ -59,8 +85,6 @@ public:
     juce::Rectangle<int> GetPeakBounds() const;
 
 private:
-    void DrawPart(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target, bool atLeastOne);
-
     int mImageCount = 0;
     int mCurrentFrame = 1;
     std::vector<PeakSegment> mPeakSegments;

@@ -61,6 +61,7 @@ std::unique_ptr<SmartComponent> VuMeter::Create(const rapidxml::xml_node<>& node
         settings.peakCursorSize = number("peak-cursor-size", settings.peakCursorSize);
         settings.timeShowPeakMs = number("time-show-peak", settings.timeShowPeakMs);
     }
+    settings.peakImageOverlap = number("peak-image-overlap", settings.peakImageOverlap);
     settings.edgeSize = number("edge-size", settings.edgeSize);
     settings.useParamMapping = flag("use-param-mapping", false);
     if (const auto* edge = XMLUtils::FindAttribute("edge-color", &node, style))
@@ -78,16 +79,15 @@ std::unique_ptr<SmartComponent> VuMeter::Create(const rapidxml::xml_node<>& node
 void VuMeter::LoadImages(const std::string& foreground, int count, const std::string& peak)
 {
     mImageCount = count;
-    if (!foreground.empty() && !SetImagePath(kForegroundKey, foreground, 1))
-        QUENMAR_THROW((count > 1 ? "Can't find image strip " : "Can't find image ") + foreground +
-                      " for vumeter " + GetTitle());
     std::string peakPath = peak;
     // An atlas strip has no numbered last frame: its peak is then drawn in the "bg-" colour.
     const bool atlas = juce::String(foreground).endsWithIgnoreCase(kAtlasExtension);
     if (peakPath.empty() && !(count > 1 && atlas))
         peakPath = ImageVuMeter::DefaultPeakPath(foreground, count);
-    if (!peakPath.empty() && !SetImagePath(kPeakKey, peakPath, 0))
-        QUENMAR_THROW("Can't find image " + peakPath + " for vumeter " + GetTitle());
+    const std::string error = ImageVuMeter::RegisterImages(
+        *this, foreground, count, peakPath, mSettings.peakImageOverlap, mSettings.vertical, mPeakSegments);
+    if (!error.empty())
+        QUENMAR_THROW(error);
 }
 
 void VuMeter::UpdateAfterChildrenLoading()
@@ -99,6 +99,9 @@ void VuMeter::UpdateAfterChildrenLoading()
 
 void VuMeter::LayoutChildren()
 {
+    // The strip's frames follow the render scale; the segments keep their places.
+    for (std::size_t k = 0; k < mPeakSegments.size(); ++k)
+        mPeakSegments[k].image = GetImageFromStrip(kPeakKey, static_cast<int>(k) + 1);
     mEdgeThickness = std::max(1, static_cast<int>(GetRenderScale() * static_cast<float>(mSettings.edgeSize)));
     UpdateDrawableBounds();
     EmitSizeSignals();
@@ -236,18 +239,8 @@ void VuMeter::PeakFall()
 
 juce::Rectangle<int> VuMeter::GetLevelBounds() const
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (mImageCount > 1)
-        return getLocalBounds();
-    const float v = juce::jlimit(0.0f, 1.0f, mDisplayed);
-    if (mSettings.vertical)
-    {
-        const int bar = static_cast<int>(static_cast<float>(h) * v);
-        return {0, mSettings.invert ? 0 : h - bar, w, bar};
-    }
-    const int bar = static_cast<int>(static_cast<float>(w) * v);
-    return {mSettings.invert ? w - bar : 0, 0, bar, h};
+    return ImageVuMeter::LevelBoundsOf(getWidth(), getHeight(), mDisplayed, mImageCount, mSettings.vertical,
+                                       mSettings.invert);
 }
 
 void VuMeter::PaintBackground(juce::Graphics& g)
@@ -258,11 +251,7 @@ void VuMeter::PaintBackground(juce::Graphics& g)
     if (level.isValid())
     {
         SmartComponent::PaintBackground(g);
-        const int w = std::max(getWidth(), 1);
-        const int h = std::max(getHeight(), 1);
-        g.drawImage(level, bar.getX(), bar.getY(), bar.getWidth(), bar.getHeight(),
-                    bar.getX() * level.getWidth() / w, bar.getY() * level.getHeight() / h,
-                    bar.getWidth() * level.getWidth() / w, bar.getHeight() * level.getHeight() / h);
+        ImageVuMeter::DrawPart(g, level, bar, getLocalBounds(), false);
     }
     else
     {
@@ -279,36 +268,22 @@ void VuMeter::PaintBackground(juce::Graphics& g)
                 g.fillRect(mSettings.invert ? bar.getX() : bar.getWidth() - e, 0, e, bar.getHeight());
         }
     }
-    const float p = juce::jlimit(0.0f, 1.0f, mPeak);
-    if (!mSettings.showPeak || p <= mDisplayed)
+    if (!mSettings.showPeak || juce::jlimit(0.0f, 1.0f, mPeak) <= mDisplayed)
         return;
-    const int w = getWidth();
-    const int h = getHeight();
-    juce::Rectangle<int> cursor;
-    if (mImageCount < 2)
-        cursor =
-            mSettings.vertical
-                ? juce::Rectangle<int>(0, static_cast<int>((1.0f - p) * static_cast<float>(h)), w,
-                                       static_cast<int>(static_cast<float>(h) * mPeakCursorFraction))
-                : juce::Rectangle<int>(static_cast<int>(static_cast<float>(w) * (p - mPeakCursorFraction)), 0,
-                                       static_cast<int>(static_cast<float>(w) * mPeakCursorFraction), h);
-    else if (mCurrentFrame < mPeakIndex + 2 && mPeakIndex >= 0)
+    if (!mPeakSegments.empty())
     {
-        const float f = 1.0f / static_cast<float>(mImageCount - 1);
-        cursor =
-            mSettings.vertical
-                ? juce::Rectangle<int>(
-                      0, static_cast<int>(std::ceil((1.0f - static_cast<float>(mPeakIndex + 1) * f) * h)), w,
-                      static_cast<int>(std::ceil(f * h)))
-                : juce::Rectangle<int>(
-                      static_cast<int>(std::ceil(static_cast<float>(mPeakIndex + 1) * f * w)), 0,
-                      static_cast<int>(std::ceil(w * f)), h);
+        ImageVuMeter::DrawPeakSegment(g, mPeakSegments, mPeakIndex, mCurrentFrame, getLocalBounds(),
+                                      mSettings.vertical);
+        return;
     }
+    const juce::Rectangle<int> cursor =
+        ImageVuMeter::PeakBoundsOf(getWidth(), getHeight(), mPeak, mImageCount, mCurrentFrame, mPeakIndex,
+                                   mPeakCursorFraction, mSettings.vertical);
     if (cursor.isEmpty())
         return;
     const juce::Image peakImage = GetImage(kPeakKey);
     if (peakImage.isValid())
-        g.drawImage(peakImage, cursor.toFloat());
+        ImageVuMeter::DrawPart(g, peakImage, cursor, getLocalBounds(), true);
     else
     {
         g.setColour(GetBackground().GetColour());

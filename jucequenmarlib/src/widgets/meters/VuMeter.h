@@ -10,6 +10,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/meters/ImageVuMeter.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -47,6 +48,7 @@ public:
         bool showPeak = false;
         int peakCursorSize = 3;
         int timeShowPeakMs = 400;
+        int peakImageOverlap = 0;
         int edgeSize = 4;
         bool useParamMapping = false;
         juce::Colour edgeColour{0x00FFFFFFu};
@@ -61,6 +63,7 @@ public:
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     void LoadImages(const std::string& foreground, int count, const std::string& peak);
+    const std::vector<ImageVuMeter::PeakSegment>& GetPeakSegments() const { return mPeakSegments; }
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void UpdateViewFromModel(int paramId) override;
@@ -99,6 +102,7 @@ private:
     int mImageCount = 0;
     int mCurrentFrame = 1;
     float mPeakCursorFraction = 0.1f;
+    std::vector<ImageVuMeter::PeakSegment> mPeakSegments;
     int mPeakIndex = -1;
     int mEdgeThickness = 0;
 };
