@@ -319,6 +319,10 @@ public:
                                            std::optional<juce::Point<int>> position = std::nullopt);
     void SetClickOnMouseDown(bool flag) { mClickOnMouseDown = flag; }
     bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
+    /// Off: the listeners hear no click of this component (its mouse-down and
+    /// mouse-up notifications still come).
+    void SetReportsClicks(bool flag) { mReportsClicks = flag; }
+    bool GetReportsClicks() const { return mReportsClicks; }
     bool GetClickOnReturnKey() const { return mClickOnReturnKey; }
     void SetReactToMouseWhenDisabled(bool flag) { mReactToMouseWhenDisabled = flag; }
     bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
@@ -565,6 +569,7 @@ private:
     std::vector<std::unique_ptr<IDrawable>> mExtraDrawables;
     bool mClickOnReturnKey = true;
     bool mClickOnMouseDown = false;
+    bool mReportsClicks = true;
     std::set<ISmartComponentListener*> mListeners;
     IViewControlled* mViewControlled = nullptr;
     IRegisterSignalSlotListener* mViewRegistrar = nullptr;

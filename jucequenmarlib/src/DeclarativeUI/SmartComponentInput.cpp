@@ -79,7 +79,7 @@ void SmartComponent::mouseDown(const juce::MouseEvent& event)
         return;
     if (!mUrl.empty())
         OpenWebLink(mUrl);
-    if (mClickOnMouseDown &&
+    if (mClickOnMouseDown && mReportsClicks &&
         !ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
                          { listener.onSmartComponentClicked(this, event); }))
         return;
@@ -94,7 +94,7 @@ void SmartComponent::mouseUp(const juce::MouseEvent& event)
     LogGuiEvent("Up", event);
     if (IsDisabledForMouse())
         return;
-    if (!mClickOnMouseDown &&
+    if (!mClickOnMouseDown && mReportsClicks &&
         !ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
                          { listener.onSmartComponentClicked(this, event); }))
         return;

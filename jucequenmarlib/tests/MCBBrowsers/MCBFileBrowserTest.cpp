@@ -215,6 +215,80 @@ TEST_F(MCBFileBrowserTest, RowsShowTheBrowsersIconTextsForFoldersAndFiles)
     EXPECT_EQ(file->GetAttribute("icon-text-active").AsString(), "") << "no active text declared for files";
 }
 
+TEST_F(MCBFileBrowserTest, ARowsClickIsABrowserActionItsListenersDoNotHearAsAClick)
+{
+    struct Recorder : DeclarativeUI::ISmartComponentListener
+    {
+        Recorder() : ISmartComponentListener("Recorder_Listener") {}
+        void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+        {
+            ++mClicks;
+        }
+        void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+        {
+            ++mUps;
+        }
+        int mClicks = 0;
+        int mUps = 0;
+    } recorder;
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    IMCBBrowserItem* row = browser.GetLists()[0]->GetRow(1);
+    ASSERT_NE(row, nullptr);
+    row->AddListener(&recorder);
+    Click(*row);
+    EXPECT_EQ(recorder.mClicks, 0);
+    EXPECT_EQ(recorder.mUps, 1) << "the release itself is still heard";
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Saw")) << "the browser took the click";
+}
+
+TEST_F(MCBFileBrowserTest, APreSelectedRowThatIsNotSelectedKeepsItsOffImage)
+{
+    const juce::Colour off(0xFF204060u);
+    const juce::Colour on(0xFFC08020u);
+    WriteBytes(mFolder / "row_off.png", PngBytes(160, 20, off));
+    WriteBytes(mFolder / "row_on.png", PngBytes(160, 20, on));
+    std::string children = BrowserChildren(480, 200);
+    // The row's pictures instead of its colours.
+    const std::string colours = R"(bg-color="0xFF2A2E35" bg-active-color="0xFF3A6EA5")";
+    children.replace(children.find(colours), colours.size(),
+                     R"(img-off="row_off.png" img-on="row_on.png" text-color-pre-selected="0xFFFFFF00")");
+    // Button images are looked up in the library's resources folder.
+    struct ResourcesHere
+    {
+        explicit ResourcesHere(const fs::path& folder)
+            : mSaved(Resources::GetInstance().GetResourcesFolderIfSet())
+        {
+            Resources::GetInstance().EnsureInitialized();
+            Resources::GetInstance().SetResourcesFolder(folder.string());
+        }
+        ~ResourcesHere() { Resources::GetInstance().SetResourcesFolder(mSaved); }
+        std::string mSaved;
+    } resources(mFolder);
+    auto& browser = dynamic_cast<MCBFileBrowser&>(
+        Build("MCBFileBrowser",
+              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+              R"(close-on-click="false" )" +
+                  PartAttributes(),
+              children));
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_EQ(browser.GetLists()[1]->GetPreSelectedRow(), 1);
+    ASSERT_NE(browser.GetLists()[1]->GetSelectedRow(), 1);
+    IMCBBrowserItem* preSelected = browser.GetLists()[1]->GetRow(1);
+    IMCBBrowserItem* selected = browser.GetLists()[0]->GetRow(0);
+    ASSERT_NE(preSelected, nullptr);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(preSelected->GetToggleState()) << "pre-selected rows are on";
+    EXPECT_FALSE(preSelected->IsSelected());
+    const auto pixel = [](IMCBBrowserItem& row)
+    { return row.createComponentSnapshot(row.getLocalBounds()).getPixelAt(150, 10); };
+    EXPECT_EQ(pixel(*preSelected), off);
+    EXPECT_EQ(pixel(*selected), on);
+    Picture("mcb-file-browser-pre-selected-images.png");
+}
+
 TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false" separator-template="line")",

@@ -114,6 +114,7 @@ void IMCBBrowserItem::CopyItemBaseFrom(const IMCBBrowserItem& other)
     mDeleteIconTemplate = other.mDeleteIconTemplate;
     mPreSelectedColours = other.mPreSelectedColours;
     mListNames = other.mListNames;
+    SetReportsClicks(other.GetReportsClicks());
 }
 
 void IMCBBrowserItem::CopyFromTemplate(const IMCBBrowserItem& rowTemplate)
@@ -249,7 +250,14 @@ void IMCBBrowserItem::UpdateAfterChildrenLoading()
         mSubMenuIconTemplate = FindChild(name + kSubMenuIconSuffix, true);
     if (mDeleteIconTemplate == nullptr)
         mDeleteIconTemplate = FindChild(name + kDeleteIconSuffix, true);
+    // The row's clicks are browser actions (mouse up); its listeners do not hear them as clicks.
+    SetReportsClicks(false);
     Button::UpdateAfterChildrenLoading();
+}
+
+juce::Image IMCBBrowserItem::GetStateImage(bool on) const
+{
+    return Button::GetStateImage(on && mIsSelected);
 }
 
 void IMCBBrowserItem::mouseEnter(const juce::MouseEvent& event)

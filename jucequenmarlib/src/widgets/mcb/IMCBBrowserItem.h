@@ -88,6 +88,8 @@ public:
     const AttributeTable& GetAttributeTable() const override { return GetItemBaseTable(); }
 
     void UpdateAfterChildrenLoading() override;
+    /// The pre-selected look of a row that is not selected keeps the off-state image.
+    juce::Image GetStateImage(bool on) const override;
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseDown(const juce::MouseEvent& event) override;

@@ -227,7 +227,7 @@ juce::Image MCBBrowserItem::GetStateImage(bool on) const
     // On without being selected is the pre-selected look.
     if (on && !IsSelected() && HasImage(kPreSelectedImage))
         return GetImage(kPreSelectedImage);
-    return Button::GetStateImage(on);
+    return IMCBBrowserItem::GetStateImage(on);
 }
 
 void MCBBrowserItem::UpdateAfterChildrenLoading()
