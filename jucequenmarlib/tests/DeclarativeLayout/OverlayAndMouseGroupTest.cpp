@@ -167,8 +167,8 @@ class PlaceRecordingGroup : public SmartComponent, public MouseEnterGroup
 {
 public:
     PlaceRecordingGroup() : SmartComponent("places"), MouseEnterGroup(static_cast<SmartComponent&>(*this)) {}
-    void MouseEnteredGroup(const juce::MouseEvent& event) override { Keep(event); }
-    void MouseLeftGroup(const juce::MouseEvent& event) override { Keep(event); }
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override { Keep(event); }
+    void OnMouseExitGroup(const juce::MouseEvent& event) override { Keep(event); }
 
     std::vector<juce::Point<int>> mPlaces;
     std::vector<juce::Component*> mComponents;

@@ -183,9 +183,9 @@ TEST_F(ModulationDragPartsTest, EveryMouseUpEndsTheDragSignalsAndHoverReportsThe
     ASSERT_TRUE(recorder.Listen(source, "IsDragging", "dragging"));
     ASSERT_TRUE(recorder.Listen(source, "StopDragging", "stop"));
     ASSERT_TRUE(recorder.Listen(container, "FocusedSrc", "focused"));
-    source.MouseEnteredGroup(MouseAt(source, 5, 5));
+    source.OnMouseEnterGroup(MouseAt(source, 5, 5));
     source.mouseUp(MouseAt(source, 5, 5));
-    source.MouseLeftGroup(MouseAt(source, 80, 5));
+    source.OnMouseExitGroup(MouseAt(source, 80, 5));
     // The mouse is not over the source any more, so the end of the drag resets the focus too.
     EXPECT_EQ(recorder.mCalls,
               (std::vector<std::string>{"focused4", "focused-1", "dragging0", "stop", "focused-1"}));
@@ -394,13 +394,13 @@ TEST_F(ModulationDragPartsTest, ADestinationWithoutItsEditorIgnoresDragsAndTheEd
     Recorder recorder;
     ASSERT_TRUE(recorder.Listen(editor, "OwnerChanged", "owner"));
     // The owner reports a hover and leaves before the open delay: nothing opens.
-    dest.MouseEnteredGroup(MouseAt(dest, 5, 5));
-    dest.MouseLeftGroup(MouseAt(dest, 500, 5));
+    dest.OnMouseEnterGroup(MouseAt(dest, 5, 5));
+    dest.OnMouseExitGroup(MouseAt(dest, 500, 5));
     PumpMessages(150);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"owner"}));
     // Resting on it opens the editor 50 ms later.
-    dest.MouseEnteredGroup(MouseAt(dest, 5, 5));
+    dest.OnMouseEnterGroup(MouseAt(dest, 5, 5));
     EXPECT_TRUE(PumpMessagesUntil([&] { return editor.isVisible(); }));
     EXPECT_EQ(editor.GetOwnerComp(), &dest);
     EXPECT_EQ(recorder.mCalls.size(), 1u) << "the same owner again is no change";
@@ -412,30 +412,30 @@ TEST_F(ModulationDragPartsTest, AnOpenEditorLooksHoveredOverItsGroupAndClosesOnl
     auto& dest = Find<ModulationDragDestComponent>("Dest");
     auto& editor = Find<SourceEditorWithMatrix>("Ed");
     mModel.Get(201).value = 0.8f;
-    dest.MouseEnteredGroup(MouseAt(dest, 5, 5));
+    dest.OnMouseEnterGroup(MouseAt(dest, 5, 5));
     ASSERT_TRUE(PumpMessagesUntil([&] { return editor.isVisible(); }));
     ASSERT_EQ(editor.GetOwnerBounds(), juce::Rectangle<int>(100, 0, 100, 100));
 
     // From the owner into the editor: the owner's close is overruled while the
     // editor's group is hovered, and the editor shows its hover look though the
     // mouse may be over one of its knobs rather than its background.
-    dest.MouseLeftGroup(MouseAt(dest, 5, 150));
-    editor.MouseEnteredGroup(MouseAt(editor, 150, 150));
+    dest.OnMouseExitGroup(MouseAt(dest, 5, 150));
+    editor.OnMouseEnterGroup(MouseAt(editor, 150, 150));
     EXPECT_TRUE(editor.IsHighlighted());
     PumpMessages(150);
     EXPECT_TRUE(editor.isVisible());
 
     // Back onto the owner: nothing is scheduled.
     const juce::Point<int> onOwner = editor.getLocalPoint(&dest, juce::Point<int>(50, 50));
-    editor.MouseLeftGroup(MouseAt(editor, static_cast<float>(onOwner.x), static_cast<float>(onOwner.y)));
+    editor.OnMouseExitGroup(MouseAt(editor, static_cast<float>(onOwner.x), static_cast<float>(onOwner.y)));
     EXPECT_FALSE(editor.IsHighlighted());
     PumpMessages(150);
     EXPECT_TRUE(editor.isVisible());
 
     // Out of both: closed 50 ms later.
-    editor.MouseEnteredGroup(MouseAt(editor, 150, 150));
+    editor.OnMouseEnterGroup(MouseAt(editor, 150, 150));
     const juce::Point<int> offOwner = editor.getLocalPoint(&dest, juce::Point<int>(50, 300));
-    editor.MouseLeftGroup(MouseAt(editor, static_cast<float>(offOwner.x), static_cast<float>(offOwner.y)));
+    editor.OnMouseExitGroup(MouseAt(editor, static_cast<float>(offOwner.x), static_cast<float>(offOwner.y)));
     EXPECT_TRUE(PumpMessagesUntil([&] { return !editor.isVisible(); }));
 }
 

@@ -52,9 +52,9 @@ void MouseEnterGroup::Report()
     // The hooks may record a new event: work on this one's copy.
     const juce::MouseEvent event = *mRecordedEvent;
     if (mReportedInside)
-        MouseEnteredGroup(event);
+        OnMouseEnterGroup(event);
     else
-        MouseLeftGroup(event);
+        OnMouseExitGroup(event);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

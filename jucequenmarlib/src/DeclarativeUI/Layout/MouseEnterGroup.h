@@ -12,7 +12,7 @@ class SmartComponent;
 /// Treats a component and all its descendants as one hover area: listens to
 /// the mouse entering and leaving any of them, records the latest inside or
 /// outside state, and on an asynchronous update on the message thread calls
-/// MouseEnteredGroup or MouseLeftGroup only when that state changed. Moving
+/// OnMouseEnterGroup or OnMouseExitGroup only when that state changed. Moving
 /// from one child to another therefore reports nothing. Message thread only.
 class MouseEnterGroup
 {
@@ -22,8 +22,8 @@ public:
     MouseEnterGroup(const MouseEnterGroup&) = delete;
     MouseEnterGroup& operator=(const MouseEnterGroup&) = delete;
 
-    virtual void MouseEnteredGroup(const juce::MouseEvent& /*event*/) {}
-    virtual void MouseLeftGroup(const juce::MouseEvent& /*event*/) {}
+    virtual void OnMouseEnterGroup(const juce::MouseEvent& /*event*/) {}
+    virtual void OnMouseExitGroup(const juce::MouseEvent& /*event*/) {}
 
     /// The last state reported through the hooks.
     bool IsMouseOverGroup() const { return mReportedInside; }

@@ -46,7 +46,7 @@ bool SmartComponentMouseGroup::CreateSlot(const std::string& name)
     return true;
 }
 
-void SmartComponentMouseGroup::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
+void SmartComponentMouseGroup::OnMouseEnterGroup(const juce::MouseEvent& /*event*/)
 {
     if (!mMouseEventsEnabled)
         return;
@@ -54,7 +54,7 @@ void SmartComponentMouseGroup::MouseEnteredGroup(const juce::MouseEvent& /*event
         Emit(mMouseIsOverGroup, kOverSignal, kOver);
 }
 
-void SmartComponentMouseGroup::MouseLeftGroup(const juce::MouseEvent& /*event*/)
+void SmartComponentMouseGroup::OnMouseExitGroup(const juce::MouseEvent& /*event*/)
 {
     if (!mMouseEventsEnabled)
         return;

@@ -28,8 +28,8 @@ public:
 
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+    void OnMouseExitGroup(const juce::MouseEvent& event) override;
     /// Listeners start from "not over".
     void InitAfterAllGUILoaded() override;
 

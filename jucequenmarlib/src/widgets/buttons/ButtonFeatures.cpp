@@ -42,14 +42,14 @@ WithMouseOverGroup::MouseOverListener::MouseOverListener(IButton& button)
 {
 }
 
-void WithMouseOverGroup::MouseOverListener::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
+void WithMouseOverGroup::MouseOverListener::OnMouseEnterGroup(const juce::MouseEvent& /*event*/)
 {
     mButton.SetSimulatedHover(true);
     if (mButton.GetRepaintsOnMouseActivity())
         mButton.repaint();
 }
 
-void WithMouseOverGroup::MouseOverListener::MouseLeftGroup(const juce::MouseEvent& /*event*/)
+void WithMouseOverGroup::MouseOverListener::OnMouseExitGroup(const juce::MouseEvent& /*event*/)
 {
     mButton.SetSimulatedHover(false);
     if (mButton.GetRepaintsOnMouseActivity())

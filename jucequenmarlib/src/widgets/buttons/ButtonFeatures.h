@@ -36,8 +36,8 @@ public:
     {
     public:
         explicit MouseOverListener(IButton& button);
-        void MouseEnteredGroup(const juce::MouseEvent& event) override;
-        void MouseLeftGroup(const juce::MouseEvent& event) override;
+        void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+        void OnMouseExitGroup(const juce::MouseEvent& event) override;
 
     private:
         IButton& mButton;

@@ -115,7 +115,7 @@ void ModulationDragDest::HideModulation()
         display->SetModulationActive(false);
 }
 
-void ModulationDragDest::MouseEnteredGroup(const juce::MouseEvent&)
+void ModulationDragDest::OnMouseEnterGroup(const juce::MouseEvent&)
 {
     if (mSourceEditor != nullptr)
         mSourceEditor->SetOwner(this);
@@ -123,7 +123,7 @@ void ModulationDragDest::MouseEnteredGroup(const juce::MouseEvent&)
     OnGroupHover(true);
 }
 
-void ModulationDragDest::MouseLeftGroup(const juce::MouseEvent&)
+void ModulationDragDest::OnMouseExitGroup(const juce::MouseEvent&)
 {
     if (mSourceEditor != nullptr)
         mSourceEditor->ScheduleClose();

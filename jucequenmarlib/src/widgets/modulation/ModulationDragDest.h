@@ -54,8 +54,8 @@ public:
     const std::vector<WithModulationDisplay*>& GetModulationDisplays() const { return mDisplays; }
     unsigned int GetDestinationIndex() const { return mDestinationIndex; }
 
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+    void OnMouseExitGroup(const juce::MouseEvent& event) override;
 
 protected:
     virtual void OnGroupHover(bool /*over*/) {}

@@ -242,7 +242,7 @@ void ModulationDragSource::mouseUp(const juce::MouseEvent& event)
         mDisplay->Show();
 }
 
-void ModulationDragSource::MouseEnteredGroup(const juce::MouseEvent&)
+void ModulationDragSource::OnMouseEnterGroup(const juce::MouseEvent&)
 {
     setMouseCursor(RulerGraduations::DraggingHandCursor());
     mHovered = true;
@@ -250,7 +250,7 @@ void ModulationDragSource::MouseEnteredGroup(const juce::MouseEvent&)
         mContainer->EmitFocusedSrc(mSourceIndex);
 }
 
-void ModulationDragSource::MouseLeftGroup(const juce::MouseEvent&)
+void ModulationDragSource::OnMouseExitGroup(const juce::MouseEvent&)
 {
     if (mContainer != nullptr)
         mContainer->EmitFocusedSrc(-1);

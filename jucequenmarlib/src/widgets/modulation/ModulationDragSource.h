@@ -95,8 +95,8 @@ public:
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+    void OnMouseExitGroup(const juce::MouseEvent& event) override;
     void timerCallback(int timerId) override;
 
     void UpdateAfterChildrenLoading() override;

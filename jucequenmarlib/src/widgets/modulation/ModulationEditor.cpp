@@ -93,7 +93,7 @@ void IModulationEditor::timerCallback(int timerId)
     }
 }
 
-void IModulationEditor::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
+void IModulationEditor::OnMouseEnterGroup(const juce::MouseEvent& /*event*/)
 {
     mHovered = true;
     Show();
@@ -107,7 +107,7 @@ bool IModulationEditor::IsOverOwnerBounds(const juce::MouseEvent& event) const
     return mOwnerBounds.contains(at);
 }
 
-void IModulationEditor::MouseLeftGroup(const juce::MouseEvent& event)
+void IModulationEditor::OnMouseExitGroup(const juce::MouseEvent& event)
 {
     mHovered = false;
     if (!IsOverOwnerBounds(event))

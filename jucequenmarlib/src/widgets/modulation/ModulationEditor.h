@@ -102,8 +102,8 @@ public:
 
     bool CreateSignal(const std::string& name) override;
     void timerCallback(int timerId) override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+    void OnMouseExitGroup(const juce::MouseEvent& event) override;
 
 protected:
     /// Whether the mouse, given in the editor's coordinates, lies over the owner.

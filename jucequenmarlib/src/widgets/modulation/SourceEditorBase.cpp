@@ -537,13 +537,13 @@ void SourceEditorBase::timerCallback(int timerId)
         ShowEntryOnOwner(mRows[*mHoveredRow]);
 }
 
-void SourceEditorBase::MouseEnteredGroup(const juce::MouseEvent& event)
+void SourceEditorBase::OnMouseEnterGroup(const juce::MouseEvent& event)
 {
-    IModulationEditor::MouseEnteredGroup(event);
+    IModulationEditor::OnMouseEnterGroup(event);
     startTimer(kHoverSignalTimer, kSignalDelayMs);
 }
 
-void SourceEditorBase::MouseLeftGroup(const juce::MouseEvent& event)
+void SourceEditorBase::OnMouseExitGroup(const juce::MouseEvent& event)
 {
     SetHovered(false);
     if (!IsOverOwnerBounds(event))

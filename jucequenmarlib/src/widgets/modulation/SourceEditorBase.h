@@ -145,8 +145,8 @@ public:
     void setVisible(bool visible) override;
     void Hide() override;
     void timerCallback(int timerId) override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+    void OnMouseExitGroup(const juce::MouseEvent& event) override;
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
                                     const juce::MouseEvent& event) override;
     void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,

@@ -107,9 +107,9 @@ void SampleBrowserItem::LayoutChildren()
         mFolderIcon->setBounds(0, 0, h, h);
 }
 
-void SampleBrowserItem::MouseEnteredGroup(const juce::MouseEvent& event)
+void SampleBrowserItem::OnMouseEnterGroup(const juce::MouseEvent& event)
 {
-    SampleBrowserRow::MouseEnteredGroup(event);
+    SampleBrowserRow::OnMouseEnterGroup(event);
     if (!mStyle.mFocusOnHover || hasKeyboardFocus(false))
         return;
     mSavedWantsFocus = getWantsKeyboardFocus();

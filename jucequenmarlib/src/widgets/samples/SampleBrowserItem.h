@@ -84,7 +84,7 @@ public:
 
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
     void focusLost(juce::Component::FocusChangeType cause) override;
 
     bool IsFactory() const { return mKind.mIsFactory; }

@@ -62,7 +62,7 @@ void SampleBrowserRow::LayoutChildren()
         mLogo->setBounds(0, 0, h, h);
 }
 
-void SampleBrowserRow::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
+void SampleBrowserRow::OnMouseEnterGroup(const juce::MouseEvent& /*event*/)
 {
     if (mRemoveButton != nullptr)
         mRemoveButton->setVisible(true);
@@ -70,7 +70,7 @@ void SampleBrowserRow::MouseEnteredGroup(const juce::MouseEvent& /*event*/)
     repaint();
 }
 
-void SampleBrowserRow::MouseLeftGroup(const juce::MouseEvent& /*event*/)
+void SampleBrowserRow::OnMouseExitGroup(const juce::MouseEvent& /*event*/)
 {
     if (mRemoveButton != nullptr)
         mRemoveButton->setVisible(false);

@@ -39,8 +39,8 @@ public:
     ~SampleBrowserRow() override;
 
     void LayoutChildren() override;
-    void MouseEnteredGroup(const juce::MouseEvent& event) override;
-    void MouseLeftGroup(const juce::MouseEvent& event) override;
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override;
+    void OnMouseExitGroup(const juce::MouseEvent& event) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
