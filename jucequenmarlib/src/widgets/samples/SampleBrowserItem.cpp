@@ -110,18 +110,14 @@ void SampleBrowserItem::LayoutChildren()
 void SampleBrowserItem::OnMouseEnterGroup(const juce::MouseEvent& event)
 {
     SampleBrowserRow::OnMouseEnterGroup(event);
-    if (!mStyle.mFocusOnHover || hasKeyboardFocus(false))
-        return;
-    mSavedWantsFocus = getWantsKeyboardFocus();
-    setWantsKeyboardFocus(true);
-    if (isShowing())
-        grabKeyboardFocus();
+    if (mStyle.mFocusOnHover)
+        mFocusLoan.Take(false);
 }
 
 void SampleBrowserItem::focusLost(juce::Component::FocusChangeType cause)
 {
     if (mStyle.mFocusOnHover)
-        setWantsKeyboardFocus(mSavedWantsFocus);
+        mFocusLoan.Give();
     SampleBrowserRow::focusLost(cause);
 }
 

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/samples/KeyFocusLoan.h"
 #include "widgets/samples/SampleBrowserRow.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -115,7 +116,7 @@ private:
     juce::Colour mBorder;
     juce::Colour mBackground;
     std::optional<juce::Colour> mOverlay;
-    bool mSavedWantsFocus = false;
+    KeyFocusLoan mFocusLoan{*this};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

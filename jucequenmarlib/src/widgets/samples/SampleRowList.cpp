@@ -16,7 +16,7 @@ namespace Quenmar::JuceQuenmarLib
 
 SampleRowList::SampleRowList(const std::string& name, const char* logPrefix, bool keepsFocusWish)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mLogPrefix(logPrefix),
-      mKeepsFocusWish(keepsFocusWish)
+      mFocusLoan(*this, keepsFocusWish)
 {
 }
 
@@ -60,17 +60,12 @@ void SampleRowList::ScrollToRow(const juce::Component& row)
 
 void SampleRowList::TakeFocus()
 {
-    if (hasKeyboardFocus(true))
-        return;
-    mSavedWantsFocus = getWantsKeyboardFocus();
-    setWantsKeyboardFocus(true);
-    if (isShowing())
-        grabKeyboardFocus();
+    mFocusLoan.Take(true);
 }
 
 void SampleRowList::focusLost(juce::Component::FocusChangeType cause)
 {
-    setWantsKeyboardFocus(mSavedWantsFocus || (mKeepsFocusWish && getWantsKeyboardFocus()));
+    mFocusLoan.Give();
     SmartComponent::focusLost(cause);
 }
 

@@ -6,6 +6,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/samples/KeyFocusLoan.h"
 #include "widgets/samples/SampleBrowserRow.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -65,8 +66,7 @@ protected:
 
 private:
     const char* mLogPrefix;
-    bool mKeepsFocusWish;
-    bool mSavedWantsFocus = false;
+    KeyFocusLoan mFocusLoan;
     std::string mSampleType = "sample";
     ZoomableComponent* mZoomable = nullptr;
     IMessagePopup* mPopup = nullptr;
