@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "widgets/textbox/TextBox.h"
@@ -26,7 +27,8 @@ protected:
             &Parse(R"(<style editable="1" respect-text-display="true"/>)");
         mRegistry.GetStyles()["fixed-style"] = &Parse(R"(<style editable="false"/>)");
         mRoot->setBounds(0, 0, kRootWidth, kRootHeight);
-        mDesktop.setBounds(40, 30, kRootWidth, kRootHeight);
+        mRoot->SetBackgroundColour(kWindowColour);
+        mDesktop.setBounds(kScreenX, kScreenY, kRootWidth, kRootHeight);
         mDesktop.addAndMakeVisible(mRoot.get());
         mDesktop.addAndMakeVisible(mElsewhere);
         mElsewhere.setBounds(0, kRootHeight - 20, 20, 20);
@@ -42,8 +44,9 @@ protected:
 
     EditableButton& BuildNamed(const std::string& text)
     {
-        EditableButton& button = Build<EditableButton>(
-            R"(<editablebutton editable="1" x="10" y="10" w="240" h="30" bg-color="0xFF404048"/>)");
+        EditableButton& button =
+            Build<EditableButton>(R"(<editablebutton editable="1" x="10" y="10" w="240" )"
+                                  R"(h="30" bg-color="0xFF404048" text-color="0xFFFFFFFF"/>)");
         button.SetText(text);
         return button;
     }
@@ -57,8 +60,73 @@ protected:
         DeclarativeUI::Testing::PumpMessages(30);
     }
 
+    /// A press and release in the middle of the component, through the window's peer.
+    void ClickOnScreen(juce::Component& component)
+    {
+        const juce::Point<float> centre =
+            mDesktop.getLocalPoint(&component, component.getLocalBounds().getCentre()).toFloat();
+        for (const juce::ModifierKeys mods :
+             {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+              juce::ModifierKeys()})
+            SendPeerMouse(mDesktop, centre, mods, mTime += kClickStepMs);
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    /// Keys typed into the window, as the window system hands them over.
+    void TypeOnScreen(const std::string& text)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        for (const char letter : text)
+            peer->handleKeyPress(juce::KeyPress(letter, {}, static_cast<juce::juce_wchar>(letter)));
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    /// The component's part of the screen, captured again until `drawn` holds for it.
+    template <class Drawn>
+    juce::Image OnScreen(juce::Component& component, const std::string& file, Drawn drawn)
+    {
+        const juce::Rectangle<int> area = component.getScreenBounds();
+        return DeclarativeUI::Testing::ScreenOnceDrawn(file, [&](const juce::Image& screen)
+                                                       { return drawn(screen.getClippedImage(area)); })
+            .getClippedImage(area);
+    }
+
+    /// Pixels of the label: near white, where the button's background is dark.
+    static int LabelPixels(const juce::Image& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y).getBrightness() > kLabelBrightness ? 1 : 0;
+        return count;
+    }
+
+    /// The pixels where the screen is not what the component draws by itself.
+    static int Differences(const juce::Image& screen, juce::Component& component)
+    {
+        const juce::Image own = component.createComponentSnapshot(component.getLocalBounds());
+        int count = 0;
+        for (int y = 0; y < own.getHeight(); ++y)
+            for (int x = 0; x < own.getWidth(); ++x)
+                count += screen.getPixelAt(x, y) != own.getPixelAt(x, y) ? 1 : 0;
+        return count;
+    }
+
+    static constexpr int kScreenX = 40;
+    static constexpr int kScreenY = 30;
+    static constexpr juce::int64 kClickStepMs = 50;
+    static constexpr float kLabelBrightness = 0.8f;
+    /// A name of a few letters lights at least this many of the button's pixels.
+    static constexpr int kNamePixels = 60;
+    /// The caret alone (2 pixels wide, as high as the font) lights fewer.
+    static constexpr int kCaretPixels = 40;
+    static inline const juce::Colour kWindowColour{0xFF181818u};
+    static inline const juce::Colour kButtonColour{0xFF404048u};
+
     juce::Component mDesktop;
     juce::Component mElsewhere;
+    juce::int64 mTime = 1000;
 };
 
 TEST_F(EditableButtonTest, EditableAndRespectTextDisplayComeFromTheNodeOrItsStyle)
@@ -129,10 +197,46 @@ TEST_F(EditableButtonTest, TypingKeepsToThirtyTwoCharactersOfTheNameAlphabet)
         editor.insertTextAtCaret(each.mTyped);
         EXPECT_EQ(editor.getText().toStdString(), each.mKept);
     }
-    // The typed name shows over the button.
-    editor.clear();
-    editor.insertTextAtCaret("My Bank (2)");
-    SavePng(button.createComponentSnapshot(button.getLocalBounds()), "editable_button.png");
+}
+
+TEST_F(EditableButtonTest, TheEditorShowsOverTheButtonWhatIsTypedAndReturnPutsItOnTheButton)
+{
+    EditableButton& button = BuildNamed("My Bank");
+    const juce::Image before =
+        OnScreen(button, "editable_button_before.png",
+                 [](const juce::Image& shot) { return LabelPixels(shot) > kNamePixels; });
+    ASSERT_TRUE(before.isValid());
+    EXPECT_EQ(before.getPixelAt(2, 2), kButtonColour);
+    EXPECT_GT(LabelPixels(before), kNamePixels) << "the name shows on the button";
+
+    // The click opens the editor over the text: the button's own colour
+    // stays, and only the caret is lit.
+    ClickOnScreen(button);
+    ASSERT_TRUE(button.IsEditing());
+    const juce::Image opened =
+        OnScreen(button, "editable_button_opened.png",
+                 [](const juce::Image& shot) { return LabelPixels(shot) < kCaretPixels; });
+    EXPECT_EQ(opened.getPixelAt(2, 2), kButtonColour) << "the editor is drawn in the button's colour";
+    EXPECT_EQ(opened.getPixelAt(button.getWidth() - 3, button.getHeight() - 3), kButtonColour);
+    EXPECT_LT(LabelPixels(opened), kCaretPixels) << "the editor opens empty over a hidden name";
+
+    TypeOnScreen("Night Set");
+    EXPECT_EQ(button.GetEditor()->GetEditor().getText(), "Night Set");
+    const juce::Image typed =
+        OnScreen(button, "editable_button.png",
+                 [](const juce::Image& shot) { return LabelPixels(shot) > kNamePixels; });
+    EXPECT_EQ(typed.getPixelAt(2, 2), kButtonColour);
+    EXPECT_GT(LabelPixels(typed), kNamePixels) << "the typed text shows in the editor";
+
+    TypeOnScreen("\r");
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !button.IsEditing(); }));
+    EXPECT_EQ(button.GetText(), "Night Set");
+    const juce::Image committed =
+        OnScreen(button, "editable_button_committed.png",
+                 [&](const juce::Image& shot) { return Differences(shot, button) == 0; });
+    EXPECT_EQ(Differences(committed, button), 0) << "the screen shows the button as it draws itself";
+    EXPECT_GT(LabelPixels(committed), kNamePixels);
+    EXPECT_NE(LabelPixels(committed), LabelPixels(before)) << "a name other than the one before";
 }
 
 TEST_F(EditableButtonTest, AClickOpensAnEmptyEditorThatReturnOrALossOfFocusCommitsAndEscapeAbandons)

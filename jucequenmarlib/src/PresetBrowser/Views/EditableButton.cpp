@@ -94,6 +94,10 @@ void EditableButton::CreateEditor()
     field.setEnabled(mEditable);
     // What was typed reaches the button only when the edit ends.
     mEditor->SetImmediateTextUpdate(false);
+    // The pass a built text box gets once its attributes are applied: it
+    // keeps the button's colour as the one it shows enabled, which it would
+    // otherwise replace by its own black on the edit's setEnabled(true).
+    mEditor->UpdateAfterChildrenLoading();
     addChildComponent(mEditor.get());
     field.addListener(this);
     LayoutChildren();
