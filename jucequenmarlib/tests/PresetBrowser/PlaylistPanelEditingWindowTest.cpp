@@ -83,7 +83,8 @@ protected:
         const std::string description =
             "<components>"
             "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"10\" w=\"230\" h=\"30\" item-h=\"24\" "
-            "dragging-line-color=\"0xFFFFD000\"/>"
+            "dragging-line-color=\"0xFFFFD000\" item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" "
+            "text-color-active=\"0xFFFFFFFF\" text-color-grey=\"0xFFA0A0A8\"/>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"150\" w=\"300\" h=\"140\" "
             "bg-color=\"0xFF404048\">"
             "<smartcomponent title=\"MessagePopup Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" "
@@ -124,6 +125,8 @@ protected:
         ASSERT_EQ(5u, mPanel->GetRowCount());
         mSource.setBounds(260, 10, 120, 40);
         mRoot->addAndMakeVisible(mSource);
+        // Opaque, the window shows what the root paints: its own background.
+        mRoot->SetBackgroundColour(juce::Colour(0xFF181818u));
         mRoot->setOpaque(true);
         mRoot->setTopLeftPosition(40, 40);
         mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
