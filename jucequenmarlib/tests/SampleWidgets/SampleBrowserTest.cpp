@@ -242,6 +242,17 @@ TEST_F(SampleBrowserTest, ARowUnderThePointerTakesTheKeysAndGivesThemBack)
     EXPECT_FALSE(row.getWantsKeyboardFocus());
 }
 
+TEST_F(SampleBrowserTest, APopUpListTakesTheKeysOnAChoiceAndStillWantsThemAfterLosingThem)
+{
+    SampleList& samples = *Browser().GetSampleList();
+    ASSERT_FALSE(samples.GetRows().empty());
+    samples.setWantsKeyboardFocus(false);
+    samples.OnItemSelected(samples.GetRows().front(), true);
+    EXPECT_TRUE(samples.getWantsKeyboardFocus());
+    samples.focusLost(juce::Component::focusChangedByMouseClick);
+    EXPECT_TRUE(samples.getWantsKeyboardFocus()) << "the pop-up's list keeps its wish for the keys";
+}
+
 TEST_F(SampleBrowserTest, TheStoredPathDecidesTheShownLocation)
 {
     SampleBrowser& browser = Browser();
