@@ -228,7 +228,7 @@ TEST_F(EditableButtonTest, TheEditorShowsOverTheButtonWhatIsTypedAndReturnPutsIt
     EXPECT_EQ(typed.getPixelAt(2, 2), kButtonColour);
     EXPECT_GT(LabelPixels(typed), kNamePixels) << "the typed text shows in the editor";
 
-    TypeOnScreen("\r");
+    mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !button.IsEditing(); }));
     EXPECT_EQ(button.GetText(), "Night Set");
     const juce::Image committed =
