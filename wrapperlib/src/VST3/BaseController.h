@@ -48,6 +48,7 @@ class BaseController : public BaseControllerInitFirst,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
                        public IMidiHost,
+                       public IHardwareText,
                        private ControllerParts
 {
 public:
@@ -338,7 +339,7 @@ public:
     // ---- Macro mappings (ControllerMappings) -------------------------------------------
     ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }
     int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
-    virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
+    void SendHardwareText(const std::string& text) override { mMacroMappings.SendHardwareText(text); }
 
     // ---- Mono routing, accessibility, output managers (ControllerServices) --------------------
     /// The preset manager, the output managers, the mono/stereo default, the variations, the

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -11,7 +12,7 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread (or a host thread holding its lock); the slot
 /// look-ups from the preset loader too.
-class ControllerDescriptions : public IMidiDescriptions, private SharedControllerPart
+class ControllerDescriptions : public IMidiDescriptions, public ISlotDataSource, private SharedControllerPart
 {
 public:
     ControllerDescriptions(BaseController& owner, ControllerSharedState& data);
@@ -20,7 +21,7 @@ public:
     std::string WorkingFolder() const override;
     bool IsPlainVst3Host() const override;
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const override;
     uint32_t SelectedBank() const;
     SlotData GetSlotParamContext(uint32_t slot);
     uint32_t GetSlotInstrument(uint32_t slot) const;

@@ -3,14 +3,14 @@
 // controller values turn into.
 #include "wrapperlib/src/VST3/ControllerEdits.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeRoute.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "Midi/MidiControllerNames.h"
 #include "Preset/PresetManager.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +28,7 @@ constexpr uint32_t kSavedAnywhere =
 
 } // namespace
 
-ControllerEdits::ControllerEdits(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerEdits::ControllerEdits(const Ports& ports) : mPorts(ports) {}
 
 // ---- Modified mark and MIDI channel -------------------------------------------------------
 
@@ -39,7 +36,7 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
                                                const BaseParameter& parameter,
                                                const ParamDescriptor& descriptor, uint32_t slot)
 {
-    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr)
         return;
     // A takeover preview changes nothing, so it marks nothing either.
@@ -49,10 +46,9 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
         return;
     if (!descriptor.HasFlag(kSavedAnywhere) || descriptor.HasFlag(ParamFlags::kNotSetModified))
         return;
-    if (manager->IsLoadingPreset() || mData.mMappings.mInitialMappingLoad ||
-        (mData.mMappings.mMappings != nullptr && mData.mMappings.mMappings->IsLoading()))
+    if (manager->IsLoadingPreset() || mPorts.mMappings.IsLoadingMappings())
         return;
-    for (const Slot& each : mData.mSlots)
+    for (const Slot& each : mPorts.mSlots)
         if (each.mLoading != 0)
             return;
     if (value == parameter.GetValue() && origin != OriginCode(ChangeOrigin::kHost))
@@ -64,22 +60,22 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 {
     if (!RouteOf(origin).midiChannel)
         return;
-    const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    const auto channel = mPorts.mParams.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || *channel != id)
         return;
-    if (const auto allSoundsOff = GetParamIdFromName(mData.mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
+    if (const auto allSoundsOff = GetParamIdFromName(mPorts.mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
     {
         const ParamId off = MakeParamId(0, *allSoundsOff);
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(1.0f));
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(0.0f));
+        mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(1.0f));
+        mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(0.0f));
     }
-    if (const auto first = mOwner.GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
+    if (const auto first = mPorts.mParams.GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
     {
         for (ParamId note = 0; note < 128; ++note)
-            if (mOwner.FindVstParam(*first + note, mData.mDescriptions.MakeSlotData(0, 0)) != nullptr ||
+            if (mPorts.mParams.FindVstParam(*first + note, mPorts.mSlotData.MakeSlotData(0, 0)) != nullptr ||
                 IsInternalParamId(*first))
-                mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note,
-                                                     ParamValue(0.0f));
+                mPorts.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note,
+                                                      ParamValue(0.0f));
     }
 }
 
@@ -87,7 +83,7 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 
 std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, float value)
 {
-    const std::string& controller = mData.mServices.mCurrentControllerName;
+    const std::string& controller = mPorts.mController.GetCurrentControllerName();
     // The generic controllers have absolute knobs.
     if (JuceQuenmarLib::MidiControllerNames::IsGenericController(controller))
     {
@@ -110,14 +106,14 @@ std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, floa
     if (value == kRelativeRest || value == 0.0f)
         return {0, 0.0f};
     const auto position = static_cast<int32_t>(std::lround(value * 127.0f));
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(kRelativeRest));
-    return mOwner.ClampControllerStep(position - 64);
+    mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(kRelativeRest));
+    return ClampControllerStep(position - 64);
 }
 
 std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 {
     int32_t step = std::clamp(delta, -1, 1);
-    if (mData.mServices.mCurrentControllerName == "Pocketra mkII")
+    if (mPorts.mController.GetCurrentControllerName() == "Pocketra mkII")
     {
         float& accumulator = mStepAccumulator;
         if ((accumulator > 0.0f && step < 0) || (accumulator < 0.0f && step > 0))
@@ -138,7 +134,7 @@ std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 
 float ControllerEdits::DecodeButtonValue(ParamId id, float value)
 {
-    if (mData.mServices.mCurrentControllerName != "Tinvox" || !mData.mServices.mHostIsBitwig)
+    if (mPorts.mController.GetCurrentControllerName() != "Tinvox" || !mPorts.mController.IsHostBitwig())
         return value;
     bool& state = mButtonStates[id];
     state = !state;
@@ -150,45 +146,46 @@ void ControllerEdits::ApplyRelativeControllerChange(ParamId id, std::pair<int32_
     if (id == kInvalidParamId)
         return;
     float delta = (static_cast<float>(step.first) + step.second) / 127.0f;
-    const size_t count = mOwner.GetDescriptor(id).GetItemList().Size();
+    const size_t count = mPorts.mParams.GetDescriptor(id).GetItemList().Size();
     if (count > 0)
     {
         const float entry = 1.0f / static_cast<float>(count);
         delta = step.first > 0 ? std::max(delta, entry) : std::min(delta, -entry);
     }
-    const float current = mOwner.GetParamFloatValue(id);
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id,
-                         ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
+    const float current = mPorts.mParams.GetParamFloatValue(id);
+    mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), id,
+                                 ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
 }
 
 // ---- Preset manager for the parameter actions ------------------------------------------------
 
 void ControllerEdits::ReportPresetParamChanged(ParamId id, uint32_t slot)
 {
-    if (JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get())
-        manager->OnParamModified(id, slot, mOwner.GetDescriptor(id).mSingleId);
+    if (JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get())
+        manager->OnParamModified(id, slot, mPorts.mParams.GetDescriptor(id).mSingleId);
 }
 
 // ---- Banks ---------------------------------------------------------------------------------------
 
 SlotData ControllerEdits::GetBankSlotData(uint32_t slot, uint32_t bank)
 {
-    return mData.mDescriptions.MakeSlotData(slot, bank);
+    return mPorts.mSlotData.MakeSlotData(slot, bank);
 }
 
 SlotData ControllerEdits::GetBankSlotData(uint32_t slot, uint32_t bank) const
 {
-    return mData.mDescriptions.MakeSlotData(slot, bank);
+    return mPorts.mSlotData.MakeSlotData(slot, bank);
 }
 
 void ControllerEdits::EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return;
-    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, bank);
+    const SlotData slotData = mPorts.mSlotData.MakeSlotData(slot, bank);
     if (slotData.mSlot->mInstrumentId == instrumentId && !slotData.mSlot->mInternalParameters.empty())
         return;
-    mOwner.CreateParameters(slotData, mOwner.GetReservedIdTableSet(static_cast<int>(bank)), instrumentId);
+    mPorts.mParameterMaker.CreateParameters(
+        slotData, mPorts.mInstance.GetReservedIdTableSet(static_cast<int>(bank)), instrumentId);
 }
 
 } // namespace Quenmar::WrapperLib

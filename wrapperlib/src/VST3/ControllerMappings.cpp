@@ -3,14 +3,16 @@
 // transfer marks, and the parameter a host gesture goes to.
 #include "wrapperlib/src/VST3/ControllerMappings.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeRoute.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
+#include "Midi/MidiConfigManager.h"
 #include "Preset/PresetManager.h"
 #include "log/CLog.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -27,17 +29,14 @@ constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam
                                           MappingFlags::kIsMappingMaxValueParam;
 } // namespace
 
-ControllerMappings::ControllerMappings(BaseController& owner, const EngineSwapControl::SlotBank& slots)
-    : ControllerPart(owner), mSlots(slots)
-{
-}
+ControllerMappings::ControllerMappings(const Ports& ports) : mPorts(ports) {}
 
 ControllerMappings::~ControllerMappings() = default;
 
 ParamMappingMgr& ControllerMappings::GetMappingManager()
 {
     if (mMappings == nullptr)
-        mMappings = std::make_unique<ParamMappingMgr>(static_cast<IParamManager&>(mOwner));
+        mMappings = std::make_unique<ParamMappingMgr>(mPorts.mParamManager);
     return *mMappings;
 }
 
@@ -66,11 +65,11 @@ bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 
 bool ControllerMappings::PrepareMappings(uint32_t instrument)
 {
-    ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    ParamMappingMgr& mappings = GetMappingManager();
     mappings.SetControllerNames(mControllerNames);
-    mappings.SetUndoSystem(mOwner.GetUndoSystem());
+    mappings.SetUndoSystem(&mPorts.mHistory);
     // The macro panel selects a part for editing and reads the edited part through it.
-    mappings.SetPresetManager(mOwner.GetPresetManager());
+    mappings.SetPresetManager(mPorts.mPresetManager.get());
     mappings.SetMidiAssignments(this);
     if (!mappings.Init(instrument))
         return false;
@@ -82,7 +81,7 @@ bool ControllerMappings::PrepareMappings(uint32_t instrument)
 
 void ControllerMappings::LoadInitialMappings()
 {
-    ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    ParamMappingMgr& mappings = GetMappingManager();
     mappings.SetEnabled(true);
     mInitialMappingLoad = true;
     struct Reset
@@ -108,16 +107,35 @@ void ControllerMappings::TerminateMappings()
 bool ControllerMappings::HasMidiAssignment(ParamId id) const
 {
     const auto assignedIn = [this, id](bool fallback)
-    { return !mOwner.GetControllersAssignedToParam(static_cast<int32_t>(id), fallback, false).empty(); };
+    {
+        return !mPorts.mMidiAssignments
+                    .GetControllersAssignedToParam(static_cast<int32_t>(id), fallback, false)
+                    .empty();
+    };
     // The user's own configuration, or the connected controller's.
     return assignedIn(false) || assignedIn(true);
+}
+
+bool ControllerMappings::IsParamMappedToHardware(ParamId id)
+{
+    return GetMappingManager().IsParamMappedToHardware(id);
+}
+
+bool ControllerMappings::GetParamMapping(ParamId id, int32_t& target)
+{
+    return GetMappingManager().GetParamMapping(id, target);
+}
+
+bool ControllerMappings::IsLoadingMappings() const
+{
+    return mInitialMappingLoad || (mMappings != nullptr && mMappings->IsLoading());
 }
 
 // ---- Edits ---------------------------------------------------------------------------------------
 
 void ControllerMappings::MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)
 {
-    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    const ParamMappingMgr& mappings = GetMappingManager();
     if (mappings.GetAssignMode(0))
         return;
     const bool part1 = mappings.GetAssignMode(1);
@@ -125,17 +143,17 @@ void ControllerMappings::MarkPartTransfer(ParamId id, float value, const ParamDe
     if (!part1 && !part2)
         return;
     bool toggled = false;
-    if (part1 && mOwner.GetProcessing().TogglePartTransferParameter(1, descriptor.mName))
+    if (part1 && mPorts.mPartTransfer.TogglePartTransferParameter(1, descriptor.mName))
         toggled = true;
-    if (part2 && mOwner.GetProcessing().TogglePartTransferParameter(2, descriptor.mName))
+    if (part2 && mPorts.mPartTransfer.TogglePartTransferParameter(2, descriptor.mName))
         toggled = true;
     if (!toggled)
         return;
     const std::string state = value == 1.0f ? "On" : "Off";
     const std::string prefix = part1 && part2 ? "Part 1 & 2 : " : (part1 ? "Part 1 " : "Part 2 ");
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mPorts.mParams.FindParamInterface(id);
     const std::string title = parameter != nullptr ? parameter->GetTitle() : descriptor.mDisplayName;
-    mOwner.SendHardwareText(title + ":\n" + prefix + state);
+    mPorts.mHardwareText.SendHardwareText(title + ":\n" + prefix + state);
     // Screen-reader announcements have no backend on this platform.
 }
 
@@ -149,10 +167,10 @@ void ControllerMappings::PropagateMappings(int origin, ParamId id, const ParamVa
 {
     if (!RouteOf(origin).mappings)
         return;
-    ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    ParamMappingMgr& mappings = GetMappingManager();
     if (mappings.IsLoading())
         return;
-    for (const Slot& slot : mSlots)
+    for (const Slot& slot : mPorts.mSlots)
         if (slot.mLoading != 0)
             return;
     const uint32_t flags = descriptor.mMappingFlags;
@@ -161,8 +179,7 @@ void ControllerMappings::PropagateMappings(int origin, ParamId id, const ParamVa
     if ((flags & MappingFlags::kMappable) == 0 && value.IsFloat() &&
         (origin == OriginCode(ChangeOrigin::kHost) || origin == OriginCode(ChangeOrigin::kEngine) ||
          origin == OriginCode(ChangeOrigin::kMidiLearn) ||
-         origin > OriginCode(ChangeOrigin::kMappingFollow) ||
-         mOwner.GetUndoHistory().IsPerformingUndoRedo()) &&
+         origin > OriginCode(ChangeOrigin::kMappingFollow) || mPorts.mHistory.IsPerformingUndoRedo()) &&
         mappings.IsOnMappingPage(id))
         mappings.OnTargetChanged(origin, id, value.GetFloat());
 
@@ -197,14 +214,14 @@ std::optional<ParamValue> ControllerMappings::GetEngineSendValue(int origin, Par
     // A mapped part parameter edited by the user reaches its engine through the
     // mapping's own follow-up write.
     if (origin >= OriginCode(ChangeOrigin::kMappingAssign) && slot >= 1 && slot <= 3 &&
-        mOwner.GetMappingManager().IsOnMappingPage(id))
+        GetMappingManager().IsOnMappingPage(id))
         return std::nullopt;
-    const IEngineHost* engines = mOwner.GetEngineHost();
-    if (engines != nullptr && slot < BaseController::kSlotCount &&
+    const IEngineHost* engines = mPorts.mEngineHost.get();
+    if (engines != nullptr && slot < IParametersModifier::kSlotCount &&
         (!engines->HasHandler(slot) || !engines->IsHandlerReady(slot)))
         return std::nullopt;
-    if (slot < BaseController::kSlotCount)
-        if (const PolyLimiter* limiter = mSlots[slot].mActionSet.mPolyLimiter.get())
+    if (slot < IParametersModifier::kSlotCount)
+        if (const PolyLimiter* limiter = mPorts.mSlots[slot].mActionSet.mPolyLimiter.get())
             if (const auto overridden = limiter->GetOverride(id))
                 return ParamValue(*overridden);
     return value;
@@ -214,8 +231,8 @@ int32_t ControllerMappings::GetHostParamId(ParamId id)
 {
     if (id == kInvalidParamId)
         return -1;
-    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
-    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
+    const ParamMappingMgr& mappings = GetMappingManager();
+    const ParamDescriptor& descriptor = mPorts.mParams.GetDescriptor(id);
     int32_t chosen = -1;
     if (IsSingleTargetMacro(descriptor))
     {

@@ -2,24 +2,53 @@
 
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 
 #include <atomic>
+#include <memory>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class MidiConfigManager;
+class PresetManager;
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::WrapperLib
 {
 
+class IEngineHost;
 class IMappingQueries;
+class IParamManager;
+class UndoSystem;
 
 /// The instance's side of the macro mappings: the mapping manager, host
 /// gestures on mapped parameters and the mapping steps of initialize and terminate.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMappings : private ControllerPart, public IMidiAssignmentQuery
+class ControllerMappings : public IMidiAssignmentQuery, public IUndoMappings, public IEditsMappings
 {
 public:
-    /// The slots are the instance's processor slots: a mapping waits while one loads.
-    ControllerMappings(BaseController& owner, const EngineSwapControl::SlotBank& slots);
-    ~ControllerMappings();
+    /// What the mappings reach: the parameter manager the mapping manager works on, the
+    /// parameters' descriptions, the part-transfer marks, the keyboard's screen, the MIDI
+    /// assignments, the undo history, the preset manager and the engines (both made by
+    /// initialize) and the processor slots (a mapping waits while one loads).
+    struct Ports
+    {
+        IParamManager& mParamManager;
+        IMappingsParameters& mParams;
+        IPartTransferMarks& mPartTransfer;
+        IHardwareText& mHardwareText;
+        const JuceQuenmarLib::MidiConfigManager& mMidiAssignments;
+        UndoSystem& mHistory;
+        const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
+        const std::unique_ptr<IEngineHost>& mEngineHost;
+        const EngineSwapControl::SlotBank& mSlots;
+    };
+
+    explicit ControllerMappings(const Ports& ports);
+    ~ControllerMappings() override;
+    ControllerMappings(const ControllerMappings&) = delete;
+    ControllerMappings& operator=(const ControllerMappings&) = delete;
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
     ParamMappingMgr& GetMappingManager();
@@ -53,9 +82,12 @@ public:
     bool IsInitialMappingLoad() const { return mInitialMappingLoad; }
     /// IMidiAssignmentQuery: the instance's MIDI assignments, for the mapping manager.
     bool HasMidiAssignment(ParamId id) const override;
+    /// IUndoMappings: a hardware control's mapping.
+    bool IsParamMappedToHardware(ParamId id) override;
+    bool GetParamMapping(ParamId id, int32_t& target) override;
+    /// IEditsMappings: the manager or initialize is loading mappings.
+    bool IsLoadingMappings() const override;
 
-    friend class BaseController;
-    friend class ControllerEdits;
     friend class ControllerLifecycle;
 
 private:
@@ -65,7 +97,7 @@ private:
     std::atomic<ParamMappingMgr*> mEngineSide{nullptr};
     /// The controller names of the controllers file, for the mapping manager.
     std::vector<std::string> mControllerNames;
-    const EngineSwapControl::SlotBank& mSlots;
+    Ports mPorts;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -9,14 +10,14 @@ namespace Quenmar::WrapperLib
 /// its parameter-actions file.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerParamCreation : private SharedControllerPart
+class ControllerParamCreation : private SharedControllerPart, public ISlotParameterMaker
 {
 public:
     ControllerParamCreation(BaseController& owner, ControllerSharedState& data);
 
     /// Creates the slot's parameters from its instrument's descriptors; true.
     bool CreateParameters(const SlotData& slotData, IParametersModifier::ReservedIdTableSet& tables,
-                          uint32_t instrumentId);
+                          uint32_t instrumentId) override;
     /// Reads the slot's parameter-actions file into its action set (the stem
     /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
     /// CException on a malformed file (the reader logs it).

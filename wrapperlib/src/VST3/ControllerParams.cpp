@@ -65,7 +65,7 @@ VstParam* ControllerParams::FindVstParam(ParamId id, const SlotData& slotData) c
 
 VstParam* ControllerParams::FindLiveVstParam(ParamId id) const
 {
-    return FindVstParam(id, mHost.GetSlotData(0, 0));
+    return FindVstParam(id, mHost.GetSlotData(SlotOfParamId(id), 0));
 }
 
 BaseParameter* ControllerParams::FindParam(ParamId id, const SlotData& slotData) const

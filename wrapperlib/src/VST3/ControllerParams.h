@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 
 namespace Quenmar::WrapperLib
@@ -15,9 +16,15 @@ namespace Quenmar::WrapperLib
 /// the host only through the four interfaces it is given; MIDI reaches it
 /// through IMidiParams.
 ///
+/// What the undo history, the edits and the mappings need of the parameters
+/// they reach through their own narrow interfaces.
+///
 /// Threads: the message thread (or a host thread holding its lock);
 /// SetParamValue from any other thread is posted.
-class ControllerParams : public IMidiParams
+class ControllerParams : public IMidiParams,
+                         public IUndoParameters,
+                         public IEditsParameters,
+                         public IMappingsParameters
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,
@@ -25,7 +32,7 @@ public:
     ControllerParams(const ControllerParams&) = delete;
     ControllerParams& operator=(const ControllerParams&) = delete;
 
-    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
+    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const override;
     VstParam* FindLiveVstParam(ParamId id) const override;
     /// The parameter object of id in the context, or null (with the diagnostic log).
     BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
@@ -58,7 +65,7 @@ public:
     bool HasChangedSinceNotify(ParamId id) const;
     /// Any thread: off the message thread the change is posted (kind 0) and true returned.
     bool SetParamValue(int origin, ParamId id, const ParamValue& value) override;
-    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
+    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value) override;
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
                           uint32_t slot);
     /// Hands a value to the engine of the id's slot.
@@ -69,8 +76,8 @@ public:
     void SetParamTitle(ParamId id, const std::string& title);
     int RegisterController(ParamId id, IParamListener* listener);
     void UnregisterController(ParamId id, IParamListener* listener);
-    void BeginEdit(int origin, ParamId id);
-    void EndEdit(int origin, ParamId id);
+    void BeginEdit(int origin, ParamId id) override;
+    void EndEdit(int origin, ParamId id) override;
     void ResetMidiControllerParam();
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID tag);
     /// The parameter the host is automating right now (-1: none).

@@ -15,43 +15,6 @@ ControllerParamsAdapter::ControllerParamsAdapter(BaseController& owner, Controll
 {
 }
 
-// ---- IParamsUndo ----------------------------------------------------------------------------
-
-void ControllerParamsAdapter::RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
-                                                    const ParamDescriptor& descriptor)
-{
-    mData.mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue, descriptor);
-}
-
-void ControllerParamsAdapter::BeginGesture(int origin, ParamId id)
-{
-    mData.mUndo.BeginGesture(ToChangeOrigin(origin), id);
-}
-
-void ControllerParamsAdapter::EndGesture(int origin, ParamId id)
-{
-    mData.mUndo.EndGesture(ToChangeOrigin(origin), id);
-}
-
-bool ControllerParamsAdapter::IsReplaying() const
-{
-    return mData.mUndo.GetHistory().IsPerformingUndoRedo();
-}
-
-// ---- IParamsEditMark ----------------------------------------------------------------------------
-
-void ControllerParamsAdapter::MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
-                                                       const BaseParameter& parameter,
-                                                       const ParamDescriptor& descriptor, uint32_t slot)
-{
-    mData.mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
-}
-
-void ControllerParamsAdapter::OnMidiChannelEdit(int origin, ParamId id)
-{
-    mData.mEdits.OnMidiChannelEdit(origin, id);
-}
-
 // ---- IParamsMappings ----------------------------------------------------------------------------
 
 void ControllerParamsAdapter::MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)

@@ -6,32 +6,16 @@
 namespace Quenmar::WrapperLib
 {
 
-/// The instance's side of the parameter manager's four interfaces: each
-/// operation goes to the collaborator that owns it (undo history, edits,
-/// mappings, MIDI mapping) or to the instance's shared members and the host.
+/// The instance's side of two of the parameter manager's interfaces (the
+/// undo history and the edits implement the other two themselves): each
+/// operation goes to the collaborator that owns it (mappings, MIDI mapping)
+/// or to the instance's shared members and the host.
 ///
 /// Threads: those of the parameter manager.
-class ControllerParamsAdapter : public IParamsUndo,
-                                public IParamsEditMark,
-                                public IParamsMappings,
-                                public IParamsHost,
-                                private SharedControllerPart
+class ControllerParamsAdapter : public IParamsMappings, public IParamsHost, private SharedControllerPart
 {
 public:
     ControllerParamsAdapter(BaseController& owner, ControllerSharedState& data);
-
-    // IParamsUndo
-    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
-                               const ParamDescriptor& descriptor) override;
-    void BeginGesture(int origin, ParamId id) override;
-    void EndGesture(int origin, ParamId id) override;
-    bool IsReplaying() const override;
-
-    // IParamsEditMark
-    void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
-                                  const BaseParameter& parameter, const ParamDescriptor& descriptor,
-                                  uint32_t slot) override;
-    void OnMidiChannelEdit(int origin, ParamId id) override;
 
     // IParamsMappings
     void MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor) override;

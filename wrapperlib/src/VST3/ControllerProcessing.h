@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -12,7 +13,7 @@ namespace Quenmar::WrapperLib
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing : private SharedControllerPart
+class ControllerProcessing : private SharedControllerPart, public IPartTransferMarks
 {
 public:
     ControllerProcessing(BaseController& owner, ControllerSharedState& data);
@@ -44,7 +45,7 @@ public:
     SlotData GetParamContext(ParamId id);
     /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
     /// gives its new value; nothing when the parameter has no such twin.
-    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
+    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name) override;
     void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
     void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
     /// Message thread, every 20 ms: engine-reported values to the parameters.

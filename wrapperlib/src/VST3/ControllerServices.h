@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
 
 namespace Quenmar::WrapperLib
@@ -17,9 +18,13 @@ inline constexpr int kFlStudioApplication = 15;
 /// managers.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerServices : public IMidiServices, private SharedControllerPart
+class ControllerServices : public IMidiServices, public IEditsControllerIdentity, private SharedControllerPart
 {
 public:
+    // IEditsControllerIdentity: what the hardware controller's steps and buttons depend on.
+    const std::string& GetCurrentControllerName() const override { return mCurrentControllerName; }
+    bool IsHostBitwig() const override { return mHostIsBitwig; }
+
     ControllerServices(BaseController& owner, ControllerSharedState& data);
     ~ControllerServices();
 

@@ -2,11 +2,10 @@
 
 #include "wrapperlib/src/Params/ChangeRoute.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
-
 #include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
 #include "Preset/PresetManager.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/VST3/UndoableChange.h"
 
 #include <array>
 
@@ -32,19 +31,19 @@ float FloatOf(const ParamValue& value)
 }
 } // namespace
 
-ControllerUndo::ControllerUndo(BaseController& owner) : ControllerPart(owner) {}
+ControllerUndo::ControllerUndo(const Ports& ports) : mPorts(ports) {}
 
 ControllerUndo::~ControllerUndo() = default;
 
 bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
 {
-    return IsUndoableEdit(origin, mOwner.GetDescriptor(id));
+    return IsUndoableEdit(origin, mPorts.mParams.GetDescriptor(id));
 }
 
 bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& descriptor) const
 {
     const UndoSystem& undo = mUndoSystem;
-    if (!mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || mOwner.IsSettingState())
+    if (!mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || IsSettingState())
         return false;
     if (descriptor.HasFlag(ParamFlags::kNotUndoable) || !(descriptor.HasFlag(ParamFlags::kSavedInPreset) ||
                                                           descriptor.HasFlag(ParamFlags::kAlwaysTransmitted)))
@@ -61,14 +60,14 @@ bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, const ParamDescriptor& 
 void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue,
                                            const ParamDescriptor& descriptor)
 {
-    if (mOwner.IsTerminating() || !mUndoRecording || origin == ChangeOrigin::kNotifyOnly)
+    if (mPorts.mInstance.IsTerminating() || !mUndoRecording || origin == ChangeOrigin::kNotifyOnly)
         return;
     const std::string& name = descriptor.mName;
     if (name.empty() || IsSkippedFollowUp(origin, id))
         return;
     const bool allowed = ApplyInstrumentNamingRules(origin, id, name, newValue);
 
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mPorts.mParams.FindParamInterface(id);
     if (parameter == nullptr)
         return;
     ParamValue oldValue = parameter->GetValue();
@@ -79,8 +78,8 @@ void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, cons
         UpdateReference(name, recorded, oldValue);
     if (!allowed || !IsUndoableEdit(origin, descriptor) || recorded == oldValue)
         return;
-    auto change =
-        std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), mOwner);
+    auto change = std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded),
+                                                            mPorts.mParams, mPorts.mPresetManager);
     change->UpdateName(descriptor);
     mUndoSystem.AddChange(std::move(change));
 }
@@ -89,7 +88,7 @@ bool ControllerUndo::IsSkippedFollowUp(ChangeOrigin origin, ParamId id)
 {
     // A hardware control automated by the host moves its target too: that
     // follow-up change is the host's, not the user's.
-    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    IUndoMappings& mappings = mPorts.mMappings;
     if (origin == ChangeOrigin::kHost && mappings.IsParamMappedToHardware(id))
     {
         int32_t target = -1;
@@ -105,9 +104,10 @@ bool ControllerUndo::ApplyInstrumentNamingRules(ChangeOrigin origin, ParamId id,
 {
     // Naming rules of the instruments that group their own edits.
     uint32_t slot = 0;
-    if (!mOwner.GetParamDescProxy().GetSlotIdFromParamId(id, slot) || slot >= BaseController::kSlotCount)
+    if (!mPorts.mInstance.GetParamDescProxy().GetSlotIdFromParamId(id, slot) ||
+        slot >= IParametersModifier::kSlotCount)
         return true;
-    const uint32_t instrument = mOwner.GetSlotInstrument(slot);
+    const uint32_t instrument = mPorts.mInstance.GetSlotInstrument(slot);
     if (instrument == kVoiceConverterInstrument)
         ApplyVoiceConversionRules(name, newValue);
     else if (instrument == kSequencerInstrument && StartsWith(name, "ArpSeq_"))
@@ -228,8 +228,8 @@ void ControllerUndo::BeginGesture(ChangeOrigin origin, ParamId id)
     // A host gesture that another parameter's gesture replaces ends in the history too.
     const int32_t hostId = static_cast<int32_t>(id);
     if (!IsInternalParamId(id) && hostId >= 0 && hostId < static_cast<int32_t>(kParamIdsPerSlot) &&
-        mOwner.GetOpenHostGesture() != -1 && mOwner.GetOpenHostGesture() != hostId)
-        mUndoSystem.EndGesture(mOwner.GetOpenHostGesture());
+        mPorts.mParams.GetOpenHostGesture() != -1 && mPorts.mParams.GetOpenHostGesture() != hostId)
+        mUndoSystem.EndGesture(mPorts.mParams.GetOpenHostGesture());
     if (IsUndoableEdit(origin, id))
         mUndoSystem.BeginGesture(static_cast<int32_t>(id));
 }
@@ -240,13 +240,29 @@ void ControllerUndo::EndGesture(ChangeOrigin origin, ParamId id)
         mUndoSystem.EndGesture(static_cast<int32_t>(id));
 }
 
+void ControllerUndo::RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
+                                           const ParamDescriptor& descriptor)
+{
+    RecordParameterChange(ToChangeOrigin(origin), id, newValue, descriptor);
+}
+
+void ControllerUndo::BeginGesture(int origin, ParamId id)
+{
+    BeginGesture(ToChangeOrigin(origin), id);
+}
+
+void ControllerUndo::EndGesture(int origin, ParamId id)
+{
+    EndGesture(ToChangeOrigin(origin), id);
+}
+
 void ControllerUndo::BeforePresetLoad(int part)
 {
     UndoSystem& undo = mUndoSystem;
-    if (mLoadInProgress || undo.IsPerformingUndoRedo() || mOwner.IsSettingState() ||
-        !mOwner.IsInitialized() || !mUndoRecording)
+    if (mLoadInProgress || undo.IsPerformingUndoRedo() || IsSettingState() ||
+        !mPorts.mInstance.IsInitialized() || !mUndoRecording)
         return;
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr)
         return;
     manager->RequirePresetParamWrapper();
@@ -267,12 +283,12 @@ void ControllerUndo::AfterPresetLoad()
     UndoSystem& undo = mUndoSystem;
     if (!mUndoRecording)
         return;
-    if (mOwner.IsSettingState() || !mOwner.IsInitialized())
+    if (IsSettingState() || !mPorts.mInstance.IsInitialized())
     {
         undo.Clear();
         return;
     }
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr || !mLoadInProgress || undo.IsPerformingUndoRedo())
         return;
     mUndoReference = manager->GetCurrentPreset();

@@ -5,25 +5,46 @@
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
+#include "wrapperlib/src/VST3/ParamsPeers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
+#include <atomic>
+#include <memory>
 #include <set>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseController;
 
 /// The undo history of a plug-in instance and what it records: parameter
 /// edits (grouped by host gestures and by the naming rules of some
 /// instruments) and preset loads (the preset before and after).
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUndo : private ControllerPart
+class ControllerUndo : public IParamsUndo
 {
 public:
-    explicit ControllerUndo(BaseController& owner);
+    /// What the history reads besides its own: the parameters, the mappings (a host's
+    /// follow-up change), the instance's life and slot look-ups, the flag raised while a
+    /// state is applied and the preset manager (made by initialize).
+    struct Ports
+    {
+        IUndoParameters& mParams;
+        IUndoMappings& mMappings;
+        const IParametersModifier& mInstance;
+        const std::atomic<bool>& mSettingState;
+        const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
+    };
+
+    explicit ControllerUndo(const Ports& ports);
     ~ControllerUndo();
+    ControllerUndo(const ControllerUndo&) = delete;
+    ControllerUndo& operator=(const ControllerUndo&) = delete;
 
     /// Whether an edit of that origin on the parameter makes an undo step.
     bool IsUndoableEdit(ChangeOrigin origin, ParamId id) const;
@@ -34,6 +55,13 @@ public:
     /// A host gesture begins or ends on the parameter.
     void BeginGesture(ChangeOrigin origin, ParamId id);
     void EndGesture(ChangeOrigin origin, ParamId id);
+
+    // IParamsUndo: the parameter manager's edits, with their origins' codes.
+    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue,
+                               const ParamDescriptor& descriptor) override;
+    void BeginGesture(int origin, ParamId id) override;
+    void EndGesture(int origin, ParamId id) override;
+    bool IsReplaying() const override { return mUndoSystem.IsPerformingUndoRedo(); }
 
     /// A preset load of the part begins (the preset before it is kept) or ends (one undo step).
     void BeforePresetLoad(int part);
@@ -53,6 +81,7 @@ public:
     JuceQuenmarLib::PresetData& GetReference() { return mUndoReference; }
 
 private:
+    bool IsSettingState() const { return mPorts.mSettingState.load(std::memory_order_acquire); }
     /// The follow-up change of a host-automated hardware control is not recorded (it marks the next one).
     bool IsSkippedFollowUp(ChangeOrigin origin, ParamId id);
     /// The transaction names some instruments give their own edits; false when the edit makes no step.
@@ -63,6 +92,7 @@ private:
     /// The preset reference follows the edit; oldValue becomes the value it held.
     void UpdateReference(const std::string& name, const ParamValue& recorded, ParamValue& oldValue);
 
+    Ports mPorts;
     UndoSystem mUndoSystem;
     bool mUndoRecording = true;
     JuceQuenmarLib::PresetData mUndoReference;

@@ -3,7 +3,10 @@
 
 #include "log/CLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "Preset/PresetManager.h"
 
 #include <algorithm>
@@ -16,7 +19,7 @@ namespace Quenmar::WrapperLib
 namespace
 {
 /// The text of a value as the history shows it.
-std::string ValueText(BaseController& owner, ParamId id, const ParamDescriptor& descriptor,
+std::string ValueText(const IUndoParameters& params, ParamId id, const ParamDescriptor& descriptor,
                       const ParamValue& value)
 {
     const float number = value.IsFloat() ? value.GetFloat() : 0.0f;
@@ -36,7 +39,7 @@ std::string ValueText(BaseController& owner, ParamId id, const ParamDescriptor& 
         printed.resize(printed.size() >= 3 ? printed.size() - 3 : 0);
         return printed;
     }
-    const VstParam* parameter = owner.FindVstParam(id, owner.GetBankSlotData(SlotOfParamId(id), 0));
+    const VstParam* parameter = params.FindLiveVstParam(id);
     if (parameter == nullptr)
         return {};
     Steinberg::Vst::String128 wide = {};
@@ -50,29 +53,31 @@ std::string ValueText(BaseController& owner, ParamId id, const ParamDescriptor& 
 
 // ---- ParameterUndoableChange ----------------------------------------------------------------------
 
-ParameterUndoableChange::ParameterUndoableChange(ParamId id, ParamValue oldValue, ParamValue newValue,
-                                                 BaseController& owner)
-    : mId(id), mOldValue(std::move(oldValue)), mNewValue(std::move(newValue)), mOwner(owner)
+ParameterUndoableChange::ParameterUndoableChange(
+    ParamId id, ParamValue oldValue, ParamValue newValue, IUndoParameters& params,
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& presetManager)
+    : mId(id), mOldValue(std::move(oldValue)), mNewValue(std::move(newValue)), mParams(params),
+      mPresetManager(presetManager)
 {
 }
 
 void ParameterUndoableChange::UpdateName()
 {
-    UpdateName(mOwner.GetDescriptor(mId));
+    UpdateName(mParams.GetDescriptor(mId));
 }
 
 void ParameterUndoableChange::UpdateName(const ParamDescriptor& descriptor)
 {
     std::string title;
-    if (const BaseParameter* parameter = mOwner.FindParamInterface(mId))
+    if (const BaseParameter* parameter = mParams.FindParamInterface(mId))
         title = parameter->GetTitle();
     if (!mOldValue.IsFloat())
     {
         SetName(title + " modified");
         return;
     }
-    SetName(title + " : " + ValueText(mOwner, mId, descriptor, mOldValue) + " > " +
-            ValueText(mOwner, mId, descriptor, mNewValue));
+    SetName(title + " : " + ValueText(mParams, mId, descriptor, mOldValue) + " > " +
+            ValueText(mParams, mId, descriptor, mNewValue));
 }
 
 bool ParameterUndoableChange::TryMerge(const UndoableChange& later)
@@ -87,10 +92,10 @@ bool ParameterUndoableChange::TryMerge(const UndoableChange& later)
 
 bool ParameterUndoableChange::Replay(const ParamValue& value)
 {
-    mOwner.BeginEdit(OriginCode(ChangeOrigin::kProgram), mId);
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), mId, value);
-    mOwner.EndEdit(OriginCode(ChangeOrigin::kProgram), mId);
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    mParams.BeginEdit(OriginCode(ChangeOrigin::kProgram), mId);
+    mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), mId, value);
+    mParams.EndEdit(OriginCode(ChangeOrigin::kProgram), mId);
+    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
         manager->MarkCurrentPresetModified();
     return true;
 }

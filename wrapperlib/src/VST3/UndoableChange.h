@@ -17,7 +17,7 @@ class PresetManager;
 namespace Quenmar::WrapperLib
 {
 
-class BaseController;
+class IUndoParameters;
 struct ParamDescriptor;
 
 /// One recorded change of the undo history. Message thread only.
@@ -48,7 +48,9 @@ private:
 class ParameterUndoableChange : public UndoableChange
 {
 public:
-    ParameterUndoableChange(ParamId id, ParamValue oldValue, ParamValue newValue, BaseController& owner);
+    /// The replay goes through params; the preset manager (when there is one) marks the preset edited.
+    ParameterUndoableChange(ParamId id, ParamValue oldValue, ParamValue newValue, IUndoParameters& params,
+                            const std::unique_ptr<JuceQuenmarLib::PresetManager>& presetManager);
 
     bool Redo() override;
     bool Undo() override;
@@ -72,7 +74,8 @@ private:
     ParamId mId;
     ParamValue mOldValue;
     ParamValue mNewValue;
-    BaseController& mOwner;
+    IUndoParameters& mParams;
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
 };
 
 /// A preset load: the preset in force before it and the one it loaded.

@@ -1,37 +1,19 @@
 // The parameter manager alone, built on fakes of the undo history, the
 // preset's edited mark, the mappings and the host: what an edit records,
 // whom it notifies and which host or engine call it makes, by origin.
-#include "wrapperlib/src/Params/InternalParam.h"
-#include "wrapperlib/src/Params/VstParam.h"
-#include "wrapperlib/src/VST3/ControllerParams.h"
-
-#include "public.sdk/source/vst/vstparameters.h"
+#include "tests/VST3/ParamsFakes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 using namespace Quenmar::WrapperLib;
+using namespace Quenmar::WrapperLib::Testing;
 
 namespace
 {
-/// The one host-visible parameter of slot 0 (its index in the bank's container).
-constexpr ParamId kHostId = 0;
-/// The one internal parameter of slot 0.
-constexpr ParamId kInternalId = kInternalParamBit;
-constexpr uint32_t kInstrument = 7;
-
-struct Call
-{
-    std::string what;
-    ParamId id;
-    float value;
-};
-
 class FakeUndo : public IParamsUndo
 {
 public:
@@ -68,116 +50,6 @@ private:
     std::vector<Call>& mCalls;
 };
 
-class FakeMappings : public IParamsMappings
-{
-public:
-    explicit FakeMappings(std::vector<Call>& calls) : mCalls(calls) {}
-    void MarkPartTransfer(ParamId, float, const ParamDescriptor&) override {}
-    void PropagateMappings(int, ParamId id, const ParamValue& value, const ParamDescriptor&) override
-    {
-        mCalls.push_back({"mappings", id, value.GetFloat()});
-    }
-    std::optional<ParamValue> GetEngineSendValue(int, ParamId, uint32_t, const ParamValue& value) override
-    {
-        return value;
-    }
-    bool IsSingleTargetMacro(const ParamDescriptor&) const override { return false; }
-    bool IsInitialMappingLoad() const override { return false; }
-    int32_t GetHostParamId(ParamId id) override
-    {
-        return IsInternalParamId(id) ? -1 : static_cast<int32_t>(id);
-    }
-    bool SelectPresetFromProgramChange(ParamId, float) override { return false; }
-
-private:
-    std::vector<Call>& mCalls;
-};
-
-class FakeHost : public IParamsHost
-{
-public:
-    explicit FakeHost(std::vector<Call>& calls) : mCalls(calls)
-    {
-        mSlot.mInstrumentId = kInstrument;
-        mDescriptors[kHostId].mName = "Cutoff";
-        mDescriptors[kInternalId].mName = "Drive";
-        mVstParameters.addParameter(new VstParam(kHostId, mDescriptors[kHostId], &mNotifier));
-        mSlot.mInternalParameters.push_back(
-            std::make_unique<InternalParam>(kInternalId, mDescriptors[kInternalId], &mNotifier));
-    }
-
-    SlotData GetSlotData(uint32_t slot, uint32_t bank) const override
-    {
-        SlotData data;
-        data.mSlot = &mSlot;
-        data.mVstParameters = &mVstParameters;
-        data.mNotifier = &mNotifier;
-        data.mSlotId = slot;
-        data.mBank = bank;
-        return data;
-    }
-    uint32_t SelectedBank() const override { return 0; }
-    uint32_t GetSlotInstrument(uint32_t slot, uint32_t) const override { return slot == 0 ? kInstrument : 0; }
-    const ParamDescriptor& GetSharedDescriptor(ParamId id, uint32_t) const override
-    {
-        return mDescriptors.at(id);
-    }
-    bool GetSlotIdFromParamId(ParamId id, uint32_t& slot) const override
-    {
-        slot = 0;
-        return mDescriptors.count(id) != 0;
-    }
-    std::optional<ParamId> GetReservedId(ReservedTable, uint32_t, uint32_t) const override
-    {
-        return std::nullopt;
-    }
-    ParameterNotifier& GetNotifier() const override { return mNotifier; }
-    InstanceState GetState() const override { return mState; }
-    void SaveToPreferences(uint32_t, const std::string&, const ParamValue&) override {}
-    bool IsProTools() const override { return false; }
-    bool IsFlStudio() const override { return false; }
-    void BeginHostEdit(ParamId id) override { mCalls.push_back({"host-begin", id, 0.0f}); }
-    void EndHostEdit(ParamId id) override { mCalls.push_back({"host-end", id, 0.0f}); }
-    bool PerformHostEdit(ParamId id, double normalized) override
-    {
-        mCalls.push_back({"host-edit", id, static_cast<float>(normalized)});
-        return true;
-    }
-    void RestartHostParamTitles() override {}
-    bool HasEngine() const override { return true; }
-    bool PushToEngine(ParamId id, const uint8_t* bytes, size_t length) override
-    {
-        float value = 0.0f;
-        if (length == sizeof value)
-            std::memcpy(&value, bytes, sizeof value);
-        mCalls.push_back({"engine", id, value});
-        return true;
-    }
-    bool PostToMessageThread(PostedChange, int, ParamId, const ParamValue&) override { return false; }
-
-    InstanceState mState{true, false, false, false, false};
-    std::map<ParamId, ParamDescriptor> mDescriptors;
-
-private:
-    std::vector<Call>& mCalls;
-    mutable Slot mSlot;
-    mutable Steinberg::Vst::ParameterContainer mVstParameters;
-    mutable ParameterNotifier mNotifier;
-};
-
-class RecordingListener : public IParamListener
-{
-public:
-    explicit RecordingListener(std::vector<Call>& calls) : mCalls(calls) {}
-    void ParamChangedNotification(ParamId id, const ParamValue& value, int) override
-    {
-        mCalls.push_back({"gui", id, value.GetFloat()});
-    }
-
-private:
-    std::vector<Call>& mCalls;
-};
-
 class ControllerParamsPeers : public ::testing::Test
 {
 protected:
@@ -193,13 +65,7 @@ protected:
         mHost.GetNotifier().RemoveListener(kInternalId, &mListener);
     }
 
-    std::vector<std::string> Kinds() const
-    {
-        std::vector<std::string> kinds;
-        for (const Call& call : mCalls)
-            kinds.push_back(call.what);
-        return kinds;
-    }
+    std::vector<std::string> Kinds() const { return KindsOf(mCalls); }
 
     std::vector<Call> mCalls;
     FakeUndo mUndo{mCalls};
