@@ -22,7 +22,7 @@ public:
     bool IsPlainVst3Host() const override;
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const override;
-    uint32_t SelectedBank() const;
+    uint32_t SelectedBank() const override;
     SlotData GetSlotParamContext(uint32_t slot);
     uint32_t GetSlotInstrument(uint32_t slot) const;
     bool IsSlotGuiVisible(uint32_t slot) const;

@@ -1,21 +1,58 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
+
+#include <atomic>
+#include <memory>
+
+namespace Steinberg::Vst
+{
+class EditController;
+}
 
 namespace Quenmar::WrapperLib
 {
 
+class BaseControllerMessageListener;
+class ControllerMappings;
+class ControllerMidiMapping;
+
 /// The instance's side of two of the parameter manager's interfaces (the
 /// undo history and the edits implement the other two themselves): each
-/// operation goes to the collaborator that owns it (mappings, MIDI mapping)
-/// or to the instance's shared members and the host.
+/// operation goes to the collaborator that owns it (mappings, MIDI mapping,
+/// descriptions), to the instance's reserved ids and life, to the data it
+/// is given, or to the VST3 base's own host calls.
 ///
 /// Threads: those of the parameter manager.
-class ControllerParamsAdapter : public IParamsMappings, public IParamsHost, private SharedControllerPart
+class ControllerParamsAdapter : public IParamsMappings, public IParamsHost
 {
 public:
-    ControllerParamsAdapter(BaseController& owner, ControllerSharedState& data);
+    /// What the two interfaces reach. The notifier, the engines and the message listener are
+    /// made (and replaced) by initialize, so they are read through their owners' pointers.
+    struct Ports
+    {
+        ControllerMappings& mMappings;
+        ControllerMidiMapping& mMidiMapping;
+        const int& mMidiChannelIndex;
+        const ISlotDataSource& mSlotData;
+        IParametersModifier& mInstance;
+        /// The VST3 base: the host's edit calls and its component handler.
+        Steinberg::Vst::EditController& mHostEdits;
+        EngineSwapControl::SlotBank& mSlots;
+        const EngineSwapControl::SlotBank& mAltSlots;
+        const std::unique_ptr<ParameterNotifier>& mNotifier;
+        const std::atomic<bool>& mPresetLoading;
+        const std::atomic<bool>& mSettingState;
+        const std::atomic<int>& mHostKind;
+        const std::unique_ptr<IEngineHost>& mEngineHost;
+        const std::unique_ptr<BaseControllerMessageListener>& mMessageListener;
+    };
+
+    explicit ControllerParamsAdapter(const Ports& ports);
+    ControllerParamsAdapter(const ControllerParamsAdapter&) = delete;
+    ControllerParamsAdapter& operator=(const ControllerParamsAdapter&) = delete;
 
     // IParamsMappings
     void MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor) override;
@@ -47,6 +84,9 @@ public:
     bool HasEngine() const override;
     bool PushToEngine(ParamId id, const uint8_t* bytes, size_t length) override;
     bool PostToMessageThread(PostedChange kind, int origin, ParamId id, const ParamValue& value) override;
+
+private:
+    Ports mPorts;
 };
 
 } // namespace Quenmar::WrapperLib

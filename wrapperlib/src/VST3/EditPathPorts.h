@@ -94,6 +94,8 @@ class ISlotDataSource
 {
 public:
     virtual SlotData MakeSlotData(uint32_t slot, uint32_t bank) const = 0;
+    /// The bank look-ups by id read.
+    virtual uint32_t SelectedBank() const = 0;
 
 protected:
     ~ISlotDataSource() = default;

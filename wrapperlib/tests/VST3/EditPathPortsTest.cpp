@@ -257,6 +257,7 @@ public:
         data.mBank = bank;
         return data;
     }
+    uint32_t SelectedBank() const override { return 0; }
 
 private:
     EngineSwapControl::SlotBank& mSlots;
