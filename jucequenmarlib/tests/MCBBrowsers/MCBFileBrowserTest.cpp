@@ -350,17 +350,19 @@ TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
         BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item-name="FileName" )"
                          R"(close-on-click="false" create-user-directory="1")");
     ASSERT_FALSE(browser.GetSaveFolder().empty());
+    // The save folder is the program's own user folder, shared by the cases.
+    fs::remove(browser.GetSaveFolder() / "Snare 07.wav");
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
     boost::any_cast<NameSignal*>(entry.mValue)
         ->connect([](const std::string& path) { std::ofstream(fs::u8path(path)) << "written"; });
     mHeard.clear();
-    EXPECT_TRUE(browser.OnSaveAsValidated("Kick 01"));
-    EXPECT_TRUE(fs::exists(browser.GetSaveFolder() / "Kick 01.wav"));
-    EXPECT_EQ(Param(kNameParam), "Kick 01");
+    EXPECT_TRUE(browser.OnSaveAsValidated("Snare 07"));
+    EXPECT_TRUE(fs::exists(browser.GetSaveFolder() / "Snare 07.wav"));
+    EXPECT_EQ(Param(kNameParam), "Snare 07");
     ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
-    EXPECT_EQ(browser.GetModel().GetSelectedNode()->GetDisplayName(), "Kick 01");
-    EXPECT_THAT(mHeard, ElementsAre("ItemNameChanged=Kick 01"));
+    EXPECT_EQ(browser.GetModel().GetSelectedNode()->GetDisplayName(), "Snare 07");
+    EXPECT_THAT(mHeard, ElementsAre("ItemNameChanged=Snare 07"));
 }
 
 TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefused)
