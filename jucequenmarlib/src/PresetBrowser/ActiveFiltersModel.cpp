@@ -1,9 +1,9 @@
 #include "PresetBrowser/ActiveFiltersModel.h"
 
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -42,28 +42,10 @@ void ActiveFiltersModel::OnViewDeleted(const IActiveFiltersView* view)
 
 SmartFilledController* ActiveFiltersModel::FilterOf(std::int64_t code) const
 {
-    if (mController == nullptr)
+    const BrowserFilterRow* row = FilterRowOfCategory(code);
+    if (mController == nullptr || row == nullptr)
         return nullptr;
-    PresetBrowserController& c = *mController;
-    switch (code)
-    {
-    case kFilterVariations:
-        return &c.GetVariationsFilter();
-    case kFilterTypes:
-        return &c.GetTypesFilter();
-    case kFilterSubtypes:
-        return &c.GetSubtypesFilter();
-    case kFilterCharacteristics:
-        return &c.GetCharacteristicsFilter();
-    case kFilterBanks:
-        return &c.GetPacksFilter();
-    case kFilterDesigners:
-        return &c.GetDesignersFilter();
-    case kFilterArtists:
-        return &c.GetArtistsFilter();
-    default:
-        return nullptr;
-    }
+    return &mController->GetFilter(row->mFilter);
 }
 
 bool ActiveFiltersModel::AddEntry(ActiveFilterEntry entry)
@@ -153,10 +135,9 @@ void ActiveFiltersModel::RefreshCategory(SmartFilledController* filter, std::int
 void ActiveFiltersModel::Refresh()
 {
     if (mController != nullptr)
-        for (const std::int64_t code :
-             {kFilterTypes, kFilterSubtypes, kFilterVariations, kFilterCharacteristics, kFilterBanks,
-              kFilterDesigners, kFilterArtists})
-            RefreshCategory(FilterOf(code), code);
+        for (const BrowserFilter filter :
+             FiltersByRank([](const BrowserFilterRow& row) { return row.mBarRank; }))
+            RefreshCategory(&mController->GetFilter(filter), FilterRowOf(filter).mCategoryCode);
     if (mView != nullptr)
         mView->SetActiveFilters(mEntries);
 }

@@ -193,28 +193,24 @@ void PresetBrowserController::Init(bool asynchronous)
 
 void PresetBrowserController::SetUpFilters()
 {
-    const FilterSetup packs("Packs", "pack", "Banks", "p");
-    FilterSetup types("Types_V2", "type_v2", "Types", "t");
-    FilterSetup subtypes("Subtypes_V2", "subtype_v2", "Subtypes", "st");
-    FilterSetup variations("Variations", "instrument_variation_key_id", "Instruments", "v");
-    FilterSetup artists("Artists", "artist", "Artists", "a");
-    FilterSetup characteristics("Characteristics", "", "Styles", "c");
-    FilterSetup designers("Sound_Designers", "sound_designer", "Sound Designers", "sd");
-    FilterSetup unsortedPacks = packs;
-    unsortedPacks.mSortNames = false;
-    designers.mSortNames = false;
-    characteristics.mMultiSelect = true;
-    mPacks.Init(unsortedPacks, this);
-    mTypes.Init(types, this);
-    mSubtypes.Init(subtypes, this);
-    mVariations.Init(variations, this);
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        FilterSetup setup(row.mTable, row.mColumn, row.mTitle, row.mAlias);
+        setup.mSortNames = row.mSortNames;
+        setup.mMultiSelect = row.mMultiSelect;
+        GetFilter(row.mFilter).Init(setup, this);
+    }
     const auto& table = InstrumentTables::GetDefault().GetVariations();
     const auto own = table.find(static_cast<std::int32_t>(kOwnInstrumentId));
-    mVariations.mEnabled = own != table.end() && own->second.mListed;
-    mArtists.Init(artists, this);
-    mCharacteristics.Init(characteristics, this);
-    mDesigners.Init(designers, this);
-    mSoundBanks.Init(unsortedPacks, this);
+    GetFilter(BrowserFilter::kVariations).mEnabled = own != table.end() && own->second.mListed;
+}
+
+std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> PresetBrowserController::MakeFilters()
+{
+    std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> filters;
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        filters[static_cast<std::size_t>(row.mFilter)] = row.mMake();
+    return filters;
 }
 
 void PresetBrowserController::StartPopulationTask()
@@ -737,12 +733,9 @@ void PresetBrowserController::ClearFilters(bool refresh)
 {
     const int selectedRows = mBrowserPanel != nullptr ? mBrowserPanel->GetSelectedRowCount() : 0;
     mModel.mSearchText.clear();
-    for (SmartFilledController* filter : std::initializer_list<SmartFilledController*>{
-             &mPacks, &mTypes, &mSubtypes, &mCharacteristics, &mVariations, &mArtists, &mDesigners})
-        filter->ClearSelection(false);
-    // The sound banks are a choice of their own: only a full clear forgets them.
-    if (refresh)
-        mSoundBanks.ClearSelection(false);
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        if (row.mClearedWithFilters || refresh)
+            GetFilter(row.mFilter).ClearSelection(false);
     if (mBrowserPanel != nullptr)
     {
         mBrowserPanel->ClearSearchAndActiveFilters();

@@ -4,6 +4,7 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/ContextMenuDescription.h"
 #include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/IBrowserHardware.h"
@@ -272,14 +273,37 @@ public:
     IPresetManager* GetPresetManager() const { return mPresetManager; }
 
     // ---- Filter categories -------------------------------------------------------------------
-    PacksController& GetPacksFilter() { return mPacks; }
-    FilterTypesController& GetTypesFilter() { return mTypes; }
-    FilterSubtypesController& GetSubtypesFilter() { return mSubtypes; }
-    FilterCharacteristicsController& GetCharacteristicsFilter() { return mCharacteristics; }
-    FilterVariationsController& GetVariationsFilter() { return mVariations; }
-    SmartFilledController& GetArtistsFilter() { return mArtists; }
-    FilterDesignersController& GetDesignersFilter() { return mDesigners; }
-    PacksController& GetSoundBanksFilter() { return mSoundBanks; }
+    PacksController& GetPacksFilter() { return FilterAs<PacksController>(BrowserFilter::kPacks); }
+    FilterTypesController& GetTypesFilter() { return FilterAs<FilterTypesController>(BrowserFilter::kTypes); }
+    FilterSubtypesController& GetSubtypesFilter()
+    {
+        return FilterAs<FilterSubtypesController>(BrowserFilter::kSubtypes);
+    }
+    FilterCharacteristicsController& GetCharacteristicsFilter()
+    {
+        return FilterAs<FilterCharacteristicsController>(BrowserFilter::kCharacteristics);
+    }
+    FilterVariationsController& GetVariationsFilter()
+    {
+        return FilterAs<FilterVariationsController>(BrowserFilter::kVariations);
+    }
+    SmartFilledController& GetArtistsFilter() { return GetFilter(BrowserFilter::kArtists); }
+    FilterDesignersController& GetDesignersFilter()
+    {
+        return FilterAs<FilterDesignersController>(BrowserFilter::kDesigners);
+    }
+    PacksController& GetSoundBanksFilter() { return FilterAs<PacksController>(BrowserFilter::kSoundBanks); }
+    /// The filter of a registry row, made by the row.
+    SmartFilledController& GetFilter(BrowserFilter filter)
+    {
+        return *mFilters[static_cast<std::size_t>(filter)];
+    }
+    const SmartFilledController& GetFilter(BrowserFilter filter) const
+    {
+        return *mFilters[static_cast<std::size_t>(filter)];
+    }
+    /// The row's filter as the class its row makes (std::bad_cast for another).
+    template <typename T> T& FilterAs(BrowserFilter filter) { return dynamic_cast<T&>(GetFilter(filter)); }
 
     // ---- Filtering and search ----------------------------------------------------------------
     void ActivateList();
@@ -470,10 +494,6 @@ public:
     void SetSelectionCount(int count) { mSelectionCount = count; }
 
     // ---- Binding to the browser views ------------------------------------------------------------
-    /// The filter-list views the browser panel binds, by name: a list bound
-    /// to one filter, a home view, or a characteristics list of one type.
-    static const std::vector<std::string> kPacksViewNames;
-    static const std::vector<std::string> kTypesViewNames;
     /// Binds the panel's filter lists to the filters. A null panel throws
     /// std::runtime_error; a panel without a banks or a types list throws
     /// CException after the panel is kept and before any list is bound.
@@ -703,13 +723,18 @@ private:
     struct FilterWhereParts
     {
         SqlStatement mStream;
-        SqlStatement mPacks, mTypes, mCharacteristics, mVariations, mArtists, mDesigners;
+        /// Each filter's part, by its row (empty for filters without one).
+        std::array<SqlStatement, kBrowserFilterCount> mFilters;
         SqlStatement mInstruments, mSearch;
         std::string mExtraJoins;
         std::string mPrefix;
     };
 
     FilterWhereParts BuildFilterWhereParts(const std::string& searchText, bool baseOnly);
+    /// The parts in the WHERE clause's order: the filters' by their rows, the
+    /// instruments' among them, the search's last; `left` is left out.
+    static std::vector<const SqlStatement*> OrderedWhereParts(const FilterWhereParts& parts,
+                                                              const SqlStatement* left);
     std::string FixedJoins() const;
     bool ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
                         bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
@@ -794,14 +819,9 @@ private:
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
 
-    PacksController mPacks;
-    FilterTypesController mTypes;
-    FilterSubtypesController mSubtypes;
-    FilterCharacteristicsController mCharacteristics;
-    FilterVariationsController mVariations;
-    SmartFilledController mArtists;
-    FilterDesignersController mDesigners;
-    PacksController mSoundBanks;
+    /// The filters, one per registry row, in its order.
+    std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> mFilters = MakeFilters();
+    static std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> MakeFilters();
 
     SqlStatement mLastWhere;
     bool mListActivated = false;

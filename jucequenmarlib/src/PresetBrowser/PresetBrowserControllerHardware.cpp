@@ -54,29 +54,43 @@ void PresetBrowserController::BuildHardwareBrowseTree()
     mCurrentNode = nullptr;
     mBrowseRoot.ClearChildren();
     mBrowseRoot.Reserve(kRootReserve);
-    if (mVariations.mEnabled)
-        mBrowseRoot.AddChild("Instruments", eBrowseInstruments, &mVariations, "Variations Filter Button")
-            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterNever);
-    if (mTypes.mEnabled)
+    bool favoritesAdded = false;
+    const auto addFavorites = [&]
     {
-        Subvisitable& subtypes =
-            mBrowseRoot.AddChild("Types", eBrowseTypes, &mTypes, "Types Filter Button")
-                .AddChild(eBrowseSubtypes, &mSubtypes, "Types Filter Button", Subvisitable::kAutoEnterNever);
-        subtypes.AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
+        RefreshFavoritesFilter();
+        RebuildPlaylistsCategory();
+        favoritesAdded = true;
+    };
+    for (const BrowserFilter root :
+         FiltersByRank([](const BrowserFilterRow& row) { return row.mBrowse.mRank; }))
+    {
+        const BrowserFilterRow& row = FilterRowOf(root);
+        if (!favoritesAdded && row.mBrowse.mRank > kBrowseFavoritesRank)
+            addFavorites();
+        SmartFilledController& filter = GetFilter(root);
+        if (!filter.mEnabled)
+            continue;
+        Subvisitable* node =
+            &mBrowseRoot.AddChild(row.mBrowse.mName, row.mBrowse.mKind, &filter, row.mBrowse.mWidget);
+        // Down the filters browsed under this one, then the presets.
+        for (const BrowserFilterRow* level = &row;;)
+        {
+            const auto below =
+                std::find_if(kBrowserFilterRows.begin(), kBrowserFilterRows.end(),
+                             [&](const BrowserFilterRow& other)
+                             { return other.mBrowseParent == level->mFilter && &other != level; });
+            if (below == kBrowserFilterRows.end())
+            {
+                node->AddChild(eBrowsePresetList, nullptr, std::string(), level->mBrowse.mAutoEnter);
+                break;
+            }
+            node = &node->AddChild(below->mBrowse.mKind, &GetFilter(below->mFilter), below->mBrowse.mWidget,
+                                   level->mBrowse.mAutoEnter);
+            level = &*below;
+        }
     }
-    RefreshFavoritesFilter();
-    RebuildPlaylistsCategory();
-    if (mCharacteristics.mEnabled)
-        mBrowseRoot
-            .AddChild("Characteristics", eBrowseCharacteristics, &mCharacteristics,
-                      "Characteristics Filter Button")
-            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
-    if (mPacks.mEnabled)
-        mBrowseRoot.AddChild("Sound Banks", eBrowseSoundBanks, &mPacks, "Packs Filter Button")
-            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterNever);
-    if (mArtists.mEnabled)
-        mBrowseRoot.AddChild("Artists", eBrowseArtists, &mArtists, "Artists Filter Button")
-            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
+    if (!favoritesAdded)
+        addFavorites();
 }
 
 void PresetBrowserController::RefreshFavoritesFilter()
@@ -271,7 +285,7 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
     if (mHardwareOptions.StopAtTypes && target != nullptr && target->mKind == eBrowsePresetList)
     {
         if (node.mKind == eBrowseSubtypes)
-            mTypes.SetSelectedNames({node.mName}, false);
+            GetTypesFilter().SetSelectedNames({node.mName}, false);
         if (!mHardwareOptions.BrowsePresetList)
         {
             mHardwareBrowsing = false;
@@ -685,12 +699,12 @@ bool PresetBrowserController::SelectHardwareType(int currentType, int pressedTyp
     }
     ClearFilters(false);
     if (type >= 1 && type <= static_cast<int>(kHardwareTypeNames.size()))
-        mTypes.SetSelectedNames({kHardwareTypeNames[static_cast<std::size_t>(type - 1)]}, false);
+        GetTypesFilter().SetSelectedNames({kHardwareTypeNames[static_cast<std::size_t>(type - 1)]}, false);
     else if (type == kMultiTypeButton)
-        mVariations.SetSelectedNames({"Multi"}, false);
-    if (const auto types = mTypes.GetSelectedNames(); types.size() == 1)
+        GetVariationsFilter().SetSelectedNames({"Multi"}, false);
+    if (const auto types = GetTypesFilter().GetSelectedNames(); types.size() == 1)
         AnnounceForAccessibility("Select " + types.front());
-    else if (const auto variations = mVariations.GetSelectedNames(); variations.size() == 1)
+    else if (const auto variations = GetVariationsFilter().GetSelectedNames(); variations.size() == 1)
         AnnounceForAccessibility("Select " + variations.front());
     RefreshList();
     mActiveFilters.Refresh();

@@ -17,17 +17,8 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-const char* const kPacksJoin = "INNER JOIN Packs p ON p.key_id = pi.pack ";
-/// The type filter's own names come only from presets that have a type.
-const char* const kTypesJoin = "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
 /// The result list keeps presets without a type.
 const char* const kTypesListJoin = "LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
-const char* const kSubtypesJoin = "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 ";
-const char* const kVariationsJoins =
-    "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id LEFT OUTER JOIN Variations v1 ON "
-    "v1.key_id "
-    "= pi.instrument_variation_part1_key_id LEFT OUTER JOIN Variations v2 ON v2.key_id = "
-    "pi.instrument_variation_part2_key_id ";
 const char* const kBooleansJoin = " LEFT OUTER JOIN Booleans is_allowed ON is_allowed.value = 1 ";
 const char* const kTagJoins = " LEFT JOIN Preset_Tags_V2 pt ON pt.preset_key = pi.key_id LEFT JOIN Tags_V2 "
                               "tags ON tags.key_id = pt.tag_key ";
@@ -53,11 +44,6 @@ SqlStatement Text(const std::string& text)
     return {text, {}};
 }
 
-void AppendParts(SqlStatement& where, std::initializer_list<const SqlStatement*> parts)
-{
-    for (const SqlStatement* part : parts)
-        AppendWhereOrAnd(where, *part);
-}
 } // namespace
 
 std::string PresetBrowserController::FixedJoins() const
@@ -89,12 +75,18 @@ PresetBrowserController::BuildFilterWhereParts(const std::string& searchText, bo
     FilterWhereParts parts;
     if (!baseOnly)
     {
-        mCharacteristics.BuildWhereClause(" AND ", parts.mCharacteristics, parts.mExtraJoins);
-        mPacks.BuildWhereClause(" OR ", parts.mPacks, parts.mExtraJoins);
-        mTypes.BuildWhereClause(" OR ", parts.mTypes, parts.mExtraJoins);
-        mVariations.BuildWhereClause(" OR ", parts.mVariations, parts.mExtraJoins);
-        mArtists.BuildWhereClause(" OR ", parts.mArtists, parts.mExtraJoins);
-        mDesigners.BuildWhereClause(" OR ", parts.mDesigners, parts.mExtraJoins);
+        // The characteristics' part brings joins: they come first, as before
+        // any other part's (none of which adds joins).
+        GetFilter(BrowserFilter::kCharacteristics)
+            .BuildWhereClause(FilterRowOf(BrowserFilter::kCharacteristics).mWhereSeparator,
+                              parts.mFilters[static_cast<std::size_t>(BrowserFilter::kCharacteristics)],
+                              parts.mExtraJoins);
+        for (const BrowserFilterRow& row : kBrowserFilterRows)
+            if (row.mWhereSeparator != nullptr && row.mFilter != BrowserFilter::kCharacteristics)
+                GetFilter(row.mFilter)
+                    .BuildWhereClause(row.mWhereSeparator,
+                                      parts.mFilters[static_cast<std::size_t>(row.mFilter)],
+                                      parts.mExtraJoins);
     }
     const auto [prefix, condition] = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
     parts.mPrefix = prefix;
@@ -142,10 +134,10 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, in
 
     FilterWhereParts parts = BuildFilterWhereParts(searchText, false);
     SqlStatement where = parts.mStream;
-    AppendParts(where, {&parts.mPacks, &parts.mTypes, &parts.mCharacteristics, &parts.mInstruments,
-                        &parts.mVariations, &parts.mArtists, &parts.mDesigners, &parts.mSearch});
-    const std::size_t characteristics = mCharacteristics.GetSelectedCount();
-    if (mCharacteristics.mEnabled && characteristics > 0)
+    for (const SqlStatement* part : OrderedWhereParts(parts, nullptr))
+        AppendWhereOrAnd(where, *part);
+    const std::size_t characteristics = GetCharacteristicsFilter().GetSelectedCount();
+    if (GetCharacteristicsFilter().mEnabled && characteristics > 0)
         where.mText +=
             " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
 
@@ -212,34 +204,50 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
     FilterWhereParts parts = BuildFilterWhereParts("", true);
     SqlStatement where = parts.mStream;
     AppendWhereOrAnd(where, parts.mInstruments);
-    const std::string packs = kPacksJoin;
-    const std::string variations = kVariationsJoins;
     const std::string extra = parts.mExtraJoins;
     const SqlStatement none;
-    const auto refresh = [&](SmartFilledController& filter, const std::string& joins, bool prune)
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
     {
+        std::string joins;
+        for (const char* join : row.mNamesJoins)
+            if (join != nullptr)
+                joins += join;
+        SmartFilledController& filter = GetFilter(row.mFilter);
         filter.RefreshNames(
-            filter.BuildNamesQuery(joins + extra, where, filter.GetAlias(), none, parts.mPrefix), prune);
-    };
-    refresh(mTypes, kTypesJoin + packs + variations, true);
-    refresh(mSubtypes, std::string(kTypesJoin) + kSubtypesJoin + packs, true);
-    refresh(mCharacteristics, packs + variations, true);
-    refresh(mVariations, variations + packs, true);
-    refresh(mDesigners,
-            "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer " + packs + variations, true);
-    refresh(mArtists, "LEFT JOIN Artists a ON a.key_id = pi.artist " + packs + variations, true);
-    refresh(mPacks, packs + variations, false);
-    refresh(mSoundBanks, packs + variations, false);
+            filter.BuildNamesQuery(joins + extra, where, filter.GetAlias(), none, parts.mPrefix),
+            row.mPruneOnRefresh);
+    }
     if (refilter)
         RefreshPresetList(true, true);
+}
+
+std::vector<const SqlStatement*> PresetBrowserController::OrderedWhereParts(const FilterWhereParts& parts,
+                                                                            const SqlStatement* left)
+{
+    std::vector<const SqlStatement*> ordered;
+    const auto add = [&](const SqlStatement& part)
+    {
+        if (&part != left)
+            ordered.push_back(&part);
+    };
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        if (row.mWhereSeparator != nullptr)
+            add(parts.mFilters[static_cast<std::size_t>(row.mFilter)]);
+        if (row.mFilter == kInstrumentsWhereAfter)
+            add(parts.mInstruments);
+    }
+    add(parts.mSearch);
+    return ordered;
 }
 
 void PresetBrowserController::UpdateSmartFilledMatchingNames()
 {
     CTiming timing("Time to UpdateSmartFilledMatchingNames", LogLevel::Info, "timing");
-    if (!mCharacteristics.mWantsMatchingNames && !mVariations.mWantsMatchingNames &&
-        !mArtists.mWantsMatchingNames && !mTypes.mWantsMatchingNames && !mPacks.mWantsMatchingNames &&
-        !mDesigners.mWantsMatchingNames)
+    const auto counted = [](const BrowserFilterRow& row) { return row.mRecountStep != nullptr; };
+    if (std::none_of(kBrowserFilterRows.begin(), kBrowserFilterRows.end(),
+                     [&](const BrowserFilterRow& row)
+                     { return counted(row) && GetFilter(row.mFilter).mWantsMatchingNames; }))
         return;
     FilterWhereParts parts = BuildFilterWhereParts(mModel.mSearchText, false);
     const std::string joins = FixedJoins() + parts.mExtraJoins;
@@ -247,11 +255,8 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
     const auto without = [&](const SqlStatement* left)
     {
         SqlStatement where = parts.mStream;
-        for (const SqlStatement* part :
-             {&parts.mPacks, &parts.mTypes, &parts.mCharacteristics, &parts.mInstruments, &parts.mVariations,
-              &parts.mDesigners, &parts.mArtists, &parts.mSearch})
-            if (part != left)
-                AppendWhereOrAnd(where, *part);
+        for (const SqlStatement* part : OrderedWhereParts(parts, left))
+            AppendWhereOrAnd(where, *part);
         return where;
     };
     const auto recount = [&](SmartFilledController& filter, const SqlStatement& where)
@@ -266,41 +271,20 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
             });
         filter.SetMatchingNames(names);
     };
-    const auto wants = [](const SmartFilledController& filter)
-    { return filter.mEnabled && filter.mWantsMatchingNames; };
-    const auto step = [](const char* text) { PresetLog::Log("timing", LogLevel::Info, text); };
-    if (wants(mCharacteristics))
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
     {
-        step("Update Characteristics.");
-        recount(mCharacteristics, mLastWhere);
-    }
-    if (wants(mVariations))
-    {
-        step("Update Variations.");
-        recount(mVariations, without(&parts.mVariations));
-    }
-    if (wants(mTypes))
-    {
-        step("Update Types & Subtypes.");
-        const SqlStatement where = without(&parts.mTypes);
-        if (mSubtypes.mEnabled)
-            recount(mSubtypes, where);
-        recount(mTypes, where);
-    }
-    if (wants(mPacks))
-    {
-        step("Update Packs.");
-        recount(mPacks, without(&parts.mPacks));
-    }
-    if (wants(mDesigners))
-    {
-        step("Update Designers.");
-        recount(mDesigners, without(&parts.mDesigners));
-    }
-    if (wants(mArtists))
-    {
-        step("Update Artists.");
-        recount(mArtists, without(&parts.mArtists));
+        SmartFilledController& filter = GetFilter(row.mFilter);
+        if (!counted(row) || !filter.mEnabled || !filter.mWantsMatchingNames)
+            continue;
+        PresetLog::Log("timing", LogLevel::Info, row.mRecountStep);
+        const SqlStatement where = row.mRecountOverList
+                                       ? mLastWhere
+                                       : without(&parts.mFilters[static_cast<std::size_t>(row.mFilter)]);
+        for (const BrowserFilterRow& follower : kBrowserFilterRows)
+            if (follower.mRecountedWith == row.mFilter && follower.mFilter != row.mFilter &&
+                GetFilter(follower.mFilter).mEnabled)
+                recount(GetFilter(follower.mFilter), where);
+        recount(filter, where);
     }
     // The keyboard's browsing screen shows which names still match.
     if (mPresetManager != nullptr && mHardware != nullptr)
@@ -309,10 +293,11 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
 
 void PresetBrowserController::RefreshFilterViewStates()
 {
-    for (SmartFilledController* filter :
-         std::initializer_list<SmartFilledController*>{&mCharacteristics, &mTypes, &mSubtypes, &mVariations,
-                                                       &mDesigners, &mPacks, &mArtists, &mSoundBanks})
-        filter->SetChoosable(filter->IsChoosable());
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        SmartFilledController& filter = GetFilter(row.mFilter);
+        filter.SetChoosable(filter.IsChoosable());
+    }
 }
 
 void PresetBrowserController::LoadFirstResult()

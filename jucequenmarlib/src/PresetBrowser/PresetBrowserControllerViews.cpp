@@ -9,16 +9,10 @@
 #include "error/CException.h"
 
 #include <filesystem>
-#include <initializer_list>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
 {
-
-const std::vector<std::string> PresetBrowserController::kPacksViewNames = {"List Packs Filter",
-                                                                           "Grid Packs Filter"};
-const std::vector<std::string> PresetBrowserController::kTypesViewNames = {"List Types Filter",
-                                                                           "Grid Types Filter"};
 
 namespace
 {
@@ -26,6 +20,16 @@ const char* const kActiveFiltersViewName = "Active Filters";
 
 /// The characteristic types that have lists of their own in the panel.
 const std::vector<std::string> kCharacteristicTypes = {"Styles", "Genres", "Characteristics"};
+
+/// The names of the lists bound to the row's filter.
+std::vector<std::string> ViewNamesOf(const BrowserFilterRow& row)
+{
+    std::vector<std::string> names;
+    for (const char* name : row.mViews.mViews)
+        if (name != nullptr)
+            names.emplace_back(name);
+    return names;
+}
 
 std::vector<ISmartFilledView*> FindViews(IPresetBrowserPanel& panel, const std::vector<std::string>& names)
 {
@@ -49,12 +53,12 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
     mBrowserPanel = panel;
     // No sound store here: its controller would be the preset manager's own browser controller.
     mActiveFilters.Bind(this, nullptr, panel->FindActiveFiltersView(kActiveFiltersViewName));
-    const std::vector<ISmartFilledView*> packs = FindViews(*panel, kPacksViewNames);
-    const std::vector<ISmartFilledView*> types = FindViews(*panel, kTypesViewNames);
-    if (packs.empty())
-        QUENMAR_THROW(MissingViewsMessage(kPacksViewNames));
-    if (types.empty())
-        QUENMAR_THROW(MissingViewsMessage(kTypesViewNames));
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        const std::vector<std::string> names = ViewNamesOf(row);
+        if (row.mViews.mRequired && FindViews(*panel, names).empty())
+            QUENMAR_THROW(MissingViewsMessage(names));
+    }
 
     const auto bind = [](SmartFilledController& filter, ISmartFilledView* view)
     {
@@ -62,42 +66,33 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
         view->SetFilterController(&filter);
         filter.AddView(view);
     };
-    const auto bindNamed = [&](SmartFilledController& filter, const std::vector<std::string>& names)
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
     {
-        for (ISmartFilledView* view : FindViews(*panel, names))
+        SmartFilledController& filter = GetFilter(row.mFilter);
+        for (ISmartFilledView* view : FindViews(*panel, ViewNamesOf(row)))
             bind(filter, view);
-    };
-    const auto bindHome = [&](SmartFilledController& filter, const std::string& name)
-    {
-        if (ISmartFilledView* view = panel->FindFilterView(name))
+        if (row.mViews.mPerCharacteristicType)
+        {
+            auto& characteristics = FilterAs<FilterCharacteristicsController>(row.mFilter);
+            for (const std::string& type : kCharacteristicTypes)
+            {
+                const std::string name = "Characteristics " + type + " Filter";
+                for (ISmartFilledView* view : FindViews(*panel, {"List " + name, "Grid " + name}))
+                {
+                    view->SetFilterController(&characteristics);
+                    characteristics.AddTypeView(type, view);
+                }
+            }
+        }
+        if (row.mViews.mHome == nullptr)
+            continue;
+        if (ISmartFilledView* view = panel->FindFilterView(row.mViews.mHome))
         {
             view->SetOnlySelectedEnabled(true);
             view->SetFilterController(&filter);
             filter.SetHomeView(view);
         }
-    };
-
-    for (ISmartFilledView* view : packs)
-        bind(mPacks, view);
-    for (ISmartFilledView* view : types)
-        bind(mTypes, view);
-    bindNamed(mSubtypes, {"List Subtypes Filter"});
-    bindNamed(mDesigners, {"List Designers Filter", "Grid Designers Filter"});
-    bindNamed(mArtists, {"List Artists Filter"});
-    for (const std::string& type : kCharacteristicTypes)
-    {
-        const std::string name = "Characteristics " + type + " Filter";
-        for (ISmartFilledView* view : FindViews(*panel, {"List " + name, "Grid " + name}))
-        {
-            view->SetFilterController(&mCharacteristics);
-            mCharacteristics.AddTypeView(type, view);
-        }
     }
-    bindNamed(mSoundBanks, {"Browser Sound Banks Filter"});
-    bindHome(mVariations, "Home Instruments Filter");
-    bindHome(mTypes, "Home Types Filter");
-    bindHome(mDesigners, "Home Designers Filter");
-    bindHome(mPacks, "Home Banks Filter");
     // Binding marks the lists only-selected-enabled; the categories' own
     // states then decide what they show, as after every list refresh.
     RefreshFilterViewStates();
@@ -122,17 +117,14 @@ void PresetBrowserController::SetBrowserShown(bool shown)
         return;
     }
     ClearBrowserComponent();
-    for (SmartFilledController* filter :
-         std::initializer_list<SmartFilledController*>{&mTypes, &mSubtypes, &mCharacteristics, &mVariations,
-                                                       &mArtists, &mDesigners, &mPacks, &mSoundBanks})
-        filter->ClearViews();
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        GetFilter(row.mFilter).ClearViews();
 }
 
 bool PresetBrowserController::HasActiveFiltersBesidesTypes() const
 {
-    for (const SmartFilledController* filter : std::initializer_list<const SmartFilledController*>{
-             &mPacks, &mSubtypes, &mCharacteristics, &mVariations, &mArtists, &mDesigners})
-        if (!filter->GetSelectedNames().empty())
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        if (row.mCountsAsActive && !GetFilter(row.mFilter).GetSelectedNames().empty())
             return true;
     return !mModel.mSearchText.empty();
 }
@@ -140,7 +132,7 @@ bool PresetBrowserController::HasActiveFiltersBesidesTypes() const
 bool PresetBrowserController::HasActiveFilters() const
 {
     // A single type is the browser's own starting point, not a filter the user set.
-    return mTypes.GetSelectedNames().size() >= 2 || HasActiveFiltersBesidesTypes();
+    return GetFilter(BrowserFilter::kTypes).GetSelectedNames().size() >= 2 || HasActiveFiltersBesidesTypes();
 }
 
 bool PresetBrowserController::HasSingleSelection() const

@@ -5,6 +5,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "error/CException.h"
 
@@ -14,9 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 using namespace PresetDatabaseTest;
@@ -1142,6 +1146,228 @@ TEST(ControllerViewsEmptyTest, AnEmptyDatabaseCountsNoPresets)
     IPresetManager manager;
     PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
     EXPECT_EQ(controller.GetTotalPresetCount(), 0u);
+}
+
+// ---- The filter rows: each place that lists the filters reaches every row ----------------
+
+/// The node of that kind anywhere below `node`; null when none.
+const Subvisitable* FindBrowseNode(const Subvisitable& node, int kind)
+{
+    if (node.mKind == kind)
+        return &node;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        if (const Subvisitable* found = FindBrowseNode(*node.ChildAt(i), kind))
+            return found;
+    return nullptr;
+}
+
+/// Every view name of the rows, the home lists and one list per characteristic type.
+std::vector<std::string> RowViewNames()
+{
+    std::vector<std::string> names = {"List Characteristics Styles Filter"};
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        for (const char* name : row.mViews.mViews)
+            if (name != nullptr)
+                names.emplace_back(name);
+        if (row.mViews.mHome != nullptr)
+            names.emplace_back(row.mViews.mHome);
+    }
+    return names;
+}
+
+class FilterRowsTest : public BrowserControllerFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserControllerFixture::SetUp();
+        // The fixture's presets name no artist: one that does gives the artists' filter a name.
+        PresetData preset;
+        preset.mId.mName = "Tribute Lead";
+        preset.mId.mPack = "Voltage Garden";
+        preset.mId.mType = "Lead";
+        preset.mId.mSubtype = "Mono Lead";
+        preset.mId.mSoundDesigner = "Pell Ashwyne";
+        preset.mId.mArtist = "Ashwyne Tribute";
+        preset.mId.mIsFactory = true;
+        preset.mId.mInstrumentId = kProductInstrumentId;
+        const boost::filesystem::path path = FileOf("Voltage Garden", "Tribute Lead", true);
+        ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+        ASSERT_TRUE(Scan());
+        mController.UpdateSmartFilledControllers(false);
+    }
+
+    /// The filter's first name, selected alone. A filter that lists none of
+    /// its table's names (the designers list only the prolific) gets the
+    /// table's first one as a name the user made.
+    std::string SelectFirstName(const BrowserFilterRow& row)
+    {
+        SmartFilledController& filter = mController.GetFilter(row.mFilter);
+        if (filter.GetNames().empty())
+        {
+            std::string name;
+            mController.GetModel().GetDatabase().Execute(
+                SqlStatement{std::string("SELECT name FROM ") + row.mTable + " ORDER BY name LIMIT 1", {}},
+                [&name](int count, const char* const* values)
+                {
+                    if (count >= 1 && values[0] != nullptr)
+                        name = values[0];
+                });
+            filter.AddName(name);
+        }
+        if (filter.GetNames().empty())
+            return {};
+        filter.SetSelectedNames({filter.GetNames().front()}, false);
+        return filter.GetNames().front();
+    }
+};
+
+TEST_F(FilterRowsTest, EachRowIsSetUpBoundAndBrowsed)
+{
+    RecordingPanel panel(RowViewNames());
+    RecordingBar bar;
+    panel.mBar = &bar;
+    mController.setBrowserComponent(&panel);
+    std::set<const SmartFilledController*> filters;
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        SmartFilledController& filter = mController.GetFilter(row.mFilter);
+        SCOPED_TRACE(row.mTitle);
+        EXPECT_TRUE(filters.insert(&filter).second) << "one filter per row";
+        EXPECT_EQ(filter.GetTitle(), row.mTitle);
+        EXPECT_EQ(filter.GetAlias(), row.mAlias);
+        for (const char* name : row.mViews.mViews)
+        {
+            if (name != nullptr)
+            {
+                EXPECT_EQ(panel.View(name).mController, &filter) << name;
+            }
+        }
+        if (row.mViews.mHome != nullptr)
+        {
+            EXPECT_EQ(panel.View(row.mViews.mHome).mController, &filter) << row.mViews.mHome;
+            EXPECT_EQ(filter.GetHomeView(), &panel.View(row.mViews.mHome));
+        }
+        if (row.mViews.mPerCharacteristicType)
+        {
+            EXPECT_EQ(panel.View("List Characteristics Styles Filter").mController, &filter);
+        }
+        // A filter switched off (the instruments without a listed variation) has no node.
+        const Subvisitable* node = FindBrowseNode(mController.GetBrowseRoot(), row.mBrowse.mKind);
+        if (row.mBrowse.mKind >= 0 && filter.mEnabled)
+        {
+            ASSERT_NE(node, nullptr) << "a browse node";
+            EXPECT_EQ(node->mFilter, &filter);
+            EXPECT_EQ(node->mWidget, row.mBrowse.mWidget);
+            const Subvisitable* parent = node->mParent;
+            if (row.mBrowseParent == row.mFilter)
+            {
+                EXPECT_EQ(parent, &mController.GetBrowseRoot());
+            }
+            else
+            {
+                EXPECT_EQ(parent->mFilter, &mController.GetFilter(row.mBrowseParent));
+            }
+        }
+        else if (row.mBrowse.mKind >= 0)
+        {
+            EXPECT_EQ(node, nullptr);
+        }
+    }
+    // The favourites' branch sits between the root nodes of lower and higher rank.
+    std::vector<int> kinds;
+    for (int i = 0; i < mController.GetBrowseRoot().ChildCount(); ++i)
+        kinds.push_back(mController.GetBrowseRoot().ChildAt(i)->mKind);
+    const auto favorites = std::find(kinds.begin(), kinds.end(), eBrowseMyFavorites);
+    ASSERT_NE(favorites, kinds.end());
+    for (auto kind = kinds.begin(); kind != kinds.end(); ++kind)
+        for (const BrowserFilterRow& row : kBrowserFilterRows)
+        {
+            if (row.mBrowse.mKind == *kind)
+            {
+                EXPECT_EQ(kind < favorites, row.mBrowse.mRank < kBrowseFavoritesRank) << row.mTitle;
+            }
+        }
+    mController.ClearBrowserComponent();
+}
+
+TEST_F(FilterRowsTest, EachRowReachesTheListTheRecountTheBarAndTheClear)
+{
+    RecordingPanel panel(RowViewNames());
+    RecordingBar bar;
+    panel.mBar = &bar;
+    mController.setBrowserComponent(&panel);
+    mController.RefreshPresetList(true, false);
+    const std::string unfiltered = mController.GetLastWhere().mText;
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        SmartFilledController& filter = mController.GetFilter(row.mFilter);
+        SCOPED_TRACE(row.mTitle);
+        if (!filter.mEnabled)
+            continue;
+        const std::string name = SelectFirstName(row);
+        ASSERT_FALSE(name.empty()) << "the fixture gives every filter a name";
+
+        // Its selection reaches the preset list's condition (the subtypes' through the types').
+        mController.RefreshPresetList(true, false);
+        const bool ownPart = row.mWhereSeparator != nullptr || row.mRecountedWith != row.mFilter;
+        EXPECT_EQ(mController.GetLastWhere().mText != unfiltered, ownPart);
+
+        // The recount of matching names reaches it, through its leader for a follower.
+        const BrowserFilterRow& leader = FilterRowOf(row.mRecountedWith);
+        if (leader.mRecountStep != nullptr)
+        {
+            filter.SetMatchingNames({});
+            SmartFilledController& asking = mController.GetFilter(leader.mFilter);
+            asking.mWantsMatchingNames = true;
+            mController.UpdateSmartFilledMatchingNames();
+            asking.mWantsMatchingNames = false;
+            EXPECT_TRUE(filter.IsMatchingName(name)) << "recounted";
+        }
+
+        // The active-filters bar shows it under its code, and closing the entry deselects it.
+        ActiveFiltersModel& model = mController.GetActiveFiltersModel();
+        model.Refresh();
+        const auto entry =
+            std::find_if(bar.mEntries.begin(), bar.mEntries.end(),
+                         [&](const ActiveFilterEntry& e) { return e.mCode == row.mCategoryCode; });
+        if (row.mCategoryCode >= 0)
+        {
+            ASSERT_NE(entry, bar.mEntries.end()) << "an entry on the bar";
+            EXPECT_EQ(entry->mName, name);
+            EXPECT_EQ(entry->mCategory, row.mTitle);
+            model.RemoveEntry(static_cast<std::size_t>(std::distance(bar.mEntries.begin(), entry)), true);
+            EXPECT_TRUE(filter.GetSelectedNames().empty()) << "the bar's removal reaches the filter";
+            SelectFirstName(row);
+        }
+
+        // A plain clear empties it unless only a full clear does.
+        mController.ClearFilters(false);
+        EXPECT_EQ(filter.GetSelectedNames().empty(), row.mClearedWithFilters);
+        mController.ClearFilters(true);
+        EXPECT_TRUE(filter.GetSelectedNames().empty());
+    }
+    mController.ClearBrowserComponent();
+}
+
+TEST(FilterRowsShippedTest, TheShippedPanelHasEveryListThePanelMustHave)
+{
+    std::ifstream file(boost::filesystem::path(TARVEX_SOURCE_DIR) / "resources" / "Tarvex3_gui.xml");
+    ASSERT_TRUE(file.is_open());
+    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        if (!row.mViews.mRequired)
+            continue;
+        const bool found =
+            std::any_of(row.mViews.mViews.begin(), row.mViews.mViews.end(),
+                        [&](const char* name) {
+                            return name != nullptr &&
+                                   panel.find(std::string("title=\"") + name + "\"") != std::string::npos;
+                        });
+        EXPECT_TRUE(found) << row.mTitle;
+    }
 }
 
 } // namespace

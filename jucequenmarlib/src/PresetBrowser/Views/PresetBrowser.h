@@ -8,6 +8,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
@@ -152,7 +153,7 @@ public:
     /// bank and shows its image; the list takes the keyboard focus.
     void SelectPack(const std::string& pack, bool closePanels);
     /// Shows one filter category's list (hidden: its button takes the focus).
-    void SetFilterCategoryShown(int category, bool shown);
+    void SetFilterCategoryShown(BrowserFilter category, bool shown);
     /// The Home page button is on and its panel shows.
     bool IsToggledPanelShowing() const;
     /// Shows the browse widgets (list, search bar, filter buttons) for a tab:
@@ -179,7 +180,8 @@ private:
     /// The User Filter Button tells a screen reader which presets the list filters.
     void AnnounceUserFilter(bool on);
     void ShowInstrumentPicture(const DeclarativeUI::SShared& shared);
-    SmartFilledController& FilterOfCategory(int category) const;
+    /// No filter category asks for its matching names.
+    void HideFilterCategories();
     void RefreshList();
     void SetPreference(const char* key, float value);
     /// The browsing mode after the panels closed; the same mode again does nothing.

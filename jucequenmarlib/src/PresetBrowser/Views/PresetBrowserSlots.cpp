@@ -27,23 +27,6 @@ constexpr const char* kLikedTag = "Liked";
 /// The filter buttons that show and hide with the browse widgets.
 constexpr const char* kFilterButtons[] = {"Types Filter Button", "Variations Filter Button",
                                           "Characteristics Filter Button", "Packs Filter Button"};
-/// The filter categories in the order of their "Set<Category>FilterVisible" slots, and
-/// the button of each that takes the focus when its list hides (none for some).
-enum FilterCategory : int
-{
-    kVariationsCategory,
-    kTypesCategory,
-    kCharacteristicsCategory,
-    kPacksCategory,
-    kDesignersCategory,
-    kArtistsCategory,
-    kFilterCategoryCount
-};
-constexpr const char* kFilterCategories[kFilterCategoryCount] = {"Variations", "Types",     "Characteristics",
-                                                                 "Packs",      "Designers", "Artists"};
-constexpr const char* kFilterCategoryButtons[kFilterCategoryCount] = {
-    nullptr, "Types Filter Button",  "Characteristics Filter Button", "Packs Filter Button",
-    nullptr, "Artists Filter Button"};
 constexpr const char* kHomePanel = "Home Panel";
 constexpr const char* kUserFilterButton = "User Filter Button";
 constexpr const char* kClearAllFiltersAnnouncement = "Clear all filters";
@@ -175,9 +158,11 @@ void PresetBrowser::RegisterPageSlots()
                                           }));
     RegisterSlot<int>("FocusSearchBar", Int([this](int selectAll) { FocusSearchBar(selectAll != 0); }));
     RegisterSlot<int>("HandleTabSwitch", Int([this](int tab) { HandleTabSwitch(tab); }));
-    for (int category = 0; category < kFilterCategoryCount; ++category)
-        RegisterSlot<int>(std::string("Set") + kFilterCategories[category] + "FilterVisible",
-                          Int([this, category](int shown) { SetFilterCategoryShown(category, shown != 0); }));
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        if (row.mSlot.mName != nullptr)
+            RegisterSlot<int>(
+                std::string("Set") + row.mSlot.mName + "FilterVisible",
+                Int([this, filter = row.mFilter](int shown) { SetFilterCategoryShown(filter, shown != 0); }));
     RegisterSlot<const std::string&>("SetCurrentTag",
                                      Text([this](const std::string& tag) { SetCurrentTag(tag); }));
     RegisterSlot<const std::string&>(
@@ -195,8 +180,7 @@ void PresetBrowser::InitAfterAllGUILoaded()
             found != shared->GetComponents().end() ? dynamic_cast<MessagePopup*>(found->second) : nullptr;
         ShowInstrumentPicture(*shared);
     }
-    for (int category = 0; category < kFilterCategoryCount; ++category)
-        FilterOfCategory(category).mWantsMatchingNames = false;
+    HideFilterCategories();
     mController.UpdateSmartFilledMatchingNames();
     ShowMidiController(mController.GetMidiControllerName(),
                        mController.GetHardwareBrowseOptions().ShowLinkButton);
@@ -275,37 +259,24 @@ void PresetBrowser::ShowMidiFocusState(unsigned int state)
     mChangeMidiFocusBtnState(static_cast<int>(state));
 }
 
-SmartFilledController& PresetBrowser::FilterOfCategory(int category) const
+void PresetBrowser::HideFilterCategories()
 {
-    switch (category)
-    {
-    case kVariationsCategory:
-        return mController.GetVariationsFilter();
-    case kTypesCategory:
-        return mController.GetTypesFilter();
-    case kCharacteristicsCategory:
-        return mController.GetCharacteristicsFilter();
-    case kPacksCategory:
-        return mController.GetPacksFilter();
-    case kDesignersCategory:
-        return mController.GetDesignersFilter();
-    default:
-        return mController.GetArtistsFilter();
-    }
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        if (row.mSlot.mName != nullptr)
+            mController.GetFilter(row.mFilter).mWantsMatchingNames = false;
 }
 
-void PresetBrowser::SetFilterCategoryShown(int category, bool shown)
+void PresetBrowser::SetFilterCategoryShown(BrowserFilter category, bool shown)
 {
-    SmartFilledController& filter = FilterOfCategory(category);
+    SmartFilledController& filter = mController.GetFilter(category);
     const bool wasShown = filter.mWantsMatchingNames;
     if (shown)
     {
         // One category shows at a time.
-        for (int other = 0; other < kFilterCategoryCount; ++other)
-            FilterOfCategory(other).mWantsMatchingNames = false;
+        HideFilterCategories();
         mController.UpdateSmartFilledMatchingNames();
     }
-    else if (const char* button = kFilterCategoryButtons[category]; button != nullptr)
+    else if (const char* button = FilterRowOf(category).mSlot.mFocusButton; button != nullptr)
     {
         if (DeclarativeUI::SmartComponent* widget = FindWidget(button))
             widget->grabKeyboardFocus();

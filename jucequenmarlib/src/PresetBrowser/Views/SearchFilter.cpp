@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/SearchFilter.h"
 
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <array>
@@ -10,39 +11,21 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr std::array<const char*, 9> kDisplayNames = {
-    "Instrument", "Type", "Subtype", "Style", "Bank", "Store (Bank)", "Store (Preset)", "Designer", "Artist"};
+/// The sound store's categories: no filter of this browser has them.
+constexpr std::array<const char*, 2> kStoreNames = {"Store (Bank)", "Store (Preset)"};
 /// A suggestion adds to the names already chosen, and the list follows at once.
 constexpr bool kAdditive = true;
 constexpr bool kNotify = true;
 
-bool IsKnown(SearchFilters::FiltersCategories category)
+bool IsStore(SearchFilters::FiltersCategories category)
 {
-    return category >= 0 && static_cast<std::size_t>(category) < kDisplayNames.size();
+    return category == SearchFilters::eStoreBank || category == SearchFilters::eStorePreset;
 }
 
-SmartFilledController* FilterOf(PresetBrowserController& controller,
-                                SearchFilters::FiltersCategories category)
+/// A browser filter's category or one of the sound store's.
+bool IsKnown(SearchFilters::FiltersCategories category)
 {
-    switch (category)
-    {
-    case SearchFilters::eInstrument:
-        return &controller.GetVariationsFilter();
-    case SearchFilters::eType:
-        return &controller.GetTypesFilter();
-    case SearchFilters::eSubtype:
-        return &controller.GetSubtypesFilter();
-    case SearchFilters::eStyle:
-        return &controller.GetCharacteristicsFilter();
-    case SearchFilters::eBank:
-        return &controller.GetPacksFilter();
-    case SearchFilters::eDesigner:
-        return &controller.GetDesignersFilter();
-    case SearchFilters::eArtist:
-        return &controller.GetArtistsFilter();
-    default:
-        return nullptr; // the sound store's
-    }
+    return FilterRowOfCategory(category) != nullptr || IsStore(category);
 }
 } // namespace
 
@@ -50,7 +33,9 @@ std::string SearchFilters::GetDisplayName(FiltersCategories category)
 {
     if (!IsKnown(category))
         throw std::runtime_error("Invalid filter type conversion.");
-    return kDisplayNames[static_cast<std::size_t>(category)];
+    if (const BrowserFilterRow* row = FilterRowOfCategory(category))
+        return row->mSearchName;
+    return kStoreNames[static_cast<std::size_t>(category - SearchFilters::eStoreBank)];
 }
 
 SearchFilter::SearchFilter(SearchFilters::FiltersCategories category, std::string name)
@@ -64,8 +49,9 @@ void SearchFilter::Apply(PresetBrowserController* controller) const
 {
     if (controller == nullptr)
         return;
-    if (SmartFilledController* filter = FilterOf(*controller, mCategory))
-        filter->ToggleName(mName, kAdditive, kNotify);
+    // The sound store's categories have no filter here.
+    if (const BrowserFilterRow* row = FilterRowOfCategory(mCategory))
+        controller->GetFilter(row->mFilter).ToggleName(mName, kAdditive, kNotify);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

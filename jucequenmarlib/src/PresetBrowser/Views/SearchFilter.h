@@ -24,7 +24,8 @@ enum FiltersCategories : std::int64_t
     eArtist = 8,
 };
 
-/// "Instrument", "Type", ... "Artist"; std::runtime_error "Invalid filter type conversion." above 8.
+/// "Instrument", "Type", ... "Artist" (the filter rows' names, the sound store's two);
+/// std::runtime_error "Invalid filter type conversion." for a category of neither.
 std::string GetDisplayName(FiltersCategories category);
 } // namespace SearchFilters
 
@@ -35,7 +36,7 @@ std::string GetDisplayName(FiltersCategories category);
 /// nothing. Message thread only.
 struct SearchFilter
 {
-    /// std::runtime_error "Filter callback not found" for a category above 8.
+    /// std::runtime_error "Filter callback not found" for a category of no filter row and not the store's.
     SearchFilter(SearchFilters::FiltersCategories category, std::string name);
 
     void Apply(PresetBrowserController* controller) const;
