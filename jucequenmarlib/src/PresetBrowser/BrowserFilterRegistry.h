@@ -119,98 +119,71 @@ struct BrowserFilterRow
     BrowserFilter mBrowseParent = BrowserFilter::kPacks;
 
     // Builders, so that each row reads as its parts.
-    template <typename T> constexpr BrowserFilterRow Controller() const
+    /// This row with one member set.
+    template <typename Member, typename Value>
+    constexpr BrowserFilterRow With(Member BrowserFilterRow::*member, Value value) const
     {
         BrowserFilterRow row = *this;
-        row.mMake = &MakeFilter<T>;
+        row.*member = value;
         return row;
+    }
+    template <typename T> constexpr BrowserFilterRow Controller() const
+    {
+        return With(&BrowserFilterRow::mMake, &MakeFilter<T>);
     }
     constexpr BrowserFilterRow Setup(const char* table, const char* column, const char* title,
                                      const char* alias) const
     {
-        BrowserFilterRow row = *this;
-        row.mTable = table;
-        row.mColumn = column;
-        row.mTitle = title;
-        row.mAlias = alias;
-        return row;
+        return With(&BrowserFilterRow::mTable, table)
+            .With(&BrowserFilterRow::mColumn, column)
+            .With(&BrowserFilterRow::mTitle, title)
+            .With(&BrowserFilterRow::mAlias, alias);
     }
-    constexpr BrowserFilterRow Unsorted() const
-    {
-        BrowserFilterRow row = *this;
-        row.mSortNames = false;
-        return row;
-    }
-    constexpr BrowserFilterRow MultiSelect() const
-    {
-        BrowserFilterRow row = *this;
-        row.mMultiSelect = true;
-        return row;
-    }
+    constexpr BrowserFilterRow Unsorted() const { return With(&BrowserFilterRow::mSortNames, false); }
+    constexpr BrowserFilterRow MultiSelect() const { return With(&BrowserFilterRow::mMultiSelect, true); }
     constexpr BrowserFilterRow Names(std::array<const char*, 3> joins, bool prune) const
     {
-        BrowserFilterRow row = *this;
-        row.mNamesJoins = joins;
-        row.mPruneOnRefresh = prune;
-        return row;
+        return With(&BrowserFilterRow::mNamesJoins, joins).With(&BrowserFilterRow::mPruneOnRefresh, prune);
     }
     constexpr BrowserFilterRow Where(const char* separator) const
     {
-        BrowserFilterRow row = *this;
-        row.mWhereSeparator = separator;
-        return row;
+        return With(&BrowserFilterRow::mWhereSeparator, separator);
     }
     constexpr BrowserFilterRow Recount(const char* step, bool overList) const
     {
-        BrowserFilterRow row = *this;
-        row.mRecountStep = step;
-        row.mRecountOverList = overList;
-        return row;
+        return With(&BrowserFilterRow::mRecountStep, step)
+            .With(&BrowserFilterRow::mRecountOverList, overList);
     }
     constexpr BrowserFilterRow RecountedWith(BrowserFilter leader) const
     {
-        BrowserFilterRow row = *this;
-        row.mRecountedWith = leader;
-        return row;
+        return With(&BrowserFilterRow::mRecountedWith, leader);
     }
     constexpr BrowserFilterRow Clearing(bool withFilters, bool countsAsActive) const
     {
-        BrowserFilterRow row = *this;
-        row.mClearedWithFilters = withFilters;
-        row.mCountsAsActive = countsAsActive;
-        return row;
+        return With(&BrowserFilterRow::mClearedWithFilters, withFilters)
+            .With(&BrowserFilterRow::mCountsAsActive, countsAsActive);
     }
     constexpr BrowserFilterRow Views(FilterViewNames views) const
     {
-        BrowserFilterRow row = *this;
-        row.mViews = views;
-        return row;
+        return With(&BrowserFilterRow::mViews, views);
     }
     constexpr BrowserFilterRow Category(std::int64_t code, const char* searchName, int barRank) const
     {
-        BrowserFilterRow row = *this;
-        row.mCategoryCode = code;
-        row.mSearchName = searchName;
-        row.mBarRank = barRank;
-        return row;
+        return With(&BrowserFilterRow::mCategoryCode, code)
+            .With(&BrowserFilterRow::mSearchName, searchName)
+            .With(&BrowserFilterRow::mBarRank, barRank);
     }
     constexpr BrowserFilterRow Browse(FilterBrowseNode node) const
     {
-        BrowserFilterRow row = *this;
-        row.mBrowse = node;
-        return row;
+        return With(&BrowserFilterRow::mBrowse, node);
     }
     constexpr BrowserFilterRow Slot(FilterPanelSlot slot) const
     {
-        BrowserFilterRow row = *this;
-        row.mSlot = slot;
-        return row;
+        return With(&BrowserFilterRow::mSlot, slot);
     }
     constexpr BrowserFilterRow BrowsedUnder(BrowserFilter parent) const
     {
-        BrowserFilterRow row = *this;
-        row.mBrowseParent = parent;
-        return row;
+        return With(&BrowserFilterRow::mBrowseParent, parent);
     }
 };
 
@@ -380,8 +353,9 @@ static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row) {
 static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row) { return row.mBrowse.mRank; },
                                                kBrowseFavoritesRank),
               "one browse place per root filter node");
-static_assert(BrowserFilterChecks::RanksUnique(
-                  [](const BrowserFilterRow& row) { return static_cast<int>(row.mCategoryCode); }, -1),
+static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row)
+                                               { return static_cast<int>(row.mCategoryCode); },
+                                               -1),
               "one filter per category code");
 static_assert(BrowserFilterChecks::CategoriesComplete(),
               "a category code comes with a bar place and a search name");
