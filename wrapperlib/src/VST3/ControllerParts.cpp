@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerRemoteConsole.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 
 namespace Quenmar::WrapperLib
@@ -33,7 +34,8 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mSlotLoader(owner, mData),
       mMacroMappings({owner, mParams, mProcessing, owner, owner, mUndo.GetHistory(), mData.mPresetManager,
                       mData.mEngineHost, mData.mSlots}),
-      mStandalone(owner, mData),
+      mStandalone({mParams, mFrontEndServices, owner, mNksHostNotifier,
+                   [&owner] { return MakeControllerRemoteConsole(owner); }}),
       mMidiSettings({owner, mMidi, mParams, mDescriptions, mFrontEndServices, owner, mStandalone,
                      mHardwareBrowsing, mMidiMapping, mData.mMidiChannelIndex}),
       mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings, mProcessing,

@@ -107,7 +107,9 @@ protected:
     ControllerSlots mSlotLoader;
     ControllerMappings mMacroMappings;
     /// The link with the maker's standalone application and its remote console
-    /// (before the MIDI settings, which are given it as a port).
+    /// (before the MIDI settings, which are given it as a port; after the
+    /// parameters and the services, its ports). Holds a reference to
+    /// mNksHostNotifier (declared later), used only once the instance is made.
     ControllerStandalone mStandalone;
     ControllerMidiSettings mMidiSettings;
     ControllerMessages mMessages;

@@ -87,9 +87,6 @@ struct ControllerSharedState : ControllerPeers
     std::unique_ptr<UrlAudioStreamer> mUrlAudioStream;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
-    /// Made and replaced at the standalone application's request; lives until the instance ends.
-    /// Read and replaced with std::atomic_load and std::atomic_store only.
-    std::shared_ptr<RemoteController> mRemoteConsole;
 
     int mMidiChannelIndex = 0;
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};

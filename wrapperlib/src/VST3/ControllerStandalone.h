@@ -1,16 +1,22 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace Quenmar
+{
+class NKSHostNotifier;
+} // namespace Quenmar
 
 namespace Quenmar::WrapperLib
 {
 
 class RemoteController;
+class StandaloneHostNotifier;
 
 /// The instance's side of the link with the maker's standalone application:
 /// what it sends when the application connects, how it answers the
@@ -21,10 +27,26 @@ class RemoteController;
 /// Threads: the application's notifications come on its thread and take the
 /// message thread's lock where they touch what the GUI touches; the console is
 /// read from any thread (see GetRemoteConsole).
-class ControllerStandalone : public IMidiStandalone, private SharedControllerPart
+class ControllerStandalone : public IMidiStandalone
 {
 public:
-    ControllerStandalone(BaseController& owner, ControllerSharedState& data);
+    /// Makes a remote console for the instance (not yet serving).
+    using ConsoleFactory = std::function<std::unique_ptr<RemoteController>()>;
+
+    /// What the link reaches outside it: the parameters (the MIDI channel filter, the keyboard
+    /// keys, the tempo, the controller choice), the services (the output MIDI manager, which
+    /// may be missing), the link's queue towards the application, the NKS host the keys light
+    /// on, and the maker of the remote console.
+    struct Ports
+    {
+        IMidiParams& mParams;
+        IMidiServices& mServices;
+        StandaloneHostNotifier& mLink;
+        NKSHostNotifier& mNks;
+        ConsoleFactory mMakeConsole;
+    };
+
+    explicit ControllerStandalone(Ports ports);
 
     /// The application just connected: the MIDI port settings, the values collected since the
     /// last connection (kind 16) and the supported sample-rate range (kind 17) go out.
@@ -39,8 +61,6 @@ public:
     /// A key of the keyboard parameters went down or up: the NKS host lights it, and a key the
     /// engine plays is the remote console's.
     void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
-    /// Makes the remote console the standalone application asks for (server "Tarvex3.control").
-    std::unique_ptr<RemoteController> CreateRemoteConsole();
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
     std::shared_ptr<RemoteController> GetRemoteConsole() const;
@@ -50,6 +70,11 @@ public:
 private:
     void SelectFoundController(const void* data, int32_t size);
     void ApplyTempo(const void* data, int32_t size);
+
+    Ports mPorts;
+    /// Made and replaced at the standalone application's request; lives until the instance ends.
+    /// Read and replaced with std::atomic_load and std::atomic_store only.
+    std::shared_ptr<RemoteController> mRemoteConsole;
 };
 
 } // namespace Quenmar::WrapperLib
