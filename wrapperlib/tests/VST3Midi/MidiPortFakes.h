@@ -22,6 +22,15 @@
 namespace Quenmar::WrapperLib::Testing
 {
 
+/// The items of a MIDI channel parameter: "All" and the 16 channels.
+inline std::vector<std::string> ChannelItems()
+{
+    std::vector<std::string> items{"All"};
+    for (int channel = 1; channel <= 16; ++channel)
+        items.push_back(std::to_string(channel));
+    return items;
+}
+
 /// One SetParamValue the MIDI side made.
 struct ParamEdit
 {

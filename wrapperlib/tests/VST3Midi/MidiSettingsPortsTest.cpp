@@ -21,15 +21,6 @@ using namespace Quenmar::WrapperLib::Testing;
 
 namespace
 {
-/// "All" and the 16 channels.
-std::vector<std::string> ChannelItems()
-{
-    std::vector<std::string> items{"All"};
-    for (int channel = 1; channel <= 16; ++channel)
-        items.push_back(std::to_string(channel));
-    return items;
-}
-
 float ValueOfIndex(int index, int count)
 {
     return MappingTools::IndexToNormalized(index, count);

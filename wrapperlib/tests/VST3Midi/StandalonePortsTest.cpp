@@ -69,15 +69,6 @@ public:
     std::unique_ptr<OutputMidiManager> mOutput;
 };
 
-/// "All" and the 16 channels.
-std::vector<std::string> ChannelItems()
-{
-    std::vector<std::string> items{"All"};
-    for (int channel = 1; channel <= 16; ++channel)
-        items.push_back(std::to_string(channel));
-    return items;
-}
-
 std::vector<uint8_t> TempoBytes(float tempo, uint8_t sync)
 {
     std::vector<uint8_t> bytes(sizeof tempo + 1);
