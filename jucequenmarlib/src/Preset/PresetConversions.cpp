@@ -1,5 +1,5 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/PresetManagerCore.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetVersion.h"
 #include "Undo/IUndoSystem.h"
@@ -88,7 +88,7 @@ private:
 };
 } // namespace
 
-bool IPresetManager::ConvertCurrentPresetToMulti()
+bool PresetManagerCore::ConvertCurrentPresetToMulti()
 {
     PresetLog::Log(kCategory, LogLevel::Notice, "Convert Single On Slot 1 To Multi ",
                    mCurrentPreset.mId.ToDebugString());
@@ -103,7 +103,7 @@ bool IPresetManager::ConvertCurrentPresetToMulti()
     return true;
 }
 
-bool IPresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
+bool PresetManagerCore::ConvertCurrentPresetToSingle(unsigned removedSlot)
 {
     PresetLog::Log(kCategory, LogLevel::Notice, "Turn Multi to Single By removing slot ", removedSlot);
     mCurrentPreset.mId.mMode = PresetDataId::eMode_Single;
@@ -113,7 +113,7 @@ bool IPresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
     return true;
 }
 
-void IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool applyParams)
+void PresetManagerCore::ConvertCurrentEditedPresetFromSingleToMulti(bool applyParams)
 {
     PresetDataId& target = GetEditedId();
     std::vector<PresetDataId>& children = GetEditedChildList();
@@ -139,7 +139,7 @@ void IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool applyParam
     NotifyListeners(eCurrentPresetChanged);
 }
 
-void IPresetManager::ConvertCurrentEditedPresetFromMultiToSingle()
+void PresetManagerCore::ConvertCurrentEditedPresetFromMultiToSingle()
 {
     PresetDataId& target = GetEditedId();
     PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Convert Multi To Single ", target.ToDebugString());
@@ -148,7 +148,7 @@ void IPresetManager::ConvertCurrentEditedPresetFromMultiToSingle()
     NotifyListeners(eCurrentPresetChanged);
 }
 
-bool IPresetManager::CopyChildParameters(int fromChild, int toChild)
+bool PresetManagerCore::CopyChildParameters(int fromChild, int toChild)
 {
     const int part = mCurrentPartIndex;
     // The scope ends the loading state also when the copy throws.
@@ -159,7 +159,7 @@ bool IPresetManager::CopyChildParameters(int fromChild, int toChild)
         mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part)));
 }
 
-bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild)
+bool PresetManagerCore::LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild)
 {
     const int part = mCurrentPartIndex;
     const UndoGroupScope group(GetUndoSystem(),
@@ -181,7 +181,7 @@ bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild
     return loading.Result(result);
 }
 
-bool IPresetManager::IsPresetVersionSupported(const PresetData& preset, int kind)
+bool PresetManagerCore::IsPresetVersionSupported(const PresetData& preset, int kind)
 {
     if (kind == 0)
         return true;

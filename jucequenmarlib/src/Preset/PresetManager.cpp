@@ -160,7 +160,7 @@ bool PresetManager::IsLoadingPreset() const
 void PresetManager::SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part)
 {
     mStatistics.RecordPresetUsage(mCurrentPreset.mId);
-    IPresetManager::SetCurrentPreset(data, path, part);
+    PresetManagerCore::SetCurrentPreset(data, path, part);
     const PresetDataId& id = mCurrentPreset.mId;
     const bool hostSingle = IsHostInstrument(id.mInstrumentId) && part == 0 && id.mMode == 0;
     UpdatePresetModeParam(hostSingle ? 1 : static_cast<int>(part));
@@ -191,7 +191,7 @@ bool PresetManager::SavePreset(const PresetData& identity, unsigned part, bool m
     for (auto& group : cleaned.mChildGroups)
         for (PresetDataId& child : group)
             clean(child);
-    const bool saved = IPresetManager::SavePreset(cleaned, part, makeCurrent);
+    const bool saved = PresetManagerCore::SavePreset(cleaned, part, makeCurrent);
     // The views that name the current preset (the toolbar, the browser's
     // selected row) follow its new identity.
     if (saved && makeCurrent)
@@ -232,7 +232,7 @@ std::shared_ptr<DeclarativeUI::UIBuilder> PresetManager::CreateUIBuilder(unsigne
 
 void PresetManager::SetCurrentPart(int part)
 {
-    IPresetManager::SetCurrentPart(part);
+    PresetManagerCore::SetCurrentPart(part);
     if (mHost == nullptr)
         return;
     if (part != 0)
@@ -274,7 +274,7 @@ bool PresetManager::HasMacroAssignments() const
 
 void PresetManager::PartParameterChanged(std::int32_t paramId, unsigned part, int child)
 {
-    IPresetManager::PartParameterChanged(paramId, part, child);
+    PresetManagerCore::PartParameterChanged(paramId, part, child);
     const PresetDataId& id = mCurrentPreset.mId;
     if (mHost == nullptr || id.mInstrumentId != kPartsHostInstrument || id.mMode != 0)
         return;
@@ -476,7 +476,7 @@ std::string PresetManager::GetInstrumentDisplayName(unsigned part) const
 {
     const std::int32_t instrument = mHost != nullptr ? mHost->GetSlotInstrument(static_cast<int>(part)) : 0;
     if (instrument <= 0)
-        return IPresetManager::GetInstrumentDisplayName(part);
+        return PresetManagerCore::GetInstrumentDisplayName(part);
     return GetInstrumentName(static_cast<unsigned>(instrument), true);
 }
 
@@ -520,9 +520,9 @@ void PresetManager::SetPresetLoading(bool loading, int part)
     }
     if (loading)
         return;
-    const std::set<IPresetManager::IListener*> listeners = IPresetManager::mListeners;
+    const std::set<IPresetManager::IListener*> listeners = PresetManagerCore::mListeners;
     for (IPresetManager::IListener* listener : listeners)
-        if (IPresetManager::mListeners.count(listener) != 0)
+        if (PresetManagerCore::mListeners.count(listener) != 0)
             listener->PresetLoadingFinished();
 }
 
@@ -568,7 +568,7 @@ bool PresetManager::ConvertCurrentPresetToMulti()
         PresetLog::Log("preset", LogLevel::Warning, "Cannot convert to multi during a preset load");
         return false;
     }
-    return IPresetManager::ConvertCurrentPresetToMulti();
+    return PresetManagerCore::ConvertCurrentPresetToMulti();
 }
 
 bool PresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
@@ -578,7 +578,7 @@ bool PresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
         PresetLog::Log("preset", LogLevel::Warning, "Cannot come back to single during a preset load");
         return false;
     }
-    return IPresetManager::ConvertCurrentPresetToSingle(removedSlot);
+    return PresetManagerCore::ConvertCurrentPresetToSingle(removedSlot);
 }
 
 void PresetManager::CancelPendingLoad()
@@ -837,7 +837,7 @@ bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& pres
 
 std::string PresetManager::GetPresetsRoot() const
 {
-    return mPresetsFolder.empty() ? IPresetManager::GetPresetsRoot() : mPresetsFolder;
+    return mPresetsFolder.empty() ? PresetManagerCore::GetPresetsRoot() : mPresetsFolder;
 }
 
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetManager.h"
+#include "Preset/PresetManagerCore.h"
 #include "Preset/IPresetManagerListener.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetLoader.h"
@@ -37,7 +37,7 @@ class PresetBrowserController;
 ///
 /// Threads: the message thread; the stop flag, the loading flags and the
 /// loader's pending flag may be read from any thread.
-class PresetManager : public IPresetManager
+class PresetManager : public PresetManagerCore
 {
 public:
     /// The instrument a load goes into.
@@ -201,8 +201,8 @@ public:
     }
 
     /// Listeners are not owned; a listener removes itself before it goes.
-    using IPresetManager::AddListener;
-    using IPresetManager::RemoveListener;
+    using PresetManagerCore::AddListener;
+    using PresetManagerCore::RemoveListener;
     void AddListener(IPresetManagerListener* listener);
     void RemoveListener(IPresetManagerListener* listener);
     size_t GetListenerCount() const { return mListeners.size(); }
@@ -288,6 +288,10 @@ public:
     void SetAudioStreamerUrl(const std::string& url) override;
     int StopAudioStreamer() override;
 
+    /// Nothing of this instrument follows the controller's browsing or its type buttons.
+    void SetBrowsingValue(float value) override { (void)value; }
+    void SetHardwareType(float type) override { (void)type; }
+
     // ---- Parameter texts and bank dumps -----------------------------------------------------
     std::pair<std::string, std::string> GetParamDisplayText(std::int32_t instrument, const std::string& name,
                                                             float normalized,
@@ -336,11 +340,18 @@ public:
     bool GetSlotSetting(const std::string& key, std::string& out, unsigned slot) const override;
     /// The number setting, rounded to the nearest index.
     bool GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const override;
-    using IPresetManager::SetSlotDataValue;
     void SetSlotDataValue(const std::string& key, const std::string& value, bool notify,
                           unsigned slot) override;
     void SetSlotParamValue(const std::string& key, float value, bool notify, unsigned slot) override;
     void DumpNksInfo() override;
+
+    /// The plug-in has no front end: no pack demo plays, no product is special.
+    void StopDemoStream() override {}
+    bool IsSpecialProduct(std::int32_t productId) const override
+    {
+        (void)productId;
+        return false;
+    }
 
     // ---- Internal modes ------------------------------------------------------------------------
     /// Reads the mode marker files of the maker's folder ("sounddesignmode.txt",
@@ -436,6 +447,11 @@ public:
     /// At terminate, once the loader has stopped: the current preset's time of
     /// use and the session record close the statistics.
     void FinishSession(const SessionSystemInfo& system);
+
+    /// Nothing of this instrument waits for the database.
+    void OnDatabaseReady() override {}
+    /// Saving names no playlist entry's file here: it goes by the preset's identity.
+    std::string GetCurrentPlaylistEntryPath() const override { return {}; }
 
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.

@@ -2,7 +2,7 @@
 
 #include "constants/FrameworkConstants.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/PresetManagerCore.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
 
@@ -61,7 +61,7 @@ std::string WithoutNumberSuffix(const std::string& name)
     return digits ? name.substr(0, underscore) : name;
 }
 
-SaveCheckResult IPresetManager::CheckPresetSaveInfo(const PresetDataId& id) const
+SaveCheckResult PresetManagerCore::CheckPresetSaveInfo(const PresetDataId& id) const
 {
     if (id.mName.empty())
         return Refuse("Missing information", "Preset's name is mandatory");
@@ -88,7 +88,7 @@ SaveCheckResult IPresetManager::CheckPresetSaveInfo(const PresetDataId& id) cons
     return {};
 }
 
-bool IPresetManager::SavePreset(const PresetData& identity, unsigned part, bool makeCurrent)
+bool PresetManagerCore::SavePreset(const PresetData& identity, unsigned part, bool makeCurrent)
 {
     PresetData preset = CollectPresetData(part, 0);
     preset.mId = identity.mId;
@@ -114,8 +114,8 @@ bool IPresetManager::SavePreset(const PresetData& identity, unsigned part, bool 
     return true;
 }
 
-SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part,
-                                                             bool valuesFinal, bool scrollToPreset)
+SaveResult PresetManagerCore::SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part,
+                                                                bool valuesFinal, bool scrollToPreset)
 {
     PresetData copy = data;
     copy.mId.mIsFactory = IsSoundDesignMode();
@@ -166,7 +166,7 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& d
     return {true, path};
 }
 
-void IPresetManager::MakeUniqueBankName(std::string& pack)
+void PresetManagerCore::MakeUniqueBankName(std::string& pack)
 {
     const std::string base = WithoutNumberSuffix(pack);
     for (int n = 1; mPresetDatabase != nullptr && mPresetDatabase->BankExists(pack); ++n)
@@ -176,14 +176,14 @@ void IPresetManager::MakeUniqueBankName(std::string& pack)
     }
 }
 
-void IPresetManager::MakeUniquePresetName(PresetDataId& id)
+void PresetManagerCore::MakeUniquePresetName(PresetDataId& id)
 {
     const std::string base = WithoutNumberSuffix(id.mName);
     for (int n = 1; mPresetDatabase != nullptr && mPresetDatabase->PresetNameExists(id.mName); ++n)
         id.mName = base + "_" + std::to_string(n);
 }
 
-fs::path IPresetManager::GetPackImagesFolder() const
+fs::path PresetManagerCore::GetPackImagesFolder() const
 {
     try
     {
@@ -203,7 +203,7 @@ fs::path PackImagePath(const fs::path& imagesFolder, const std::string& bank)
     return imagesFolder / (bank + ".png");
 }
 
-void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool valuesFinal)
+void PresetManagerCore::AddPresetsToDataBase(std::vector<PresetData>& presets, bool valuesFinal)
 {
     if (presets.empty())
         return;
@@ -253,7 +253,7 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
         mPresetDatabase->UpdateSmartFilledControllers(true);
 }
 
-ExportResult IPresetManager::ExportPresets(const fs::path& target, std::vector<PresetData>& presets)
+ExportResult PresetManagerCore::ExportPresets(const fs::path& target, std::vector<PresetData>& presets)
 {
     if (mPresetParamWrapper != nullptr)
     {
@@ -272,7 +272,7 @@ ExportResult IPresetManager::ExportPresets(const fs::path& target, std::vector<P
         GetPackImagesFolder());
 }
 
-std::optional<PresetData> IPresetManager::LoadPresetFromBrowser(const PresetDataId& id)
+std::optional<PresetData> PresetManagerCore::LoadPresetFromBrowser(const PresetDataId& id)
 {
     if (mPresetDatabase == nullptr)
         return std::nullopt;
@@ -285,7 +285,7 @@ std::optional<PresetData> IPresetManager::LoadPresetFromBrowser(const PresetData
     return preset;
 }
 
-bool IPresetManager::PresetFileExists(const PresetDataId& id) const
+bool PresetManagerCore::PresetFileExists(const PresetDataId& id) const
 {
     const fs::path folder = fs::path(GetPresetsRoot()) / InstrumentFolderName(id.mInstrumentId);
     boost::system::error_code error;

@@ -17,6 +17,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -247,7 +248,7 @@ public:
     bool mPerforming = false;
 };
 
-class UndoPresetManager : public IPresetManager
+class UndoPresetManager : public Testing::QuietPresetManager
 {
 public:
     IUndoSystem* GetUndoSystem() const override { return mUndo; }

@@ -24,6 +24,7 @@
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
 #include "widgets/textbox/CodeBox.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug::Testing
 {
@@ -122,7 +123,7 @@ protected:
 
 /// The instrument as the widget editor sees it: the editor's builder, whose
 /// registry the component lookup reads, and fresh builders for the previews.
-class EditorPresets : public IPresetManager
+class EditorPresets : public JuceQuenmarLib::Testing::QuietPresetManager
 {
 public:
     DeclarativeUI::UIBuilder* GetUIBuilder() const override { return mMain; }

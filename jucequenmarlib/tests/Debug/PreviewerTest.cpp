@@ -9,6 +9,7 @@
 #include "DebugTestSupport.h"
 #include "Preset/IPresetManager.h"
 #include "debug/Previewer/ComponentPreviewer.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug::Testing
 {
@@ -19,7 +20,7 @@ using DeclarativeUI::SmartComponent;
 
 /// The instrument as the previewer sees it: a main GUI with constants, and
 /// new builders on request.
-class PreviewPresets : public IPresetManager
+class PreviewPresets : public JuceQuenmarLib::Testing::QuietPresetManager
 {
 public:
     DeclarativeUI::UIBuilder* GetUIBuilder() const override { return mMain; }

@@ -15,6 +15,7 @@
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "error/CException.h"
 #include "actions/GroupVoiceManager.h"
+#include "../Preset/QuietPresetManager.h"
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;
@@ -276,7 +277,7 @@ TEST_F(PipelineTest, TheFlagWordReachesTheRootAndEveryRegisteredComponent)
 }
 
 /// Slot settings kept in memory, as the preferences of each slot.
-class SettingsPresetManager : public IPresetManager
+class SettingsPresetManager : public Testing::QuietPresetManager
 {
 public:
     bool GetSlotSetting(const std::string& key, std::string& out, unsigned slot) const override
@@ -377,7 +378,7 @@ TEST_F(PipelineTest, ANewVoiceGroupCopiesTheEditedGroupThroughThePresetManager)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
-        IPresetManager presets;
+        Testing::QuietPresetManager presets;
         auto wrapper = std::make_unique<TwoGroupWrapper>(&presets);
         TwoGroupWrapper* calls = wrapper.get();
         if (c.mWithWrapper)

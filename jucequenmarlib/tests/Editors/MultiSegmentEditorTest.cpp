@@ -21,6 +21,7 @@
 #include "Undo/IUndoSystem.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "PointMovedRecorder.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -712,7 +713,7 @@ public:
     bool mOpen = false;
 };
 
-class UndoManager : public IPresetManager
+class UndoManager : public Testing::QuietPresetManager
 {
 public:
     IUndoSystem* GetUndoSystem() const override { return mUndo; }

@@ -8,6 +8,7 @@
 #include "DeclarativeCore/Slots.h"
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -368,7 +369,7 @@ public:
     std::vector<std::string> mCalls;
 };
 
-class UndoPresetManager : public IPresetManager
+class UndoPresetManager : public Testing::QuietPresetManager
 {
 public:
     IUndoSystem* GetUndoSystem() const override { return &mUndo; }

@@ -15,6 +15,7 @@
 #include "DeclarativeCore/IParameterControllerGenerator.h"
 #include "Midi/MidiAssignmentNotice.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -107,7 +108,7 @@ public:
     }
 };
 
-class ViewPresetManager : public IPresetManager
+class ViewPresetManager : public Testing::QuietPresetManager
 {
 public:
     std::vector<IPresetParamWrapper::ParamId> GetParamIds(unsigned part) override

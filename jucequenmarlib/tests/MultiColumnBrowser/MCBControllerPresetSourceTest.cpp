@@ -3,6 +3,7 @@
 #include "PresetBrowser/ToolbarBrowser/MCBControllerPresetSource.h"
 #include "../PresetBrowser/BrowserControllerFixture.h"
 #include "MCBTestTree.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(MCBControllerPresetSourceTest, AFreshSoundListsThisInstrumentsPresets)
 
 TEST_F(MCBControllerPresetSourceTest, WithoutAControllerItThrows)
 {
-    IPresetManager alone;
+    JuceQuenmarLib::Testing::QuietPresetManager alone;
     MCBControllerPresetSource source(alone);
     EXPECT_THROW(source.GetQuery(), std::runtime_error);
     EXPECT_THROW(source.GetResults(), std::runtime_error);

@@ -8,6 +8,7 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/MultiLoaderGroups.h"
 #include "widgets/tutorial/TutorialHighlight.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -106,7 +107,7 @@ public:
 
 TEST_F(MultiLoaderGroupsTest, SelectedPartIsMarkedEditedBeforeItShows)
 {
-    IPresetManager presets;
+    Testing::QuietPresetManager presets;
     EditRecorder recorder;
     presets.AddListener(&recorder);
     std::vector<std::string> order;

@@ -5,6 +5,7 @@
 
 #include "PresetTestSupport.h"
 #include "QuietPresetHost.h"
+#include "QuietPresetManager.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
@@ -182,7 +183,7 @@ protected:
     }
 
     FakeController mController;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     DescriptorPresetParamWrapper* mWrapper = nullptr;
 };
 } // namespace

@@ -3,6 +3,7 @@
 // imported files and the session statistics.
 #include "PresetTestSupport.h"
 #include "QuietPresetHost.h"
+#include "QuietPresetManager.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
@@ -167,10 +168,9 @@ TEST(PresetManagerHost, WithoutInstrumentEveryOperationIsNeutral)
     base.DumpNksInfo();
     base.SetCurrentPart(2);
     EXPECT_EQ(base.GetCurrentPart(), 2);
-    EXPECT_FALSE(base.GetMidiAssignmentFlag());
 
     // The interface's own defaults, for a manager that is not the plug-in's.
-    IPresetManager plain;
+    Testing::QuietPresetManager plain;
     EXPECT_TRUE(plain.GenerateMacros(0, std::nullopt));
     EXPECT_TRUE(plain.ApplyPresetDataToController(data, false));
     EXPECT_FALSE(plain.CanLoadInstrument(5));

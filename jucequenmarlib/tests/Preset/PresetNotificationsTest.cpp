@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "QuietPresetManager.h"
 #include "Preset/PresetManager.h"
 #include "Undo/IUndoSystem.h"
 
@@ -47,7 +48,7 @@ public:
 
 TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
 {
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     ManualMessageThread messageThread;
     manager.SetMessageThread(&messageThread);
     RecordingListener listener;
@@ -78,7 +79,7 @@ TEST(PresetNotifications, PostedNotificationsOfAManagerThatIsGoneDoNothing)
     ManualMessageThread messageThread;
     RecordingListener listener;
     {
-        IPresetManager manager;
+        Testing::QuietPresetManager manager;
         manager.SetMessageThread(&messageThread);
         manager.AddListener(&listener);
         std::thread([&manager] { manager.NotifyListeners(IPresetManager::eCurrentPresetChanged); }).join();
@@ -89,7 +90,7 @@ TEST(PresetNotifications, PostedNotificationsOfAManagerThatIsGoneDoNothing)
 
 TEST(PresetNotifications, SetCurrentPresetReplacesOrMergesAPart)
 {
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     RecordingListener listener;
     manager.AddListener(&listener);
     PresetData single;
@@ -121,7 +122,7 @@ TEST(PresetNotifications, SetCurrentPresetReplacesOrMergesAPart)
 
 namespace
 {
-class LoadingManager : public IPresetManager
+class LoadingManager : public Testing::QuietPresetManager
 {
 public:
     void SetPresetLoading(bool loading, int part) override
@@ -140,7 +141,7 @@ TEST(PresetConversions, SingleAndMultiForms)
     } cases[] = {{13, 12}, {5, 0}, {60, 2}};
     for (const auto& c : cases)
     {
-        IPresetManager manager;
+        Testing::QuietPresetManager manager;
         PresetData preset;
         preset.mId.mInstrumentId = c.mInstrument;
         preset.mId.mName = "Pad";
@@ -155,7 +156,7 @@ TEST(PresetConversions, SingleAndMultiForms)
         EXPECT_EQ(manager.GetCurrentPreset().mId.mMode, 0);
     }
 
-    IPresetManager host;
+    Testing::QuietPresetManager host;
     PresetData two;
     two.mId.mInstrumentId = 60;
     two.mId.mMode = 1;
@@ -184,7 +185,7 @@ TEST(PresetConversions, LoadingIntoAChildThatTheBrowserCannotFind)
 
 /// Puts the manager's loading state, preset undo steps and undo groups in one
 /// sequence.
-class UndoGroupManager : public IPresetManager
+class UndoGroupManager : public Testing::QuietPresetManager
 {
 public:
     class History : public IUndoSystem
@@ -310,7 +311,7 @@ TEST(PresetManagerEdits, PartParameterChangesCarryTheIdThatChanged)
     };
     for (const auto& c : cases)
     {
-        IPresetManager manager;
+        Testing::QuietPresetManager manager;
         manager.GetCurrentPreset() = TwoPartMulti();
         RecordingListener listener;
         manager.AddListener(&listener);
@@ -333,7 +334,7 @@ TEST(PresetManagerEdits, PartParameterChangesCarryTheIdThatChanged)
 
 TEST(PresetManagerEdits, ChildRenamesAndOverwriteRights)
 {
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     manager.GetCurrentPreset() = TwoPartMulti();
     RecordingListener listener;
     manager.AddListener(&listener);
@@ -369,13 +370,13 @@ TEST(PresetManagerEdits, AssignedIdsBecomeTheHostPresetsFirstPart)
     single.mInstrumentVersion = "3.0.0";
     single.mCVVersionLast = "1.2.0";
 
-    IPresetManager plain;
+    Testing::QuietPresetManager plain;
     plain.AssignEditedPresetId(single, 7);
     EXPECT_EQ(plain.GetCurrentPreset().mId.mName, "Lead");
     EXPECT_EQ(plain.GetCurrentPreset().mId.mInstrumentId, 5);
     EXPECT_TRUE(plain.GetCurrentPreset().mChildren.empty());
 
-    IPresetManager hosted;
+    Testing::QuietPresetManager hosted;
     single.mMode = 1;
     hosted.AssignEditedPresetId(single, 60);
     const PresetData& current = hosted.GetCurrentPreset();

@@ -1,4 +1,5 @@
 #include "QuietPresetHost.h"
+#include "QuietPresetManager.h"
 #include "PresetTestSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -49,7 +50,7 @@ public:
     int mRefreshes = 0;
 };
 
-class SoundDesignManager : public IPresetManager
+class SoundDesignManager : public Testing::QuietPresetManager
 {
 public:
     bool IsSoundDesignMode() const override { return mSoundDesign; }
@@ -123,7 +124,7 @@ TEST(PresetSaving, SavedFileIsFiledAndTheListRefreshed)
 {
     TempFolder folder;
     FakeDatabase database(folder.Path());
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     manager.SetPresetDatabase(&database);
     PresetData preset;
     preset.mId = Id("Pads", "Warm");
@@ -162,7 +163,7 @@ TEST(PresetSaving, UniqueNames)
 {
     TempFolder folder;
     FakeDatabase database(folder.Path());
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     manager.SetPresetDatabase(&database);
     database.mBanks = {"Lead_3", "Lead_1", std::string(24, 'P')};
     std::string pack = "Lead_3";
@@ -185,7 +186,7 @@ TEST(PresetSaving, ImportedBatchIsFiledUnderFreeNamesWithOneRefresh)
 {
     TempFolder folder;
     FakeDatabase database(folder.Path());
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     manager.SetPresetDatabase(&database);
     database.mPresets = {"Drums/Kick"};
     database.mNames = {"Kick"};

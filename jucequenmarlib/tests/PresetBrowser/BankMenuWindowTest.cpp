@@ -15,6 +15,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <set>
 
@@ -27,7 +28,7 @@ constexpr int kWidth = 420;
 constexpr int kHeight = 330;
 
 /// A preset manager whose bank pictures live in a folder of the test.
-class ImagesFolderManager : public IPresetManager
+class ImagesFolderManager : public Testing::QuietPresetManager
 {
 public:
     boost::filesystem::path GetPackImagesFolder() const override { return mFolder; }

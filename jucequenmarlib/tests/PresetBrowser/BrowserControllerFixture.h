@@ -6,6 +6,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -132,7 +133,7 @@ protected:
     int Count(const std::string& sql) { return mController.GetModel().GetDatabase().QueryInt(sql); }
 
     TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     std::vector<PresetLoadRequest> mRequests;
 };

@@ -14,6 +14,7 @@
 #include "widgets/textbox/TextBox.h"
 #include "PresetBrowser/Views/SimulateClick.h"
 #include "widgets/buttons/Button.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <set>
 
@@ -59,7 +60,7 @@ protected:
     }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
 };
 

@@ -5,6 +5,7 @@
 #include "../Preset/PresetTestSupport.h"
 
 #include "Preset/PresetArchive.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ std::map<std::string, FileState> PresetFiles(const fs::path& root)
 /// One start of the browser: the (name, bank) pairs it lists.
 std::set<std::pair<std::string, std::string>> StartAndList(const std::string& databasePath)
 {
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     PresetBrowserController controller(databasePath, &manager, {"Tarvex3"});
     controller.Init(false);
     controller.ActivateList();

@@ -6,6 +6,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
@@ -129,7 +130,7 @@ TEST(ControllerPopulationTest, DestroyingTheControllerWhileItFillsStillReleasesT
 }
 
 /// A preset manager that counts how often it hears that the database is ready.
-class ReadyCountingManager : public IPresetManager
+class ReadyCountingManager : public Testing::QuietPresetManager
 {
 public:
     void OnDatabaseReady() override { ++mReady; }
@@ -1060,7 +1061,7 @@ TEST_F(ControllerBrowsingTest, EveryRowRefersToRowsThatExist)
         SCOPED_TRACE(emptied ? "every file read again" : "nothing changed");
         if (emptied)
             database.execute("DELETE FROM Preset_Id");
-        IPresetManager manager;
+        Testing::QuietPresetManager manager;
         PresetBrowserController restarted(mFile.Path(), &manager, {"Tarvex3"});
         restarted.Init(false);
         Database& restartedDatabase = restarted.GetModel().GetDatabase();
@@ -1087,7 +1088,7 @@ TEST_F(ControllerBrowsingTest, ZeroKeysOfAnOlderDatabaseAreMendedAtTheNextFillin
     ASSERT_FALSE(ForeignKeyViolations(database).empty());
     EXPECT_EQ(ListedNames().size(), kPresets.size() + 1) << "the older rows are listed as they are";
 
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     PresetBrowserController restarted(mFile.Path(), &manager, {"Tarvex3"});
     restarted.Init(false);
     Database& mended = restarted.GetModel().GetDatabase();

@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -346,7 +347,7 @@ TEST_F(ControllerPlaylistsTest, ThePopulationOnItsWorkerChecksTheRowsAndTheMessa
     mController.GetModel().SetStatus(PresetBrowserModel::kUpdateLockName, "");
 
     // A second instance on the same database fills it on its worker.
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     PresetBrowserController second{mFile.Path(), &manager, {"Tarvex3"}};
     second.Init(true);
     second.WaitForPopulation();
@@ -362,7 +363,7 @@ TEST_F(ControllerPlaylistsTest, APlaylistRestoredBeforeTheDatabaseOpensIsSelecte
 {
     WriteGig();
     Populate();
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     PresetBrowserController restored{mFile.Path(), &manager, {"Tarvex3"}, DatabaseOpening::kOnWorker};
     restored.RestorePlaylistWhenReady("Gig", std::nullopt);
     restored.Init(true);
@@ -626,7 +627,7 @@ public:
     int mRefreshes = 0;
 };
 
-class ManagerWithKeyboard : public IPresetManager
+class ManagerWithKeyboard : public Testing::QuietPresetManager
 {
 public:
     IOutputHWManager* GetOutputHWManager() const override { return mKeyboard; }

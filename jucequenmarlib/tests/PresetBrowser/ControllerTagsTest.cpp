@@ -3,6 +3,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/DefaultTags.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -208,7 +209,7 @@ protected:
     /// tag's label and presets as the browser shows them once it is ready.
     Shown StartOnWorker()
     {
-        IPresetManager manager;
+        Testing::QuietPresetManager manager;
         PresetBrowserController controller(mFile.Path(), &manager, {"Tarvex3"}, DatabaseOpening::kOnWorker);
         controller.Init(true);
         controller.OnDatabaseReady();
@@ -478,7 +479,7 @@ namespace
 {
 
 /// A preset manager that counts the database-ready calls.
-class ReadyManager : public IPresetManager
+class ReadyManager : public Testing::QuietPresetManager
 {
 public:
     void OnDatabaseReady() override { ++mReady; }

@@ -8,6 +8,7 @@
 #include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "error/CException.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -834,7 +835,7 @@ TEST_F(ControllerViewsTest, ThePanelsBarIsBoundEvenWhenItsListsAreRefused)
 namespace
 {
 /// A preset manager that records the saves it is asked for.
-class SavingManager : public IPresetManager
+class SavingManager : public Testing::QuietPresetManager
 {
 public:
     bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent) override
@@ -911,7 +912,7 @@ TEST(ControllerSaveIntoPartTest, TheIdentityGoesToTheWholePresetOrItsPartAndInco
 namespace
 {
 /// A preset manager that records the usage events it is told, with their contents.
-class UsageManager : public IPresetManager
+class UsageManager : public Testing::QuietPresetManager
 {
 public:
     void AddUsageEventWithContent(const std::string& category, const std::string& event,
@@ -978,7 +979,7 @@ TEST(ControllerUsageTest, AChosenFilterNameAndALikeAreReportedWithWhatWasChosen)
 // ---- The panel's list settings, the main toolbar and the browser's keys ---------------------------------
 
 /// A preset manager whose slot settings are a map (absent keys are not stored).
-class PreferencesManager : public IPresetManager
+class PreferencesManager : public Testing::QuietPresetManager
 {
 public:
     bool GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const override
@@ -1143,7 +1144,7 @@ TEST_F(ControllerViewsTest, AnItemsDescriptionGoesToThePanelWithTheImageItsViews
 TEST(ControllerViewsEmptyTest, AnEmptyDatabaseCountsNoPresets)
 {
     TempDatabase file;
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
     EXPECT_EQ(controller.GetTotalPresetCount(), 0u);
 }

@@ -5,6 +5,7 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetDatabaseSchema.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <sqlite3.h>
 
@@ -75,13 +76,13 @@ std::vector<std::string> ListedNames(PresetBrowserController& controller)
 /// the names it lists.
 std::vector<std::string> StartAndList(const std::string& databasePath)
 {
-    IPresetManager manager;
+    Testing::QuietPresetManager manager;
     PresetBrowserController controller(databasePath, &manager, {"Tarvex3"});
     controller.Init(false);
     return ListedNames(controller);
 }
 
-class ReadyManager : public IPresetManager
+class ReadyManager : public Testing::QuietPresetManager
 {
 public:
     void OnDatabaseReady() override { ++mReady; }

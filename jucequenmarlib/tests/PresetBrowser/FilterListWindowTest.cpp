@@ -19,6 +19,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -151,7 +152,7 @@ protected:
     }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     juce::Component mDesktop;
     std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;

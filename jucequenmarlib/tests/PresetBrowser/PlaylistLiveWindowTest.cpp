@@ -14,6 +14,7 @@
 #include "PresetBrowser/PlaylistViews/PlaylistLiveComponent.h"
 #include "PresetBrowser/PlaylistViews/PlaylistLivePanel.h"
 #include "widgets/viewport/ZoomableComponent.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -184,7 +185,7 @@ protected:
     }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     PlaylistLivePanel* mPanel = nullptr;
     PlaylistLiveComponent* mList = nullptr;

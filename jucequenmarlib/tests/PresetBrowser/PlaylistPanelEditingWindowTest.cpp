@@ -14,6 +14,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -226,7 +227,7 @@ protected:
     }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     PlaylistComponent* mPanel = nullptr;
     MessagePopup* mMessage = nullptr;

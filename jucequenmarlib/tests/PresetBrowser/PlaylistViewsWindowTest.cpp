@@ -18,6 +18,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -180,7 +181,7 @@ protected:
     }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     NewPlaylistButton* mButton = nullptr;
     PlaylistsMenu* mMenu = nullptr;

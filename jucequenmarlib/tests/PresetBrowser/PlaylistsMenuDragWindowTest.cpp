@@ -14,6 +14,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/panels/MessagePopup.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -160,7 +161,7 @@ protected:
     }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     PlaylistsMenu* mMenu = nullptr;
     MessagePopup* mMessage = nullptr;

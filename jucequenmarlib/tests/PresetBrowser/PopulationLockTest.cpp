@@ -6,6 +6,7 @@
 #include "PresetFillSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ protected:
     }
 
     TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     std::vector<GeneratedPreset> mPresets;
 };
 
@@ -289,7 +290,7 @@ TEST_F(PopulationLockTest, AKilledFillersLockIsTakenOverAndTheFillCompleted)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        IPresetManager manager;
+        Testing::QuietPresetManager manager;
         PresetBrowserController filler(mFile.Path(), &manager, {"Tarvex3"});
         filler.Init(false);
         _exit(0);

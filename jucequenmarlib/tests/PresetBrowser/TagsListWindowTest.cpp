@@ -15,6 +15,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,7 @@ protected:
     juce::Image Shot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds()); }
 
     PresetDatabaseTest::TempDatabase mFile;
-    IPresetManager mManager;
+    Testing::QuietPresetManager mManager;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     TagsListComponent* mList = nullptr;
     Button* mLiked = nullptr;

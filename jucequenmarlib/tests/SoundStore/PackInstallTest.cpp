@@ -10,6 +10,7 @@
 #include "Preset/PresetData.h"
 #include "SoundStore/PackDescription.h"
 #include "SoundStore/PackManifest.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -418,7 +419,7 @@ TEST(PackManifestTest, Sha256AndPaths)
 namespace
 {
 /// Keeps the usage events the store reports.
-class UsageRecorder : public IPresetManager
+class UsageRecorder : public Testing::QuietPresetManager
 {
 public:
     void AddUsageEventWithContent(const std::string& category, const std::string& event,

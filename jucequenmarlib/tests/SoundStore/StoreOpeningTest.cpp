@@ -2,6 +2,7 @@
 // events of the user's actions, and a free pack whose registration the
 // installer service refuses.
 #include "StoreTestSupport.h"
+#include "../Preset/QuietPresetManager.h"
 
 #include <utility>
 
@@ -11,7 +12,7 @@ namespace
 {
 
 /// Keeps what the store reports to the preset manager.
-class RecordingPresetManager : public IPresetManager
+class RecordingPresetManager : public Testing::QuietPresetManager
 {
 public:
     void AddUsageEventWithContent(const std::string& category, const std::string& event,

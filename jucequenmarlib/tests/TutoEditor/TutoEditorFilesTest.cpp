@@ -8,6 +8,7 @@
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "ZipFile.h"
@@ -53,7 +54,7 @@ std::string Bytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class TempPresetManager : public IPresetManager
+class TempPresetManager : public Testing::QuietPresetManager
 {
 public:
     explicit TempPresetManager(fs::path root) : mRoot(std::move(root)) {}

@@ -7,6 +7,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
@@ -404,7 +405,7 @@ TEST_F(TutoEditorWindowTest, NamePromptRefusesTakenAndWrongNames)
 }
 
 /// A preset manager whose disk is gone.
-class FailingPresetManager : public IPresetManager
+class FailingPresetManager : public Testing::QuietPresetManager
 {
 public:
     bool SaveCurrentPresetToTmp(std::string& /*outPath*/) override

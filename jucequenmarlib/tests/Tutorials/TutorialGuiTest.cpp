@@ -10,6 +10,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "Preset/IPresetManager.h"
+#include "../Preset/QuietPresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeCore/SignalConnector.h"
@@ -61,7 +62,7 @@ std::string ReadText(const std::filesystem::path& path)
 }
 
 /// The preferences of slot 0 and the current preset's unsaved changes.
-class TutorialPresets : public IPresetManager
+class TutorialPresets : public Testing::QuietPresetManager
 {
 public:
     bool GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const override

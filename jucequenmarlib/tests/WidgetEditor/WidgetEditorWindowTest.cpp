@@ -38,6 +38,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/textbox/CodeBox.h"
 #include "xml/xml_tools.h"
+#include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -161,7 +162,7 @@ private:
 int FilePreviewer::mFailures = 0;
 
 /// The instrument as the widget editor sees it: its main GUI builder.
-class InstrumentPresetManager : public IPresetManager
+class InstrumentPresetManager : public Testing::QuietPresetManager
 {
 public:
     DeclarativeUI::UIBuilder* GetUIBuilder() const override { return mBuilder; }

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Macros/SlotReloadPlan.h"
 
 #include "Preset/IPresetManager.h"
+#include "jucequenmarlib/tests/Preset/QuietPresetManager.h"
 #include "basictools/tests/SingletonLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST(MappingReload, OldMacroTargetsNameAPartsFourMacros)
 }
 
 /// A preset manager that holds a current preset and nothing else.
-class PresetsDouble : public JuceQuenmarLib::IPresetManager
+class PresetsDouble : public JuceQuenmarLib::Testing::QuietPresetManager
 {
 public:
     /// A preset of the host with parts of the catalogue rows given (0 = empty).

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 
 #include "Preset/IPresetManager.h"
+#include "jucequenmarlib/tests/Preset/QuietPresetManager.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 
@@ -202,7 +203,7 @@ TEST(MappingSlotLoad, ControlsShowAndStandWhereTheirTargetsAre)
 }
 
 /// A preset manager that keeps what is stored for the audio side.
-class EngineValuesDouble : public JuceQuenmarLib::IPresetManager
+class EngineValuesDouble : public JuceQuenmarLib::Testing::QuietPresetManager
 {
 public:
     void SetProcessCachedValue(std::int32_t id, float value) override { mStored[id] = value; }

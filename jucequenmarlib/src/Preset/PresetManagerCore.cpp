@@ -1,4 +1,4 @@
-#include "Preset/IPresetManager.h"
+#include "Preset/PresetManagerCore.h"
 
 #include "error/CException.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -9,20 +9,20 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-IPresetManager::IPresetManager() = default;
+PresetManagerCore::PresetManagerCore() = default;
 
-IPresetManager::~IPresetManager()
+PresetManagerCore::~PresetManagerCore()
 {
     // The wrapper points back to this manager: release it first.
     mPresetParamWrapper.reset();
 }
 
-PresetDataId& IPresetManager::GetEditedId()
+PresetDataId& PresetManagerCore::GetEditedId()
 {
-    return const_cast<PresetDataId&>(static_cast<const IPresetManager*>(this)->GetEditedId());
+    return const_cast<PresetDataId&>(static_cast<const PresetManagerCore*>(this)->GetEditedId());
 }
 
-const PresetDataId& IPresetManager::GetEditedId() const
+const PresetDataId& PresetManagerCore::GetEditedId() const
 {
     const auto& children = mCurrentPreset.mChildren;
     if (IsHostInstrument(mCurrentPreset.mId.mInstrumentId) && mCurrentPartIndex >= 1 &&
@@ -33,7 +33,7 @@ const PresetDataId& IPresetManager::GetEditedId() const
     return mCurrentPreset.mId;
 }
 
-std::vector<PresetDataId>& IPresetManager::GetEditedChildList()
+std::vector<PresetDataId>& PresetManagerCore::GetEditedChildList()
 {
     auto& groups = mCurrentPreset.mChildGroups;
     if (IsHostInstrument(mCurrentPreset.mId.mInstrumentId) && mCurrentPartIndex >= 1 &&
@@ -45,17 +45,17 @@ std::vector<PresetDataId>& IPresetManager::GetEditedChildList()
     return mCurrentPreset.mChildren;
 }
 
-std::string IPresetManager::GetEditedMark() const
+std::string PresetManagerCore::GetEditedMark() const
 {
     return mIsCurrentPresetEdited ? "*" : "";
 }
 
-void IPresetManager::SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper)
+void PresetManagerCore::SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper)
 {
     mPresetParamWrapper = std::move(wrapper);
 }
 
-void IPresetManager::RequirePresetParamWrapper() const
+void PresetManagerCore::RequirePresetParamWrapper() const
 {
     if (!mPresetParamWrapper)
     {
@@ -63,7 +63,7 @@ void IPresetManager::RequirePresetParamWrapper() const
     }
 }
 
-PresetData IPresetManager::CollectPresetData(unsigned part, int flag)
+PresetData PresetManagerCore::CollectPresetData(unsigned part, int flag)
 {
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginPresetSave(part, flag);
@@ -72,24 +72,25 @@ PresetData IPresetManager::CollectPresetData(unsigned part, int flag)
     return data;
 }
 
-std::string IPresetManager::GetParamTitle(IPresetParamWrapper::ParamId id)
+std::string PresetManagerCore::GetParamTitle(IPresetParamWrapper::ParamId id)
 {
     return mPresetParamWrapper ? mPresetParamWrapper->GetParamTitle(id) : std::string();
 }
 
-std::string IPresetManager::GetParamKey(IPresetParamWrapper::ParamId id)
+std::string PresetManagerCore::GetParamKey(IPresetParamWrapper::ParamId id)
 {
     return mPresetParamWrapper ? mPresetParamWrapper->GetParamKey(id) : std::string();
 }
 
-std::vector<IPresetParamWrapper::ParamId> IPresetManager::GetParamIds(unsigned part)
+std::vector<IPresetParamWrapper::ParamId> PresetManagerCore::GetParamIds(unsigned part)
 {
     RequirePresetParamWrapper();
     return mPresetParamWrapper->GetParamIds(part, 0);
 }
 
 std::vector<IPresetParamWrapper::ParamId>&
-IPresetManager::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag)
+PresetManagerCore::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part,
+                                       int flag)
 {
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginParamQuery(part, flag);
@@ -97,49 +98,49 @@ IPresetManager::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& o
     return out;
 }
 
-std::pair<std::string, std::string> IPresetManager::GetParamDisplayText(std::int32_t instrument,
-                                                                        const std::string& name,
-                                                                        float normalized,
-                                                                        const ParamVersion& version) const
+std::pair<std::string, std::string> PresetManagerCore::GetParamDisplayText(std::int32_t instrument,
+                                                                           const std::string& name,
+                                                                           float normalized,
+                                                                           const ParamVersion& version) const
 {
     (void)instrument;
     return MakeParamDisplayText(nullptr, name, normalized, version);
 }
 
-ImportAdjuster IPresetManager::GetImportAdjuster()
+ImportAdjuster PresetManagerCore::GetImportAdjuster()
 {
     return [this](PresetData& preset, std::vector<FileToImport>& files)
     { AdjustImportedFiles(preset, files, 0); };
 }
 
-std::string IPresetManager::GetPresetsRoot() const
+std::string PresetManagerCore::GetPresetsRoot() const
 {
     if (mPresetDatabase != nullptr)
         return boost::filesystem::path(mPresetDatabase->GetDatabasePath()).parent_path().string();
     return GetPresetsFolder();
 }
 
-bool IPresetManager::SaveCurrentPresetToTmp(std::string& outPath)
+bool PresetManagerCore::SaveCurrentPresetToTmp(std::string& outPath)
 {
     PresetData preset = CollectPresetData(0, 0);
     return mTemporaryFiles.Write(GetPresetsRoot(), preset, false, outPath);
 }
 
-bool IPresetManager::SavePartPresetToTmp(std::string& outPath, unsigned part)
+bool PresetManagerCore::SavePartPresetToTmp(std::string& outPath, unsigned part)
 {
     PresetData preset = CollectPresetData(part, 0);
     preset.ConvertCorvaneSlotToPluginSingle(part, false);
     return mTemporaryFiles.Write(GetPresetsRoot(), preset, false, outPath);
 }
 
-bool IPresetManager::SavePresetDataToTmp(std::string& outPath, const PresetData& preset)
+bool PresetManagerCore::SavePresetDataToTmp(std::string& outPath, const PresetData& preset)
 {
     PresetData copy = preset;
     return mTemporaryFiles.Write(GetPresetsRoot(), copy, true, outPath);
 }
 
-bool IPresetManager::SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
-                                         bool keepNameAndPack)
+bool PresetManagerCore::SavePresetFileToTmp(std::string& outPath, unsigned part,
+                                            const std::string& sourcePath, bool keepNameAndPack)
 {
     PresetData preset;
     if (!PresetData::ReadPresetFile(sourcePath, preset, PresetData::eReadDefault))
@@ -148,25 +149,25 @@ bool IPresetManager::SavePresetFileToTmp(std::string& outPath, unsigned part, co
     return mTemporaryFiles.Write(GetPresetsRoot(), preset, true, outPath);
 }
 
-void IPresetManager::AddListener(IListener* listener)
+void PresetManagerCore::AddListener(IListener* listener)
 {
     if (listener != nullptr)
         mListeners.insert(listener);
 }
 
-void IPresetManager::RemoveListener(IListener* listener)
+void PresetManagerCore::RemoveListener(IListener* listener)
 {
     mListeners.erase(listener);
 }
 
-void IPresetManager::NotifyListeners(int code)
+void PresetManagerCore::NotifyListeners(int code)
 {
     if (mMessageThread == nullptr || mMessageThread->IsMessageThread())
     {
         DeliverNotification(code);
         return;
     }
-    std::weak_ptr<IPresetManager*> alive = mAlive;
+    std::weak_ptr<PresetManagerCore*> alive = mAlive;
     mMessageThread->Post(
         [alive, code]
         {
@@ -175,7 +176,7 @@ void IPresetManager::NotifyListeners(int code)
         });
 }
 
-void IPresetManager::DeliverNotification(int code)
+void PresetManagerCore::DeliverNotification(int code)
 {
     // A listener may remove itself while it is told.
     const std::set<IListener*> listeners = mListeners;
@@ -200,13 +201,13 @@ void IPresetManager::DeliverNotification(int code)
     }
 }
 
-void IPresetManager::NotifyPresetEdited(unsigned part)
+void PresetManagerCore::NotifyPresetEdited(unsigned part)
 {
     mIsCurrentPresetEdited = true;
     AnnouncePartChange(part);
 }
 
-void IPresetManager::AnnouncePartChange(unsigned part)
+void PresetManagerCore::AnnouncePartChange(unsigned part)
 {
     if (mListeners.empty())
         return;
@@ -216,22 +217,22 @@ void IPresetManager::AnnouncePartChange(unsigned part)
     NotifyListeners(ePartPresetChanged);
 }
 
-void IPresetManager::NotifyListenersPresetManagerChanged()
+void PresetManagerCore::NotifyListenersPresetManagerChanged()
 {
     DeliverNotification(ePresetManagerChanged);
 }
 
-void IPresetManager::NotifyListenersCurrentPresetChanged()
+void PresetManagerCore::NotifyListenersCurrentPresetChanged()
 {
     DeliverNotification(eCurrentPresetChanged);
 }
 
-bool IPresetManager::CanOverwritePreset(const PresetDataId& id) const
+bool PresetManagerCore::CanOverwritePreset(const PresetDataId& id) const
 {
     return IsSoundDesignMode() || !id.mIsFactory;
 }
 
-void IPresetManager::PartParameterChanged(std::int32_t paramId, unsigned part, int child)
+void PresetManagerCore::PartParameterChanged(std::int32_t paramId, unsigned part, int child)
 {
     (void)paramId;
     mIsCurrentPresetEdited = true;
@@ -272,7 +273,7 @@ void IPresetManager::PartParameterChanged(std::int32_t paramId, unsigned part, i
     NotifyListeners(ePartPresetChanged);
 }
 
-void IPresetManager::SetChildPresetName(const PresetDataId& source, unsigned part, unsigned child)
+void PresetManagerCore::SetChildPresetName(const PresetDataId& source, unsigned part, unsigned child)
 {
     PresetDataId carried;
     if (part != 0)
@@ -301,7 +302,7 @@ void IPresetManager::SetChildPresetName(const PresetDataId& source, unsigned par
     NotifyListeners(ePartPresetChanged);
 }
 
-void IPresetManager::AssignEditedPresetId(const PresetDataId& id, std::int32_t hostInstrument)
+void PresetManagerCore::AssignEditedPresetId(const PresetDataId& id, std::int32_t hostInstrument)
 {
     PresetDataId& current = mCurrentPreset.mId;
     current = id;
@@ -317,13 +318,13 @@ void IPresetManager::AssignEditedPresetId(const PresetDataId& id, std::int32_t h
         mCurrentPreset.mChildren = {id, PresetDataId()};
 }
 
-std::string IPresetManager::GetInstrumentDisplayName(unsigned part) const
+std::string PresetManagerCore::GetInstrumentDisplayName(unsigned part) const
 {
     (void)part;
     return GetInstrumentName(static_cast<unsigned>(kProductInstrumentId), true);
 }
 
-void IPresetManager::SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part)
+void PresetManagerCore::SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part)
 {
     mLoadedPartIndex = part;
     mCurrentPresetPath = path;
