@@ -330,7 +330,7 @@ public:
 
     // ---- Slots and banks (ControllerSlots: loading, activation, carrying parameters over) ----
     ControllerSlots& GetSlotLoader() { return mSlotLoader; }
-    void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
+    void ExchangeBanks(uint32_t slot, bool swap) { mSlotLoader.ExchangeBanks(slot, swap); }
     /// 1 on the preset loader's thread while a queued load writes into the loading bank.
     int GetPendingSetState() const override { return mPresetLoader.IsPreloadingOnThisThread() ? 1 : 0; }
     /// The bank a load of the preset manager targets (1: the loading bank).

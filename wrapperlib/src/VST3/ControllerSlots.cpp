@@ -273,7 +273,7 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
         // Listeners that waited for the loading bank's content now listen.
         mData.mParamNotifiers->CommitPendingListeners(slot);
         // The reserved ids follow the parameter objects they name.
-        mOwner.IParametersModifier::ExchangeBanks(slot, true);
+        mOwner.ExchangeReservedIdTables(slot, true);
         std::swap(live.mInstrumentId, loading.mInstrumentId);
         std::swap(live.mInstrumentUI, loading.mInstrumentUI);
         std::swap(live.mInternalParameters, loading.mInternalParameters);

@@ -40,27 +40,7 @@ IParametersModifier::IParametersModifier()
 
 IParametersModifier::~IParametersModifier() = default;
 
-void IParametersModifier::GetParamDataValue(ParamId, size_t& length, const uint8_t*& data,
-                                            bool& changed) const
-{
-    length = 0;
-    data = nullptr;
-    changed = false;
-}
-
-int IParametersModifier::GetParamDataValue(ParamId, size_t& length, const uint8_t*& data) const
-{
-    length = 0;
-    data = nullptr;
-    return 0;
-}
-
-bool IParametersModifier::InitDefaultPreset(const std::string&)
-{
-    return false;
-}
-
-void IParametersModifier::ExchangeBanks(uint32_t slot, bool swap)
+void IParametersModifier::ExchangeReservedIdTables(uint32_t slot, bool swap)
 {
     if (!swap || slot >= kSlotCount)
         return;

@@ -55,25 +55,23 @@ public:
     virtual float GetParamFloatValueAndFlag(ParamId id, bool& changed) const = 0;
     /// -1 for kInvalidParamId, an id without parameter or a data value.
     virtual float GetParamFloatValue(ParamId id) const = 0;
-    virtual void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const;
-    virtual int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const;
+    virtual void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const = 0;
+    virtual int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const = 0;
     /// Reads the default preset of a pack; false when there is none.
-    virtual bool InitDefaultPreset(const std::string& pack);
+    virtual bool InitDefaultPreset(const std::string& pack) = 0;
     virtual bool IsSlotGuiVisible(uint32_t slot) const = 0;
     virtual bool HasSlotInstrument(uint32_t slot) const = 0;
     virtual uint32_t GetSlotInstrument(uint32_t slot) const = 0;
     /// The table set reserved look-ups read: 1 selects set 1, anything else set 0.
-    virtual int GetPendingSetState() const { return 0; }
-    /// Exchanges the slot's rows of both table sets when swap is true.
-    virtual void ExchangeBanks(uint32_t slot, bool swap);
-    virtual void OnParametersModified() {}
-    virtual void AddStorePackSampleFolders() {}
+    virtual int GetPendingSetState() const = 0;
 
     // ---- Reserved-id tables ------------------------------------------------------
     static void ConstructReservedIdTables(ReservedIdTableSet& set, int32_t number);
     /// Fills one slot's rows from an instrument's parameter names (all -1 for
     /// instrument 0; controller rows only for slot 0).
     static void FillReservedIds(uint32_t instrumentId, ReservedIdTableSet& set, uint32_t slot);
+    /// Exchanges the slot's rows of both table sets when swap is true.
+    void ExchangeReservedIdTables(uint32_t slot, bool swap);
     /// The reserved id (69-entry table) of the set GetPendingSetState names.
     std::optional<ParamId> GetSharedReservedId(size_t index, uint32_t slot) const;
     std::optional<ParamId> GetSharedReservedVstId(size_t index, uint32_t slot) const;

@@ -51,6 +51,20 @@ public:
     bool IsSlotGuiVisible(uint32_t) const override { return false; }
     bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
     uint32_t GetSlotInstrument(uint32_t) const override { return mInstrument; }
+    void GetParamDataValue(ParamId, size_t& length, const uint8_t*& data, bool& changed) const override
+    {
+        length = 0;
+        data = nullptr;
+        changed = false;
+    }
+    int GetParamDataValue(ParamId, size_t& length, const uint8_t*& data) const override
+    {
+        length = 0;
+        data = nullptr;
+        return 0;
+    }
+    bool InitDefaultPreset(const std::string&) override { return false; }
+    int GetPendingSetState() const override { return 0; }
 
     uint32_t mInstrument = kInstrument;
 };
