@@ -38,7 +38,9 @@ BROWSER_COLOUR = "FF141418"
 FIXED_TEXT_SIZE = 15
 LIST_PAD = 4
 ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hover-color="FF45454E" '
-                'item-disable-color="FF24242A" title-text-color="FFE0E0E0" not-matching="obscure"')
+                'item-disable-color="FF24242A" title-text-color="FFE0E0E0" not-matching="obscure" '
+                # A choice in a filter list leaves the browser's panels as they are.
+                'close-on-click="0"')
 # The type tiles draw their names at half a tile's height on the screen: tiles
 # of 30 keep them at 9 pixels where a 1280x800 screen opens the panel.
 TYPE_TILE_H = 30

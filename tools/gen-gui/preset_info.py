@@ -23,7 +23,9 @@ TITLE_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TITLE_COLOUR}"
 FIELD_LOOK = (f'bg-color="{FIELD_COLOUR}" text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="13" '
               'text-justify="l" border-thickness="1" border-color="FF3A3A44" focused-border-color="FFE6E6E6"')
 LIST_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hover-color="FF45454E" '
-                'item-disable-color="FF24242A" title-text-color="FFE0E0E0"')
+                'item-disable-color="FF24242A" title-text-color="FFE0E0E0" '
+                # A choice in the information's lists leaves the browser's panels as they are.
+                'close-on-click="0"')
 PAD = 12
 CAPTION_H = 18
 FIELD_H = 28

@@ -19,6 +19,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "graphics/TextDrawable.h"
 #include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -184,6 +185,9 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Lead"});
     ClickItem("List Types Filter", "Bass", true);
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), (std::vector<std::string>{"Bass", "Lead"}));
+    // The types list leaves "close-on-click" unset: its plain clicks close the panels too, its Ctrl click
+    // not.
+    EXPECT_EQ(mPanel->mClosed, 4);
     std::vector<std::string> listed;
     for (const PresetResultRow& row : mController.GetModel().GetResultRows())
         listed.push_back(row.mId.mName);
@@ -978,6 +982,114 @@ TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)
     // The categories go on without their lists.
     mController.GetTypesFilter().ToggleName("Pad", false, true);
     EXPECT_EQ(mController.GetModel().GetResultRows().size(), 2u);
+}
+
+// One record per list: the table's defaults, the element's value before its
+// predefined style's, and each attribute read by its own rule.
+TEST_F(FilterListWindowTest, TheRecordTakesTheElementThenItsStyleAndReadsEachAttributeByItsRule)
+{
+    mRegistry.GetStyles()["filter-list-style"] =
+        &Parse(R"(<style elem-by-row="5" padding="9" close-on-click="0" item-bg-img-on="style_on.png"/>)");
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> trees;
+    const auto record = [&](const std::string& attributes) -> const SmartFilledAttributes&
+    {
+        const std::string title = "Record " + std::to_string(trees.size());
+        trees.push_back(mBuilder.BuildComponentTree(
+            Parse("<components><simplefilledcomponent title=\"" + title +
+                  R"(" x="0" y="0" w="100" h="40" item-h="20" )" + attributes + "/></components>"),
+            "record", 100, 40));
+        return dynamic_cast<SimpleFilledComponent&>(*trees.back()->FindChild(title, true))
+            .GetStyle()
+            .mAttributes;
+    };
+
+    const SmartFilledAttributes& plain = record("");
+    EXPECT_EQ(plain.itemH, 20);
+    EXPECT_EQ(plain.elemByRow, 0);
+    EXPECT_EQ(plain.padding, 0);
+    EXPECT_FALSE(plain.bottomPadding);
+    EXPECT_TRUE(plain.closeOnClick);
+    EXPECT_TRUE(plain.multipleSelectionUsingCommand);
+    EXPECT_EQ(plain.notMatching, SmartFilledAttributes::NotMatching::kObscure);
+    EXPECT_EQ(plain.imageType, "png");
+    EXPECT_FLOAT_EQ(plain.highlightAlpha, 0.6f);
+    EXPECT_FLOAT_EQ(plain.titleFontsizeRatio, 1.0f);
+    EXPECT_EQ(plain.titleJustification, juce::Justification::centred);
+    for (juce::Colour unset : {plain.itemBgColor, plain.borderHoverColor, plain.hoverActiveColor,
+                               plain.titleTextSelectedColor, plain.separatorColor})
+        EXPECT_FALSE(SmartFilledAttributes::IsSet(unset)) << unset.toString();
+    EXPECT_TRUE(plain.itemBgImgOnHover.empty());
+    EXPECT_TRUE(plain.titleBounds.empty());
+
+    const SmartFilledAttributes& styled = record(R"(predefined-style="filter-list-style" elem-by-row="7/2")");
+    EXPECT_EQ(styled.elemByRow, 3) << "the element's own value, truncated toward zero";
+    EXPECT_EQ(styled.padding, 9) << "the style's";
+    EXPECT_FALSE(styled.closeOnClick) << "the style's";
+    EXPECT_EQ(styled.itemBgImgOn, "style_on.png");
+
+    const SmartFilledAttributes& read = record(
+        R"(bottom-padding="true" nb-char-before-ellipsize="12ab" image-type="" title-fontsize-ratio="3/2" )"
+        R"(title-justification="l" title-bounds="1,2,30,10" element-bounds="0,4,80,16" )"
+        R"(item-bg-img-off="off.png" item-bg-img-on-hover="on_hover.png" item-bg-img-off-hover="off_hover.png" )"
+        R"(item-bg-img-disable="disabled.png" border-hover-color="0xFF102030" hover-active-color="0xFF405060" )"
+        R"(title-text-selected-color="0xFF708090" display-title-out-of-element="1" is-title-button="1" )"
+        R"(dynamic-width="1" adapt-to-children-width="1" default-selected="Bass" )"
+        R"(item-rounded-corners-size="6" item-border-thickness="2" highlight-alpha="0.25" icon-text="X")");
+    EXPECT_TRUE(read.bottomPadding) << "a flag, not a number";
+    EXPECT_EQ(read.nbCharBeforeEllipsize, 12);
+    EXPECT_EQ(read.imageType, "");
+    EXPECT_FLOAT_EQ(read.titleFontsizeRatio, 1.5f);
+    EXPECT_EQ(read.titleJustification, TextDrawable::GetJustificationFromAttribute("l", "x"));
+    EXPECT_EQ(read.titleBounds, "1,2,30,10");
+    EXPECT_EQ(read.elementBounds, "0,4,80,16");
+    EXPECT_EQ(read.itemBgImgOff, "off.png");
+    EXPECT_EQ(read.itemBgImgOnHover, "on_hover.png");
+    EXPECT_EQ(read.itemBgImgOffHover, "off_hover.png");
+    EXPECT_EQ(read.itemBgImgDisable, "disabled.png");
+    EXPECT_EQ(read.borderHoverColor, juce::Colour(0xFF102030u));
+    EXPECT_EQ(read.hoverActiveColor, juce::Colour(0xFF405060u));
+    EXPECT_EQ(read.titleTextSelectedColor, juce::Colour(0xFF708090u));
+    EXPECT_TRUE(read.displayTitleOutOfElement && read.isTitleButton && read.dynamicWidth &&
+                read.adaptToChildrenWidth);
+    EXPECT_EQ(read.defaultSelected, "Bass");
+    EXPECT_EQ(read.itemRoundedCornersSize, 6);
+    EXPECT_EQ(read.itemBorderThickness, 2);
+    EXPECT_FLOAT_EQ(read.highlightAlpha, 0.25f);
+    EXPECT_EQ(read.icon.text, "X");
+}
+
+// Without "elem-by-row" (or with 0) the items flow: each as wide as its text
+// and at least two item heights, a row wrapping when the next does not fit.
+const char* const kFlowDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="150" h="110" elem-by-row="0" item-h="30"
+      padding="6" not-matching="show"/>
+  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+      item-h="30" padding="6"/>
+</components>)";
+
+class FilterFlowWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterFlowWindowTest() : FilterListWindowTest(kFlowDescription) {}
+};
+
+TEST_F(FilterFlowWindowTest, WithoutItemsPerRowTheItemsFlowInRowsOfTheirOwnWidths)
+{
+    SimpleFilledComponent& types = List("List Types Filter");
+    ASSERT_EQ(types.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    // Short names: each takes the two item heights; two fit in 150 with the gap of 6.
+    const std::vector<juce::Rectangle<int>> expected = {
+        {0, 0, 60, 30}, {66, 0, 60, 30}, {0, 36, 60, 30}, {66, 36, 60, 30}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(types.GetItemBounds(i), expected[static_cast<std::size_t>(i)]) << types.GetNames()[i];
+    SimpleFilledComponent& styles = List("List Characteristics Styles Filter");
+    ASSERT_EQ(styles.GetNames(), (std::vector<std::string>{"Dark", "Warm"}));
+    EXPECT_EQ(styles.GetItemBounds(1), juce::Rectangle<int>(66, 0, 60, 30)) << "absent is 0: the same row";
+    // A click still chooses the flowing item under it.
+    ClickItem("List Types Filter", "Pad");
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_lists_flow.png");
 }
 
 } // namespace

@@ -36,6 +36,26 @@ inline constexpr const char* kMultipleSelectionUsingCommand = "multiple-selectio
 inline constexpr const char* kPreviewPanel = "preview-panel";
 inline constexpr const char* kElementResize = "element-resize";
 inline constexpr const char* kCross = "cross";
+inline constexpr const char* kItemRoundedCornersSize = "item-rounded-corners-size";
+inline constexpr const char* kItemBorderThickness = "item-border-thickness";
+inline constexpr const char* kBorderHoverColor = "border-hover-color";
+inline constexpr const char* kHoverActiveColor = "hover-active-color";
+inline constexpr const char* kTitleTextSelectedColor = "title-text-selected-color";
+inline constexpr const char* kItemBgImgOn = "item-bg-img-on";
+inline constexpr const char* kItemBgImgOff = "item-bg-img-off";
+inline constexpr const char* kItemBgImgOnHover = "item-bg-img-on-hover";
+inline constexpr const char* kItemBgImgOffHover = "item-bg-img-off-hover";
+inline constexpr const char* kItemBgImgDisable = "item-bg-img-disable";
+inline constexpr const char* kDefaultSelected = "default-selected";
+inline constexpr const char* kDynamicWidth = "dynamic-width";
+inline constexpr const char* kDisplayTitleOutOfElement = "display-title-out-of-element";
+inline constexpr const char* kTitleBounds = "title-bounds";
+inline constexpr const char* kTitleFontsizeRatio = "title-fontsize-ratio";
+inline constexpr const char* kTitleJustification = "title-justification";
+inline constexpr const char* kElementBounds = "element-bounds";
+inline constexpr const char* kHighlightAlpha = "highlight-alpha";
+inline constexpr const char* kIsTitleButton = "is-title-button";
+inline constexpr const char* kAdaptToChildrenWidth = "adapt-to-children-width";
 
 /// Every attribute of a filter list, as the description may give them.
 inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",

@@ -4,14 +4,17 @@
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
+#include "graphics/TextDrawable.h"
 #include "log/CLog.h"
 #include "math/ArithmeticExpression.h"
 #include "resources/Resources.h"
+#include "widgets/buttons/Button.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -21,17 +24,16 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr int kMaxItemsPerRow = 64;
-constexpr int kMaxItemHeight = 1000;
-constexpr int kMaxPadding = 200;
 constexpr float kCornerRadius = 4.0f;
-/// A colour attribute holding this value counts as not given.
-const juce::Colour kUnsetAttributeColour(0x00FFFFFFu);
 /// The fill of the browsed item when "item-hover-color" is not given.
 const juce::Colour kDefaultHighlightFill = juce::Colours::white.withAlpha(static_cast<juce::uint8>(102));
 constexpr float kFontHeightRatio = 0.5f;
 constexpr float kObscuredAlpha = 0.35f;
-constexpr int kMaxRowsLimit = 1000;
+/// A flowing item: its text width plus this margin, at least this many item heights wide.
+constexpr int kFlowTextMargin = 10;
+constexpr int kFlowMinHeights = 2;
+/// A flowing item with a delete cross is this much wider, before scaling.
+constexpr float kFlowCrossWidth = 30.0f;
 /// How far a description pop-up stands off its item: fixed for lists whose
 /// items size to their content, else in step with the zoom.
 constexpr float kResizedDescriptionOffset = 100.0f;
@@ -115,58 +117,149 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(con
     return std::make_unique<SimpleFilledComponent>(name, ReadStyle(node, name, shared));
 }
 
-SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xml_node<>& node,
-                                                              const std::string& name,
-                                                              DeclarativeUI::SShared& shared)
+SmartFilledAttributes SimpleFilledComponent::ParseAttributes(const rapidxml::xml_node<>& node,
+                                                             const DeclarativeUI::SShared& shared)
 {
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
-    Style look;
-    look.mItemsPerRow = std::max(
-        1, XMLUtils::GetIntAttributeWithMax(V::kElemByRow, &node, style, 1, constants, kMaxItemsPerRow));
-    // The item height is the list's height unit: a list cannot be laid out without it.
-    look.mItemHeight = XMLUtils::GetRequiredAttributeWithMax<int>(V::kItemHeight, &node, style, constants, "",
-                                                                  kMaxItemHeight);
-    look.mPadding =
-        XMLUtils::GetIntAttributeWithMax(V::kPadding, &node, style, look.mPadding, constants, kMaxPadding);
-    ReadColour(look.mItemColour, V::kItemBgColor, node, style, shared);
-    ReadColour(look.mActiveColour, V::kItemActiveColor, node, style, shared);
-    ReadColour(look.mHoverColour, V::kItemHoverColor, node, style, shared);
-    ReadColour(look.mDisabledColour, V::kItemDisableColor, node, style, shared);
-    ReadColour(look.mTextColour, V::kTitleTextColor, node, style, shared);
-    ReadColour(look.mActiveTextColour, V::kTextColorActive, node, style, shared);
-    if (XMLUtils::FindAttribute(V::kItemHoverColor, &node, style) != nullptr &&
-        look.mHoverColour != kUnsetAttributeColour)
-        look.mGivenHoverColour = look.mHoverColour;
-    look.mNotMatching =
+    const auto find = [&](const char* name) { return XMLUtils::FindAttribute(name, &node, style); };
+    const auto raw = [](const rapidxml::xml_attribute<>* attribute)
+    { return std::string(attribute->value(), attribute->value_size()); };
+    // The text as it stands, evaluated and truncated toward zero (7/2 is 3).
+    const auto expression = [&](const char* name, int& out)
+    {
+        if (const auto* attribute = find(name))
+            out = static_cast<int>(XMLUtils::Detail::Evaluate(attribute, constants));
+    };
+    const auto boolean = [&](const char* name, bool& out)
+    { out = XMLUtils::GetBoolAttribute(name, &node, style, out, constants); };
+    const auto colour = [&](const char* name, juce::Colour& out)
+    { ReadColour(out, name, node, style, shared); };
+    const auto text = [&](const char* name, std::string& out)
+    { out = ReadText(name, node, style, shared, out); };
+    const auto boundedInt = [&](const char* name, int& out)
+    {
+        out = XMLUtils::GetIntAttributeWithMax(name, &node, style, out, constants,
+                                               std::numeric_limits<int>::max());
+    };
+
+    SmartFilledAttributes record;
+    expression(V::kElemByRow, record.elemByRow);
+    expression(V::kMaxRows, record.maxRows);
+    expression(V::kPadding, record.padding);
+    boolean(V::kBottomPadding, record.bottomPadding);
+    boundedInt(V::kItemRoundedCornersSize, record.itemRoundedCornersSize);
+    boundedInt(V::kItemBorderThickness, record.itemBorderThickness);
+    colour(V::kItemActiveColor, record.itemActiveColor);
+    colour(V::kTextColorHover, record.textColorHover);
+    colour(V::kTextColorActive, record.textColorActive);
+    colour(V::kBorderColorActive, record.borderColorActive);
+    colour(V::kBorderHoverColor, record.borderHoverColor);
+    colour(V::kItemHoverColor, record.itemHoverColor);
+    colour(V::kHoverActiveColor, record.hoverActiveColor);
+    colour(V::kItemBgColor, record.itemBgColor);
+    colour(V::kItemDisableColor, record.itemDisableColor);
+    colour(V::kItemBgDisableColor, record.itemBgDisableColor);
+    colour(V::kItemBorderDisableColor, record.itemBorderDisableColor);
+    colour(V::kTitleTextColor, record.titleTextColor);
+    colour(V::kTitleTextSelectedColor, record.titleTextSelectedColor);
+    text(V::kItemBgImgOn, record.itemBgImgOn);
+    text(V::kItemBgImgOff, record.itemBgImgOff);
+    text(V::kItemBgImgOnHover, record.itemBgImgOnHover);
+    text(V::kItemBgImgOffHover, record.itemBgImgOffHover);
+    text(V::kItemBgImgDisable, record.itemBgImgDisable);
+    text(V::kDefaultSelected, record.defaultSelected);
+    record.lastElement = ReadFlag(V::kLastElement, node, style, shared);
+    text(V::kLastElementName, record.lastElementName);
+    record.notMatching =
         ParseNotMatching(XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure));
-    look.mCloseOnClick = XMLUtils::GetBoolAttribute(V::kCloseOnClick, &node, style, false, constants);
-    look.mImageFolder = ReadText(V::kImagePath, node, style, shared, "");
-    look.mMaxRows =
-        std::max(0, XMLUtils::GetIntAttributeWithMax(V::kMaxRows, &node, style, 0, constants, kMaxRowsLimit));
-    look.mBottomPadding = std::max(
-        0, XMLUtils::GetIntAttributeWithMax(V::kBottomPadding, &node, style, 0, constants, kMaxPadding));
-    look.mHoverTextColour = look.mTextColour;
-    ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
-    look.mLastElement = ReadFlag(V::kLastElement, node, style, shared);
-    look.mLastElementName = ReadText(V::kLastElementName, node, style, shared, "");
+    record.icon = Button::GetIconAttribute(node, shared);
+    // The item height is the list's height unit: a list cannot be laid out without it.
+    const auto* itemHeight = find(V::kItemHeight);
+    if (itemHeight == nullptr)
+        XMLUtils::Detail::ThrowRequiredNotDefined(V::kItemHeight, "");
+    record.itemH = static_cast<int>(XMLUtils::Detail::Evaluate(itemHeight, constants));
+    boolean(V::kMultipleSelectionUsingCommand, record.multipleSelectionUsingCommand);
     // A leading number: "12px" is 12, a text without digits 0.
     const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
-    look.mMaxDisplayChars = std::max(0, static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal)));
-    look.mCross = ReadFlag(V::kCross, node, style, shared);
-    look.mSeparator = ReadFlag(V::kSeparator, node, style, shared);
-    look.mImageType = ReadText(V::kImageType, node, style, shared, look.mImageType);
-    look.mCommandAdds =
-        XMLUtils::GetBoolAttribute(V::kMultipleSelectionUsingCommand, &node, style, true, constants);
-    look.mPreviewPanel = XMLUtils::GetBoolAttribute(V::kPreviewPanel, &node, style, false, constants);
-    look.mElementResize = XMLUtils::GetBoolAttribute(V::kElementResize, &node, style, false, constants);
-    for (auto [attribute, out] : {std::pair{V::kItemBgDisableColor, &look.mDisabledBackground},
-                                  std::pair{V::kItemBorderDisableColor, &look.mDisabledBorder}})
-        if (const auto* found = XMLUtils::FindAttribute(attribute, &node, style))
-            *out = AColour::ColourFromXmlAttribute(found, shared);
-    ReadColour(look.mSeparatorColour, V::kSeparatorColor, node, style, shared);
+    record.nbCharBeforeEllipsize = static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal));
+    boolean(V::kDynamicWidth, record.dynamicWidth);
+    boolean(V::kDisplayTitleOutOfElement, record.displayTitleOutOfElement);
+    text(V::kTitleBounds, record.titleBounds);
+    if (const auto* ratio = find(V::kTitleFontsizeRatio))
+        record.titleFontsizeRatio = static_cast<float>(
+            ArithmeticExpression::Evaluate(shared.ResolveConstants(raw(ratio)), constants));
+    // As it stands: a constant reference goes to the parser unsubstituted.
+    if (const auto* justification = find(V::kTitleJustification))
+        record.titleJustification =
+            TextDrawable::GetJustificationFromAttribute(raw(justification), node.name());
+    boolean(V::kElementResize, record.elementResize);
+    text(V::kElementBounds, record.elementBounds);
+    text(V::kImagePath, record.imagePath);
+    text(V::kImageType, record.imageType);
+    record.separator = ReadFlag(V::kSeparator, node, style, shared);
+    record.cross = ReadFlag(V::kCross, node, style, shared);
+    colour(V::kSeparatorColor, record.separatorColor);
+    record.highlightAlpha =
+        XMLUtils::GetFloatAttributeWithMax(V::kHighlightAlpha, &node, style, record.highlightAlpha, constants,
+                                           std::numeric_limits<float>::max());
+    boolean(V::kPreviewPanel, record.previewPanel);
+    boolean(V::kCloseOnClick, record.closeOnClick);
+    boolean(V::kIsTitleButton, record.isTitleButton);
+    boolean(V::kAdaptToChildrenWidth, record.adaptToChildrenWidth);
+    return record;
+}
+
+SimpleFilledComponent::Style SimpleFilledComponent::StyleFrom(const SmartFilledAttributes& attributes)
+{
+    Style look;
+    look.mAttributes = attributes;
+    // A colour the description leaves unset keeps the list's own look.
+    const auto given = [](juce::Colour colour, juce::Colour& out)
+    {
+        if (SmartFilledAttributes::IsSet(colour))
+            out = colour;
+    };
+    look.mItemsPerRow = attributes.elemByRow;
+    look.mItemHeight = attributes.itemH;
+    look.mPadding = std::max(0, attributes.padding);
+    given(attributes.itemBgColor, look.mItemColour);
+    given(attributes.itemActiveColor, look.mActiveColour);
+    given(attributes.itemHoverColor, look.mHoverColour);
+    given(attributes.itemDisableColor, look.mDisabledColour);
+    given(attributes.titleTextColor, look.mTextColour);
+    given(attributes.textColorActive, look.mActiveTextColour);
+    if (SmartFilledAttributes::IsSet(attributes.itemHoverColor))
+        look.mGivenHoverColour = attributes.itemHoverColor;
+    look.mHoverTextColour = look.mTextColour;
+    given(attributes.textColorHover, look.mHoverTextColour);
+    look.mNotMatching = attributes.notMatching;
+    look.mImageFolder = attributes.imagePath;
+    look.mMaxRows = std::max(0, attributes.maxRows);
+    look.mLastElement = attributes.lastElement;
+    look.mLastElementName = attributes.lastElementName;
+    look.mMaxDisplayChars = std::max(0, attributes.nbCharBeforeEllipsize);
+    look.mCross = attributes.cross;
+    look.mSeparator = attributes.separator;
+    given(attributes.separatorColor, look.mSeparatorColour);
+    look.mImageType = attributes.imageType;
+    look.mCommandAdds = attributes.multipleSelectionUsingCommand;
+    look.mPreviewPanel = attributes.previewPanel;
+    look.mElementResize = attributes.elementResize;
+    if (SmartFilledAttributes::IsSet(attributes.itemBgDisableColor))
+        look.mDisabledBackground = attributes.itemBgDisableColor;
+    if (SmartFilledAttributes::IsSet(attributes.itemBorderDisableColor))
+        look.mDisabledBorder = attributes.itemBorderDisableColor;
     return look;
+}
+
+SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xml_node<>& node,
+                                                              const std::string& name,
+                                                              DeclarativeUI::SShared& shared)
+{
+    (void)name;
+    return StyleFrom(ParseAttributes(node, shared));
 }
 
 // ---- The category's side -------------------------------------------------------------------------
@@ -306,6 +399,47 @@ void SimpleFilledComponent::SetLastElementShown(bool shown)
     RelayOutItems();
 }
 
+std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() const
+{
+    std::vector<Place> places;
+    const float scale = GetComponentScale();
+    const int itemHeight = Zoomed(mStyle.mItemHeight);
+    const int gap = std::max(1, Zoomed(mStyle.mPadding));
+    const int corner =
+        static_cast<int>(scale * static_cast<float>(mStyle.mAttributes.itemRoundedCornersSize));
+    const juce::Font font(static_cast<float>(itemHeight) * kFontHeightRatio);
+    const auto widthOf = [&](const std::string& text, bool withCross)
+    {
+        int width = corner +
+                    static_cast<int>(std::ceil(font.getStringWidthFloat(
+                        juce::String::fromUTF8(ShortenedName(text, mStyle.mMaxDisplayChars).c_str())))) +
+                    kFlowTextMargin;
+        width = std::max(width, kFlowMinHeights * itemHeight);
+        if (withCross)
+            width += static_cast<int>(kFlowCrossWidth * scale);
+        return width;
+    };
+    int row = 0;
+    int x = 0;
+    const auto place = [&](int width)
+    {
+        // A row that already holds an item wraps; a lone wide item keeps its row.
+        if (x > 0 && x + width + gap > getWidth() && !mStyle.mAttributes.adaptToChildrenWidth)
+        {
+            x = 0;
+            ++row;
+        }
+        places.push_back({row, x, width});
+        x += width + gap;
+    };
+    for (const std::string& name : mNames)
+        if (IsShown(name))
+            place(widthOf(name, mStyle.mCross));
+    if (mStyle.mLastElement)
+        place(widthOf(GetLastElementText(), false));
+    return places;
+}
+
 void SimpleFilledComponent::LayOutItems()
 {
     mItemBounds.assign(mNames.size(), {});
@@ -314,11 +448,19 @@ void SimpleFilledComponent::LayOutItems()
     const int pad = Zoomed(mStyle.mPadding);
     const int itemHeight = Zoomed(mStyle.mItemHeight);
     const int width = std::max(0, (getWidth() - pad * (perRow + 1)) / perRow);
+    const std::vector<Place> flow = Flows() ? FlowPlaces() : std::vector<Place>();
+    const int flowGap = std::max(1, pad);
     const auto boundsAt = [&](int place) -> juce::Rectangle<int>
     {
-        const int row = place / perRow - (IsPaged() ? mFirstRow : 0);
+        const int placedRow = Flows() ? flow[static_cast<std::size_t>(place)].mRow : place / perRow;
+        const int row = placedRow - (IsPaged() ? mFirstRow : 0);
         if (row < 0 || (IsPaged() && row >= mStyle.mMaxRows))
             return {};
+        if (Flows())
+        {
+            const Place& at = flow[static_cast<std::size_t>(place)];
+            return {at.mX, row * (itemHeight + flowGap), at.mWidth, itemHeight};
+        }
         const int column = place % perRow;
         return {pad + column * (width + pad), pad + row * (itemHeight + pad), width, itemHeight};
     };
@@ -341,6 +483,11 @@ void SimpleFilledComponent::LayOutItems()
 
 int SimpleFilledComponent::RowCount() const
 {
+    if (Flows())
+    {
+        const std::vector<Place> flow = FlowPlaces();
+        return flow.empty() ? 0 : flow.back().mRow + 1;
+    }
     int places = mStyle.mLastElement ? 1 : 0;
     for (const std::string& name : mNames)
         if (IsShown(name))
@@ -523,7 +670,7 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     SmartFilledController* controller = mController;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
     controller->ToggleName(name, command, true);
-    controller->OnItemClicked(mStyle.mCloseOnClick, command);
+    controller->OnItemClicked(mStyle.mAttributes.closeOnClick, command);
     if (alive == nullptr)
         return;
     Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, IsSelected(name) ? 1 : 0);

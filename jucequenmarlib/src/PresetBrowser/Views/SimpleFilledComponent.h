@@ -11,6 +11,7 @@
 #include "DeclarativeCore/IFilterListAccessibility.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/Views/SmartFilledAttributes.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -36,16 +37,15 @@ class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
 {
 public:
     /// How items whose name finds no preset are shown.
-    enum class NotMatching
-    {
-        kShow,
-        kObscure,
-        kHide,
-    };
+    using NotMatching = SmartFilledAttributes::NotMatching;
 
     /// The look of the items, from the description.
     struct Style
     {
+        /// The description's record as read; the fields below are what the
+        /// list draws with, the record's unset colours left at their looks.
+        SmartFilledAttributes mAttributes;
+        /// Items per grid row; 0 or less flows the items in rows of their own widths.
         int mItemsPerRow = 1;
         int mItemHeight = 24;
         int mPadding = 4;
@@ -61,11 +61,9 @@ public:
         /// The text of a hovered item (the plain text colour unless "text-color-hover" says).
         juce::Colour mHoverTextColour{0xFFE0E0E0};
         NotMatching mNotMatching = NotMatching::kObscure;
-        bool mCloseOnClick = false;
         std::string mImageFolder;
         /// Rows shown at a time (0: all); the rest is paged through.
         int mMaxRows = 0;
-        int mBottomPadding = 0;
         /// An extra item after the names ("See all", "+ New"), clicked for its signal.
         bool mLastElement = false;
         std::string mLastElementName;
@@ -100,6 +98,12 @@ public:
     /// maxChars - 4 characters, "..." and its last 4; whole when maxChars is
     /// below 4 (no shorter form keeps both ends).
     static std::string ShortenedName(const std::string& name, int maxChars);
+    /// Every filter-list attribute of the node (or of its predefined style),
+    /// read by its own rule; "item-h" is required.
+    static SmartFilledAttributes ParseAttributes(const rapidxml::xml_node<>& node,
+                                                 const DeclarativeUI::SShared& shared);
+    /// The look a record gives a list.
+    static Style StyleFrom(const SmartFilledAttributes& attributes);
     /// The look a list's node (and its predefined style) gives it.
     static Style ReadStyle(const rapidxml::xml_node<>& node, const std::string& name,
                            DeclarativeUI::SShared& shared);
@@ -200,6 +204,16 @@ private:
     bool IsMatching(const std::string& name) const;
     bool IsShown(const std::string& name) const;
     void LayOutItems();
+    /// Where the flow layout puts the shown items, then the extra item: each
+    /// as wide as its text, a row wrapping when the next item does not fit.
+    struct Place
+    {
+        int mRow = 0;
+        int mX = 0;
+        int mWidth = 0;
+    };
+    std::vector<Place> FlowPlaces() const;
+    bool Flows() const { return mStyle.mItemsPerRow <= 0 || mStyle.mAttributes.adaptToChildrenWidth; }
     /// Rows the shown items and the extra item take.
     int RowCount() const;
     bool IsPaged() const { return mStyle.mMaxRows > 0 && !mShowAll; }
