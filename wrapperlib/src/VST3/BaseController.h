@@ -49,12 +49,12 @@ class BaseController : public BaseControllerInitFirst,
                        public IStandaloneHostListener,
                        public IMidiHost,
                        public IHardwareText,
+                       public IProcessingHost,
                        private ControllerParts
 {
 public:
-    static constexpr uint32_t kMaxMixerBlock = 4096;
-    /// The listener's timer that drains the engines' outputs every 20 ms.
-    static constexpr int kDrainTimer = 5;
+    static constexpr uint32_t kMaxMixerBlock = ControllerProcessing::kMaxMixerBlock;
+    static constexpr int kDrainTimer = ControllerProcessing::kDrainTimer;
 
     BaseController();
     ~BaseController() override;
@@ -217,10 +217,10 @@ public:
     ParamMappingMgr* GetParamMappingMgr() override { return mMacroMappings.GetEngineSideManager(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
-    bool IsVst2WrapperHost() const { return mData.mHostName == "VST2 Wrapper"; }
+    bool IsVst2WrapperHost() const override { return mData.mHostName == "VST2 Wrapper"; }
     bool IsAuWrapperHost() const { return mData.mHostName == "VST3-AU Wrapper"; }
-    bool IsStandaloneHost() const { return mData.mHostName == "Standalone Quenmar"; }
-    virtual bool IsAAXShimHost() const { return mData.mHostName == "Quenmar AAX Wrapper"; }
+    bool IsStandaloneHost() const override { return mData.mHostName == "Standalone Quenmar"; }
+    bool IsAAXShimHost() const override { return mData.mHostName == "Quenmar AAX Wrapper"; }
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
     // ---- Parameter lookup and creation ------------------------------------------------------
@@ -239,7 +239,7 @@ public:
 
     // ---- Engine ------------------------------------------------------------------------------
     /// The engine host initialize binds (a hook tools and tests replace).
-    virtual std::unique_ptr<IEngineHost> CreateEngineHost();
+    std::unique_ptr<IEngineHost> CreateEngineHost() override;
     /// Processing and the engines' binding: slot locks, parameter contexts, part transfers.
     ControllerProcessing& GetProcessing() { return mProcessing; }
     IEngineHost* GetEngineHost() const { return mData.mEngineHost.get(); }
@@ -352,9 +352,9 @@ public:
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
     OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
     /// Whether the product plays the store's demo songs into its output; this instrument does not.
-    virtual bool UsesUrlAudioStreamer() const { return false; }
+    bool UsesUrlAudioStreamer() const override { return false; }
     /// The demo-song streamer; null for a product that plays none.
-    UrlAudioStreamer* GetAudioStreamer() const { return mData.mUrlAudioStream.get(); }
+    UrlAudioStreamer* GetAudioStreamer() const { return mProcessing.GetAudioStreamer(); }
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);
@@ -379,6 +379,17 @@ public:
     void RestartMidiMapping() override;
     void PostHideSlotTooltips() override;
     void ReportUsageEvent(const std::string& category, const std::string& event, int revision) override;
+    // IProcessingHost: the VST3 processor base as the audio path sees it.
+    Steinberg::tresult StoreProcessSetup(const Steinberg::Vst::ProcessSetup& setup) override;
+    void AddAudioInput(const Steinberg::Vst::TChar* name, Steinberg::Vst::SpeakerArrangement arrangement,
+                       Steinberg::Vst::BusType busType) override;
+    void AddAudioOutput(const Steinberg::Vst::TChar* name,
+                        Steinberg::Vst::SpeakerArrangement arrangement) override;
+    void AddEventInput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels) override;
+    void AddEventOutput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels) override;
+    Steinberg::int32 GetHostParameterCount() override { return GetParameterContainer().getParameterCount(); }
+    bool IsInitialized() const override { return IParametersModifier::IsInitialized(); }
+    void RestartComponent(Steinberg::int32 flags) override;
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
     bool IsChannelPressure(int32_t controller) const override;
     bool IsPitchBend(int32_t controller) const override { return mMidiMapping.IsPitchBend(controller); }

@@ -422,6 +422,40 @@ Steinberg::tresult PLUGIN_API BaseController::queryInterface(const Steinberg::TU
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 
+Steinberg::tresult BaseController::StoreProcessSetup(const Steinberg::Vst::ProcessSetup& setup)
+{
+    return SingleComponentEffect::StoreProcessSetup(setup);
+}
+
+void BaseController::AddAudioInput(const Steinberg::Vst::TChar* name,
+                                   Steinberg::Vst::SpeakerArrangement arrangement,
+                                   Steinberg::Vst::BusType busType)
+{
+    addAudioInput(name, arrangement, busType);
+}
+
+void BaseController::AddAudioOutput(const Steinberg::Vst::TChar* name,
+                                    Steinberg::Vst::SpeakerArrangement arrangement)
+{
+    addAudioOutput(name, arrangement);
+}
+
+void BaseController::AddEventInput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels)
+{
+    addEventInput(name, channels);
+}
+
+void BaseController::AddEventOutput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels)
+{
+    addEventOutput(name, channels);
+}
+
+void BaseController::RestartComponent(Steinberg::int32 flags)
+{
+    if (getComponentHandler() != nullptr)
+        getComponentHandler()->restartComponent(flags);
+}
+
 void BaseController::RestartMidiMapping()
 {
     if (getComponentHandler() != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 
@@ -12,7 +13,10 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread (or a host thread holding its lock); the slot
 /// look-ups from the preset loader too.
-class ControllerDescriptions : public IMidiDescriptions, public ISlotDataSource, private SharedControllerPart
+class ControllerDescriptions : public IMidiDescriptions,
+                               public ISlotDataSource,
+                               public IProcessingSlotContexts,
+                               private SharedControllerPart
 {
 public:
     ControllerDescriptions(BaseController& owner, ControllerSharedState& data);
@@ -23,7 +27,7 @@ public:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const override;
     uint32_t SelectedBank() const override;
-    SlotData GetSlotParamContext(uint32_t slot);
+    SlotData GetSlotParamContext(uint32_t slot) override;
     uint32_t GetSlotInstrument(uint32_t slot) const;
     bool IsSlotGuiVisible(uint32_t slot) const;
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;

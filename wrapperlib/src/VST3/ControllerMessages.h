@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
@@ -19,7 +20,7 @@ class ControllerState;
 /// to reserved parameters.
 ///
 /// Threads: the message thread, except PostToMessageThread (any thread).
-class ControllerMessages : private ControllerPart
+class ControllerMessages : public IProcessingMessages, private ControllerPart
 {
 public:
     /// What the messages reach besides the instance's operations: its processor slots (their
@@ -44,12 +45,12 @@ public:
 
     ControllerMessages(BaseController& owner, const Peers& peers);
 
-    void PostToMessageThread(int kind, int argument, float value);
+    void PostToMessageThread(int kind, int argument, float value) override;
     /// Called by the message listener on the message thread.
     void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
     void HandleTimer(int timerId);
     /// Starts or stops one of the listener's timers.
-    void SwitchTimer(int timerId, bool start, int periodMs);
+    void SwitchTimer(int timerId, bool start, int periodMs) override;
     void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
     int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
+#include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 
 namespace Quenmar::WrapperLib
@@ -24,7 +25,8 @@ namespace Quenmar::WrapperLib
 class ControllerParams : public IMidiParams,
                          public IUndoParameters,
                          public IEditsParameters,
-                         public IMappingsParameters
+                         public IMappingsParameters,
+                         public IProcessingParams
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,

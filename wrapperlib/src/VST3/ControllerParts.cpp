@@ -21,7 +21,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mMidi(owner), mUndo({mParams, mMacroMappings, owner, mData.mSettingState, mData.mPresetManager}),
       mDescriptions(owner, mData), mFrontEndServices(owner, mData), mStore(owner),
       mHardwareBrowsing(owner, mMessages), mPresetLoader(owner), mSampleExport(owner, mData.mSlots),
-      mLifecycle(owner, mData), mProcessing(owner, mData),
+      mLifecycle(owner, mData),
       mState(owner,
              {mData.mSlots, stateReceived, mData.mSettingState, mFrontEndServices, mDescriptions, mParams}),
       mParamCreation(owner, mData), mEdits({mParams, mMacroMappings, mFrontEndServices, mDescriptions,
@@ -40,6 +40,16 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                      mHardwareBrowsing, mMidiMapping, mData.mMidiChannelIndex}),
       mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings, mProcessing,
                         mHardwareBrowsing, mState, mData.mEngineSwaps, mParams, mStandalone}),
+      mProcessing({owner,
+                   owner,
+                   *mPerformanceManager,
+                   mParams,
+                   mDescriptions,
+                   mFrontEndServices,
+                   mMessages,
+                   {mData.mEngineHost, mData.mEngineSlotCount, mData.mEngineSwaps, mData.mSlots,
+                    mData.mAudioRunning, mData.mAnySlotSounding, mData.mSettingState, mData.mPresetLoading,
+                    mData.mHostKind, mData.mSlotGuiVisible, mData.mPanicParamId}}),
       mUnits(owner, mData)
 {
 }

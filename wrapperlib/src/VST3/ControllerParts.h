@@ -96,7 +96,6 @@ protected:
     /// The sample descriptions the preset export reads.
     ControllerSampleExport mSampleExport;
     ControllerLifecycle mLifecycle;
-    ControllerProcessing mProcessing;
     ControllerState mState;
     ControllerParamCreation mParamCreation;
     ControllerEdits mEdits;
@@ -113,6 +112,8 @@ protected:
     ControllerStandalone mStandalone;
     ControllerMidiSettings mMidiSettings;
     ControllerMessages mMessages;
+    /// After the parameters, descriptions, services and messages, which it is given as ports.
+    ControllerProcessing mProcessing;
     ControllerUnits mUnits;
     /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
     NKSHostNotifier mNksHostNotifier;

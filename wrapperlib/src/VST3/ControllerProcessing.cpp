@@ -2,7 +2,6 @@
 // host and the values the engines report back.
 #include "wrapperlib/src/VST3/ControllerProcessing.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/Assert.h"
@@ -48,12 +47,12 @@ void RaiseOnce(std::atomic<bool>& flag)
     if (!flag.load(std::memory_order_relaxed))
         flag.store(true);
 }
+
+/// Every slot the front end has: the engine host may run fewer.
+constexpr uint32_t kSlotCount = MixContext::kSlotCount;
 } // namespace
 
-ControllerProcessing::ControllerProcessing(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerProcessing::ControllerProcessing(const Ports& ports) : mPorts(ports) {}
 
 // ---- Buses and set-up ---------------------------------------------------------------------
 
@@ -71,9 +70,10 @@ tresult ControllerProcessing::setBusArrangements(SpeakerArrangement* inputs, int
 uint32 ControllerProcessing::getLatencySamples()
 {
     ScopedMessageThreadAccess access;
-    if (mData.mEngineHost == nullptr || mData.mEngineSlotCount == 0 || !mData.mEngineHost->HasHandler(0))
+    if (mPorts.mEngine.mEngineHost == nullptr || mPorts.mEngine.mEngineSlotCount == 0 ||
+        !mPorts.mEngine.mEngineHost->HasHandler(0))
         return 0;
-    return static_cast<uint32>(std::max(0, mData.mEngineHost->GetLatencySamples(0)));
+    return static_cast<uint32>(std::max(0, mPorts.mEngine.mEngineHost->GetLatencySamples(0)));
 }
 
 tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
@@ -82,7 +82,7 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
     ScopedMessageThreadAccess access;
     Log().Log("init", LogLevel::Notice, QUENMAR_HERE);
     tresult result = kResultOk;
-    if (mOwner.StoreProcessSetup(setup) != kResultOk)
+    if (mPorts.mHost.StoreProcessSetup(setup) != kResultOk)
     {
         result = kResultFalse;
         Log().Log("init", LogLevel::Error, "AudioEffect::setupProcessing failed ");
@@ -97,36 +97,36 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
         }
         else if (mSampleRateSupported.exchange(false, std::memory_order_relaxed))
         {
-            mOwner.PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
+            mPorts.mMessages.PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3,
+                                                 0.0f);
         }
         const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
 
-        if (mData.mEngineHost != nullptr)
+        if (mPorts.mEngine.mEngineHost != nullptr)
         {
             std::optional<int32_t> blockSize;
-            if (mOwner.IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 &&
+            if (mPorts.mHost.IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 &&
                 setup.maxSamplesPerBlock <= 4095)
                 blockSize = setup.maxSamplesPerBlock;
-            mData.mEngineHost->SetSampleRate(clamped, blockSize);
-            mData.mEngineHost->SetFeedbackStreamRate(clamped);
-            BindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
-            for (uint32_t slot = 1; slot < mData.mEngineSlotCount && slot < BaseController::kSlotCount;
-                 ++slot)
-                if (mData.mSlots[slot].mInstrumentId != 0)
-                    BindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
+            mPorts.mEngine.mEngineHost->SetSampleRate(clamped, blockSize);
+            mPorts.mEngine.mEngineHost->SetFeedbackStreamRate(clamped);
+            BindEngineStreams(mPorts.mEngine.mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mPorts.mEngine.mEngineSlotCount && slot < kSlotCount; ++slot)
+                if (mPorts.mEngine.mSlots[slot].mInstrumentId != 0)
+                    BindEngineStreams(mPorts.mEngine.mSlots[slot].mInstrumentId, slot);
         }
         else
         {
             Log().Log("init", LogLevel::Error, "No plugin mixer at this stage ");
         }
 
-        if (UrlAudioStreamer* stream = mData.mUrlAudioStream.get())
+        if (UrlAudioStreamer* stream = mUrlAudioStream.get())
             stream->Prepare(setup.maxSamplesPerBlock, setup.sampleRate);
 
         const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
         for (auto& scratch : mInputScratch)
             scratch.assign(frames, 0.0f);
-        mSlicer.Reserve(static_cast<size_t>(mOwner.GetParameterContainer().getParameterCount()) + 64);
+        mSlicer.Reserve(static_cast<size_t>(mPorts.mHost.GetHostParameterCount()) + 64);
 
         mMixContext.mQuickFadeStep = 200.0f / clamped;
         mMixContext.mReleaseFadeStep = 0.5f / clamped;
@@ -151,19 +151,21 @@ tresult ControllerProcessing::setActive(TBool state)
     try
     {
         if (state != 0)
-            mOwner.StartPresetBrowser();
-        if (mData.mEngineHost != nullptr)
+            mPorts.mPresets.StartPresetBrowser();
+        if (mPorts.mEngine.mEngineHost != nullptr)
         {
-            mData.mEngineHost->SetActive(state != 0);
+            mPorts.mEngine.mEngineHost->SetActive(state != 0);
             if (state == 0)
-                mData.mEngineSwaps.ResetOnDeactivation(mMixContext);
+                mPorts.mEngine.mEngineSwaps.ResetOnDeactivation(mMixContext);
         }
-        if (mOwner.IsAAXShimHost() && state != 0 && mData.mPanicParamId != -1)
+        if (mPorts.mHost.IsAAXShimHost() && state != 0 && mPorts.mEngine.mPanicParamId != -1)
         {
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
-                                 static_cast<ParamId>(mData.mPanicParamId), ParamValue(1.0f));
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
-                                 static_cast<ParamId>(mData.mPanicParamId), ParamValue(0.0f));
+            mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                         static_cast<ParamId>(mPorts.mEngine.mPanicParamId),
+                                         ParamValue(1.0f));
+            mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                         static_cast<ParamId>(mPorts.mEngine.mPanicParamId),
+                                         ParamValue(0.0f));
         }
     }
     catch (const std::exception& e)
@@ -181,7 +183,7 @@ tresult ControllerProcessing::process(ProcessData& data)
 {
     // Whoever calls process() is the audio thread for the call.
     const ScopedThreadRole audioThread(ThreadRole::kAudio);
-    RaiseOnce(mData.mAudioRunning);
+    RaiseOnce(mPorts.mEngine.mAudioRunning);
     RaiseOnce(mProcessCalled);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
@@ -250,15 +252,15 @@ float** ControllerProcessing::CopyInPlaceInputs(ProcessData& data)
 
 void ControllerProcessing::ForwardParameterChangesOnly(ProcessData& data)
 {
-    if (data.inputParameterChanges == nullptr || mData.mEngineHost == nullptr)
+    if (data.inputParameterChanges == nullptr || mPorts.mEngine.mEngineHost == nullptr)
         return;
-    for (uint32_t slot = 0; slot < mData.mEngineSlotCount; ++slot)
+    for (uint32_t slot = 0; slot < mPorts.mEngine.mEngineSlotCount; ++slot)
     {
-        if (!mData.mEngineHost->TryLockSlotForAudio(slot))
+        if (!mPorts.mEngine.mEngineHost->TryLockSlotForAudio(slot))
             continue;
-        if (mData.mEngineHost->HasHandler(slot) && mData.mEngineHost->IsHandlerReady(slot))
-            mData.mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
-        mData.mEngineHost->UnlockSlotForAudio(slot);
+        if (mPorts.mEngine.mEngineHost->HasHandler(slot) && mPorts.mEngine.mEngineHost->IsHandlerReady(slot))
+            mPorts.mEngine.mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
+        mPorts.mEngine.mEngineHost->UnlockSlotForAudio(slot);
     }
 }
 
@@ -283,20 +285,18 @@ void ControllerProcessing::ReportNoteActivity(ProcessData& data)
 
 void ControllerProcessing::ProcessEngines(ProcessData& data)
 {
-    if (mData.mEngineHost == nullptr)
+    if (mPorts.mEngine.mEngineHost == nullptr)
         return;
-    if (data.numSamples <= static_cast<int32>(BaseController::kMaxMixerBlock))
+    if (data.numSamples <= static_cast<int32>(kMaxMixerBlock))
     {
         ProcessEnginePart(data);
     }
     else if (mSlicer.CanSlice(data))
     {
         // Longer than the mixer takes: one part after the other.
-        for (int32 start = 0; start < data.numSamples;
-             start += static_cast<int32>(BaseController::kMaxMixerBlock))
+        for (int32 start = 0; start < data.numSamples; start += static_cast<int32>(kMaxMixerBlock))
         {
-            const int32 length =
-                std::min<int32>(static_cast<int32>(BaseController::kMaxMixerBlock), data.numSamples - start);
+            const int32 length = std::min<int32>(static_cast<int32>(kMaxMixerBlock), data.numSamples - start);
             ProcessEnginePart(mSlicer.MakePart(data, start, length));
         }
     }
@@ -311,28 +311,28 @@ void ControllerProcessing::ProcessEnginePart(ProcessData& data)
     bool ok = false;
     // Acquire: pairs with the release that lowers the flag once a state is applied, so the
     // block after it sees what the restore wrote. While it is raised the engines are left alone.
-    if (!mData.mSettingState.load(std::memory_order_acquire))
+    if (!mPorts.mEngine.mSettingState.load(std::memory_order_acquire))
     {
-        mMixContext.mHostCode = mData.mHostKind.load(std::memory_order_relaxed);
+        mMixContext.mHostCode = mPorts.mEngine.mHostKind.load(std::memory_order_relaxed);
         mMixContext.mParallel = mMultiCore.load() ? 1 : 0;
-        mMixContext.mWaitForAsyncLoad = mData.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
-        const int32_t kind = mData.mEngineHost->GetTransitionKind();
+        mMixContext.mWaitForAsyncLoad = mPorts.mEngine.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        const int32_t kind = mPorts.mEngine.mEngineHost->GetTransitionKind();
         if (kind != 0)
-            mData.mEngineSwaps.StartOfBlock(mMixContext, kind);
+            mPorts.mEngine.mEngineSwaps.StartOfBlock(mMixContext, kind);
         else
             mMixContext.mMode = 0;
-        mData.mEngineSwaps.MuteStep(mMixContext);
-        ok = mData.mEngineHost->Process(data, mMixContext);
-        mData.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
+        mPorts.mEngine.mEngineSwaps.MuteStep(mMixContext);
+        ok = mPorts.mEngine.mEngineHost->Process(data, mMixContext);
+        mPorts.mEngine.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
         const bool sounding = std::any_of(mMixContext.mReady.begin(), mMixContext.mReady.end(),
                                           [](uint8_t flag) { return flag != 0; });
         // Written when it changes: a store is a locked instruction, and the message thread reads the line.
-        if (mData.mAnySlotSounding.load(std::memory_order_relaxed) != sounding)
-            mData.mAnySlotSounding.store(sounding);
-        if (UrlAudioStreamer* stream = mData.mUrlAudioStream.get())
+        if (mPorts.mEngine.mAnySlotSounding.load(std::memory_order_relaxed) != sounding)
+            mPorts.mEngine.mAnySlotSounding.store(sounding);
+        if (UrlAudioStreamer* stream = mUrlAudioStream.get())
             stream->MixInto(data.outputs[0].channelBuffers32, data.outputs[0].numChannels, data.numSamples);
     }
-    if (!(ok && mOwner.IsInitialized() && mSampleRateSupported.load(std::memory_order_relaxed)))
+    if (!(ok && mPorts.mHost.IsInitialized() && mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
 }
 
@@ -370,29 +370,29 @@ void ControllerProcessing::SoftClipOutputs(ProcessData& data)
 bool ControllerProcessing::InitProcessing()
 {
     bool result = true;
-    mOwner.addAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
-    mOwner.addEventInput(STR16("Midi In"), 16);
+    mPorts.mHost.AddAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
+    mPorts.mHost.AddEventInput(STR16("Midi In"), 16);
 
-    mData.mEngineHost = mOwner.CreateEngineHost();
-    if (mData.mEngineHost == nullptr)
+    mPorts.mEngine.mEngineHost = mPorts.mHost.CreateEngineHost();
+    if (mPorts.mEngine.mEngineHost == nullptr)
     {
         Log().Log("init", LogLevel::Error, "No engine host could be made: ", QUENMAR_HERE);
         return false;
     }
-    if (PolyLimiter* limiter = mData.mSlots[0].mActionSet.mPolyLimiter.get())
+    if (PolyLimiter* limiter = mPorts.mEngine.mSlots[0].mActionSet.mPolyLimiter.get())
         limiter->ApplyInstrument(ProductInfo::kInstrumentId, 0);
-    mData.mEngineSwaps.SetPositions(mData.mEngineHost.get());
-    mData.mEngineSwaps.SetTimerSwitch(
+    mPorts.mEngine.mEngineSwaps.SetPositions(mPorts.mEngine.mEngineHost.get());
+    mPorts.mEngine.mEngineSwaps.SetTimerSwitch(
         [this](bool start)
-        { mData.mMessages.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
+        { mPorts.mMessages.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
 
-    if (!mData.mEngineHost->Init(mOwner, &mOwner.GetPerformanceManager()))
+    if (!mPorts.mEngine.mEngineHost->Init(mPorts.mEngineOwner, &mPorts.mPerformance))
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", QUENMAR_HERE);
     }
     const auto start = std::chrono::steady_clock::now();
-    if (!mData.mEngineHost->LoadPlugInsFactories())
+    if (!mPorts.mEngine.mEngineHost->LoadPlugInsFactories())
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ", QUENMAR_HERE);
@@ -401,42 +401,41 @@ bool ControllerProcessing::InitProcessing()
     {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        mOwner.GetPerformanceManager().SetNamedDataPoint("Audio Engine Creation", "ms",
-                                                         static_cast<float>(ms));
+        mPorts.mPerformance.SetNamedDataPoint("Audio Engine Creation", "ms", static_cast<float>(ms));
     }
-    mData.mEngineSlotCount = mData.mEngineHost->GetSlotCount();
-    if (const EngineCache* cache = mData.mSlots[0].mActionSet.mEngineCache.get())
-        mData.mEngineHost->ApplyEngineCache(*cache);
+    mPorts.mEngine.mEngineSlotCount = mPorts.mEngine.mEngineHost->GetSlotCount();
+    if (const EngineCache* cache = mPorts.mEngine.mSlots[0].mActionSet.mEngineCache.get())
+        mPorts.mEngine.mEngineHost->ApplyEngineCache(*cache);
 
-    mData.mEngineHost->SetUp(mOwner);
-    if (const auto cpu = mOwner.GetReservedInternalParamId(ReservedParams::kCpu, 0))
-        mData.mEngineHost->SetCpuParamId(*cpu);
+    mPorts.mEngine.mEngineHost->SetUp(mPorts.mEngineOwner);
+    if (const auto cpu = mPorts.mParams.GetReservedInternalParamId(ReservedParams::kCpu, 0))
+        mPorts.mEngine.mEngineHost->SetCpuParamId(*cpu);
 
-    mData.mEngineHost->LockSlot(0, true);
-    if (mOwner.UsesUrlAudioStreamer())
-        mData.mUrlAudioStream = std::make_unique<UrlAudioStreamer>();
-    if (mData.mEngineSlotCount > 0 && mData.mEngineHost->HasHandler(0))
+    mPorts.mEngine.mEngineHost->LockSlot(0, true);
+    if (mPorts.mHost.UsesUrlAudioStreamer())
+        mUrlAudioStream = std::make_unique<UrlAudioStreamer>();
+    if (mPorts.mEngine.mEngineSlotCount > 0 && mPorts.mEngine.mEngineHost->HasHandler(0))
     {
-        const EngineInfo info = mData.mEngineHost->GetEngineInfo(0);
-        mData.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
+        const EngineInfo info = mPorts.mEngine.mEngineHost->GetEngineInfo(0);
+        mPorts.mEngine.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
         mMinSampleRate = info.mMinSampleRate;
         mMaxSampleRate = info.mMaxSampleRate;
         if (info.mAudioInput != 0)
-            mOwner.addAudioInput(STR16("Stereo In"), SpeakerArr::kStereo);
+            mPorts.mHost.AddAudioInput(STR16("Stereo In"), SpeakerArr::kStereo, kMain);
         if (info.mSidechain != 0)
         {
-            const bool main =
-                mOwner.IsVst2WrapperHost() || (mOwner.IsStandaloneHost() && info.mAudioInput == 0);
-            mOwner.addAudioInput(STR16("Sidechain"),
-                                 mOwner.IsAAXShimHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
-                                 main ? kMain : kAux);
+            const bool main = mPorts.mHost.IsVst2WrapperHost() ||
+                              (mPorts.mHost.IsStandaloneHost() && info.mAudioInput == 0);
+            mPorts.mHost.AddAudioInput(STR16("Sidechain"),
+                                       mPorts.mHost.IsAAXShimHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
+                                       main ? kMain : kAux);
         }
         if (info.mMidiOutput != 0)
-            mOwner.addEventOutput(STR16("Midi Out"), 0);
+            mPorts.mHost.AddEventOutput(STR16("Midi Out"), 0);
     }
-    mData.mEngineHost->LockSlot(0, false);
+    mPorts.mEngine.mEngineHost->LockSlot(0, false);
 
-    mData.mMessages.SwitchTimer(BaseController::kDrainTimer, true, 20);
+    mPorts.mMessages.SwitchTimer(kDrainTimer, true, 20);
     return result;
 }
 
@@ -447,25 +446,26 @@ std::unique_ptr<IEngineHost> ControllerProcessing::CreateEngineHost()
 
 bool ControllerProcessing::SetUpEngineSlots(int32_t requestSlot)
 {
-    if (mData.mEngineHost == nullptr)
+    if (mPorts.mEngine.mEngineHost == nullptr)
         return true;
     if (requestSlot == 1 || requestSlot == 2)
     {
         const uint32_t slot = static_cast<uint32_t>(requestSlot);
         bool result = true;
-        if (mData.mSlots[slot].mInstrumentId != 0 && slot < mData.mEngineSlotCount)
+        if (mPorts.mEngine.mSlots[slot].mInstrumentId != 0 && slot < mPorts.mEngine.mEngineSlotCount)
         {
-            result = mData.mEngineHost->BindSlotParameters(slot, !mData.mSettingState);
-            mData.mEngineHost->PrepareSlot(slot);
+            result = mPorts.mEngine.mEngineHost->BindSlotParameters(slot, !mPorts.mEngine.mSettingState);
+            mPorts.mEngine.mEngineHost->PrepareSlot(slot);
         }
         return result;
     }
     bool result = true;
-    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mData.mEngineSlotCount; ++slot)
-        if (mData.mSlots[slot].mInstrumentId != 0)
-            result = mData.mEngineHost->BindSlotParameters(slot, !mData.mSettingState) && result;
-    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mData.mEngineSlotCount; ++slot)
-        mData.mEngineHost->PrepareSlot(slot);
+    for (uint32_t slot = 0; slot < kSlotCount && slot < mPorts.mEngine.mEngineSlotCount; ++slot)
+        if (mPorts.mEngine.mSlots[slot].mInstrumentId != 0)
+            result =
+                mPorts.mEngine.mEngineHost->BindSlotParameters(slot, !mPorts.mEngine.mSettingState) && result;
+    for (uint32_t slot = 0; slot < kSlotCount && slot < mPorts.mEngine.mEngineSlotCount; ++slot)
+        mPorts.mEngine.mEngineHost->PrepareSlot(slot);
     return result;
 }
 
@@ -473,33 +473,33 @@ void ControllerProcessing::LockSlotProcessing(bool lock, uint32_t slot)
 {
     if (!lock && slot == 0)
     {
-        if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0))
-            mMultiCore.store(mOwner.GetParamFloatValue(*id) > 0.5f);
+        if (const auto id = mPorts.mParams.GetReservedParamId(ReservedParams::kMultiCore, 0))
+            mMultiCore.store(mPorts.mParams.GetParamFloatValue(*id) > 0.5f);
     }
-    if (mData.mEngineHost == nullptr)
+    if (mPorts.mEngine.mEngineHost == nullptr)
         return;
-    if (slot >= mData.mEngineSlotCount)
+    if (slot >= mPorts.mEngine.mEngineSlotCount)
         return;
-    mData.mEngineHost->LockSlot(slot, lock);
+    mPorts.mEngine.mEngineHost->LockSlot(slot, lock);
     if (slot == 0)
-        for (uint32_t other = 1; other < mData.mEngineSlotCount; ++other)
-            mData.mEngineHost->LockSlot(other, lock);
+        for (uint32_t other = 1; other < mPorts.mEngine.mEngineSlotCount; ++other)
+            mPorts.mEngine.mEngineHost->LockSlot(other, lock);
 }
 
 SlotData ControllerProcessing::GetParamContext(ParamId id)
 {
-    return mOwner.GetSlotParamContext(SlotOfParamId(id));
+    return mPorts.mSlotContexts.GetSlotParamContext(SlotOfParamId(id));
 }
 
 std::optional<float> ControllerProcessing::TogglePartTransferParameter(uint32_t part, const std::string& name)
 {
-    const auto index =
-        GetParamIdFromName(mData.mSlots[0].mInstrumentId, "SlotTransfer" + std::to_string(part) + "_" + name);
+    const auto index = GetParamIdFromName(mPorts.mEngine.mSlots[0].mInstrumentId,
+                                          "SlotTransfer" + std::to_string(part) + "_" + name);
     if (!index)
         return std::nullopt;
     const ParamId id = MakeParamId(0, *index);
-    const float value = 1.0f - mOwner.GetParamFloatValue(id);
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
+    const float value = 1.0f - mPorts.mParams.GetParamFloatValue(id);
+    mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
     return value;
 }
 
@@ -508,7 +508,7 @@ std::optional<float> ControllerProcessing::TogglePartTransferParameter(uint32_t 
 void ControllerProcessing::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
 {
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-    if (description == nullptr || mData.mEngineHost == nullptr)
+    if (description == nullptr || mPorts.mEngine.mEngineHost == nullptr)
         return;
     std::set<int32_t> seen;
     for (const uint32_t index : description->GetStreamParams())
@@ -524,10 +524,12 @@ void ControllerProcessing::BindEngineStreams(uint32_t instrumentId, uint32_t slo
             return;
         }
         const ParamId id = MakeParamId(slot, index);
-        if (stream < 0 || static_cast<uint32_t>(stream) >= mData.mEngineHost->GetFeedbackStreamCount(slot))
+        if (stream < 0 ||
+            static_cast<uint32_t>(stream) >= mPorts.mEngine.mEngineHost->GetFeedbackStreamCount(slot))
             continue;
-        void* address = mData.mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, ParamValue(&address, sizeof address));
+        void* address = mPorts.mEngine.mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
+        mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kEngine), id,
+                                     ParamValue(&address, sizeof address));
     }
 }
 
@@ -541,8 +543,8 @@ void ControllerProcessing::UnbindEngineStreams(uint32_t instrumentId, uint32_t s
     {
         if (!IsInternalParamId(index) || IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), false))
             continue;
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), MakeParamId(slot, index),
-                             ParamValue(&zero, sizeof zero));
+        mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kEngine), MakeParamId(slot, index),
+                                     ParamValue(&zero, sizeof zero));
     }
 }
 
@@ -552,17 +554,17 @@ void ControllerProcessing::DrainEngineOutputs()
 {
     AssertMessageThread();
     if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
-        if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMidiEvent, 0))
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
-    if (mData.mPresetLoading || mData.mEngineHost == nullptr)
+        if (const auto id = mPorts.mParams.GetReservedParamId(ReservedParams::kMidiEvent, 0))
+            mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
+    if (mPorts.mEngine.mPresetLoading || mPorts.mEngine.mEngineHost == nullptr)
         return;
-    bool visible[BaseController::kSlotCount];
-    for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
-        visible[slot] = mData.mSlotGuiVisible[slot].load();
-    mData.mEngineHost->DrainOutputs(
+    bool visible[kSlotCount];
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        visible[slot] = mPorts.mEngine.mSlotGuiVisible[slot].load();
+    mPorts.mEngine.mEngineHost->DrainOutputs(
         [this](uint32_t slot, uint32_t index, const ParamValue& value, int32_t steps, bool)
         {
-            if (slot < BaseController::kSlotCount && mData.mSlots[slot].mInstrumentId != 0)
+            if (slot < kSlotCount && mPorts.mEngine.mSlots[slot].mInstrumentId != 0)
                 ApplyEngineOutputValue(slot, index, value, steps);
         },
         visible);
@@ -572,49 +574,50 @@ void ControllerProcessing::ApplyEngineOutputValue(uint32_t slot, uint32_t index,
                                                   int32_t)
 {
     const ParamId id = MakeParamId(slot, index);
-    if (value.IsFloat() && mOwner.GetParamFloatValue(id) == value.GetFloat())
+    if (value.IsFloat() && mPorts.mParams.GetParamFloatValue(id) == value.GetFloat())
         return;
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, value);
+    mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, value);
 }
 
 // ---- The demo-song stream --------------------------------------------------------------------------
 
 void ControllerProcessing::OnUrlStreamPlayChanged(ParamId id, const ParamValue& value)
 {
-    UrlAudioStreamer* stream = mData.mUrlAudioStream.get();
+    UrlAudioStreamer* stream = mUrlAudioStream.get();
     if (stream == nullptr)
         return;
-    const auto play = mOwner.GetReservedParamId(ReservedParams::kUrlAudioStreamerPlay, 0);
+    const auto play = mPorts.mParams.GetReservedParamId(ReservedParams::kUrlAudioStreamerPlay, 0);
     if (!play || id != *play)
         return;
     const bool start = value.IsFloat() && value.GetFloat() > 0.5f;
     if (start)
-        mData.mMessages.SwitchTimer(BaseControllerMessageListener::kUrlStreamTimer, true, kUrlStreamTidyUpMs);
+        mPorts.mMessages.SwitchTimer(BaseControllerMessageListener::kUrlStreamTimer, true,
+                                     kUrlStreamTidyUpMs);
     stream->SetPlaying(start);
 }
 
 void ControllerProcessing::OnEngineFlagChanged(ParamId id, const ParamValue& value)
 {
-    if (const auto multiCore = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0);
+    if (const auto multiCore = mPorts.mParams.GetReservedParamId(ReservedParams::kMultiCore, 0);
         multiCore && id == *multiCore)
     {
         // Read by the audio thread at the start of every block.
         mMultiCore.store(value.IsFloat() && value.GetFloat() > 0.5f);
         return;
     }
-    const auto latency = mOwner.GetReservedParamId(ReservedParams::kLatencyUpdated, 0);
+    const auto latency = mPorts.mParams.GetReservedParamId(ReservedParams::kLatencyUpdated, 0);
     if (!latency || id != *latency)
         return;
     // The stored value, the one the host reads back.
-    const bool reported = mOwner.GetParamFloatValue(*latency) > 0.5f;
-    if (!mLatencyReported && reported && mOwner.getComponentHandler() != nullptr)
-        mOwner.getComponentHandler()->restartComponent(Steinberg::Vst::kLatencyChanged);
+    const bool reported = mPorts.mParams.GetParamFloatValue(*latency) > 0.5f;
+    if (!mLatencyReported && reported)
+        mPorts.mHost.RestartComponent(Steinberg::Vst::kLatencyChanged);
     mLatencyReported = reported;
 }
 
 bool ControllerProcessing::TidyUpUrlStream()
 {
-    UrlAudioStreamer* stream = mData.mUrlAudioStream.get();
+    UrlAudioStreamer* stream = mUrlAudioStream.get();
     return stream == nullptr || stream->TidyUp();
 }
 

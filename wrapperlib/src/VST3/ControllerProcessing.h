@@ -1,7 +1,9 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
+#include "wrapperlib/src/VST3/UrlAudioStreamer.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -13,10 +15,58 @@ namespace Quenmar::WrapperLib
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing : private SharedControllerPart, public IPartTransferMarks
+class ControllerProcessing : public IPartTransferMarks
 {
 public:
-    ControllerProcessing(BaseController& owner, ControllerSharedState& data);
+    /// The longest block the slot mixer takes; longer host blocks are cut into parts.
+    static constexpr uint32_t kMaxMixerBlock = 4096;
+    /// The listener's timer that drains the engines' outputs every 20 ms.
+    static constexpr int kDrainTimer = 5;
+    /// The engine state the audio path shares with the instance's other collaborators: initialize
+    /// and terminate (the engine host), the slot loader (the slots and their engines), the
+    /// services (the slot count and the swaps), the state (the settling flag) and the editor
+    /// (which slots are shown). They live with the instance; the audio path writes only the
+    /// engine host, its slot count and the two running flags.
+    struct EngineState
+    {
+        std::unique_ptr<IEngineHost>& mEngineHost;
+        /// Set by InitProcessing, read by process().
+        std::atomic<uint32_t>& mEngineSlotCount;
+        EngineSwapControl& mEngineSwaps;
+        const EngineSwapControl::SlotBank& mSlots;
+        /// Raised by every block (the swaps' "blocks are running").
+        std::atomic<bool>& mAudioRunning;
+        /// Whether some slot sounded in the last block.
+        std::atomic<bool>& mAnySlotSounding;
+        /// Raised while a state is applied: the engines are left alone meanwhile.
+        const std::atomic<bool>& mSettingState;
+        /// Raised while initialize binds the engines: the drain skips its work.
+        const std::atomic<bool>& mPresetLoading;
+        /// A HostKinds::HostKind, copied into the mix context.
+        const std::atomic<int>& mHostKind;
+        const std::array<std::atomic<bool>, MixContext::kSlotCount>& mSlotGuiVisible;
+        /// The panic parameter an AAX host's activation pulses (-1: none).
+        const int32_t& mPanicParamId;
+    };
+
+    /// What the audio path reaches: the instance's VST3 side (and the owner the engine host
+    /// reports to), the performance records, the parameters, the slots' contexts, the preset
+    /// browser, the message thread and the shared engine state.
+    struct Ports
+    {
+        IProcessingHost& mHost;
+        IEngineHostOwner& mEngineOwner;
+        JuceQuenmarLib::Performance::IPerformanceManager& mPerformance;
+        IProcessingParams& mParams;
+        IProcessingSlotContexts& mSlotContexts;
+        IProcessingPresets& mPresets;
+        IProcessingMessages& mMessages;
+        EngineState mEngine;
+    };
+
+    explicit ControllerProcessing(const Ports& ports);
+    ControllerProcessing(const ControllerProcessing&) = delete;
+    ControllerProcessing& operator=(const ControllerProcessing&) = delete;
 
     Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
                                           Steinberg::Vst::SpeakerArrangement* outputs,
@@ -60,10 +110,15 @@ public:
     /// Message thread: "MultiCore" switches the engines' parallel mixing; "LatencyUpdated" turning on
     /// asks the host to read the latency again. Nothing for another parameter.
     void OnEngineFlagChanged(ParamId id, const ParamValue& value);
+    /// The demo-song stream, or null (no stream for this product, or before initialize).
+    UrlAudioStreamer* GetAudioStreamer() const { return mUrlAudioStream.get(); }
 
     friend class BaseController;
 
 private:
+    const Ports mPorts;
+    /// Made by InitProcessing only for a product that asks for one.
+    std::unique_ptr<UrlAudioStreamer> mUrlAudioStream;
     MixContext mMixContext;
     std::atomic<bool> mMultiCore{false};
     /// Whether "LatencyUpdated" was last seen on: the host hears of the change only once.

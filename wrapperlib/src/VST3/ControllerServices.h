@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
@@ -18,7 +19,10 @@ inline constexpr int kFlStudioApplication = 15;
 /// managers.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerServices : public IMidiServices, public IEditsControllerIdentity, private SharedControllerPart
+class ControllerServices : public IMidiServices,
+                           public IEditsControllerIdentity,
+                           public IProcessingPresets,
+                           private SharedControllerPart
 {
 public:
     // IEditsControllerIdentity: what the hardware controller's steps and buttons depend on.
@@ -46,7 +50,7 @@ public:
     /// runs against an instance being destroyed.
     void ShutDown();
     /// Starts the browser's population (on its worker) when it has not started.
-    void StartPresetBrowser();
+    void StartPresetBrowser() override;
     /// The session statistics learn the product, its version, the plug-in
     /// format, the host and the MIDI controller (once the host is known).
     void MergeSessionStartStatistics();

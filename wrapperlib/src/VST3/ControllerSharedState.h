@@ -83,8 +83,6 @@ struct ControllerSharedState : ControllerPeers
 
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    /// The demo-song stream; made by InitProcessing only for a product that asks for one.
-    std::unique_ptr<UrlAudioStreamer> mUrlAudioStream;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
 
