@@ -50,6 +50,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IMidiHost,
                        public IHardwareText,
                        public IProcessingHost,
+                       public IUnitsHost,
                        private ControllerParts
 {
 public:
@@ -246,9 +247,9 @@ public:
     JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager();
 
     // ---- Read-only views for tests and tools -------------------------------------------------
-    const std::string& GetParamXML() const { return mData.mParamXML; }
+    const std::string& GetParamXML() const { return mDescriptions.GetParamXML(); }
     const std::string& GetGUIXML() const { return mData.mGUIXML; }
-    const std::string& GetControllersPrefMidiXML() const { return mData.mControllersPrefMidiXML; }
+    const std::string& GetControllersPrefMidiXML() const { return mDescriptions.GetControllersPrefMidiXML(); }
     const std::string& GetHostName() const { return mData.mHostName; }
     int GetHostKind() const override { return mData.mHostKind; }
     NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
@@ -325,8 +326,13 @@ public:
     void UpdateKeyboardColours(int32_t paramId) { mUnits.UpdateKeyboardColours(paramId); }
     std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
     ParameterSections BuildParameterSections() const { return mUnits.BuildParameterSections(); }
-    virtual void SendKeyColour(int key, int colour) { mUnits.SendKeyColour(key, colour); }
-    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
+    void SendKeyColour(int key, int colour) override { mUnits.SendKeyColour(key, colour); }
+    int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const override;
+    // IUnitsHost: the VST3 base's units, program lists and parameters as the units build them.
+    void AddHostUnit(Steinberg::Vst::Unit* unit) override { addUnit(unit); }
+    void AddHostProgramList(Steinberg::Vst::ProgramList* list) override { addProgramList(list); }
+    void ClearHostUnits() override { RemoveUnitsAndProgramLists(); }
+    Steinberg::Vst::ParameterContainer& GetHostParameters() override { return GetParameterContainer(); }
 
     // ---- Slots and banks (ControllerSlots: loading, activation, carrying parameters over) ----
     ControllerSlots& GetSlotLoader() { return mSlotLoader; }

@@ -48,30 +48,29 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
     const bool fileStatus = resources.FindFile(filename, folder, true);
     if (fileStatus)
     {
-        mData.mParamXML = folder + filename;
+        mParamXML = folder + filename;
     }
     else
     {
         Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
-                  "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename),
-                  QUENMAR_VAR(mData.mParamXML));
+                  "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename), QUENMAR_VAR(mParamXML));
     }
 
     const std::string actions = base + "_actions.xml";
     if (resources.FindFile(actions, folder, false))
-        mData.mActionsXML = folder + actions;
+        mActionsXML = folder + actions;
     else
         Log().Log("description", LogLevel::Notice, "There's no parameter actions XML.");
 
-    const std::string paramFolder = GetFolderFromPath(mData.mParamXML);
+    const std::string paramFolder = GetFolderFromPath(mParamXML);
     std::error_code error;
     const std::filesystem::path controllers = std::filesystem::path(paramFolder) / GetControllersFolderPath();
-    mData.mControllersPrefMidiXML = (controllers / "controllers.prefmidi.xml").string();
-    if (!std::filesystem::is_regular_file(mData.mControllersPrefMidiXML, error))
+    mControllersPrefMidiXML = (controllers / "controllers.prefmidi.xml").string();
+    if (!std::filesystem::is_regular_file(mControllersPrefMidiXML, error))
     {
-        mData.mControllersPrefMidiXML = (controllers / "controllers-common.prefmidi.xml").string();
-        if (!std::filesystem::is_regular_file(mData.mControllersPrefMidiXML, error))
-            mData.mControllersPrefMidiXML.clear();
+        mControllersPrefMidiXML = (controllers / "controllers-common.prefmidi.xml").string();
+        if (!std::filesystem::is_regular_file(mControllersPrefMidiXML, error))
+            mControllersPrefMidiXML.clear();
     }
 
     const std::string filename_gui = base + "_gui.xml";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerDescriptionFiles.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
@@ -16,6 +17,7 @@ namespace Quenmar::WrapperLib
 class ControllerDescriptions : public IMidiDescriptions,
                                public ISlotDataSource,
                                public IProcessingSlotContexts,
+                               public IDescriptionFiles,
                                private SharedControllerPart
 {
 public:
@@ -38,8 +40,9 @@ public:
     {
         mData.mSlots[0].mSettings[key] = value;
     }
-    const std::string& GetParamXML() const override { return mData.mParamXML; }
-    const std::string& GetControllersPrefMidiXML() const override { return mData.mControllersPrefMidiXML; }
+    const std::string& GetParamXML() const override { return mParamXML; }
+    const std::string& GetActionsXML() const override { return mActionsXML; }
+    const std::string& GetControllersPrefMidiXML() const override { return mControllersPrefMidiXML; }
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
@@ -51,6 +54,12 @@ public:
     bool GetParamFlag1Unless15(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
     bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const;
     bool ExportParamNames(const std::string& path, uint32_t slot);
+
+private:
+    // Found by SetResourceFiles ("" for a file the product has not).
+    std::string mParamXML;
+    std::string mActionsXML;
+    std::string mControllersPrefMidiXML;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -241,14 +241,14 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     mData.mServices.MergeSessionStartStatistics();
 
     {
-        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mData.mParamXML), LogLevel::Notice,
-                       "timing");
+        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mData.mDescriptions.GetParamXML()),
+                       LogLevel::Notice, "timing");
         DescriptionFileLoader loader(*mContentLoader);
-        const int32_t status = loader.Load(mData.mParamXML, &mData.mHostName);
+        const int32_t status = loader.Load(mData.mDescriptions.GetParamXML(), &mData.mHostName);
         if (const InstrumentParamDesc* description =
                 GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
             mResourcesVersion = VersionText(*description);
-        if (status == MultiThreadLoader::kStatusFailed || mData.mParamXML.empty())
+        if (status == MultiThreadLoader::kStatusFailed || mData.mDescriptions.GetParamXML().empty())
             return kResultFalse;
     }
 

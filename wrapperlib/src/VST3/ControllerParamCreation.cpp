@@ -1,9 +1,9 @@
 // Parameter creation from the instrument's descriptions, and the slot's
 // parameter-actions file.
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
-#include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -15,10 +15,7 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerParamCreation::ControllerParamCreation(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerParamCreation::ControllerParamCreation(ParamCreationPorts ports) : mPorts(std::move(ports)) {}
 
 // ---- Parameters ---------------------------------------------------------------------------------
 
@@ -78,9 +75,9 @@ bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
         }
     }
 
-    mOwner.FillReservedIds(instrumentId, tables, slotId);
+    IParametersModifier::FillReservedIds(instrumentId, tables, slotId);
     if (slotData.mBank == 0)
-        mData.mParams.ClearSlotOverrides(slotId);
+        mPorts.mClearSlotOverrides(slotId);
     slot.mInstrumentId = instrumentId;
     return true;
 }
@@ -90,18 +87,18 @@ bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
 void ControllerParamCreation::LoadActions(const SlotData& slotData, const std::string& stem)
 {
     ActionFileParsingHelper::Context context;
-    context.mParamManager = (&mOwner);
-    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mData.mAltSlots : mData.mSlots;
+    context.mParamManager = &mPorts.mParamManager;
+    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mPorts.mAltSlots : mPorts.mSlots;
     context.mSlotSetOf = [&bank](uint32_t slot) -> SlotActionSet*
     { return slot < bank.size() ? &bank[slot].mActionSet : nullptr; };
-    context.mSlot0ActionsFile = mData.mActionsXML;
+    context.mSlot0ActionsFile = mPorts.mFiles.GetActionsXML();
     context.mResourceFolder = Resources::GetInstance().GetResourcesFolderIfSet();
     const bool pending = slotData.mBank == 1;
     context.mSamplesManagerFactory = [this, pending](const ActionNode& node, ActionRegistry& registry,
                                                      uint32_t slot) -> std::unique_ptr<IParamAction>
-    { return SlotSamplesManager::Create(node, registry, slot, mOwner, pending); };
+    { return mPorts.mMakeSamplesManager(node, registry, slot, pending); };
     // The file's item lists read the value names of its instrument's discrete parameters.
-    GuiParamControllerGenerator controllers(mOwner);
+    GuiParamControllerGenerator controllers(mPorts.mParamManager);
     context.mParamControllerGenerator = &controllers;
     ActionFileParsingHelper helper(std::move(context));
     SlotActionSet& set = slotData.mSlot->mActionSet;

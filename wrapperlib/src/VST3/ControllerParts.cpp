@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerRemoteConsole.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -21,11 +22,15 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mMidi(owner), mUndo({mParams, mMacroMappings, owner, mData.mSettingState, mData.mPresetManager}),
       mDescriptions(owner, mData), mFrontEndServices(owner, mData), mStore(owner),
       mHardwareBrowsing(owner, mMessages), mPresetLoader(owner), mSampleExport(owner, mData.mSlots),
-      mLifecycle(owner, mData),
-      mState(owner,
-             {mData.mSlots, stateReceived, mData.mSettingState, mFrontEndServices, mDescriptions, mParams}),
-      mParamCreation(owner, mData), mEdits({mParams, mMacroMappings, mFrontEndServices, mDescriptions,
-                                            mParamCreation, owner, mData.mSlots, mData.mPresetManager}),
+      mLifecycle(owner, mData), mState(owner, {mData.mSlots, stateReceived, mData.mSettingState,
+                                               mFrontEndServices, mDescriptions, mParams}),
+      mParamCreation({owner, mData.mSlots, mData.mAltSlots, mDescriptions,
+                      [this](uint32_t slot) { mParams.ClearSlotOverrides(slot); },
+                      [&owner](const ActionNode& node, ActionRegistry& registry, uint32_t slot,
+                               bool pending) -> std::unique_ptr<IParamAction>
+                      { return SlotSamplesManager::Create(node, registry, slot, owner, pending); }}),
+      mEdits({mParams, mMacroMappings, mFrontEndServices, mDescriptions, mParamCreation, owner, mData.mSlots,
+              mData.mPresetManager}),
       mParamsAdapter({mMacroMappings, mMidiMapping, mData.mMidiChannelIndex, mDescriptions, owner, owner,
                       mData.mSlots, mData.mAltSlots, mData.mParamNotifiers, mData.mPresetLoading,
                       mData.mSettingState, mData.mHostKind, mData.mEngineHost, mData.mMessageListener}),
@@ -50,7 +55,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                    {mData.mEngineHost, mData.mEngineSlotCount, mData.mEngineSwaps, mData.mSlots,
                     mData.mAudioRunning, mData.mAnySlotSounding, mData.mSettingState, mData.mPresetLoading,
                     mData.mHostKind, mData.mSlotGuiVisible, mData.mPanicParamId}}),
-      mUnits(owner, mData)
+      mUnits({owner, mParams, mDescriptions, mNksHostNotifier})
 {
 }
 

@@ -66,10 +66,7 @@ struct ControllerSharedState : ControllerPeers
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers = std::make_unique<ParameterNotifier>();
 
-    // Description files
-    std::string mParamXML;
-    std::string mActionsXML;
-    std::string mControllersPrefMidiXML;
+    // Description files (the others are ControllerDescriptions')
     std::string mGUIXML;
     std::string mAccessibilityStatePath;
 

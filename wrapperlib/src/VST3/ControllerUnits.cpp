@@ -2,7 +2,8 @@
 // from, the keyboard's key colours and the small keyboard's knob list.
 #include "wrapperlib/src/VST3/ControllerUnits.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
@@ -54,10 +55,7 @@ bool IsBlank(char c)
 }
 } // namespace
 
-ControllerUnits::ControllerUnits(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerUnits::ControllerUnits(const UnitsPorts& ports) : mPorts(ports) {}
 
 // ---- Name shortening -----------------------------------------------------------------------
 
@@ -79,7 +77,8 @@ void StripNamePrefix(std::string& text, const std::string& prefix)
 ParameterSections ControllerUnits::BuildParameterSections() const
 {
     ParameterSections result;
-    const InstrumentParamDesc* description = GetInstrumentParamDesc(mData.mSlots[0].mInstrumentId);
+    const InstrumentParamDesc* description =
+        GetInstrumentParamDesc(mPorts.mDescriptions.GetFirstSlotInstrumentId());
     if (description == nullptr)
         return result;
     const auto& descriptors = description->GetVstParamDescriptors();
@@ -141,31 +140,33 @@ void ControllerUnits::InitUnitsAndProgramLists()
 {
     Vst::String128 name = {};
     CopyToSdk("Root", name);
-    mOwner.addUnit(new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));
+    mPorts.mHost.AddHostUnit(
+        new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));
 
-    if (const auto programChange = mOwner.GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0))
+    if (const auto programChange =
+            mPorts.mParams.GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0))
     {
         for (int32 n = 1; n <= 16; ++n)
         {
             CopyToSdk("Program Ch" + std::to_string(n), name);
-            mOwner.addUnit(new Vst::Unit(name, n, Vst::kRootUnitId, n - 1));
+            mPorts.mHost.AddHostUnit(new Vst::Unit(name, n, Vst::kRootUnitId, n - 1));
             const int32 index = static_cast<int32>(*programChange) + n - 1;
-            if (index >= 0 && index < mOwner.GetParameterContainer().getParameterCount())
-                mOwner.GetParameterContainer().getParameterByIndex(index)->setUnitID(n);
+            if (index >= 0 && index < mPorts.mHost.GetHostParameters().getParameterCount())
+                mPorts.mHost.GetHostParameters().getParameterByIndex(index)->setUnitID(n);
             CopyToSdk("ProgramList Ch" + std::to_string(n), name);
             auto* list = new Vst::ProgramList(name, n - 1, n);
             for (const Vst::String128& programName : ProgramNames())
                 list->addProgram(programName);
-            mOwner.addProgramList(list);
+            mPorts.mHost.AddHostProgramList(list);
         }
     }
 
     int32 next = kFirstGroupUnit;
-    for (const auto& section : mOwner.BuildParameterSections().mSections)
+    for (const auto& section : BuildParameterSections().mSections)
     {
         const int32 groupUnit = next++;
         CopyToSdk(section.mName, name);
-        mOwner.addUnit(new Vst::Unit(name, groupUnit, Vst::kRootUnitId, Vst::kNoProgramListId));
+        mPorts.mHost.AddHostUnit(new Vst::Unit(name, groupUnit, Vst::kRootUnitId, Vst::kNoProgramListId));
         for (const auto& group : section.mGroups)
         {
             int32 unit = groupUnit;
@@ -173,11 +174,11 @@ void ControllerUnits::InitUnitsAndProgramLists()
             {
                 unit = next++;
                 CopyToSdk(group.mName, name);
-                mOwner.addUnit(new Vst::Unit(name, unit, groupUnit, Vst::kNoProgramListId));
+                mPorts.mHost.AddHostUnit(new Vst::Unit(name, unit, groupUnit, Vst::kNoProgramListId));
             }
             for (const auto& [index, shortName] : group.mEntries)
-                if (static_cast<int32>(index) < mOwner.GetParameterContainer().getParameterCount())
-                    mOwner.GetParameterContainer()
+                if (static_cast<int32>(index) < mPorts.mHost.GetHostParameters().getParameterCount())
+                    mPorts.mHost.GetHostParameters()
                         .getParameterByIndex(static_cast<int32>(index))
                         ->setUnitID(unit);
         }
@@ -186,7 +187,7 @@ void ControllerUnits::InitUnitsAndProgramLists()
 
 void ControllerUnits::ClearUnitsAndProgramLists()
 {
-    mOwner.RemoveUnitsAndProgramLists();
+    mPorts.mHost.ClearHostUnits();
 }
 
 tresult ControllerUnits::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir, int32 busIndex,
@@ -209,26 +210,26 @@ void ControllerUnits::SendKeyColour(int key, int colour)
     constexpr int kLargestColour = 127;
     if (key < 0 || key >= kKeyCount)
         return;
-    mOwner.GetNksHostNotifier().SetKeyColor(static_cast<uint8_t>(key),
-                                            static_cast<uint8_t>(std::clamp(colour, 0, kLargestColour)));
+    mPorts.mKeyboard.SetKeyColor(static_cast<uint8_t>(key),
+                                 static_cast<uint8_t>(std::clamp(colour, 0, kLargestColour)));
 }
 
 void ControllerUnits::UpdateKeyboardColours(int32_t paramId)
 {
-    auto reserved = [this](size_t index) { return mOwner.GetReservedParamId(index, 0); };
+    auto reserved = [this](size_t index) { return mPorts.mParams.GetReservedParamId(index, 0); };
     auto value = [this](const std::optional<ParamId>& id)
-    { return id ? mOwner.GetParamFloatValue(*id) : 0.0f; };
+    { return id ? mPorts.mParams.GetParamFloatValue(*id) : 0.0f; };
     auto colourRange = [this](int from, int to, int colour)
     {
         for (int key = std::max(from, 0); key < to && key < 128; ++key)
-            mOwner.SendKeyColour(key, colour);
+            mPorts.mHost.SendKeyColour(key, colour);
     };
     const ParamId id = static_cast<ParamId>(paramId);
 
     const auto firstPlayable = reserved(kFirstPlayableNote);
     if ((paramId == -1 || (firstPlayable && id == *firstPlayable)) && firstPlayable)
     {
-        const BaseParameter* parameter = mOwner.FindParamInterface(*firstPlayable);
+        const BaseParameter* parameter = mPorts.mParams.FindParamInterface(*firstPlayable);
         const size_t count = parameter != nullptr ? parameter->GetNbValueStrings() : 0;
         colourRange(0, MappingTools::NormalizedToIndex(value(firstPlayable), static_cast<int>(count)), 17);
         return;
@@ -236,7 +237,7 @@ void ControllerUnits::UpdateKeyboardColours(int32_t paramId)
     if (const auto noteColour = reserved(ReservedParams::kNoteColor1);
         paramId != -1 && noteColour && id >= *noteColour && id < *noteColour + 128)
     {
-        mOwner.SendKeyColour(static_cast<int>(id - *noteColour), static_cast<int>(value(id)));
+        mPorts.mHost.SendKeyColour(static_cast<int>(id - *noteColour), static_cast<int>(value(id)));
         return;
     }
     const auto splitPoint = reserved(kSplitPoint);
@@ -318,12 +319,12 @@ std::vector<KnobAssignment> ControllerUnits::GetSmallKeyboardKnobAssignments() c
     {
         if (knobs.size() >= 8)
             break;
-        const int32_t id = mOwner.GetAssignedParamForController("Pocketra 3", controller);
+        const int32_t id = mPorts.mHost.GetAssignedParamForController("Pocketra 3", controller);
         if (id < 0)
             continue;
         KnobAssignment knob;
         knob.mParamId = id;
-        const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(id));
+        const ParamDescriptor& descriptor = mPorts.mParams.GetDescriptor(static_cast<ParamId>(id));
         knob.mName = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
         knobs.push_back(std::move(knob));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerUnitsPorts.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -10,10 +11,10 @@ namespace Quenmar::WrapperLib
 /// keyboard's knob list.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUnits : private SharedControllerPart
+class ControllerUnits
 {
 public:
-    ControllerUnits(BaseController& owner, ControllerSharedState& data);
+    explicit ControllerUnits(const UnitsPorts& ports);
 
     ParameterSections BuildParameterSections() const;
     void InitUnitsAndProgramLists();
@@ -25,6 +26,9 @@ public:
     void SendKeyColour(int key, int colour);
     void UpdateKeyboardColours(int32_t paramId);
     std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
+
+private:
+    UnitsPorts mPorts;
 };
 
 } // namespace Quenmar::WrapperLib
