@@ -51,6 +51,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IHardwareText,
                        public IProcessingHost,
                        public IUnitsHost,
+                       public IDescriptionsHost,
                        private ControllerParts
 {
 public:
@@ -222,6 +223,10 @@ public:
     bool IsAuWrapperHost() const { return mData.mHostName == "VST3-AU Wrapper"; }
     bool IsStandaloneHost() const override { return mData.mHostName == "Standalone Quenmar"; }
     bool IsAAXShimHost() const override { return mData.mHostName == "Quenmar AAX Wrapper"; }
+    bool IsOtherFormatHost() const override
+    {
+        return IsVst2WrapperHost() || IsAuWrapperHost() || IsStandaloneHost() || IsAAXShimHost();
+    }
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
     // ---- Parameter lookup and creation ------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "wrapperlib/src/VST3/ControllerDescriptions.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -31,10 +30,7 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerDescriptions::ControllerDescriptions(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerDescriptions::ControllerDescriptions(const DescriptionsPorts& ports) : mPorts(ports) {}
 
 using namespace Steinberg;
 
@@ -76,13 +72,13 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
     const std::string filename_gui = base + "_gui.xml";
     if (resources.FindFile(filename_gui, folder, true))
     {
-        mData.mGUIXML = folder + filename_gui;
+        mPorts.mGUIXML = folder + filename_gui;
     }
     else
     {
         Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
                   "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename_gui),
-                  QUENMAR_VAR(mData.mGUIXML));
+                  QUENMAR_VAR(mPorts.mGUIXML));
     }
 
     if (!paramFolder.empty())
@@ -94,8 +90,8 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
     // Preference files live in this user's working folder, never in the
     // bundle or the shared /tmp.
     const std::string working = WorkingFolder();
-    mData.mSlots[0].mPreferences.SetFolder(working + "/");
-    mData.mAltSlots[0].mPreferences.SetFolder(working + "/");
+    mPorts.mSlots[0].mPreferences.SetFolder(working + "/");
+    mPorts.mAltSlots[0].mPreferences.SetFolder(working + "/");
 }
 
 std::string ControllerDescriptions::WorkingFolder() const
@@ -108,17 +104,16 @@ std::string ControllerDescriptions::WorkingFolder() const
 
 bool ControllerDescriptions::IsPlainVst3Host() const
 {
-    return !mOwner.IsVst2WrapperHost() && !mOwner.IsAuWrapperHost() && !mOwner.IsStandaloneHost() &&
-           !mOwner.IsAAXShimHost();
+    return !mPorts.mHost.IsOtherFormatHost();
 }
 
 SlotData ControllerDescriptions::MakeSlotData(uint32_t slot, uint32_t bank)
 {
-    EngineSwapControl::SlotBank& slots = bank == 1 ? mData.mAltSlots : mData.mSlots;
+    EngineSwapControl::SlotBank& slots = bank == 1 ? mPorts.mAltSlots : mPorts.mSlots;
     SlotData data;
-    data.mSlot = &slots[std::min<uint32_t>(slot, BaseController::kSlotCount - 1)];
-    data.mVstParameters = bank == 1 ? &mData.mAltVstParameters : &mOwner.GetParameterContainer();
-    data.mNotifier = mData.mParamNotifiers.get();
+    data.mSlot = &slots[std::min<uint32_t>(slot, IParametersModifier::kSlotCount - 1)];
+    data.mVstParameters = bank == 1 ? &mPorts.mAltParameters : &mPorts.mLiveParameters;
+    data.mNotifier = mPorts.mNotifier.get();
     data.mSlotId = slot;
     data.mBank = bank;
     return data;
@@ -131,7 +126,7 @@ SlotData ControllerDescriptions::MakeSlotData(uint32_t slot, uint32_t bank) cons
 
 uint32_t ControllerDescriptions::SelectedBank() const
 {
-    return mOwner.GetPendingSetState() == 1 ? 1u : 0u;
+    return mPorts.mHost.GetPendingSetState() == 1 ? 1u : 0u;
 }
 
 SlotData ControllerDescriptions::GetSlotParamContext(uint32_t slot)
@@ -141,26 +136,26 @@ SlotData ControllerDescriptions::GetSlotParamContext(uint32_t slot)
 
 uint32_t ControllerDescriptions::GetSlotInstrument(uint32_t slot) const
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return 0;
-    return (SelectedBank() == 1 ? mData.mAltSlots : mData.mSlots)[slot].mInstrumentId;
+    return (SelectedBank() == 1 ? mPorts.mAltSlots : mPorts.mSlots)[slot].mInstrumentId;
 }
 
 bool ControllerDescriptions::IsSlotGuiVisible(uint32_t slot) const
 {
-    return slot < BaseController::kSlotCount && mData.mSlotGuiVisible[slot].load();
+    return slot < IParametersModifier::kSlotCount && mPorts.mSlotGuiVisible[slot].load();
 }
 
 const InstrumentParamDesc* ControllerDescriptions::GetMainInstrumentParamDesc() const
 {
-    return GetInstrumentParamDesc(mData.mMainInstrumentId);
+    return GetInstrumentParamDesc(mPorts.mMainInstrumentId);
 }
 
 bool ControllerDescriptions::GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return false;
-    const auto& settings = mData.mSlots[slot].mSettings;
+    const auto& settings = mPorts.mSlots[slot].mSettings;
     const auto it = settings.find(key);
     if (it == settings.end())
         return false;
@@ -170,16 +165,16 @@ bool ControllerDescriptions::GetSlotSetting(const std::string& key, std::string&
 
 bool ControllerDescriptions::AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
 {
-    if (mData.mPresetManager == nullptr)
+    if (mPorts.mPresetManager == nullptr)
         return false;
-    mData.mPresetManager->AddListener(listener);
+    mPorts.mPresetManager->AddListener(listener);
     return true;
 }
 
 void ControllerDescriptions::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
 {
-    if (mData.mPresetManager != nullptr)
-        mData.mPresetManager->RemoveListener(listener);
+    if (mPorts.mPresetManager != nullptr)
+        mPorts.mPresetManager->RemoveListener(listener);
 }
 
 std::string ControllerDescriptions::GetInstrumentName(uint32_t instrumentId, bool withVersion) const
@@ -238,7 +233,7 @@ bool ControllerDescriptions::ExportParamNames(const std::string& path, uint32_t 
 {
     if (slot > 2)
         return false;
-    const uint32_t instrument = mData.mSlots[slot].mInstrumentId;
+    const uint32_t instrument = mPorts.mSlots[slot].mInstrumentId;
     std::string target = path;
     if (target.empty())
     {

@@ -3,11 +3,51 @@
 #include "wrapperlib/src/VST3/ControllerDescriptionFiles.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace Quenmar::WrapperLib
 {
+
+/// The instance's side the descriptions read: its host and the bank its
+/// thread works on.
+class IDescriptionsHost
+{
+public:
+    /// A wrapper of another format, the standalone application or the AAX shim.
+    virtual bool IsOtherFormatHost() const = 0;
+    /// 1 while this thread loads a state into the second bank, else 0.
+    virtual int GetPendingSetState() const = 0;
+
+protected:
+    ~IDescriptionsHost() = default;
+};
+
+/// What ControllerDescriptions is given at construction: the instance's
+/// banks and the data of theirs it reads (bound before they are made).
+struct DescriptionsPorts
+{
+    IDescriptionsHost& mHost;
+    EngineSwapControl::SlotBank& mSlots;
+    EngineSwapControl::SlotBank& mAltSlots;
+    /// The live bank's host-visible parameters and the loading bank's.
+    Steinberg::Vst::ParameterContainer& mLiveParameters;
+    Steinberg::Vst::ParameterContainer& mAltParameters;
+    /// Made again when the instance is initialised after a terminate.
+    const std::unique_ptr<ParameterNotifier>& mNotifier;
+    const std::array<std::atomic<bool>, IParametersModifier::kSlotCount>& mSlotGuiVisible;
+    /// Set when the instance reads its descriptions.
+    const uint32_t& mMainInstrumentId;
+    /// Null until the instance makes it.
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
+    /// The GUI description file, which the services read as well.
+    std::string& mGUIXML;
+};
 
 /// The instance's description files and its look-ups of slots, banks,
 /// instruments and descriptors by name.
@@ -17,11 +57,10 @@ namespace Quenmar::WrapperLib
 class ControllerDescriptions : public IMidiDescriptions,
                                public ISlotDataSource,
                                public IProcessingSlotContexts,
-                               public IDescriptionFiles,
-                               private SharedControllerPart
+                               public IDescriptionFiles
 {
 public:
-    ControllerDescriptions(BaseController& owner, ControllerSharedState& data);
+    explicit ControllerDescriptions(const DescriptionsPorts& ports);
 
     void SetResourceFiles(const std::string& moduleName);
     std::string WorkingFolder() const override;
@@ -33,12 +72,12 @@ public:
     uint32_t GetSlotInstrument(uint32_t slot) const;
     bool IsSlotGuiVisible(uint32_t slot) const;
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
-    uint32_t GetMainInstrumentId() const override { return mData.mMainInstrumentId; }
-    uint32_t GetFirstSlotInstrumentId() const override { return mData.mSlots[0].mInstrumentId; }
+    uint32_t GetMainInstrumentId() const override { return mPorts.mMainInstrumentId; }
+    uint32_t GetFirstSlotInstrumentId() const override { return mPorts.mSlots[0].mInstrumentId; }
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const override;
     void SetFirstSlotSetting(const std::string& key, const std::string& value) override
     {
-        mData.mSlots[0].mSettings[key] = value;
+        mPorts.mSlots[0].mSettings[key] = value;
     }
     const std::string& GetParamXML() const override { return mParamXML; }
     const std::string& GetActionsXML() const override { return mActionsXML; }
@@ -56,6 +95,7 @@ public:
     bool ExportParamNames(const std::string& path, uint32_t slot);
 
 private:
+    DescriptionsPorts mPorts;
     // Found by SetResourceFiles ("" for a file the product has not).
     std::string mParamXML;
     std::string mActionsXML;
