@@ -76,7 +76,7 @@ IPCErrorCode NamedPipeClient::Collect()
     return result;
 }
 
-IPCErrorCode NamedPipeClient::Send(const std::string& text, bool connect)
+IPCErrorCode NamedPipeClient::Start(const std::string& text, bool connect, bool replyWanted)
 {
     if (IsResultUncollected())
         return Result(IPCErrorCode::kBusy);
@@ -86,23 +86,24 @@ IPCErrorCode NamedPipeClient::Send(const std::string& text, bool connect)
         if (!(connected == IPCErrorCode::kSuccess))
             return connected;
     }
-    if (!Queue(text, false))
+    if (!Queue(text, replyWanted))
         return Result(IPCErrorCode::kBusy);
+    return Result(IPCErrorCode::kSuccess);
+}
+
+IPCErrorCode NamedPipeClient::Send(const std::string& text, bool connect)
+{
+    const IPCErrorCode started = Start(text, connect, false);
+    if (!(started == IPCErrorCode::kSuccess))
+        return started;
     return Collect();
 }
 
 IPCErrorCode NamedPipeClient::Request(const std::string& text, bool connect)
 {
-    if (IsResultUncollected())
-        return Result(IPCErrorCode::kBusy);
-    if (connect)
-    {
-        const IPCErrorCode connected = EnsureConnected().first;
-        if (!(connected == IPCErrorCode::kSuccess))
-            return connected;
-    }
-    if (!Queue(text, true))
-        return Result(IPCErrorCode::kBusy);
+    const IPCErrorCode started = Start(text, connect, true);
+    if (!(started == IPCErrorCode::kSuccess))
+        return started;
     return Result(IPCErrorCode::kSuccess);
 }
 

@@ -51,6 +51,8 @@ private:
 
     bool IsResultUncollected();
     /// False when an earlier result stays uncollected for the whole time-out.
+    /// Checks the last result was taken, connects when asked and queues the request.
+    IPCErrorCode Start(const std::string& text, bool connect, bool replyWanted);
     bool Queue(const std::string& text, bool replyWanted);
     IPCErrorCode Collect();
     /// Under the pipe lock.
