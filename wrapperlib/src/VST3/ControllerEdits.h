@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
@@ -14,7 +15,7 @@ namespace Quenmar::WrapperLib
 /// hardware controller steps and relative changes.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerEdits : public IParamsEditMark
+class ControllerEdits : public IParamsEditMark, public IRelativeControllerChange
 {
 public:
     /// What the edits reach: the parameters, whether the mappings are loading, the connected
@@ -46,7 +47,7 @@ public:
     std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
     std::pair<int32_t, float> ClampControllerStep(int32_t delta);
     float DecodeButtonValue(ParamId id, float value);
-    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step);
+    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step) override;
     void ReportPresetParamChanged(ParamId id, uint32_t slot);
     /// The slot context of a bank (0 live, 1 loading), whatever thread asks.
     SlotData GetBankSlotData(uint32_t slot, uint32_t bank);

@@ -1,10 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/ControllerMessages.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 
@@ -57,17 +54,14 @@ std::string PartParamName(int32_t part, const char* setting)
 {
     return "Slot" + std::to_string(part) + "_" + setting;
 }
-
-JuceQuenmarLib::PresetBrowserController* BrowserOf(const BaseController& owner)
-{
-    JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
-    return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
-}
 } // namespace
 
-ControllerHardwareBrowsing::ControllerHardwareBrowsing(BaseController& owner, ControllerMessages& timers)
-    : ControllerPart(owner), mTimers(timers)
+ControllerHardwareBrowsing::ControllerHardwareBrowsing(const HardwareBrowsingPorts& ports) : mPorts(ports) {}
+
+JuceQuenmarLib::PresetBrowserController* ControllerHardwareBrowsing::Browser() const
 {
+    JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
+    return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
 }
 
 void ControllerHardwareBrowsing::PrepareBrowser(JuceQuenmarLib::PresetBrowserController& browser)
@@ -78,7 +72,7 @@ void ControllerHardwareBrowsing::PrepareBrowser(JuceQuenmarLib::PresetBrowserCon
 
 bool ControllerHardwareBrowsing::IsHardwareBrowseChangeIgnored(int source) const
 {
-    if (const JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner))
+    if (const JuceQuenmarLib::PresetBrowserController* browser = Browser())
         if (browser->IsHardwareBrowseChangeIgnored(source))
             return true;
     return std::find(kBrowseSources.begin(), kBrowseSources.end(), source) == kBrowseSources.end();
@@ -86,42 +80,42 @@ bool ControllerHardwareBrowsing::IsHardwareBrowseChangeIgnored(int source) const
 
 void ControllerHardwareBrowsing::BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder)
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr || (steps == 0 && fraction == 0.0f))
         return;
     PrepareBrowser(*browser);
-    mOwner.ReportUsageEvent(kUsageCategory, "Browse Filter", kUsageRevision);
+    mPorts.mHost.ReportUsageEvent(kUsageCategory, "Browse Filter", kUsageRevision);
     const JuceQuenmarLib::HardwareBrowseDisplay display =
         browser->HardwareBrowseTurn({steps, fraction}, fromEncoder);
-    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+    if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
         hardware->ShowFilterItem(display);
 }
 
 void ControllerHardwareBrowsing::ValidateFilterFromHardware(bool pressed)
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr)
         return;
     PrepareBrowser(*browser);
     // The release validates: the press is only the start of the gesture.
     if (pressed)
         return;
-    mOwner.ReportUsageEvent(kUsageCategory, "Validate Filter", kUsageRevision);
+    mPorts.mHost.ReportUsageEvent(kUsageCategory, "Validate Filter", kUsageRevision);
     const JuceQuenmarLib::HardwareBrowseDisplay display = browser->HardwareBrowsePush(true);
     browser->AnnounceBrowsing(display);
-    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+    if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
         hardware->ShowFilterItem(display);
 }
 
 void ControllerHardwareBrowsing::BrowsePresetFromHardware(int32_t steps, float fraction)
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr)
         return;
     PrepareBrowser(*browser);
     if (steps == 0 && fraction == 0.0f)
         return;
-    mOwner.ReportUsageEvent(kUsageCategory, "Browse Preset", kUsageRevision);
+    mPorts.mHost.ReportUsageEvent(kUsageCategory, "Browse Preset", kUsageRevision);
     const JuceQuenmarLib::PresetDataId target = browser->GetRelativePreset(steps, fraction);
     if (browser->IsPlaylistModeActive())
     {
@@ -137,12 +131,12 @@ void ControllerHardwareBrowsing::BrowsePresetFromHardware(int32_t steps, float f
 
 void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr)
         return;
     PrepareBrowser(*browser);
     browser->SetHardwareButtonHeld(JuceQuenmarLib::HardwareButton::kValidate, pressed);
-    mTimers.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
+    mPorts.mTimers.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
     if (pressed)
     {
         // A playlist's entry plays from the press: a song is not held back to the release.
@@ -152,10 +146,10 @@ void ControllerHardwareBrowsing::ValidatePresetFromHardware(bool pressed)
     }
     if (std::exchange(mValidateLongPressed, false))
         return;
-    mOwner.ReportUsageEvent(kUsageCategory, "Validate Preset", kUsageRevision);
+    mPorts.mHost.ReportUsageEvent(kUsageCategory, "Validate Preset", kUsageRevision);
     const JuceQuenmarLib::PresetDataId selected = browser->GetSelectedPresetId();
     if (PartAlreadyHolds(selected))
-        mOwner.GetOutputHWManager()->ShowCurrentPreset(true);
+        mPorts.mServices.GetMidiHardwareManager()->ShowCurrentPreset(true);
     else
         browser->LoadSelectedPreset();
     AnnounceForAccessibility("Load " + selected.mName);
@@ -165,8 +159,8 @@ bool ControllerHardwareBrowsing::PartAlreadyHolds(const JuceQuenmarLib::PresetDa
 {
     // The compact keyboard walks its parts with its own screens; the others load into the part
     // being browsed for, which a second load of the same preset would only reset.
-    const OutputHWManager* hardware = mOwner.GetOutputHWManager();
-    const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    const OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
+    const JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
     if (hardware == nullptr || presets == nullptr || hardware->IsTskm3Keyboard())
         return false;
     const int32_t part = hardware->GetLoadingPart().value_or(0);
@@ -179,7 +173,7 @@ bool ControllerHardwareBrowsing::PartAlreadyHolds(const JuceQuenmarLib::PresetDa
 
 void ControllerHardwareBrowsing::OnValidateLongPress(bool fromTimer)
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr)
         return;
     // With shift held the keyboard walks filters: only a preset list has a preset to like.
@@ -193,7 +187,7 @@ void ControllerHardwareBrowsing::OnValidateLongPress(bool fromTimer)
     {
         const bool liked = browser->ToggleSelectedPresetFavorite();
         const JuceQuenmarLib::PresetDataId preset = browser->GetRelativePreset(0, 0.0f);
-        OutputHWManager* hardware = mOwner.GetOutputHWManager();
+        OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
         // A keyboard without the like screen shows the preset again, with its new mark. It is not
         // loaded: a like must not replace the sound being edited.
         if (hardware == nullptr || !hardware->ShowLiked(liked, preset.mName))
@@ -201,27 +195,27 @@ void ControllerHardwareBrowsing::OnValidateLongPress(bool fromTimer)
     }
     if (fromTimer)
     {
-        mTimers.SwitchTimer(kLongPressTimer, false, 0);
+        mPorts.mTimers.SwitchTimer(kLongPressTimer, false, 0);
         mValidateLongPressed = true;
     }
 }
 
 void ControllerHardwareBrowsing::ShowBrowserStateOnHardware()
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr)
         return;
     const JuceQuenmarLib::HardwareBrowseDisplay display = browser->GetHardwareBrowseDisplay();
     if (display.mItem.empty())
         return;
     browser->AnnounceBrowsing(display);
-    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+    if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
         hardware->ShowFilterItem(display);
 }
 
 void ControllerHardwareBrowsing::RefreshHiddenBrowserView()
 {
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserOf(mOwner);
+    JuceQuenmarLib::PresetBrowserController* browser = Browser();
     if (browser == nullptr)
         return;
     // The panel is a component of the editor: one not on screen (or no editor at all) is hidden.
@@ -238,11 +232,11 @@ void ControllerHardwareBrowsing::RefreshHiddenBrowserView()
 
 void ControllerHardwareBrowsing::OnPartButton(bool pressed)
 {
-    mTimers.SwitchTimer(kPartButtonTimer, pressed, kLongPressMs);
+    mPorts.mTimers.SwitchTimer(kPartButtonTimer, pressed, kLongPressMs);
     if (pressed)
         return;
-    OutputHWManager* hardware = mOwner.GetOutputHWManager();
-    const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
+    const JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
     const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
     if (std::exchange(mPartLongPressed, false))
     {
@@ -263,10 +257,10 @@ void ControllerHardwareBrowsing::OnPartButton(bool pressed)
 
 void ControllerHardwareBrowsing::OnPartButtonLongPress()
 {
-    mTimers.SwitchTimer(kPartButtonTimer, false, 0);
+    mPorts.mTimers.SwitchTimer(kPartButtonTimer, false, 0);
     mPartLongPressed = true;
-    OutputHWManager* hardware = mOwner.GetOutputHWManager();
-    const JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
+    const JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
     const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
     if (twoParts && hardware != nullptr && hardware->IsTskm3Keyboard())
         hardware->ShowSplitPointPrompt();
@@ -276,18 +270,17 @@ void ControllerHardwareBrowsing::OnPartButtonLongPress()
 
 void ControllerHardwareBrowsing::CycleControlledPart()
 {
-    const auto tab = mOwner.GetReservedParamId(ReservedParams::kMapControllerTab, 0);
-    JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+    const auto tab = mPorts.mParams.GetReservedParamId(ReservedParams::kMapControllerTab, 0);
+    JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
     if (!tab || presets == nullptr)
         return;
-    ParamMappingMgr& mappings = mOwner.GetMappingManager();
-    const uint32_t current = mappings.GetCurrentSlot();
+    const uint32_t current = mPorts.mPartTab.GetControlledPartTab();
     const JuceQuenmarLib::PresetData& loaded = presets->GetCurrentPreset();
     uint32_t next = 1;
     if (loaded.mChildren.empty() || loaded.mChildren.front().mPartsFlag)
     {
         next = (current + 1) % kControlledParts;
-        OutputHWManager* hardware = mOwner.GetOutputHWManager();
+        OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
         if (hardware != nullptr && hardware->IsTskm3Keyboard() &&
             hardware->GetTskm3Browser().GetId() != Tskm3Browser::kAddingOrReplacingPart)
         {
@@ -298,10 +291,10 @@ void ControllerHardwareBrowsing::CycleControlledPart()
         }
     }
     if (loaded.mId.IsTwoPartMulti())
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *tab,
-                             ParamValue(static_cast<float>(next) * kControllerTabStep));
+        mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), *tab,
+                                     ParamValue(static_cast<float>(next) * kControllerTabStep));
     else
-        mappings.ChangeControllerTab(current, next);
+        mPorts.mPartTab.ChangeControlledPartTab(current, next);
 }
 
 void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose)
@@ -311,11 +304,11 @@ void ControllerHardwareBrowsing::StepPartTransposeOrOctave(int32_t part, int32_t
     const auto id = ReservedParam(PartParamName(part, transpose ? "Transpose" : "TransposeOctave"));
     if (!id)
         return;
-    mOwner.GetEdits().ApplyRelativeControllerChange(*id, {delta, 0.0f});
+    mPorts.mEdits.ApplyRelativeControllerChange(*id, {delta, 0.0f});
     const size_t index = ValueIndex(*id).first;
-    const std::vector<std::string>& texts = mOwner.GetDescriptor(*id).GetItemList().mItems;
+    const std::vector<std::string>& texts = mPorts.mParams.GetDescriptor(*id).GetItemList().mItems;
     const std::string text = index < texts.size() ? texts[index] : std::string();
-    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+    if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
         hardware->ShowPartTranspose(part, text, transpose, static_cast<int32_t>(index));
     AnnounceForAccessibility(std::string(transpose ? "Transpose" : "Octave") + " Part " +
                              std::to_string(part) + " " + text);
@@ -331,7 +324,7 @@ void ControllerHardwareBrowsing::StepPartMidiChannel(int32_t part, int32_t delta
 
 void ControllerHardwareBrowsing::StepPartKeyRange(int32_t delta)
 {
-    OutputHWManager* hardware = mOwner.GetOutputHWManager();
+    OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
     if (hardware == nullptr)
         return;
     const int32_t row = hardware->GetPartsRow();
@@ -349,15 +342,16 @@ std::optional<ParamId> ControllerHardwareBrowsing::ReservedParam(const std::stri
     const auto index = ReservedParams::FindReservedIndex(name);
     if (!index)
         return std::nullopt;
-    return mOwner.GetReservedParamId(static_cast<uint32_t>(*index), 0);
+    return mPorts.mParams.GetReservedParamId(static_cast<uint32_t>(*index), 0);
 }
 
 std::pair<size_t, size_t> ControllerHardwareBrowsing::ValueIndex(ParamId id) const
 {
-    const size_t count = mOwner.GetDescriptor(id).GetItemList().mItems.size();
+    const size_t count = mPorts.mParams.GetDescriptor(id).GetItemList().mItems.size();
     if (count == 0)
         return {0, 0};
-    const auto scaled = static_cast<int64_t>(static_cast<float>(count) * mOwner.GetParamFloatValue(id));
+    const auto scaled =
+        static_cast<int64_t>(static_cast<float>(count) * mPorts.mParams.GetParamFloatValue(id));
     return {static_cast<size_t>(std::clamp<int64_t>(scaled, 0, static_cast<int64_t>(count) - 1)), count};
 }
 
@@ -369,7 +363,7 @@ void ControllerHardwareBrowsing::StepValueIndex(ParamId id, int32_t delta)
     const int64_t last = static_cast<int64_t>(count) - 1;
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(index) + delta, 0, last);
     const float value = last == 0 ? 0.0f : static_cast<float>(next) / static_cast<float>(last);
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
+    mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include <cstdint>
@@ -15,8 +15,6 @@ class PresetBrowserController;
 namespace Quenmar::WrapperLib
 {
 
-class ControllerMessages;
-
 /// What the maker's controller keyboards do to the instance through the
 /// front end: walking and applying the preset browser's filters, and the
 /// part edits of their part pages. The keyboards reach these through reserved
@@ -28,11 +26,13 @@ class ControllerMessages;
 /// instrument that declares none of them has no part to edit.
 ///
 /// Threads: the message thread.
-class ControllerHardwareBrowsing : public IMidiBrowsingKeys, private ControllerPart
+class ControllerHardwareBrowsing : public IMidiBrowsingKeys
 {
 public:
     /// The long presses are timed by the instance's message timers.
-    ControllerHardwareBrowsing(BaseController& owner, ControllerMessages& timers);
+    explicit ControllerHardwareBrowsing(const HardwareBrowsingPorts& ports);
+    ControllerHardwareBrowsing(const ControllerHardwareBrowsing&) = delete;
+    ControllerHardwareBrowsing& operator=(const ControllerHardwareBrowsing&) = delete;
 
     /// Readies the browser for a keyboard's step: its start-up filling over and its list
     /// activated, since the filter lists follow the database only from that activation on (a
@@ -92,7 +92,10 @@ private:
     /// Moves a discrete parameter by delta entries, clamped to its list.
     void StepValueIndex(ParamId id, int32_t delta);
 
-    ControllerMessages& mTimers;
+    /// The preset manager's browser (none before the preset manager is made).
+    JuceQuenmarLib::PresetBrowserController* Browser() const;
+
+    HardwareBrowsingPorts mPorts;
     bool mShiftHeld = false;
     /// Set when the validate button was held for the long press; its release then loads nothing.
     bool mValidateLongPressed = false;

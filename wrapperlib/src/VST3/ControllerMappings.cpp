@@ -131,6 +131,16 @@ bool ControllerMappings::IsLoadingMappings() const
     return mInitialMappingLoad || (mMappings != nullptr && mMappings->IsLoading());
 }
 
+uint32_t ControllerMappings::GetControlledPartTab()
+{
+    return GetMappingManager().GetCurrentSlot();
+}
+
+void ControllerMappings::ChangeControlledPartTab(uint32_t from, uint32_t to)
+{
+    GetMappingManager().ChangeControllerTab(from, to);
+}
+
 // ---- Edits ---------------------------------------------------------------------------------------
 
 void ControllerMappings::MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 
@@ -25,7 +26,10 @@ class UndoSystem;
 /// gestures on mapped parameters and the mapping steps of initialize and terminate.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMappings : public IMidiAssignmentQuery, public IUndoMappings, public IEditsMappings
+class ControllerMappings : public IMidiAssignmentQuery,
+                           public IUndoMappings,
+                           public IEditsMappings,
+                           public IControlledPartTab
 {
 public:
     /// What the mappings reach: the parameter manager the mapping manager works on, the
@@ -87,6 +91,9 @@ public:
     bool GetParamMapping(ParamId id, int32_t& target) override;
     /// IEditsMappings: the manager or initialize is loading mappings.
     bool IsLoadingMappings() const override;
+    /// IControlledPartTab: the mapping manager's current part.
+    uint32_t GetControlledPartTab() override;
+    void ChangeControlledPartTab(uint32_t from, uint32_t to) override;
 
     friend class ControllerLifecycle;
 

@@ -89,8 +89,6 @@ protected:
     ControllerDescriptions mDescriptions;
     ControllerServices mFrontEndServices;
     ControllerStore mStore;
-    /// Holds a reference to mMessages (declared later), used only once the instance is made.
-    ControllerHardwareBrowsing mHardwareBrowsing;
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader;
     /// The sample descriptions the preset export reads.
@@ -110,8 +108,13 @@ protected:
     /// parameters and the services, its ports). Holds a reference to
     /// mNksHostNotifier (declared later), used only once the instance is made.
     ControllerStandalone mStandalone;
-    ControllerMidiSettings mMidiSettings;
+    /// Before the hardware browsing, which it is given as a port; holds references to the
+    /// browsing, the MIDI settings and processing (declared later), used only once the instance is.
     ControllerMessages mMessages;
+    /// After the parameters, services, edits, mappings and messages, its ports; before the MIDI
+    /// settings, which are given it as a port.
+    ControllerHardwareBrowsing mHardwareBrowsing;
+    ControllerMidiSettings mMidiSettings;
     /// After the parameters, descriptions, services and messages, which it is given as ports.
     ControllerProcessing mProcessing;
     ControllerUnits mUnits;
