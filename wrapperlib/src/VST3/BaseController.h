@@ -52,6 +52,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IProcessingHost,
                        public IUnitsHost,
                        public IDescriptionsHost,
+                       public IStateHost,
                        private ControllerParts
 {
 public:
@@ -220,7 +221,7 @@ public:
 
     // ---- Lifecycle helpers --------------------------------------------------------------
     bool IsVst2WrapperHost() const override { return mData.mHostName == "VST2 Wrapper"; }
-    bool IsAuWrapperHost() const { return mData.mHostName == "VST3-AU Wrapper"; }
+    bool IsAuWrapperHost() const override { return mData.mHostName == "VST3-AU Wrapper"; }
     bool IsStandaloneHost() const override { return mData.mHostName == "Standalone Quenmar"; }
     bool IsAAXShimHost() const override { return mData.mHostName == "Quenmar AAX Wrapper"; }
     bool IsOtherFormatHost() const override
@@ -293,11 +294,13 @@ public:
     bool HasReceivedState() const { return mStateReceived; }
     void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
-    void NoteLoadChangedParam(ParamId id) { mState.mLoadChangedIds.push_back(id); }
-    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
-    virtual bool ImportMidiConfigStateText(const std::string& text);
-    virtual void ReselectCurrentMidiConfig() { mMidiMapping.ReselectCurrentMidiConfig(); }
-    virtual void SelectControllerByName(const std::string& name) { mState.SelectControllerByName(name); }
+    void NoteLoadChangedParam(ParamId id) { mState.NoteLoadChangedParam(id); }
+    bool GetMidiConfigStateText(std::string& text, bool& modified) const override;
+    bool ImportMidiConfigStateText(const std::string& text) override;
+    void ReselectCurrentMidiConfig() override { mMidiMapping.ReselectCurrentMidiConfig(); }
+    void SelectControllerByName(const std::string& name) override { mState.SelectControllerByName(name); }
+    /// The state's restore: the MIDI configuration base's takeover starts afresh.
+    void ResetControllerTakeover() override { ResetAllTakeover(); }
 
     // ---- Parameter edits (ControllerEdits: the controllers' steps and buttons, bank data) -----
     void ReportPresetParamChanged(ParamId id, uint32_t slot) override;

@@ -40,6 +40,16 @@ ParamMappingMgr& ControllerMappings::GetMappingManager()
     return *mMappings;
 }
 
+void ControllerMappings::SetRestoringState(bool on)
+{
+    GetMappingManager().SetRestoringState(on);
+}
+
+void ControllerMappings::LoadSlotMappings(uint32_t part)
+{
+    GetMappingManager().LoadSlotMappings(part);
+}
+
 const IMappingQueries* ControllerMappings::GetMappingQueries() const
 {
     return mMappings.get();

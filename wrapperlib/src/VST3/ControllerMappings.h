@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 
 #include <atomic>
@@ -29,7 +30,8 @@ class UndoSystem;
 class ControllerMappings : public IMidiAssignmentQuery,
                            public IUndoMappings,
                            public IEditsMappings,
-                           public IControlledPartTab
+                           public IControlledPartTab,
+                           public IStateMappings
 {
 public:
     /// What the mappings reach: the parameter manager the mapping manager works on, the
@@ -56,6 +58,9 @@ public:
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
     ParamMappingMgr& GetMappingManager();
+    // IStateMappings: a state's restore holds the mapping loads back, then reads the mappings.
+    void SetRestoringState(bool on) override;
+    void LoadSlotMappings(uint32_t part) override;
     /// The manager the audio thread asks for mapped values: set once the
     /// manager is initialized, cleared when it shuts down; never made here.
     ParamMappingMgr* GetEngineSideManager() const { return mEngineSide.load(std::memory_order_acquire); }

@@ -43,6 +43,15 @@ void ControllerMessages::PostToMessageThread(int kind, int argument, float value
     mOwner.HandleMessage(kind, argument, second, message);
 }
 
+bool ControllerMessages::PostApplyRestoredState()
+{
+    if (!PluginMessageThread::IsOffMessageThread() || mOwner.GetMessageListener() == nullptr)
+        return false;
+    mOwner.GetMessageListener()->postMessage(
+        new Listener::PostMessageToMessageQueue(Listener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
+    return true;
+}
+
 void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
 {
     AssertMessageThread();

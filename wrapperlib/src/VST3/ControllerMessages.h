@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
+#include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
@@ -20,7 +21,7 @@ class ControllerState;
 /// to reserved parameters.
 ///
 /// Threads: the message thread, except PostToMessageThread (any thread).
-class ControllerMessages : public IProcessingMessages, private ControllerPart
+class ControllerMessages : public IProcessingMessages, public IStateMessages, private ControllerPart
 {
 public:
     /// What the messages reach besides the instance's operations: its processor slots (their
@@ -52,7 +53,8 @@ public:
     /// Starts or stops one of the listener's timers.
     void SwitchTimer(int timerId, bool start, int periodMs) override;
     void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
-    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
+    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion) override;
+    bool PostApplyRestoredState() override;
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin);
 

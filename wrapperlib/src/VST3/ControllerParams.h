@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
@@ -26,7 +27,8 @@ class ControllerParams : public IMidiParams,
                          public IUndoParameters,
                          public IEditsParameters,
                          public IMappingsParameters,
-                         public IProcessingParams
+                         public IProcessingParams,
+                         public IStateParams
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,
@@ -59,7 +61,7 @@ public:
     std::string GetParamValueText(ParamId id) const;
     std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const;
     float GetParamFloatValueAndFlag(ParamId id, bool& changed) const;
-    ParamBytes GetParamData(ParamId id) const;
+    ParamBytes GetParamData(ParamId id) const override;
     void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const;
     int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const;
     bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title);
@@ -71,7 +73,7 @@ public:
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
                           uint32_t slot);
     /// Hands a value to the engine of the id's slot.
-    void SendParamToProcessor(ParamId id, const ParamValue& value);
+    void SendParamToProcessor(ParamId id, const ParamValue& value) override;
     void SetParamDefaultValue(ParamId id, float normalized);
     void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping);
     void SetParamUnit(ParamId id, const std::string& unit);

@@ -94,7 +94,6 @@ protected:
     /// The sample descriptions the preset export reads.
     ControllerSampleExport mSampleExport;
     ControllerLifecycle mLifecycle;
-    ControllerState mState;
     ControllerParamCreation mParamCreation;
     ControllerEdits mEdits;
     ControllerParamsAdapter mParamsAdapter;
@@ -115,6 +114,8 @@ protected:
     /// settings, which are given it as a port.
     ControllerHardwareBrowsing mHardwareBrowsing;
     ControllerMidiSettings mMidiSettings;
+    /// After the parameters, the mappings, the messages and the services, which it is given as ports.
+    ControllerState mState;
     /// After the parameters, descriptions, services and messages, which it is given as ports.
     ControllerProcessing mProcessing;
     ControllerUnits mUnits;

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
 
@@ -22,12 +23,14 @@ inline constexpr int kFlStudioApplication = 15;
 class ControllerServices : public IMidiServices,
                            public IEditsControllerIdentity,
                            public IProcessingPresets,
+                           public IStateServices,
                            private SharedControllerPart
 {
 public:
     // IEditsControllerIdentity: what the hardware controller's steps and buttons depend on.
     const std::string& GetCurrentControllerName() const override { return mCurrentControllerName; }
     bool IsHostBitwig() const override { return mHostIsBitwig; }
+    bool IsFlStudioApplication() const override { return mHostApplication == kFlStudioApplication; }
 
     ControllerServices(BaseController& owner, ControllerSharedState& data);
     ~ControllerServices();

@@ -6,7 +6,10 @@
 #include "wrapperlib/src/VST3/SlotPolyLimiters.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/src/VST3/Slot.h"
+
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -19,10 +22,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/IPlaylistController.h"
 #include "KnownFolders.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/VST3/PresetStateStream.h"
@@ -82,10 +82,7 @@ void ReadChunkArchive(const std::string& chunk, PresetData& target)
 }
 } // namespace
 
-ControllerState::ControllerState(BaseController& owner, const Shared& shared)
-    : ControllerPart(owner), mShared(shared)
-{
-}
+ControllerState::ControllerState(const StatePorts& ports) : mPorts(ports) {}
 
 // ---- Saved controller names -----------------------------------------------------------------
 
@@ -113,14 +110,14 @@ tresult ControllerState::getState(IBStream* state)
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     std::lock_guard<std::recursive_mutex> lock(mStateMutex);
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
     if (state == nullptr)
         return kInvalidArgument;
     PresetData record;
     try
     {
         // The parameters and the identity are the state: without them nothing is written.
-        JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+        JuceQuenmarLib::PresetManager* manager = mPorts.mServices.GetMidiPresetManager();
         if (manager == nullptr)
             throw std::runtime_error("getState before initialize");
         manager->RequirePresetParamWrapper();
@@ -192,7 +189,7 @@ template <class Part> void AddOptionalPart(const char* what, Part&& part)
 
 void ControllerState::AddReservedStateKeys(PresetData& record)
 {
-    JuceQuenmarLib::PresetManager& manager = *mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager& manager = *mPorts.mServices.GetMidiPresetManager();
     auto& data = record.mData;
     AddOptionalPart("modified mark",
                     [&] { data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0"; });
@@ -225,9 +222,9 @@ void ControllerState::AddReservedStateKeys(PresetData& record)
                     {
                         std::string midiConfig;
                         bool modified = false;
-                        if (mOwner.GetMidiConfigStateText(midiConfig, modified))
+                        if (mPorts.mHost.GetMidiConfigStateText(midiConfig, modified))
                         {
-                            if (!mOwner.IsStandaloneHost() || modified)
+                            if (!mPorts.mHost.IsStandaloneHost() || modified)
                                 data[StateKeys::kMidiConfig] = std::move(midiConfig);
                             else
                                 data.erase(StateKeys::kMidiConfig);
@@ -244,7 +241,7 @@ tresult ControllerState::setState(IBStream* state)
     // two host threads: one at a time, and never beside the message thread.
     ScopedMessageThreadAccess access;
     std::lock_guard<std::recursive_mutex> lock(mStateMutex);
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
     if (state == nullptr)
     {
         Log().Log("state", LogLevel::Notice, "Empty state");
@@ -255,7 +252,7 @@ tresult ControllerState::setState(IBStream* state)
         const int32_t number = ++mStateReadCounter;
         DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
         PresetData& record = mStateRecord;
-        const tresult result = mOwner.readState(state, record);
+        const tresult result = readState(state, record);
         Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack,
                   " Preset:", record.mId.mName);
         if (result != kResultOk)
@@ -263,7 +260,7 @@ tresult ControllerState::setState(IBStream* state)
             Log().Log("state", LogLevel::Warning, "setState error", result);
             return result == kInvalidArgument ? kResultOk : result;
         }
-        mShared.mStateReceived = true;
+        mPorts.mStateReceived = true;
         DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
 
         PresetData& component = mComponentStateRecord;
@@ -274,11 +271,7 @@ tresult ControllerState::setState(IBStream* state)
             component = PresetData();
         }
 
-        if (PluginMessageThread::IsOffMessageThread() && mOwner.GetMessageListener() != nullptr)
-            mOwner.GetMessageListener()->postMessage(
-                new BaseControllerMessageListener::PostMessageToMessageQueue(
-                    BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
-        else
+        if (!mPorts.mMessages.PostApplyRestoredState())
             ApplyRestoredState();
         return kResultOk;
     }
@@ -292,16 +285,16 @@ tresult ControllerState::setState(IBStream* state)
 tresult ControllerState::setComponentState(IBStream* state)
 {
     AssertNotAudioThread();
-    if (!mOwner.IsAuWrapperHost() || mShared.mServices.mHostApplication != kFlStudioApplication)
+    if (!mPorts.mHost.IsAuWrapperHost() || !mPorts.mHostApplication.IsFlStudioApplication())
         return kResultOk;
     ScopedMessageThreadAccess access;
     std::lock_guard<std::recursive_mutex> lock(mStateMutex);
-    return mOwner.readState(state, mComponentStateRecord);
+    return readState(state, mComponentStateRecord);
 }
 
 tresult ControllerState::readState(IBStream* state, PresetData& target)
 {
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
     if (state == nullptr)
     {
         Log().Log("state", LogLevel::Notice, "Empty component state");
@@ -377,20 +370,20 @@ bool ControllerState::ApplyRestoredState()
     std::lock_guard<std::recursive_mutex> lock(mStateMutex);
     PresetData& record = mStateRecord;
     // The mappings are read once, after the whole state (MIDI controller included) is in.
-    ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    IStateMappings& mappings = mPorts.mMappings;
     struct Restoring
     {
-        ParamMappingMgr& mappings;
-        explicit Restoring(ParamMappingMgr& m) : mappings(m) { mappings.SetRestoringState(true); }
+        IStateMappings& mappings;
+        explicit Restoring(IStateMappings& m) : mappings(m) { mappings.SetRestoringState(true); }
         ~Restoring() { mappings.SetRestoringState(false); }
     } restoring(mappings);
-    const bool result = mOwner.setStateFromPresetData(record, true);
+    const bool result = setStateFromPresetData(record, true);
 
-    if (!mOwner.IsStandaloneHost())
+    if (!mPorts.mHost.IsStandaloneHost())
     {
-        if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
+        if (const auto id = mPorts.mParams.GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
         {
-            const auto [bytes, length] = mOwner.GetParamData(*id);
+            const auto [bytes, length] = mPorts.mParams.GetParamData(*id);
             if (bytes != nullptr && length > 0)
             {
                 std::string name(reinterpret_cast<const char*>(bytes), length);
@@ -402,16 +395,16 @@ bool ControllerState::ApplyRestoredState()
                 if (!name.empty())
                 {
                     Log().Log("state", LogLevel::Notice, "Midi controller saved in state ", name);
-                    mOwner.SelectControllerByName(StateKeys::NormaliseControllerName(name));
+                    mPorts.mHost.SelectControllerByName(StateKeys::NormaliseControllerName(name));
                 }
             }
         }
     }
     const auto config = record.mData.find(StateKeys::kMidiConfig);
     if (config != record.mData.end())
-        mOwner.ImportMidiConfigStateText(config->second);
-    else if (!mOwner.IsStandaloneHost())
-        mOwner.ReselectCurrentMidiConfig();
+        mPorts.mHost.ImportMidiConfigStateText(config->second);
+    else if (!mPorts.mHost.IsStandaloneHost())
+        mPorts.mHost.ReselectCurrentMidiConfig();
     mappings.SetRestoringState(false);
     mappings.LoadSlotMappings(0);
     return result;
@@ -419,16 +412,16 @@ bool ControllerState::ApplyRestoredState()
 
 bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
 {
-    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, (&mOwner));
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, this);
+    JuceQuenmarLib::PresetManager* manager = mPorts.mServices.GetMidiPresetManager();
     if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
         return false;
 
     struct SettingState
     {
-        BaseController& controller;
+        const ControllerState* state;
         std::atomic<bool>& flag;
-        SettingState(BaseController& owner, std::atomic<bool>& setting) : controller(owner), flag(setting)
+        SettingState(const ControllerState* owner, std::atomic<bool>& setting) : state(owner), flag(setting)
         {
             flag.store(true, std::memory_order_seq_cst);
         }
@@ -436,9 +429,9 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
         {
             // Release: what the restore wrote is visible to the audio thread's next acquiring load.
             flag.store(false, std::memory_order_release);
-            Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
+            Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, state);
         }
-    } settingState(mOwner, mShared.mSettingState);
+    } settingState(this, mPorts.mSettingState);
 
     JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
     if (browser == nullptr)
@@ -487,7 +480,7 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
 
     bool markModified = false;
     if (const auto modified = data.find(StateKeys::kModified);
-        takeModifiedMark && modified != data.end() && modified->second == "1" && mOwner.IsInitialized())
+        takeModifiedMark && modified != data.end() && modified->second == "1" && mPorts.mHost.IsInitialized())
     {
         data.erase(modified);
         markModified = true;
@@ -496,12 +489,12 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     manager->CancelPendingLoad();
     const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
 
-    if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+    if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
         hardware->OnPresetLoaded(record, false, false);
     if (markModified)
     {
         manager->SetPresetModified(0, -1);
-        if (OutputHWManager* hardware = mOwner.GetOutputHWManager())
+        if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
             if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
                 state->mRefresh();
     }
@@ -511,30 +504,30 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
 void ControllerState::OnPresetValuesApplied()
 {
     // Controllers take over the new values afresh.
-    mOwner.ResetAllTakeover();
+    mPorts.mHost.ResetControllerTakeover();
     // Only what the load changed goes to the engines, as edits would: the
     // values they already hold stay untouched.
     std::vector<ParamId> changed;
     changed.swap(mLoadChangedIds);
     for (const ParamId id : changed)
     {
-        const BaseParameter* parameter = mOwner.FindParamInterface(id);
-        if (parameter != nullptr && mOwner.GetDescriptor(id).IsTransmitted())
-            mShared.mParams.SendParamToProcessor(id, parameter->GetValue());
+        const BaseParameter* parameter = mPorts.mParams.FindParamInterface(id);
+        if (parameter != nullptr && mPorts.mParams.GetDescriptor(id).IsTransmitted())
+            mPorts.mParams.SendParamToProcessor(id, parameter->GetValue());
     }
-    for (Slot& slot : mShared.mSlots)
+    for (Slot& slot : mPorts.mSlots)
         slot.mRenotifyPending = 1;
     // Every processor path follows the sample records the preset brought.
-    for (Slot& slot : mShared.mSlots)
+    for (Slot& slot : mPorts.mSlots)
         if (const auto* samples = dynamic_cast<SlotSamplesManager*>(slot.mActionSet.mSamplesManager.get()))
             if (samples->GetManager() != nullptr)
                 samples->GetManager()->RefreshSamples();
-    mOwner.RenotifySlots(0, 4, nullptr);
-    ApplySlotPolyLimiters(mShared.mSlots, mOwner.GetPresetManager());
+    mPorts.mMessages.RenotifySlots(0, 4, nullptr);
+    ApplySlotPolyLimiters(mPorts.mSlots, mPorts.mServices.GetMidiPresetManager());
     // The loaded preset's mapping parameters name the targets (held back while a state is restored).
-    mOwner.GetMappingManager().LoadSlotMappings(0);
-    if (mOwner.IsInitialized() && mOwner.getComponentHandler() != nullptr)
-        mOwner.getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
+    mPorts.mMappings.LoadSlotMappings(0);
+    if (mPorts.mHost.IsInitialized())
+        mPorts.mHost.RestartComponent(Vst::kParamValuesChanged);
 }
 
 // ---- Developer dumps ------------------------------------------------------------------------------
@@ -553,7 +546,7 @@ void ControllerState::DumpStreamToFile(IBStream* stream, const std::string& name
         Log().Log("state", LogLevel::Error, "Error when writing file to stream");
         return;
     }
-    const std::string folder = mShared.mDescriptions.WorkingFolder() + "/tmp";
+    const std::string folder = mPorts.mDescriptions.WorkingFolder() + "/tmp";
     std::string bytes;
     try
     {
@@ -574,7 +567,7 @@ void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string
 {
     if (!Log().IsEnabled("state", LogLevel::Debug))
         return;
-    const std::string folder = mShared.mDescriptions.WorkingFolder() + "/tmp";
+    const std::string folder = mPorts.mDescriptions.WorkingFolder() + "/tmp";
     std::ofstream file(folder + "/" + name, std::ios::binary);
     if (file)
         file << JuceQuenmarLib::WritePresetArchiveText(record);
@@ -584,13 +577,13 @@ void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string
 
 void ControllerState::SelectControllerByName(const std::string& name)
 {
-    const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    const auto id = mPorts.mParams.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
     if (!id)
         return;
     // The entry whose text is the name, both compared without a two-digit model size between
     // blanks ("Keys 49 Mk2") and whatever the case. A name that no entry has leaves the selection
     // as it is; the value is set once, so a controller that stays selected triggers no reaction.
-    const BaseParameter* parameter = mOwner.FindParamInterface(*id);
+    const BaseParameter* parameter = mPorts.mParams.FindParamInterface(*id);
     if (parameter == nullptr)
         return;
     static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
@@ -607,11 +600,11 @@ void ControllerState::SelectControllerByName(const std::string& name)
                                      [&](const std::string& text) { return key(text) == wanted; });
     if (chosen == texts.end())
         return;
-    mShared.mServices.mCurrentControllerName = *chosen;
+    mPorts.mServices.SetCurrentControllerName(*chosen);
     const float value = MappingTools::IndexToNormalized(static_cast<int>(chosen - texts.begin()),
                                                         static_cast<int>(texts.size()));
-    mShared.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    mPorts.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
+    if (JuceQuenmarLib::PresetManager* manager = mPorts.mServices.GetMidiPresetManager())
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
             browser->ShowControllerName(name);

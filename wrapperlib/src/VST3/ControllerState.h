@@ -1,37 +1,22 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
-
-class ControllerDescriptions;
-class ControllerParams;
-class ControllerServices;
 
 /// The plug-in state: reading and writing the host's state streams, applying a
 /// preset record as the instrument's state and the default preset.
 ///
 /// Threads: host threads take the message thread's lock; the state records
 /// are shared under the state mutex.
-class ControllerState : private ControllerPart
+class ControllerState
 {
 public:
-    /// What the state reaches besides the instance's operations: the processor slots, the flag
-    /// a host's state raises, the flag raised while a state is applied, the services (the host
-    /// application, the controller name), the descriptions (the working folder) and the
-    /// parameters (the values sent to the processor).
-    struct Shared
-    {
-        EngineSwapControl::SlotBank& mSlots;
-        std::atomic<bool>& mStateReceived;
-        std::atomic<bool>& mSettingState;
-        ControllerServices& mServices;
-        ControllerDescriptions& mDescriptions;
-        ControllerParams& mParams;
-    };
-
-    ControllerState(BaseController& owner, const Shared& shared);
+    explicit ControllerState(const StatePorts& ports);
+    ControllerState(const ControllerState&) = delete;
+    ControllerState& operator=(const ControllerState&) = delete;
 
     Steinberg::tresult getState(Steinberg::IBStream* state);
     void AddReservedStateKeys(JuceQuenmarLib::PresetData& record);
@@ -49,6 +34,8 @@ public:
     void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
     /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
     void SelectControllerByName(const std::string& name);
+    /// A parameter the load in progress changed: OnPresetValuesApplied sends its value.
+    void NoteLoadChangedParam(ParamId id) { mLoadChangedIds.push_back(id); }
 
     friend class BaseController;
     friend class ControllerServices;
@@ -66,7 +53,7 @@ private:
     std::vector<ParamId> mLoadChangedIds;
     /// Serialises the host's state calls (component and controller) and the state application.
     std::recursive_mutex mStateMutex;
-    const Shared mShared;
+    const StatePorts mPorts;
 };
 
 } // namespace Quenmar::WrapperLib
