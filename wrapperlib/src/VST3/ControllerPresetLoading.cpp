@@ -2,7 +2,6 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "Preset/PresetLog.h"
@@ -28,7 +27,7 @@ std::string StepTimerName(const JuceQuenmarLib::PresetData& preset, const char* 
 }
 } // namespace
 
-ControllerPresetLoading::ControllerPresetLoading(BaseController& owner) : ControllerPart(owner) {}
+ControllerPresetLoading::ControllerPresetLoading(Ports ports) : mPorts(ports) {}
 
 ControllerPresetLoading::~ControllerPresetLoading()
 {
@@ -37,7 +36,7 @@ ControllerPresetLoading::~ControllerPresetLoading()
 
 void ControllerPresetLoading::Start()
 {
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr)
         return;
     if (mLoader == nullptr)
@@ -49,7 +48,7 @@ void ControllerPresetLoading::Start()
 
 void ControllerPresetLoading::Stop()
 {
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    if (JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get())
         manager->SetLoadRequestHandler({});
     if (mLoader != nullptr)
     {
@@ -73,7 +72,7 @@ JuceQuenmarLib::PresetLoader::Request MakeLoadRequest(const JuceQuenmarLib::Pres
 bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
                                             const JuceQuenmarLib::PresetLoadRequest& request)
 {
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr || manager->IsStopping())
         return false;
     if (!manager->IsPresetVersionSupported(preset, kVersionCheckKind))
@@ -84,7 +83,7 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
         return false;
     }
     const std::string timerName = StepTimerName(preset, request.mAsync != 0 ? "Step 1 Async" : "Step 1 Sync");
-    const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mOwner.GetPerformanceManager(),
+    const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mPorts.mPerformance,
                                                          static_cast<int>(LogLevel::Notice));
     try
     {
@@ -102,12 +101,12 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
 bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
                                                  const JuceQuenmarLib::PresetLoadRequest& request)
 {
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr || manager->IsStopping())
         return false;
     const JuceQuenmarLib::PresetLoader::Request direct = MakeLoadRequest(request);
     const std::string timerName = StepTimerName(preset, "Step 2");
-    const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mOwner.GetPerformanceManager(),
+    const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mPorts.mPerformance,
                                                          static_cast<int>(LogLevel::Notice));
     try
     {
@@ -140,7 +139,7 @@ void ControllerPresetLoading::ReportLoadResult(const JuceQuenmarLib::PresetLoadR
         JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Warning, "Preset load ended with code ", code,
                                        ": ", request.mPath);
     // The main preset toolbar, while an editor shows one, tells the musician.
-    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     JuceQuenmarLib::PresetBrowserController* browser =
         manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
     if (browser != nullptr && browser->GetToolbarBrowser() != nullptr)

@@ -21,10 +21,18 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: Start and Stop on the message thread (initialize, terminate);
 /// the loader's callbacks as IPresetLoadTarget says.
-class ControllerPresetLoading : private ControllerPart, public JuceQuenmarLib::IPresetLoadTarget
+class ControllerPresetLoading : public JuceQuenmarLib::IPresetLoadTarget
 {
 public:
-    explicit ControllerPresetLoading(BaseController& owner);
+    struct Ports
+    {
+        /// The owning pointer, not the manager: initialize after a terminate makes a new one.
+        const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
+        /// Where each step's duration is recorded.
+        JuceQuenmarLib::Performance::PerformanceManagerImpl& mPerformance;
+    };
+
+    explicit ControllerPresetLoading(Ports ports);
     ~ControllerPresetLoading() override;
 
     /// Creates the loader and routes the preset manager's requests to it.
@@ -52,6 +60,7 @@ public:
     bool IsMessageThread() const override;
 
 private:
+    Ports mPorts;
     std::unique_ptr<JuceQuenmarLib::AsyncPresetLoader> mLoader;
     std::atomic<int> mLastResult{-1};
     std::atomic<bool> mPreloading{false};

@@ -1,6 +1,5 @@
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
@@ -19,15 +18,11 @@
 namespace Quenmar::WrapperLib
 {
 
-ControllerSampleExport::ControllerSampleExport(BaseController& owner,
-                                               const EngineSwapControl::SlotBank& slots)
-    : ControllerPart(owner), mSlots(slots)
-{
-}
+ControllerSampleExport::ControllerSampleExport(Ports ports) : mPorts(ports) {}
 
 void ControllerSampleExport::Attach()
 {
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    if (JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get())
     {
         manager->SetExportCollector(JuceQuenmarLib::MakeSampleExportCollector(*this));
         manager->SetImportAdjuster(JuceQuenmarLib::MakeSampleImportAdjuster(*this));
@@ -36,7 +31,7 @@ void ControllerSampleExport::Attach()
 
 void ControllerSampleExport::Detach()
 {
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    if (JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get())
     {
         manager->SetExportCollector({});
         manager->SetImportAdjuster({});
@@ -48,7 +43,7 @@ std::optional<bool> ControllerSampleExport::SlotSampleInfo(std::int32_t instrume
 {
     // The main instrument is slot 0's; another one is the first slot's that plays it.
     const bool main = instrumentId == JuceQuenmarLib::kProductInstrumentId;
-    for (const Slot& slot : mSlots)
+    for (const Slot& slot : mPorts.mSlots)
     {
         if (slot.mInstrumentId != static_cast<uint32_t>(instrumentId) && !main)
             continue;
@@ -75,7 +70,7 @@ bool ControllerSampleExport::LoadActionsXml(std::uint32_t instrumentId,
     if (const std::optional<bool> played =
             SlotSampleInfo(static_cast<std::int32_t>(instrumentId), description))
         return *played;
-    const std::string name = mOwner.GetInstrumentName(instrumentId, true);
+    const std::string name = mPorts.mDescriptions.GetInstrumentName(instrumentId, true);
     const std::optional<std::string> path =
         name.empty() ? std::nullopt : ActionFileParsingHelper::FindSlotActionsFile(name);
     if (!path)
@@ -116,7 +111,7 @@ void ControllerSampleExport::PrepareToSendToHardware(JuceQuenmarLib::PresetData&
         CLog::GetInstance().Log("pc_comm", LogLevel::Debug,
                                 "[PrepareToSendToHardware] Need to convert preset before sending -> ",
                                 preset.mId.mName);
-        JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+        JuceQuenmarLib::PresetManager* presets = mPorts.mPresetManager.get();
         if (auto* wrapper = presets != nullptr
                                 ? dynamic_cast<PresetParamWrapper*>(presets->GetPresetParamWrapper())
                                 : nullptr)

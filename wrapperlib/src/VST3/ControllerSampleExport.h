@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include "Samples/PresetSampleAdapter.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +22,20 @@ namespace Quenmar::WrapperLib
 /// building a manager.
 ///
 /// Threads: the message thread (the export runs there).
-class ControllerSampleExport : private ControllerPart, public JuceQuenmarLib::ISampleExportInfoSource
+class ControllerSampleExport : public JuceQuenmarLib::ISampleExportInfoSource
 {
 public:
-    /// The slots are the instance's processor slots, read (never changed) when a preset is exported.
-    ControllerSampleExport(BaseController& owner, const EngineSwapControl::SlotBank& slots);
+    struct Ports
+    {
+        /// The owning pointer, not the manager: initialize after a terminate makes a new one.
+        const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
+        /// The instruments' names, which find their actions files.
+        const IMidiDescriptions& mDescriptions;
+        /// The instance's processor slots, read (never changed) when a preset is exported.
+        const EngineSwapControl::SlotBank& mSlots;
+    };
+
+    explicit ControllerSampleExport(Ports ports);
 
     /// The preset manager's export collects each preset's sample files through this.
     void Attach();
@@ -66,7 +77,7 @@ private:
     std::optional<bool> SlotSampleInfo(std::int32_t instrumentId,
                                        JuceQuenmarLib::SampleExportInfo& info) const;
 
-    const EngineSwapControl::SlotBank& mSlots;
+    Ports mPorts;
 };
 
 } // namespace Quenmar::WrapperLib
