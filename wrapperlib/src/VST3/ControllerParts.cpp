@@ -23,7 +23,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mDescriptions({owner, mData.mSlots, mData.mAltSlots, owner.GetParameterContainer(),
                      mData.mAltVstParameters, mData.mParamNotifiers, mData.mSlotGuiVisible,
                      mData.mMainInstrumentId, mData.mPresetManager, mData.mGUIXML}),
-      mFrontEndServices(owner, mData), mStore(owner),
+      mFrontEndServices(owner, mData), mStore(mData.mPresetManager),
       mPresetLoader({mData.mPresetManager, *mPerformanceManager}),
       mSampleExport({mData.mPresetManager, mDescriptions, mData.mSlots}), mLifecycle(owner, mData),
       mParamCreation({owner, mData.mSlots, mData.mAltSlots, mDescriptions,

@@ -1,6 +1,5 @@
 #include "wrapperlib/src/VST3/ControllerStore.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 
@@ -38,8 +37,8 @@ int SignInResultOfStatus(int status)
 }
 } // namespace
 
-ControllerStore::ControllerStore(BaseController& owner)
-    : ControllerPart(owner), mService(std::make_unique<JQL::OfflineInstallerService>()),
+ControllerStore::ControllerStore(const std::unique_ptr<JQL::PresetManager>& presetManager)
+    : mPresetManager(presetManager), mService(std::make_unique<JQL::OfflineInstallerService>()),
       mCatalogue(ProductInfo::kProductName, &JQL::GetInstrumentNameOfServiceProductCode)
 {
     mService->SetListener(this);
@@ -54,7 +53,7 @@ JQL::SoundStoreController* ControllerStore::GetStore() const
 {
     if (!IsSoundStoreEnabled())
         return nullptr;
-    JQL::PresetManager* manager = mOwner.GetPresetManager();
+    JQL::PresetManager* manager = mPresetManager.get();
     if (manager == nullptr)
         return nullptr;
     return dynamic_cast<JQL::SoundStoreController*>(manager->GetPresetBrowserController());
@@ -112,7 +111,7 @@ void ControllerStore::OnStateChanged(int state)
     if (state >= kFirstStoreState && state <= kLastStoreState)
         UpdatePurchasablePacks(false, false);
     // What the service can do changed: whoever shows the presets asks again.
-    if (JQL::PresetManager* manager = mOwner.GetPresetManager())
+    if (JQL::PresetManager* manager = mPresetManager.get())
         manager->NotifyListeners(JQL::IPresetManager::ePresetManagerChanged);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
-
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PurchasableCatalogue.h"
 
@@ -14,8 +12,9 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+class PresetManager;
 class SoundStoreController;
-}
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::WrapperLib
 {
@@ -26,12 +25,17 @@ namespace Quenmar::WrapperLib
 /// service is the offline one (it answers "offline" and opens no connection),
 /// and each report finds no store controller and stops there.
 ///
+/// It reaches nothing of the instance but the preset manager, whose browser
+/// the store would be and whose listeners hear that the service changed.
+///
 /// Threads: the message thread. The offline service answers every request at
 /// once, on the caller's thread.
-class ControllerStore : private ControllerPart, public JuceQuenmarLib::InstallerServiceListener
+class ControllerStore : public JuceQuenmarLib::InstallerServiceListener
 {
 public:
-    explicit ControllerStore(BaseController& owner);
+    /// The instance's preset manager (made and reset by initialize and
+    /// terminate; null outside them).
+    explicit ControllerStore(const std::unique_ptr<JuceQuenmarLib::PresetManager>& presetManager);
     ~ControllerStore() override;
 
     /// Whether the preset browser is built as the sound store.
@@ -67,6 +71,7 @@ private:
     JuceQuenmarLib::SoundStoreController* GetStore() const;
     void Post(std::function<void()> work);
 
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
     std::unique_ptr<JuceQuenmarLib::IInstallerService> mService;
     JuceQuenmarLib::PurchasableCatalogue mCatalogue;
     /// The account the last account report named.
