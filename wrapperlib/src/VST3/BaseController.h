@@ -264,6 +264,8 @@ public:
     Steinberg::int64 PLUGIN_API OnHostRequest(Steinberg::int32 code, Steinberg::int64 size,
                                               void* data) override;
     Steinberg::tresult PLUGIN_API WriteMetadata(Steinberg::IBStream* stream) override;
+    /// The pages that document and the sound designers' text export are built from.
+    const ControllerNks& GetNks() const { return mNks; }
     // ---- The link with the maker's standalone application (ControllerStandalone) -------------
     void SetStandaloneListener(IStandaloneApplication* listener) override;
     void OnStandaloneHostNotification(int32_t type, const void* data, int32_t size) override;

@@ -6,7 +6,6 @@
 
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/ControllerNks.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -287,7 +286,7 @@ Steinberg::int64 PLUGIN_API BaseController::OnHostRequest(Steinberg::int32 code,
 
 Steinberg::tresult PLUGIN_API BaseController::WriteMetadata(Steinberg::IBStream* stream)
 {
-    return ControllerNks(*this).WriteMetadata(stream);
+    return mNks.WriteMetadata(stream);
 }
 
 void BaseController::SetStandaloneListener(IStandaloneApplication* listener)

@@ -1,7 +1,9 @@
 // The parameter metadata document for NKS hosts and its text export.
 #include "wrapperlib/src/VST3/ControllerNks.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+
+#include "public.sdk/source/vst/vstparameters.h"
 
 #include "log/CLog.h"
 #include "stlutils/PathUtils.h"
@@ -11,7 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 
 namespace Quenmar::WrapperLib
 {
@@ -109,14 +113,14 @@ meta::Metadata ControllerNks::BuildNksMetadata() const
     meta::Metadata metadata;
     CLog& log = CLog::GetInstance();
     meta::Section main{"Main", {}};
-    for (const KnobAssignment& knob : mOwner.GetSmallKeyboardKnobAssignments())
+    for (const KnobAssignment& knob : mPorts.mPages.GetSmallKeyboardKnobAssignments())
     {
         main.parameters.push_back({static_cast<uint32_t>(knob.mParamId), knob.mName});
         log.Log(kCategory, LogLevel::Info, "[NKS] Performance: ", knob.mName);
     }
     metadata.parameter_navigation.performance_mode.push_back(std::move(main));
 
-    for (const auto& section : mOwner.BuildParameterSections().mSections)
+    for (const auto& section : mPorts.mPages.BuildParameterSections().mSections)
     {
         meta::Group group{section.mName, {}};
         for (const auto& sectionGroup : section.mGroups)
@@ -134,10 +138,10 @@ meta::Metadata ControllerNks::BuildNksMetadata() const
         metadata.parameter_navigation.groups.push_back(std::move(group));
     }
 
-    const int32 count = mOwner.getParameterCount();
+    const int32 count = mPorts.mHost.GetHostParameters().getParameterCount();
     for (int32 i = 0; i < count; ++i)
     {
-        const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(i));
+        const ParamDescriptor& descriptor = mPorts.mParams.GetDescriptor(static_cast<ParamId>(i));
         if (descriptor.mVstFlags == kLeftOutOfPages || (descriptor.mFlags & kSaveFlags) == 0)
             continue;
         if (auto attributes = AttributesOf(descriptor))
@@ -183,10 +187,10 @@ tresult ControllerNks::WriteMetadata(IBStream* stream) const
 std::string ControllerNks::BuildNks2Text() const
 {
     std::string text = "# PERFORMANCE\n";
-    for (const KnobAssignment& knob : mOwner.GetSmallKeyboardKnobAssignments())
+    for (const KnobAssignment& knob : mPorts.mPages.GetSmallKeyboardKnobAssignments())
         text += "--- " + std::to_string(knob.mParamId) + " " + knob.mName + "\n";
     text += "# GROUPS\n";
-    for (const auto& section : mOwner.BuildParameterSections().mSections)
+    for (const auto& section : mPorts.mPages.BuildParameterSections().mSections)
     {
         text += "# " + section.mName + "\n";
         for (const auto& group : section.mGroups)
@@ -224,17 +228,19 @@ void ControllerNks::ExportNks2Text() const
     if (!GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop))
         return;
     const std::string path =
-        desktop + "/" + mOwner.GetInstrumentName(mOwner.GetSlotInstrument(0), false) + "_NKS2.txt";
+        desktop + "/" +
+        mPorts.mDescriptions.GetInstrumentName(mPorts.mDescriptions.GetFirstSlotInstrumentId(), false) +
+        "_NKS2.txt";
     if (!WriteNks2Text(path))
         return;
 
     juce::PopupMenu menu;
     int itemId = 1;
     juce::PopupMenu performance;
-    for (const KnobAssignment& knob : mOwner.GetSmallKeyboardKnobAssignments())
+    for (const KnobAssignment& knob : mPorts.mPages.GetSmallKeyboardKnobAssignments())
         performance.addItem(itemId++, std::to_string(knob.mParamId) + " " + knob.mName, true, false);
     menu.addSubMenu("Performance", performance);
-    for (const auto& section : mOwner.BuildParameterSections().mSections)
+    for (const auto& section : mPorts.mPages.BuildParameterSections().mSections)
     {
         juce::PopupMenu sectionMenu;
         const bool nested = section.mGroups.size() >= 2;

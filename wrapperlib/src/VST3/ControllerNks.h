@@ -1,7 +1,9 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerNksPorts.h"
 #include "wrapperlib/src/VST3/NksMetadataWriter.h"
+
+#include "pluginterfaces/base/ibstream.h"
 
 #include <string>
 
@@ -10,13 +12,13 @@ namespace Quenmar::WrapperLib
 
 /// The instance's parameter pages for NKS hosts: the metadata document the
 /// host reads (knob page, groups, display attributes) and the same pages as a
-/// text file for the sound designers. Built from the instance's operations
-/// each time, so it keeps no state of its own. Message thread, or a host
-/// thread holding its lock.
-class ControllerNks : private ControllerPart
+/// text file for the sound designers. Built from its ports each time, so it
+/// keeps no state of its own. Message thread, or a host thread holding its
+/// lock.
+class ControllerNks
 {
 public:
-    explicit ControllerNks(BaseController& owner) : ControllerPart(owner) {}
+    explicit ControllerNks(const NksPorts& ports) : mPorts(ports) {}
 
     /// The metadata record handed to the writer (knob page, groups, attributes).
     nks::metadata::v1::Metadata BuildNksMetadata() const;
@@ -28,6 +30,9 @@ public:
     std::string BuildNks2Text() const;
     /// Writes that text to a file; false (logged) when the file cannot be written whole.
     bool WriteNks2Text(const std::string& path) const;
+
+private:
+    NksPorts mPorts;
 };
 
 } // namespace Quenmar::WrapperLib

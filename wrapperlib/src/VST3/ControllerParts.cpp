@@ -60,7 +60,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                    {mData.mEngineHost, mData.mEngineSlotCount, mData.mEngineSwaps, mData.mSlots,
                     mData.mAudioRunning, mData.mAnySlotSounding, mData.mSettingState, mData.mPresetLoading,
                     mData.mHostKind, mData.mSlotGuiVisible, mData.mPanicParamId}}),
-      mUnits({owner, mParams, mDescriptions, mNksHostNotifier})
+      mUnits({owner, mParams, mDescriptions, mNksHostNotifier}), mNks({mUnits, mParams, mDescriptions, owner})
 {
 }
 

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 #include "wrapperlib/src/VST3/ControllerMidiMapping.h"
 #include "wrapperlib/src/VST3/ControllerMidiSettings.h"
+#include "wrapperlib/src/VST3/ControllerNks.h"
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
 #include "wrapperlib/src/VST3/ControllerParams.h"
 #include "wrapperlib/src/VST3/ControllerParamsAdapter.h"
@@ -121,6 +122,8 @@ protected:
     ControllerUnits mUnits;
     /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
     NKSHostNotifier mNksHostNotifier;
+    /// After the units, parameters and descriptions, which it is given as ports.
+    ControllerNks mNks;
 };
 
 } // namespace Quenmar::WrapperLib

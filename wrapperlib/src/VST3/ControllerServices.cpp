@@ -18,7 +18,6 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
-#include "wrapperlib/src/VST3/ControllerNks.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -442,7 +441,7 @@ public:
         if (slot < BaseController::kSlotCount && !mShared.mLifecycle.SaveSlotPreferences(slot))
             Log().Log("preset", LogLevel::Error, "The preferences of slot ", slot, " could not be saved");
     }
-    void DumpNksInfo() override { ControllerNks(mController).ExportNks2Text(); }
+    void DumpNksInfo() override { mController.GetNks().ExportNks2Text(); }
     // The instrument has no search for presets that sound alike: the menu leaves it out.
     bool IsSimilarPresetsDiscoveryAvailable() const override { return false; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerNksPorts.h"
 #include "wrapperlib/src/VST3/ControllerUnitsPorts.h"
 
 namespace Quenmar::WrapperLib
@@ -11,12 +12,12 @@ namespace Quenmar::WrapperLib
 /// keyboard's knob list.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUnits
+class ControllerUnits : public INksPages
 {
 public:
     explicit ControllerUnits(const UnitsPorts& ports);
 
-    ParameterSections BuildParameterSections() const;
+    ParameterSections BuildParameterSections() const override;
     void InitUnitsAndProgramLists();
     void ClearUnitsAndProgramLists();
     Steinberg::tresult getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -25,7 +26,7 @@ public:
     /// The key colour sent to the host's keyboard (the NKS notifier; nothing without one).
     void SendKeyColour(int key, int colour);
     void UpdateKeyboardColours(int32_t paramId);
-    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
+    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const override;
 
 private:
     UnitsPorts mPorts;

@@ -186,7 +186,7 @@ public:
 TEST_F(InitialisedController, TheInstanceWritesItsDocumentAndReportsAShortWrite)
 {
     EXPECT_EQ(mController->WriteMetadata(nullptr), 1);
-    const Metadata metadata = ControllerNks(*mController).BuildNksMetadata();
+    const Metadata metadata = mController->GetNks().BuildNksMetadata();
     ASSERT_EQ(metadata.parameter_navigation.performance_mode.size(), 1u);
     EXPECT_EQ(metadata.parameter_navigation.performance_mode[0].name, "Main");
     for (const auto& [id, attributes] : metadata.parameter_descriptive_info)
@@ -223,8 +223,8 @@ TEST_F(InitialisedController, TheInstanceWritesItsDocumentAndReportsAShortWrite)
 
 TEST_F(InitialisedController, TheTextExportReportsAFolderItCannotWrite)
 {
-    EXPECT_FALSE(ControllerNks(*mController).WriteNks2Text("/nonexistent-folder/x_NKS2.txt"));
-    const std::string text = ControllerNks(*mController).BuildNks2Text();
+    EXPECT_FALSE(mController->GetNks().WriteNks2Text("/nonexistent-folder/x_NKS2.txt"));
+    const std::string text = mController->GetNks().BuildNks2Text();
     EXPECT_EQ(text.rfind("# PERFORMANCE\n", 0), 0u);
     EXPECT_NE(text.find("# GROUPS\n"), std::string::npos);
 }
