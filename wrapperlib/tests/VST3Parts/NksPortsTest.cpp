@@ -7,6 +7,8 @@
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/VST3/ControllerNks.h"
 
+#include "math/mapping/PotardMappingUtils.h"
+
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "public.sdk/source/vst/vstparameters.h"
@@ -104,7 +106,8 @@ protected:
     {
         ParamDescriptor& descriptor = mParams.mDescriptors[id];
         descriptor.mName = name;
-        descriptor.mMapping = ParamDescriptor::Mapping(minimum, maximum, 0, 1.0f);
+        descriptor.mMapping =
+            ParamDescriptor::Mapping(minimum, maximum, Quenmar::MappingTools::kMappingLinear, 1.0f);
         if (!texts.empty())
         {
             mLists[id].mItems = texts;
