@@ -895,7 +895,7 @@ def build(root):
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
     # The toolbar's preset columns drop down over the browser as well.
     main += preset_columns.columns(GAP, GAP + preset_browser.TOOLBAR_H + 2)
-    main += preset_browser.search_suggestions()
+    main += preset_browser.search_suggestions(root)
     # Over the sections and the browser, under the pop-ups a tour may ask with.
     main += tutorial_panel.panels(total_w, total_h)
     tutorial_panel.check_legible(small_screen_zoom(total_w, total_h), DEFAULT_ZOOM, SMALLEST_TEXT_PX)

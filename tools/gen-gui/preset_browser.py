@@ -14,6 +14,8 @@ loads a preset when clicked, and beside it the loaded preset's information
 (tags_panel.py).
 """
 
+import os
+import re
 from xml.sax.saxutils import quoteattr
 
 import playlist_panel
@@ -189,22 +191,38 @@ def browser_panel(x, y, w, h):
     ]
 
 
-# The search suggestions under the search bar: one zone per filter category,
-# each with the row its chips go in; the search bar moves the panel under itself.
-SUGGESTION_ZONES = ("Instrument", "Type", "Subtype", "Style", "Banks", "SoundStore", "Designer", "Artist")
+# The search suggestions under the search bar: one zone per row the browser's
+# filter rows (and the sound store) give, each with the row its chips go in;
+# the search bar moves the panel under itself.
+FILTER_REGISTRY = "jucequenmarlib/src/PresetBrowser/BrowserFilterRegistry.h"
+SUGGESTION_ROW = re.compile(r'SuggestionRow\(\s*"([^"]+)"\s*,\s*"[^"]*"\s*,\s*(\d+)\s*\)')
 SUGGESTION_ZONE_H = 40
 SUGGESTION_ROW_PAD = 2
 
 
-def search_suggestions():
+def suggestion_zones(root):
+    """The zones' names from the filter rows' SuggestionRow calls, top first."""
+    with open(os.path.join(root, FILTER_REGISTRY), encoding="utf-8") as registry:
+        rows = {}
+        for zone, row in SUGGESTION_ROW.findall(registry.read()):
+            if int(row) in rows:
+                raise ValueError(f"{FILTER_REGISTRY}: suggestions row {row} given twice")
+            rows[int(row)] = zone
+    if not rows or sorted(rows) != list(range(len(rows))):
+        raise ValueError(f"{FILTER_REGISTRY}: the suggestions rows {sorted(rows)} do not follow each other from 0")
+    return tuple(rows[row] for row in sorted(rows))
+
+
+def search_suggestions(root):
     """The lines of the hidden suggestions panel, as wide as the search bar."""
+    zones = suggestion_zones(root)
     lines = [f'    <search-result-dialog title="SearchResultDialog" x="0" y="0" w="{FILTER_W}" '
-             f'h="{SUGGESTION_ZONE_H * len(SUGGESTION_ZONES)}" bg-color="FF1C1E22" hide="1" '
+             f'h="{SUGGESTION_ZONE_H * len(zones)}" bg-color="FF1C1E22" hide="1" '
              f'item-bg-color="FF303036" item-text-color="{TEXT_COLOUR}" item-text-color-active="{TITLE_COLOUR}" '
              f'search-result-width="{FILTER_W}">']
     row_w = FILTER_W - 2 * SUGGESTION_ROW_PAD
     row_h = SUGGESTION_ZONE_H - 2 * SUGGESTION_ROW_PAD
-    for index, word in enumerate(SUGGESTION_ZONES):
+    for index, word in enumerate(zones):
         lines += [
             f'      <smartcomponent title="{word} Filter Zone" x="0" y="{index * SUGGESTION_ZONE_H}" '
             f'w="{FILTER_W}" h="{SUGGESTION_ZONE_H}">',

@@ -55,6 +55,46 @@ struct FilterBrowseNode
     int mRank = -1;
 };
 
+/// The filter's row of the search suggestions panel: the zone "<mZone>
+/// Filter Zone" holding the chips' row "<mZone> Filter Result", its place
+/// from the top (-1: no row), and what a chip's accessible title says it
+/// does. Written through SuggestionRow, which the GUI generator reads.
+struct FilterSuggestions
+{
+    const char* mZone = nullptr;
+    const char* mChipTitle = nullptr;
+    int mRow = -1;
+    // ---- For a filter whose names are suggested: its place in the order of
+    // the queries (the chips' order; -1: not queried), how many names it
+    // offers, and the join from its table to Preset_Id (null: through the
+    // filter's key column).
+    int mQueryRank = -1;
+    int mLimit = 0;
+    const char* mJoin = nullptr;
+
+    constexpr FilterSuggestions Queried(int rank, int limit, const char* join = nullptr) const
+    {
+        FilterSuggestions suggestions = *this;
+        suggestions.mQueryRank = rank;
+        suggestions.mLimit = limit;
+        suggestions.mJoin = join;
+        return suggestions;
+    }
+};
+
+constexpr FilterSuggestions SuggestionRow(const char* zone, const char* chipTitle, int row)
+{
+    FilterSuggestions suggestions;
+    suggestions.mZone = zone;
+    suggestions.mChipTitle = chipTitle;
+    suggestions.mRow = row;
+    return suggestions;
+}
+
+/// The sound store's row of the suggestions panel, between the filters'
+/// rows: its categories belong to no filter of this browser.
+constexpr FilterSuggestions kStoreSuggestions = SuggestionRow("SoundStore", "Search in sound store", 5);
+
 /// A new filter of class `T`.
 template <typename T> std::unique_ptr<SmartFilledController> MakeFilter()
 {
@@ -113,6 +153,7 @@ struct BrowserFilterRow
     const char* mSearchName = nullptr;
     /// Place in the active-filters bar's refresh (-1: not shown there).
     int mBarRank = -1;
+    FilterSuggestions mSuggestions;
     FilterBrowseNode mBrowse;
     FilterPanelSlot mSlot;
     /// The filter whose browse node lists this one's names (itself: a root node).
@@ -173,6 +214,10 @@ struct BrowserFilterRow
             .With(&BrowserFilterRow::mSearchName, searchName)
             .With(&BrowserFilterRow::mBarRank, barRank);
     }
+    constexpr BrowserFilterRow Suggestions(FilterSuggestions suggestions) const
+    {
+        return With(&BrowserFilterRow::mSuggestions, suggestions);
+    }
     constexpr BrowserFilterRow Browse(FilterBrowseNode node) const
     {
         return With(&BrowserFilterRow::mBrowse, node);
@@ -209,6 +254,10 @@ constexpr const char* kVariationsJoins =
     "pi.instrument_variation_part2_key_id ";
 constexpr const char* kDesignersNamesJoin = "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
 constexpr const char* kArtistsNamesJoin = "LEFT JOIN Artists a ON a.key_id = pi.artist ";
+/// A characteristic reaches its presets through their list of characteristics.
+constexpr const char* kCharacteristicsSuggestionJoin =
+    "INNER JOIN Preset_Characteristics pc ON pc.characteristic_key = t.key_id LEFT  JOIN Preset_Id pi ON "
+    "pi.key_id = pc.preset_key ";
 
 /// The instruments' condition joins the preset list's WHERE clause right
 /// after this filter's part.
@@ -228,6 +277,7 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .Recount("Update Packs.", false)
         .Views({{"List Packs Filter", "Grid Packs Filter"}, "Home Banks Filter", true})
         .Category(kFilterBanks, "Bank", 4)
+        .Suggestions(SuggestionRow("Banks", "Filter by bank", 4).Queried(3, 2))
         .Browse({eBrowseSoundBanks, "Sound Banks", "Packs Filter Button", Subvisitable::kAutoEnterNever, 4}),
     FilterRow(BrowserFilter::kTypes)
         .Controller<FilterTypesController>()
@@ -239,6 +289,7 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .Clearing(true, false)
         .Views({{"List Types Filter", "Grid Types Filter"}, "Home Types Filter", true})
         .Category(kFilterTypes, "Type", 0)
+        .Suggestions(SuggestionRow("Type", "Filter by type", 1).Queried(0, 3))
         .Browse({eBrowseTypes, "Types", "Types Filter Button", Subvisitable::kAutoEnterNever, 1}),
     // Its condition is part of the types' (FilterTypesController).
     FilterRow(BrowserFilter::kSubtypes)
@@ -248,6 +299,7 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .RecountedWith(BrowserFilter::kTypes)
         .Views({{"List Subtypes Filter", nullptr}, nullptr, false})
         .Category(kFilterSubtypes, "Subtype", 1)
+        .Suggestions(SuggestionRow("Subtype", "Filter by sub-type", 2).Queried(1, 2))
         .Browse({eBrowseSubtypes, nullptr, "Types Filter Button", Subvisitable::kAutoEnterAtMostOne, -1})
         .BrowsedUnder(BrowserFilter::kTypes),
     // The selection combines with AND: a preset has every chosen characteristic.
@@ -261,6 +313,8 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .Recount("Update Characteristics.", true)
         .Views({{}, nullptr, false, true})
         .Category(kFilterCharacteristics, "Style", 3)
+        .Suggestions(
+            SuggestionRow("Style", "Filter by style", 3).Queried(2, 3, kCharacteristicsSuggestionJoin))
         .Browse({eBrowseCharacteristics, "Characteristics", "Characteristics Filter Button",
                  Subvisitable::kAutoEnterAtMostOne, 3}),
     FilterRow(BrowserFilter::kVariations)
@@ -272,6 +326,7 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .Recount("Update Variations.", false)
         .Views({{}, "Home Instruments Filter", false})
         .Category(kFilterVariations, "Instrument", 2)
+        .Suggestions(SuggestionRow("Instrument", "Filter by instrument", 0))
         .Browse({eBrowseInstruments, "Instruments", "Variations Filter Button", Subvisitable::kAutoEnterNever,
                  0}),
     FilterRow(BrowserFilter::kArtists)
@@ -282,6 +337,7 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .Recount("Update Artists.", false)
         .Views({{"List Artists Filter", nullptr}, nullptr, false})
         .Category(kFilterArtists, "Artist", 6)
+        .Suggestions(SuggestionRow("Artist", "Filter by artist", 7))
         .Browse({eBrowseArtists, "Artists", "Artists Filter Button", Subvisitable::kAutoEnterAtMostOne, 5}),
     FilterRow(BrowserFilter::kDesigners)
         .Controller<FilterDesignersController>()
@@ -292,7 +348,8 @@ constexpr std::array<BrowserFilterRow, kBrowserFilterCount> kBrowserFilterRows =
         .Where(" OR ")
         .Recount("Update Designers.", false)
         .Views({{"List Designers Filter", "Grid Designers Filter"}, "Home Designers Filter", false})
-        .Category(kFilterDesigners, "Designer", 5),
+        .Category(kFilterDesigners, "Designer", 5)
+        .Suggestions(SuggestionRow("Designer", "Filter by designer", 6)),
     // The sound banks are a choice of their own: only a full clear forgets them.
     FilterRow(BrowserFilter::kSoundBanks)
         .Controller<PacksController>()
@@ -345,7 +402,40 @@ constexpr bool CategoriesComplete()
             return false;
     return true;
 }
+
+constexpr std::size_t SuggestionRowCount()
+{
+    std::size_t count = 1; // the store's
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        count += row.mSuggestions.mRow >= 0 ? 1 : 0;
+    return count;
+}
+
+/// The suggestions panel's rows: each held by one filter (or the store),
+/// from the top without a gap; a row's filter has a category, a queried one
+/// a table and names to offer.
+constexpr bool SuggestionRowsComplete()
+{
+    const int count = static_cast<int>(SuggestionRowCount());
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+    {
+        const FilterSuggestions& suggestions = row.mSuggestions;
+        if (suggestions.mRow < 0 && suggestions.mQueryRank >= 0)
+            return false;
+        if (suggestions.mRow < 0)
+            continue;
+        if (suggestions.mRow >= count || row.mCategoryCode < 0 || suggestions.mZone == nullptr ||
+            suggestions.mChipTitle == nullptr)
+            return false;
+        if (suggestions.mQueryRank >= 0 && (suggestions.mLimit <= 0 || row.mTable[0] == '\0'))
+            return false;
+    }
+    return kStoreSuggestions.mRow >= 0 && kStoreSuggestions.mRow < count;
+}
 } // namespace BrowserFilterChecks
+
+/// The rows of the search suggestions panel: the filters' and the store's.
+constexpr std::size_t kSuggestionRowCount = BrowserFilterChecks::SuggestionRowCount();
 
 static_assert(BrowserFilterChecks::RowsInEnumOrder(), "the filter rows follow BrowserFilter");
 static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row) { return row.mBarRank; }, -1),
@@ -359,6 +449,16 @@ static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row)
               "one filter per category code");
 static_assert(BrowserFilterChecks::CategoriesComplete(),
               "a category code comes with a bar place and a search name");
+static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row)
+                                               { return row.mSuggestions.mRow; },
+                                               kStoreSuggestions.mRow),
+              "one filter per suggestions row, the store's row its own");
+static_assert(BrowserFilterChecks::RanksUnique([](const BrowserFilterRow& row)
+                                               { return row.mSuggestions.mQueryRank; },
+                                               -1),
+              "one place per queried filter in the chips' order");
+static_assert(BrowserFilterChecks::SuggestionRowsComplete(),
+              "the suggestions rows follow each other, each with a category, a queried one with a table");
 
 /// The filters in rank order by `rank` (rows without a rank left out).
 template <typename Rank> std::vector<BrowserFilter> FiltersByRank(Rank rank)

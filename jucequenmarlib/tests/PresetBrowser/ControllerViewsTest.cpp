@@ -1371,4 +1371,35 @@ TEST(FilterRowsShippedTest, TheShippedPanelHasEveryListThePanelMustHave)
     }
 }
 
+TEST(FilterRowsShippedTest, TheShippedSuggestionsPanelHasEveryRowInTheRowsOrder)
+{
+    std::ifstream file(boost::filesystem::path(TARVEX_SOURCE_DIR) / "resources" / "Tarvex3_gui.xml");
+    ASSERT_TRUE(file.is_open());
+    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<const FilterSuggestions*> rows(kSuggestionRowCount, nullptr);
+    rows[static_cast<std::size_t>(kStoreSuggestions.mRow)] = &kStoreSuggestions;
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        if (row.mSuggestions.mRow >= 0)
+            rows[static_cast<std::size_t>(row.mSuggestions.mRow)] = &row.mSuggestions;
+    // Each zone holds its chips' row, and the zones come top to bottom in the rows' order.
+    std::size_t previous = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        ASSERT_NE(rows[i], nullptr) << "row " << i;
+        const std::string zone = rows[i]->mZone;
+        const std::size_t at = panel.find("title=\"" + zone + " Filter Zone\"");
+        ASSERT_NE(at, std::string::npos) << zone;
+        EXPECT_EQ(panel.find("<smartcomponent title=\"" + zone + " Filter Result\"", at),
+                  panel.find("<smartcomponent", at))
+            << zone << "'s chips' row is the first thing in its zone";
+        EXPECT_GT(at, previous) << zone << " comes after the row above it";
+        previous = at;
+    }
+    std::size_t zones = 0;
+    for (std::size_t at = panel.find(" Filter Zone\""); at != std::string::npos;
+         at = panel.find(" Filter Zone\"", at + 1))
+        ++zones;
+    EXPECT_EQ(zones, kSuggestionRowCount) << "no zone of a row the filters do not give";
+}
+
 } // namespace

@@ -17,17 +17,17 @@ constexpr std::array<const char*, 2> kStoreNames = {"Store (Bank)", "Store (Pres
 constexpr bool kAdditive = true;
 constexpr bool kNotify = true;
 
-bool IsStore(SearchFilters::FiltersCategories category)
-{
-    return category == SearchFilters::eStoreBank || category == SearchFilters::eStorePreset;
-}
-
 /// A browser filter's category or one of the sound store's.
 bool IsKnown(SearchFilters::FiltersCategories category)
 {
-    return FilterRowOfCategory(category) != nullptr || IsStore(category);
+    return FilterRowOfCategory(category) != nullptr || SearchFilters::IsStore(category);
 }
 } // namespace
+
+bool SearchFilters::IsStore(FiltersCategories category)
+{
+    return category == eStoreBank || category == eStorePreset;
+}
 
 std::string SearchFilters::GetDisplayName(FiltersCategories category)
 {

@@ -27,6 +27,8 @@ enum FiltersCategories : std::int64_t
 /// "Instrument", "Type", ... "Artist" (the filter rows' names, the sound store's two);
 /// std::runtime_error "Invalid filter type conversion." for a category of neither.
 std::string GetDisplayName(FiltersCategories category);
+/// One of the sound store's two categories.
+bool IsStore(FiltersCategories category);
 } // namespace SearchFilters
 
 /// One suggested filter: a name of a category. Applying it toggles the name

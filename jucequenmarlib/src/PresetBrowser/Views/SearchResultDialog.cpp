@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "graphics/AColour.h"
@@ -16,27 +17,24 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr std::array<const char*, SearchResultDialog::kRowCount> kRowNames = {
-    "Instrument Filter Result", "Type Filter Result",       "Subtype Filter Result",  "Style Filter Result",
-    "Banks Filter Result",      "SoundStore Filter Result", "Designer Filter Result", "Artist Filter Result"};
-constexpr std::array<const char*, SearchResultDialog::kRowCount> kZoneNames = {
-    "Instrument Filter Zone", "Type Filter Zone",       "Subtype Filter Zone",  "Style Filter Zone",
-    "Banks Filter Zone",      "SoundStore Filter Zone", "Designer Filter Zone", "Artist Filter Zone"};
-
-/// The queried categories, their tables and key columns, and how many names each offers.
-struct SuggestionSource
+/// The filters whose names are suggested, in the chips' order.
+const std::vector<BrowserFilter>& QueriedFilters()
 {
-    SearchFilters::FiltersCategories mCategory;
-    const char* mTable;
-    const char* mColumn;
-    int mLimit;
-};
-constexpr std::array<SuggestionSource, 4> kSources = {{
-    {SearchFilters::eType, "Types_V2", "type_v2", 3},
-    {SearchFilters::eSubtype, "Subtypes_V2", "subtype_v2", 2},
-    {SearchFilters::eStyle, "Characteristics", "characteristic_key", 3},
-    {SearchFilters::eBank, "Packs", "pack", 2},
-}};
+    static const std::vector<BrowserFilter> filters =
+        FiltersByRank([](const BrowserFilterRow& row) { return row.mSuggestions.mQueryRank; });
+    return filters;
+}
+
+/// What the panel's row `row` holds: a filter's suggestions or the store's; null for none.
+const FilterSuggestions* SuggestionsOfRow(std::size_t row)
+{
+    if (row == static_cast<std::size_t>(kStoreSuggestions.mRow))
+        return &kStoreSuggestions;
+    for (const BrowserFilterRow& filter : kBrowserFilterRows)
+        if (filter.mSuggestions.mRow >= 0 && static_cast<std::size_t>(filter.mSuggestions.mRow) == row)
+            return &filter.mSuggestions;
+    return nullptr;
+}
 
 // Chip geometry, in GUI units (multiplied by the GUI scale).
 constexpr int kChipGap = 10;
@@ -46,11 +44,6 @@ constexpr float kCornerSize = 10.0f;
 constexpr int kChipHeight = 45;
 constexpr float kFontSize = 28.0f;
 constexpr char kLikeEscape = '\\';
-
-/// What a chip's accessible title calls its row's filter, row by row.
-constexpr std::array<const char*, SearchResultDialog::kRowCount> kRowWords = {
-    "instrument", "type", "sub-type", "style", "bank", "", "designer", "artist"};
-constexpr std::size_t kStoreRow = 5;
 
 std::string LowerBytes(std::string text)
 {
@@ -184,8 +177,9 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
     SmartComponent::UpdateAfterChildrenLoading();
     for (std::size_t i = 0; i < kRowCount; ++i)
     {
-        mRows[i] = FindChild(kRowNames[i], true);
-        mZones[i] = FindChild(kZoneNames[i], true);
+        const std::string zone = SuggestionsOfRow(i)->mZone;
+        mRows[i] = FindChild(zone + " Filter Result", true);
+        mZones[i] = FindChild(zone + " Filter Zone", true);
     }
     if (std::any_of(mRows.begin(), mRows.end(), [](auto* row) { return row == nullptr; }))
         throw std::runtime_error("SearchResultDialog not all mandatory Results component have been found.");
@@ -200,28 +194,23 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
 
 std::size_t SearchResultDialog::RowOf(SearchFilters::FiltersCategories category)
 {
-    // Both store categories share the store's row; the later ones move up by one.
-    if (category <= SearchFilters::eStoreBank)
-        return static_cast<std::size_t>(category);
-    return static_cast<std::size_t>(category) - 1;
+    // Both store categories share the store's row.
+    if (SearchFilters::IsStore(category))
+        return static_cast<std::size_t>(kStoreSuggestions.mRow);
+    const BrowserFilterRow* row = FilterRowOfCategory(category);
+    if (row == nullptr || row->mSuggestions.mRow < 0)
+        throw std::logic_error("No suggestions row for the category " + std::to_string(category));
+    return static_cast<std::size_t>(row->mSuggestions.mRow);
 }
 
-std::vector<std::string> SearchResultDialog::QueryNames(SearchFilters::FiltersCategories category,
-                                                        const std::string& text, int limit) const
+std::vector<std::string> SearchResultDialog::QueryNames(const BrowserFilterRow& filter,
+                                                        const std::string& text) const
 {
-    const auto source =
-        std::find_if(kSources.begin(), kSources.end(),
-                     [category](const SuggestionSource& s) { return s.mCategory == category; });
-    if (source == kSources.end())
-        return {};
-    const std::string table = source->mTable;
-    const std::string column = source->mColumn;
-    SqlStatement query{"SELECT DISTINCT(t.name) FROM " + table + " t ", {}};
-    if (table == "Characteristics")
-        query.mText += "INNER JOIN Preset_Characteristics pc ON pc." + column +
-                       " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
+    SqlStatement query{std::string("SELECT DISTINCT(t.name) FROM ") + filter.mTable + " t ", {}};
+    if (filter.mSuggestions.mJoin != nullptr)
+        query.mText += filter.mSuggestions.mJoin;
     else
-        query.mText += "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
+        query.mText += std::string("LEFT JOIN Preset_Id pi ON pi.") + filter.mColumn + " = t.key_id ";
     // An empty-named row stands for "none" (a preset without a type): no suggestion.
     query.mText += "WHERE pi.hide_in_browser = 0 AND t.name != ''";
     const std::vector<std::string>& instruments = mController.GetModel().GetInstrumentKeys();
@@ -241,7 +230,8 @@ std::vector<std::string> SearchResultDialog::QueryNames(SearchFilters::FiltersCa
         query.mValues.emplace_back(std::int64_t{*variation});
     }
     // The typed text is bound, never part of the statement.
-    query.mText += " AND LOWER(t.name) LIKE ? ESCAPE '\\' LIMIT " + std::to_string(limit);
+    query.mText +=
+        " AND LOWER(t.name) LIKE ? ESCAPE '\\' LIMIT " + std::to_string(filter.mSuggestions.mLimit);
     query.mValues.emplace_back(ContainsPattern(text));
     std::vector<std::string> names;
     mController.GetModel().GetDatabase().Execute(query,
@@ -301,14 +291,17 @@ void SearchResultDialog::UpdateSuggestions(const std::string& text, int x, int y
     setBounds(x, y, width, zoneHeight * std::max(1, mShownZones));
     for (std::size_t i = 0; i < kRowCount; ++i)
         mZones[i]->setBounds(zone.withY(zoneHeight * static_cast<int>(i)));
-    for (const SuggestionSource& source : kSources)
-        for (const std::string& name : QueryNames(source.mCategory, text, source.mLimit))
+    for (const BrowserFilter queried : QueriedFilters())
+    {
+        const BrowserFilterRow& filter = FilterRowOf(queried);
+        const auto category = static_cast<SearchFilters::FiltersCategories>(filter.mCategoryCode);
+        for (const std::string& name : QueryNames(filter, text))
         {
             const std::size_t index = mChips.size();
-            auto chip =
-                std::make_unique<SearchResultComponent>(SearchFilter(source.mCategory, name), index, *this);
+            auto chip = std::make_unique<SearchResultComponent>(SearchFilter(category, name), index, *this);
             PlaceChip(std::move(chip)); // a chip that does not fit is dropped
         }
+    }
     std::array<bool, kRowCount> used{};
     mShownZones = 0;
     for (std::size_t i = 0; i < kRowCount; ++i)
@@ -395,9 +388,9 @@ std::optional<std::size_t> SearchResultDialog::FirstChipOfRow(std::size_t row, b
 
 std::string SearchResultDialog::ChipAccessibilityTitle(std::size_t row, const std::string& name)
 {
-    const std::string what = row == kStoreRow         ? std::string("Search in sound store")
-                             : row < kRowWords.size() ? std::string("Filter by ") + kRowWords[row]
-                                                      : std::string("Filter by unknown category");
+    const FilterSuggestions* suggestions = SuggestionsOfRow(row);
+    const std::string what =
+        suggestions != nullptr ? suggestions->mChipTitle : std::string("Filter by unknown category");
     return what + " : " + name + ". Press Enter to add this filter";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/Views/SearchFilter.h"
 #include "Utils/XMLUtils.h"
 
@@ -61,14 +62,15 @@ private:
 };
 
 /// The panel of search suggestions under the browser's search bar (tag
-/// "search-result-dialog", shared as "SearchResultDialog"): one row per
-/// filter category, each with a few chips naming types, subtypes, styles and
-/// banks of visible presets that contain the typed text. A chip applies its
+/// "search-result-dialog", shared as "SearchResultDialog"): the rows the
+/// filter rows' suggestions name (and the sound store's), each with a few
+/// chips naming the names of visible presets that contain the typed text,
+/// for the filters whose names are queried. A chip applies its
 /// filter; a row without chips is hidden with its zone. Message thread only.
 class SearchResultDialog : public DeclarativeUI::SmartComponent
 {
 public:
-    static constexpr std::size_t kRowCount = 8;
+    static constexpr std::size_t kRowCount = kSuggestionRowCount;
     static constexpr const char* kSharedName = "SearchResultDialog";
 
     SearchResultDialog(const std::string& name, PresetBrowserController& controller);
@@ -121,15 +123,14 @@ public:
     void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
     /// A new editor size re-lays the GUI out: the suggestions close.
     void parentSizeChanged() override;
-    /// The row of a category's chips.
+    /// The row of a category's chips; std::logic_error for a category of no row.
     static std::size_t RowOf(SearchFilters::FiltersCategories category);
     /// A key without Shift, Ctrl, Alt or Command: the suggestions' keys are such.
     static bool IsPlainKey(const juce::KeyPress& key) { return !key.getModifiers().isAnyModifierKeyDown(); }
 
 private:
-    /// The names of one category that contain the text, at most `limit`.
-    std::vector<std::string> QueryNames(SearchFilters::FiltersCategories category, const std::string& text,
-                                        int limit) const;
+    /// The names of the filter's category that contain the text, as many as its row offers.
+    std::vector<std::string> QueryNames(const BrowserFilterRow& filter, const std::string& text) const;
     bool PlaceChip(std::unique_ptr<SearchResultComponent> chip);
     void RefreshColours();
     void ClearChips();
