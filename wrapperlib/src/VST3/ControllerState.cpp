@@ -495,8 +495,7 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     {
         manager->SetPresetModified(0, -1);
         if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
-            if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
-                state->mRefresh();
+            hardware->EmitRefreshFilters();
     }
     return result;
 }

@@ -1413,6 +1413,29 @@ TEST_F(CompactKeyboard, PartLedFollowsTheStateAndRefusesAParameterOfAnotherSize)
         1u);
 }
 
+// The preset side's reset of the part mapping hands the keyboard's part selection back to none and
+// lights the part button for it, without drawing the preset screen again.
+TEST_F(CompactKeyboard, ThePresetSidesPartMappingResetSelectsNoPartAndRelightsThePartButton)
+{
+    std::vector<int32_t> selected;
+    HardwareFrontEnd frontEnd = FrontEnd();
+    frontEnd.mSelectHardwareSlot = [&selected](int32_t part) { selected.push_back(part); };
+    OutputHWManager manager(std::move(frontEnd));
+    mBrowser->SetBrowserHardware(&manager);
+    PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mMode = 1;
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart1 = 3;
+    loaded.mInstrumentPart2 = 4;
+    const int refreshes = manager.GetDisplayRefreshCount();
+
+    mBrowser->ResetHardwarePartMapping();
+    EXPECT_EQ(selected, std::vector<int32_t>{0});
+    EXPECT_EQ(manager.GetPartLedValue(), 1) << "a two-part multi with both parts controlled";
+    EXPECT_EQ(manager.GetDisplayRefreshCount(), refreshes);
+    mBrowser->SetBrowserHardware(nullptr);
+}
+
 TEST_F(CompactKeyboard, WithoutThePresetBrowserTheKeyboardsButtonsAndEncoderDoNothing)
 {
     mPresets->SetPresetBrowserController(nullptr);

@@ -971,3 +971,23 @@ TEST_F(Tsk3PartSwapTest, ThePresetBrowserIsToldOfTheSettingsAndEditPages)
     EXPECT_EQ(mHooked->mCalls, (std::vector<std::string>{"keyboard settings in", "keyboard settings out",
                                                          "edit preset in", "edit preset out"}));
 }
+
+// The preset browser tells the keyboard's browser when its liked-presets list is entered or left,
+// and when the filter names it shows must be read again.
+TEST_F(Tsk3PartSwapTest, TheLikedListAndNewFilterNamesReachTheKeyboardsBrowser)
+{
+    mHooked->SetBrowserHardware(mManager.get());
+    Listen<int>("K", "LikedModeChanged");
+    Listen<>("K", "RefreshFilters");
+    mJournal.Take();
+    mHooked->SetBrowserMode(JuceQuenmarLib::ePresetListFavorites, false);
+    mHooked->SetBrowserMode(JuceQuenmarLib::ePresetListAll, false);
+    static_cast<JuceQuenmarLib::IBrowserHardware&>(*mManager).OnBrowserNamesChanged();
+    std::vector<std::string> signals;
+    for (const std::string& entry : mJournal.Take())
+        if (entry.rfind("K.", 0) == 0)
+            signals.push_back(entry);
+    EXPECT_EQ(signals,
+              (std::vector<std::string>{"K.LikedModeChanged 1", "K.LikedModeChanged 0", "K.RefreshFilters"}));
+    mHooked->SetBrowserHardware(nullptr);
+}

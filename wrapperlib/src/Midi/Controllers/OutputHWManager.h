@@ -190,13 +190,6 @@ public:
     /// Compact-keyboard popup titles of this length or longer are shortened.
     static constexpr size_t kTitleLimit = 14;
 
-    /// What the keyboard's screen shows while browsing presets.
-    struct BrowserState
-    {
-        /// Fired when the browser state must be drawn again.
-        std::function<void()> mRefresh;
-    };
-
     explicit OutputHWManager(HardwareFrontEnd frontEnd);
     ~OutputHWManager() override;
     OutputHWManager(const OutputHWManager&) = delete;
@@ -235,6 +228,8 @@ public:
     /// Tag rows the screen descriptions may use beyond the plain component.
     using CreatorRows = std::function<void(SysexShared&)>;
     void SetCreatorRows(CreatorRows rows) { mCreatorRows = std::move(rows); }
+    /// The browser's signals that the liked-presets list was entered or left, and that the filter
+    /// names it shows must be read again.
     void SetLikedMode(bool liked);
     void EmitRefreshFilters();
     /// After a controller or GUI (re)build and at start: the browser sends itself again and the
@@ -422,10 +417,6 @@ public:
     bool IsPresetModified() const { return mPresetModified; }
     int GetPresetModifiedUpdates() const { return mPresetModifiedUpdates; }
 
-    /// Null until the browsing screens exist.
-    BrowserState* GetBrowserState() { return mBrowserState.get(); }
-    void SetBrowserState(std::unique_ptr<BrowserState> state) { mBrowserState = std::move(state); }
-
     // ---- The preset browser's hardware browsing ----------------------------------------------
     void ShowPreset(const JuceQuenmarLib::PresetData& preset, int refresh, int asLoaded) override
     {
@@ -439,16 +430,15 @@ public:
     void SetBrowsingScreen(bool on) override { mBrowsingScreen = on; }
     std::string GetFavoriteMarker() const override { return GetLikedPrefix(); }
     void SetPartMode(unsigned int mode) override { mPartMode = mode; }
-    void ResetPartMapping() override { RefreshDisplay(); }
+    void ResetPartMapping() override { ResetControlledPart(); }
     void RefreshBrowserState() override { RefreshBrowseSelection(); }
     /// The compact keyboard's climb to the root stops there.
     bool MatchesFixedModel() const override { return IsTskm3Keyboard(); }
-    void OnBrowserNamesChanged() override { RefreshBrowserScreen(); }
-    void SetFavoritesMode(bool on) override { mFavoritesMode = on; }
+    void OnBrowserNamesChanged() override { EmitRefreshFilters(); }
+    void SetFavoritesMode(bool on) override { SetLikedMode(on); }
     const JuceQuenmarLib::HardwareBrowseDisplay& GetBrowseDisplay() const { return mBrowseDisplay; }
     bool IsBrowsingScreenOn() const { return mBrowsingScreen; }
     unsigned int GetPartMode() const { return mPartMode; }
-    bool IsFavoritesMode() const { return mFavoritesMode; }
 
     int GetUndoChangedCount() const { return mUndoChangedCount; }
     int GetPresetLoadedCount() const { return mPresetLoadedCount; }
@@ -483,11 +473,6 @@ private:
     std::pair<std::string, std::string> GetPlaylistTexts(bool browsing, bool useEntryName) const;
     /// The normalized value of a reserved parameter (empty: the product has none).
     std::optional<float> ReservedValue(const std::string& name) const;
-    void RefreshBrowserScreen()
-    {
-        if (mBrowserState != nullptr && mBrowserState->mRefresh)
-            mBrowserState->mRefresh();
-    }
     std::string ControllerName() const;
     /// The catalogue name of the preset's instrument, or of its part being loaded (empty: none to
     /// show).
@@ -563,9 +548,7 @@ private:
 
     JuceQuenmarLib::HardwareBrowseDisplay mBrowseDisplay;
     bool mBrowsingScreen = false;
-    bool mFavoritesMode = false;
     unsigned int mPartMode = 0;
-    std::unique_ptr<BrowserState> mBrowserState;
     bool mPresetModified = false;
     int mPresetModifiedUpdates = 0;
     int mUndoChangedCount = 0;
