@@ -977,6 +977,7 @@ TEST_F(Tsk3PartSwapTest, ThePresetBrowserIsToldOfTheSettingsAndEditPages)
 TEST_F(Tsk3PartSwapTest, TheLikedListAndNewFilterNamesReachTheKeyboardsBrowser)
 {
     mHooked->SetBrowserHardware(mManager.get());
+    mHooked->ActivateList();
     Listen<int>("K", "LikedModeChanged");
     Listen<>("K", "RefreshFilters");
     mJournal.Take();
