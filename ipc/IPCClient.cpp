@@ -32,25 +32,26 @@ void IPCClient::SetName(std::string name)
     IMessageClient::SetName(std::move(name));
 }
 
+IPCErrorCode IPCClient::ConnectIfAsked(bool connect)
+{
+    if (!connect)
+        return IPCErrorCode(IPCErrorCode::kSuccess);
+    return EnsureConnected().first;
+}
+
 IPCErrorCode IPCClient::Send(const std::string& text, bool connect)
 {
-    if (connect)
-    {
-        const IPCErrorCode connected = EnsureConnected().first;
-        if (!(connected == IPCErrorCode::kSuccess))
-            return connected;
-    }
+    const IPCErrorCode connected = ConnectIfAsked(connect);
+    if (!(connected == IPCErrorCode::kSuccess))
+        return connected;
     return mImpl->Send(text, false);
 }
 
 IPCErrorCode IPCClient::Request(const std::string& text, bool connect)
 {
-    if (connect)
-    {
-        const IPCErrorCode connected = EnsureConnected().first;
-        if (!(connected == IPCErrorCode::kSuccess))
-            return connected;
-    }
+    const IPCErrorCode connected = ConnectIfAsked(connect);
+    if (!(connected == IPCErrorCode::kSuccess))
+        return connected;
     return mImpl->Request(text, false);
 }
 

@@ -43,6 +43,8 @@ public:
     IPCErrorCode Reconnect() override;
 
 private:
+    /// Its own EnsureConnected when asked to connect; success otherwise.
+    IPCErrorCode ConnectIfAsked(bool connect);
     IPCClient(std::string name, std::string serverName, std::string socketPath, NotificationHandler handler,
               uint32_t timeoutMs);
 
