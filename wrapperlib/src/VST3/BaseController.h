@@ -56,9 +56,6 @@ class BaseController : public BaseControllerInitFirst,
                        private ControllerParts
 {
 public:
-    static constexpr uint32_t kMaxMixerBlock = ControllerProcessing::kMaxMixerBlock;
-    static constexpr int kDrainTimer = ControllerProcessing::kDrainTimer;
-
     BaseController();
     ~BaseController() override;
 

@@ -39,6 +39,8 @@ public:
         kEditorFocusTimer = 2,
         kPartButtonTimer = 3,
         kUrlStreamTimer = 4,
+        /// Drains the engines' outputs every 20 ms.
+        kDrainTimer = 5,
     };
 
     /// A kind, two integers and a value (a float or a data block).

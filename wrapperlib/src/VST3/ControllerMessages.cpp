@@ -92,7 +92,7 @@ void ControllerMessages::HandleTimer(int timerId)
     case Listener::kEngineSwapTimer:
         mPeers.mEngineSwaps.FinishEngineSwaps();
         break;
-    case BaseController::kDrainTimer:
+    case Listener::kDrainTimer:
         mPeers.mProcessing.DrainEngineOutputs();
         break;
     case Listener::kValidateLongPressTimer:

@@ -435,7 +435,7 @@ bool ControllerProcessing::InitProcessing()
     }
     mPorts.mEngine.mEngineHost->LockSlot(0, false);
 
-    mPorts.mMessages.SwitchTimer(kDrainTimer, true, 20);
+    mPorts.mMessages.SwitchTimer(BaseControllerMessageListener::kDrainTimer, true, 20);
     return result;
 }
 

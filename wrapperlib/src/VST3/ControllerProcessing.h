@@ -20,8 +20,6 @@ class ControllerProcessing : public IPartTransferMarks
 public:
     /// The longest block the slot mixer takes; longer host blocks are cut into parts.
     static constexpr uint32_t kMaxMixerBlock = 4096;
-    /// The listener's timer that drains the engines' outputs every 20 ms.
-    static constexpr int kDrainTimer = 5;
     /// The engine state the audio path shares with the instance's other collaborators: initialize
     /// and terminate (the engine host), the slot loader (the slots and their engines), the
     /// services (the slot count and the swaps), the state (the settling flag) and the editor
