@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "MCBBrowserTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
+#include "graphics/TextDrawable.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/panels/MessagePopup.h"
@@ -288,6 +290,58 @@ TEST_F(MCBFileBrowserTest, APreSelectedRowThatIsNotSelectedKeepsItsOffImage)
     EXPECT_EQ(pixel(*selected), on);
     Picture("mcb-file-browser-pre-selected-images.png");
 }
+
+/// The same browser in a window read at a GUI scale (zoom).
+class MCBFileBrowserScaleTest : public MCBFileBrowserTest, public ::testing::WithParamInterface<float>
+{
+protected:
+    MCBFileBrowserScaleTest()
+    {
+        mGuiScale.SetGuiScale(GetParam());
+        mRoot->ShareGuiScale(&mGuiScale);
+    }
+
+    DeclarativeUI::GuiScaleSource mGuiScale;
+};
+
+TEST_P(MCBFileBrowserScaleTest, RowsTakeTheDeclaredRowsTextLookAndCornersInTheirOwnBox)
+{
+    // The row template declares its own text look and corners; the browser's
+    // copies (the list's template, then every row) must draw with them.
+    constexpr float kDeclaredSize = 9.0f;
+    constexpr float kDeclaredCorners = 5.0f;
+    constexpr int kLeftAndVerticallyCentred = 1 | 32;
+    const float scale = GetParam();
+    std::string children = BrowserChildren(480, 200);
+    const std::string colour = R"(text-color="0xFFD0D4DA")";
+    children.replace(children.find(colour), colour.size(),
+                     colour + R"( text-fontsize="9" text-justify="l" rounded-corners-size="5")");
+    auto& browser = dynamic_cast<MCBFileBrowser&>(
+        Build("MCBFileBrowser",
+              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+              R"(close-on-click="false" )" +
+                  PartAttributes(),
+              children));
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    for (const MCBBrowserListContainer* list : browser.GetLists())
+        for (long index = 0; index < list->GetRowCount(); ++index)
+        {
+            const IMCBBrowserItem* row = list->GetRow(index);
+            ASSERT_NE(row, nullptr);
+            SCOPED_TRACE(row->getName().toStdString());
+            const TextDrawable& text = row->GetTextPart();
+            EXPECT_FLOAT_EQ(text.GetScaledFontSize(), kDeclaredSize * scale);
+            EXPECT_EQ(text.GetJustification(), kLeftAndVerticallyCentred);
+            EXPECT_FLOAT_EQ(row->GetMainDrawable().GetRoundedCornersSize(), kDeclaredCorners * scale);
+            // The text is laid out in the row's own box, not the template's.
+            EXPECT_TRUE(row->getLocalBounds().toFloat().contains(text.GetBounds()))
+                << text.GetBounds().toString() << " in " << row->getLocalBounds().toString();
+        }
+    Picture(scale == 1.0f ? "mcb-file-browser-declared-row.png" : "mcb-file-browser-declared-row-zoomed.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MCBFileBrowserScaleTest, ::testing::Values(1.0f, 1.5f));
 
 TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
 {

@@ -38,6 +38,28 @@ bool IsSet(juce::Colour colour)
     return colour != kButtonUnsetColour;
 }
 
+/// The template's font, size, justification and text style, not its bounds:
+/// a row is laid out from its own place, and the template's text box would
+/// move and cut the row's text. The size is the template's at scale 1 made
+/// this row's pixels, since the two may read different GUI scales (a list's
+/// own template copy sits outside the window).
+void CopyTextLook(const TextDrawable& from, TextDrawable& to)
+{
+    const float unscaledSize = from.GetScaledFontSize() / from.GetScale();
+    to.SetFont(from.GetFont());
+    to.SetFontSize(unscaledSize * to.GetScale());
+    to.SetJustification(from.GetJustification());
+    to.SetCaseMode(from.GetCaseMode());
+    to.SetCharSpacing(from.GetCharSpacing());
+    to.SetUnderline(from.GetUnderline());
+    to.SetGlow(from.GetGlow());
+    to.SetEllipsize(from.GetEllipsize());
+    to.SetLayoutMode(from.GetLayoutMode());
+    to.SetFittedMaxLines(from.GetFittedMaxLines());
+    to.SetFittedMaxAmount(from.GetFittedMaxAmount());
+    to.SetAutoReduceFontSize(from.GetAutoReduceFontSize());
+}
+
 } // namespace
 
 IMCBBrowserItem::IMCBBrowserItem(const std::string& name)
@@ -125,6 +147,7 @@ void IMCBBrowserItem::CopyFromTemplate(const IMCBBrowserItem& rowTemplate)
     SetOffTextColour(rowTemplate.GetOffTextColour());
     SetToggleAttributes(mToggle);
     ApplyStateTextColours(GetToggleState());
+    CopyTextLook(rowTemplate.GetTextPart(), GetTextPart());
     Button::UpdateAfterChildrenLoading();
     mSubMenuIconTemplate = rowTemplate.mSubMenuIconTemplate;
     mDeleteIconTemplate = rowTemplate.mDeleteIconTemplate;

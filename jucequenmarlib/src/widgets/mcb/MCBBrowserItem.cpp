@@ -138,13 +138,17 @@ std::unique_ptr<IMCBBrowserItem> MCBBrowserItem::Clone(const std::string& text) 
 {
     auto copy = std::make_unique<MCBBrowserItem>("tmp", text);
     copy->setSize(getWidth(), getHeight());
+    // Lengths and font sizes are copied as this item's pixels: the copy reads
+    // them with the same scale, or they would be scaled twice at zoom != 1.
+    copy->ShareGuiScale(IDrawable::FindScaleSource(this));
+    // The text box is where this item's layout put its text (after its icon),
+    // and the text is this item's own: the copy keeps its box and its text.
+    const juce::Rectangle<float> ownTextBox = copy->GetTextPart().GetBounds();
+    const std::string ownText = copy->GetText();
+    copy->CopyAttributes(*this);
+    copy->GetTextPart().SetBounds(ownTextBox);
+    copy->SetText(ownText);
     copy->CopyItemBaseFrom(*this);
-    copy->mImageFolder = mImageFolder;
-    copy->mImageExtension = mImageExtension;
-    copy->mImageIsBackground = mImageIsBackground;
-    copy->mIconFolder = mIconFolder;
-    copy->mConversionFile = mConversionFile;
-    copy->mUseDefaultFactoryIcon = mUseDefaultFactoryIcon;
     copy->mItemIconTemplate = mItemIconTemplate;
     copy->mSelectedIconTemplate = mSelectedIconTemplate;
     copy->mConversion = mConversion;
