@@ -6,9 +6,13 @@
 
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
+#include "Midi/MidiControllerNames.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/IPlaylistController.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 #include <algorithm>
@@ -252,13 +256,33 @@ TEST(StateRestore, ReservedKeysRestoreTheBrowserViewsAndAreConsumed)
     browser.SetPlaylistController(nullptr);
 }
 
+// A keyboard with screens of its own shows the restored preset's filters again when the
+// preset comes back modified.
 TEST(StateRestore, TheModifiedMarkIsTakenOnlyWhenAskedAndInitialised)
 {
     LiveInstance instance;
     ASSERT_TRUE(instance.initialised);
     auto* manager = instance.controller->GetPresetManager();
+    OutputHWManager* hardware = instance.controller->GetOutputHWManager();
+    ASSERT_NE(hardware, nullptr);
+    int filterRefreshes = 0;
+    boost::signals2::scoped_connection refreshes;
+    {
+        ScopedMessageThreadAccess access;
+        // The shipped keyboard's screens, without a port to open.
+        ControllerDefinition keyboard;
+        keyboard.mName = JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard;
+        keyboard.mOpenOutput = false;
+        instance.controller->GetOutputMidiManager()->SetCurrentController(keyboard, {}, "", "");
+        // What the front end does once a controller is selected.
+        ASSERT_TRUE(hardware->BuildSysexBrowser(keyboard.mName, false));
+        ASSERT_NE(hardware->GetControllerBrowser(), nullptr);
+        refreshes = hardware->GetControllerBrowser()->mRefreshFilters.connect([&] { ++filterRefreshes; });
+    }
     for (const bool take : {false, true})
     {
+        SCOPED_TRACE(take ? "taken" : "not taken");
+        filterRefreshes = 0;
         PresetData record;
         record.mId.mName = "P";
         record.mId.mPack = "B";
@@ -267,6 +291,7 @@ TEST(StateRestore, TheModifiedMarkIsTakenOnlyWhenAskedAndInitialised)
         ASSERT_TRUE(instance.controller->setStateFromPresetData(record, take));
         EXPECT_EQ(manager->IsPresetModified(), take);
         EXPECT_EQ(record.mData.count(StateKeys::kModified), take ? 0u : 1u);
+        EXPECT_EQ(filterRefreshes, take ? 1 : 0);
     }
 }
 
