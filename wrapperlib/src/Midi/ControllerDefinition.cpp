@@ -1,6 +1,5 @@
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 
-#include <algorithm>
 #include <array>
 
 namespace Quenmar::WrapperLib
@@ -104,22 +103,6 @@ bool ControllerDefinition::Matches(const std::string& deviceName, const std::str
     if (name.empty())
         return false;
     return mSubstringMatch ? deviceName.find(name) != std::string::npos : deviceName == name;
-}
-
-std::vector<ControllerDefinition>::const_iterator
-FindCurrentControllerForInput(const std::vector<ControllerDefinition>& definitions,
-                              const std::string& deviceName, const std::string& currentControllerName)
-{
-    for (auto definition = definitions.begin(); definition != definitions.end(); ++definition)
-    {
-        const auto& names = definition->mInputNames;
-        const bool listed =
-            std::any_of(names.begin(), names.end(),
-                        [&](const std::string& name) { return definition->Matches(deviceName, name); });
-        if (listed && definition->mName == currentControllerName)
-            return definition;
-    }
-    return definitions.end();
 }
 
 } // namespace Quenmar::WrapperLib

@@ -148,11 +148,4 @@ struct ControllerDefinition
     bool Matches(const std::string& deviceName, const std::string& name) const;
 };
 
-/// The current controller's definition when a MIDI input device event names the device: the first
-/// definition whose first input name matching the device belongs to the current controller
-/// (definitions.end() when none).
-std::vector<ControllerDefinition>::const_iterator
-FindCurrentControllerForInput(const std::vector<ControllerDefinition>& definitions,
-                              const std::string& deviceName, const std::string& currentControllerName);
-
 } // namespace Quenmar::WrapperLib

@@ -1452,29 +1452,16 @@ TEST_F(CompactKeyboard, WithoutThePresetBrowserTheKeyboardsButtonsAndEncoderDoNo
     EXPECT_FALSE(manager.ValidateFilterFromHardware());
 }
 
-TEST_F(CompactKeyboard, SplitPointPopupsByKeyboard)
+TEST_F(CompactKeyboard, TwoLinePopupsAreTheCompactKeyboards)
 {
     OutputHWManager manager(FrontEnd());
     Screens();
-    manager.ShowSplitPoint(60, true);
-    EXPECT_EQ(Screens(), std::vector<std::string>{Bytes({0x17, 0x01}) + "Split Point : C3" +
-                                                  Bytes({0, 0x02, 0, 0x03, 0, 0})})
+    manager.ShowTwoLinePopup("Single part", "Long press to edit");
+    EXPECT_EQ(Screens(), std::vector<std::string>{Bytes({0x17, 0x01}) + "Single part" + Bytes({0, 0x02}) +
+                                                  "Long press to edit" + Bytes({0, 0x03, 0, 0})})
         << "the compact keyboard's two-line popup, icon 0 in field 3";
 
     mControllerName = "Some Keyboard";
-    struct Case
-    {
-        int32_t mNote;
-        bool mEnabled;
-        std::string mText;
-    };
-    const Case cases[] = {
-        {60, true, "Split Point:\nC3"}, {0, false, "Split Point:\nOff"}, {128, true, "Split Point:\n"}};
-    for (const Case& c : cases)
-    {
-        manager.ShowSplitPoint(c.mNote, c.mEnabled);
-        EXPECT_EQ(Screens(), std::vector<std::string>{c.mText}) << c.mNote;
-    }
     manager.ShowTwoLinePopup("A", "B");
     EXPECT_TRUE(Screens().empty()) << "two-line popups are the compact keyboard's";
 }

@@ -334,8 +334,6 @@ public:
     /// The encoder as the front end offers it: true when the compact keyboard's state took it.
     bool OnTskm3EncoderTurn(int32_t steps, float fraction);
     bool OnTskm3EncoderClick(bool pressed);
-    /// The split point chosen on the keyboard (a note of 128 or more has no name).
-    void ShowSplitPoint(int32_t note, bool enabled);
     /// Compact keyboard only: a popup of two lines.
     void ShowTwoLinePopup(const std::string& line1, const std::string& line2);
     /// Compact keyboard only: the split shortcut is held on a two-part multi, a key sets the split.

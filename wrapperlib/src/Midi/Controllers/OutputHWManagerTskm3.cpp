@@ -402,26 +402,6 @@ void OutputHWManager::ShowPresetForPart()
     ShowPreset(mShownPreset, false, false);
 }
 
-void OutputHWManager::ShowSplitPoint(int32_t note, bool enabled)
-{
-    const std::string text = enabled ? Tsk3Format::NoteName(note) : std::string("Off");
-    if (mBrowser != nullptr)
-    {
-        ControllerEvent event;
-        event.mKind = ControllerEvent::Kind::SplitPoint;
-        event.mByte = static_cast<uint8_t>(note & 0xFF);
-        event.mFlag = enabled;
-        DispatchControllerEvent(event);
-        return;
-    }
-    if (IsTskm3Keyboard())
-    {
-        ShowTwoLinePopup("Split Point : " + text, "");
-        return;
-    }
-    SendDisplayText("Split Point:\n" + text, true);
-}
-
 void OutputHWManager::ShowTwoLinePopup(const std::string& line1, const std::string& line2)
 {
     if (!IsTskm3Keyboard())
