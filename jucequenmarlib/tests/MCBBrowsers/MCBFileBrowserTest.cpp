@@ -341,6 +341,48 @@ TEST_P(MCBFileBrowserScaleTest, RowsTakeTheDeclaredRowsTextLookAndCornersInTheir
     Picture(scale == 1.0f ? "mcb-file-browser-declared-row.png" : "mcb-file-browser-declared-row-zoomed.png");
 }
 
+TEST_P(MCBFileBrowserScaleTest, RowsIconsStandWhereTheDeclaredRowPutsThemAtTheScale)
+{
+    // The row template is declared at scale 1; its icon must grow with the row it sits in.
+    const float scale = GetParam();
+    DeclarativeUI::ComponentScales zoom;
+    zoom.mComponentScale = scale;
+    mRoot->SetComponentScales(&zoom);
+    struct Unzoom
+    {
+        ~Unzoom() { root.SetComponentScales(nullptr); }
+        DeclarativeUI::SmartComponent& root;
+    } unzoom{*mRoot};
+    const juce::Rectangle<int> declared(4, 2, 16, 16);
+    std::string children = BrowserChildren(480, 200);
+    const std::string rowEnd = R"(text-color-active="0xFFFFFFFF"/>)";
+    children.replace(children.find(rowEnd), rowEnd.size(),
+                     R"(text-color-active="0xFFFFFFFF"><smartcomponent title="row_ItemIcon" x="4" y="2" )"
+                     R"(w="16" h="16" bg-color="0xFFE0A030"/></MCBBrowsertextitem>)");
+    auto& browser = dynamic_cast<MCBFileBrowser&>(
+        Build("MCBFileBrowser",
+              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+              R"(close-on-click="false" )" +
+                  PartAttributes(),
+              children));
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    const juce::Rectangle<int> expected(
+        static_cast<int>(declared.getX() * scale), static_cast<int>(declared.getY() * scale),
+        static_cast<int>(declared.getWidth() * scale), static_cast<int>(declared.getHeight() * scale));
+    for (const MCBBrowserListContainer* list : browser.GetLists())
+        for (long index = 0; index < list->GetRowCount(); ++index)
+        {
+            const auto* row = dynamic_cast<const MCBBrowserItem*>(list->GetRow(index));
+            ASSERT_NE(row, nullptr);
+            SCOPED_TRACE(row->getName().toStdString());
+            ASSERT_NE(row->GetItemIcon(), nullptr);
+            EXPECT_EQ(row->GetItemIcon()->getBounds(), expected);
+            EXPECT_TRUE(row->getLocalBounds().contains(row->GetItemIcon()->getBounds()));
+        }
+    Picture(scale == 1.0f ? "mcb-file-browser-row-icons.png" : "mcb-file-browser-row-icons-zoomed.png");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, MCBFileBrowserScaleTest, ::testing::Values(1.0f, 1.5f));
 
 TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)

@@ -171,30 +171,36 @@ void IMCBBrowserItem::LayoutFromTemplate(const IMCBBrowserItem& rowTemplate, juc
         {area.getX(), area.getY(), area.getWidth(), area.getHeight()}, scale, static_cast<int>(mRow), perLine,
         separatorSize.x, separatorSize.y);
     setBounds(placed.mX, placed.mY, placed.mWidth, placed.mHeight);
-    const auto placeIcon =
-        [scale](DeclarativeUI::SmartComponent* icon, const DeclarativeUI::SmartComponent* model)
-    {
-        if (icon == nullptr || model == nullptr)
-            return;
-        const auto b = model->getBounds();
-        icon->setBounds(static_cast<int>(b.getX() * scale), static_cast<int>(b.getY() * scale),
-                        static_cast<int>(std::floor(b.getWidth() * scale)),
-                        static_cast<int>(std::floor(b.getHeight() * scale)));
-    };
-    placeIcon(mSubMenuIcon, mSubMenuIconTemplate);
-    placeIcon(mDeleteIcon, mDeleteIconTemplate);
+    if (mSubMenuIcon != nullptr && mSubMenuIconTemplate != nullptr)
+        PlaceIcon(*mSubMenuIcon, *mSubMenuIconTemplate, scale);
+    if (mDeleteIcon != nullptr && mDeleteIconTemplate != nullptr)
+        PlaceIcon(*mDeleteIcon, *mDeleteIconTemplate, scale);
+}
+
+void IMCBBrowserItem::PlaceIcon(DeclarativeUI::SmartComponent& icon,
+                                const DeclarativeUI::SmartComponent& iconTemplate, float scale)
+{
+    const auto b = iconTemplate.getBounds();
+    icon.setBounds(static_cast<int>(b.getX() * scale), static_cast<int>(b.getY() * scale),
+                   static_cast<int>(std::floor(b.getWidth() * scale)),
+                   static_cast<int>(std::floor(b.getHeight() * scale)));
+    // The row lays its children out again from what it recorded of them.
+    icon.UpdateLayoutInParent();
 }
 
 DeclarativeUI::SmartComponent* IMCBBrowserItem::CreateIcon(const std::string& suffix,
                                                            const DeclarativeUI::SmartComponent& iconTemplate)
 {
     auto icon = std::make_unique<DeclarativeUI::SmartComponent>(getName().toStdString() + suffix);
-    icon->setBounds(iconTemplate.getBounds());
     auto* added = AddSmartChild(std::move(icon));
     addAndMakeVisible(added);
     added->ShareGuiScale(IDrawable::FindScaleSource(this));
     // The template declares the icon's picture and colours; a bare component would draw nothing.
     added->CopyAttributes(iconTemplate);
+    // The template is declared at scale 1 and kept out of the window: its
+    // bounds are this row's only at scale 1, and an unscaled icon would
+    // stand out of a zoomed row.
+    PlaceIcon(*added, iconTemplate, GetComponentScale());
     // The template may be hidden; whether the icon shows is the caller's choice.
     added->setVisible(true);
     return added;

@@ -107,6 +107,9 @@ protected:
     /// looking like the icon template, added as a child.
     DeclarativeUI::SmartComponent* CreateIcon(const std::string& suffix,
                                               const DeclarativeUI::SmartComponent& iconTemplate);
+    /// The icon where its template's declared bounds fall at that GUI scale.
+    static void PlaceIcon(DeclarativeUI::SmartComponent& icon,
+                          const DeclarativeUI::SmartComponent& iconTemplate, float scale);
     /// Copies what a clone shares with its template: icon templates and
     /// pre-selection colours.
     void CopyItemBaseFrom(const IMCBBrowserItem& other);
