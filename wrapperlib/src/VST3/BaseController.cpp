@@ -221,7 +221,7 @@ void BaseController::SetLastSelectedParameterId(int32_t id, bool release, bool n
 
 const std::string& BaseController::GetResourcesVersion() const
 {
-    return mLifecycle.mResourcesVersion;
+    return mLifecycle.GetResourcesVersion();
 }
 
 int32_t BaseController::GetPresetLoadingParamId(int table, uint32_t slot) const

@@ -53,6 +53,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IUnitsHost,
                        public IDescriptionsHost,
                        public IStateHost,
+                       public ILifecycleHost,
                        private ControllerParts
 {
 public:
@@ -101,7 +102,7 @@ public:
     virtual void OnCurrentPresetChanged();
     ControllerEditor& GetEditor() { return *mEditor; }
     /// The editor follows the preset manager's current preset.
-    void ListenEditorToPresets();
+    void ListenEditorToPresets() override;
     /// A pop-up when the GUI has one, and a restart request to the host.
     void NotifyUnsupportedSampleRate();
     /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
@@ -271,7 +272,10 @@ public:
     /// The console's way into this instance's editor, whether or not one is open.
     std::unique_ptr<IConsoleEditor> MakeConsoleEditor();
     Slot& GetSlot(uint32_t slot, uint32_t bank = 0);
-    const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
+    const std::set<ParamId>& GetListenedReservedParams() const
+    {
+        return mLifecycle.GetListenedReservedParams();
+    }
     BaseControllerMessageListener* GetMessageListener() const { return mData.mMessageListener.get(); }
     bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
     float GetMinSampleRate() const { return mProcessing.mMinSampleRate; }
@@ -402,6 +406,16 @@ public:
     void AddEventOutput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels) override;
     Steinberg::int32 GetHostParameterCount() override { return GetParameterContainer().getParameterCount(); }
     bool IsInitialized() const override { return IParametersModifier::IsInitialized(); }
+    // ILifecycleHost: the VST3 base, the flags and the GUI registry as initialize and terminate use them.
+    void SetInitialized(bool initialized) override { IParametersModifier::SetInitialized(initialized); }
+    void SetTerminating(bool terminating) override { IParametersModifier::SetTerminating(terminating); }
+    void JoinJuceGui() override { InitJuceGui(this); }
+    void LeaveJuceGui() override { ShutdownJuceGui(this); }
+    std::unique_ptr<BaseControllerMessageListener> MakeMessageListener() override;
+    bool HasHostContext() const override { return getHostContext() != nullptr; }
+    Steinberg::tresult InitializeBase(Steinberg::FUnknown* context) override;
+    void RemoveAllBuses() override { removeAllBusses(); }
+    Steinberg::tresult TerminateBase() override;
     void RestartComponent(Steinberg::int32 flags) override;
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
     bool IsChannelPressure(int32_t controller) const override;

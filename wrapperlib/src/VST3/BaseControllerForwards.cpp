@@ -15,6 +15,21 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
     return mLifecycle.initialize(context);
 }
 
+std::unique_ptr<BaseControllerMessageListener> BaseController::MakeMessageListener()
+{
+    return std::make_unique<BaseControllerMessageListener>(this);
+}
+
+Steinberg::tresult BaseController::InitializeBase(Steinberg::FUnknown* context)
+{
+    return SingleComponentEffect::initialize(context);
+}
+
+Steinberg::tresult BaseController::TerminateBase()
+{
+    return Steinberg::Vst::EditControllerEx1::terminate();
+}
+
 Steinberg::tresult PLUGIN_API BaseController::setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                                  Steinberg::int32 numIns,
                                                                  Steinberg::Vst::SpeakerArrangement* outputs,

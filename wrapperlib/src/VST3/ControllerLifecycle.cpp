@@ -1,8 +1,6 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
-#include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/SlotPolyLimiters.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -19,7 +17,9 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
@@ -28,6 +28,7 @@
 #include "wrapperlib/src/VST3/ProductInfo.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
+#include "public.sdk/source/vst/vstparameters.h"
 
 #include <juce_core/juce_core.h>
 #include <utf8.h>
@@ -137,9 +138,14 @@ std::string VersionText(const InstrumentParamDesc& description)
 }
 } // namespace
 
-ControllerLifecycle::ControllerLifecycle(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
+ControllerLifecycle::ControllerLifecycle(const LifecyclePorts& ports) : mPorts(ports) {}
+
+ControllerLifecycle::~ControllerLifecycle() = default;
+
+const void* ControllerLifecycle::InstanceAddress() const
 {
+    // The whole instance's address, as its other log lines print it.
+    return dynamic_cast<const void*>(&mPorts.mHost);
 }
 
 // ---- initialize -------------------------------------------------------------------------------
@@ -148,7 +154,7 @@ tresult ControllerLifecycle::initialize(FUnknown* context)
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    if (mOwner.IsInitialized() && mData.mDescriptions.IsPlainVst3Host())
+    if (mPorts.mHost.IsInitialized() && mPorts.mDescriptions.IsPlainVst3Host())
         return kResultOk;
     try
     {
@@ -168,63 +174,66 @@ tresult ControllerLifecycle::initialize(FUnknown* context)
 
 tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 {
-    Log().Log("init", LogLevel::Debug, "In : ", QUENMAR_HERE, (&mOwner));
+    Log().Log("init", LogLevel::Debug, "In : ", QUENMAR_HERE, InstanceAddress());
     Log().Log("description", LogLevel::Notice, "VST3 64 bits");
 
-    mOwner.InitJuceGui((&mOwner));
+    mPorts.mHost.JoinJuceGui();
 
-    if (mData.mMessageListener != nullptr)
-        mData.mMessageListener->DetachOwner();
-    mData.mMessageListener = std::make_unique<BaseControllerMessageListener>((&mOwner));
-    mData.mMessageListener->postMessage(new juce::Message());
+    if (mPorts.mMessageListener != nullptr)
+        mPorts.mMessageListener->DetachOwner();
+    mPorts.mMessageListener = mPorts.mHost.MakeMessageListener();
+    if (mPorts.mMessageListener != nullptr)
+        mPorts.mMessageListener->postMessage(new juce::Message());
 
-    if (mData.mParamNotifiers == nullptr || mData.mParamNotifiers->IsCleared())
-        mData.mParamNotifiers = std::make_unique<ParameterNotifier>();
+    if (mPorts.mParamNotifiers == nullptr || mPorts.mParamNotifiers->IsCleared())
+        mPorts.mParamNotifiers = std::make_unique<ParameterNotifier>();
 
-    mData.mOutputMidiManager = std::make_unique<OutputMidiManager>();
-    HardwareOutput::RegisterControllerSenders(*mData.mOutputMidiManager);
-    mData.mOutputMidiManager->StartWorker();
+    mPorts.mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    HardwareOutput::RegisterControllerSenders(*mPorts.mOutputMidiManager);
+    mPorts.mOutputMidiManager->StartWorker();
 
-    mData.mMainInstrumentId = ProductInfo::kInstrumentId;
+    mPorts.mMainInstrumentId = ProductInfo::kInstrumentId;
 
-    if (mOwner.getHostContext() != nullptr)
+    if (mPorts.mHost.HasHostContext())
         return kResultFalse;
-    if (mOwner.SingleComponentEffect::initialize(context) != kResultOk)
+    if (mPorts.mHost.InitializeBase(context) != kResultOk)
         return kResultFalse;
 
-    if (mData.mDescriptions.IsPlainVst3Host() && context != nullptr)
+    if (mPorts.mDescriptions.IsPlainVst3Host() && context != nullptr)
     {
         nks::INKSHostInterface* nks = nullptr;
         if (context->queryInterface(nks::INKSHostInterface::iid, reinterpret_cast<void**>(&nks)) != kResultOk)
             nks = nullptr;
         mNksHostInterface = owned(nks);
-        mOwner.GetNksHostNotifier().SetVst3Host(nks);
+        mPorts.mNksHost.SetVst3Host(nks);
     }
 
     // The working folder of this user (preference files, temporary files).
-    const std::string working = mData.mDescriptions.WorkingFolder() + "/tmp";
+    const std::string working = mPorts.mDescriptions.WorkingFolder() + "/tmp";
     std::error_code error;
     if (!working.empty() && !std::filesystem::is_directory(working, error))
         std::filesystem::create_directories(working);
 
-    mData.mPresetManager = MakePluginPresetManager();
-    mOwner.ListenEditorToPresets();
+    mPorts.mPresetManager = mPorts.mMakePresetManager();
+    mPorts.mHost.ListenEditorToPresets();
 
-    mData.mSlots[0].mPreferences.Load();
+    EngineSwapControl::SlotBank& slots = mPorts.mSlots;
+    slots[0].mPreferences.Load();
 
-    if (mData.mSlots[0].mInstrumentId == 0)
-        mData.mSlots[0].mInstrumentId = mData.mMainInstrumentId;
-    mData.mAltSlots[0].mInstrumentId = mData.mSlots[0].mInstrumentId;
+    if (slots[0].mInstrumentId == 0)
+        slots[0].mInstrumentId = mPorts.mMainInstrumentId;
+    mPorts.mAltSlots[0].mInstrumentId = slots[0].mInstrumentId;
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
-    mData.mMappings.mControllerNames = mData.mMidiSettings.ReadMidiControllerNames();
-    mContentLoader = std::make_unique<ContentLoader>(mData.mSlots[0].mInstrumentId, true,
-                                                     mData.mMappings.mControllerNames);
-    mData.mServices.CreateFrontEndServices();
-    mData.mPresetLoader.Start();
-    mData.mSampleExport.Attach();
+    std::vector<std::string> controllerNames = mPorts.mMidiSettings.ReadMidiControllerNames();
+    mPorts.mMappings.SetControllerNames(controllerNames);
+    mContentLoader =
+        std::make_unique<ContentLoader>(slots[0].mInstrumentId, true, std::move(controllerNames));
+    mPorts.mServices.CreateFrontEndServices();
+    mPorts.mPresetLoader.Start();
+    mPorts.mSampleExport.Attach();
 
-    mData.mHostName.clear();
+    mPorts.mHostName.clear();
     if (context != nullptr)
     {
         Vst::IHostApplication* application = nullptr;
@@ -234,90 +243,92 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         {
             Vst::String128 name = {};
             if (application->getName(name) == kResultOk)
-                mData.mHostName = ToUtf8(name);
+                mPorts.mHostName = ToUtf8(name);
             application->release();
         }
     }
-    mData.mServices.MergeSessionStartStatistics();
+    mPorts.mServices.MergeSessionStartStatistics();
 
     {
-        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mData.mDescriptions.GetParamXML()),
-                       LogLevel::Notice, "timing");
+        const std::string& paramXml = mPorts.mDescriptions.GetParamXML();
+        CTiming timing("Read Parameter XML " + GetFileNameFromPath(paramXml), LogLevel::Notice, "timing");
         DescriptionFileLoader loader(*mContentLoader);
-        const int32_t status = loader.Load(mData.mDescriptions.GetParamXML(), &mData.mHostName);
+        const int32_t status = loader.Load(paramXml, &mPorts.mHostName);
         if (const InstrumentParamDesc* description =
                 GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
             mResourcesVersion = VersionText(*description);
-        if (status == MultiThreadLoader::kStatusFailed || mData.mDescriptions.GetParamXML().empty())
+        if (status == MultiThreadLoader::kStatusFailed || paramXml.empty())
             return kResultFalse;
     }
 
-    mOwner.InitDefaultPreset("");
+    mPorts.mServices.InitDefaultPreset("");
 
-    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
-    if (!mOwner.CreateParameters(mData.mDescriptions.MakeSlotData(0, 0), mOwner.GetReservedIdTableSet(0),
-                                 instrument))
+    const uint32_t instrument = slots[0].mInstrumentId;
+    if (!mPorts.mParamCreation.CreateParameters(mPorts.mSlotData.MakeSlotData(0, 0), mPorts.mReservedIds,
+                                                instrument))
         return kResultFalse;
-    if (mData.mPresetManager != nullptr && !mData.mMappings.PrepareMappings(instrument))
-        return kResultFalse;
-
-    mOwner.LoadActions(mData.mDescriptions.MakeSlotData(0, 0), "");
-
-    if (!mData.mProcessing.InitProcessing())
+    if (mPorts.mPresetManager != nullptr && !mPorts.mMappings.PrepareMappings(instrument))
         return kResultFalse;
 
-    mData.mPresetLoading = true;
-    mData.mProcessing.LockSlotProcessing(true, 0);
-    mData.mProcessing.SetUpEngineSlots(-1);
-    mData.mPresetLoading = false;
-    mData.mProcessing.LockSlotProcessing(false, 0);
+    mPorts.mParamCreation.LoadActions(mPorts.mSlotData.MakeSlotData(0, 0), "");
 
-    mData.mProcessing.LockSlotProcessing(true, 0);
+    ILifecycleProcessing& processing = mPorts.mProcessing;
+    if (!processing.InitProcessing())
+        return kResultFalse;
+
+    mPorts.mPresetLoading = true;
+    processing.LockSlotProcessing(true, 0);
+    processing.SetUpEngineSlots(-1);
+    mPorts.mPresetLoading = false;
+    processing.LockSlotProcessing(false, 0);
+
+    processing.LockSlotProcessing(true, 0);
     ApplySlotPreferences(0);
-    mData.mProcessing.LockSlotProcessing(false, 0);
+    processing.LockSlotProcessing(false, 0);
 
     ListenToReservedParams();
-    ApplySlotPolyLimiters(mData.mSlots, mData.mPresetManager.get());
+    ApplySlotPolyLimiters(slots, mPorts.mPresetManager.get());
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
-        mData.mPanicParamId = static_cast<int32_t>(*panic);
+        mPorts.mPanicParamId = static_cast<int32_t>(*panic);
 
     // Units, the start state and the output managers.
-    mData.mServices.StartFrontEndServices();
+    mPorts.mServices.StartFrontEndServices();
 
-    mData.mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
+    mPorts.mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
 
-    mData.mMidiSettings.InitializeMidiAssignment();
+    mPorts.mMidiSettings.InitializeMidiAssignment();
 
     // Release: everything initialize set up is visible to a thread that sees the flag raised.
-    mOwner.SetInitialized(true);
-    mOwner.SetTerminating(false);
+    mPorts.mHost.SetInitialized(true);
+    mPorts.mHost.SetTerminating(false);
 
-    if (mData.mPresetManager != nullptr)
-        mData.mPresetManager->NotifyCurrentPresetChanged();
+    if (mPorts.mPresetManager != nullptr)
+        mPorts.mPresetManager->NotifyCurrentPresetChanged();
 
-    mData.mMappings.LoadInitialMappings();
+    mPorts.mMappings.LoadInitialMappings();
     // Each part's flag tells whether the part holds an instrument.
-    if (mData.mPresetManager != nullptr)
-        for (uint32_t part = 1; part < BaseController::kSlotCount; ++part)
-            mData.mSlotLoader.SetSlotActive(part, mData.mSlots[part].mInstrumentId != 0);
+    if (mPorts.mPresetManager != nullptr)
+        for (uint32_t part = 1; part < IParametersModifier::kSlotCount; ++part)
+            mPorts.mSlotLoader.SetSlotActive(part, slots[part].mInstrumentId != 0);
 
-    if (mData.mEngineHost != nullptr)
+    if (mPorts.mEngineHost != nullptr)
     {
         const std::string host = GetFileNameFromPath(GetHostFullPath());
-        if (DetectHostKind(host) == BaseController::kHostDigitalPerformer)
-            mData.mEngineHost->SetEngineMidiOutputToHost(false);
-        if (DetectHostKind(host) == BaseController::kHostLive && mData.mDescriptions.IsPlainVst3Host())
-            mData.mEngineHost->SetLiveHost(true);
+        if (DetectHostKind(host) == HostKinds::kHostDigitalPerformer)
+            mPorts.mEngineHost->SetEngineMidiOutputToHost(false);
+        if (DetectHostKind(host) == HostKinds::kHostLive && mPorts.mDescriptions.IsPlainVst3Host())
+            mPorts.mEngineHost->SetLiveHost(true);
     }
 
-    Log().Log("init", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
+    Log().Log("init", LogLevel::Debug, "Out : ", QUENMAR_HERE, InstanceAddress());
     return kResultOk;
 }
 
 void ControllerLifecycle::ListenToReservedParams()
 {
-    const SlotData slot0 = mData.mDescriptions.MakeSlotData(0, 0);
+    const SlotData slot0 = mPorts.mSlotData.MakeSlotData(0, 0);
+    const ILifecycleParams& params = mPorts.mParams;
     auto listen = [this, &slot0](std::optional<ParamId> first, size_t run)
     {
         if (!first)
@@ -330,21 +341,20 @@ void ControllerLifecycle::ListenToReservedParams()
             const bool internal = IsInternalParamId(id);
             const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
             const bool exists =
-                internal
-                    ? position < slot0.mSlot->mInternalParameters.size()
-                    : position < static_cast<uint32_t>(mOwner.GetParameterContainer().getParameterCount());
+                internal ? position < slot0.mSlot->mInternalParameters.size()
+                         : position < static_cast<uint32_t>(mPorts.mHostParameters.getParameterCount());
             if (!exists)
                 continue;
             mListenedReservedParams.insert(id);
-            mData.mParamNotifiers->AddListener((&mOwner), id, false);
+            mPorts.mParamNotifiers->AddListener(&mPorts.mReservedParamListener, id, false);
         }
     };
     for (size_t i = 0; i < ReservedParams::kReservedCount; ++i)
-        listen(mOwner.GetReservedParamId(i, 0), ReservedParams::GetReservedRunLength(i));
+        listen(params.GetReservedParamId(i, 0), ReservedParams::GetReservedRunLength(i));
     for (size_t i = 0; i < ReservedParams::kReservedVstCount; ++i)
-        listen(mOwner.GetReservedVstParamId(i, 0), ReservedParams::GetReservedVstRunLength(i));
+        listen(params.GetReservedVstParamId(i, 0), ReservedParams::GetReservedVstRunLength(i));
     for (size_t i = 0; i < ReservedParams::kReservedInternalCount; ++i)
-        listen(mOwner.GetReservedInternalParamId(i, 0), ReservedParams::GetReservedInternalRunLength(i));
+        listen(params.GetReservedInternalParamId(i, 0), ReservedParams::GetReservedInternalRunLength(i));
 }
 
 // ---- terminate --------------------------------------------------------------------------------
@@ -353,64 +363,65 @@ tresult ControllerLifecycle::terminate()
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    Log().Log("exit", LogLevel::Debug, "In : ", QUENMAR_HERE, (&mOwner));
+    Log().Log("exit", LogLevel::Debug, "In : ", QUENMAR_HERE, InstanceAddress());
     tresult result = kResultFalse;
     struct Guard
     {
-        BaseController& controller;
+        const LifecyclePorts& ports;
         tresult& result;
         ~Guard()
         {
             if (result == kResultFalse)
             {
-                controller.GetParameterContainer().removeAll();
-                controller.removeAllBusses();
-                controller.Steinberg::Vst::EditControllerEx1::terminate();
+                ports.mHostParameters.removeAll();
+                ports.mHost.RemoveAllBuses();
+                ports.mHost.TerminateBase();
             }
-            BaseController::ShutdownJuceGui(&controller);
+            ports.mHost.LeaveJuceGui();
         }
-    } guard{mOwner, result};
+    } guard{mPorts, result};
 
     try
     {
-        mOwner.SetTerminating(true);
+        mPorts.mHost.SetTerminating(true);
         // No timer of this instance runs once it has terminated: the engine
         // host they drain and the swaps they finish are going away.
-        if (mData.mMessageListener != nullptr)
-            mData.mMessageListener->StopTimers();
-        if (mData.mPresetManager != nullptr)
-            mData.mPresetManager->Stop();
-        mData.mServices.SendDisplayReleaseText();
-        mData.mPresetLoader.Stop();
-        mData.mSampleExport.Detach();
-        mData.mServices.StopFrontEndServices();
-        if (mData.mPresetManager != nullptr)
-            mData.mPresetManager->FinishSession(ReadSessionSystemInfo());
+        if (mPorts.mMessageListener != nullptr)
+            mPorts.mMessageListener->StopTimers();
+        if (mPorts.mPresetManager != nullptr)
+            mPorts.mPresetManager->Stop();
+        mPorts.mServices.SendDisplayReleaseText();
+        mPorts.mPresetLoader.Stop();
+        mPorts.mSampleExport.Detach();
+        mPorts.mServices.StopFrontEndServices();
+        if (mPorts.mPresetManager != nullptr)
+            mPorts.mPresetManager->FinishSession(ReadSessionSystemInfo());
 
-        if (mData.mEngineHost != nullptr)
+        EngineSwapControl::SlotBank& slots = mPorts.mSlots;
+        if (mPorts.mEngineHost != nullptr)
         {
-            mData.mProcessing.UnbindEngineStreams(mData.mSlots[0].mInstrumentId, 0);
-            for (uint32_t slot = 1; slot < mData.mEngineSlotCount && slot < BaseController::kSlotCount;
+            mPorts.mProcessing.UnbindEngineStreams(slots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mPorts.mEngineSlotCount && slot < IParametersModifier::kSlotCount;
                  ++slot)
-                if (mData.mSlots[slot].mInstrumentId != 0)
-                    mData.mProcessing.UnbindEngineStreams(mData.mSlots[slot].mInstrumentId, slot);
-            mData.mEngineHost->SetActive(false);
-            mData.mEngineHost.reset();
+                if (slots[slot].mInstrumentId != 0)
+                    mPorts.mProcessing.UnbindEngineStreams(slots[slot].mInstrumentId, slot);
+            mPorts.mEngineHost->SetActive(false);
+            mPorts.mEngineHost.reset();
         }
-        mData.mEngineSlotCount = 0;
+        mPorts.mEngineSlotCount = 0;
 
-        mData.mMappings.TerminateMappings();
-        if (mData.mParamNotifiers != nullptr)
-            mData.mParamNotifiers->Clear();
+        mPorts.mMappings.TerminateMappings();
+        if (mPorts.mParamNotifiers != nullptr)
+            mPorts.mParamNotifiers->Clear();
         mListenedReservedParams.clear();
-        for (Slot& slot : mData.mSlots)
+        for (Slot& slot : slots)
             slot.mActionSet.Clear();
 
-        for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+        for (uint32_t slot = 0; slot < IParametersModifier::kSlotCount; ++slot)
             SaveSlotPreferences(slot);
-        mData.mPresetManager.reset();
+        mPorts.mPresetManager.reset();
 
-        for (Slot& slot : mData.mSlots)
+        for (Slot& slot : slots)
         {
             slot.mInternalParameters.clear();
             slot.mSlotVstParameters.clear();
@@ -418,14 +429,14 @@ tresult ControllerLifecycle::terminate()
             slot.mInstrumentUI.clear();
         }
 
-        Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
-        mOwner.GetNksHostNotifier().SetVst3Host(nullptr);
+        Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, InstanceAddress());
+        mPorts.mNksHost.SetVst3Host(nullptr);
         mNksHostInterface = nullptr;
 
-        mOwner.GetParameterContainer().removeAll();
-        mOwner.removeAllBusses();
-        result = mOwner.Steinberg::Vst::EditControllerEx1::terminate();
-        mOwner.SetInitialized(false);
+        mPorts.mHostParameters.removeAll();
+        mPorts.mHost.RemoveAllBuses();
+        result = mPorts.mHost.TerminateBase();
+        mPorts.mHost.SetInitialized(false);
     }
     catch (const std::exception& e)
     {
@@ -450,7 +461,7 @@ const ParamDescriptor* ControllerLifecycle::FindPreferenceDescriptor(uint32_t sl
     if (!index)
         return nullptr;
     id = MakeParamId(slot, *index);
-    const ParamDescriptor& descriptor = mOwner.GetParamDescProxy().GetDescriptor(id, instrument);
+    const ParamDescriptor& descriptor = mPorts.mParamDescProxy.GetDescriptor(id, instrument);
     if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || descriptor.mDefaultValue.IsFloat() != asFloat)
         return nullptr;
     return &descriptor;
@@ -458,13 +469,13 @@ const ParamDescriptor* ControllerLifecycle::FindPreferenceDescriptor(uint32_t sl
 
 bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return false;
-    Slot& target = mData.mSlots[slot];
+    Slot& target = mPorts.mSlots[slot];
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
-    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, 0);
+    const SlotData slotData = mPorts.mSlotData.MakeSlotData(slot, 0);
 
     for (const auto& [name, value] : target.mPreferences.GetParamValues())
     {
@@ -472,16 +483,16 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
         const ParamDescriptor* descriptor = FindPreferenceDescriptor(slot, instrument, name, true, id);
         if (descriptor == nullptr)
             continue;
-        BaseParameter* parameter = mOwner.FindParam(id, slotData);
+        BaseParameter* parameter = mPorts.mParams.FindParam(id, slotData);
         if (parameter == nullptr)
             continue;
         parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
-        if (slot == 0 && !mOwner.IsInitialized() && descriptor->mProcessorParamId >= 0)
-            mData.mParams.SendParamToProcessor(id, parameter->GetValue());
+        if (slot == 0 && !mPorts.mHost.IsInitialized() && descriptor->mProcessorParamId >= 0)
+            mPorts.mParams.SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
             if (const size_t count = parameter->GetNbValueStrings(); count > 0)
-                mData.mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
+                mPorts.mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
         }
     }
     for (const auto& [name, bytes] : target.mPreferences.GetParamData())
@@ -492,33 +503,33 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
             continue;
         const bool fits = descriptor->HasFlag(ParamFlags::kVariableSize) ||
                           descriptor->mDefaultValue.GetLength() >= bytes.size();
-        BaseParameter* parameter = fits ? mOwner.FindParam(id, slotData) : nullptr;
+        BaseParameter* parameter = fits ? mPorts.mParams.FindParam(id, slotData) : nullptr;
         if (parameter == nullptr)
             continue;
         parameter->SetValue(ParamValue(bytes.data(), bytes.size()), OriginCode(ChangeOrigin::kSilent),
                             NotifyMode::Never);
-        if (slot == 0 && !mOwner.IsInitialized())
-            mData.mParams.SendParamToProcessor(id, parameter->GetValue());
+        if (slot == 0 && !mPorts.mHost.IsInitialized())
+            mPorts.mParams.SendParamToProcessor(id, parameter->GetValue());
     }
     return true;
 }
 
 bool ControllerLifecycle::SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return false;
-    Slot& target = mData.mSlots[slot];
+    Slot& target = mPorts.mSlots[slot];
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return true;
-    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, 0);
+    const SlotData slotData = mPorts.mSlotData.MakeSlotData(slot, 0);
 
     auto store = [&](ParamId paramId, const ParamDescriptor& descriptor, bool onlyWhenNotDefault)
     {
-        BaseParameter* parameter = mOwner.FindParam(paramId, slotData);
+        BaseParameter* parameter = mPorts.mParams.FindParam(paramId, slotData);
         if (parameter == nullptr)
             return;
         const ParamValue& value = parameter->GetValue();
@@ -539,7 +550,7 @@ bool ControllerLifecycle::SaveSlotPreferences(uint32_t slot, std::optional<Param
 
     if (id)
     {
-        store(*id, mOwner.GetParamDescProxy().GetDescriptor(*id, instrument), false);
+        store(*id, mPorts.mParamDescProxy.GetDescriptor(*id, instrument), false);
     }
     else
     {

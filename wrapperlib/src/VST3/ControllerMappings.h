@@ -2,12 +2,15 @@
 
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -31,7 +34,8 @@ class ControllerMappings : public IMidiAssignmentQuery,
                            public IUndoMappings,
                            public IEditsMappings,
                            public IControlledPartTab,
-                           public IStateMappings
+                           public IStateMappings,
+                           public ILifecycleMappings
 {
 public:
     /// What the mappings reach: the parameter manager the mapping manager works on, the
@@ -72,9 +76,10 @@ public:
     /// Whether the parameter drives one target of its own slot (its host edits go to the target).
     static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
     /// Mapping manager steps of initialize and terminate.
-    bool PrepareMappings(uint32_t instrument);
-    void LoadInitialMappings();
-    void TerminateMappings();
+    void SetControllerNames(std::vector<std::string> names) override { mControllerNames = std::move(names); }
+    bool PrepareMappings(uint32_t instrument) override;
+    void LoadInitialMappings() override;
+    void TerminateMappings() override;
     /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
     void MarkPartTransfer(ParamId id, float value, const ParamDescriptor& descriptor);
     /// Shows a text on the controller keyboard's screen (logged without one).
@@ -99,8 +104,6 @@ public:
     /// IControlledPartTab: the mapping manager's current part.
     uint32_t GetControlledPartTab() override;
     void ChangeControlledPartTab(uint32_t from, uint32_t to) override;
-
-    friend class ControllerLifecycle;
 
 private:
     /// Set while initialize loads the macro mappings of slot 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
@@ -10,7 +11,7 @@ namespace Quenmar::WrapperLib
 /// mapping, the MIDI channel, the controllers file and the controller selection.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMidiSettings
+class ControllerMidiSettings : public ILifecycleMidiSettings
 {
 public:
     /// What the settings work on and with: the assignment model (the
@@ -37,11 +38,11 @@ public:
 
     std::string SharedControllerFile() const;
     /// The controller names of the controllers file (with its included and shared files).
-    std::vector<std::string> ReadMidiControllerNames() const;
+    std::vector<std::string> ReadMidiControllerNames() const override;
     void LoadOutputControllers();
     /// Reads the MPE settings from their parameters; true when one changed.
     bool SyncMidiSettingsFromParams();
-    void InitializeMidiAssignment();
+    void InitializeMidiAssignment() override;
     /// The parameter a MIDI configuration of the controller assigns to a controller number; -1 for none.
     int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
     /// The reactions to "MIDI Assign", "MIDI Controller", the pick-up mode, the MPE settings and the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerDescriptionFiles.h"
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -32,7 +33,7 @@ struct ParamCreationPorts
 /// its parameter-actions file.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerParamCreation : public ISlotParameterMaker
+class ControllerParamCreation : public ISlotParameterMaker, public ILifecycleParamCreation
 {
 public:
     explicit ControllerParamCreation(ParamCreationPorts ports);
@@ -43,7 +44,7 @@ public:
     /// Reads the slot's parameter-actions file into its action set (the stem
     /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
     /// CException on a malformed file (the reader logs it).
-    void LoadActions(const SlotData& slotData, const std::string& stem);
+    void LoadActions(const SlotData& slotData, const std::string& stem) override;
 
 private:
     ParamCreationPorts mPorts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
@@ -28,7 +29,8 @@ class ControllerParams : public IMidiParams,
                          public IEditsParameters,
                          public IMappingsParameters,
                          public IProcessingParams,
-                         public IStateParams
+                         public IStateParams,
+                         public ILifecycleParams
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,
@@ -39,7 +41,7 @@ public:
     VstParam* FindVstParam(ParamId id, const SlotData& slotData) const override;
     VstParam* FindLiveVstParam(ParamId id) const override;
     /// The parameter object of id in the context, or null (with the diagnostic log).
-    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
+    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const override;
     void LogParamNotFound(ParamId id, const SlotData& slotData) const;
     /// Null for kInvalidParamId; else FindParam in the selected bank.
     BaseParameter* FindParamInterface(ParamId id) const override;

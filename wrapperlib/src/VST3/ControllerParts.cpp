@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerRemoteConsole.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 namespace Quenmar::WrapperLib
@@ -25,7 +26,39 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                      mData.mMainInstrumentId, mData.mPresetManager, mData.mGUIXML}),
       mFrontEndServices(owner, mData), mStore(mData.mPresetManager),
       mPresetLoader({mData.mPresetManager, *mPerformanceManager}),
-      mSampleExport({mData.mPresetManager, mDescriptions, mData.mSlots}), mLifecycle(owner, mData),
+      mSampleExport({mData.mPresetManager, mDescriptions, mData.mSlots}),
+      mLifecycle({owner,
+                  mParams,
+                  mParamCreation,
+                  mDescriptions,
+                  mDescriptions,
+                  mFrontEndServices,
+                  mPresetLoader,
+                  mSampleExport,
+                  mMidiSettings,
+                  mMacroMappings,
+                  mProcessing,
+                  mSlotLoader,
+                  mNksHostNotifier,
+                  owner.GetParameterContainer(),
+                  owner.GetReservedIdTableSet(0),
+                  owner.GetParamDescProxy(),
+                  owner,
+                  MakePluginPresetManager,
+                  mData.mParamNotifiers,
+                  mData.mPresetManager,
+                  mData.mMessageListener,
+                  mData.mOutputMidiManager,
+                  mData.mEngineHost,
+                  mData.mEngineSlotCount,
+                  mData.mSlots,
+                  mData.mAltSlots,
+                  mData.mMainInstrumentId,
+                  mData.mHostName,
+                  mData.mHostKind,
+                  mData.mPresetLoading,
+                  mData.mPanicParamId,
+                  mData.mMidiChannelIndex}),
       mParamCreation({owner, mData.mSlots, mData.mAltSlots, mDescriptions,
                       [this](uint32_t slot) { mParams.ClearSlotOverrides(slot); },
                       [&owner](const ActionNode& node, ActionRegistry& registry, uint32_t slot,

@@ -94,6 +94,8 @@ protected:
     ControllerPresetLoading mPresetLoader;
     /// The sample descriptions the preset export reads.
     ControllerSampleExport mSampleExport;
+    /// Holds references to the collaborators it starts and stops, most of them declared later;
+    /// used only once the instance is made.
     ControllerLifecycle mLifecycle;
     ControllerParamCreation mParamCreation;
     ControllerEdits mEdits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include "Preset/Loader/AsyncPresetLoader.h"
@@ -21,7 +22,7 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: Start and Stop on the message thread (initialize, terminate);
 /// the loader's callbacks as IPresetLoadTarget says.
-class ControllerPresetLoading : public JuceQuenmarLib::IPresetLoadTarget
+class ControllerPresetLoading : public JuceQuenmarLib::IPresetLoadTarget, public ILifecyclePresetLoader
 {
 public:
     struct Ports
@@ -36,9 +37,9 @@ public:
     ~ControllerPresetLoading() override;
 
     /// Creates the loader and routes the preset manager's requests to it.
-    void Start();
+    void Start() override;
     /// Ends the worker and gives the preset manager back its direct load.
-    void Stop();
+    void Stop() override;
     /// The last result of a queued request (PresetLoadResult); -1 before any.
     int GetLastResult() const { return mLastResult.load(); }
     /// A request is queued, or one is being read or applied.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
@@ -15,7 +16,7 @@ namespace Quenmar::WrapperLib
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing : public IPartTransferMarks
+class ControllerProcessing : public IPartTransferMarks, public ILifecycleProcessing
 {
 public:
     /// The longest block the slot mixer takes; longer host blocks are cut into parts.
@@ -83,19 +84,19 @@ public:
     void ProcessEnginePart(Steinberg::Vst::ProcessData& data);
     void SilenceOutputs(Steinberg::Vst::ProcessData& data);
     void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
-    bool InitProcessing();
+    bool InitProcessing() override;
     /// The engine host InitProcessing builds (tests give a double).
     std::unique_ptr<IEngineHost> CreateEngineHost();
-    bool SetUpEngineSlots(int32_t requestSlot);
+    bool SetUpEngineSlots(int32_t requestSlot) override;
     /// Takes (lock) or releases a slot's process lock; slot 0 covers every slot.
-    void LockSlotProcessing(bool lock, uint32_t slot);
+    void LockSlotProcessing(bool lock, uint32_t slot) override;
     /// The lookup context of the id's slot (in the selected bank).
     SlotData GetParamContext(ParamId id);
     /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
     /// gives its new value; nothing when the parameter has no such twin.
     std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name) override;
     void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
-    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot) override;
     /// Message thread, every 20 ms: engine-reported values to the parameters.
     void DrainEngineOutputs();
     void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
@@ -22,7 +23,7 @@ namespace Quenmar::WrapperLib
 /// building a manager.
 ///
 /// Threads: the message thread (the export runs there).
-class ControllerSampleExport : public JuceQuenmarLib::ISampleExportInfoSource
+class ControllerSampleExport : public JuceQuenmarLib::ISampleExportInfoSource, public ILifecycleSampleExport
 {
 public:
     struct Ports
@@ -38,8 +39,8 @@ public:
     explicit ControllerSampleExport(Ports ports);
 
     /// The preset manager's export collects each preset's sample files through this.
-    void Attach();
-    void Detach();
+    void Attach() override;
+    void Detach() override;
 
     /// The preset manager's export and import read the description through LoadActionsXml.
     bool GetSampleExportInfo(std::int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
@@ -24,6 +25,7 @@ class ControllerServices : public IMidiServices,
                            public IEditsControllerIdentity,
                            public IProcessingPresets,
                            public IStateServices,
+                           public ILifecycleServices,
                            private SharedControllerPart
 {
 public:
@@ -43,11 +45,11 @@ public:
     OutputHWManager* GetMidiHardwareManager() const override { return mOutputHWManager.get(); }
     void SetCurrentControllerName(const std::string& name) override { mCurrentControllerName = name; }
 
-    void CreateFrontEndServices();
-    void StartFrontEndServices();
+    void CreateFrontEndServices() override;
+    void StartFrontEndServices() override;
     /// At terminate, with the message thread's access lock held: shuts down
     /// as below, then lets go of what the started services hold.
-    void StopFrontEndServices();
+    void StopFrontEndServices() override;
     /// Stops the timers and takes down the hardware manager while the caller
     /// holds the message thread's access lock, so that none of their callbacks
     /// runs against an instance being destroyed.
@@ -56,8 +58,8 @@ public:
     void StartPresetBrowser() override;
     /// The session statistics learn the product, its version, the plug-in
     /// format, the host and the MIDI controller (once the host is known).
-    void MergeSessionStartStatistics();
-    bool InitDefaultPreset(const std::string& pack);
+    void MergeSessionStartStatistics() override;
+    bool InitDefaultPreset(const std::string& pack) override;
     /// The user's own opening preset, which InitDefaultPreset reads first and
     /// "Save as Opening Preset" writes (the pack's own for an effect); empty
     /// when this user has no working folder.

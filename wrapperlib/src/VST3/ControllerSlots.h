@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
 
 #include <array>
@@ -12,7 +13,7 @@ namespace Quenmar::WrapperLib
 /// carrying parameters and sample listeners over.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerSlots : private SharedControllerPart
+class ControllerSlots : private SharedControllerPart, public ILifecycleSlots
 {
 public:
     ControllerSlots(BaseController& owner, ControllerSharedState& data);
@@ -22,7 +23,7 @@ public:
     std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
     void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
     void SwapSlotWithLoadingBank(uint32_t slot);
-    void SetSlotActive(uint32_t slot, bool active);
+    void SetSlotActive(uint32_t slot, bool active) override;
     void ExchangeBanks(uint32_t slot, bool swap);
     /// Hands the listeners of a live slot's samples manager to the loading slot's.
     void MoveSamplesManagerListeners(Slot& from, Slot& to);
