@@ -42,7 +42,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                   mNksHostNotifier,
                   owner.GetParameterContainer(),
                   owner.GetReservedIdTableSet(0),
-                  owner.GetParamDescProxy(),
+                  static_cast<const IParametersModifier&>(owner).GetParamDescProxy(),
                   owner,
                   MakePluginPresetManager,
                   mData.mParamNotifiers,
