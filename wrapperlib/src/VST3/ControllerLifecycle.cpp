@@ -376,6 +376,8 @@ tresult ControllerLifecycle::terminate()
                 ports.mHostParameters.removeAll();
                 ports.mHost.RemoveAllBuses();
                 ports.mHost.TerminateBase();
+                // The base is gone: a later initialize must run again, not find the instance initialized.
+                ports.mHost.SetInitialized(false);
             }
             ports.mHost.LeaveJuceGui();
         }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -558,11 +559,21 @@ TEST_F(LifecycleOnFakes, ATerminateThatThrowsStillReleasesTheBaseAndTheGui)
     EXPECT_EQ(Terminate(), kResultFalse);
 
     const Steps expected = {
-        "terminating",   "display release", "stop preset loads", "detach sample export",
-        "stop services", "remove buses",    "base terminate",    "leave gui",
+        "terminating",          "display release", "stop preset loads",
+        "detach sample export", "stop services",   "remove buses",
+        "base terminate",       "not initialized", "leave gui",
     };
     EXPECT_EQ(mPeers.mSteps, expected);
     EXPECT_EQ(mPeers.mHostParameters.getParameterCount(), 0);
+
+    // A plain VST3 host that initializes the instance again gets it made anew, not answered "done".
+    mPeers.mThrowAt.clear();
+    ASSERT_EQ(Initialize(), kResultOk);
+    const auto ran = [this](const std::string& step)
+    { return std::find(mPeers.mSteps.begin(), mPeers.mSteps.end(), step) != mPeers.mSteps.end(); };
+    EXPECT_TRUE(ran("base initialize"));
+    EXPECT_TRUE(ran("create parameters " + std::to_string(kInstrument)));
+    EXPECT_EQ(mPeers.mSteps.back(), kInitializeSteps.back());
 }
 
 } // namespace
