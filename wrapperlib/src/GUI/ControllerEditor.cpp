@@ -703,7 +703,7 @@ JuceQuenmarLib::ISamplesManager* ControllerEditor::ViewSamplesManager(std::uint3
     if (samples == nullptr || mViewSamplesInstruments[slot] != mOwner.SlotInstrument(slot))
     {
         samples.reset();
-        samples = SlotSamplesManager::CreateForViews(slot, mOwner);
+        samples = SlotSamplesManager::CreateForViews(slot, mOwner, mOwner.GetFrontEndServices());
         mViewSamplesInstruments[slot] = mOwner.SlotInstrument(slot);
     }
     return samples->GetManager();

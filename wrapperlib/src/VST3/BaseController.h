@@ -54,6 +54,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IDescriptionsHost,
                        public IStateHost,
                        public ILifecycleHost,
+                       public ISlotsHost,
                        private ControllerParts
 {
 public:
@@ -118,7 +119,7 @@ public:
     /// A part became current: its GUI is rebuilt when its instrument changed.
     void BuildSlotGui(uint32_t slot);
     /// The GUI of part 1 or 2 goes (its instrument leaves the slot); false when there was none.
-    bool UnloadSlotGui(uint32_t slot, bool notify);
+    bool UnloadSlotGui(uint32_t slot, bool notify) override;
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
@@ -351,7 +352,7 @@ public:
     /// 1 on the preset loader's thread while a queued load writes into the loading bank.
     int GetPendingSetState() const override { return mPresetLoader.IsPreloadingOnThisThread() ? 1 : 0; }
     /// The bank a load of the preset manager targets (1: the loading bank).
-    virtual uint32_t GetLoadTargetBank() const { return GetPendingSetState() == 1 ? 1u : 0u; }
+    uint32_t GetLoadTargetBank() const override { return GetPendingSetState() == 1 ? 1u : 0u; }
 
     // ---- Macro mappings (ControllerMappings) -------------------------------------------
     ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }

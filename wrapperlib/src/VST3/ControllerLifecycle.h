@@ -3,6 +3,8 @@
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
+
 #include "Preset/UsageStatistics.h"
 
 #include <memory>
@@ -26,7 +28,7 @@ JuceQuenmarLib::SessionSystemInfo ReadSessionSystemInfo();
 /// through the ports it is given (LifecyclePorts).
 ///
 /// Threads: host threads holding the message thread's lock.
-class ControllerLifecycle
+class ControllerLifecycle : public ISlotPreferences
 {
 public:
     explicit ControllerLifecycle(const LifecyclePorts& ports);
@@ -38,8 +40,8 @@ public:
     Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
     void ListenToReservedParams();
     Steinberg::tresult terminate();
-    bool ApplySlotPreferences(uint32_t slot);
-    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    bool ApplySlotPreferences(uint32_t slot) override;
+    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt) override;
 
     /// The reserved parameters the instance listens to (filled by initialize, emptied by terminate).
     const std::set<ParamId>& GetListenedReservedParams() const { return mListenedReservedParams; }

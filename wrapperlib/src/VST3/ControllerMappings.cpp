@@ -50,6 +50,21 @@ void ControllerMappings::LoadSlotMappings(uint32_t part)
     GetMappingManager().LoadSlotMappings(part);
 }
 
+void ControllerMappings::UnloadSlotMappings(uint32_t slot, bool rebaseSlot0Targets)
+{
+    GetMappingManager().UnloadSlot(slot, rebaseSlot0Targets);
+}
+
+void ControllerMappings::InitializeSlotMappings(uint32_t slot, uint32_t instrumentId)
+{
+    GetMappingManager().InitializeSlot(slot, instrumentId);
+}
+
+void ControllerMappings::CommitSlotMappings(uint32_t slot)
+{
+    GetMappingManager().CommitSlot(slot);
+}
+
 const IMappingQueries* ControllerMappings::GetMappingQueries() const
 {
     return mMappings.get();

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
@@ -35,7 +36,8 @@ class ControllerMappings : public IMidiAssignmentQuery,
                            public IEditsMappings,
                            public IControlledPartTab,
                            public IStateMappings,
-                           public ILifecycleMappings
+                           public ILifecycleMappings,
+                           public ISlotMappings
 {
 public:
     /// What the mappings reach: the parameter manager the mapping manager works on, the
@@ -65,6 +67,10 @@ public:
     // IStateMappings: a state's restore holds the mapping loads back, then reads the mappings.
     void SetRestoringState(bool on) override;
     void LoadSlotMappings(uint32_t part) override;
+    // ISlotMappings: a slot's tables follow the instrument loaded into it and the banks' exchange.
+    void UnloadSlotMappings(uint32_t slot, bool rebaseSlot0Targets) override;
+    void InitializeSlotMappings(uint32_t slot, uint32_t instrumentId) override;
+    void CommitSlotMappings(uint32_t slot) override;
     /// The manager the audio thread asks for mapped values: set once the
     /// manager is initialized, cleared when it shuts down; never made here.
     ParamMappingMgr* GetEngineSideManager() const { return mEngineSide.load(std::memory_order_acquire); }

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerDescriptionFiles.h"
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -33,7 +34,9 @@ struct ParamCreationPorts
 /// its parameter-actions file.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerParamCreation : public ISlotParameterMaker, public ILifecycleParamCreation
+class ControllerParamCreation : public ISlotParameterMaker,
+                                public ILifecycleParamCreation,
+                                public ISlotActionsReader
 {
 public:
     explicit ControllerParamCreation(ParamCreationPorts ports);

@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 
 namespace Quenmar::WrapperLib
@@ -30,7 +31,8 @@ class ControllerParams : public IMidiParams,
                          public IMappingsParameters,
                          public IProcessingParams,
                          public IStateParams,
-                         public ILifecycleParams
+                         public ILifecycleParams,
+                         public ISlotParameters
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,

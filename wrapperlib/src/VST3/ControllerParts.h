@@ -103,6 +103,8 @@ protected:
     ControllerParams mParams;
     /// After the parameters, which it is given as a port.
     ControllerMidiMapping mMidiMapping;
+    /// Holds references to the mappings, standalone link, state and processing (declared later),
+    /// used only once the instance is made.
     ControllerSlots mSlotLoader;
     ControllerMappings mMacroMappings;
     /// The link with the maker's standalone application and its remote console

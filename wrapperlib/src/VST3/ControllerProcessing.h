@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/UrlAudioStreamer.h"
@@ -16,7 +17,7 @@ namespace Quenmar::WrapperLib
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing : public IPartTransferMarks, public ILifecycleProcessing
+class ControllerProcessing : public IPartTransferMarks, public ILifecycleProcessing, public ISlotEngineStreams
 {
 public:
     /// The longest block the slot mixer takes; longer host blocks are cut into parts.
@@ -95,7 +96,7 @@ public:
     /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
     /// gives its new value; nothing when the parameter has no such twin.
     std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name) override;
-    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    void BindEngineStreams(uint32_t instrumentId, uint32_t slot) override;
     void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot) override;
     /// Message thread, every 20 ms: engine-reported values to the parameters.
     void DrainEngineOutputs();

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
@@ -26,6 +27,7 @@ class ControllerServices : public IMidiServices,
                            public IProcessingPresets,
                            public IStateServices,
                            public ILifecycleServices,
+                           public ISlotHostedControllers,
                            private SharedControllerPart
 {
 public:
@@ -101,7 +103,7 @@ public:
     /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
     void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
                                      IParametersModifier::ReservedIdTableSet& set, uint32_t slot,
-                                     const std::string& hostedName);
+                                     const std::string& hostedName) override;
 
     friend class BaseController;
     friend class ControllerEdits;

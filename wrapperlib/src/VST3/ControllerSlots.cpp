@@ -1,7 +1,6 @@
 // Instruments in slots 1 and 2, and the exchange of a slot's live and loading banks.
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "Preset/PresetManager.h"
@@ -10,12 +9,14 @@
 #include "stlutils/PathUtils.h"
 #include "timing/CTiming.h"
 #include "KnownFolders.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+
+#include "public.sdk/source/vst/vstparameters.h"
 
 #include <filesystem>
 #include <utility>
@@ -53,10 +54,7 @@ void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::Param
 }
 } // namespace
 
-ControllerSlots::ControllerSlots(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerSlots::ControllerSlots(const SlotsPorts& ports) : mPorts(ports) {}
 
 // ---- Parsing another instrument's description ---------------------------------------------------
 
@@ -65,12 +63,13 @@ std::unique_ptr<ContentLoader> ControllerSlots::CreateContentLoader(uint32_t ins
 {
     // Only the instrument's own description lists the processors; a hosted
     // instrument's file must not replace that list.
-    return std::make_unique<ContentLoader>(instrumentId, instrumentId == mData.mMainInstrumentId, entries);
+    return std::make_unique<ContentLoader>(
+        instrumentId, instrumentId == mPorts.mDescriptions.GetMainInstrumentId(), entries);
 }
 
 std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentId)
 {
-    const std::string name = mOwner.GetInstrumentName(instrumentId, true);
+    const std::string name = mPorts.mDescriptions.GetInstrumentName(instrumentId, true);
     const std::string file = name + ".xml";
     std::string folder;
     Resources& resources = Resources::GetInstance();
@@ -81,7 +80,7 @@ std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentI
     const std::string savedFolder = resources.GetResourcesFolderIfSet();
     resources.AddNewResourcesPath(GetFolderFromPath(path));
     std::unique_ptr<ContentLoader> loader = CreateContentLoader(instrumentId, 0, {});
-    std::string hostName = mOwner.GetHostName();
+    std::string hostName = mPorts.mHostName;
     const int32_t status = loader->Load(path, hostName);
     bool ok = status != MultiThreadLoader::kStatusFailed && status != MultiThreadLoader::kStatusNotRead;
     if (!ok)
@@ -91,7 +90,7 @@ std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentI
                       "' has not been parsed correctly");
     }
     else if (InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-             description != nullptr && instrumentId != mData.mMainInstrumentId)
+             description != nullptr && instrumentId != mPorts.mDescriptions.GetMainInstrumentId())
     {
         // A hosted instrument's parameters take no MIDI learn of their own.
         for (ParamDescriptor& descriptor :
@@ -110,10 +109,10 @@ std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentI
 
 void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
 {
-    if (slot == 0 || slot >= BaseController::kSlotCount)
+    if (slot == 0 || slot >= IParametersModifier::kSlotCount)
         return; // slot 0 changes engine only with a multi-engine host
-    const uint32_t bank = mOwner.GetLoadTargetBank();
-    const SlotData slotData = mData.mDescriptions.MakeSlotData(slot, bank);
+    const uint32_t bank = mPorts.mHost.GetLoadTargetBank();
+    const SlotData slotData = mPorts.mSlotData.MakeSlotData(slot, bank);
     Slot& target = *slotData.mSlot;
     const uint32_t old = target.mInstrumentId;
     if (bank == 1)
@@ -121,7 +120,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     target.mInstrumentChanged = old != instrumentId ? 1 : 0;
 
     uint32_t id = instrumentId;
-    const std::string name = id != 0 ? mOwner.GetInstrumentName(id, true) : std::string();
+    const std::string name = id != 0 ? mPorts.mDescriptions.GetInstrumentName(id, true) : std::string();
     const bool reload = !name.empty() && (old != id || bank == 1);
 
     if (name.empty())
@@ -138,7 +137,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     {
         CTiming timing("Reload params " + name, LogLevel::Notice, "timing");
         if (bank == 0)
-            mOwner.GetMappingManager().UnloadSlot(slot, id == 0);
+            mPorts.mMappings.UnloadSlotMappings(slot, id == 0);
         std::string path;
         if (id != 0)
         {
@@ -150,16 +149,15 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
         if (bank == 0 && target.mInstrumentId != id)
             SwapSlotWithLoadingBank(slot);
         IParametersModifier::ReservedIdTableSet& tables =
-            mOwner.GetReservedIdTableSet(static_cast<int>(bank));
-        mOwner.CreateParameters(slotData, tables, id);
+            mPorts.mReservedIds.GetReservedIdTableSet(static_cast<int>(bank));
+        mPorts.mParameterMaker.CreateParameters(slotData, tables, id);
         target.mInstrumentId = id;
         if (id != 0)
-            mData.mServices.LoadHostedMidiControllerIds(
-                mData.mDescriptions.MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables, slot, name);
+            mPorts.mHostedControllers.LoadHostedMidiControllerIds(
+                mPorts.mSlotData.MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables, slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
         // The console's parameter names of the slot belong to the former instrument.
-        if (const std::shared_ptr<RemoteController> console = mData.mStandalone.GetRemoteConsole())
-            console->ClearParameterNames(slot);
+        mPorts.mConsole.ClearConsoleParameterNames(slot);
         if (id != 0)
         {
             // The slot's preferences: the instrument's own folder when it is
@@ -182,14 +180,14 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     if (old != id)
     {
         // The new instrument's macro table waits in the loading place until the slot is exchanged.
-        mOwner.GetMappingManager().InitializeSlot(slot, id);
+        mPorts.mMappings.InitializeSlotMappings(slot, id);
         target.mMappingsPending = 1;
     }
     if (reload && id != 0)
     {
         try
         {
-            mOwner.LoadActions(slotData, mOwner.GetInstrumentName(id, true));
+            mPorts.mActions.LoadActions(slotData, mPorts.mDescriptions.GetInstrumentName(id, true));
         }
         catch (const std::exception& e)
         {
@@ -202,23 +200,23 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     {
         target.mPreferences.Load();
         if (bank == 0)
-            mData.mLifecycle.ApplySlotPreferences(slot);
+            mPorts.mPreferences.ApplySlotPreferences(slot);
     }
 }
 
 void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return;
-    if (mData.mSlots[slot].mInstrumentId != 0)
-        mData.mLifecycle.SaveSlotPreferences(slot);
+    if (mPorts.mSlots[slot].mInstrumentId != 0)
+        mPorts.mPreferences.SaveSlotPreferences(slot);
     // The part's former instrument leaves the current preset and the editor.
-    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    if (JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get())
         manager->RemovePart(slot);
-    mOwner.UnloadSlotGui(slot, false);
+    mPorts.mHost.UnloadSlotGui(slot, false);
     // The live instrument's locks and links go; the loading bank's take their place.
-    SlotActionSet& live = mData.mSlots[slot].mActionSet;
-    SlotActionSet& loading = mData.mAltSlots[slot].mActionSet;
+    SlotActionSet& live = mPorts.mSlots[slot].mActionSet;
+    SlotActionSet& loading = mPorts.mAltSlots[slot].mActionSet;
     live.mPresetLocks.clear();
     live.mLinkedParams.clear();
     std::swap(live.mPresetLocks, loading.mPresetLocks);
@@ -227,36 +225,37 @@ void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
 
 void ControllerSlots::SetSlotActive(uint32_t slot, bool active)
 {
-    const auto first = mOwner.GetReservedParamId(ReservedParams::kSlotActive1, 0);
+    const auto first = mPorts.mParams.GetReservedParamId(ReservedParams::kSlotActive1, 0);
     // One flag per part: nothing beyond the run that starts at SlotActive1.
     if (!first || slot == 0 || slot > ReservedParams::GetReservedRunLength(ReservedParams::kSlotActive1))
         return;
     if (Log().IsEnabled("audio_engine", LogLevel::Notice))
         Log().Log("audio_engine", LogLevel::Notice, "[Controller] set param SlotActive to ", active ? 1 : 0,
                   " on slot ", slot);
-    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *first + slot - 1,
-                         ParamValue(active ? 1.0f : 0.0f));
+    mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), *first + slot - 1,
+                                 ParamValue(active ? 1.0f : 0.0f));
 }
 
 // ---- Bank exchange -------------------------------------------------------------------------------------
 
 void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return;
-    const int32_t transition = mData.mEngineHost != nullptr ? mData.mEngineHost->GetTransitionKind() : 0;
-    const bool audioSwitches = mData.mEngineHost != nullptr && transition != 0 && mData.mAudioRunning.load();
-    const bool clearAll = mData.mEngineHost == nullptr || transition == 0;
-    if (mData.mEngineHost != nullptr && slot == 0)
-        mData.mEngineHost->ClearSlotQueues(0, clearAll);
+    const int32_t transition = mPorts.mEngineHost != nullptr ? mPorts.mEngineHost->GetTransitionKind() : 0;
+    const bool audioSwitches =
+        mPorts.mEngineHost != nullptr && transition != 0 && mPorts.mAudioRunning.load();
+    const bool clearAll = mPorts.mEngineHost == nullptr || transition == 0;
+    if (mPorts.mEngineHost != nullptr && slot == 0)
+        mPorts.mEngineHost->ClearSlotQueues(0, clearAll);
 
-    Slot& live = mData.mSlots[slot];
-    Slot& loading = mData.mAltSlots[slot];
+    Slot& live = mPorts.mSlots[slot];
+    Slot& loading = mPorts.mAltSlots[slot];
     if (swap)
     {
         if (live.mInstrumentId != loading.mInstrumentId)
         {
-            mOwner.GetMappingManager().UnloadSlot(slot, loading.mInstrumentId == 0);
+            mPorts.mMappings.UnloadSlotMappings(slot, loading.mInstrumentId == 0);
             SwapSlotWithLoadingBank(slot);
         }
         else if (slot != 0)
@@ -271,9 +270,9 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
             live.mActionSet.mEngineCache.reset();
         }
         // Listeners that waited for the loading bank's content now listen.
-        mData.mParamNotifiers->CommitPendingListeners(slot);
+        mPorts.mNotifier->CommitPendingListeners(slot);
         // The reserved ids follow the parameter objects they name.
-        mOwner.ExchangeReservedIdTables(slot, true);
+        mPorts.mReservedIds.ExchangeReservedIdTables(slot, true);
         std::swap(live.mInstrumentId, loading.mInstrumentId);
         std::swap(live.mInstrumentUI, loading.mInstrumentUI);
         std::swap(live.mInternalParameters, loading.mInternalParameters);
@@ -289,50 +288,50 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
         }
         else
         {
-            SwapContainers(mOwner.GetParameterContainer(), mData.mAltVstParameters);
+            SwapContainers(mPorts.mLiveParameters, mPorts.mAltParameters);
         }
     }
 
     if (live.mInstrumentChanged != 0)
     {
         live.mInstrumentChanged = 0;
-        if (mData.mEngineHost != nullptr && slot < mData.mEngineSlotCount)
+        if (mPorts.mEngineHost != nullptr && slot < mPorts.mEngineSlotCount)
         {
             if (!audioSwitches)
             {
-                mData.mEngineHost->SwapActiveAndRetiring(slot);
-                mData.mEngineHost->SwapIncomingAndActive(slot);
-                mData.mEngineHost->LockRetiring(slot);
-                mData.mEngineHost->ReleaseRetiredEngine(slot);
-                mData.mEngineHost->UnlockRetiring(slot);
+                mPorts.mEngineHost->SwapActiveAndRetiring(slot);
+                mPorts.mEngineHost->SwapIncomingAndActive(slot);
+                mPorts.mEngineHost->LockRetiring(slot);
+                mPorts.mEngineHost->ReleaseRetiredEngine(slot);
+                mPorts.mEngineHost->UnlockRetiring(slot);
             }
-            if (mData.mEngineHost->HasHandler(slot))
+            if (mPorts.mEngineHost->HasHandler(slot))
             {
-                mData.mEngineHost->SetFeedbackStreamCount(
-                    slot, mData.mEngineHost->GetEngineInfo(slot).mStreamCount,
-                    static_cast<float>(mOwner.getProcessSetup().sampleRate));
-                mData.mProcessing.BindEngineStreams(live.mInstrumentId, slot);
+                mPorts.mEngineHost->SetFeedbackStreamCount(
+                    slot, mPorts.mEngineHost->GetEngineInfo(slot).mStreamCount,
+                    static_cast<float>(mPorts.mProcessSetup.sampleRate));
+                mPorts.mEngineStreams.BindEngineStreams(live.mInstrumentId, slot);
             }
         }
     }
     if (slot != 0)
     {
-        if (mData.mEngineHost != nullptr)
-            mData.mEngineHost->ClearSlotQueues(slot, clearAll);
+        if (mPorts.mEngineHost != nullptr)
+            mPorts.mEngineHost->ClearSlotQueues(slot, clearAll);
         SetSlotActive(slot, live.mInstrumentId != 0);
     }
     if (live.mMappingsPending != 0)
     {
         live.mMappingsPending = 0;
-        mOwner.GetMappingManager().CommitSlot(slot);
+        mPorts.mMappings.CommitSlotMappings(slot);
     }
 }
 
 void ControllerSlots::ApplyLoadedSlot(uint32_t part, bool swap)
 {
-    if (part >= BaseController::kSlotCount)
+    if (part >= IParametersModifier::kSlotCount)
         return;
-    for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+    for (uint32_t slot = 0; slot < IParametersModifier::kSlotCount; ++slot)
     {
         // A whole preset brings slot 0 and the parts it prepared; a part only its own slot.
         const bool covered = part == 0 ? slot == 0 || mPreparedInLoadingBank[slot] : slot == part;
@@ -344,25 +343,26 @@ void ControllerSlots::ApplyLoadedSlot(uint32_t part, bool swap)
             NoteExchangedValues(slot);
         }
         mPreparedInLoadingBank[slot] = false;
-        mOwner.ExchangeBanks(slot, swap);
+        ExchangeBanks(slot, swap);
     }
 }
 
 void ControllerSlots::NoteExchangedValues(uint32_t slot)
 {
-    const Slot& loading = mData.mAltSlots[slot];
-    const bool sameInstrument = loading.mInstrumentId == mData.mSlots[slot].mInstrumentId;
-    const SlotData live = mData.mDescriptions.MakeSlotData(slot, 0);
+    const Slot& loading = mPorts.mAltSlots[slot];
+    const bool sameInstrument = loading.mInstrumentId == mPorts.mSlots[slot].mInstrumentId;
+    const SlotData live = mPorts.mSlotData.MakeSlotData(slot, 0);
     auto note = [&](BaseParameter& next)
     {
-        const BaseParameter* current = sameInstrument ? mOwner.FindParam(next.GetId(), live) : nullptr;
+        const BaseParameter* current =
+            sameInstrument ? mPorts.mParams.FindParam(next.GetId(), live) : nullptr;
         if (current == nullptr)
         {
-            mOwner.NoteLoadChangedParam(next.GetId());
+            mPorts.mLoadChanges.NoteLoadChangedParam(next.GetId());
             return;
         }
         if (!(current->GetValue() == next.GetValue()))
-            mOwner.NoteLoadChangedParam(next.GetId());
+            mPorts.mLoadChanges.NoteLoadChangedParam(next.GetId());
         // A title the instrument gave a parameter at run time (a macro's name, a
         // role) is no preset content: the parameter keeps it across the exchange.
         if (current->GetTitle() != next.GetTitle())
@@ -376,8 +376,8 @@ void ControllerSlots::NoteExchangedValues(uint32_t slot)
             note(*parameter);
         return;
     }
-    for (Steinberg::int32 i = 0; i < mData.mAltVstParameters.getParameterCount(); ++i)
-        if (auto* parameter = dynamic_cast<VstParam*>(mData.mAltVstParameters.getParameterByIndex(i)))
+    for (Steinberg::int32 i = 0; i < mPorts.mAltParameters.getParameterCount(); ++i)
+        if (auto* parameter = dynamic_cast<VstParam*>(mPorts.mAltParameters.getParameterByIndex(i)))
             note(*parameter);
 }
 
@@ -392,20 +392,20 @@ void ControllerSlots::MoveSamplesManagerListeners(Slot& from, Slot& to)
 
 void ControllerSlots::CarryOverParameters(uint32_t slot)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return;
-    const uint32_t instrument = mData.mSlots[slot].mInstrumentId;
-    if (instrument == 0 || mData.mAltSlots[slot].mInstrumentId != instrument)
+    const uint32_t instrument = mPorts.mSlots[slot].mInstrumentId;
+    if (instrument == 0 || mPorts.mAltSlots[slot].mInstrumentId != instrument)
         return;
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return;
-    const SlotData live = mData.mDescriptions.MakeSlotData(slot, 0);
-    const SlotData loading = mData.mDescriptions.MakeSlotData(slot, 1);
+    const SlotData live = mPorts.mSlotData.MakeSlotData(slot, 0);
+    const SlotData loading = mPorts.mSlotData.MakeSlotData(slot, 1);
     auto pair = [&](uint32_t index)
     {
         const ParamId id = MakeParamId(slot, index);
-        return std::make_pair(mOwner.FindParam(id, live), mOwner.FindParam(id, loading));
+        return std::make_pair(mPorts.mParams.FindParam(id, live), mPorts.mParams.FindParam(id, loading));
     };
     // A value that a preset loaded with the live one's value carries no news:
     // its change mark goes, so only what really changed is announced after the exchange.
@@ -429,7 +429,7 @@ void ControllerSlots::CarryOverParameters(uint32_t slot)
     // preset load but not a state restore, which brings its own.
     for (const uint32_t index : description->GetUnsavedParams())
         carry(index);
-    if (!mData.mSettingState)
+    if (!mPorts.mSettingState)
         for (const uint32_t index : description->GetStateOnlyParams())
             carry(index);
 }

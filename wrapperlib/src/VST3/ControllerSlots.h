@@ -1,22 +1,28 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 
 #include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Quenmar::WrapperLib
 {
+
+class ContentLoader;
 
 /// The processor slots of the instance and their two banks: loading an
 /// instrument into a slot, exchanging the live and loading banks, and
 /// carrying parameters and sample listeners over.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerSlots : private SharedControllerPart, public ILifecycleSlots
+class ControllerSlots : public ILifecycleSlots
 {
 public:
-    ControllerSlots(BaseController& owner, ControllerSharedState& data);
+    explicit ControllerSlots(const SlotsPorts& ports);
 
     std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                        const std::vector<std::string>& entries);
@@ -38,6 +44,7 @@ private:
     /// Marks for the engine every parameter of the slot whose value the exchange changes.
     void NoteExchangedValues(uint32_t slot);
 
+    SlotsPorts mPorts;
     /// The slots LoadInstrumentInSlot prepared in the loading bank since their last exchange.
     std::array<bool, IParametersModifier::kSlotCount> mPreparedInLoadingBank{};
 };

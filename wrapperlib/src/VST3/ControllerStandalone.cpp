@@ -155,6 +155,12 @@ std::shared_ptr<RemoteController> ControllerStandalone::GetRemoteConsole() const
     return std::atomic_load(&mRemoteConsole);
 }
 
+void ControllerStandalone::ClearConsoleParameterNames(uint32_t slot)
+{
+    if (const std::shared_ptr<RemoteController> console = GetRemoteConsole())
+        console->ClearParameterNames(slot);
+}
+
 void ControllerStandalone::ShutDownRemoteConsole()
 {
     if (const std::shared_ptr<RemoteController> previous =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,7 @@ class StandaloneHostNotifier;
 /// Threads: the application's notifications come on its thread and take the
 /// message thread's lock where they touch what the GUI touches; the console is
 /// read from any thread (see GetRemoteConsole).
-class ControllerStandalone : public IMidiStandalone
+class ControllerStandalone : public IMidiStandalone, public ISlotConsole
 {
 public:
     /// Makes a remote console for the instance (not yet serving).
@@ -64,6 +65,8 @@ public:
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
     std::shared_ptr<RemoteController> GetRemoteConsole() const;
+    /// A slot's instrument changed: the console's names of its parameters belong to the former one.
+    void ClearConsoleParameterNames(uint32_t slot) override;
     /// Stops the console serving and forgets it. Message thread or its access lock.
     void ShutDownRemoteConsole();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
@@ -11,7 +12,7 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: host threads take the message thread's lock; the state records
 /// are shared under the state mutex.
-class ControllerState
+class ControllerState : public ISlotLoadChanges
 {
 public:
     explicit ControllerState(const StatePorts& ports);
@@ -35,7 +36,7 @@ public:
     /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
     void SelectControllerByName(const std::string& name);
     /// A parameter the load in progress changed: OnPresetValuesApplied sends its value.
-    void NoteLoadChangedParam(ParamId id) { mLoadChangedIds.push_back(id); }
+    void NoteLoadChangedParam(ParamId id) override { mLoadChangedIds.push_back(id); }
 
     friend class BaseController;
     friend class ControllerServices;

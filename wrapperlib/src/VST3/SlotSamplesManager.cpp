@@ -1,7 +1,8 @@
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
@@ -14,10 +15,11 @@ namespace Quenmar::WrapperLib
 
 std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode& node,
                                                                ActionRegistry& registry, std::uint32_t slot,
-                                                               BaseController& controller, bool pending)
+                                                               IParamManager& params,
+                                                               const IMidiServices& services, bool pending)
 {
-    const std::uint32_t instrument = controller.SlotInstrument(slot);
-    auto action = std::make_unique<SlotSamplesManager>(controller);
+    const std::uint32_t instrument = params.SlotInstrument(slot);
+    auto action = std::make_unique<SlotSamplesManager>(params, services);
     auto substitute = [&registry](const std::string& text) { return registry.ResolveConstants(text); };
     auto resolver = [instrument, slot](const std::string& name) -> std::int32_t
     {
@@ -26,19 +28,19 @@ std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode&
     };
     action->mManager = JuceQuenmarLib::SamplesManager::Create(node, substitute, resolver, action.get(),
                                                               static_cast<std::int32_t>(instrument),
-                                                              controller.GetInstrumentName(instrument, true));
+                                                              params.GetInstrumentName(instrument, true));
     for (const std::int32_t id : action->mManager->GetSampleParamIds())
-        controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
+        params.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
     for (const std::int32_t id : action->mManager->GetProcessorParamIds())
-        controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
+        params.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
     return action;
 }
 
-std::unique_ptr<SlotSamplesManager> SlotSamplesManager::CreateForViews(std::uint32_t slot,
-                                                                       BaseController& controller)
+std::unique_ptr<SlotSamplesManager>
+SlotSamplesManager::CreateForViews(std::uint32_t slot, IParamManager& params, const IMidiServices& services)
 {
-    const std::uint32_t instrument = controller.SlotInstrument(slot);
-    const std::string name = controller.GetInstrumentName(instrument, true);
+    const std::uint32_t instrument = params.SlotInstrument(slot);
+    const std::string name = params.GetInstrumentName(instrument, true);
     const std::string user = JuceQuenmarLib::FindUserSamplesFolder(name);
     std::error_code error;
     if (!user.empty())
@@ -46,7 +48,7 @@ std::unique_ptr<SlotSamplesManager> SlotSamplesManager::CreateForViews(std::uint
     std::string folder = JuceQuenmarLib::FindSamplesFolder(name);
     if (!std::filesystem::exists(std::filesystem::u8path(folder), error) && !user.empty())
         folder = user;
-    auto action = std::make_unique<SlotSamplesManager>(controller);
+    auto action = std::make_unique<SlotSamplesManager>(params, services);
     action->mManager = std::make_unique<JuceQuenmarLib::SamplesManager>(
         std::vector<std::int32_t>{}, std::vector<std::int32_t>{}, folder, action.get(),
         static_cast<std::int32_t>(instrument), JuceQuenmarLib::SamplesManager::InstrumentRule::AnyInstrument);
@@ -55,7 +57,10 @@ std::unique_ptr<SlotSamplesManager> SlotSamplesManager::CreateForViews(std::uint
     return action;
 }
 
-SlotSamplesManager::SlotSamplesManager(BaseController& controller) : mController(controller) {}
+SlotSamplesManager::SlotSamplesManager(IParamManager& params, const IMidiServices& services)
+    : mParams(params), mServices(services)
+{
+}
 
 void SlotSamplesManager::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
@@ -67,7 +72,7 @@ void SlotSamplesManager::ParamChangedNotification(ParamId id, const ParamValue& 
 
 std::string SlotSamplesManager::GetParamBytes(std::int32_t paramId) const
 {
-    const ParamBytes bytes = mController.GetParamData(static_cast<ParamId>(paramId));
+    const ParamBytes bytes = mParams.GetParamData(static_cast<ParamId>(paramId));
     if (bytes.first == nullptr)
         return {};
     return std::string(reinterpret_cast<const char*>(bytes.first), bytes.second);
@@ -75,27 +80,27 @@ std::string SlotSamplesManager::GetParamBytes(std::int32_t paramId) const
 
 void SlotSamplesManager::SetParamBytes(std::int32_t origin, std::int32_t paramId, const std::string& bytes)
 {
-    mController.SetParamValue(origin, static_cast<ParamId>(paramId), ParamValue(bytes.data(), bytes.size()));
+    mParams.SetParamValue(origin, static_cast<ParamId>(paramId), ParamValue(bytes.data(), bytes.size()));
 }
 
 std::string SlotSamplesManager::GetParamName(std::int32_t paramId) const
 {
-    return mController.GetDescriptor(static_cast<ParamId>(paramId)).mName;
+    return mParams.GetDescriptor(static_cast<ParamId>(paramId)).mName;
 }
 
 std::int32_t SlotSamplesManager::NewChangeSource()
 {
-    return mController.RegisterController(kInvalidParamId, nullptr);
+    return mParams.RegisterController(kInvalidParamId, nullptr);
 }
 
 bool SlotSamplesManager::HasPresetManager() const
 {
-    return mController.GetPresetManager() != nullptr;
+    return mServices.GetMidiPresetManager() != nullptr;
 }
 
 bool SlotSamplesManager::HasPresetBrowserController() const
 {
-    const JuceQuenmarLib::PresetManager* manager = mController.GetPresetManager();
+    const JuceQuenmarLib::PresetManager* manager = mServices.GetMidiPresetManager();
     return manager != nullptr && manager->GetPresetBrowserController() != nullptr;
 }
 

@@ -10,28 +10,31 @@
 namespace Quenmar::WrapperLib
 {
 
-class BaseController;
+class IMidiServices;
+class IParamManager;
 
 /// A processor slot's samples manager as one of the slot's actions: it hears
 /// the slot's sample and processor path parameters and hands them to the
 /// manager, and serves the manager's parameter reads and writes from the
-/// controller. Message thread only.
+/// instance's parameters; the services tell whether there is a preset
+/// manager (and a browser). Message thread only.
 class SlotSamplesManager : public IParamAction, public JuceQuenmarLib::ISamplesParamHost
 {
 public:
     /// Reads a "samplesmanager" element of the slot's actions file; throws
     /// CException (or std::runtime_error) as the manager does.
     static std::unique_ptr<SlotSamplesManager> Create(const ActionNode& node, ActionRegistry& registry,
-                                                      std::uint32_t slot, BaseController& controller,
-                                                      bool pending);
+                                                      std::uint32_t slot, IParamManager& params,
+                                                      const IMidiServices& services, bool pending);
 
     /// A manager for the sample views and memories of a slot's GUI when the
     /// slot's actions declare none: no sample parameters, the instrument's
     /// samples folder when it exists, else the user's own (made here), which
     /// is also the user root. Throws as the manager does.
-    static std::unique_ptr<SlotSamplesManager> CreateForViews(std::uint32_t slot, BaseController& controller);
+    static std::unique_ptr<SlotSamplesManager> CreateForViews(std::uint32_t slot, IParamManager& params,
+                                                              const IMidiServices& services);
 
-    explicit SlotSamplesManager(BaseController& controller);
+    SlotSamplesManager(IParamManager& params, const IMidiServices& services);
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
     JuceQuenmarLib::SamplesManager* GetManager() const { return mManager.get(); }
@@ -44,7 +47,8 @@ public:
     bool HasPresetBrowserController() const override;
 
 private:
-    BaseController& mController;
+    IParamManager& mParams;
+    const IMidiServices& mServices;
     std::unique_ptr<JuceQuenmarLib::SamplesManager> mManager;
 };
 
