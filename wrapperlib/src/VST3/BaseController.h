@@ -55,6 +55,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IStateHost,
                        public ILifecycleHost,
                        public ISlotsHost,
+                       public IServicesEditor,
                        private ControllerParts
 {
 public:
@@ -98,7 +99,7 @@ public:
                                                   JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
     /// Throws std::runtime_error when the slot has no builder.
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(uint32_t slot);
-    JuceQuenmarLib::PresetData GetCurrentPresetData() const;
+    JuceQuenmarLib::PresetData GetCurrentPresetData() const override;
     /// The preset manager's current preset changed.
     virtual void OnCurrentPresetChanged();
     ControllerEditor& GetEditor() { return *mEditor; }
@@ -113,11 +114,11 @@ public:
     /// True once the editor has the keyboard focus or there is no GUI.
     bool PollEditorFocus();
     /// The slot's builder; null when it has none.
-    JuceQuenmarLib::DeclarativeUI::UIBuilder* FindSlotUIBuilder(uint32_t slot) const;
+    JuceQuenmarLib::DeclarativeUI::UIBuilder* FindSlotUIBuilder(uint32_t slot) const override;
     std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
-    MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root) override;
     /// A part became current: its GUI is rebuilt when its instrument changed.
-    void BuildSlotGui(uint32_t slot);
+    void BuildSlotGui(uint32_t slot) override;
     /// The GUI of part 1 or 2 goes (its instrument leaves the slot); false when there was none.
     bool UnloadSlotGui(uint32_t slot, bool notify) override;
     /// The version text of the loaded parameter description.
@@ -315,7 +316,10 @@ public:
     virtual bool IsHardwareBrowseChangeIgnored(int source) const;
     ControllerHardwareBrowsing& GetHardwareBrowsing() { return mHardwareBrowsing; }
 
-    const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
+    const std::string& GetCurrentControllerName() const
+    {
+        return mFrontEndServices.GetCurrentControllerName();
+    }
     void SetCurrentControllerName(const std::string& name);
     SlotData GetBankSlotData(uint32_t slot, uint32_t bank) { return mEdits.GetBankSlotData(slot, bank); }
     SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const;
@@ -368,7 +372,7 @@ public:
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).
     void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
-    OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
+    OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.GetMidiHardwareManager(); }
     /// Whether the product plays the store's demo songs into its output; this instrument does not.
     bool UsesUrlAudioStreamer() const override { return false; }
     /// The demo-song streamer; null for a product that plays none.

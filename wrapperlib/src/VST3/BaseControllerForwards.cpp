@@ -379,7 +379,7 @@ bool BaseController::IsHardwareBrowseChangeIgnored(int source) const
 
 void BaseController::SetCurrentControllerName(const std::string& name)
 {
-    mFrontEndServices.mCurrentControllerName = name;
+    mFrontEndServices.SetCurrentControllerName(name);
 }
 
 SlotData BaseController::GetBankSlotData(uint32_t slot, uint32_t bank) const

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerDescriptionFiles.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 
@@ -57,7 +58,8 @@ struct DescriptionsPorts
 class ControllerDescriptions : public IMidiDescriptions,
                                public ISlotDataSource,
                                public IProcessingSlotContexts,
-                               public IDescriptionFiles
+                               public IDescriptionFiles,
+                               public ISlotInstruments
 {
 public:
     explicit ControllerDescriptions(const DescriptionsPorts& ports);
@@ -69,7 +71,7 @@ public:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const override;
     uint32_t SelectedBank() const override;
     SlotData GetSlotParamContext(uint32_t slot) override;
-    uint32_t GetSlotInstrument(uint32_t slot) const;
+    uint32_t GetSlotInstrument(uint32_t slot) const override;
     bool IsSlotGuiVisible(uint32_t slot) const;
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
     uint32_t GetMainInstrumentId() const override { return mPorts.mMainInstrumentId; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace Quenmar::WrapperLib
 /// instrument that declares none of them has no part to edit.
 ///
 /// Threads: the message thread.
-class ControllerHardwareBrowsing : public IMidiBrowsingKeys
+class ControllerHardwareBrowsing : public IMidiBrowsingKeys, public IHardwareBrowsingActions
 {
 public:
     /// The long presses are timed by the instance's message timers.
@@ -44,17 +45,17 @@ public:
     /// MIDI assignment and a mapping assignment.
     bool IsHardwareBrowseChangeIgnored(int source) const;
     /// Moves the filter walk by the encoder amount and shows where it went.
-    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder);
+    void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder) override;
     /// The release of the filter button enters the highlighted filter entry.
-    void ValidateFilterFromHardware(bool pressed);
+    void ValidateFilterFromHardware(bool pressed) override;
     /// Loads the preset the encoder amount away and says its name.
     void BrowsePresetFromHardware(int32_t steps, float fraction);
     /// The release of the preset button loads the selection, unless the press was held long
     /// enough to like the preset instead (the validate long-press timer).
-    void ValidatePresetFromHardware(bool pressed);
+    void ValidatePresetFromHardware(bool pressed) override;
     /// Likes or unlikes the selected preset and shows it on the keyboard. fromTimer: the
     /// validate button is still held, and its release must not load.
-    void OnValidateLongPress(bool fromTimer);
+    void OnValidateLongPress(bool fromTimer) override;
     /// Shows where the browser stands on the keyboard's screen.
     void ShowBrowserStateOnHardware();
     /// A browser panel that is not on screen does not follow the keyboard's browsing by itself:
@@ -76,11 +77,11 @@ public:
     void CycleControlledPart();
 
     /// Part 1 or 2: octave (transpose false) or transpose moves by delta steps.
-    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose);
+    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose) override;
     /// Part 1 or 2: the MIDI channel moves by delta entries, clamped to its list.
-    void StepPartMidiChannel(int32_t part, int32_t delta);
+    void StepPartMidiChannel(int32_t part, int32_t delta) override;
     /// The key-range bound edited on the keyboard moves by delta notes.
-    void StepPartKeyRange(int32_t delta);
+    void StepPartKeyRange(int32_t delta) override;
     /// The entry of the parameter's value list its value falls on, and the list's size.
     std::pair<size_t, size_t> ValueIndex(ParamId id) const;
 

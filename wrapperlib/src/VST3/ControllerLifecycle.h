@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 
 #include "Preset/UsageStatistics.h"
 

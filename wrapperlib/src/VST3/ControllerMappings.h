@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
@@ -37,7 +38,8 @@ class ControllerMappings : public IMidiAssignmentQuery,
                            public IControlledPartTab,
                            public IStateMappings,
                            public ILifecycleMappings,
-                           public ISlotMappings
+                           public ISlotMappings,
+                           public IMappingManagerSource
 {
 public:
     /// What the mappings reach: the parameter manager the mapping manager works on, the
@@ -63,7 +65,7 @@ public:
     ControllerMappings& operator=(const ControllerMappings&) = delete;
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
-    ParamMappingMgr& GetMappingManager();
+    ParamMappingMgr& GetMappingManager() override;
     // IStateMappings: a state's restore holds the mapping loads back, then reads the mappings.
     void SetRestoringState(bool on) override;
     void LoadSlotMappings(uint32_t part) override;

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
@@ -11,7 +12,7 @@ namespace Quenmar::WrapperLib
 /// mapping, the MIDI channel, the controllers file and the controller selection.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMidiSettings : public ILifecycleMidiSettings
+class ControllerMidiSettings : public ILifecycleMidiSettings, public IControllerPortOpening
 {
 public:
     /// What the settings work on and with: the assignment model (the
@@ -51,7 +52,7 @@ public:
     bool OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
     void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
     /// The output MIDI manager selects the named controller (its port, when it has one to open).
-    void OpenControllerPort(const std::string& name);
+    void OpenControllerPort(const std::string& name) override;
     /// The named controller's definition flags that steer the preset browser's walk.
     void ApplyBrowsingFlags(const std::string& name);
     /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerNksPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/NksMetadataWriter.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -15,7 +16,7 @@ namespace Quenmar::WrapperLib
 /// text file for the sound designers. Built from its ports each time, so it
 /// keeps no state of its own. Message thread, or a host thread holding its
 /// lock.
-class ControllerNks
+class ControllerNks : public INksTextExport
 {
 public:
     explicit ControllerNks(const NksPorts& ports) : mPorts(ports) {}
@@ -25,7 +26,7 @@ public:
     /// Writes the encoded record to the host's stream: 0 when written whole, else 1 (logged).
     Steinberg::tresult WriteMetadata(Steinberg::IBStream* stream) const;
     /// Writes the pages and groups as text on the desktop and shows them as a menu (developer tool).
-    void ExportNks2Text() const;
+    void ExportNks2Text() const override;
     /// The text ExportNks2Text writes.
     std::string BuildNks2Text() const;
     /// Writes that text to a file; false (logged) when the file cannot be written whole.

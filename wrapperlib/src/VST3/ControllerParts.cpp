@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/ControllerRemoteConsole.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 namespace Quenmar::WrapperLib
@@ -24,8 +25,49 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mDescriptions({owner, mData.mSlots, mData.mAltSlots, owner.GetParameterContainer(),
                      mData.mAltVstParameters, mData.mParamNotifiers, mData.mSlotGuiVisible,
                      mData.mMainInstrumentId, mData.mPresetManager, mData.mGUIXML}),
-      mFrontEndServices(owner, mData), mStore(mData.mPresetManager),
-      mPresetLoader({mData.mPresetManager, *mPerformanceManager}),
+      // The descriptions' proxy through the modifier's own accessor: the instance's override is
+      // not callable while the instance is being made.
+      mFrontEndServices({{mParams,
+                          mParams,
+                          mUndo,
+                          mUndo,
+                          mStore,
+                          mSlotLoader,
+                          mLifecycle,
+                          mProcessing,
+                          mPresetLoader,
+                          mNks,
+                          mMidiSettings,
+                          mState,
+                          mMacroMappings,
+                          owner,
+                          mDescriptions,
+                          mDescriptions,
+                          owner.IParametersModifier::GetParamDescProxy(),
+                          mData.mPresetManager,
+                          mData.mEngineHost,
+                          mData.mSlots,
+                          mData.mEngineSwaps,
+                          mData.mEngineSlotCount,
+                          mData.mPresetLoading,
+                          mData.mSettingState},
+                         owner,
+                         owner,
+                         mUnits,
+                         mHardwareBrowsing,
+                         mEdits,
+                         [&owner](JuceQuenmarLib::PresetManager& manager)
+                         { return std::make_unique<PresetParamWrapper>(&manager, owner); },
+                         mMidi,
+                         stateReceived,
+                         mData.mInitialStateApplied,
+                         mData.mOutputMidiManager,
+                         mData.mGUIXML,
+                         mData.mMainInstrumentId,
+                         mData.mAccessibilityStatePath,
+                         mData.mHostName,
+                         mData.mHostKind}),
+      mStore(mData.mPresetManager), mPresetLoader({mData.mPresetManager, *mPerformanceManager}),
       mSampleExport({mData.mPresetManager, mDescriptions, mData.mSlots}),
       mLifecycle({owner,
                   mParams,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include "Preset/Loader/AsyncPresetLoader.h"
@@ -22,7 +23,9 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: Start and Stop on the message thread (initialize, terminate);
 /// the loader's callbacks as IPresetLoadTarget says.
-class ControllerPresetLoading : public JuceQuenmarLib::IPresetLoadTarget, public ILifecyclePresetLoader
+class ControllerPresetLoading : public JuceQuenmarLib::IPresetLoadTarget,
+                                public ILifecyclePresetLoader,
+                                public IPresetPreloading
 {
 public:
     struct Ports
@@ -46,7 +49,7 @@ public:
     bool IsLoading() const { return mLoader != nullptr && !mLoader->IsIdle(); }
     /// Step 1 of a queued load writes into the loading bank: meanwhile the
     /// loader thread's lookups go there (every other thread keeps the live bank).
-    void SetPreloading(bool preloading) { mPreloading.store(preloading); }
+    void SetPreloading(bool preloading) override { mPreloading.store(preloading); }
     bool IsPreloadingOnThisThread() const
     {
         return mPreloading.load() && JuceQuenmarLib::AsyncPresetLoader::IsOnLoaderThread();

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/UrlAudioStreamer.h"
@@ -17,7 +18,10 @@ namespace Quenmar::WrapperLib
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing : public IPartTransferMarks, public ILifecycleProcessing, public ISlotEngineStreams
+class ControllerProcessing : public IPartTransferMarks,
+                             public ILifecycleProcessing,
+                             public ISlotEngineStreams,
+                             public IPresetProcessing
 {
 public:
     /// The longest block the slot mixer takes; longer host blocks are cut into parts.
@@ -111,7 +115,7 @@ public:
     /// asks the host to read the latency again. Nothing for another parameter.
     void OnEngineFlagChanged(ParamId id, const ParamValue& value);
     /// The demo-song stream, or null (no stream for this product, or before initialize).
-    UrlAudioStreamer* GetAudioStreamer() const { return mUrlAudioStream.get(); }
+    UrlAudioStreamer* GetAudioStreamer() const override { return mUrlAudioStream.get(); }
 
     friend class BaseController;
 

@@ -5,7 +5,8 @@
 #include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ControllerPresetHost.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "encoding/Accessibility.h"
@@ -69,17 +70,17 @@ std::string Lower(std::string text)
 
 } // namespace
 
-ControllerServices::ControllerServices(BaseController& owner, ControllerSharedState& data)
-    : SharedControllerPart(owner, data)
-{
-}
+ControllerServices::ControllerServices(const ServicesPorts& ports) : mPorts(ports) {}
 
 /// The preset browser's timer 0 on the message thread, at the period the
 /// browser asks for (it stops when the browser is gone or asks for none).
 class BrowserPollTimer : public juce::Timer
 {
 public:
-    explicit BrowserPollTimer(BaseController& owner) : mOwner(owner) {}
+    explicit BrowserPollTimer(const std::unique_ptr<JuceQuenmarLib::PresetManager>& presets)
+        : mPresets(presets)
+    {
+    }
     ~BrowserPollTimer() override { stopTimer(); }
 
     void Restart()
@@ -95,7 +96,7 @@ public:
 private:
     JuceQuenmarLib::PresetBrowserController* Browser() const
     {
-        JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+        JuceQuenmarLib::PresetManager* manager = mPresets.get();
         return manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
     }
     void timerCallback() override
@@ -118,7 +119,7 @@ private:
         Restart();
     }
 
-    BaseController& mOwner;
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresets;
 };
 
 ControllerServices::~ControllerServices()
@@ -129,380 +130,13 @@ ControllerServices::~ControllerServices()
     mPortUnlock.reset();
 }
 
-/// What of the instance's own state the preset host reaches besides its operations: the live
-/// slots, how many engines processing bound, whether initialize is binding them, the engine
-/// swaps, the undo history (around a load), the parameters, the slots' preferences, the store
-/// and the slot loader (an instrument's description).
-struct PresetHostState
-{
-    const EngineSwapControl::SlotBank& mSlots;
-    const std::atomic<uint32_t>& mEngineSlotCount;
-    const std::atomic<bool>& mPresetLoading;
-    EngineSwapControl& mEngineSwaps;
-    ControllerUndo& mUndo;
-    ControllerParams& mParams;
-    ControllerLifecycle& mLifecycle;
-    ControllerStore& mStore;
-    ControllerSlots& mSlotLoader;
-};
-
-/// The plug-in instance as the preset manager's host.
-class ControllerPresetHost : public JuceQuenmarLib::PresetManager::IHost
-{
-public:
-    ControllerPresetHost(BaseController& controller, const PresetHostState& state)
-        : mController(controller), mShared(state)
-    {
-    }
-
-    bool IsRestoringState() const override { return mController.IsSettingState(); }
-    void BeforePresetLoad(int part) override { mShared.mUndo.BeforePresetLoad(part); }
-    void AfterPresetLoad() override { mShared.mUndo.AfterPresetLoad(); }
-    void CancelPresetLoad() override { mShared.mUndo.CancelPresetLoad(); }
-    void OnPresetValuesApplied() override
-    {
-        RestorePresetLocks();
-        mController.OnPresetValuesApplied();
-    }
-    void SelectMidiController(const std::string& name) override { mController.OpenControllerPort(name); }
-    JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override { return mController.GetUndoSystem(); }
-    JuceQuenmarLib::IUndoSystemGetter* GetUndoSystemGetter() const override { return &mController; }
-    void SetPresetLoadingParam(bool loading) override
-    {
-        SetReserved(ReservedParams::kPresetLoading, 0, loading ? 1.0f : 0.0f);
-    }
-    void SetPresetModeParam(int part, bool multi) override
-    {
-        if (part >= 0)
-            SetReserved(ReservedParams::kPresetMode, static_cast<uint32_t>(part), multi ? 1.0f : 0.0f);
-    }
-
-    // ---- Built-in parameters ------------------------------------------------------------
-    BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const override
-    {
-        const auto id = FindBuiltIn(param, slot);
-        if (!id)
-            return {};
-        BuiltInValue result;
-        result.mKnown = true;
-        if (const BaseParameter* parameter = mController.FindParamInterface(*id))
-            if (const ParamValue value = parameter->GetValue(); value.IsFloat())
-                result.mValue = value.GetFloat();
-        return result;
-    }
-    int GetBuiltInParamValueCount(BuiltInParam param, int slot) const override
-    {
-        const auto id = FindBuiltIn(param, slot);
-        const BaseParameter* parameter = id ? mController.FindParamInterface(*id) : nullptr;
-        return parameter != nullptr ? static_cast<int>(parameter->GetValueStrings().size()) : 0;
-    }
-    void SetBuiltInParam(BuiltInParam param, int slot, float value) override
-    {
-        if (const auto id = FindBuiltIn(param, slot))
-            mController.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
-    }
-
-    // ---- Store, hardware controller, audio streamer, descriptions -------------------------
-    bool GetProductDescription(std::int32_t instrument,
-                               std::map<std::string, std::string>& result) const override
-    {
-        return mShared.mStore.GetProductDescription(result, instrument);
-    }
-    void UpdatePurchasablePacks(bool convert, bool refresh) override
-    {
-        mShared.mStore.UpdatePurchasablePacks(convert, refresh);
-    }
-    void ShowHardwareText(const std::string& text) override
-    {
-        if (OutputHWManager* hardware = mController.GetOutputHWManager())
-            hardware->ShowText(text);
-    }
-    void SendPresetNameToHardware(const std::string& name) override
-    {
-        if (OutputHWManager* hardware = mController.GetOutputHWManager())
-            hardware->SendPresetName(name);
-    }
-    JuceQuenmarLib::IOutputHWManager* GetOutputHWManager() const override
-    {
-        return mController.GetOutputHWManager();
-    }
-    void RefreshHardwareDisplay() override
-    {
-        if (OutputHWManager* hardware = mController.GetOutputHWManager())
-            hardware->RefreshDisplay();
-    }
-    void SetAudioStreamerUrl(const std::string& url) override
-    {
-        UrlAudioStreamer* streamer = mController.GetAudioStreamer();
-        // The streamer loads a new address at once when it is playing.
-        if (streamer != nullptr && streamer->GetAddress() != url)
-            streamer->SetAddress(url);
-    }
-    std::int32_t GetSlotInstrument(int part) const override
-    {
-        if (part < 0 || static_cast<uint32_t>(part) >= BaseController::kSlotCount)
-            return 0;
-        return static_cast<std::int32_t>(mController.GetSlotInstrument(static_cast<uint32_t>(part)));
-    }
-    std::optional<JuceQuenmarLib::ParamDisplayDescription>
-    FindParamDisplayDescription(std::int32_t instrument, const std::string& name) const override
-    {
-        if (instrument <= 0)
-            return std::nullopt;
-        const InstrumentParamDesc* description = GetInstrumentParamDesc(static_cast<uint32_t>(instrument));
-        const auto index = description != nullptr ? description->GetParamIdFromName(name) : std::nullopt;
-        if (!index)
-            return std::nullopt;
-        const ParamDescriptor& descriptor = description->GetDescriptor(*index);
-        JuceQuenmarLib::ParamDisplayDescription result;
-        result.mTitle = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
-        result.mDiscrete = descriptor.mIsDiscrete != 0;
-        result.mMapping = descriptor.mMapping;
-        result.mValueNames = descriptor.GetItemList().mItems;
-        for (const auto& [version, list] : descriptor.mVersionedItemLists)
-            result.mVersionedNames.push_back(
-                {version, list != nullptr ? list->mItems : std::vector<std::string>()});
-        return result;
-    }
-    // The instrument reads no hardware bank dumps: the import offers none.
-    std::unique_ptr<JuceQuenmarLib::ISysexBankConverter> CreateSysexBankConverter(const std::string&) override
-    {
-        return nullptr;
-    }
-    bool HasSysexBankConverter() const override { return false; }
-
-    // ---- Engine switch around a load ------------------------------------------------------
-    bool IsEngineSwapping() const override
-    {
-        const IEngineHost* engines = mController.GetEngineHost();
-        return engines != nullptr && engines->GetTransitionKind() != 0 && mShared.mEngineSlotCount > 1;
-    }
-    void DiscardPendingProcessors() override
-    {
-        if (IEngineHost* engines = mController.GetEngineHost())
-            for (uint32_t slot = 0; slot < mShared.mEngineSlotCount; ++slot)
-                engines->DiscardStagedEngine(slot);
-    }
-    // The transition is the engine swap's hand-shake: an engine that does not
-    // swap has none (its mixer would re-arm a fade cleared in mid-block).
-    void WaitSlotTransition(int part) override
-    {
-        if (part >= 0 && IsEngineSwapping())
-            mShared.mEngineSwaps.MuteSlotAndWait(static_cast<uint32_t>(part), mController.IsSettingState());
-    }
-    void ClearSlotTransition(int part) override
-    {
-        if (part >= 0 && static_cast<uint32_t>(part) < BaseController::kSlotCount && IsEngineSwapping())
-            mController.GetSlot(static_cast<uint32_t>(part)).mMuteState.exchange(0);
-    }
-    void CommitPendingSlotSwaps() override { mShared.mEngineSwaps.FinishEngineSwaps(); }
-    void FinishSlotSwap(int part, std::int32_t instrument, bool async) override
-    {
-        (void)async; // the audio side switches at its next block either way
-        if (part > 0)
-            mShared.mEngineSwaps.RequestEngineSwap(static_cast<uint32_t>(part), instrument, mShared.mSlots);
-    }
-    void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async) override
-    {
-        (void)async;
-        std::array<int32_t, MixContext::kSlotCount> ids{};
-        for (size_t slot = 0; slot < ids.size() && slot < instruments.size(); ++slot)
-            ids[slot] = instruments[slot];
-        mShared.mEngineSwaps.RequestEngineSwaps(ids, mShared.mSlots);
-    }
-    void LockSlots(int part, bool lock) override
-    {
-        // Slot 0 holds every slot's processing.
-        if (part >= 0)
-            mController.GetProcessing().LockSlotProcessing(lock, static_cast<uint32_t>(part));
-    }
-
-    // ---- The live and loading banks ---------------------------------------------------------
-    void SetPreloading(bool preloading) override { mController.GetPresetLoader().SetPreloading(preloading); }
-    void LoadSlotInstrument(int part, std::int32_t instrument) override
-    {
-        if (part >= 0 && instrument >= 0)
-            mShared.mSlotLoader.LoadInstrumentInSlot(static_cast<uint32_t>(part),
-                                                     static_cast<uint32_t>(instrument));
-    }
-    void ApplyLoadedSlot(int part, bool swap) override
-    {
-        if (part >= 0)
-            mShared.mSlotLoader.ApplyLoadedSlot(static_cast<uint32_t>(part), swap);
-    }
-
-    // ---- Editor and macros ----------------------------------------------------------------
-    JuceQuenmarLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override
-    {
-        return mController.FindSlotUIBuilder(0);
-    }
-    std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
-    CreateUIBuilder(unsigned slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root) override
-    {
-        if (slot >= BaseController::kSlotCount)
-            return nullptr;
-        return mController.MakeSharedUIBuilder(slot, root);
-    }
-    void BuildSlotGui(int part) override
-    {
-        if (part > 0)
-            mController.BuildSlotGui(static_cast<uint32_t>(part));
-    }
-    void SetMacroCurrentPart(int part) override
-    {
-        if (part < 0 || static_cast<uint32_t>(part) >= BaseController::kSlotCount)
-            return;
-        ParamMappingMgr& mappings = mController.GetMappingManager();
-        mappings.ChangeControllerTab(mappings.GetCurrentSlot(), static_cast<uint32_t>(part));
-    }
-    bool IsMacroMappingActive() const override { return mController.GetMappingManager().IsMappingActive(); }
-    void SetMacroMappingActive(bool on) override { mController.GetMappingManager().SetMappingActive(on); }
-    void LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override
-    {
-        if (slot < 0 || static_cast<uint32_t>(slot) >= BaseController::kSlotCount)
-            return;
-        SlotLoadOptions options;
-        options.mRequest = request;
-        mController.GetMappingManager().LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram),
-                                                        static_cast<uint32_t>(slot), options);
-    }
-    bool GenerateMacros(int which, const std::optional<int>& macro) override
-    {
-        return mController.GetMappingManager().GenerateMacros(which, macro);
-    }
-    bool FixMacroMappings(int slot, unsigned macro) override
-    {
-        if (slot < 0 || static_cast<uint32_t>(slot) >= BaseController::kSlotCount)
-            return false;
-        return mController.GetMappingManager().FixMacroMappings(static_cast<uint32_t>(slot), macro);
-    }
-    void SetProcessCachedValue(std::int32_t id, float value) override
-    {
-        // The value table is the audio side's: the value travels through its ring, and
-        // nothing is queued while initialize binds the engines.
-        IEngineHost* engines = mController.GetEngineHost();
-        if (engines != nullptr && !mShared.mPresetLoading)
-            engines->QueueCachedValue(static_cast<ParamId>(id), value);
-    }
-    bool HasMacroMapping(int table, int page) const override
-    {
-        return table >= 0 && page >= 0 &&
-               mController.GetMappingManager().IsMacroMappedInSlot(static_cast<uint32_t>(table),
-                                                                   static_cast<uint32_t>(page));
-    }
-    ParamMappability GetParamMappability(std::int32_t instrument, std::uint32_t paramId) const override
-    {
-        if (instrument <= 0)
-            return {};
-        const ParamDescriptor& descriptor =
-            mController.GetParamDescProxy().GetDescriptor(paramId, static_cast<uint32_t>(instrument));
-        return {(descriptor.mMappingFlags & MappingFlags::kMappable) != 0, descriptor.mNbMapping};
-    }
-
-    // ---- The instrument's state, slot settings, NKS ------------------------------------------
-    bool ApplyPresetData(JuceQuenmarLib::PresetData& data, bool takeModifiedMark) override
-    {
-        return mController.setStateFromPresetData(data, takeModifiedMark);
-    }
-    JuceQuenmarLib::PresetData GetCurrentPresetData() const override
-    {
-        return mController.GetCurrentPresetData();
-    }
-    bool CanReadInstrument(std::int32_t instrument) const override
-    {
-        return instrument > 0 && mShared.mSlotLoader.ParseParamXml(static_cast<uint32_t>(instrument)).first;
-    }
-    // The slots are chosen by part, never made active one at a time.
-    bool HasActiveSlot() const override { return false; }
-    bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
-    {
-        return mController.GetSlotSetting(key, out, slot);
-    }
-    void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) override
-    {
-        if (slot < BaseController::kSlotCount)
-            mController.GetSlot(slot).mSettings[key] = value;
-    }
-    std::optional<float> GetSlotValueSetting(const std::string& key, unsigned slot) const override
-    {
-        if (slot >= BaseController::kSlotCount)
-            return std::nullopt;
-        const auto& settings = mShared.mSlots[slot].mValueSettings;
-        const auto found = settings.find(key);
-        return found != settings.end() ? std::optional<float>(found->second) : std::nullopt;
-    }
-    void SetSlotValueSetting(const std::string& key, float value, unsigned slot) override
-    {
-        if (slot < BaseController::kSlotCount)
-            mController.GetSlot(slot).mValueSettings[key] = value;
-    }
-    void SaveSlotPreferences(unsigned slot) override
-    {
-        if (slot < BaseController::kSlotCount && !mShared.mLifecycle.SaveSlotPreferences(slot))
-            Log().Log("preset", LogLevel::Error, "The preferences of slot ", slot, " could not be saved");
-    }
-    void DumpNksInfo() override { mController.GetNks().ExportNks2Text(); }
-    // The instrument has no search for presets that sound alike: the menu leaves it out.
-    bool IsSimilarPresetsDiscoveryAvailable() const override { return false; }
-
-private:
-    /// The second step of a preset load: the locked parameters of the loaded part (of every
-    /// part when part 0 was loaded) take back the values they had before the load.
-    void RestorePresetLocks()
-    {
-        // A restored session keeps exactly the values it was saved with.
-        const JuceQuenmarLib::PresetManager* manager = mController.GetPresetManager();
-        const auto* wrapper = manager != nullptr
-                                  ? dynamic_cast<const PresetParamWrapper*>(manager->GetPresetParamWrapper())
-                                  : nullptr;
-        if (wrapper == nullptr || mController.IsSettingState())
-            return;
-        const int part = wrapper->GetLastAppliedPart();
-        if (part < 0 || part >= static_cast<int>(BaseController::kSlotCount))
-            return;
-        for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
-            if (part == 0 || slot == static_cast<uint32_t>(part))
-                for (const auto& lock : mController.GetSlot(slot).mActionSet.mPresetLocks)
-                    lock->RestoreLockedValues();
-    }
-
-    /// A reserved parameter of a slot; nothing when the slot's instrument has none.
-    void SetReserved(uint32_t index, uint32_t slot, float value)
-    {
-        if (const auto id = mController.GetReservedParamId(index, slot))
-            mShared.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kMapping), *id,
-                                                   ParamValue(value));
-    }
-    std::optional<ParamId> FindBuiltIn(BuiltInParam param, int slot) const
-    {
-        if (slot < 0)
-            return std::nullopt;
-        const auto index = static_cast<uint32_t>(slot);
-        switch (param)
-        {
-        case BuiltInParam::kMapControllerTab:
-            return mController.GetReservedParamId(ReservedParams::kMapControllerTab, index);
-        case BuiltInParam::kUrlAudioStreamerPlay:
-            return mController.GetReservedParamId(ReservedParams::kUrlAudioStreamerPlay, index);
-        case BuiltInParam::kHardwareFilterMode:
-            return mController.GetReservedInternalParamId(ReservedParams::kHardwareFilterMode, index);
-        case BuiltInParam::kHardwareFilterDisplay:
-            return mController.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, index);
-        }
-        return std::nullopt;
-    }
-
-    BaseController& mController;
-    const PresetHostState mShared;
-};
-
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
 void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& manager)
 {
     // An instrument the GUI description names wrongly fails the instance.
     std::vector<std::string> instruments =
-        ReadPresetBrowserInstruments(mData.mGUIXML, mData.mMainInstrumentId);
+        ReadPresetBrowserInstruments(mPorts.mGUIXML, mPorts.mMainInstrumentId);
     // A database that cannot be opened (a read-only or full presets folder) costs
     // the browser, not the instrument: the plug-in still loads and plays.
     try
@@ -528,9 +162,9 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         // changes load rows of the browser's list.
         manager.SetPresetDatabase(browser.get());
         // The handler finds the browser at each call: it lives only as long as the manager holds it.
-        mOwner.GetMidiFrontEnd().mBrowserHandler = [this](MidiFrontEnd::BrowserRequest request, int32_t index)
+        mPorts.mMidi.mBrowserHandler = [this](MidiFrontEnd::BrowserRequest request, int32_t index)
         {
-            JuceQuenmarLib::PresetManager* owner = mData.mPresetManager.get();
+            JuceQuenmarLib::PresetManager* owner = mPorts.mPresetHost.mPresetManager.get();
             JuceQuenmarLib::PresetBrowserController* controller =
                 owner != nullptr ? owner->GetPresetBrowserController() : nullptr;
             if (controller == nullptr)
@@ -570,7 +204,7 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         browser->SetBrowserHardware(mOutputHWManager.get());
         manager.SetPresetBrowserController(std::move(browser));
         if (mBrowserTimer == nullptr)
-            mBrowserTimer = std::make_unique<BrowserPollTimer>(mOwner);
+            mBrowserTimer = std::make_unique<BrowserPollTimer>(mPorts.mPresetHost.mPresetManager);
         mBrowserTimer->Restart();
     }
     catch (const std::exception& error)
@@ -582,7 +216,7 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
 
 void ControllerServices::StartPresetBrowser()
 {
-    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetHost.mPresetManager.get();
     JuceQuenmarLib::PresetBrowserController* browser =
         manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
     if (browser == nullptr || browser->IsStarted() || IsTestModule())
@@ -594,19 +228,17 @@ void ControllerServices::StartPresetBrowser()
 
 void ControllerServices::CreateFrontEndServices()
 {
-    mData.mUndo.GetHistory().Clear();
-    if (mData.mPresetManager == nullptr)
+    const PresetHostPorts& ports = mPorts.mPresetHost;
+    ClearUndoHistory();
+    if (ports.mPresetManager == nullptr)
     {
-        mData.mPresetManager = MakePluginPresetManager();
-        mOwner.ListenEditorToPresets();
+        ports.mPresetManager = MakePluginPresetManager();
+        ports.mEditor.ListenEditorToPresets();
     }
-    JuceQuenmarLib::PresetManager& manager = *mData.mPresetManager;
-    mPresetHost = std::make_unique<ControllerPresetHost>(
-        mOwner, PresetHostState{mData.mSlots, mData.mEngineSlotCount, mData.mPresetLoading,
-                                mData.mEngineSwaps, mData.mUndo, mData.mParams, mData.mLifecycle,
-                                mOwner.GetStoreFrontEnd(), mData.mSlotLoader});
+    JuceQuenmarLib::PresetManager& manager = *ports.mPresetManager;
+    mPresetHost = std::make_unique<ControllerPresetHost>(ports, *this);
     manager.SetHost(mPresetHost.get());
-    manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
+    manager.SetPresetParamWrapper(mPorts.mMakeParamWrapper(manager));
     // Until a preset loads, the instance plays this instrument's opening sound
     // at its installed version: what is imported or loaded is checked against it.
     JuceQuenmarLib::PresetData& opening = manager.GetCurrentPreset();
@@ -627,57 +259,59 @@ void ControllerServices::CreateFrontEndServices()
     mOutputHWManager->RefreshHardware(true);
 
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
-    mHostApplication = DetectHostKind(host) == BaseController::kHostFL ? kFlStudioApplication : 0;
+    mHostApplication = DetectHostKind(host) == HostKinds::kHostFL ? kFlStudioApplication : 0;
     mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
 }
 
 void ControllerServices::MergeSessionStartStatistics()
 {
-    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetHost.mPresetManager.get();
     if (manager == nullptr)
         return;
     constexpr int kSessionRecordRevision = 2;
     std::string wrapper = "VST3";
-    if (mOwner.IsVst2WrapperHost())
+    if (mPorts.mHost.IsVst2WrapperHost())
         wrapper = "VST2";
-    else if (mOwner.IsAuWrapperHost())
+    else if (mPorts.mStateHost.IsAuWrapperHost())
         wrapper = "AU";
-    else if (mOwner.IsAAXShimHost())
+    else if (mPorts.mHost.IsAAXShimHost())
         wrapper = "AAX";
-    else if (mOwner.IsStandaloneHost())
+    else if (mPorts.mHost.IsStandaloneHost())
         wrapper = "Standalone";
     std::string controller;
-    mOwner.GetSlotSetting("MidiController", controller, 0);
+    mPorts.mPresetHost.mDescriptions.GetSlotSetting("MidiController", controller, 0);
     manager->MergeSessionStatistics({{"session_data",
                                       {{"AppName", ProductInfo::kProductName},
                                        {"Version_Id", ProductInfo::GetVersionText()},
                                        {"wrapper", wrapper},
-                                       {"host", mOwner.GetHostName()},
+                                       {"host", mPorts.mHostName},
                                        {"controller", controller},
                                        {"rev", kSessionRecordRevision}}}});
 }
 
 void ControllerServices::StartFrontEndServices()
 {
-    mData.mUnits.InitUnitsAndProgramLists();
+    mPorts.mUnits.InitUnitsAndProgramLists();
 
-    PresetData& start = mData.mState.mDefaultPresetData;
+    IPresetStateRecord& state = mPorts.mPresetHost.mState;
+    PresetData& start = state.GetDefaultPresetData();
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
-        mData.mInitialStateApplied = mOwner.setStateFromPresetData(start, true);
+        mPorts.mInitialStateApplied = state.setStateFromPresetData(start, true);
 
     SetAnnouncementHandler(&PostAccessibilityAnnouncement);
-    if (const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
+    IMidiParams& params = mPorts.mPresetHost.mParams;
+    if (const auto accessibility = params.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
         const auto [value, ok] = ReadAccessibilityState();
         if (ok)
         {
             SetAccessibilityState(value);
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *accessibility,
+            params.SetParamValue(OriginCode(ChangeOrigin::kProgram), *accessibility,
                                  ParamValue(value ? 1.0f : 0.0f));
         }
         else
         {
-            WriteAccessibilityState(mOwner.GetParamFloatValue(*accessibility) > 0.5f);
+            WriteAccessibilityState(params.GetParamFloatValue(*accessibility) > 0.5f);
         }
     }
 }
@@ -688,13 +322,14 @@ void ControllerServices::StopFrontEndServices()
     // instance, and on into one being destroyed before its own destructor
     // could stop them: they end with the services they serve.
     ShutDown();
-    mData.mUnits.ClearUnitsAndProgramLists();
+    mPorts.mUnits.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
-    mData.mUndo.GetHistory().Clear();
-    if (mData.mPresetManager != nullptr)
-        mData.mPresetManager->SetHost(nullptr);
-    mData.mState.mDefaultPresetData = PresetData();
-    mData.mUndo.ForgetPresetLoad();
+    ClearUndoHistory();
+    const PresetHostPorts& host = mPorts.mPresetHost;
+    if (host.mPresetManager != nullptr)
+        host.mPresetManager->SetHost(nullptr);
+    host.mState.GetDefaultPresetData() = PresetData();
+    host.mUndo.ForgetPresetLoad();
 }
 
 void ControllerServices::ShutDown()
@@ -704,11 +339,10 @@ void ControllerServices::ShutDown()
     mPortUnlock.reset();
     if (mOutputHWManager == nullptr)
         return;
-    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
+    if (JuceQuenmarLib::PresetManager* presets = mPorts.mPresetHost.mPresetManager.get())
         if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
             browser->SetBrowserHardware(nullptr);
-    if (JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem())
-        undo->RemoveListener(mOutputHWManager.get());
+    mPorts.mPresetHost.mUndoSystem.RemoveUndoSystemListener(mOutputHWManager.get());
     mOutputHWManager.reset();
 }
 
@@ -716,21 +350,22 @@ void ControllerServices::ShutDown()
 
 bool ControllerServices::InitDefaultPreset(const std::string& pack)
 {
-    const std::string presets = mData.mPresetManager != nullptr ? mData.mPresetManager->GetPresetsFolder()
-                                                                : JuceQuenmarLib::GetPresetsFolder();
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& manager = mPorts.mPresetHost.mPresetManager;
+    const std::string presets =
+        manager != nullptr ? manager->GetPresetsFolder() : JuceQuenmarLib::GetPresetsFolder();
     const std::string path = DefaultPreset::FindInitPresetPath(ProductInfo::kProductName, presets,
                                                                DefaultPreset::kFeaturedFileName, pack,
                                                                UserDefaultPresetPath(pack));
     Log().Log("state", LogLevel::Info, "[InitDefaultPreset] Bank:", pack, " Preset:", path);
-    return DefaultPreset::LoadDefaultPreset(path, presets, mData.mState.mDefaultPresetData);
+    return DefaultPreset::LoadDefaultPreset(path, presets, mPorts.mPresetHost.mState.GetDefaultPresetData());
 }
 
 std::string ControllerServices::UserDefaultPresetPath(const std::string& pack) const
 {
     // It lives in this user's working folder: the bundle is never written.
-    const std::string working = mData.mDescriptions.WorkingFolder();
+    const std::string working = mPorts.mPresetHost.mDescriptions.WorkingFolder();
     return working.empty() ? std::string()
-                           : working + "/tmp/defaultpreset" + (mOwner.IsEffect() ? pack : "") + ".pref";
+                           : working + "/tmp/defaultpreset" + (IsEffect() ? pack : "") + ".pref";
 }
 
 // ---- Mono routing -------------------------------------------------------------------------------
@@ -740,9 +375,10 @@ bool ControllerServices::SetMonoIO(bool monoIn, bool monoOut)
     bool any = false;
     auto set = [&](size_t index, bool on)
     {
-        if (const auto id = mOwner.GetReservedParamId(index, 0))
+        if (const auto id = mPorts.mPresetHost.mParams.GetReservedParamId(index, 0))
         {
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), *id, ParamValue(on ? 1.0f : 0.0f));
+            mPorts.mPresetHost.mParams.SetParamValue(OriginCode(ChangeOrigin::kEngine), *id,
+                                                     ParamValue(on ? 1.0f : 0.0f));
             any = true;
         }
     };
@@ -756,12 +392,12 @@ bool ControllerServices::SetMonoIO(bool monoIn, bool monoOut)
 
 void ControllerServices::WriteAccessibilityState(bool on)
 {
-    if (!mData.mAccessibilityStatePath.empty())
+    if (!mPorts.mAccessibilityStatePath.empty())
     {
         std::error_code error;
         std::filesystem::create_directories(
-            std::filesystem::path(mData.mAccessibilityStatePath).parent_path(), error);
-        std::ofstream file(mData.mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
+            std::filesystem::path(mPorts.mAccessibilityStatePath).parent_path(), error);
+        std::ofstream file(mPorts.mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
         if (file)
             file << (on ? "1" : "0");
     }
@@ -770,7 +406,8 @@ void ControllerServices::WriteAccessibilityState(bool on)
 
 void ControllerServices::OnAccessibilityOptionChanged(ParamId id, const ParamValue& value)
 {
-    const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0);
+    const auto accessibility =
+        mPorts.mPresetHost.mParams.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0);
     if (!accessibility || id != *accessibility)
         return;
     const bool on = value.IsFloat() && value.GetFloat() > 0.5f;
@@ -780,8 +417,8 @@ void ControllerServices::OnAccessibilityOptionChanged(ParamId id, const ParamVal
 
 std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
 {
-    std::ifstream file(mData.mAccessibilityStatePath, std::ios::binary);
-    if (mData.mAccessibilityStatePath.empty() || !file)
+    std::ifstream file(mPorts.mAccessibilityStatePath, std::ios::binary);
+    if (mPorts.mAccessibilityStatePath.empty() || !file)
         return {false, false};
     std::string line;
     std::getline(file, line);
@@ -790,7 +427,13 @@ std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
 
 bool ControllerServices::IsEffect() const
 {
-    return JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(mData.mMainInstrumentId);
+    return JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(mPorts.mMainInstrumentId);
+}
+
+void ControllerServices::ClearUndoHistory()
+{
+    if (JuceQuenmarLib::IUndoSystem* history = mPorts.mPresetHost.mUndoSystem.GetUndoSystem())
+        history->Clear();
 }
 
 } // namespace Quenmar::WrapperLib

@@ -3,16 +3,19 @@
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/Midi/Controllers/DelayedPortUnlock.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
 
 namespace Quenmar::WrapperLib
 {
 
 class BrowserPollTimer;
+class ControllerPresetHost;
 
 /// The host application code that names FL Studio.
 inline constexpr int kFlStudioApplication = 15;
@@ -27,8 +30,7 @@ class ControllerServices : public IMidiServices,
                            public IProcessingPresets,
                            public IStateServices,
                            public ILifecycleServices,
-                           public ISlotHostedControllers,
-                           private SharedControllerPart
+                           public ISlotHostedControllers
 {
 public:
     // IEditsControllerIdentity: what the hardware controller's steps and buttons depend on.
@@ -36,14 +38,16 @@ public:
     bool IsHostBitwig() const override { return mHostIsBitwig; }
     bool IsFlStudioApplication() const override { return mHostApplication == kFlStudioApplication; }
 
-    ControllerServices(BaseController& owner, ControllerSharedState& data);
+    explicit ControllerServices(const ServicesPorts& ports);
     ~ControllerServices();
+    ControllerServices(const ControllerServices&) = delete;
+    ControllerServices& operator=(const ControllerServices&) = delete;
 
     JuceQuenmarLib::PresetManager* GetMidiPresetManager() const override
     {
-        return mData.mPresetManager.get();
+        return mPorts.mPresetHost.mPresetManager.get();
     }
-    OutputMidiManager* GetMidiOutputManager() const override { return mData.mOutputMidiManager.get(); }
+    OutputMidiManager* GetMidiOutputManager() const override { return mPorts.mOutputMidiManager.get(); }
     OutputHWManager* GetMidiHardwareManager() const override { return mOutputHWManager.get(); }
     void SetCurrentControllerName(const std::string& name) override { mCurrentControllerName = name; }
 
@@ -105,16 +109,14 @@ public:
                                      IParametersModifier::ReservedIdTableSet& set, uint32_t slot,
                                      const std::string& hostedName) override;
 
-    friend class BaseController;
-    friend class ControllerEdits;
-    friend class ControllerMidiSettings;
-    friend class ControllerState;
-
 private:
     /// The preset browser and its database; none, with the error logged, when the
     /// database cannot be opened.
     void CreatePresetBrowser(JuceQuenmarLib::PresetManager& manager);
+    /// The undo history forgets its steps (their preset changes point to the preset manager).
+    void ClearUndoHistory();
 
+    const ServicesPorts mPorts;
     std::unique_ptr<ControllerPresetHost> mPresetHost;
     /// The output MIDI manager's current controller name.
     std::string mCurrentControllerName;

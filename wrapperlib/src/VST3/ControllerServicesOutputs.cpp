@@ -4,7 +4,7 @@
 #include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "encoding/Accessibility.h"
@@ -44,92 +44,60 @@
 namespace Quenmar::WrapperLib
 {
 
-namespace
-{
-/// A control whose moves go to one target through the mapping manager (a keyboard knob): the
-/// name the mapping gives it and the target. A loaded two-part multi names the part as well.
-std::function<std::optional<HardwareFrontEnd::MacroControl>(int32_t)>
-MacroControlLookup(BaseController& owner)
-{
-    return [&owner](int32_t id) -> std::optional<HardwareFrontEnd::MacroControl>
-    {
-        const auto paramId = static_cast<ParamId>(id);
-        if (owner.FindParamInterface(paramId) == nullptr)
-            return std::nullopt;
-        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
-        if ((descriptor.mMappingFlags & MappingFlags::kMappable) == 0 || descriptor.mNbMapping > 1)
-            return std::nullopt;
-        const JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
-        const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
-        ParamMappingMgr& mappings = owner.GetMappingManager();
-        HardwareFrontEnd::MacroControl macro;
-        macro.mDisplayName = mappings.GetMappedParamDisplayName(id, twoParts);
-        if (!mappings.GetParamMapping(paramId, macro.mTarget))
-            macro.mTarget = -1;
-        return macro;
-    };
-}
-} // namespace
-
 // ---- Output managers --------------------------------------------------------------------------------
 
 HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
 {
-    BaseController& owner = mOwner;
+    IMidiParams& params = mPorts.mPresetHost.mParams;
+    const EngineSwapControl::SlotBank& slots = mPorts.mPresetHost.mSlots;
+    const std::unique_ptr<OutputMidiManager>& outputs = mPorts.mOutputMidiManager;
+    const std::unique_ptr<JuceQuenmarLib::PresetManager>& presets = mPorts.mPresetHost.mPresetManager;
+    IMappingManagerSource& mappings = mPorts.mPresetHost.mMappings;
+    IHardwareBrowsingActions& browsing = mPorts.mBrowsing;
     HardwareFrontEnd frontEnd;
-    frontEnd.mFindParam = [&owner](const std::string& name) -> int32_t
+    frontEnd.mFindParam = [&slots](const std::string& name) -> int32_t
     {
-        const auto index = GetParamIdFromName(owner.GetSlot(0).mInstrumentId, name);
+        const auto index = GetParamIdFromName(slots[0].mInstrumentId, name);
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
-    frontEnd.mValueTexts = [&owner](int32_t id)
-    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems; };
-    frontEnd.mParamValue = [&owner](int32_t id)
+    frontEnd.mValueTexts = [&params](int32_t id)
+    { return params.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems; };
+    frontEnd.mParamValue = [&params](int32_t id)
     {
         ParamValue value;
-        owner.GetParamValue(static_cast<ParamId>(id), value);
+        params.GetParamValue(static_cast<ParamId>(id), value);
         return value;
     };
-    frontEnd.mSetParam = [&params = mData.mParams](int32_t id, const ParamValue& value)
-    { params.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
-    frontEnd.mMaxDataLength = [&owner](int32_t id)
-    { return owner.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
-    frontEnd.mControllerName = [&owner]
+    frontEnd.mSetParam = [&changes = mPorts.mPresetHost.mParamChanges](int32_t id, const ParamValue& value)
+    { changes.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(id), value); };
+    frontEnd.mMaxDataLength = [&params](int32_t id)
+    { return params.GetDescriptor(static_cast<ParamId>(id)).mDefaultValue.GetLength(); };
+    frontEnd.mControllerName = [&outputs]
+    { return outputs != nullptr ? outputs->GetCurrentControllerName() : std::string(); };
+    frontEnd.mControllerFlags = [&outputs]() -> uint32_t
+    { return outputs != nullptr ? outputs->FindController(outputs->GetCurrentControllerName()).mFlags : 0u; };
+    frontEnd.mIsStandaloneHost = [&host = mPorts.mHost] { return host.IsStandaloneHost(); };
+    frontEnd.mControllerConnected = [&outputs]
     {
-        const OutputMidiManager* output = owner.GetOutputMidiManager();
-        return output != nullptr ? output->GetCurrentControllerName() : std::string();
+        return outputs != nullptr &&
+               (!outputs->GetInputDeviceName().empty() || !outputs->GetOutputDeviceName().empty());
     };
-    frontEnd.mControllerFlags = [&owner]() -> uint32_t
+    frontEnd.mOutputPort = [&outputs]() -> IMidiOutputPort*
+    { return outputs != nullptr ? outputs->GetPort() : nullptr; };
+    frontEnd.mCanUndoOrRedo = [&undo = mPorts.mPresetHost.mUndoSystem](bool back)
     {
-        const OutputMidiManager* output = owner.GetOutputMidiManager();
-        return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
+        const JuceQuenmarLib::IUndoSystem* history = undo.GetUndoSystem();
+        return history != nullptr && (back ? history->CanUndo() : history->CanRedo());
     };
-    frontEnd.mIsStandaloneHost = [&owner] { return owner.IsStandaloneHost(); };
-    frontEnd.mControllerConnected = [&owner]
-    {
-        const OutputMidiManager* output = owner.GetOutputMidiManager();
-        return output != nullptr &&
-               (!output->GetInputDeviceName().empty() || !output->GetOutputDeviceName().empty());
-    };
-    frontEnd.mOutputPort = [&owner]() -> IMidiOutputPort*
-    {
-        const OutputMidiManager* output = owner.GetOutputMidiManager();
-        return output != nullptr ? output->GetPort() : nullptr;
-    };
-    frontEnd.mCanUndoOrRedo = [&owner](bool undo)
-    {
-        const JuceQuenmarLib::IUndoSystem* history = owner.GetUndoSystem();
-        return history != nullptr && (undo ? history->CanUndo() : history->CanRedo());
-    };
-    frontEnd.mPresetManager = [&owner] { return owner.GetPresetManager(); };
-    frontEnd.mPopupParam = [&owner](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
+    frontEnd.mPresetManager = [&presets] { return presets.get(); };
+    frontEnd.mPopupParam = [&params](int32_t id) -> std::optional<HardwareFrontEnd::PopupParam>
     {
         const auto paramId = static_cast<ParamId>(id);
-        if (owner.FindParamInterface(paramId) == nullptr)
+        if (params.FindParamInterface(paramId) == nullptr)
             return std::nullopt;
-        const ParamDescriptor& descriptor = owner.GetDescriptor(paramId);
+        const ParamDescriptor& descriptor = params.GetDescriptor(paramId);
         HardwareFrontEnd::PopupParam param;
-        param.mTitle = owner.GetParamInterface(paramId).GetTitle();
+        param.mTitle = params.GetParamInterface(paramId).GetTitle();
         param.mValueTexts = descriptor.GetItemList().mItems;
         const ParamDescriptor::Mapping mapping = descriptor.mMapping;
         param.mToDisplay = [mapping](float v) { return mapping.NormalizedToValue(v); };
@@ -138,12 +106,30 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         param.mSlot = SlotOfParamId(paramId);
         return param;
     };
-    frontEnd.mMacroControl = MacroControlLookup(owner);
-    frontEnd.mFindSlotParam = [&owner](const std::string& name, uint32_t slot) -> int32_t
+    // A control whose moves go to one target through the mapping manager (a keyboard knob): the
+    // name the mapping gives it and the target. A loaded two-part multi names the part as well.
+    frontEnd.mMacroControl = [&params, &presets,
+                              &mappings](int32_t id) -> std::optional<HardwareFrontEnd::MacroControl>
     {
-        if (slot >= BaseController::kSlotCount)
+        const auto paramId = static_cast<ParamId>(id);
+        if (params.FindParamInterface(paramId) == nullptr)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = params.GetDescriptor(paramId);
+        if ((descriptor.mMappingFlags & MappingFlags::kMappable) == 0 || descriptor.mNbMapping > 1)
+            return std::nullopt;
+        const bool twoParts = presets != nullptr && presets->GetCurrentPreset().mId.IsTwoPartMulti();
+        ParamMappingMgr& manager = mappings.GetMappingManager();
+        HardwareFrontEnd::MacroControl macro;
+        macro.mDisplayName = manager.GetMappedParamDisplayName(id, twoParts);
+        if (!manager.GetParamMapping(paramId, macro.mTarget))
+            macro.mTarget = -1;
+        return macro;
+    };
+    frontEnd.mFindSlotParam = [&slots](const std::string& name, uint32_t slot) -> int32_t
+    {
+        if (slot >= IParametersModifier::kSlotCount)
             return -1;
-        const auto index = GetParamIdFromName(owner.GetSlot(slot).mInstrumentId, name);
+        const auto index = GetParamIdFromName(slots[slot].mInstrumentId, name);
         return index ? static_cast<int32_t>(MakeParamId(slot, *index)) : -1;
     };
     frontEnd.mFindResource = [](const std::string& relativePath)
@@ -153,47 +139,43 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
             return std::string();
         return folder + relativePath;
     };
-    frontEnd.mListenToParam = [&owner](int32_t id, IParamListener& listener)
-    { owner.AddParamListener(static_cast<ParamId>(id), &listener, false); };
-    frontEnd.mDefaultValue = [&owner](int32_t id)
-    { return owner.GetDescriptor(static_cast<ParamId>(id)).GetDefaultFloat(); };
-    frontEnd.mApplyRelativeChange = [&edits = mData.mEdits](int32_t id, int32_t steps, float fraction) {
+    frontEnd.mListenToParam = [&params](int32_t id, IParamListener& listener)
+    { params.AddParamListener(static_cast<ParamId>(id), &listener, false); };
+    frontEnd.mDefaultValue = [&params](int32_t id)
+    { return params.GetDescriptor(static_cast<ParamId>(id)).GetDefaultFloat(); };
+    frontEnd.mApplyRelativeChange = [&edits = mPorts.mEdits](int32_t id, int32_t steps, float fraction) {
         edits.ApplyRelativeControllerChange(static_cast<ParamId>(id), {steps, fraction});
     };
     // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
-    frontEnd.mSelectHardwareSlot = [&owner](int32_t part)
-    { owner.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
-    frontEnd.mSetSplitPointShortcut = [&owner](bool held)
-    { owner.GetMappingManager().SetSplitPointMode(held); };
-    frontEnd.mValidatePreset = [&browsing = mData.mHardwareBrowsing](int32_t pressed)
+    frontEnd.mSelectHardwareSlot = [&mappings](int32_t part)
+    { mappings.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
+    frontEnd.mSetSplitPointShortcut = [&mappings](bool held)
+    { mappings.GetMappingManager().SetSplitPointMode(held); };
+    frontEnd.mValidatePreset = [&browsing](int32_t pressed)
     { browsing.ValidatePresetFromHardware(pressed != 0); };
     // The compact keyboard's like button: the like of a long press, with the button already let go.
-    frontEnd.mToggleCurrentPresetLike = [&browsing = mData.mHardwareBrowsing]
-    { browsing.OnValidateLongPress(false); };
-    frontEnd.mBrowseFilter =
-        [&browsing = mData.mHardwareBrowsing](int32_t steps, float fraction, bool fromEncoder)
+    frontEnd.mToggleCurrentPresetLike = [&browsing] { browsing.OnValidateLongPress(false); };
+    frontEnd.mBrowseFilter = [&browsing](int32_t steps, float fraction, bool fromEncoder)
     { browsing.BrowseFilterFromHardware(steps, fraction, fromEncoder); };
-    frontEnd.mValidateFilter = [&browsing = mData.mHardwareBrowsing](bool pressed)
-    { browsing.ValidateFilterFromHardware(pressed); };
-    frontEnd.mChangeMultiPartValue = [&browsing = mData.mHardwareBrowsing](int32_t steps)
-    { browsing.StepPartKeyRange(steps); };
-    frontEnd.mChangePartOctave = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
+    frontEnd.mValidateFilter = [&browsing](bool pressed) { browsing.ValidateFilterFromHardware(pressed); };
+    frontEnd.mChangeMultiPartValue = [&browsing](int32_t steps) { browsing.StepPartKeyRange(steps); };
+    frontEnd.mChangePartOctave = [&browsing](int32_t part, int32_t steps)
     { browsing.StepPartTransposeOrOctave(part, steps, false); };
-    frontEnd.mChangePartMidiChannel = [&browsing = mData.mHardwareBrowsing](int32_t part, int32_t steps)
+    frontEnd.mChangePartMidiChannel = [&browsing](int32_t part, int32_t steps)
     { browsing.StepPartMidiChannel(part, steps); };
     return frontEnd;
 }
 
 void ControllerServices::OnControllerLockChanged(const ParamValue& value, int origin)
 {
-    OutputMidiManager* output = mData.mOutputMidiManager.get();
+    OutputMidiManager* output = mPorts.mOutputMidiManager.get();
     if (origin == OriginCode(ChangeOrigin::kProgram) || output == nullptr || !value.IsFloat())
         return;
     if (mPortUnlock == nullptr)
         mPortUnlock = std::make_unique<DelayedPortUnlock>(
-            [&owner = mOwner]
+            [&outputs = mPorts.mOutputMidiManager]
             {
-                if (OutputMidiManager* manager = owner.GetOutputMidiManager())
+                if (OutputMidiManager* manager = outputs.get())
                     if (IMidiOutputPort* port = manager->GetPort())
                         port->UnlockPort();
             });
@@ -203,7 +185,7 @@ void ControllerServices::OnControllerLockChanged(const ParamValue& value, int or
         return;
     }
     mPortUnlock->Cancel();
-    mOwner.SelectControllerByName(output->GetCurrentControllerName());
+    mPorts.mStateHost.SelectControllerByName(output->GetCurrentControllerName());
     IMidiOutputPort* port = output->GetPort();
     SetControllerLockState(port != nullptr && port->LockPort() ? kLockedByThisInstance : kLockFailed);
     if (mOutputHWManager != nullptr)
@@ -219,7 +201,7 @@ void ControllerServices::OnSoftConnectReceived(const ParamValue& value, int orig
     if (origin != OriginCode(ChangeOrigin::kMidiLearn) || mOutputHWManager == nullptr || !value.IsFloat() ||
         value.GetFloat() >= 0.5f)
         return;
-    OutputMidiManager* output = mData.mOutputMidiManager.get();
+    OutputMidiManager* output = mPorts.mOutputMidiManager.get();
     IMidiOutputPort* port = output != nullptr ? output->GetPort() : nullptr;
     if (port != nullptr && port->GetLockState() == kNotLocked)
         SetControllerLockState(port->LockPort() ? kLockedByThisInstance : kLockFailed);
@@ -228,14 +210,16 @@ void ControllerServices::OnSoftConnectReceived(const ParamValue& value, int orig
 
 void ControllerServices::SetControllerLockState(int state)
 {
-    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
+    if (JuceQuenmarLib::PresetManager* presets = mPorts.mPresetHost.mPresetManager.get())
         presets->RequirePresetBrowserController().SetMidiFocusButtonState(static_cast<unsigned int>(state));
     if (state != kLockFailed && state != kNotLocked && state != kLockedByThisInstance)
         return;
     // The instance's own write: its reaction ignores the program origin.
-    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
-        mData.mParams.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *lock,
-                                             ParamValue(state == kLockedByThisInstance ? 1.0f : 0.0f));
+    if (const auto lock =
+            mPorts.mPresetHost.mParams.GetReservedParamId(ReservedParams::kMidiControllerLock, 0))
+        mPorts.mPresetHost.mParamChanges.SetParamValueIfChanged(
+            OriginCode(ChangeOrigin::kProgram), *lock,
+            ParamValue(state == kLockedByThisInstance ? 1.0f : 0.0f));
 }
 
 void ControllerServices::SendDisplayReleaseText()
@@ -247,13 +231,13 @@ void ControllerServices::SendDisplayReleaseText()
 
 void ControllerServices::CreateOutputHWManager()
 {
-    JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();
+    JuceQuenmarLib::IUndoSystemGetter& undo = mPorts.mPresetHost.mUndoSystem;
     if (mOutputHWManager != nullptr)
-        undo->RemoveListener(mOutputHWManager.get());
+        undo.RemoveUndoSystemListener(mOutputHWManager.get());
     mOutputHWManager = std::make_unique<OutputHWManager>(MakeHardwareFrontEnd());
     mOutputHWManager->UndoSystemChanged();
-    undo->AddListener(mOutputHWManager.get());
-    if (JuceQuenmarLib::PresetManager* presets = mData.mPresetManager.get())
+    undo.AddUndoSystemListener(mOutputHWManager.get());
+    if (JuceQuenmarLib::PresetManager* presets = mPorts.mPresetHost.mPresetManager.get())
         if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
             browser->SetBrowserHardware(mOutputHWManager.get());
 }

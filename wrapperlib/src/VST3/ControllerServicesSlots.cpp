@@ -3,7 +3,7 @@
 #include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "encoding/Accessibility.h"
@@ -50,8 +50,8 @@ using JuceQuenmarLib::PresetData;
 void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
 {
     const float x = value.IsFloat() ? value.GetFloat() : -1.0f;
-    const bool valid = value.IsFloat() && (x == 1.0f || x == 0.5f ||
-                                           (mData.mHostKind == BaseController::kHostReaper && x == 0.0f));
+    const bool valid = value.IsFloat() &&
+                       (x == 1.0f || x == 0.5f || (mPorts.mHostKind == HostKinds::kHostReaper && x == 0.0f));
     if (!valid)
     {
         Log().Log(
@@ -61,7 +61,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
         return;
     }
     // The host's own state wins over any default.
-    if (mOwner.HasReceivedState())
+    if (mPorts.mStateReceived)
         return;
     std::vector<const char*> packs;
     if (x == 1.0f)
@@ -71,28 +71,29 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
     else
         packs = {"Stereo", "Factory"};
     for (const char* pack : packs)
-        if (mOwner.InitDefaultPreset(pack))
+        if (InitDefaultPreset(pack))
             break;
-    PresetData& preset = mData.mState.mDefaultPresetData;
+    IPresetStateRecord& state = mPorts.mPresetHost.mState;
+    PresetData& preset = state.GetDefaultPresetData();
     Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack,
               " Preset:", preset.mId.mName);
     ApplyMonoStereoVariation(x);
-    mOwner.setStateFromPresetData(preset, false);
+    state.setStateFromPresetData(preset, false);
 }
 
 void ControllerServices::ApplyMonoStereoVariation(float value)
 {
-    const uint32_t instrument = mData.mSlots[0].mInstrumentId;
+    const uint32_t instrument = mPorts.mPresetHost.mSlots[0].mInstrumentId;
     if (const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument))
     {
         const auto& internal = description->GetInternalParamDescriptors();
         for (size_t i = 0; i < internal.size(); ++i)
             if (internal[i].mName == "Variations")
-                mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
-                                     MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
-                                     ParamValue(value));
+                mPorts.mPresetHost.mParams.SetParamValue(
+                    OriginCode(ChangeOrigin::kProgram),
+                    MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit), ParamValue(value));
     }
-    JuceQuenmarLib::PresetManager* manager = mData.mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetHost.mPresetManager.get();
     if (manager == nullptr)
         return;
     const auto* variation = JuceQuenmarLib::InstrumentTables::GetDefault().GetVariation(
@@ -109,10 +110,10 @@ void ControllerServices::LoadHostedMidiControllerIds(uint32_t baseInstrument, ui
                                                      IParametersModifier::ReservedIdTableSet& set,
                                                      uint32_t slot, const std::string& hostedName)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return;
     const std::string maker = Resources::GetInstance().GetProgramDataPath() + "/Quenmar/";
-    const std::string host = mOwner.GetInstrumentName(60, true);
+    const std::string host = mPorts.mPresetHost.mDescriptions.GetInstrumentName(60, true);
     const std::array<std::pair<std::string, bool>, 3> candidates = {{
         {maker + hostedName + "/tmp/plugin.prefmidi.xml", false},
         {maker + hostedName + "/resources/plugin.prefmidi.xml", true},

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 
 #include <array>
 #include <memory>
@@ -19,15 +20,15 @@ class ContentLoader;
 /// carrying parameters and sample listeners over.
 ///
 /// Threads: the message thread or the preset loader (one at a time).
-class ControllerSlots : public ILifecycleSlots
+class ControllerSlots : public ILifecycleSlots, public IPresetSlotLoading
 {
 public:
     explicit ControllerSlots(const SlotsPorts& ports);
 
     std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                        const std::vector<std::string>& entries);
-    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
-    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
+    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId) override;
+    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId) override;
     void SwapSlotWithLoadingBank(uint32_t slot);
     void SetSlotActive(uint32_t slot, bool active) override;
     void ExchangeBanks(uint32_t slot, bool swap);
@@ -38,7 +39,7 @@ public:
     /// parts that this load prepared) becomes current. With swap, the values
     /// presets do not carry follow into the loading bank, whatever the
     /// exchange changes is marked for the engine, and the banks are exchanged.
-    void ApplyLoadedSlot(uint32_t part, bool swap);
+    void ApplyLoadedSlot(uint32_t part, bool swap) override;
 
 private:
     /// Marks for the engine every parameter of the slot whose value the exchange changes.

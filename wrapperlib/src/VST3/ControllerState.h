@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
@@ -12,7 +13,7 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: host threads take the message thread's lock; the state records
 /// are shared under the state mutex.
-class ControllerState : public ISlotLoadChanges
+class ControllerState : public ISlotLoadChanges, public IPresetStateRecord
 {
 public:
     explicit ControllerState(const StatePorts& ports);
@@ -28,9 +29,10 @@ public:
     /// Message thread: applies the last state read.
     bool ApplyRestoredState();
     /// Applies a record to the instrument; false when it could not be loaded.
-    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
+    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark) override;
     /// After a preset's values went into the parameters: engines, listeners, host.
-    void OnPresetValuesApplied();
+    void OnPresetValuesApplied() override;
+    JuceQuenmarLib::PresetData& GetDefaultPresetData() override { return mDefaultPresetData; }
     void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
     void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
     /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
@@ -39,7 +41,6 @@ public:
     void NoteLoadChangedParam(ParamId id) override { mLoadChangedIds.push_back(id); }
 
     friend class BaseController;
-    friend class ControllerServices;
 
 private:
     /// The record setState reads into; it keeps the last state read.

@@ -2,6 +2,7 @@
 
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PurchasableCatalogue.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: the message thread. The offline service answers every request at
 /// once, on the caller's thread.
-class ControllerStore : public JuceQuenmarLib::InstallerServiceListener
+class ControllerStore : public JuceQuenmarLib::InstallerServiceListener, public IPresetStore
 {
 public:
     /// The instance's preset manager (made and reset by initialize and
@@ -49,11 +50,12 @@ public:
     /// Hands the held catalogue to the store controller (`convert`) and
     /// refreshes the browser (`refresh`); nothing without a browser or while
     /// its database is being filled.
-    void UpdatePurchasablePacks(bool convert, bool refresh);
+    void UpdatePurchasablePacks(bool convert, bool refresh) override;
     /// The service's texts about an instrument's product (such as
     /// "BuyProductUrl"), by key; false when the service has none (always,
     /// with the offline service).
-    bool GetProductDescription(std::map<std::string, std::string>& result, std::int32_t instrumentId);
+    bool GetProductDescription(std::map<std::string, std::string>& result,
+                               std::int32_t instrumentId) override;
 
     // ---- The installer service's reports ---------------------------------------------------
     void OnStateChanged(int state) override;

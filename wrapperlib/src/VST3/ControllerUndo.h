@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
@@ -26,7 +27,7 @@ namespace Quenmar::WrapperLib
 /// instruments) and preset loads (the preset before and after).
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUndo : public IParamsUndo
+class ControllerUndo : public IParamsUndo, public IPresetLoadUndo, public JuceQuenmarLib::IUndoSystemGetter
 {
 public:
     /// What the history reads besides its own: the parameters, the mappings (a host's
@@ -64,17 +65,27 @@ public:
     bool IsReplaying() const override { return mUndoSystem.IsPerformingUndoRedo(); }
 
     /// A preset load of the part begins (the preset before it is kept) or ends (one undo step).
-    void BeforePresetLoad(int part);
-    void AfterPresetLoad();
+    void BeforePresetLoad(int part) override;
+    void AfterPresetLoad() override;
     /// A load that was abandoned: recording returns to what it was.
-    void CancelPresetLoad();
+    void CancelPresetLoad() override;
     /// Ends a load in progress without a step (terminate).
-    void ForgetPresetLoad() { mLoadInProgress = false; }
+    void ForgetPresetLoad() override { mLoadInProgress = false; }
 
     void SetRecording(bool on, bool clearWhenOff);
     bool IsRecording() const { return mUndoRecording; }
     void AddListener(JuceQuenmarLib::IUndoSystem::Listener* listener);
     void RemoveListener(JuceQuenmarLib::IUndoSystem::Listener* listener);
+    // IUndoSystemGetter: the history as the preset manager and the undo views reach it.
+    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
+    {
+        AddListener(listener);
+    }
+    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
+    {
+        RemoveListener(listener);
+    }
+    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     UndoSystem& GetHistory() { return mUndoSystem; }
     const UndoSystem& GetHistory() const { return mUndoSystem; }
     /// The preset as last loaded, kept current by the edits of reference-tracked parameters.

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerNksPorts.h"
+#include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerUnitsPorts.h"
 
 namespace Quenmar::WrapperLib
@@ -12,14 +13,14 @@ namespace Quenmar::WrapperLib
 /// keyboard's knob list.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUnits : public INksPages
+class ControllerUnits : public INksPages, public IUnitsLists
 {
 public:
     explicit ControllerUnits(const UnitsPorts& ports);
 
     ParameterSections BuildParameterSections() const override;
-    void InitUnitsAndProgramLists();
-    void ClearUnitsAndProgramLists();
+    void InitUnitsAndProgramLists() override;
+    void ClearUnitsAndProgramLists() override;
     Steinberg::tresult getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                     Steinberg::int32 busIndex, Steinberg::int32 channel,
                                     Steinberg::Vst::UnitID& unitId);
