@@ -7,6 +7,7 @@
 #include "tests/VST3/FakeEngineHost.h"
 #include "tests/VST3Midi/MidiPortFakes.h"
 
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/VST3/ControllerPresetHost.h"
@@ -216,14 +217,29 @@ public:
     void InitUnitsAndProgramLists() override { Note("units"); }
     void ClearUnitsAndProgramLists() override { Note("no units"); }
 
-    void ValidatePresetFromHardware(bool) override {}
-    void OnValidateLongPress(bool) override {}
-    void BrowseFilterFromHardware(int32_t, float, bool) override {}
-    void ValidateFilterFromHardware(bool) override {}
-    void StepPartKeyRange(int32_t) override {}
-    void StepPartTransposeOrOctave(int32_t, int32_t, bool) override {}
-    void StepPartMidiChannel(int32_t, int32_t) override {}
-    void ApplyRelativeControllerChange(ParamId, std::pair<int32_t, float>) override {}
+    void ValidatePresetFromHardware(bool pressed) override
+    {
+        Note(pressed ? "validate down" : "validate up");
+    }
+    void OnValidateLongPress(bool fromTimer) override { Note(fromTimer ? "long press held" : "long press"); }
+    void BrowseFilterFromHardware(int32_t steps, float, bool fromEncoder) override
+    {
+        Note("filter " + std::to_string(steps) + (fromEncoder ? " encoder" : ""));
+    }
+    void ValidateFilterFromHardware(bool) override { Note("filter validate"); }
+    void StepPartKeyRange(int32_t delta) override { Note("key range " + std::to_string(delta)); }
+    void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose) override
+    {
+        Note((transpose ? "transpose " : "octave ") + std::to_string(part) + " " + std::to_string(delta));
+    }
+    void StepPartMidiChannel(int32_t part, int32_t delta) override
+    {
+        Note("channel " + std::to_string(part) + " " + std::to_string(delta));
+    }
+    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step) override
+    {
+        Note("step " + std::to_string(id) + " by " + std::to_string(step.first));
+    }
 
     void Note(const std::string& step) { mLog.push_back(step); }
 
@@ -595,6 +611,49 @@ TEST_F(ServicesPortsTest, StopForgetsTheLoadTheDefaultPresetAndTheHistory)
     EXPECT_EQ(mWorld.mLog, (std::vector<std::string>{"no units", "forget load"}));
     EXPECT_TRUE(mWorld.mDefaultPreset.mId.mName.empty());
     EXPECT_EQ(mWorld.mHistory.GetNumTransactions(), 0);
+}
+
+TEST_F(ServicesPortsTest, TheKeyboardsFrontEndReachesTheOwnersOfWhatItDrives)
+{
+    const ParamId cutoff = mParams.Add(MakeParamId(0, 3));
+    HardwareFrontEnd frontEnd = mServices.MakeHardwareFrontEnd();
+
+    // A knob's write skips unchanged values and is the program's (its own listeners ignore it).
+    frontEnd.mSetParam(static_cast<int32_t>(cutoff), ParamValue(1.0f));
+    ASSERT_EQ(mParams.mChanges.size(), 1u);
+    EXPECT_EQ(mParams.mChanges[0].mOrigin, OriginCode(ChangeOrigin::kProgram));
+    EXPECT_TRUE(mParams.mEdits.empty());
+    // The pop-up shows the parameter's own title; a parameter the instrument lacks has none.
+    const auto popup = frontEnd.mPopupParam(static_cast<int32_t>(cutoff));
+    ASSERT_TRUE(popup.has_value());
+    EXPECT_EQ(popup->mTitle, mParams.GetParamInterface(cutoff).GetTitle());
+    EXPECT_TRUE(popup->mHostVisible);
+    EXPECT_FALSE(frontEnd.mPopupParam(static_cast<int32_t>(cutoff) + 1).has_value());
+    EXPECT_EQ(frontEnd.mFindSlotParam("Cutoff", IParametersModifier::kSlotCount), -1);
+
+    // Without an output MIDI manager the keyboard sees no controller.
+    EXPECT_EQ(frontEnd.mControllerName(), "");
+    EXPECT_EQ(frontEnd.mControllerFlags(), 0u);
+    EXPECT_FALSE(frontEnd.mControllerConnected());
+    EXPECT_EQ(frontEnd.mOutputPort(), nullptr);
+    EXPECT_EQ(frontEnd.mPresetManager(), nullptr);
+
+    // The undo buttons read the undo owner's history.
+    EXPECT_FALSE(frontEnd.mCanUndoOrRedo(true));
+    mWorld.mHistory.AddLambdaChange([] { return true; }, [] { return true; }, "step");
+    EXPECT_TRUE(frontEnd.mCanUndoOrRedo(true));
+    EXPECT_FALSE(frontEnd.mCanUndoOrRedo(false));
+
+    frontEnd.mApplyRelativeChange(static_cast<int32_t>(cutoff), 2, 0.5f);
+    frontEnd.mValidatePreset(1);
+    frontEnd.mToggleCurrentPresetLike();
+    frontEnd.mBrowseFilter(-1, 0.0f, true);
+    frontEnd.mChangeMultiPartValue(3);
+    frontEnd.mChangePartOctave(2, -1);
+    frontEnd.mChangePartMidiChannel(1, 4);
+    EXPECT_EQ(mWorld.mLog, (std::vector<std::string>{"step " + std::to_string(cutoff) + " by 2",
+                                                     "validate down", "long press", "filter -1 encoder",
+                                                     "key range 3", "octave 2 -1", "channel 1 4"}));
 }
 
 TEST_F(ServicesPortsTest, TheMonoStereoDefaultLoadsOnlyForTheBusLayoutsItKnows)
