@@ -26,6 +26,11 @@ ControllerParts::MakeEditor(BaseController& owner, ControllerSharedState& data)
         new ControllerEditor(owner, {data.mSlots, data.mSlotGuiVisible}));
 }
 
+IMessagesEditor& ControllerParts::EditorMessages(ControllerEditor& editor)
+{
+    return editor;
+}
+
 std::unique_ptr<IConsoleEditor> BaseController::MakeConsoleEditor()
 {
     return std::make_unique<EditorConsole>(*mEditor);
@@ -94,21 +99,6 @@ void BaseController::ListenEditorToPresets()
 void BaseController::OfferPortRetry(const std::string& controllerName)
 {
     mEditor->OfferPortRetry(controllerName);
-}
-
-void BaseController::NotifyUnsupportedSampleRate()
-{
-    mEditor->NotifyUnsupportedSampleRate();
-}
-
-void BaseController::HideSlotTooltips()
-{
-    mEditor->HideSlotTooltips();
-}
-
-bool BaseController::PollEditorFocus()
-{
-    return mEditor->PollEditorFocus();
 }
 
 JuceQuenmarLib::DeclarativeUI::UIBuilder* BaseController::FindSlotUIBuilder(uint32_t slot) const

@@ -13,6 +13,7 @@
 #include "wrapperlib/src/GUI/ControllerSlotGuis.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 
 namespace Steinberg
 {
@@ -45,7 +46,7 @@ class SlotSamplesManager;
 /// the GUIs of slots 1 and 2 inside the main GUI, and which GUIs are visible.
 /// The GUI lives on the library's message thread: CreateView hands the work
 /// there when the host asks from its own thread.
-class ControllerEditor : public IEditorClient
+class ControllerEditor : public IEditorClient, public IMessagesEditor
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -80,20 +81,20 @@ public:
     /// Tells the user that the host's sample rate is not supported (a
     /// pop-up when the GUI has one) and asks the host to restart for the
     /// latency change. Nothing while the rate is supported.
-    void NotifyUnsupportedSampleRate();
+    void NotifyUnsupportedSampleRate() override;
     static std::string MakeUnsupportedSampleRateText(int minimum, int maximum);
     /// The controller's port could not be opened: the user may try again or give up. Shown now
     /// when slot 0's editor exists, else when the next editor opens.
     void OfferPortRetry(const std::string& controllerName);
     /// Takes down the tooltip and the message overlay of every slot's editor
     /// that exists (a hardware controller shows the values instead).
-    void HideSlotTooltips();
+    void HideSlotTooltips() override;
     static constexpr int kTooltipHideDelayMs = 50;
     bool LoadGUI(bool keepCaches);
     /// The editor's focus poll: true (the poll may stop) once the root view
     /// or a child of it has the keyboard focus or there is no GUI; else asks
     /// for the focus again.
-    bool PollEditorFocus();
+    bool PollEditorFocus() override;
     bool ReloadGUI();
     void SetGUIVisible(bool visible);
     void EditorAttached();

@@ -56,6 +56,7 @@ class BaseController : public BaseControllerInitFirst,
                        public ILifecycleHost,
                        public ISlotsHost,
                        public IServicesEditor,
+                       public IMessagesHost,
                        private ControllerParts
 {
 public:
@@ -109,10 +110,6 @@ public:
     void NotifyUnsupportedSampleRate();
     /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
     void OfferPortRetry(const std::string& controllerName) override;
-    /// Takes down the tooltips and message overlays of every slot's editor.
-    void HideSlotTooltips();
-    /// True once the editor has the keyboard focus or there is no GUI.
-    bool PollEditorFocus();
     /// The slot's builder; null when it has none.
     JuceQuenmarLib::DeclarativeUI::UIBuilder* FindSlotUIBuilder(uint32_t slot) const override;
     std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
@@ -241,7 +238,8 @@ public:
     virtual void PostToMessageThread(int kind, int argument, float value);
     virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
     int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
-    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
+    /// IMessagesHost: every message goes through here (a product or a test may take a kind of its own).
+    void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value) override;
     void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
 
     // ---- Engine ------------------------------------------------------------------------------

@@ -17,7 +17,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
 
 std::unique_ptr<BaseControllerMessageListener> BaseController::MakeMessageListener()
 {
-    return std::make_unique<BaseControllerMessageListener>(this);
+    return std::make_unique<BaseControllerMessageListener>(&mMessages);
 }
 
 Steinberg::tresult BaseController::InitializeBase(Steinberg::FUnknown* context)

@@ -1,7 +1,6 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include "log/CLog.h"
-#include "wrapperlib/src/VST3/BaseController.h"
 
 #include <algorithm>
 
@@ -19,14 +18,14 @@ void LogEscaped(const char* where, const char* what)
 
 void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 {
-    if (mOwner == nullptr)
+    if (mWork == nullptr)
         return;
     const auto* posted = dynamic_cast<const PostMessageToMessageQueue*>(&message);
     if (posted == nullptr)
         return;
     try
     {
-        mOwner->HandleMessage(posted->mKind, posted->mFirst, posted->mSecond, posted->mValue);
+        mWork->HandlePostedMessage(posted->mKind, posted->mFirst, posted->mSecond, posted->mValue);
     }
     catch (const std::exception& e)
     {
@@ -62,11 +61,11 @@ void BaseControllerMessageListener::StopTimers()
 
 void BaseControllerMessageListener::timerCallback(int timerId)
 {
-    if (mOwner == nullptr)
+    if (mWork == nullptr)
         return;
     try
     {
-        mOwner->HandleTimer(timerId);
+        mWork->HandleTimer(timerId);
     }
     catch (const std::exception& e)
     {

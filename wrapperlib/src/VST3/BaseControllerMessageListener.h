@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/IMessageThreadWork.h"
 
 #include <juce_events/juce_events.h>
 
@@ -10,12 +11,11 @@
 namespace Quenmar::WrapperLib
 {
 
-class BaseController;
-
 /// The instance's hop to the library's message thread: messages posted from
 /// other threads and the instance's timers arrive here and are handed to the
-/// controller. An exception thrown by the controller's work stops here, is
-/// logged, and never reaches the message loop or the host. Message thread.
+/// instance's message-thread work. An exception thrown by that work stops
+/// here, is logged, and never reaches the message loop or the host. Message
+/// thread.
 class BaseControllerMessageListener : public juce::MessageListener, public juce::MultiTimer
 {
 public:
@@ -58,15 +58,16 @@ public:
         ParamValue mValue;
     };
 
-    explicit BaseControllerMessageListener(BaseController* owner) : mOwner(owner) {}
+    explicit BaseControllerMessageListener(IMessageThreadWork* work) : mWork(work) {}
     /// Stops the timers first: JUCE asserts when a running timer is destroyed
     /// off the message thread, and it cannot see the library's own access lock.
     ~BaseControllerMessageListener() override { StopTimers(); }
 
-    /// Forgets the owner and stops its timers: later messages and timer calls do nothing.
+    /// Forgets the work it hands on and stops its timers: later messages and timer calls do nothing
+    /// (the instance going, or replacing this listener, still has messages queued for it).
     void DetachOwner()
     {
-        mOwner = nullptr;
+        mWork = nullptr;
         StopTimers();
     }
 
@@ -80,7 +81,7 @@ public:
     void timerCallback(int timerId) override;
 
 private:
-    BaseController* mOwner;
+    IMessageThreadWork* mWork;
     std::vector<int> mRunningTimers;
 };
 

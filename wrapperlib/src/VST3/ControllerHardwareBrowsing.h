@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include <cstdint>
@@ -27,7 +28,9 @@ namespace Quenmar::WrapperLib
 /// instrument that declares none of them has no part to edit.
 ///
 /// Threads: the message thread.
-class ControllerHardwareBrowsing : public IMidiBrowsingKeys, public IHardwareBrowsingActions
+class ControllerHardwareBrowsing : public IMidiBrowsingKeys,
+                                   public IHardwareBrowsingActions,
+                                   public IMessagesHardwareBrowsing
 {
 public:
     /// The long presses are timed by the instance's message timers.
@@ -72,7 +75,7 @@ public:
     /// part-button timer edits the parts of a two-part multi (the compact keyboard) instead.
     void OnPartButton(bool pressed);
     /// The part-button timer fired while the button is held.
-    void OnPartButtonLongPress();
+    void OnPartButtonLongPress() override;
     /// Steps the part the keyboard controls: none, part 1, part 2 in turn.
     void CycleControlledPart();
 

@@ -2,25 +2,24 @@
 // of a slot's parameters.
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
-#include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
-#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/src/VST3/Slot.h"
 
 #include "log/CLog.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 namespace Quenmar::WrapperLib
 {
-ControllerMessages::ControllerMessages(BaseController& owner, const Peers& peers)
-    : ControllerPart(owner), mPeers(peers)
-{
-}
+ControllerMessages::ControllerMessages(const MessagesPorts& ports) : mPorts(ports) {}
 
 using Listener = BaseControllerMessageListener;
 
@@ -28,26 +27,32 @@ void ControllerMessages::PostToMessageThread(int kind, int argument, float value
 {
     if (kind == Listener::kRenotifySlots)
     {
-        for (Slot& slot : mPeers.mSlots)
+        for (Slot& slot : mPorts.mSlots)
             slot.mRenotifyPending = 1;
     }
     const int32_t second = kind == Listener::kRenotifySlots ? 0 : -1;
     const ParamValue message = kind == Listener::kRenotifySlots ? ParamValue() : ParamValue(value);
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mOwner.GetMessageListener() != nullptr)
-            mOwner.GetMessageListener()->postMessage(
+        if (mPorts.mMessageListener != nullptr)
+            mPorts.mMessageListener->postMessage(
                 new Listener::PostMessageToMessageQueue(kind, argument, second, message));
         return;
     }
-    mOwner.HandleMessage(kind, argument, second, message);
+    mPorts.mHost.HandleMessage(kind, argument, second, message);
+}
+
+void ControllerMessages::HandlePostedMessage(int32_t kind, int32_t first, int32_t second,
+                                             const ParamValue& value)
+{
+    mPorts.mHost.HandleMessage(kind, first, second, value);
 }
 
 bool ControllerMessages::PostApplyRestoredState()
 {
-    if (!PluginMessageThread::IsOffMessageThread() || mOwner.GetMessageListener() == nullptr)
+    if (!PluginMessageThread::IsOffMessageThread() || mPorts.mMessageListener == nullptr)
         return false;
-    mOwner.GetMessageListener()->postMessage(
+    mPorts.mMessageListener->postMessage(
         new Listener::PostMessageToMessageQueue(Listener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
     return true;
 }
@@ -58,26 +63,26 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
     switch (kind)
     {
     case Listener::kSetParamValue:
-        mOwner.SetParamValue(first, static_cast<ParamId>(second), value);
+        mPorts.mParams.SetParamValue(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kSetParamValueIfChanged:
-        mPeers.mParams.SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
+        mPorts.mParams.SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kApplyRestoredState:
-        mPeers.mState.ApplyRestoredState();
+        mPorts.mState.ApplyRestoredState();
         break;
     case Listener::kRenotifySlots:
-        mOwner.RenotifySlots(static_cast<uint32_t>(second), first, nullptr);
+        RenotifySlots(static_cast<uint32_t>(second), first, nullptr);
         break;
     case Listener::kUnsupportedSampleRate:
         Log().Log("process", LogLevel::Warning, "Unsupported Sample Rate");
-        mOwner.NotifyUnsupportedSampleRate();
+        mPorts.mEditor.NotifyUnsupportedSampleRate();
         break;
     case Listener::eLoadMonoStereoDefaultPreset:
-        mPeers.mServices.LoadMonoStereoDefault(value);
+        mPorts.mServices.LoadMonoStereoDefault(value);
         break;
     case Listener::kHideSlotTooltips:
-        mOwner.HideSlotTooltips();
+        mPorts.mEditor.HideSlotTooltips();
         break;
     default:
         break;
@@ -90,24 +95,24 @@ void ControllerMessages::HandleTimer(int timerId)
     switch (timerId)
     {
     case Listener::kEngineSwapTimer:
-        mPeers.mEngineSwaps.FinishEngineSwaps();
+        mPorts.mEngineSwaps.FinishEngineSwaps();
         break;
     case Listener::kDrainTimer:
-        mPeers.mProcessing.DrainEngineOutputs();
+        mPorts.mProcessing.DrainEngineOutputs();
         break;
     case Listener::kValidateLongPressTimer:
-        mPeers.mHardwareBrowsing.OnValidateLongPress(true);
+        mPorts.mHardwareBrowsing.OnValidateLongPress(true);
         break;
     case Listener::kPartButtonTimer:
-        mOwner.GetHardwareBrowsing().OnPartButtonLongPress();
+        mPorts.mHardwareBrowsing.OnPartButtonLongPress();
         break;
     case Listener::kUrlStreamTimer:
-        if (mPeers.mProcessing.TidyUpUrlStream())
+        if (mPorts.mProcessing.TidyUpUrlStream())
             SwitchTimer(Listener::kUrlStreamTimer, false, 0);
         break;
     case Listener::kEditorFocusTimer:
-        if (mOwner.PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
-            mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);
+        if (mPorts.mEditor.PollEditorFocus())
+            SwitchTimer(Listener::kEditorFocusTimer, false, 0);
         break;
     default:
         break;
@@ -116,23 +121,23 @@ void ControllerMessages::HandleTimer(int timerId)
 
 void ControllerMessages::SwitchTimer(int timerId, bool start, int periodMs)
 {
-    if (mOwner.GetMessageListener() == nullptr)
+    if (mPorts.mMessageListener == nullptr)
         return;
-    mOwner.GetMessageListener()->SwitchTimer(timerId, start, periodMs);
+    mPorts.mMessageListener->SwitchTimer(timerId, start, periodMs);
 }
 
 void ControllerMessages::RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
 {
     if (slot == 0)
     {
-        for (Slot& each : mPeers.mSlots)
+        for (Slot& each : mPorts.mSlots)
             each.mRenotifyPending = 1;
     }
-    else if (slot < BaseController::kSlotCount)
+    else if (slot < IParametersModifier::kSlotCount)
     {
-        mPeers.mSlots[slot].mRenotifyPending = 1;
+        mPorts.mSlots[slot].mRenotifyPending = 1;
     }
-    mOwner.RenotifySlots(slot, kind, completion);
+    RenotifySlots(slot, kind, completion);
 }
 
 int ControllerMessages::RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion)
@@ -146,11 +151,11 @@ int ControllerMessages::RenotifySlots(uint32_t slot, int kind, const std::functi
     };
     if (slot == 0 || slot == static_cast<uint32_t>(-1))
     {
-        for (uint32_t index = 0; index < BaseController::kSlotCount; ++index)
-            if (mPeers.mSlots[index].mRenotifyPending != 0 && mPeers.mSlots[index].mInstrumentId != 0)
+        for (uint32_t index = 0; index < IParametersModifier::kSlotCount; ++index)
+            if (mPorts.mSlots[index].mRenotifyPending != 0 && mPorts.mSlots[index].mInstrumentId != 0)
                 one(index);
     }
-    else if (slot < BaseController::kSlotCount && mPeers.mSlots[slot].mRenotifyPending != 0)
+    else if (slot < IParametersModifier::kSlotCount && mPorts.mSlots[slot].mRenotifyPending != 0)
     {
         one(slot);
     }
@@ -159,19 +164,20 @@ int ControllerMessages::RenotifySlots(uint32_t slot, int kind, const std::functi
 
 void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
 {
-    if (slot >= BaseController::kSlotCount)
+    if (slot >= IParametersModifier::kSlotCount)
         return;
     std::optional<ParamId> presetLoading;
-    if (slot != 0 && !mOwner.IsSettingState())
+    if (slot != 0 && !IsSettingState())
     {
-        presetLoading = mOwner.GetReservedParamId(ReservedParams::kPresetLoading, slot);
+        presetLoading = mPorts.mParams.GetReservedParamId(ReservedParams::kPresetLoading, slot);
         if (presetLoading)
         {
             Log().Log("gui", LogLevel::Notice, "[Controller] set param PresetLoading to 1");
-            mOwner.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(1.0f));
+            mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading,
+                                         ParamValue(1.0f));
         }
     }
-    Slot& target = mPeers.mSlots[slot];
+    Slot& target = mPorts.mSlots[slot];
     target.mRenotifyPending = 0;
 
     const InstrumentParamDesc* description =
@@ -188,14 +194,14 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
             if ((flags & 0x800u) != 0 && !parameter->HasChangedSinceNotify())
                 continue;
             if (kind == 4 && (flags & 0x2u) == 0 &&
-                !(mOwner.IsInitialized() && mOwner.IsSettingState() && (flags & 0x1u) != 0))
+                !(mPorts.mHost.IsInitialized() && IsSettingState() && (flags & 0x1u) != 0))
                 continue;
             parameter->NotifyListeners(parameter->GetValue(), kind);
         }
         if (completion)
             completion();
         const auto& vsts = description->GetVstParamDescriptors();
-        const SlotData slotData = mPeers.mDescriptions.MakeSlotData(slot, 0);
+        const SlotData slotData = mPorts.mSlotContexts.MakeSlotData(slot, 0);
         for (size_t i = 0; i < vsts.size(); ++i)
         {
             const uint32_t flags = vsts[i].mFlags;
@@ -203,7 +209,8 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
                 continue;
             BaseParameter* parameter =
                 slot == 0
-                    ? static_cast<BaseParameter*>(mOwner.FindVstParam(static_cast<ParamId>(i), slotData))
+                    ? static_cast<BaseParameter*>(
+                          mPorts.mParams.FindVstParam(static_cast<ParamId>(i), slotData))
                     : (i < target.mSlotVstParameters.size() ? target.mSlotVstParameters[i].get() : nullptr);
             if (parameter == nullptr)
                 continue;
@@ -219,17 +226,16 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
     if (presetLoading)
     {
         Log().Log("gui", LogLevel::Notice, "[Controller] set param PresetLoading to 0");
-        mOwner.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(0.0f));
+        mPorts.mParams.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(0.0f));
     }
 }
 
 namespace
 {
 /// A note reached the engines: the browser's MIDI light flashes.
-void FlashBrowserMidiLed(BaseController& owner, ParamId id)
+void FlashBrowserMidiLed(const IMessagesParams& params, JuceQuenmarLib::PresetManager* presets, ParamId id)
 {
-    const auto midiEvent = owner.GetReservedParamId(ReservedParams::kMidiEvent, 0);
-    JuceQuenmarLib::PresetManager* presets = owner.GetPresetManager();
+    const auto midiEvent = params.GetReservedParamId(ReservedParams::kMidiEvent, 0);
     if (!midiEvent || id != *midiEvent || presets == nullptr)
         return;
     presets->RequirePresetBrowserController().FlashMidiLed();
@@ -242,25 +248,25 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
     if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
         return;
     // The reactions to the reserved parameters come with the features that use them.
-    if (!mPeers.mMidiSettings.OnMidiReservedParamChanged(id, value, origin))
+    if (!mPorts.mMidiSettings.OnMidiReservedParamChanged(id, value, origin))
         return;
-    mPeers.mStandalone.OnGlobalInputChannelChanged(id, value);
-    mPeers.mStandalone.OnKeyboardNoteChanged(id, value, origin);
-    mPeers.mServices.OnAccessibilityOptionChanged(id, value);
-    mPeers.mProcessing.OnEngineFlagChanged(id, value);
-    mPeers.mProcessing.OnUrlStreamPlayChanged(id, value);
-    FlashBrowserMidiLed(mOwner, id);
-    RouteHardwareControl(mOwner, mOwner.GetOutputHWManager(), id, value, origin);
+    mPorts.mStandalone.OnGlobalInputChannelChanged(id, value);
+    mPorts.mStandalone.OnKeyboardNoteChanged(id, value, origin);
+    mPorts.mServices.OnAccessibilityOptionChanged(id, value);
+    mPorts.mProcessing.OnEngineFlagChanged(id, value);
+    mPorts.mProcessing.OnUrlStreamPlayChanged(id, value);
+    FlashBrowserMidiLed(mPorts.mParams, mPorts.mPresetManager.get(), id);
+    mPorts.mRouteHardwareControl(id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =
-            mOwner.GetReservedInternalParamId(ReservedParams::kHardwareReceiveSoftConnect, 0);
+            mPorts.mParams.GetReservedInternalParamId(ReservedParams::kHardwareReceiveSoftConnect, 0);
         softConnect && id == *softConnect)
-        mPeers.mServices.OnSoftConnectReceived(value, origin);
-    if (const auto lock = mOwner.GetReservedParamId(ReservedParams::kMidiControllerLock, 0);
+        mPorts.mServices.OnSoftConnectReceived(value, origin);
+    if (const auto lock = mPorts.mParams.GetReservedParamId(ReservedParams::kMidiControllerLock, 0);
         lock && id == *lock)
-        mPeers.mServices.OnControllerLockChanged(value, origin);
+        mPorts.mServices.OnControllerLockChanged(value, origin);
     // The keys of the host's keyboard show what the reserved parameters set.
-    mOwner.UpdateKeyboardColours(static_cast<int32_t>(id));
+    mPorts.mKeyboardColours.UpdateKeyboardColours(static_cast<int32_t>(id));
 }
 
 } // namespace Quenmar::WrapperLib

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
@@ -12,7 +13,9 @@ namespace Quenmar::WrapperLib
 /// mapping, the MIDI channel, the controllers file and the controller selection.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMidiSettings : public ILifecycleMidiSettings, public IControllerPortOpening
+class ControllerMidiSettings : public ILifecycleMidiSettings,
+                               public IControllerPortOpening,
+                               public IMessagesMidiSettings
 {
 public:
     /// What the settings work on and with: the assignment model (the
@@ -49,7 +52,7 @@ public:
     /// The reactions to "MIDI Assign", "MIDI Controller", the pick-up mode, the MPE settings and the
     /// MIDI channel. False while learn mode holds every other reaction back: only "MIDI Assign" and
     /// "MIDI Controller" act then.
-    bool OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
+    bool OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin) override;
     void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
     /// The output MIDI manager selects the named controller (its port, when it has one to open).
     void OpenControllerPort(const std::string& name) override;

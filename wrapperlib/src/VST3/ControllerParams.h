@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
@@ -32,7 +33,8 @@ class ControllerParams : public IMidiParams,
                          public IProcessingParams,
                          public IStateParams,
                          public ILifecycleParams,
-                         public ISlotParameters
+                         public ISlotParameters,
+                         public IMessagesParams
 {
 public:
     ControllerParams(IParamsUndo& undo, IParamsEditMark& editMark, IParamsMappings& mappings,

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
 #include "wrapperlib/src/VST3/ControllerRemoteConsole.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PresetManagerMessageThread.h"
@@ -143,8 +144,11 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                       mData.mEngineHost, mData.mSlots}),
       mStandalone({mParams, mFrontEndServices, owner, mNksHostNotifier,
                    [&owner] { return MakeControllerRemoteConsole(owner); }}),
-      mMessages(owner, {mData.mSlots, mFrontEndServices, mDescriptions, mMidiSettings, mProcessing,
-                        mHardwareBrowsing, mState, mData.mEngineSwaps, mParams, mStandalone}),
+      mMessages({owner, EditorMessages(*mEditor), mParams, mDescriptions, mFrontEndServices, mMidiSettings,
+                 mProcessing, mHardwareBrowsing, mState, mStandalone, mUnits, mData.mSlots,
+                 mData.mEngineSwaps, mData.mSettingState, mData.mPresetManager, mData.mMessageListener,
+                 [&owner](ParamId id, const ParamValue& value, int origin)
+                 { RouteHardwareControl(owner, owner.GetOutputHWManager(), id, value, origin); }}),
       mHardwareBrowsing({mParams, mFrontEndServices, owner, mEdits, mMacroMappings, mMessages}),
       mMidiSettings({owner, mMidi, mParams, mDescriptions, mFrontEndServices, owner, mStandalone,
                      mHardwareBrowsing, mMidiMapping, mData.mMidiChannelIndex}),

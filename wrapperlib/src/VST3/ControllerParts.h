@@ -71,6 +71,8 @@ protected:
     };
     static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner,
                                                                        ControllerSharedState& data);
+    /// The editor as the messages reach it (where its type is known, like the deleter).
+    static IMessagesEditor& EditorMessages(ControllerEditor& editor);
     /// Large (two rings of records inside it), so on the heap; created with the
     /// instance, it outlives the editor and the engine host that push into it.
     std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =
@@ -112,8 +114,8 @@ protected:
     /// parameters and the services, its ports). Holds a reference to
     /// mNksHostNotifier (declared later), used only once the instance is made.
     ControllerStandalone mStandalone;
-    /// Before the hardware browsing, which it is given as a port; holds references to the
-    /// browsing, the MIDI settings and processing (declared later), used only once the instance is.
+    /// Before the hardware browsing, which it is given as a port; holds references to the browsing, the
+    /// MIDI settings, the state, processing and the units (declared later), used only once the instance is.
     ControllerMessages mMessages;
     /// After the parameters, services, edits, mappings and messages, its ports; before the MIDI
     /// settings, which are given it as a port.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
@@ -21,7 +22,8 @@ namespace Quenmar::WrapperLib
 class ControllerProcessing : public IPartTransferMarks,
                              public ILifecycleProcessing,
                              public ISlotEngineStreams,
-                             public IPresetProcessing
+                             public IPresetProcessing,
+                             public IMessagesProcessing
 {
 public:
     /// The longest block the slot mixer takes; longer host blocks are cut into parts.
@@ -103,17 +105,17 @@ public:
     void BindEngineStreams(uint32_t instrumentId, uint32_t slot) override;
     void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot) override;
     /// Message thread, every 20 ms: engine-reported values to the parameters.
-    void DrainEngineOutputs();
+    void DrainEngineOutputs() override;
     void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
     /// Message thread: "UrlAudioStreamerPlay" starts (above 0.5) or stops the demo-song stream, and a
     /// start runs the tidy-up timer; nothing without a stream or for another parameter.
-    void OnUrlStreamPlayChanged(ParamId id, const ParamValue& value);
+    void OnUrlStreamPlayChanged(ParamId id, const ParamValue& value) override;
     /// Message thread, on the tidy-up timer: frees what the stream let go of; true once the timer
     /// may stop (also without a stream).
-    bool TidyUpUrlStream();
+    bool TidyUpUrlStream() override;
     /// Message thread: "MultiCore" switches the engines' parallel mixing; "LatencyUpdated" turning on
     /// asks the host to read the latency again. Nothing for another parameter.
-    void OnEngineFlagChanged(ParamId id, const ParamValue& value);
+    void OnEngineFlagChanged(ParamId id, const ParamValue& value) override;
     /// The demo-song stream, or null (no stream for this product, or before initialize).
     UrlAudioStreamer* GetAudioStreamer() const override { return mUrlAudioStream.get(); }
 

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerProcessingPorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
@@ -30,7 +31,8 @@ class ControllerServices : public IMidiServices,
                            public IProcessingPresets,
                            public IStateServices,
                            public ILifecycleServices,
-                           public ISlotHostedControllers
+                           public ISlotHostedControllers,
+                           public IMessagesServices
 {
 public:
     // IEditsControllerIdentity: what the hardware controller's steps and buttons depend on.
@@ -76,7 +78,7 @@ public:
     void WriteAccessibilityState(bool on);
     std::pair<bool, bool> ReadAccessibilityState() const;
     /// The user switched the accessibility option: its file and flag follow.
-    void OnAccessibilityOptionChanged(ParamId id, const ParamValue& value);
+    void OnAccessibilityOptionChanged(ParamId id, const ParamValue& value) override;
     bool IsEffect() const;
     void CreateOutputHWManager();
     /// The small keyboard keeps its last screen after the instance lets it go: it is told to show
@@ -85,11 +87,11 @@ public:
     /// The reaction to "MIDI Controller Lock": taken (above one half), the instance selects its
     /// controller again, locks the port and tells the keyboard it listens; given up, the port goes
     /// DelayedPortUnlock::kDelayMs later. The instance's own writes (program origin) are ignored.
-    void OnControllerLockChanged(const ParamValue& value, int origin);
+    void OnControllerLockChanged(const ParamValue& value, int origin) override;
     /// The reaction to "HardwareReceiveSoftConnect": a keyboard's own announcement (learned MIDI,
     /// below one half) takes the shared port when it is free for this instance, then the hardware
     /// output manager answers it.
-    void OnSoftConnectReceived(const ParamValue& value, int origin);
+    void OnSoftConnectReceived(const ParamValue& value, int origin) override;
     /// Publishes the port lock: the browser shows it, and "MIDI Controller Lock" holds 1 for
     /// kLockedByThisInstance and 0 for the two other states.
     void SetControllerLockState(int state) override;
@@ -101,7 +103,7 @@ public:
     HardwareFrontEnd MakeHardwareFrontEnd();
     /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
     /// mono to stereo, 0.0 stereo under Reaper) unless a state was delivered.
-    void LoadMonoStereoDefault(const ParamValue& value);
+    void LoadMonoStereoDefault(const ParamValue& value) override;
     /// Sets slot 0's "Variations" parameters and the current preset's variation.
     void ApplyMonoStereoVariation(float value);
     /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 
@@ -28,7 +29,7 @@ class StandaloneHostNotifier;
 /// Threads: the application's notifications come on its thread and take the
 /// message thread's lock where they touch what the GUI touches; the console is
 /// read from any thread (see GetRemoteConsole).
-class ControllerStandalone : public IMidiStandalone, public ISlotConsole
+class ControllerStandalone : public IMidiStandalone, public ISlotConsole, public IMessagesStandalone
 {
 public:
     /// Makes a remote console for the instance (not yet serving).
@@ -58,10 +59,10 @@ public:
     void SendControllerPortsToStandalone();
     void OpenControllerPortsInStandalone() override;
     /// "GlobalInputMidiChannel" changed: its channel index goes to the application (kind 14).
-    void OnGlobalInputChannelChanged(ParamId id, const ParamValue& value);
+    void OnGlobalInputChannelChanged(ParamId id, const ParamValue& value) override;
     /// A key of the keyboard parameters went down or up: the NKS host lights it, and a key the
     /// engine plays is the remote console's.
-    void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
+    void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin) override;
     /// The remote console; null until the standalone application asks for one. Shared: a user on
     /// another thread keeps it alive while the application replaces it.
     std::shared_ptr<RemoteController> GetRemoteConsole() const;

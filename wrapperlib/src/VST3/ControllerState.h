@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
@@ -13,7 +14,7 @@ namespace Quenmar::WrapperLib
 ///
 /// Threads: host threads take the message thread's lock; the state records
 /// are shared under the state mutex.
-class ControllerState : public ISlotLoadChanges, public IPresetStateRecord
+class ControllerState : public ISlotLoadChanges, public IPresetStateRecord, public IMessagesState
 {
 public:
     explicit ControllerState(const StatePorts& ports);
@@ -27,7 +28,7 @@ public:
     /// Reads a state stream (an archive, possibly behind foreign bytes, or a VST2 bank) into target.
     Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
     /// Message thread: applies the last state read.
-    bool ApplyRestoredState();
+    bool ApplyRestoredState() override;
     /// Applies a record to the instrument; false when it could not be loaded.
     bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark) override;
     /// After a preset's values went into the parameters: engines, listeners, host.

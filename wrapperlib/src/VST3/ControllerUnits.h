@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerNksPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
@@ -13,7 +14,7 @@ namespace Quenmar::WrapperLib
 /// keyboard's knob list.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUnits : public INksPages, public IUnitsLists
+class ControllerUnits : public INksPages, public IUnitsLists, public IMessagesKeyboardColours
 {
 public:
     explicit ControllerUnits(const UnitsPorts& ports);
@@ -26,7 +27,7 @@ public:
                                     Steinberg::Vst::UnitID& unitId);
     /// The key colour sent to the host's keyboard (the NKS notifier; nothing without one).
     void SendKeyColour(int key, int colour);
-    void UpdateKeyboardColours(int32_t paramId);
+    void UpdateKeyboardColours(int32_t paramId) override;
     std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const override;
 
 private:
