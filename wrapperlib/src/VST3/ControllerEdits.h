@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRoutingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
@@ -15,7 +16,9 @@ namespace Quenmar::WrapperLib
 /// hardware controller steps and relative changes.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerEdits : public IParamsEditMark, public IRelativeControllerChange
+class ControllerEdits : public IParamsEditMark,
+                        public IRelativeControllerChange,
+                        public IControllerStepDecoding
 {
 public:
     /// What the edits reach: the parameters, whether the mappings are loading, the connected
@@ -44,9 +47,9 @@ public:
                                   uint32_t slot) override;
     void OnMidiChannelEdit(int origin, ParamId id) override;
     /// (step, fraction) of a hardware controller value.
-    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
+    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value) override;
     std::pair<int32_t, float> ClampControllerStep(int32_t delta);
-    float DecodeButtonValue(ParamId id, float value);
+    float DecodeButtonValue(ParamId id, float value) override;
     void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step) override;
     void ReportPresetParamChanged(ParamId id, uint32_t slot);
     /// The slot context of a bank (0 live, 1 loading), whatever thread asks.

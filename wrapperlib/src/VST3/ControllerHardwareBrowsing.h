@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsingPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
 #include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRoutingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ namespace Quenmar::WrapperLib
 /// Threads: the message thread.
 class ControllerHardwareBrowsing : public IMidiBrowsingKeys,
                                    public IHardwareBrowsingActions,
-                                   public IMessagesHardwareBrowsing
+                                   public IMessagesHardwareBrowsing,
+                                   public IRoutedBrowsing
 {
 public:
     /// The long presses are timed by the instance's message timers.
@@ -46,13 +48,13 @@ public:
     /// True when a browsing change of that source is not the keyboard's: the
     /// preset browser's own veto, else every source but the host, a learned
     /// MIDI assignment and a mapping assignment.
-    bool IsHardwareBrowseChangeIgnored(int source) const;
+    bool IsHardwareBrowseChangeIgnored(int source) const override;
     /// Moves the filter walk by the encoder amount and shows where it went.
     void BrowseFilterFromHardware(int32_t steps, float fraction, bool fromEncoder) override;
     /// The release of the filter button enters the highlighted filter entry.
     void ValidateFilterFromHardware(bool pressed) override;
     /// Loads the preset the encoder amount away and says its name.
-    void BrowsePresetFromHardware(int32_t steps, float fraction);
+    void BrowsePresetFromHardware(int32_t steps, float fraction) override;
     /// The release of the preset button loads the selection, unless the press was held long
     /// enough to like the preset instead (the validate long-press timer).
     void ValidatePresetFromHardware(bool pressed) override;
@@ -60,20 +62,20 @@ public:
     /// validate button is still held, and its release must not load.
     void OnValidateLongPress(bool fromTimer) override;
     /// Shows where the browser stands on the keyboard's screen.
-    void ShowBrowserStateOnHardware();
+    void ShowBrowserStateOnHardware() override;
     /// A browser panel that is not on screen does not follow the keyboard's browsing by itself:
     /// its list is refreshed once the message loop is free.
     void RefreshHiddenBrowserView();
 
     /// The keyboard's shift button: while held, the preset encoder and the previous/next buttons
     /// of the keyboards that choose their filtering mode step filters instead of presets.
-    void SetShiftHeld(bool held) { mShiftHeld = held; }
+    void SetShiftHeld(bool held) override { mShiftHeld = held; }
     bool IsShiftHeld() const override { return mShiftHeld; }
     bool IsValidateLongPressed() const { return mValidateLongPressed; }
 
     /// The keyboard's part button: a short press steps the controlled part, a press held for the
     /// part-button timer edits the parts of a two-part multi (the compact keyboard) instead.
-    void OnPartButton(bool pressed);
+    void OnPartButton(bool pressed) override;
     /// The part-button timer fired while the button is held.
     void OnPartButtonLongPress() override;
     /// Steps the part the keyboard controls: none, part 1, part 2 in turn.
@@ -86,7 +88,7 @@ public:
     /// The key-range bound edited on the keyboard moves by delta notes.
     void StepPartKeyRange(int32_t delta) override;
     /// The entry of the parameter's value list its value falls on, and the list's size.
-    std::pair<size_t, size_t> ValueIndex(ParamId id) const;
+    std::pair<size_t, size_t> ValueIndex(ParamId id) const override;
 
 private:
     /// The part the keyboard browses for (not on the compact keyboard) holds that preset already.

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -10,6 +10,7 @@
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Undo/IUndoSystem.h"
 #include "encoding/Accessibility.h"
 #include "log/CLog.h"
 
@@ -41,7 +42,7 @@ const int kOwnSource = OriginCode(ChangeOrigin::kProgram);
 /// Which changes a reaction answers.
 enum class Gate
 {
-    /// Browsing: only the changes the instance does not veto (IsHardwareBrowseChangeIgnored).
+    /// Browsing: only the changes the keyboard browsing does not veto (IsHardwareBrowseChangeIgnored).
     kBrowse,
     /// Only the keyboard's own presses, through its learned MIDI assignment.
     kKeyboard,
@@ -51,7 +52,7 @@ enum class Gate
 /// One notification of a reserved control.
 struct Change
 {
-    BaseController& mOwner;
+    const HardwareRoutingPorts& mPorts;
     OutputHWManager* mHardware;
     ParamId mId;
     float mValue;
@@ -59,14 +60,17 @@ struct Change
 
     JuceQuenmarLib::PresetBrowserController* Browser() const
     {
-        JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();
+        JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager();
         return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
     }
-    void Usage(const char* event) const { mOwner.ReportUsageEvent(kUsageCategory, event, kUsageRevision); }
+    void Usage(const char* event) const
+    {
+        mPorts.mHost.ReportUsageEvent(kUsageCategory, event, kUsageRevision);
+    }
     /// A usage event that carries what was pressed.
     void Usage(const char* event, const nlohmann::json& content) const
     {
-        if (JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager())
+        if (JuceQuenmarLib::PresetManager* presets = mPorts.mServices.GetMidiPresetManager())
             presets->AddUsageEventWithContent(kUsageCategory, event, content, kUsageRevision);
     }
 };
@@ -78,16 +82,16 @@ uint32_t ReservedVstIndex(std::string_view name)
         ReservedParams::FindReservedVstIndex(name).value_or(ReservedParams::kReservedVstCount));
 }
 
-std::optional<ParamId> ReservedVst(const BaseController& owner, std::string_view name)
+std::optional<ParamId> ReservedVst(const IMidiParams& params, std::string_view name)
 {
-    return owner.GetReservedVstParamId(ReservedVstIndex(name), 0);
+    return params.GetReservedVstParamId(ReservedVstIndex(name), 0);
 }
 
 /// The reserved parameters of the part buttons live in the other reserved table.
-std::optional<ParamId> ReservedIdOf(const BaseController& owner, std::string_view name)
+std::optional<ParamId> ReservedIdOf(const IMidiParams& params, std::string_view name)
 {
     const auto index = ReservedParams::FindReservedIndex(name);
-    return index ? owner.GetReservedParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
+    return index ? params.GetReservedParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
 }
 
 bool Is(const std::optional<ParamId>& reserved, ParamId id)
@@ -95,9 +99,9 @@ bool Is(const std::optional<ParamId>& reserved, ParamId id)
     return reserved.has_value() && *reserved == id;
 }
 
-uint32_t CurrentControllerFlags(BaseController& owner)
+uint32_t CurrentControllerFlags(const IMidiServices& services)
 {
-    const OutputMidiManager* output = owner.GetOutputMidiManager();
+    const OutputMidiManager* output = services.GetMidiOutputManager();
     return output != nullptr ? output->FindController(output->GetCurrentControllerName()).mFlags : 0u;
 }
 
@@ -128,15 +132,15 @@ bool OfferEncoderClick(OutputHWManager& hardware, bool pressed)
 
 /// A keyboard whose definition fixes its browsing controls has one encoder for both walks: shift
 /// chooses the filter walk, else the preset walk.
-ParamId RemapBrowsingControl(BaseController& owner, ParamId id)
+ParamId RemapBrowsingControl(const HardwareRoutingPorts& ports, ParamId id)
 {
-    if ((CurrentControllerFlags(owner) & ControllerFlags::kFixBrowsingParams) == 0)
+    if ((CurrentControllerFlags(ports.mServices) & ControllerFlags::kFixBrowsingParams) == 0)
         return id;
-    const auto browsePreset = ReservedVst(owner, "Browse Preset");
-    const auto validatePreset = ReservedVst(owner, "Validate Preset");
-    const auto browseFilter = ReservedVst(owner, "Browse Filter");
-    const auto validateFilter = ReservedVst(owner, "Validate Filter");
-    const bool shift = owner.GetHardwareBrowsing().IsShiftHeld();
+    const auto browsePreset = ReservedVst(ports.mParams, "Browse Preset");
+    const auto validatePreset = ReservedVst(ports.mParams, "Validate Preset");
+    const auto browseFilter = ReservedVst(ports.mParams, "Browse Filter");
+    const auto validateFilter = ReservedVst(ports.mParams, "Validate Filter");
+    const bool shift = ports.mBrowsing.IsShiftHeld();
     const std::array<std::pair<std::optional<ParamId>, std::optional<ParamId>>, 2> moves = {
         shift ? std::pair{browsePreset, browseFilter} : std::pair{browseFilter, browsePreset},
         shift ? std::pair{validatePreset, validateFilter} : std::pair{validateFilter, validatePreset}};
@@ -157,38 +161,37 @@ void SelectPresetTimeout(const Change& change)
     ControllerHardwareBrowsing::PrepareBrowser(*browser);
     browser->GetRelativePreset(static_cast<int>(step), 0.0f);
     // Re-centred for the next turn; the instance's own write is no turn.
-    change.mOwner.SetParamValue(kOwnSource, change.mId, ParamValue(kEncoderCentre));
+    change.mPorts.mParams.SetParamValue(kOwnSource, change.mId, ParamValue(kEncoderCentre));
 }
 
 void BrowsePreset(const Change& change)
 {
-    const auto [steps, fraction] = change.mOwner.GetEdits().DecodeControllerStep(change.mId, change.mValue);
+    const auto [steps, fraction] = change.mPorts.mSteps.DecodeControllerStep(change.mId, change.mValue);
     if (steps == 0 && fraction == 0.0f)
         return;
     if (change.mHardware == nullptr || !OfferEncoderTurn(*change.mHardware, steps, fraction))
-        change.mOwner.GetHardwareBrowsing().BrowsePresetFromHardware(steps, fraction);
+        change.mPorts.mBrowsing.BrowsePresetFromHardware(steps, fraction);
 }
 
 void ValidatePreset(const Change& change)
 {
     if (change.mHardware == nullptr)
         return;
-    const bool pressed =
-        change.mOwner.GetEdits().DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove;
+    const bool pressed = change.mPorts.mSteps.DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove;
     if (!OfferEncoderClick(*change.mHardware, pressed))
         change.mHardware->OnValidatePresetControl(pressed ? 1 : 0);
 }
 
 void BrowseFilter(const Change& change)
 {
-    const auto [steps, fraction] = change.mOwner.GetEdits().DecodeControllerStep(change.mId, change.mValue);
-    change.mOwner.GetHardwareBrowsing().BrowseFilterFromHardware(steps, fraction, true);
+    const auto [steps, fraction] = change.mPorts.mSteps.DecodeControllerStep(change.mId, change.mValue);
+    change.mPorts.mBrowsing.BrowseFilterFromHardware(steps, fraction, true);
 }
 
 void ValidateFilter(const Change& change)
 {
-    change.mOwner.GetHardwareBrowsing().ValidateFilterFromHardware(
-        change.mOwner.GetEdits().DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove);
+    change.mPorts.mBrowsing.ValidateFilterFromHardware(
+        change.mPorts.mSteps.DecodeButtonValue(change.mId, change.mValue) >= kPressedAbove);
 }
 
 void StepPresetButton(const Change& change, int step)
@@ -204,13 +207,13 @@ void StepPresetButton(const Change& change, int step)
     ControllerHardwareBrowsing::PrepareBrowser(*browser);
     change.Usage(step < 0 ? "Previous" : "Next");
     const bool filtering =
-        (CurrentControllerFlags(change.mOwner) & ControllerFlags::kCanSelectFilteringMode) != 0;
+        (CurrentControllerFlags(change.mPorts.mServices) & ControllerFlags::kCanSelectFilteringMode) != 0;
     // Only a keyboard that can choose its filtering mode steps the filters, and only under shift.
-    const bool byFilter = filtering && change.mOwner.GetHardwareBrowsing().IsShiftHeld();
+    const bool byFilter = filtering && change.mPorts.mBrowsing.IsShiftHeld();
     if (byFilter)
     {
         // The button lets go by itself on the keyboard: its light goes out without a host edit.
-        if (BaseParameter* button = change.mOwner.FindParamInterface(change.mId))
+        if (BaseParameter* button = change.mPorts.mParams.FindParamInterface(change.mId))
             button->SetValue(ParamValue(0.0f), kOwnSource, NotifyMode::Always);
     }
     if (byFilter && !browser->IsHardwareBrowsing())
@@ -219,7 +222,7 @@ void StepPresetButton(const Change& change, int step)
         browser->LoadPreviousPreset(!byFilter);
     else
         browser->LoadNextPreset(!byFilter);
-    change.mOwner.GetHardwareBrowsing().ShowBrowserStateOnHardware();
+    change.mPorts.mBrowsing.ShowBrowserStateOnHardware();
 }
 
 void SelectMultiFilter(const Change& change)
@@ -231,7 +234,7 @@ void SelectMultiFilter(const Change& change)
     const bool pressed = change.mValue >= kPressedAbove;
     // A refused press lets the keyboard's button go again.
     if (!browser->ToggleMultiFilterSelection(pressed) && pressed)
-        change.mOwner.SetParamValue(kOwnSource, change.mId, ParamValue(0.0f));
+        change.mPorts.mParams.SetParamValue(kOwnSource, change.mId, ParamValue(0.0f));
 }
 
 /// The second-generation keyboard's snapshot buttons send odd controller values only.
@@ -245,9 +248,9 @@ void SelectFilterSnapshot(const Change& change)
     browser->ClearFilters(true);
     const int snapshot = n / 2 + 1;
     change.Usage("Snapshot", snapshot);
-    const auto page = change.mOwner.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, 0);
-    const int pageIndex =
-        page ? static_cast<int>(change.mOwner.GetHardwareBrowsing().ValueIndex(*page).first) : 0;
+    const auto page =
+        change.mPorts.mParams.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, 0);
+    const int pageIndex = page ? static_cast<int>(change.mPorts.mBrowsing.ValueIndex(*page).first) : 0;
     browser->ApplyFilterSnapshot(snapshot, pageIndex);
 }
 
@@ -255,7 +258,7 @@ void SelectFilterSnapshot(const Change& change)
 /// third-generation keyboard the part it controls.
 bool IsPartTargeted(const Change& change, int32_t part)
 {
-    if (change.mOwner.GetMappingManager().IsPartButtonHeld(static_cast<uint32_t>(part)))
+    if (change.mPorts.mPartButtons.IsPartButtonHeld(static_cast<uint32_t>(part)))
         return true;
     return change.mHardware != nullptr && change.mHardware->IsTsk3Keyboard() &&
            change.mHardware->GetControlledPart() == part;
@@ -268,7 +271,7 @@ void StepParts(const Change& change, int32_t delta, bool transpose, const char* 
     change.Usage(event);
     for (const int32_t part : {1, 2})
         if (IsPartTargeted(change, part))
-            change.mOwner.GetHardwareBrowsing().StepPartTransposeOrOctave(part, delta, transpose);
+            change.mPorts.mBrowsing.StepPartTransposeOrOctave(part, delta, transpose);
 }
 
 void OctaveMinus(const Change& change)
@@ -296,7 +299,7 @@ bool RoutePartTab(const Change& change)
     static constexpr std::array<JuceQuenmarLib::HardwareButton, 3> kButtons = {
         JuceQuenmarLib::HardwareButton::kLive, JuceQuenmarLib::HardwareButton::kPart1,
         JuceQuenmarLib::HardwareButton::kPart2};
-    const auto first = ReservedIdOf(change.mOwner, "ControllerTabSelect1");
+    const auto first = ReservedIdOf(change.mPorts.mParams, "ControllerTabSelect1");
     if (!first || change.mId < *first || change.mId >= *first + kLabels.size())
         return false;
     if (change.mOrigin != kKeyboardSource)
@@ -315,7 +318,7 @@ bool RoutePartTab(const Change& change)
 
 void PartButton(const Change& change)
 {
-    change.mOwner.GetHardwareBrowsing().OnPartButton(change.mValue > kPressedAbove);
+    change.mPorts.mBrowsing.OnPartButton(change.mValue > kPressedAbove);
 }
 
 void PreviousPreset(const Change& change)
@@ -332,7 +335,7 @@ void Shift(const Change& change)
 {
     CLog::GetInstance().Log("midi", LogLevel::Warning, "[MidiController] SHIFT ", change.mValue);
     const bool held = change.mValue != 0.0f;
-    change.mOwner.GetHardwareBrowsing().SetShiftHeld(held);
+    change.mPorts.mBrowsing.SetShiftHeld(held);
     if (held)
         return;
     if (JuceQuenmarLib::PresetBrowserController* browser = change.Browser())
@@ -369,7 +372,8 @@ void ActiveFilterPreset(const Change& change)
         return;
     change.Usage("Active Filter Preset");
     browser->ClearFilters(true);
-    const JuceQuenmarLib::PresetData& current = change.mOwner.GetPresetManager()->GetCurrentPreset();
+    const JuceQuenmarLib::PresetData& current =
+        change.mPorts.mServices.GetMidiPresetManager()->GetCurrentPreset();
     if (change.mHardware != nullptr && !current.mId.mName.empty() && !browser->IsPlaylistModeActive())
         change.mHardware->OnPresetLoaded(current, false, false);
 }
@@ -382,7 +386,7 @@ void ActiveFilterCategory(const Change& change)
         return;
     change.Usage("Active Filter Category");
     browser->StartHardwareBrowsing();
-    change.mOwner.GetPresetManager()->SetHardwareFilterDisplay(0.0f);
+    change.mPorts.mServices.GetMidiPresetManager()->SetHardwareFilterDisplay(0.0f);
 }
 
 /// One filter level up, shown on the keyboard.
@@ -410,7 +414,7 @@ void UndoOrRedo(const Change& change, bool undo)
         change.mHardware->UpdateUndoRedoLED(undo, pressed);
     if (pressed || change.mOrigin != kKeyboardSource)
         return;
-    UndoSystem& history = change.mOwner.GetUndoHistory();
+    JuceQuenmarLib::IUndoSystem& history = change.mPorts.mHistory;
     if (undo && history.CanUndo())
         history.Undo();
     else if (!undo && history.CanRedo())
@@ -437,7 +441,7 @@ void SendValues(const Change& change)
 {
     if (change.mValue < kPressedAbove)
         return;
-    if (OutputMidiManager* output = change.mOwner.GetOutputMidiManager())
+    if (OutputMidiManager* output = change.mPorts.mServices.GetMidiOutputManager())
         output->RefreshControllerOutput();
 }
 
@@ -489,7 +493,7 @@ bool Answers(const Change& change, Gate gate)
     switch (gate)
     {
     case Gate::kBrowse:
-        return !change.mOwner.IsHardwareBrowseChangeIgnored(change.mOrigin);
+        return !change.mPorts.mBrowsing.IsHardwareBrowseChangeIgnored(change.mOrigin);
     case Gate::kKeyboard:
         return change.mOrigin == kKeyboardSource;
     case Gate::kAny:
@@ -499,30 +503,32 @@ bool Answers(const Change& change, Gate gate)
 }
 } // namespace
 
-bool RouteHardwareControl(BaseController& owner, OutputHWManager* hardware, ParamId id,
-                          const ParamValue& value, int origin)
+ControllerHardwareRouting::ControllerHardwareRouting(const HardwareRoutingPorts& ports) : mPorts(ports) {}
+
+bool ControllerHardwareRouting::RouteHardwareControl(ParamId id, const ParamValue& value, int origin)
 {
     if (!value.IsFloat())
         return false;
     static const uint32_t firstDisplayButton = ReservedVstIndex("HardwareDisplayControl1");
     const float v = value.GetFloat();
+    OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager();
     // The screen buttons are the manager's alone: without one they are not routed.
     for (uint32_t k = 0; hardware != nullptr && k < kDisplayButtonCount; ++k)
     {
-        if (!Is(owner.GetReservedVstParamId(firstDisplayButton + k, 0), id))
+        if (!Is(mPorts.mParams.GetReservedVstParamId(firstDisplayButton + k, 0), id))
             continue;
         // Only the keyboard's own presses: an automation lane or a restored state is no press.
         if (origin == kKeyboardSource)
             hardware->OnScreenButton(static_cast<int32_t>(k), v > kPressedAbove);
         return true;
     }
-    const Change change{owner, hardware, RemapBrowsingControl(owner, id), v, origin};
+    const Change change{mPorts, hardware, RemapBrowsingControl(mPorts, id), v, origin};
     if (RoutePartTab(change))
         return true;
     for (const Reaction& reaction : kReactions)
     {
-        const auto reserved = reaction.mTable == Table::kVst ? ReservedVst(owner, reaction.mName)
-                                                             : ReservedIdOf(owner, reaction.mName);
+        const auto reserved = reaction.mTable == Table::kVst ? ReservedVst(mPorts.mParams, reaction.mName)
+                                                             : ReservedIdOf(mPorts.mParams, reaction.mName);
         if (!Is(reserved, change.mId))
             continue;
         if (Answers(change, reaction.mGate))

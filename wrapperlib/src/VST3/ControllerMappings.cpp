@@ -40,6 +40,11 @@ ParamMappingMgr& ControllerMappings::GetMappingManager()
     return *mMappings;
 }
 
+bool ControllerMappings::IsPartButtonHeld(uint32_t part)
+{
+    return GetMappingManager().IsPartButtonHeld(part);
+}
+
 void ControllerMappings::SetRestoringState(bool on)
 {
     GetMappingManager().SetRestoringState(on);

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/ControllerLifecyclePorts.h"
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ControllerServicesPorts.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRoutingPorts.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerStatePorts.h"
 #include "wrapperlib/src/VST3/EditPathPorts.h"
@@ -39,7 +40,8 @@ class ControllerMappings : public IMidiAssignmentQuery,
                            public IStateMappings,
                            public ILifecycleMappings,
                            public ISlotMappings,
-                           public IMappingManagerSource
+                           public IMappingManagerSource,
+                           public IHeldPartButtons
 {
 public:
     /// What the mappings reach: the parameter manager the mapping manager works on, the
@@ -66,6 +68,8 @@ public:
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
     ParamMappingMgr& GetMappingManager() override;
+    // IHeldPartButtons: the mapping manager keeps which part buttons the keyboard holds.
+    bool IsPartButtonHeld(uint32_t part) override;
     // IStateMappings: a state's restore holds the mapping loads back, then reads the mappings.
     void SetRestoringState(bool on) override;
     void LoadSlotMappings(uint32_t part) override;

@@ -147,9 +147,11 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
       mMessages({owner, EditorMessages(*mEditor), mParams, mDescriptions, mFrontEndServices, mMidiSettings,
                  mProcessing, mHardwareBrowsing, mState, mStandalone, mUnits, mData.mSlots,
                  mData.mEngineSwaps, mData.mSettingState, mData.mPresetManager, mData.mMessageListener,
-                 [&owner](ParamId id, const ParamValue& value, int origin)
-                 { RouteHardwareControl(owner, owner.GetOutputHWManager(), id, value, origin); }}),
+                 [this](ParamId id, const ParamValue& value, int origin)
+                 { mHardwareRouting.RouteHardwareControl(id, value, origin); }}),
       mHardwareBrowsing({mParams, mFrontEndServices, owner, mEdits, mMacroMappings, mMessages}),
+      mHardwareRouting(
+          {mParams, mFrontEndServices, owner, mEdits, mHardwareBrowsing, mMacroMappings, mUndo.GetHistory()}),
       mMidiSettings({owner, mMidi, mParams, mDescriptions, mFrontEndServices, owner, mStandalone,
                      mHardwareBrowsing, mMidiMapping, mData.mMidiChannelIndex}),
       mState({owner, mParams, mMacroMappings, mMessages, mFrontEndServices, mFrontEndServices, mDescriptions,

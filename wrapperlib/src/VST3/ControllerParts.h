@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/ControllerDescriptions.h"
 #include "wrapperlib/src/VST3/ControllerEdits.h"
 #include "wrapperlib/src/VST3/ControllerHardwareBrowsing.h"
+#include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
 #include "wrapperlib/src/VST3/ControllerMappings.h"
 #include "wrapperlib/src/VST3/ControllerMessages.h"
@@ -120,6 +121,9 @@ protected:
     /// After the parameters, services, edits, mappings and messages, its ports; before the MIDI
     /// settings, which are given it as a port.
     ControllerHardwareBrowsing mHardwareBrowsing;
+    /// After the parameters, services, edits, mappings, undo and browsing, its ports; the
+    /// messages (declared earlier) hold a reference to it, used only once the instance is made.
+    ControllerHardwareRouting mHardwareRouting;
     ControllerMidiSettings mMidiSettings;
     /// After the parameters, the mappings, the messages and the services, which it is given as ports.
     ControllerState mState;

@@ -8,6 +8,7 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -436,6 +438,116 @@ struct CompactKeyboardRecorder
     std::unique_ptr<OutputHWManager> mManager;
 };
 
+/// The instance's parameters as the routing reads and sets them.
+class InstanceParams : public IMidiParams
+{
+public:
+    explicit InstanceParams(StateController& controller) : mController(controller) {}
+
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mController.GetReservedParamId(index, slot);
+    }
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mController.GetReservedInternalParamId(index, slot);
+    }
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mController.GetReservedVstParamId(index, slot);
+    }
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t, uint32_t) const override
+    {
+        throw std::out_of_range("not asked by the routing");
+    }
+    const ParamDescriptor& GetDescriptor(ParamId id) const override { return mController.GetDescriptor(id); }
+    BaseParameter* FindParamInterface(ParamId id) const override
+    {
+        return mController.FindParamInterface(id);
+    }
+    const ParamInterface& GetParamInterface(ParamId id) const override
+    {
+        return mController.GetParamInterface(id);
+    }
+    VstParam* FindLiveVstParam(ParamId) const override { return nullptr; }
+    bool GetParamValue(ParamId id, ParamValue& value) const override
+    {
+        return mController.GetParamValue(id, value);
+    }
+    float GetParamFloatValue(ParamId id) const override { return mController.GetParamFloatValue(id); }
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
+    {
+        return mController.SetParamValue(origin, id, value);
+    }
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override
+    {
+        return mController.AddParamListener(id, listener, pending);
+    }
+    int32_t GetAutomatedParamId() const override { return -1; }
+    int32_t GetOpenHostGesture() const override { return mController.GetOpenHostGesture(); }
+
+private:
+    StateController& mController;
+};
+
+/// The instance's preset manager and MIDI output, with the recorder's hardware manager (or none).
+class RecorderServices : public IMidiServices
+{
+public:
+    RecorderServices(StateController& controller, OutputHWManager* hardware)
+        : mController(controller), mHardware(hardware)
+    {
+    }
+
+    JuceQuenmarLib::PresetManager* GetMidiPresetManager() const override
+    {
+        return mController.GetPresetManager();
+    }
+    OutputMidiManager* GetMidiOutputManager() const override { return mController.GetOutputMidiManager(); }
+    OutputHWManager* GetMidiHardwareManager() const override { return mHardware; }
+    void SetCurrentControllerName(const std::string&) override {}
+    void SendDisplayReleaseText() override {}
+    void SetControllerLockState(int) override {}
+
+private:
+    StateController& mController;
+    OutputHWManager* mHardware;
+};
+
+class InstancePartButtons : public IHeldPartButtons
+{
+public:
+    explicit InstancePartButtons(StateController& controller) : mController(controller) {}
+    bool IsPartButtonHeld(uint32_t part) override
+    {
+        return mController.GetMappingManager().IsPartButtonHeld(part);
+    }
+
+private:
+    StateController& mController;
+};
+
+/// A routing over the instance's own parameters, edits, browsing, mappings and history, that
+/// reaches the recorder's hardware manager instead of the instance's.
+struct RecordedRouting
+{
+    RecordedRouting(StateController& controller, OutputHWManager* hardware)
+        : mParams(controller), mServices(controller, hardware), mPartButtons(controller),
+          mRouting({mParams, mServices, controller, controller.GetEdits(), controller.GetHardwareBrowsing(),
+                    mPartButtons, controller.GetUndoHistory()})
+    {
+    }
+    bool Route(ParamId id, float value, int origin)
+    {
+        return mRouting.RouteHardwareControl(id, ParamValue(value), origin);
+    }
+
+    InstanceParams mParams;
+    RecorderServices mServices;
+    InstancePartButtons mPartButtons;
+    ControllerHardwareRouting mRouting;
+};
+
 TEST(HardwareRouting, ScreenButtonsAndTheEncoderReachTheCompactKeyboard)
 {
     LiveInstance instance;
@@ -521,16 +633,15 @@ TEST(HardwareRouting, ScreenButtonsAndTheEncoderReachTheCompactKeyboard)
          {}},
     };
     CompactKeyboardRecorder recorder(controller);
+    RecordedRouting routing(controller, recorder.mManager.get());
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.mWhat);
-        EXPECT_EQ(RouteHardwareControl(controller, recorder.mManager.get(), step.mId, ParamValue(step.mValue),
-                                       step.mOrigin),
-                  step.mRouted);
+        EXPECT_EQ(routing.Route(step.mId, step.mValue, step.mOrigin), step.mRouted);
         EXPECT_EQ(recorder.mManager->GetTskm3Browser().GetId(), step.mState);
         EXPECT_EQ(std::exchange(recorder.mCalls, {}), step.mCalls);
     }
-    EXPECT_FALSE(RouteHardwareControl(controller, nullptr, firstButton, ParamValue(1.0f), keyboard))
+    EXPECT_FALSE(RecordedRouting(controller, nullptr).Route(firstButton, 1.0f, keyboard))
         << "no hardware manager";
 }
 

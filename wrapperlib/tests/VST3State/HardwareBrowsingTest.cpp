@@ -15,7 +15,6 @@
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/ControllerHardwareRouting.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -187,7 +186,7 @@ struct CompactKeyboard
     void Route(ParamId id, float value, int source) const
     {
         ScopedMessageThreadAccess access;
-        EXPECT_TRUE(RouteHardwareControl(controller, hardware, id, ParamValue(value), source));
+        controller.ParamChangedNotification(id, ParamValue(value), source);
         Flush();
     }
     std::string Selected() const { return browser->GetSelectedPresetId().mName; }
@@ -309,8 +308,7 @@ TEST(HardwareBrowsing, TheFilterWalkFollowsTheKeyboardAndShowsOnItsScreen)
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.mWhat);
-        EXPECT_TRUE(RouteHardwareControl(keyboard.controller, keyboard.hardware, step.mId,
-                                         ParamValue(step.mValue), step.mSource));
+        keyboard.controller.ParamChangedNotification(step.mId, ParamValue(step.mValue), step.mSource);
         keyboard.Flush();
         EXPECT_EQ(keyboard.hardware->GetTskm3Browser().GetId(), step.mState);
         EXPECT_EQ(keyboard.Position(), step.mPosition);
