@@ -20,6 +20,7 @@
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "graphics/TextDrawable.h"
+#include "resources/Resources.h"
 #include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -529,9 +530,9 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     list.SetFilterController(&types);
     types.AddView(&list);
     ASSERT_EQ(list.GetNames().size(), 4u);
-    EXPECT_EQ(recorder.mCalls,
-              (std::vector<std::string>{"Reorganized:", "ComponentChanged:Paged Types", "DisablePrevious:1",
-                                        "DisableNext:0", "HideSeeAll:0"}));
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"UpdateListenersColor:FFE0E0E0", "Reorganized:",
+                                                         "ComponentChanged:Paged Types", "DisablePrevious:1",
+                                                         "DisableNext:0", "HideSeeAll:0"}));
     EXPECT_FALSE(list.GetItemBounds(2).isEmpty());
     EXPECT_TRUE(list.GetItemBounds(3).isEmpty()) << "on the second page";
     EXPECT_TRUE(list.GetLastElementBounds().isEmpty());
@@ -575,12 +576,20 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     list.mouseUp(ReleaseAt(list, list.GetItemBounds(0).getCentre()));
     EXPECT_EQ(toggled, (std::vector<std::string>{first + ":1", first + ":0"}));
 
-    // The active text colour: a colour is taken and passed on, anything else is dropped.
+    // The active text colour: a colour is taken, anything else is dropped. The
+    // title's colour goes out: the selected one (now the new colour) while
+    // something is selected, else "title-text-color".
     recorder.mCalls.clear();
     CallSlot<const std::string&>(list, V::kSetTextColorActiveSlot, std::string("0xFF112233"));
     CallSlot<const std::string&>(list, V::kSetTextColorActiveSlot, std::string("no colour"));
     EXPECT_EQ(list.GetStyle().mActiveTextColour, juce::Colour(0xFF112233u));
-    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"UpdateListenersColor:0xFF112233"});
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"UpdateListenersColor:FFE0E0E0"});
+    recorder.mCalls.clear();
+    types.SetSelectedNames({first}, false);
+    recorder.mCalls.clear(); // the category refreshes its lists
+    CallSlot<const std::string&>(list, V::kSetTextColorActiveSlot, std::string("0xFF445566"));
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"UpdateListenersColor:FF445566"});
+    types.ClearSelection(false);
 
     // Names given by the description's wiring replace the items; the first page shows again.
     CallSlot<>(list, V::kScrollNextSlot);
@@ -785,6 +794,127 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
         list->SetFilterController(nullptr);
     }
     types.ClearSelection(false);
+}
+
+// Framed: the list draws a border and rounds all corners, so its items do
+// too at their own size and thickness; Square leaves both out and pictures
+// its items; Dynamic sizes its cells to the names.
+const char* const kItemLookLists = R"(<components>
+  <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+      border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
+      item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
+      item-active-color="0xFF2E8B57" hover-active-color="0xFFFF00FF" text-color-active="0xFFFFFF00"
+      highlight-alpha="0.5"/>
+  <simplefilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+      item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
+      item-bg-img-off="item-looks/off.png" item-bg-img-on="item-looks/on.png"/>
+  <simplefilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
+      padding="10" dynamic-width="1"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTheDescription)
+{
+    // The items' pictures are found among the resources like any other.
+    const boost::filesystem::path resources = mController.GetModel().GetPresetsFolder() / "look-resources";
+    boost::filesystem::create_directories(resources / "item-looks");
+    for (const auto& [file, colour] :
+         {std::pair{"off.png", juce::Colours::blue}, {"on.png", juce::Colours::lime}})
+    {
+        juce::Image picture(juce::Image::ARGB, 16, 16, true);
+        picture.clear(picture.getBounds(), colour);
+        juce::FileOutputStream out(juce::File(juce::String((resources / "item-looks" / file).string())));
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    const std::string savedResources = Resources::GetInstance().GetResourcesFolder();
+    Resources::GetInstance().SetResourcesFolder(resources.string() + "/");
+    struct RestoreResources
+    {
+        std::string mFolder;
+        ~RestoreResources() { Resources::GetInstance().SetResourcesFolder(mFolder); }
+    } restore{savedResources};
+
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 170);
+    SmartFilledController& types = mController.GetTypesFilter();
+    std::vector<SimpleFilledComponent*> lists;
+    for (const char* name : {"Framed", "Square", "Dynamic"})
+    {
+        auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(name, true));
+        list.SetFilterController(&types);
+        types.AddView(&list);
+        ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+        lists.push_back(&list);
+    }
+    SimpleFilledComponent& framed = *lists[0];
+    SimpleFilledComponent& square = *lists[1];
+    SimpleFilledComponent& dynamic = *lists[2];
+    types.SetSelectedNames({"Keys"}, false);
+
+    // Three cells fill the 300 pixels: 93 wide, the gaps widened from 10 to 10.5.
+    const std::vector<juce::Rectangle<int>> cells = {
+        {0, 0, 93, 20}, {103, 0, 93, 20}, {207, 0, 93, 20}, {0, 30, 93, 20}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(framed.GetItemBounds(i), cells[static_cast<std::size_t>(i)]) << framed.GetNames()[i];
+    // Dynamic cells are as wide as their names and start where the full cells do.
+    for (int i = 0; i < 3; ++i)
+    {
+        const juce::Rectangle<int> item = dynamic.GetItemBounds(i);
+        EXPECT_EQ(item.getX(), cells[static_cast<std::size_t>(i)].getX());
+        EXPECT_GT(item.getWidth(), 20) << dynamic.GetNames()[i];
+        EXPECT_LT(item.getWidth(), 60) << dynamic.GetNames()[i];
+    }
+
+    // Off: the list's border colour on the item fill, the corner left out.
+    juce::Image shot = framed.createComponentSnapshot(framed.getLocalBounds());
+    SavePng(shot, "filter_items_framed.png");
+    const juce::Rectangle<int> bass = framed.GetItemBounds(0);
+    const juce::Rectangle<int> keys = framed.GetItemBounds(1);
+    const auto near = [](juce::Colour seen, juce::Colour expected)
+    {
+        return std::abs(seen.getRed() - expected.getRed()) <= 40 &&
+               std::abs(seen.getGreen() - expected.getGreen()) <= 40 &&
+               std::abs(seen.getBlue() - expected.getBlue()) <= 40;
+    };
+    EXPECT_EQ(shot.getPixelAt(bass.getX() + 12, bass.getCentreY()), kItem);
+    EXPECT_TRUE(near(shot.getPixelAt(bass.getCentreX(), bass.getY() + 1), juce::Colour(0xFF0000FFu)))
+        << shot.getPixelAt(bass.getCentreX(), bass.getY() + 1).toDisplayString(true);
+    EXPECT_FALSE(near(shot.getPixelAt(bass.getRight() - 2, bass.getBottom() - 2), kItem))
+        << "the rounded corner is left out";
+    // On: the active fill, the border in the active text colour.
+    EXPECT_EQ(shot.getPixelAt(keys.getX() + 12, keys.getCentreY()), kActive);
+    EXPECT_TRUE(near(shot.getPixelAt(keys.getCentreX(), keys.getY() + 1), juce::Colour(0xFFFFFF00u)))
+        << shot.getPixelAt(keys.getCentreX(), keys.getY() + 1).toDisplayString(true);
+
+    // On under the pointer: the hover-active fill, the border at "highlight-alpha".
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = static_cast<float>(keys.getCentreX());
+    spec.mY = static_cast<float>(keys.getCentreY());
+    spec.mEventComponent = &framed;
+    framed.mouseMove(DeclarativeUI::MakeMouseEvent(spec));
+    shot = framed.createComponentSnapshot(framed.getLocalBounds());
+    SavePng(shot, "filter_items_framed_hover.png");
+    EXPECT_EQ(shot.getPixelAt(keys.getX() + 12, keys.getCentreY()), juce::Colour(0xFFFF00FFu));
+    const juce::Colour halfYellow = shot.getPixelAt(keys.getCentreX(), keys.getY() + 1);
+    // Yellow at half alpha over the magenta fill: green about half way.
+    EXPECT_GT(halfYellow.getGreen(), 90) << halfYellow.toDisplayString(true);
+    EXPECT_LT(halfYellow.getGreen(), 170) << halfYellow.toDisplayString(true);
+
+    // Without a list border or corners: square items, no border, the state's picture.
+    shot = square.createComponentSnapshot(square.getLocalBounds());
+    SavePng(shot, "filter_items_pictures.png");
+    const juce::Rectangle<int> squareBass = square.GetItemBounds(0);
+    const juce::Rectangle<int> squareKeys = square.GetItemBounds(1);
+    EXPECT_EQ(shot.getPixelAt(squareBass.getRight() - 1, squareBass.getBottom() - 1),
+              juce::Colour(juce::Colours::blue))
+        << "square corner, the off picture, no border";
+    EXPECT_EQ(shot.getPixelAt(squareKeys.getX() + 2, squareKeys.getCentreY()),
+              juce::Colour(juce::Colours::lime));
+    types.ClearSelection(false);
+    for (SimpleFilledComponent* list : lists)
+    {
+        types.OnViewDeleted(list);
+        list->SetFilterController(nullptr);
+    }
 }
 
 TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)

@@ -1118,15 +1118,19 @@ TEST_F(StoreViewsGui, CellPartsLineUpThePriceTheDelimiterAndTheCount)
                         0.01f);
         }
         // The delimiter follows the price's text; with no price it is empty at 0.
+        // (The parts' places are fractions of the cell's width: a pixel's
+        // millionths may differ after the round trip.)
         const std::string shown = !firstText.empty() ? firstText : second.GetText();
-        EXPECT_EQ(delimiter.GetBounds().getX(),
-                  static_cast<float>(PartTextWidth(
-                      shown.empty() ? delimiter : (!firstText.empty() ? first : second), shown)));
+        EXPECT_NEAR(delimiter.GetBounds().getX(),
+                    static_cast<float>(PartTextWidth(
+                        shown.empty() ? delimiter : (!firstText.empty() ? first : second), shown)),
+                    0.01f);
         EXPECT_EQ(delimiter.GetText(), shown.empty() ? "" : " | ");
         EXPECT_EQ(delimiter.GetBounds().getY(), 60.0f) << "only x moves";
-        EXPECT_EQ(count.GetBounds().getX(),
-                  delimiter.GetBounds().getX() +
-                      static_cast<float>(PartTextWidth(delimiter, delimiter.GetText())));
+        EXPECT_NEAR(count.GetBounds().getX(),
+                    delimiter.GetBounds().getX() +
+                        static_cast<float>(PartTextWidth(delimiter, delimiter.GetText())),
+                    0.01f);
         EXPECT_EQ(count.GetText(), "12 presets");
     }
     mStore->SetOwnedProducts({});

@@ -4,6 +4,7 @@
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
+#include "graphics/QuenmarImageManager.h"
 #include "graphics/TextDrawable.h"
 #include "log/CLog.h"
 #include "math/ArithmeticExpression.h"
@@ -24,11 +25,12 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr float kCornerRadius = 4.0f;
 /// The fill of the browsed item when "item-hover-color" is not given.
 const juce::Colour kDefaultHighlightFill = juce::Colours::white.withAlpha(static_cast<juce::uint8>(102));
 constexpr float kFontHeightRatio = 0.5f;
-constexpr float kObscuredAlpha = 0.35f;
+/// The text of an item neither chosen nor finding a preset, with "not-matching" obscure.
+constexpr juce::uint8 kObscuredAlpha = 102;
+constexpr float kFullAlpha = 255.0f;
 /// A flowing item: its text width plus this margin, at least this many item heights wide.
 constexpr int kFlowTextMargin = 10;
 constexpr int kFlowMinHeights = 2;
@@ -226,7 +228,6 @@ SimpleFilledComponent::Style SimpleFilledComponent::StyleFrom(const SmartFilledA
     look.mPadding = std::max(0, attributes.padding);
     given(attributes.itemBgColor, look.mItemColour);
     given(attributes.itemActiveColor, look.mActiveColour);
-    given(attributes.itemHoverColor, look.mHoverColour);
     given(attributes.itemDisableColor, look.mDisabledColour);
     given(attributes.titleTextColor, look.mTextColour);
     given(attributes.textColorActive, look.mActiveTextColour);
@@ -276,6 +277,9 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
     UpdateSelectionSummary();
     LayOutItems();
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    SendListenersColor();
+    if (alive == nullptr)
+        return;
     Emit(mIsEmptySignal, "IsEmpty", mNames.empty() ? 1 : 0);
     Emit(mReorganizedSignal, "Reorganized");
     Emit(mComponentChangedSignal, "ComponentChanged", GetViewName());
@@ -405,16 +409,9 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
     const float scale = GetComponentScale();
     const int itemHeight = Zoomed(mStyle.mItemHeight);
     const int gap = std::max(1, Zoomed(mStyle.mPadding));
-    const int corner =
-        static_cast<int>(scale * static_cast<float>(mStyle.mAttributes.itemRoundedCornersSize));
-    const juce::Font font(static_cast<float>(itemHeight) * kFontHeightRatio);
     const auto widthOf = [&](const std::string& text, bool withCross)
     {
-        int width = corner +
-                    static_cast<int>(std::ceil(font.getStringWidthFloat(
-                        juce::String::fromUTF8(ShortenedName(text, mStyle.mMaxDisplayChars).c_str())))) +
-                    kFlowTextMargin;
-        width = std::max(width, kFlowMinHeights * itemHeight);
+        int width = std::max(ItemTextWidth(text, itemHeight), kFlowMinHeights * itemHeight);
         if (withCross)
             width += static_cast<int>(kFlowCrossWidth * scale);
         return width;
@@ -445,12 +442,18 @@ void SimpleFilledComponent::LayOutItems()
     mItemBounds.assign(mNames.size(), {});
     mLastElementBounds = {};
     const int perRow = std::max(1, mStyle.mItemsPerRow);
-    const int pad = Zoomed(mStyle.mPadding);
+    const float scale = GetComponentScale();
     const int itemHeight = Zoomed(mStyle.mItemHeight);
-    const int width = std::max(0, (getWidth() - pad * (perRow + 1)) / perRow);
     const std::vector<Place> flow = Flows() ? FlowPlaces() : std::vector<Place>();
-    const int flowGap = std::max(1, pad);
-    const auto boundsAt = [&](int place) -> juce::Rectangle<int>
+    const int flowGap = std::max(1, Zoomed(mStyle.mPadding));
+    // The grid's cells fill the row exactly: the gaps take what the whole cells leave.
+    float gap = std::max(static_cast<float>(mStyle.mPadding) * scale, 1.0f);
+    const int cell =
+        std::max(0, static_cast<int>((static_cast<float>(getWidth()) - static_cast<float>(perRow - 1) * gap) /
+                                     static_cast<float>(perRow)));
+    if (perRow > 1)
+        gap = static_cast<float>(getWidth() - cell * perRow) / static_cast<float>(perRow - 1);
+    const auto boundsAt = [&](int place, const std::string& text) -> juce::Rectangle<int>
     {
         const int placedRow = Flows() ? flow[static_cast<std::size_t>(place)].mRow : place / perRow;
         const int row = placedRow - (IsPaged() ? mFirstRow : 0);
@@ -462,20 +465,26 @@ void SimpleFilledComponent::LayOutItems()
             return {at.mX, row * (itemHeight + flowGap), at.mWidth, itemHeight};
         }
         const int column = place % perRow;
-        return {pad + column * (width + pad), pad + row * (itemHeight + pad), width, itemHeight};
+        // "dynamic-width": only as wide as the text, never wider than the cell.
+        const int width =
+            mStyle.mAttributes.dynamicWidth ? std::min(cell, ItemTextWidth(text, itemHeight)) : cell;
+        return {static_cast<int>((static_cast<float>(cell) + gap) * static_cast<float>(column)),
+                static_cast<int>(static_cast<float>(row) * static_cast<float>(mStyle.mItemHeight) * scale +
+                                 static_cast<float>(row) * gap),
+                width, itemHeight};
     };
     int place = 0;
     for (std::size_t i = 0; i < mNames.size(); ++i)
     {
         if (!IsShown(mNames[i]))
             continue;
-        const juce::Rectangle<int> itemPlace = boundsAt(place);
+        const juce::Rectangle<int> itemPlace = boundsAt(place, mNames[i]);
         mItemBounds[i] = itemPlace.isEmpty() ? itemPlace : ShapeItem(static_cast<int>(i), itemPlace);
         ++place;
     }
     if (mStyle.mLastElement)
     {
-        const juce::Rectangle<int> lastPlace = boundsAt(place);
+        const juce::Rectangle<int> lastPlace = boundsAt(place, GetLastElementText());
         mLastElementBounds = lastPlace.isEmpty() ? lastPlace : ShapeLastElement(lastPlace);
     }
     OnItemsLaidOut();
@@ -530,8 +539,20 @@ void SimpleFilledComponent::SetActiveTextColour(const std::string& text)
         return;
     }
     mStyle.mActiveTextColour = *colour;
+    mStyle.mAttributes.textColorActive = *colour;
+    mStyle.mAttributes.titleTextSelectedColor = *colour;
+    SendListenersColor();
     repaint();
-    Emit(mUpdateListenersColorSignal, "UpdateListenersColor", text);
+}
+
+void SimpleFilledComponent::SendListenersColor()
+{
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    const bool selected = mController != nullptr && !mController->GetSelectedNames().empty();
+    const juce::Colour given = selected ? a.titleTextSelectedColor : a.titleTextColor;
+    const juce::Colour fallback = selected ? a.textColorActive : mStyle.mTextColour;
+    const juce::Colour colour = SmartFilledAttributes::IsSet(given) ? given : fallback;
+    Emit(mUpdateListenersColorSignal, "UpdateListenersColor", colour.toDisplayString(true).toStdString());
 }
 
 juce::Rectangle<int> SimpleFilledComponent::GetItemBounds(int index) const
@@ -562,45 +583,157 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
     LayOutItems();
     for (std::size_t i = 0; i < mNames.size(); ++i)
     {
-        const juce::Rectangle<float> box = mItemBounds[i].toFloat();
-        if (box.isEmpty())
+        if (mItemBounds[i].isEmpty())
             continue;
         const std::string& name = mNames[i];
-        const bool selected = IsSelected(name);
-        const bool enabled = selected || (!mOnlySelectedEnabled && IsMatching(name));
-        // The item chosen by keyboard or hardware browsing shows whatever its state.
-        juce::Colour fill = static_cast<int>(i) == mHighlighted
-                                ? mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill)
-                            : selected ? mStyle.mActiveColour
-                            : !enabled ? mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour)
-                            : static_cast<int>(i) == mHovered ? mStyle.mHoverColour
-                                                              : mStyle.mItemColour;
-        g.setColour(fill);
-        g.fillRoundedRectangle(box, kCornerRadius);
-        if (!enabled && mStyle.mDisabledBorder)
-        {
-            g.setColour(*mStyle.mDisabledBorder);
-            g.drawRoundedRectangle(box.reduced(0.5f), kCornerRadius, 1.0f);
-        }
-        juce::Colour text = selected                          ? mStyle.mActiveTextColour
-                            : static_cast<int>(i) == mHovered ? mStyle.mHoverTextColour
-                                                              : mStyle.mTextColour;
-        if (!enabled && mStyle.mNotMatching == NotMatching::kObscure)
-            text = text.withMultipliedAlpha(kObscuredAlpha);
-        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], text);
+        ItemState state;
+        state.mSelected = IsSelected(name);
+        state.mEnabled = state.mSelected || (!mOnlySelectedEnabled && IsMatching(name));
+        state.mHovered = static_cast<int>(i) == mHovered;
+        state.mHighlighted = static_cast<int>(i) == mHighlighted;
+        state.mObscured = !state.mEnabled && mStyle.mNotMatching == NotMatching::kObscure;
+        const ItemLook look = LookOfItem(state);
+        PaintItem(g, mItemBounds[i], look);
+        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], look.mText);
     }
     if (mStyle.mSeparator)
         PaintSeparators(g);
     if (!mLastElementBounds.isEmpty())
     {
-        g.setColour(mStyle.mItemColour);
-        g.fillRoundedRectangle(mLastElementBounds.toFloat(), kCornerRadius);
-        g.setColour(mStyle.mTextColour);
+        const ItemLook look = LookOfItem(ItemState());
+        PaintItem(g, mLastElementBounds, look);
+        g.setColour(look.mText);
         g.setFont(juce::Font(mLastElementBounds.getHeight() * kFontHeightRatio));
         g.drawFittedText(juce::String::fromUTF8(GetLastElementText().c_str()),
                          mLastElementBounds.reduced(Zoomed(mStyle.mPadding), 0), juce::Justification::centred,
                          1);
     }
+}
+
+SimpleFilledComponent::ItemLook SimpleFilledComponent::LookOfItem(const ItemState& state) const
+{
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    const auto orElse = [](juce::Colour given, juce::Colour fallback)
+    { return SmartFilledAttributes::IsSet(given) ? given : fallback; };
+    ItemLook look;
+    // The item chosen by keyboard or hardware browsing shows whatever its state.
+    if (state.mHighlighted)
+        look.mFill = mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill);
+    else if (state.mSelected)
+        look.mFill = state.mHovered ? orElse(a.hoverActiveColor, mStyle.mActiveColour) : mStyle.mActiveColour;
+    else if (!state.mEnabled)
+        look.mFill = mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour);
+    else
+        look.mFill =
+            state.mHovered ? mStyle.mGivenHoverColour.value_or(mStyle.mItemColour) : mStyle.mItemColour;
+    look.mText = state.mSelected  ? mStyle.mActiveTextColour
+                 : state.mHovered ? mStyle.mHoverTextColour
+                                  : mStyle.mTextColour;
+    if (state.mObscured)
+        look.mText = look.mText.withAlpha(kObscuredAlpha);
+
+    const float scale = GetComponentScale();
+    const float thickness = scale * static_cast<float>(a.itemBorderThickness);
+    if (!state.mEnabled && mStyle.mDisabledBorder)
+    {
+        // A disabled border given for the items shows even where the list draws none.
+        look.mBorder = *mStyle.mDisabledBorder;
+        look.mBorderThickness = thickness > 0.0f ? thickness : scale;
+    }
+    else if (GetBorder() && GetBorderPart().GetScaledThickness() > 0.0f && thickness > 0.0f)
+    {
+        look.mBorder = state.mHovered    ? HoverBorderColour()
+                       : state.mSelected ? ActiveBorderColour()
+                                         : GetBorderPart().GetColour();
+        look.mBorderThickness = thickness;
+    }
+
+    const auto orImage = [](const std::string& given, const std::string& fallback)
+    { return given.empty() ? fallback : given; };
+    if (!state.mEnabled)
+        look.mImage = a.itemBgImgDisable;
+    else if (state.mSelected)
+        look.mImage = state.mHovered ? orImage(a.itemBgImgOnHover, a.itemBgImgOn) : a.itemBgImgOn;
+    else
+        look.mImage = state.mHovered ? orImage(a.itemBgImgOffHover, a.itemBgImgOff) : a.itemBgImgOff;
+    return look;
+}
+
+juce::Colour SimpleFilledComponent::ActiveBorderColour() const
+{
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    return SmartFilledAttributes::IsSet(a.borderColorActive) ? a.borderColorActive : a.textColorActive;
+}
+
+juce::Colour SimpleFilledComponent::HoverBorderColour() const
+{
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    const auto alpha =
+        static_cast<juce::uint8>(std::lround(std::clamp(a.highlightAlpha, 0.0f, 1.0f) * kFullAlpha));
+    // Under the pointer the border is the given hover colour, else the active
+    // border colour made translucent by "highlight-alpha".
+    if (!SmartFilledAttributes::IsSet(a.borderColorActive))
+        return a.textColorActive.withAlpha(alpha);
+    if (SmartFilledAttributes::IsSet(a.borderHoverColor))
+        return a.borderHoverColor;
+    return a.borderColorActive.withAlpha(alpha);
+}
+
+juce::Path SimpleFilledComponent::ItemOutline(juce::Rectangle<float> box) const
+{
+    // The items round the corners the list rounds, at their own size.
+    ADrawable outline;
+    outline.SetRoundedCorners(GetRoundedCorners());
+    outline.SetRoundedCornersSize(GetComponentScale() *
+                                  static_cast<float>(mStyle.mAttributes.itemRoundedCornersSize));
+    return outline.BuildOutlinePath(box).ToPath();
+}
+
+void SimpleFilledComponent::PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const
+{
+    const juce::Rectangle<float> area = box.toFloat();
+    const juce::Path outline = ItemOutline(area);
+    g.setColour(look.mFill);
+    g.fillPath(outline);
+    if (!look.mImage.empty())
+    {
+        const juce::Image image = ItemImage(look.mImage);
+        if (image.isValid())
+        {
+            const juce::Graphics::ScopedSaveState state(g);
+            g.reduceClipRegion(outline);
+            g.drawImage(image, area);
+        }
+    }
+    if (look.mBorder && look.mBorderThickness > 0.0f)
+    {
+        g.setColour(*look.mBorder);
+        g.strokePath(ItemOutline(area.reduced(look.mBorderThickness * 0.5f)),
+                     juce::PathStrokeType(look.mBorderThickness));
+    }
+}
+
+juce::Image SimpleFilledComponent::ItemImage(const std::string& path) const
+{
+    const auto found = mItemImages.find(path);
+    if (found != mItemImages.end())
+        return found->second;
+    return mItemImages.emplace(path, QuenmarImageManager::GetInstance().LoadImageFromFile(path))
+        .first->second;
+}
+
+int SimpleFilledComponent::ItemTextWidth(const std::string& text, int itemHeight) const
+{
+    // The corners the items round take room beside the text.
+    const int corner = GetRoundedCorners() != 0
+                           ? static_cast<int>(GetComponentScale() *
+                                              static_cast<float>(mStyle.mAttributes.itemRoundedCornersSize))
+                           : 0;
+    const juce::Font font(static_cast<float>(itemHeight) * kFontHeightRatio);
+    return corner +
+           static_cast<int>(std::ceil(font.getStringWidthFloat(
+               juce::String::fromUTF8(ShortenedName(text, mStyle.mMaxDisplayChars).c_str())))) +
+           kFlowTextMargin;
 }
 
 void SimpleFilledComponent::PaintSeparators(juce::Graphics& g) const

@@ -51,12 +51,13 @@ public:
         int mPadding = 4;
         juce::Colour mItemColour{0xFF303036};
         juce::Colour mActiveColour{0xFF3A7BD5};
-        juce::Colour mHoverColour{0xFF45454E};
         juce::Colour mDisabledColour{0xFF24242A};
         juce::Colour mTextColour{0xFFE0E0E0};
         juce::Colour mActiveTextColour{0xFFFFFFFF};
-        /// "item-hover-color" as given; unset, the item chosen by keyboard or
-        /// hardware browsing is filled with translucent white.
+        /// "item-hover-color" as given: the fill of an item under the pointer
+        /// while off; unset, the item keeps its fill under the pointer and the
+        /// item chosen by keyboard or hardware browsing is filled with
+        /// translucent white.
         std::optional<juce::Colour> mGivenHoverColour;
         /// The text of a hovered item (the plain text colour unless "text-color-hover" says).
         juce::Colour mHoverTextColour{0xFFE0E0E0};
@@ -144,6 +145,9 @@ public:
     int GetHighlightedIndex() const { return mHighlighted; }
     /// The item under the pointer (-1: none).
     int GetHoveredIndex() const { return mHovered; }
+    /// Tells "UpdateListenersColor" the colour of the list's title: the
+    /// selected title colour while something is selected, else the plain one.
+    void SendListenersColor();
     /// The selected names joined by ", " (empty when none is selected).
     const std::string& GetSelectionSummary() const { return mSummary; }
     /// The item's place in the list, empty for a hidden or unknown item.
@@ -227,6 +231,37 @@ private:
     void EmitPagingState();
     void SetActiveTextColour(const std::string& text);
     void PaintSeparators(juce::Graphics& g) const;
+    /// What an item shows in its state, from the description's record.
+    struct ItemLook
+    {
+        juce::Colour mFill;
+        juce::Colour mText;
+        /// The border's colour, when the item draws one.
+        std::optional<juce::Colour> mBorder;
+        float mBorderThickness = 0.0f;
+        /// The state's picture ("item-bg-img-..."), empty when none.
+        std::string mImage;
+    };
+    struct ItemState
+    {
+        bool mSelected = false;
+        bool mEnabled = true;
+        bool mHovered = false;
+        bool mHighlighted = false;
+        /// Neither chosen nor finding a preset under the other filters.
+        bool mObscured = false;
+    };
+    ItemLook LookOfItem(const ItemState& state) const;
+    /// The border colours of the items while on and under the pointer.
+    juce::Colour ActiveBorderColour() const;
+    juce::Colour HoverBorderColour() const;
+    /// The outline of an item's box: the list's rounded corners at the items' corner size.
+    juce::Path ItemOutline(juce::Rectangle<float> box) const;
+    void PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const;
+    /// A state picture of the items, loaded once per list.
+    juce::Image ItemImage(const std::string& path) const;
+    /// The width of an item's text as it is drawn.
+    int ItemTextWidth(const std::string& text, int itemHeight) const;
 
     Style mStyle;
     SmartFilledController* mController = nullptr;
@@ -240,6 +275,7 @@ private:
     bool mOnlySelectedEnabled = false;
     /// Image paths found per name: each picture is looked up on disk once per list.
     mutable std::unordered_map<std::string, std::string> mImagePathCache;
+    mutable std::unordered_map<std::string, juce::Image> mItemImages;
     bool mUpdateWhileDisabled = false;
     bool mFocusResultListAfterClick = false;
     std::string mSummary;
