@@ -798,7 +798,8 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 
 // Framed: the list draws a border and rounds all corners, so its items do
 // too at their own size and thickness; Square leaves both out and pictures
-// its items; Dynamic sizes its cells to the names.
+// its items; Dynamic sizes its cells to the names; Padded leaves room under
+// its rows.
 const char* const kItemLookLists = R"(<components>
   <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
@@ -810,6 +811,8 @@ const char* const kItemLookLists = R"(<components>
       item-bg-img-off="item-looks/off.png" item-bg-img-on="item-looks/on.png"/>
   <simplefilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" dynamic-width="1"/>
+  <simplefilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
+      padding="10" bottom-padding="1"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTheDescription)
@@ -834,12 +837,14 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     } restore{savedResources};
 
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
-        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 170);
+        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 220);
     SmartFilledController& types = mController.GetTypesFilter();
     std::vector<SimpleFilledComponent*> lists;
-    for (const char* name : {"Framed", "Square", "Dynamic"})
+    for (const char* name : {"Framed", "Square", "Dynamic", "Padded"})
     {
         auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(name, true));
+        // The builder's last step, once every component is built.
+        list.InitAfterAllGUILoaded();
         list.SetFilterController(&types);
         types.AddView(&list);
         ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
@@ -848,6 +853,7 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     SimpleFilledComponent& framed = *lists[0];
     SimpleFilledComponent& square = *lists[1];
     SimpleFilledComponent& dynamic = *lists[2];
+    SimpleFilledComponent& padded = *lists[3];
     types.SetSelectedNames({"Keys"}, false);
 
     // Three cells fill the 300 pixels: 93 wide, the gaps widened from 10 to 10.5.
@@ -855,6 +861,12 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         {0, 0, 93, 20}, {103, 0, 93, 20}, {207, 0, 93, 20}, {0, 30, 93, 20}};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(framed.GetItemBounds(i), cells[static_cast<std::size_t>(i)]) << framed.GetNames()[i];
+    // The lists take the height of their rows, whatever the description's:
+    // a pixel a row and the padding around the rows, or with
+    // "bottom-padding" the padding doubled and half an item more.
+    EXPECT_EQ(framed.getHeight(), 2 * 21 + 3 * 10);
+    EXPECT_EQ(padded.getHeight(), 2 * 21 + 2 * 3 * 10 + 10);
+    EXPECT_EQ(padded.getWidth(), 300) << "the width stays";
     // Dynamic cells are as wide as their names and start where the full cells do.
     for (int i = 0; i < 3; ++i)
     {
@@ -915,6 +927,9 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         types.OnViewDeleted(list);
         list->SetFilterController(nullptr);
     }
+    // No names: no rows, one pixel high.
+    padded.SetNames({}, 0, true);
+    EXPECT_EQ(padded.getHeight(), 1);
 }
 
 TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)

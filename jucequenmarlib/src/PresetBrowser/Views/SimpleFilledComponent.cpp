@@ -439,6 +439,56 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
 
 void SimpleFilledComponent::LayOutItems()
 {
+    PlaceItems();
+    SizeToItems();
+}
+
+int SimpleFilledComponent::ShownRowCount() const
+{
+    const int rows = RowCount();
+    return IsPaged() ? std::clamp(rows - mFirstRow, 0, mStyle.mMaxRows) : rows;
+}
+
+void SimpleFilledComponent::SizeToItems()
+{
+    // Resizing lays the items out again, which must not size the list once
+    // more; while the GUI is built the declared box holds (children declared
+    // inside it are checked against it).
+    if (mSizing || !mGuiLoaded || !SizesToItems())
+        return;
+    const juce::ScopedValueSetter<bool> sizing(mSizing, true);
+    const float scale = GetComponentScale();
+    const int itemHeight = mStyle.mItemHeight;
+    int width = getWidth();
+    int height = 0;
+    if (mStyle.mAttributes.adaptToChildrenWidth)
+    {
+        // One row, as wide as its items and the gap after the last.
+        const std::vector<Place> flow = FlowPlaces();
+        const int gap = std::max(1, Zoomed(mStyle.mPadding));
+        width = flow.empty() ? 0 : flow.back().mX + flow.back().mWidth + gap;
+        height = std::max(0, static_cast<int>(static_cast<float>(itemHeight) * scale));
+    }
+    else
+    {
+        const int rows = ShownRowCount();
+        const int padding = mStyle.mPadding;
+        // A pixel a row, the padding around the rows, or with "bottom-padding"
+        // doubled and half an item more under them.
+        const int around = mStyle.mAttributes.bottomPadding ? 2 * (rows + 1) * padding + itemHeight / 2
+                                                            : (rows + 1) * padding;
+        height = rows == 0 ? static_cast<int>(scale)
+                           : static_cast<int>(scale * static_cast<float>(rows * (itemHeight + 1) + around));
+    }
+    if (width == getWidth() && height == getHeight())
+        return;
+    // Only the size: the parent's layouts (zoom) give back the declared box,
+    // which the list's resize then fits to its rows again.
+    setSize(width, height);
+}
+
+void SimpleFilledComponent::PlaceItems()
+{
     mItemBounds.assign(mNames.size(), {});
     mLastElementBounds = {};
     const int perRow = std::max(1, mStyle.mItemsPerRow);
@@ -446,8 +496,11 @@ void SimpleFilledComponent::LayOutItems()
     const int itemHeight = Zoomed(mStyle.mItemHeight);
     const std::vector<Place> flow = Flows() ? FlowPlaces() : std::vector<Place>();
     const int flowGap = std::max(1, Zoomed(mStyle.mPadding));
-    // The grid's cells fill the row exactly: the gaps take what the whole cells leave.
-    float gap = std::max(static_cast<float>(mStyle.mPadding) * scale, 1.0f);
+    // The grid's cells fill the row exactly: the gaps between the columns take
+    // what the whole cells leave. The rows keep the padding's gap, so that
+    // they fit the height the list takes for them.
+    const float rowGap = std::max(static_cast<float>(mStyle.mPadding) * scale, 1.0f);
+    float gap = rowGap;
     const int cell =
         std::max(0, static_cast<int>((static_cast<float>(getWidth()) - static_cast<float>(perRow - 1) * gap) /
                                      static_cast<float>(perRow)));
@@ -470,7 +523,7 @@ void SimpleFilledComponent::LayOutItems()
             mStyle.mAttributes.dynamicWidth ? std::min(cell, ItemTextWidth(text, itemHeight)) : cell;
         return {static_cast<int>((static_cast<float>(cell) + gap) * static_cast<float>(column)),
                 static_cast<int>(static_cast<float>(row) * static_cast<float>(mStyle.mItemHeight) * scale +
-                                 static_cast<float>(row) * gap),
+                                 static_cast<float>(row) * rowGap),
                 width, itemHeight};
     };
     int place = 0;
@@ -570,6 +623,13 @@ int SimpleFilledComponent::ItemAt(juce::Point<int> position) const
     return -1;
 }
 
+void SimpleFilledComponent::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    mGuiLoaded = true;
+    LayOutItems();
+}
+
 void SimpleFilledComponent::resized()
 {
     SmartComponent::resized();
@@ -580,7 +640,7 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
 {
     SmartComponent::paint(g);
     // Shown states follow the category between two name lists (a recount).
-    LayOutItems();
+    PlaceItems();
     for (std::size_t i = 0; i < mNames.size(); ++i)
     {
         if (mItemBounds[i].isEmpty())

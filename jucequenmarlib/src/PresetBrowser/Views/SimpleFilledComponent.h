@@ -162,6 +162,8 @@ public:
     void SetLastElementShown(bool shown);
     bool IsLastElementShown() const { return mStyle.mLastElement; }
 
+    /// From now on the list takes the size of its items.
+    void InitAfterAllGUILoaded() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
     void mouseUp(const juce::MouseEvent& event) override;
@@ -188,6 +190,8 @@ protected:
     }
     /// The extra last item's text.
     virtual std::string GetLastElementText() const { return mStyle.mLastElementName; }
+    /// Whether the list takes the size of its rows once the GUI is loaded.
+    virtual bool SizesToItems() const { return true; }
     /// Whether Ctrl adds a clicked name to the selection instead of replacing it.
     virtual bool AllowsAdditiveSelection() const { return mStyle.mCommandAdds; }
     Style& GetMutableStyle() { return mStyle; }
@@ -207,7 +211,15 @@ private:
     bool IsSelected(const std::string& name) const;
     bool IsMatching(const std::string& name) const;
     bool IsShown(const std::string& name) const;
+    /// Places the items, then sizes the list to them.
     void LayOutItems();
+    void PlaceItems();
+    /// The list's height follows its shown rows ("bottom-padding" adds room
+    /// under them); with "adapt-to-children-width" its width follows its one
+    /// row.
+    void SizeToItems();
+    /// Rows the shown page takes (all rows unless paged).
+    int ShownRowCount() const;
     /// Where the flow layout puts the shown items, then the extra item: each
     /// as wide as its text, a row wrapping when the next item does not fit.
     struct Place
@@ -276,6 +288,8 @@ private:
     /// Image paths found per name: each picture is looked up on disk once per list.
     mutable std::unordered_map<std::string, std::string> mImagePathCache;
     mutable std::unordered_map<std::string, juce::Image> mItemImages;
+    bool mSizing = false;
+    bool mGuiLoaded = false;
     bool mUpdateWhileDisabled = false;
     bool mFocusResultListAfterClick = false;
     std::string mSummary;

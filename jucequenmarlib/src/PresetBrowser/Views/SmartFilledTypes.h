@@ -42,6 +42,11 @@ public:
     /// The type whose subtypes show (empty: none).
     const std::string& GetZoomedType() const { return mZoomed; }
 
+protected:
+    /// The chosen type's subtypes show under the types, inside the list's
+    /// declared box: the list keeps that box.
+    bool SizesToItems() const override { return false; }
+
 private:
     /// Makes the subtypes lists match the types and binds the new ones.
     void SyncSubtypeViews();
