@@ -799,7 +799,8 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 // Framed: the list draws a border and rounds all corners, so its items do
 // too at their own size and thickness; Square leaves both out and pictures
 // its items; Dynamic sizes its cells to the names; Padded leaves room under
-// its rows.
+// its rows; Titled places its items inside their cells and writes each
+// name under its item.
 const char* const kItemLookLists = R"(<components>
   <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
@@ -813,6 +814,10 @@ const char* const kItemLookLists = R"(<components>
       padding="10" dynamic-width="1"/>
   <simplefilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" bottom-padding="1"/>
+  <simplefilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
+      element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
+      title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTheDescription)
@@ -837,10 +842,10 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     } restore{savedResources};
 
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
-        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 220);
+        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 290);
     SmartFilledController& types = mController.GetTypesFilter();
     std::vector<SimpleFilledComponent*> lists;
-    for (const char* name : {"Framed", "Square", "Dynamic", "Padded"})
+    for (const char* name : {"Framed", "Square", "Dynamic", "Padded", "Titled"})
     {
         auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(name, true));
         // The builder's last step, once every component is built.
@@ -854,6 +859,7 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     SimpleFilledComponent& square = *lists[1];
     SimpleFilledComponent& dynamic = *lists[2];
     SimpleFilledComponent& padded = *lists[3];
+    SimpleFilledComponent& titled = *lists[4];
     types.SetSelectedNames({"Keys"}, false);
 
     // Three cells fill the 300 pixels: 93 wide, the gaps widened from 10 to 10.5.
@@ -921,6 +927,39 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         << "square corner, the off picture, no border";
     EXPECT_EQ(shot.getPixelAt(squareKeys.getX() + 2, squareKeys.getCentreY()),
               juce::Colour(juce::Colours::lime));
+    // "element-bounds" places each item inside its cell; the title box lies
+    // under it and writes the name, in the active colour while it is on.
+    EXPECT_EQ(titled.GetItemBounds(0), juce::Rectangle<int>(10, 0, 60, 20));
+    EXPECT_EQ(titled.GetItemBounds(1), juce::Rectangle<int>(113, 0, 60, 20));
+    shot = titled.createComponentSnapshot(titled.getLocalBounds());
+    SavePng(shot, "filter_items_titled.png");
+    const auto inkIn = [&shot](juce::Rectangle<int> box, auto isInk)
+    {
+        int ink = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                ink += isInk(shot.getPixelAt(x, y)) ? 1 : 0;
+        return ink;
+    };
+    const auto yellow = [](juce::Colour c)
+    { return c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 80; };
+    const auto grey = [](juce::Colour c)
+    { return c.getRed() > 150 && std::abs(c.getRed() - c.getBlue()) < 30; };
+    const juce::Rectangle<int> bassTitle(10, 22, 90, 16);
+    const juce::Rectangle<int> keysTitle(113, 22, 90, 16);
+    EXPECT_GT(inkIn(bassTitle, grey), 10) << "the name of an item that is off";
+    EXPECT_EQ(inkIn(bassTitle, yellow), 0);
+    EXPECT_GT(inkIn(keysTitle, yellow), 10) << "the name of an item that is on";
+    struct BoundsCase
+    {
+        const char* mText;
+        juce::Rectangle<int> mBounds;
+    };
+    const BoundsCase bounds[] = {{"1,2,3,4", {1, 2, 3, 4}}, {"1,,2, 3,4", {1, 2, 3, 4}}, {"1,2,3", {}},
+                                 {"1,2,x,4", {}},           {"1,2,3,4,5", {}},           {"", {}}};
+    for (const BoundsCase& each : bounds)
+        EXPECT_EQ(SimpleFilledComponent::ParseBounds(each.mText), each.mBounds) << each.mText;
+
     types.ClearSelection(false);
     for (SimpleFilledComponent* list : lists)
     {

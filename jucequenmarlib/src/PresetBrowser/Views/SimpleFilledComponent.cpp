@@ -248,11 +248,32 @@ SimpleFilledComponent::Style SimpleFilledComponent::StyleFrom(const SmartFilledA
     look.mCommandAdds = attributes.multipleSelectionUsingCommand;
     look.mPreviewPanel = attributes.previewPanel;
     look.mElementResize = attributes.elementResize;
+    look.mElementBounds = ParseBounds(attributes.elementBounds);
+    look.mTitleBounds = ParseBounds(attributes.titleBounds);
     if (SmartFilledAttributes::IsSet(attributes.itemBgDisableColor))
         look.mDisabledBackground = attributes.itemBgDisableColor;
     if (SmartFilledAttributes::IsSet(attributes.itemBorderDisableColor))
         look.mDisabledBorder = attributes.itemBorderDisableColor;
     return look;
+}
+
+juce::Rectangle<int> SimpleFilledComponent::ParseBounds(const std::string& text)
+{
+    constexpr int kParts = 4;
+    juce::StringArray parts;
+    parts.addTokens(juce::String::fromUTF8(text.c_str()), ",", "");
+    parts.removeEmptyStrings(false);
+    if (parts.size() != kParts)
+        return {};
+    int values[kParts] = {};
+    for (int i = 0; i < kParts; ++i)
+    {
+        const juce::String part = parts[i].trim();
+        if (!part.containsOnly("-0123456789") || part.isEmpty())
+            return {};
+        values[i] = part.getIntValue();
+    }
+    return {values[0], values[1], values[2], values[3]};
 }
 
 SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xml_node<>& node,
@@ -532,7 +553,17 @@ void SimpleFilledComponent::PlaceItems()
         if (!IsShown(mNames[i]))
             continue;
         const juce::Rectangle<int> itemPlace = boundsAt(place, mNames[i]);
-        mItemBounds[i] = itemPlace.isEmpty() ? itemPlace : ShapeItem(static_cast<int>(i), itemPlace);
+        juce::Rectangle<int> cellPlace = itemPlace;
+        if (mStyle.mElementResize && !itemPlace.isEmpty())
+        {
+            // "element-resize": the item takes its box inside the cell.
+            const juce::Rectangle<int>& e = mStyle.mElementBounds;
+            cellPlace = {itemPlace.getX() + static_cast<int>(static_cast<float>(e.getX()) * scale),
+                         itemPlace.getY() + static_cast<int>(static_cast<float>(e.getY()) * scale),
+                         static_cast<int>(static_cast<float>(e.getWidth()) * scale),
+                         static_cast<int>(static_cast<float>(e.getHeight()) * scale)};
+        }
+        mItemBounds[i] = cellPlace.isEmpty() ? cellPlace : ShapeItem(static_cast<int>(i), cellPlace);
         ++place;
     }
     if (mStyle.mLastElement)
@@ -655,6 +686,8 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         const ItemLook look = LookOfItem(state);
         PaintItem(g, mItemBounds[i], look);
         PaintItemContent(g, static_cast<int>(i), mItemBounds[i], look.mText);
+        if (mStyle.mAttributes.displayTitleOutOfElement && IsMatching(name))
+            PaintTitle(g, static_cast<int>(i), state.mSelected);
     }
     if (mStyle.mSeparator)
         PaintSeparators(g);
@@ -780,6 +813,24 @@ juce::Image SimpleFilledComponent::ItemImage(const std::string& path) const
         return found->second;
     return mItemImages.emplace(path, QuenmarImageManager::GetInstance().LoadImageFromFile(path))
         .first->second;
+}
+
+void SimpleFilledComponent::PaintTitle(juce::Graphics& g, int index, bool selected) const
+{
+    const juce::Rectangle<int> item = mItemBounds[static_cast<std::size_t>(index)];
+    const juce::Rectangle<int>& t = mStyle.mTitleBounds;
+    const float scale = GetComponentScale();
+    const juce::Rectangle<int> box(item.getX() + static_cast<int>(static_cast<float>(t.getX()) * scale),
+                                   item.getY() + static_cast<int>(static_cast<float>(t.getY()) * scale),
+                                   static_cast<int>(static_cast<float>(t.getWidth()) * scale),
+                                   static_cast<int>(static_cast<float>(t.getHeight()) * scale));
+    if (box.isEmpty())
+        return;
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    g.setColour(selected ? mStyle.mActiveTextColour : mStyle.mTextColour);
+    g.setFont(juce::Font(static_cast<float>(item.getHeight()) * kFontHeightRatio * a.titleFontsizeRatio));
+    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()), box,
+                     juce::Justification(a.titleJustification), 1);
 }
 
 int SimpleFilledComponent::ItemTextWidth(const std::string& text, int itemHeight) const

@@ -86,6 +86,10 @@ public:
         bool mPreviewPanel = false;
         /// The items are resized to their content: a description pop-up keeps a fixed offset.
         bool mElementResize = false;
+        /// "element-bounds" and "title-bounds" as x, y, width and height
+        /// before the zoom; empty unless the text holds four integers.
+        juce::Rectangle<int> mElementBounds;
+        juce::Rectangle<int> mTitleBounds;
     };
 
     explicit SimpleFilledComponent(const std::string& name);
@@ -103,6 +107,9 @@ public:
     /// read by its own rule; "item-h" is required.
     static SmartFilledAttributes ParseAttributes(const rapidxml::xml_node<>& node,
                                                  const DeclarativeUI::SShared& shared);
+    /// Four comma-separated decimal integers (empty parts skipped) as x, y,
+    /// width and height; any other text gives the empty rectangle.
+    static juce::Rectangle<int> ParseBounds(const std::string& text);
     /// The look a record gives a list.
     static Style StyleFrom(const SmartFilledAttributes& attributes);
     /// The look a list's node (and its predefined style) gives it.
@@ -272,6 +279,8 @@ private:
     void PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const;
     /// A state picture of the items, loaded once per list.
     juce::Image ItemImage(const std::string& path) const;
+    /// With "display-title-out-of-element", the item's name beside it in its title box.
+    void PaintTitle(juce::Graphics& g, int index, bool selected) const;
     /// The width of an item's text as it is drawn.
     int ItemTextWidth(const std::string& text, int itemHeight) const;
 
