@@ -800,7 +800,8 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 // too at their own size and thickness; Square leaves both out and pictures
 // its items; Dynamic sizes its cells to the names; Padded leaves room under
 // its rows; Titled places its items inside their cells and writes each
-// name under its item.
+// name under its item; Iconed flows its items with an icon before each name,
+// Flowing without.
 const char* const kItemLookLists = R"(<components>
   <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
@@ -818,6 +819,9 @@ const char* const kItemLookLists = R"(<components>
       element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
       title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
       item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <simplefilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
+  <simplefilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
+      icon-font="DejaVu Sans" icon-text="#" icon-fontsize="14"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTheDescription)
@@ -842,7 +846,7 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     } restore{savedResources};
 
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
-        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 290);
+        mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 370);
     SmartFilledController& types = mController.GetTypesFilter();
     std::vector<SimpleFilledComponent*> lists;
     for (const char* name : {"Framed", "Square", "Dynamic", "Padded", "Titled"})
@@ -959,6 +963,21 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
                                  {"1,2,x,4", {}},           {"1,2,3,4,5", {}},           {"", {}}};
     for (const BoundsCase& each : bounds)
         EXPECT_EQ(SimpleFilledComponent::ParseBounds(each.mText), each.mBounds) << each.mText;
+
+    // A flowing item with an icon is wider by the icon and its margins, and
+    // the icon is drawn at its left.
+    auto& flowing = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Flowing", true));
+    auto& iconed = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Iconed", true));
+    for (SimpleFilledComponent* list : {&flowing, &iconed})
+        list->SetNames({"Voltage Garden"}, 0, true);
+    const int widening = iconed.GetItemBounds(0).getWidth() - flowing.GetItemBounds(0).getWidth();
+    EXPECT_GT(widening, 18) << "the icon's width and two margins of 9";
+    EXPECT_LT(widening, 40);
+    shot = iconed.createComponentSnapshot(iconed.getLocalBounds());
+    SavePng(shot, "filter_items_icon.png");
+    const auto bright = [](juce::Colour c) { return c.getBrightness() > 0.6f; };
+    const juce::Rectangle<int> iconArea = iconed.GetItemBounds(0).withWidth(widening);
+    EXPECT_GT(inkIn(iconArea, bright), 5) << "the icon";
 
     types.ClearSelection(false);
     for (SimpleFilledComponent* list : lists)

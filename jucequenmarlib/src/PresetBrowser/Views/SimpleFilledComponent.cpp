@@ -4,6 +4,7 @@
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
+#include "graphics/AFont.h"
 #include "graphics/QuenmarImageManager.h"
 #include "graphics/TextDrawable.h"
 #include "log/CLog.h"
@@ -41,6 +42,8 @@ constexpr float kFlowCrossWidth = 30.0f;
 constexpr float kResizedDescriptionOffset = 100.0f;
 constexpr float kDescriptionOffsetPerScale = 10.0f;
 constexpr int kDecimal = 10;
+/// The margin on each side of an item's icon, before scaling.
+constexpr float kIconMargin = 9.0f;
 /// A shortened name keeps this many characters of its end.
 constexpr int kKeptTailChars = 4;
 
@@ -432,7 +435,7 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
     const int gap = std::max(1, Zoomed(mStyle.mPadding));
     const auto widthOf = [&](const std::string& text, bool withCross)
     {
-        int width = std::max(ItemTextWidth(text, itemHeight), kFlowMinHeights * itemHeight);
+        int width = std::max(ItemTextWidth(text, itemHeight) + IconRoom(), kFlowMinHeights * itemHeight);
         if (withCross)
             width += static_cast<int>(kFlowCrossWidth * scale);
         return width;
@@ -685,7 +688,17 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         state.mObscured = !state.mEnabled && mStyle.mNotMatching == NotMatching::kObscure;
         const ItemLook look = LookOfItem(state);
         PaintItem(g, mItemBounds[i], look);
-        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], look.mText);
+        juce::Rectangle<int> content = mItemBounds[i];
+        if (ShowsIcon())
+        {
+            // The icon at the left, in the item's text colour; the name in the rest.
+            const juce::Rectangle<int> icon = content.removeFromLeft(IconRoom());
+            g.setColour(look.mText);
+            g.setFont(IconFont());
+            g.drawText(juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str()), icon,
+                       juce::Justification::centred, false);
+        }
+        PaintItemContent(g, static_cast<int>(i), content, look.mText);
         if (mStyle.mAttributes.displayTitleOutOfElement && IsMatching(name))
             PaintTitle(g, static_cast<int>(i), state.mSelected);
     }
@@ -831,6 +844,29 @@ void SimpleFilledComponent::PaintTitle(juce::Graphics& g, int index, bool select
     g.setFont(juce::Font(static_cast<float>(item.getHeight()) * kFontHeightRatio * a.titleFontsizeRatio));
     g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()), box,
                      juce::Justification(a.titleJustification), 1);
+}
+
+bool SimpleFilledComponent::ShowsIcon() const
+{
+    const IconAttributes& icon = mStyle.mAttributes.icon;
+    return icon.fontSize > 0.0f && !icon.text.empty();
+}
+
+juce::Font SimpleFilledComponent::IconFont() const
+{
+    const IconAttributes& icon = mStyle.mAttributes.icon;
+    juce::Font font = AFont::GetInstance().GetFont(icon.fontName);
+    font.setHeight(icon.fontSize * GetComponentScale());
+    return font;
+}
+
+int SimpleFilledComponent::IconRoom() const
+{
+    if (!ShowsIcon())
+        return 0;
+    const juce::String text = juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str());
+    return static_cast<int>(std::ceil(IconFont().getStringWidthFloat(text))) +
+           static_cast<int>(2.0f * kIconMargin * GetComponentScale());
 }
 
 int SimpleFilledComponent::ItemTextWidth(const std::string& text, int itemHeight) const

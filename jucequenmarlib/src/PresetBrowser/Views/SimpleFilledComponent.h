@@ -281,6 +281,11 @@ private:
     juce::Image ItemImage(const std::string& path) const;
     /// With "display-title-out-of-element", the item's name beside it in its title box.
     void PaintTitle(juce::Graphics& g, int index, bool selected) const;
+    /// Whether the items show the text icon of their description ("icon-text", "icon-fontsize").
+    bool ShowsIcon() const;
+    juce::Font IconFont() const;
+    /// The room the icon takes at the left of an item (0 without one).
+    int IconRoom() const;
     /// The width of an item's text as it is drawn.
     int ItemTextWidth(const std::string& text, int itemHeight) const;
 
