@@ -362,8 +362,9 @@ TEST_F(SlotGuiTest, ALoadedPresetsOnlyPartBecomesCurrentAndItsGuiIsBuiltOnce)
             EXPECT_FALSE(mappings.IsMappingActive());
             EXPECT_EQ(mappings.GetCurrentSlot(), 0u);
             EXPECT_EQ(builds, 1);
-            EXPECT_EQ(presets.GetUndoSystemGetter(),
-                      static_cast<JuceQuenmarLib::IUndoSystemGetter*>(mController))
+            ASSERT_NE(presets.GetUndoSystemGetter(), nullptr);
+            EXPECT_EQ(presets.GetUndoSystemGetter()->GetUndoSystem(),
+                      static_cast<JuceQuenmarLib::IUndoSystemGetter*>(mController)->GetUndoSystem())
                 << "widgets reach the instance's undo history through the manager";
             preset.mChildren = children;
         });
