@@ -1,6 +1,7 @@
 // The controller itself: construction, the start-up population under the
 // machine-wide update lock, the poll timer and the list mode.
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerPorts.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
@@ -29,7 +30,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-const std::string PresetBrowserController::kOwnFolder = "Tarvex3";
+const std::string PresetBrowserController::kOwnFolder = PresetBrowserPlaces::kOwnFolder;
 
 namespace
 {
@@ -81,7 +82,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
                                                  DatabaseOpening opening)
     : mModel(databasePath, instrumentNames, opening), mPresetManager(manager),
       mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames)),
-      mLockOwner(MakeLockOwner())
+      mLockOwner(MakeLockOwner()), mPorts(std::make_unique<Ports>(*this)),
+      mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts})
 {
 }
 
@@ -699,6 +701,41 @@ bool PresetBrowserController::LoadDescriptions()
     if (error)
         return false;
     return mModel.LoadDescriptions(folder / "descriptions.xml");
+}
+
+// ---- The folder scan -----------------------------------------------------------------------------
+
+bool PresetBrowserController::processPresetsFiles(const std::string& folder, bool synchronous,
+                                                  PresetPathsAndStamps& stamps, const std::string& packFilter,
+                                                  bool hidden)
+{
+    (void)synchronous;
+    return mScan.processPresetsFiles(folder, stamps, packFilter, hidden);
+}
+
+void PresetBrowserController::FillPathsAndStamps(PresetPathsAndStamps& stamps, unsigned instrumentId)
+{
+    mScan.FillPathsAndStamps(stamps, instrumentId);
+}
+
+void PresetBrowserController::DeleteMissingPresets()
+{
+    mScan.DeleteMissingPresets();
+}
+
+void PresetBrowserController::FixDefaultVariationPresets()
+{
+    mScan.FixDefaultVariationPresets();
+}
+
+bool PresetBrowserController::FixPresetVariation(const std::string& path)
+{
+    return mScan.FixPresetVariation(path);
+}
+
+void PresetBrowserController::FixRenamedAndUntypedPresets()
+{
+    mScan.FixRenamedAndUntypedPresets();
 }
 
 // ---- List mode -----------------------------------------------------------------------------------

@@ -11,7 +11,9 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetBrowserPlaylistStore.h"
+#include "PresetBrowser/PresetBrowserControllerScan.h"
 #include "PresetBrowser/Subvisitable.h"
 #include "PresetBrowser/TagsModel.h"
 #include "UserPresets/IPlaylistController.h"
@@ -47,9 +49,6 @@ enum PresetListMode : int
     ePresetListTag = 2,
     ePresetListUserBanks = 3,
 };
-
-/// file path -> (stored save time, key), as the folder scan compares them.
-using PresetPathsAndStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
 
 /// The preset information the info viewer shows and edits.
 struct PresetInfoFields
@@ -166,8 +165,8 @@ public:
         kModeLiked = ePresetListFavorites,
     };
 
-    static constexpr unsigned kOwnInstrumentId = 5;
-    static constexpr unsigned kAllInstruments = 105;
+    static constexpr unsigned kOwnInstrumentId = PresetBrowserPlaces::kOwnInstrumentId;
+    static constexpr unsigned kAllInstruments = PresetBrowserPlaces::kAllInstruments;
     static constexpr int kTimerFirstSyncMs = 500;
     static constexpr int kTimerFirstFillMs = 1000;
     static constexpr int kTimerPollMs = 5000;
@@ -176,17 +175,11 @@ public:
     static constexpr int kLockPollMs = 250;
     /// How often a filling instance renews the lock's stamp.
     static constexpr int kLockRefreshMs = 1000;
-    static constexpr int kScanBatch = 33;
-    static constexpr int kTypeFixBatch = 31;
-    /// How the browser reads preset files: it never writes them, so a file
-    /// whose stored name or pack differs from its place is shown by its
-    /// place (a read-only bank, a preset of a newer class version stay as
-    /// they are).
-    static constexpr unsigned kBrowserReadFlags = PresetData::eReadConvert | PresetData::eReadShowFileSystem;
-    /// The folder of this product's presets under the presets folder.
+    static constexpr int kScanBatch = PresetBrowserScan::kScanBatch;
+    static constexpr int kTypeFixBatch = PresetBrowserScan::kTypeFixBatch;
+    static constexpr unsigned kBrowserReadFlags = PresetBrowserPlaces::kBrowserReadFlags;
     static const std::string kOwnFolder;
-    /// The folder of the user's presets under an instrument's folder.
-    static constexpr const char* kUserFolderName = "User";
+    static constexpr const char* kUserFolderName = PresetBrowserPlaces::kUserFolderName;
 
     /// Hands a load request to the preset manager's loader; true when taken.
     using RequestSender = std::function<bool(const PresetLoadRequest& request)>;
@@ -712,14 +705,6 @@ private:
         std::optional<std::string> mEntry;
     };
     std::optional<PendingPlaylist> mPendingPlaylist;
-    struct PendingPresetFile
-    {
-        PresetDataId mId;
-        std::string mText;
-        std::uint64_t mFileTime = 0;
-        bool mInPlaylistFolder = false;
-    };
-    struct ScanCatalogueSets;
     struct FilterWhereParts
     {
         SqlStatement mStream;
@@ -736,17 +721,6 @@ private:
     static std::vector<const SqlStatement*> OrderedWhereParts(const FilterWhereParts& parts,
                                                               const SqlStatement* left);
     std::string FixedJoins() const;
-    bool ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
-                        bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
-                        std::vector<PendingPresetFile>& inserts, ScanCatalogueSets& sets);
-    /// A user folder's file is a user preset, of this instrument when it names none.
-    static void TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id);
-    static bool ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id, bool newFile,
-                                        bool inPlaylistFolder, ScanCatalogueSets& sets);
-    void updatePresetFromFile(const PendingPresetFile& record, const std::string& key, NameKeyCaches& caches,
-                              std::uint64_t fileTime, bool hidden);
-    static void AddToCatalogueSets(const PresetDataId& id, bool withParts, ScanCatalogueSets& sets);
-    void WriteCatalogueSets(const ScanCatalogueSets& sets);
     PresetDataId GetPresetInfo(const SqlStatement& condition);
     SqlStatement VariationCondition() const;
     std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
@@ -889,6 +863,11 @@ private:
     TagsModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+
+    class Ports;
+    /// The parts' ports (made before them).
+    std::unique_ptr<Ports> mPorts;
+    PresetBrowserScan mScan;
 
     IBrowserHardware* mHardware = nullptr;
     HardwareBrowseOptions mHardwareOptions;

@@ -1,12 +1,14 @@
 // The preset folder scan that keeps the database in step with the preset
 // files, and the fixes of preset rows that follow it.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerScan.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "Preset/PresetLog.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/SmartFilledController.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -54,7 +56,7 @@ std::uint64_t FileTime(const boost::filesystem::path& path)
 constexpr std::int32_t kModeFollowsFileInstrument = 7;
 } // namespace
 
-struct PresetBrowserController::ScanCatalogueSets
+struct PresetBrowserScan::CatalogueSets
 {
     std::set<unsigned> mInstruments;
     std::set<std::pair<std::string, bool>> mPacks;
@@ -66,8 +68,7 @@ struct PresetBrowserController::ScanCatalogueSets
     std::set<std::pair<std::string, std::string>> mSubtypes;
 };
 
-void PresetBrowserController::AddToCatalogueSets(const PresetDataId& id, bool withParts,
-                                                 ScanCatalogueSets& sets)
+void PresetBrowserScan::AddToCatalogueSets(const PresetDataId& id, bool withParts, CatalogueSets& sets)
 {
     sets.mInstruments.insert(static_cast<unsigned>(id.mInstrumentId));
     if (withParts && IsHostInstrument(id.mInstrumentId))
@@ -88,7 +89,7 @@ void PresetBrowserController::AddToCatalogueSets(const PresetDataId& id, bool wi
     sets.mSubtypes.emplace(id.mSubtype, id.mType);
 }
 
-void PresetBrowserController::WriteCatalogueSets(const ScanCatalogueSets& sets)
+void PresetBrowserScan::WriteCatalogueSets(const CatalogueSets& sets)
 {
     ScopedTransaction transaction(mModel.GetDatabase());
     mModel.AddInstrumentSet(sets.mInstruments);
@@ -109,24 +110,24 @@ void PresetBrowserController::WriteCatalogueSets(const ScanCatalogueSets& sets)
     transaction.Commit();
 }
 
-void PresetBrowserController::TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id)
+void PresetBrowserScan::TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id)
 {
     // instrument folder / "User" / bank / preset: a file written there from a
     // host's state keeps the factory flag and the missing instrument of the
     // sound it was saved from; its place says what it is.
     const boost::filesystem::path kind = path.parent_path().parent_path();
-    if (kind.filename() != kUserFolderName)
+    if (kind.filename() != PresetBrowserPlaces::kUserFolderName)
         return;
     id.mIsFactory = false;
-    if (id.mInstrumentId == 0 && kind.parent_path().filename() == kOwnFolder)
-        id.mInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
+    if (id.mInstrumentId == 0 && kind.parent_path().filename() == PresetBrowserPlaces::kOwnFolder)
+        id.mInstrumentId = static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId);
 }
 
-bool PresetBrowserController::ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id,
-                                                      bool newFile, bool inPlaylistFolder,
-                                                      ScanCatalogueSets& sets)
+bool PresetBrowserScan::ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id,
+                                                bool newFile, bool inPlaylistFolder, CatalogueSets& sets)
 {
-    const unsigned options = inPlaylistFolder ? unsigned{PresetData::eReadConvert} : kBrowserReadFlags;
+    const unsigned options =
+        inPlaylistFolder ? unsigned{PresetData::eReadConvert} : PresetBrowserPlaces::kBrowserReadFlags;
     if (!PresetData::ReadPresetId(path, id, options))
         return false;
     TakeKindFromPlace(path, id);
@@ -136,14 +137,13 @@ bool PresetBrowserController::ReadPresetHeaderForScan(const boost::filesystem::p
     return true;
 }
 
-bool PresetBrowserController::ScanPresetFile(const boost::filesystem::path& file,
-                                             PresetPathsAndStamps& stamps, bool inPlaylistFolder,
-                                             std::vector<PendingPresetFile>& updates,
-                                             std::vector<PendingPresetFile>& inserts, ScanCatalogueSets& sets)
+bool PresetBrowserScan::ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
+                                       bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
+                                       std::vector<PendingPresetFile>& inserts, CatalogueSets& sets)
 {
     // Checked per file: closing an instance never waits for a long scan.
-    KeepUpdateLock();
-    if (IsFillStopped() || !boost::filesystem::is_regular_file(file))
+    mFilling.KeepUpdateLock();
+    if (mFilling.IsFillStopped() || !boost::filesystem::is_regular_file(file))
         return false;
     const std::string name = file.filename().string();
     if ((name.size() >= 2 && name[0] == '.') || PresetData::IsSaveLeftover(file))
@@ -182,22 +182,20 @@ bool PresetBrowserController::ScanPresetFile(const boost::filesystem::path& file
     return true;
 }
 
-bool PresetBrowserController::processPresetsFiles(const std::string& folder, bool synchronous,
-                                                  PresetPathsAndStamps& stamps, const std::string& packFilter,
-                                                  bool hidden)
+bool PresetBrowserScan::processPresetsFiles(const std::string& folder, PresetPathsAndStamps& stamps,
+                                            const std::string& packFilter, bool hidden)
 {
-    (void)synchronous;
     const boost::filesystem::path root(folder);
     if (!boost::filesystem::is_directory(root))
     {
         PRESET_LOG_LOCATED("preset", LogLevel::Error, "[DIR NOT FOUND] Cannot process presets ", folder);
         return false;
     }
-    if (IsFillStopped())
+    if (mFilling.IsFillStopped())
         return false;
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> inserts;
-    ScanCatalogueSets sets;
+    CatalogueSets sets;
     std::list<PlaylistFile> playlistFiles;
     for (const auto& kind : boost::filesystem::directory_iterator(root))
     {
@@ -216,7 +214,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
                     continue;
                 }
                 playlistFiles.emplace_back(pack.path().filename().string(), root.filename().string(),
-                                           mPlaylistStore, true, 0);
+                                           mPlaylists, true, 0);
                 PlaylistFile& playlist = playlistFiles.back();
                 // In name order: the directory's own order differs between file systems.
                 for (const boost::filesystem::path& song : SortedSubfolders(pack.path()))
@@ -253,7 +251,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         }
     }
 
-    if (IsFillStopped())
+    if (mFilling.IsFillStopped())
         return false;
     WriteCatalogueSets(sets);
     NameKeyCaches caches;
@@ -267,7 +265,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
             {
                 transaction.CommitAndBegin();
                 batch = 0;
-                KeepUpdateLock();
+                mFilling.KeepUpdateLock();
             }
             else
             {
@@ -276,7 +274,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         };
         for (const PendingPresetFile& record : updates)
         {
-            if (IsFillStopped())
+            if (mFilling.IsFillStopped())
                 break;
             updatePresetFromFile(record, record.mText, caches, record.mFileTime,
                                  hidden || record.mInPlaylistFolder);
@@ -284,10 +282,10 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         }
         for (const PendingPresetFile& record : inserts)
         {
-            if (IsFillStopped())
+            if (mFilling.IsFillStopped())
                 break;
-            AddPresetRowWithCaches(record.mId, record.mText, caches, record.mFileTime, false,
-                                   hidden || record.mInPlaylistFolder ? 1 : 0);
+            mRows.AddPresetRowWithCaches(record.mId, record.mText, caches, record.mFileTime, false,
+                                         hidden || record.mInPlaylistFolder ? 1 : 0);
             count();
         }
         transaction.Commit();
@@ -298,8 +296,8 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
     return !updates.empty() || !inserts.empty();
 }
 
-void PresetBrowserController::updatePresetFromFile(const PendingPresetFile& record, const std::string& key,
-                                                   NameKeyCaches& caches, std::uint64_t fileTime, bool hidden)
+void PresetBrowserScan::updatePresetFromFile(const PendingPresetFile& record, const std::string& key,
+                                             NameKeyCaches& caches, std::uint64_t fileTime, bool hidden)
 {
     (void)caches;
     try
@@ -307,7 +305,7 @@ void PresetBrowserController::updatePresetFromFile(const PendingPresetFile& reco
         // The row keeps its key and path; everything read from the file is rewritten.
         const std::int64_t rowKey = std::stoll(key);
         PresetDataId id = record.mId;
-        const std::string path = GetPresetFilePathByKey(key);
+        const std::string path = mRows.GetPresetFilePathByKey(key);
         mModel.AddOrUpdatePreset(id, path, fileTime);
         mModel.GetDatabase().Execute(
             {"UPDATE Preset_Id SET hide_in_browser=? WHERE key_id=?", {std::int64_t{hidden}, rowKey}});
@@ -322,10 +320,10 @@ void PresetBrowserController::updatePresetFromFile(const PendingPresetFile& reco
     }
 }
 
-void PresetBrowserController::FillPathsAndStamps(PresetPathsAndStamps& stamps, unsigned instrumentId)
+void PresetBrowserScan::FillPathsAndStamps(PresetPathsAndStamps& stamps, unsigned instrumentId)
 {
     SqlStatement query{"SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id", {}};
-    if (instrumentId != kAllInstruments)
+    if (instrumentId != PresetBrowserPlaces::kAllInstruments)
     {
         query.mText += " WHERE instrument_key = ?";
         query.mValues.emplace_back(static_cast<std::int64_t>(instrumentId));
@@ -341,9 +339,9 @@ void PresetBrowserController::FillPathsAndStamps(PresetPathsAndStamps& stamps, u
                                  });
 }
 
-void PresetBrowserController::DeleteMissingPresets()
+void PresetBrowserScan::DeleteMissingPresets()
 {
-    const auto [prefix, condition] = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+    const auto [prefix, condition] = mRows.BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
     std::vector<std::pair<std::int64_t, std::string>> rows;
     mModel.GetDatabase().execute(prefix +
                                      "SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON "
@@ -366,20 +364,20 @@ void PresetBrowserController::DeleteMissingPresets()
     if (!missing.empty())
     {
         std::optional<ScopedTransaction> transaction;
-        if (OwnTransaction())
+        if (mFilling.OwnTransaction())
             transaction.emplace(mModel.GetDatabase());
         mModel.GetDatabase().Execute(
             {"DELETE FROM `Preset_Id` WHERE key_id IN (" + SqlPlaceholders(missing.size()) + ")", missing});
         if (transaction)
             transaction->Commit();
     }
-    CleanUnusedEntries(true);
-    IncrementUpdateCounter();
+    mRows.CleanUnusedEntries(true);
+    mRows.IncrementUpdateCounter();
 }
 
 // ---- Fixes after the scan -----------------------------------------------------------------------
 
-void PresetBrowserController::FixDefaultVariationPresets()
+void PresetBrowserScan::FixDefaultVariationPresets()
 {
     for (const auto& entry : InstrumentTables::GetDefault().GetVariations())
     {
@@ -397,10 +395,10 @@ void PresetBrowserController::FixDefaultVariationPresets()
     }
 }
 
-bool PresetBrowserController::FixPresetVariation(const std::string& path)
+bool PresetBrowserScan::FixPresetVariation(const std::string& path)
 {
     PresetData preset;
-    if (!PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
+    if (!PresetData::ReadPresetFile(path, preset, PresetBrowserPlaces::kBrowserReadFlags))
         return false;
     const PresetDataId& id = preset.mId;
     const std::int64_t key =
@@ -413,7 +411,7 @@ bool PresetBrowserController::FixPresetVariation(const std::string& path)
     return true;
 }
 
-void PresetBrowserController::FixRenamedAndUntypedPresets()
+void PresetBrowserScan::FixRenamedAndUntypedPresets()
 {
     // Presets stored under an instrument's former folder name.
     SqlStatement condition;
@@ -466,16 +464,16 @@ void PresetBrowserController::FixRenamedAndUntypedPresets()
         });
     if (rows.empty())
         return;
-    ScanCatalogueSets sets;
+    CatalogueSets sets;
     for (UntypedPresetRow& row : rows)
     {
-        row.mRead = PresetData::ReadPresetId(row.mPath, row.mId, kBrowserReadFlags);
+        row.mRead = PresetData::ReadPresetId(row.mPath, row.mId, PresetBrowserPlaces::kBrowserReadFlags);
         if (!row.mRead)
             continue;
         TakeKindFromPlace(row.mPath, row.mId);
         AddToCatalogueSets(row.mId, false, sets);
     }
-    if (IsFillStopped())
+    if (mFilling.IsFillStopped())
         return;
     WriteCatalogueSets(sets);
     NameKeyCaches caches;

@@ -1,0 +1,44 @@
+#pragma once
+
+// The ports the controller's parts are given, answered by the controller:
+// each call goes through its hooks, so that a browser overriding one (an
+// instrument's, the sound store's, a test's) is heard by every part.
+#include "PresetBrowser/PresetBrowserController.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class PresetBrowserController::Ports final : public IScanFilling, public IScanRows
+{
+public:
+    explicit Ports(PresetBrowserController& controller) : mController(controller) {}
+
+    // ---- IScanFilling
+    void KeepUpdateLock() override { mController.KeepUpdateLock(); }
+    bool IsFillStopped() const override { return mController.IsFillStopped(); }
+    bool OwnTransaction() const override { return mController.OwnTransaction(); }
+
+    // ---- IScanRows
+    std::int64_t AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
+                                        NameKeyCaches& caches, std::uint64_t time, bool useTransaction,
+                                        int hidden) override
+    {
+        return mController.AddPresetRowWithCaches(id, path, caches, time, useTransaction, hidden);
+    }
+    std::string GetPresetFilePathByKey(const std::string& key) override
+    {
+        return mController.GetPresetFilePathByKey(key);
+    }
+    std::pair<std::string, std::string> BuildPresetInstrumentFilter(const std::vector<std::string>& keys,
+                                                                    bool flag) const override
+    {
+        return mController.BuildPresetInstrumentFilter(keys, flag);
+    }
+    void CleanUnusedEntries(bool ownTransaction) override { mController.CleanUnusedEntries(ownTransaction); }
+    void IncrementUpdateCounter() override { mController.IncrementUpdateCounter(); }
+
+private:
+    PresetBrowserController& mController;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
