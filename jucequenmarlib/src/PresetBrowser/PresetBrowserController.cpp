@@ -8,6 +8,7 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/DefaultTags.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/PresetListSql.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/TagFile.h"
 #include "UserPresets/PlaylistController.h"
@@ -82,8 +83,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
                                                  DatabaseOpening opening)
     : mModel(databasePath, instrumentNames, opening), mPresetManager(manager),
       mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames)),
-      mLockOwner(MakeLockOwner()), mPorts(std::make_unique<Ports>(*this)),
-      mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts})
+      mPorts(std::make_unique<Ports>(*this)), mList(ListPorts{mModel, *mPorts, *mPorts}),
+      mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}), mLockOwner(MakeLockOwner())
 {
 }
 
@@ -205,14 +206,6 @@ void PresetBrowserController::SetUpFilters()
     const auto& table = InstrumentTables::GetDefault().GetVariations();
     const auto own = table.find(static_cast<std::int32_t>(kOwnInstrumentId));
     GetFilter(BrowserFilter::kVariations).mEnabled = own != table.end() && own->second.mListed;
-}
-
-std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> PresetBrowserController::MakeFilters()
-{
-    std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> filters;
-    for (const BrowserFilterRow& row : kBrowserFilterRows)
-        filters[static_cast<std::size_t>(row.mFilter)] = row.mMake();
-    return filters;
 }
 
 void PresetBrowserController::StartPopulationTask()
@@ -738,13 +731,87 @@ void PresetBrowserController::FixRenamedAndUntypedPresets()
     mScan.FixRenamedAndUntypedPresets();
 }
 
+// ---- The preset list -----------------------------------------------------------------------------
+
+std::pair<std::string, std::string>
+PresetBrowserController::BuildPresetInstrumentFilter(const std::vector<std::string>& keys, bool flag) const
+{
+    return PresetListSql::BuildInstrumentFilter(keys, flag);
+}
+
+void PresetBrowserController::filterPresetList(const std::string& searchText, int mode, bool favoritesFirst,
+                                               bool featuredFirst, int primary, bool primaryDescending,
+                                               int secondary, bool secondaryDescending)
+{
+    mList.filterPresetList(searchText, mode, favoritesFirst, featuredFirst, primary, primaryDescending,
+                           secondary, secondaryDescending);
+}
+
+void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
+{
+    mList.RefreshPresetList(refilter, showCurrent);
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
+{
+    mList.UpdateSmartFilledControllers(refilter);
+}
+
+void PresetBrowserController::UpdateSmartFilledMatchingNames()
+{
+    mList.UpdateSmartFilledMatchingNames();
+}
+
+void PresetBrowserController::RefreshFilterViewStates()
+{
+    mList.RefreshFilterViewStates();
+}
+
+void PresetBrowserController::LoadFirstResult()
+{
+    mList.LoadFirstResult();
+}
+
+bool PresetBrowserController::SelectPresetInResults(const std::string& path)
+{
+    return mList.SelectPresetInResults(path);
+}
+
+std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bank,
+                                                               int factoryKind, int instrument)
+{
+    return mList.GetTypeNames(mode, bank, factoryKind, instrument);
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int instrument)
+{
+    return mList.GetPresets(mode, instrument);
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
+    int mode, const std::string& bank, int factoryKind, const std::string& type, int instrument,
+    const std::string& subtype, const std::vector<std::string>& characteristics, bool useBrowserInstruments)
+{
+    return mList.GetPresetsByTypesAndPacks(mode, bank, factoryKind, type, instrument, subtype,
+                                           characteristics, useBrowserInstruments);
+}
+
+void PresetBrowserController::GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out)
+{
+    mList.GetCharacteristicsByType(out);
+}
+
+void PresetBrowserController::GetAllCharacteristicNames(std::vector<std::string>& out)
+{
+    mList.GetAllCharacteristicNames(out);
+}
+
 // ---- List mode -----------------------------------------------------------------------------------
 
 void PresetBrowserController::ActivateList()
 {
-    if (mListActivated)
+    if (!mList.Activate())
         return;
-    mListActivated = true;
     if (const std::shared_future<void> ended = TakeEndedPopulationTask(std::chrono::milliseconds(0));
         ended.valid())
     {
@@ -796,7 +863,7 @@ void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)
     mModel.mListMode = mode;
     // Before the list is first shown (a state restore) only the mode is kept:
     // the first activation computes the list with it.
-    if (!mListActivated)
+    if (!mList.IsActivated())
     {
         if (mode != ePresetListAll && mode != ePresetListUserBanks)
             ClearFilters(false);

@@ -10,6 +10,7 @@
 #include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetBrowserPlaylistStore.h"
@@ -40,15 +41,6 @@ namespace Quenmar::JuceQuenmarLib
 class IBrowserMessagePopup;
 class IBrowserTextInputPopup;
 class IPresetManager;
-
-/// List modes of the browser.
-enum PresetListMode : int
-{
-    ePresetListAll = 0,
-    ePresetListFavorites = 1,
-    ePresetListTag = 2,
-    ePresetListUserBanks = 3,
-};
 
 /// The preset information the info viewer shows and edits.
 struct PresetInfoFields
@@ -287,20 +279,14 @@ public:
     }
     PacksController& GetSoundBanksFilter() { return FilterAs<PacksController>(BrowserFilter::kSoundBanks); }
     /// The filter of a registry row, made by the row.
-    SmartFilledController& GetFilter(BrowserFilter filter)
-    {
-        return *mFilters[static_cast<std::size_t>(filter)];
-    }
-    const SmartFilledController& GetFilter(BrowserFilter filter) const
-    {
-        return *mFilters[static_cast<std::size_t>(filter)];
-    }
+    SmartFilledController& GetFilter(BrowserFilter filter) { return mList.GetFilter(filter); }
+    const SmartFilledController& GetFilter(BrowserFilter filter) const { return mList.GetFilter(filter); }
     /// The row's filter as the class its row makes (std::bad_cast for another).
     template <typename T> T& FilterAs(BrowserFilter filter) { return dynamic_cast<T&>(GetFilter(filter)); }
 
     // ---- Filtering and search ----------------------------------------------------------------
     void ActivateList();
-    bool IsListActivated() const { return mListActivated; }
+    bool IsListActivated() const { return mList.IsActivated(); }
     virtual void RefreshList();
     void SetSearchText(const std::string& text);
     virtual void SetBrowseMode(int mode, bool clearFilters);
@@ -313,13 +299,13 @@ public:
     virtual void RefreshFilterViewStates();
     void LoadFirstResult();
     bool SelectPresetInResults(const std::string& path);
-    void SetRandomOrder(bool random) { mRandomOrder = random; }
+    void SetRandomOrder(bool random) { mList.SetRandomOrder(random); }
     void SetCurrentTagName(const std::string& name)
     {
-        mCurrentTagName = name;
+        mList.SetCurrentTagName(name);
         mTagsModel.SetCurrentTagName(name);
     }
-    const SqlStatement& GetLastWhere() const { return mLastWhere; }
+    const SqlStatement& GetLastWhere() const { return mList.GetLastWhere(); }
     virtual std::string GetVisibilityCondition(int) const { return "(pi.hide_in_browser = 0)"; }
     virtual std::pair<std::string, std::string>
     BuildPresetInstrumentFilter(const std::vector<std::string>& keys, bool flag) const;
@@ -399,7 +385,7 @@ public:
 
     // ---- Variations and favourites -------------------------------------------------------------
     void SelectVariation(const std::string& name);
-    const std::optional<int>& GetVariationKey() const { return mVariationKey; }
+    const std::optional<int>& GetVariationKey() const { return mList.GetVariationKey(); }
     virtual bool SetFavorite(const std::string& key, bool favorite, bool notify, int row,
                              bool updateDatabase);
     void SetCurrentPresetFavorite(bool favorite);
@@ -705,24 +691,7 @@ private:
         std::optional<std::string> mEntry;
     };
     std::optional<PendingPlaylist> mPendingPlaylist;
-    struct FilterWhereParts
-    {
-        SqlStatement mStream;
-        /// Each filter's part, by its row (empty for filters without one).
-        std::array<SqlStatement, kBrowserFilterCount> mFilters;
-        SqlStatement mInstruments, mSearch;
-        std::string mExtraJoins;
-        std::string mPrefix;
-    };
-
-    FilterWhereParts BuildFilterWhereParts(const std::string& searchText, bool baseOnly);
-    /// The parts in the WHERE clause's order: the filters' by their rows, the
-    /// instruments' among them, the search's last; `left` is left out.
-    static std::vector<const SqlStatement*> OrderedWhereParts(const FilterWhereParts& parts,
-                                                              const SqlStatement* left);
-    std::string FixedJoins() const;
     PresetDataId GetPresetInfo(const SqlStatement& condition);
-    SqlStatement VariationCondition() const;
     std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
     /// Selects the row `step` (1 or -1) from the current preset's, wrapping
     /// round the ends when asked; the first row when no row is current.
@@ -793,18 +762,13 @@ private:
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
 
-    /// The filters, one per registry row, in its order.
-    std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> mFilters = MakeFilters();
-    static std::array<std::unique_ptr<SmartFilledController>, kBrowserFilterCount> MakeFilters();
+    class Ports;
+    /// The parts' ports (made before them).
+    std::unique_ptr<Ports> mPorts;
+    PresetBrowserList mList;
+    PresetBrowserScan mScan;
 
-    SqlStatement mLastWhere;
-    bool mListActivated = false;
-    bool mRefreshRunning = false;
-    bool mRandomOrder = false;
-    bool mLoadingFirstResult = false;
-    std::string mCurrentTagName;
     std::string mVariationName;
-    std::optional<int> mVariationKey;
     float mEncoderRemainder = 0.0f;
     int mSelectionCount = 0;
 
@@ -863,11 +827,6 @@ private:
     TagsModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
-
-    class Ports;
-    /// The parts' ports (made before them).
-    std::unique_ptr<Ports> mPorts;
-    PresetBrowserScan mScan;
 
     IBrowserHardware* mHardware = nullptr;
     HardwareBrowseOptions mHardwareOptions;

@@ -361,8 +361,8 @@ void PresetBrowserController::ApplyBrowseEntry(bool apply)
         SetBrowseMode(ePresetListFavorites, true);
     else if (entry->mKind == eBrowseTag)
     {
-        mCurrentTagName = mModel.GetTagName(entry->mName);
-        mTagsModel.SetCurrentTagName(mCurrentTagName);
+        mList.SetCurrentTagName(mModel.GetTagName(entry->mName));
+        mTagsModel.SetCurrentTagName(mList.GetCurrentTagName());
         PostTagsListRefresh();
         SetBrowseMode(ePresetListTag, true);
     }

@@ -309,8 +309,8 @@ std::vector<std::string> PresetBrowserController::GetBankNamesByKey(int factoryC
     {
         condition += (condition.empty() ? "" : " AND ") + std::string(" pi.instrument_key IN (") +
                      JoinTexts(",", InstrumentTables::GetDefault().GetEffectIds()) + ")";
-        if (mVariationKey)
-            condition += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationKey);
+        if (const std::optional<int>& variation = mList.GetVariationKey())
+            condition += " AND pi.instrument_variation_key_id = " + std::to_string(*variation);
     }
     std::string query =
         "SELECT DISTINCT(p.name) FROM Packs p LEFT OUTER JOIN Preset_Id pi ON pi.pack = p.key_id ";
@@ -339,8 +339,8 @@ std::vector<std::string> PresetBrowserController::FindNamesContaining(const std:
     // An empty-named row stands for "none" (a preset without a type).
     query += "WHERE pi.hide_in_browser = 0 AND t.name != '' AND pi.instrument_key = " +
              std::to_string(kOwnInstrumentId);
-    if (mVariationKey)
-        query += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationKey);
+    if (const std::optional<int>& variation = mList.GetVariationKey())
+        query += " AND pi.instrument_variation_key_id = " + std::to_string(*variation);
     query += " AND LOWER(t.name) LIKE ? ";
     std::vector<std::string> names;
     mModel.GetDatabase().Execute({query, {pattern}}, FirstColumns(names));

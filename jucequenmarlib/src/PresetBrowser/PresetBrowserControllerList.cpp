@@ -1,11 +1,12 @@
 // The preset list: filtering, search, the recount of matching names, and
 // the list queries that other parts of the program ask for.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerList.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/PresetTaxonomy.h"
-#include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
+#include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/PresetListSql.h"
 #include "timing/CTiming.h"
@@ -46,31 +47,32 @@ SqlStatement Text(const std::string& text)
 
 } // namespace
 
-std::string PresetBrowserController::FixedJoins() const
+PresetBrowserList::PresetBrowserList(const ListPorts& ports)
+    : mModel(ports.mModel), mHooks(ports.mHooks), mViews(ports.mViews)
+{
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        mFilters[static_cast<std::size_t>(row.mFilter)] = row.mMake();
+}
+
+std::string PresetBrowserList::FixedJoins()
 {
     return std::string(kTypesListJoin) + kSubtypesJoin +
            "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " + kPacksJoin + kVariationsJoins +
            "LEFT JOIN Artists a ON a.key_id = pi.artist LEFT JOIN Artists ar ON ar.key_id = pi.artist "
            "LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
            "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = " +
-           std::to_string(kOwnInstrumentId);
+           std::to_string(PresetBrowserPlaces::kOwnInstrumentId);
 }
 
-std::pair<std::string, std::string>
-PresetBrowserController::BuildPresetInstrumentFilter(const std::vector<std::string>& keys, bool flag) const
-{
-    return PresetListSql::BuildInstrumentFilter(keys, flag);
-}
-
-SqlStatement PresetBrowserController::VariationCondition() const
+SqlStatement PresetBrowserList::VariationCondition() const
 {
     if (!mVariationKey)
         return {};
     return {"pi.instrument_variation_key_id = " + std::to_string(*mVariationKey), {}};
 }
 
-PresetBrowserController::FilterWhereParts
-PresetBrowserController::BuildFilterWhereParts(const std::string& searchText, bool baseOnly)
+PresetBrowserList::FilterWhereParts PresetBrowserList::BuildFilterWhereParts(const std::string& searchText,
+                                                                             bool baseOnly)
 {
     FilterWhereParts parts;
     if (!baseOnly)
@@ -88,13 +90,13 @@ PresetBrowserController::BuildFilterWhereParts(const std::string& searchText, bo
                                       parts.mFilters[static_cast<std::size_t>(row.mFilter)],
                                       parts.mExtraJoins);
     }
-    const auto [prefix, condition] = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+    const auto [prefix, condition] = mHooks.BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
     parts.mPrefix = prefix;
     parts.mInstruments = Text(condition);
     parts.mExtraJoins += kBooleansJoin;
     if (!searchText.empty())
         parts.mSearch = Text(" search_found ");
-    AppendWhereOrAnd(parts.mStream, Text(GetVisibilityCondition(0)));
+    AppendWhereOrAnd(parts.mStream, Text(mHooks.GetVisibilityCondition(0)));
     if (!baseOnly)
     {
         switch (mModel.mListMode)
@@ -118,9 +120,9 @@ PresetBrowserController::BuildFilterWhereParts(const std::string& searchText, bo
     return parts;
 }
 
-void PresetBrowserController::filterPresetList(const std::string& searchText, int mode, bool favoritesFirst,
-                                               bool featuredFirst, int primary, bool primaryDescending,
-                                               int secondary, bool secondaryDescending)
+void PresetBrowserList::filterPresetList(const std::string& searchText, int mode, bool favoritesFirst,
+                                         bool featuredFirst, int primary, bool primaryDescending,
+                                         int secondary, bool secondaryDescending)
 {
     CTiming timing("Time to filterPresetList", LogLevel::Info, "timing");
     mModel.mSearchText = searchText;
@@ -159,15 +161,16 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, in
         mModel.ShuffleResults();
     }
     mLastWhere = where;
-    UpdateSmartFilledMatchingNames();
+    mHooks.UpdateSmartFilledMatchingNames();
 }
 
-void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
+void PresetBrowserList::RefreshPresetList(bool refilter, bool showCurrent)
 {
     if (mRefreshRunning)
         return;
     mRefreshRunning = true;
-    const int selectedRows = mBrowserPanel != nullptr ? mBrowserPanel->GetSelectedRowCount() : 0;
+    const int selectedRows =
+        mViews.GetBrowserPanel() != nullptr ? mViews.GetBrowserPanel()->GetSelectedRowCount() : 0;
     if (refilter)
     {
         filterPresetList(mModel.mSearchText, mModel.mListMode, mModel.mFavoritesFirst, mModel.mFeaturedOrder,
@@ -184,20 +187,20 @@ void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
         if (!path.empty() && found != rows.end())
             mModel.SetCurrentPreset(mModel.GetCurrentPreset(), path, static_cast<int>(found - rows.begin()));
     }
-    if (mBrowserPanel != nullptr)
+    if (mViews.GetBrowserPanel() != nullptr)
     {
-        mBrowserPanel->FillResultRows();
+        mViews.GetBrowserPanel()->FillResultRows();
         // New rows leave at most the current row selected: a multiple selection
         // made before must not outlive them in the model.
         if (selectedRows > 1)
-            mBrowserPanel->OnResultSelectionChanged();
+            mViews.GetBrowserPanel()->OnResultSelectionChanged();
     }
     mRefreshRunning = false;
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
+void PresetBrowserList::UpdateSmartFilledControllers(bool refilter)
 {
-    if (!mListActivated)
+    if (!mActivated)
         return;
     CTiming timing(std::string("UpdateSmartFilledControllers") + (refilter ? " + Refilter" : ""),
                    LogLevel::Notice, "timing");
@@ -218,11 +221,11 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
             row.mPruneOnRefresh);
     }
     if (refilter)
-        RefreshPresetList(true, true);
+        mHooks.RefreshPresetList(true, true);
 }
 
-std::vector<const SqlStatement*> PresetBrowserController::OrderedWhereParts(const FilterWhereParts& parts,
-                                                                            const SqlStatement* left)
+std::vector<const SqlStatement*> PresetBrowserList::OrderedWhereParts(const FilterWhereParts& parts,
+                                                                      const SqlStatement* left)
 {
     std::vector<const SqlStatement*> ordered;
     const auto add = [&](const SqlStatement& part)
@@ -241,7 +244,7 @@ std::vector<const SqlStatement*> PresetBrowserController::OrderedWhereParts(cons
     return ordered;
 }
 
-void PresetBrowserController::UpdateSmartFilledMatchingNames()
+void PresetBrowserList::UpdateSmartFilledMatchingNames()
 {
     CTiming timing("Time to UpdateSmartFilledMatchingNames", LogLevel::Info, "timing");
     const auto counted = [](const BrowserFilterRow& row) { return row.mRecountStep != nullptr; };
@@ -287,11 +290,10 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
         recount(filter, where);
     }
     // The keyboard's browsing screen shows which names still match.
-    if (mPresetManager != nullptr && mHardware != nullptr)
-        mHardware->OnBrowserNamesChanged();
+    mViews.NotifyHardwareNamesChanged();
 }
 
-void PresetBrowserController::RefreshFilterViewStates()
+void PresetBrowserList::RefreshFilterViewStates()
 {
     for (const BrowserFilterRow& row : kBrowserFilterRows)
     {
@@ -300,35 +302,35 @@ void PresetBrowserController::RefreshFilterViewStates()
     }
 }
 
-void PresetBrowserController::LoadFirstResult()
+void PresetBrowserList::LoadFirstResult()
 {
     if (mModel.GetResultRows().empty())
         return;
     mLoadingFirstResult = true;
     mModel.mPendingRow = 0;
-    LoadSelectedPreset();
+    mHooks.LoadSelectedPreset();
     mLoadingFirstResult = false;
 }
 
-bool PresetBrowserController::SelectPresetInResults(const std::string& path)
+bool PresetBrowserList::SelectPresetInResults(const std::string& path)
 {
     const auto& rows = mModel.GetResultRows();
     for (const PresetResultRow& row : rows)
     {
         if (row.mFilePath == path)
         {
-            SelectResultRowByPath(row.mId, path);
+            mHooks.SelectResultRowByPath(row.mId, path);
             return true;
         }
     }
-    ClearResultSelection();
+    mHooks.ClearResultSelection();
     return false;
 }
 
 // ---- Queries of other parts ----------------------------------------------------------------------
 
-std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bank,
-                                                               int factoryKind, int instrument)
+std::vector<std::string> PresetBrowserList::GetTypeNames(int mode, const std::string& bank, int factoryKind,
+                                                         int instrument)
 {
     SqlStatement where;
     if (!bank.empty())
@@ -337,7 +339,7 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         AppendWhereOrAnd(where, Text(std::string(" p.factory = ") + (factoryKind == 0 ? "1" : "0")));
     if (mode != 2)
         AppendWhereOrAnd(where, {"  pi.mode = ?", {std::int64_t{mode}}});
-    if (instrument != static_cast<int>(kAllInstruments))
+    if (instrument != static_cast<int>(PresetBrowserPlaces::kAllInstruments))
         AppendWhereOrAnd(where, {" pi.instrument_key = ?", {std::int64_t{instrument}}});
     AppendWhereOrAnd(where, VariationCondition());
     AppendWhereOrAnd(where, Text(" (pi.hide_in_browser = 0) "));
@@ -347,7 +349,7 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
         "INNER JOIN Packs p ON pi.pack = p.key_id ",
         {}};
-    if (instrument != static_cast<int>(kAllInstruments))
+    if (instrument != static_cast<int>(PresetBrowserPlaces::kAllInstruments))
         query.mText += " INNER JOIN Instruments i ON i.key_id = pi.instrument_key ";
     AppendSql(query, where);
     query.mText += " ORDER BY LOWER(t.name) ASC";
@@ -362,12 +364,12 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
     return names;
 }
 
-std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int instrument)
+std::vector<PresetDataId> PresetBrowserList::GetPresets(int mode, int instrument)
 {
     return GetPresetsByTypesAndPacks(mode, "", 2, "", instrument, "", {}, true);
 }
 
-std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
+std::vector<PresetDataId> PresetBrowserList::GetPresetsByTypesAndPacks(
     int mode, const std::string& bank, int factoryKind, const std::string& type, int instrument,
     const std::string& subtype, const std::vector<std::string>& characteristics, bool useBrowserInstruments)
 {
@@ -375,11 +377,11 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     SqlStatement instrumentCondition;
     if (instrument == 60 && useBrowserInstruments)
     {
-        const auto filter = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+        const auto filter = mHooks.BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
         prefix = filter.first;
         instrumentCondition = Text(filter.second);
     }
-    else if (instrument != static_cast<int>(kAllInstruments))
+    else if (instrument != static_cast<int>(PresetBrowserPlaces::kAllInstruments))
     {
         instrumentCondition = {" pi.instrument_key = ?", {std::int64_t{instrument}}};
     }
@@ -425,12 +427,12 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     return ids;
 }
 
-void PresetBrowserController::GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out)
+void PresetBrowserList::GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out)
 {
-    const bool effect = InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId);
+    const bool effect = InstrumentTables::GetDefault().IsEffect(PresetBrowserPlaces::kOwnInstrumentId);
     const auto& catalogue =
         effect ? PresetTaxonomy::EffectCharacteristics() : PresetTaxonomy::InstrumentCharacteristics();
-    if (IsSoundDesignerMode())
+    if (mHooks.IsSoundDesignerMode())
     {
         out = catalogue;
         return;
@@ -463,10 +465,10 @@ void PresetBrowserController::GetCharacteristicsByType(std::map<std::string, std
     }
 }
 
-void PresetBrowserController::GetAllCharacteristicNames(std::vector<std::string>& out)
+void PresetBrowserList::GetAllCharacteristicNames(std::vector<std::string>& out)
 {
     std::map<std::string, std::vector<std::string>> byType;
-    GetCharacteristicsByType(byType);
+    mHooks.GetCharacteristicsByType(byType);
     for (const auto& entry : byType)
         out.insert(out.end(), entry.second.begin(), entry.second.end());
 }

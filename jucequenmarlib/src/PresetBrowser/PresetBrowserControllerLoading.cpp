@@ -322,7 +322,7 @@ void PresetBrowserController::LoadSelectedPreset()
             LoadPresetAtRow(row);
         // A preset the user chose is heard on the instrument's page; the first
         // result a list change loads leaves the user where they browse.
-        if (mBrowserPanel != nullptr && !mLoadingFirstResult)
+        if (mBrowserPanel != nullptr && !mList.IsLoadingFirstResult())
             mBrowserPanel->OpenGuiPage("OpenGuiPageInstrument");
     }
     catch (const std::exception& error)
@@ -444,17 +444,17 @@ void PresetBrowserController::SelectVariation(const std::string& name)
                                      });
         if (!key.empty())
         {
-            mVariationKey = static_cast<int>(std::strtol(key.c_str(), nullptr, 10));
+            mList.SetVariationKey(static_cast<int>(std::strtol(key.c_str(), nullptr, 10)));
         }
         else
         {
-            mVariationKey.reset();
+            mList.SetVariationKey(std::nullopt);
             PresetLog::Log("preset", LogLevel::Error, "Could not find variation ", name, " in database !");
         }
     }
     else
     {
-        mVariationKey.reset();
+        mList.SetVariationKey(std::nullopt);
     }
     if (changed)
     {

@@ -8,7 +8,10 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-class PresetBrowserController::Ports final : public IScanFilling, public IScanRows
+class PresetBrowserController::Ports final : public IScanFilling,
+                                             public IScanRows,
+                                             public IListHooks,
+                                             public IListViews
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -29,6 +32,7 @@ public:
     {
         return mController.GetPresetFilePathByKey(key);
     }
+    // ---- IScanRows and IListHooks
     std::pair<std::string, std::string> BuildPresetInstrumentFilter(const std::vector<std::string>& keys,
                                                                     bool flag) const override
     {
@@ -36,6 +40,36 @@ public:
     }
     void CleanUnusedEntries(bool ownTransaction) override { mController.CleanUnusedEntries(ownTransaction); }
     void IncrementUpdateCounter() override { mController.IncrementUpdateCounter(); }
+
+    // ---- IListHooks
+    std::string GetVisibilityCondition(int ignoreStore) const override
+    {
+        return mController.GetVisibilityCondition(ignoreStore);
+    }
+    void UpdateSmartFilledMatchingNames() override { mController.UpdateSmartFilledMatchingNames(); }
+    void RefreshPresetList(bool refilter, bool showCurrent) override
+    {
+        mController.RefreshPresetList(refilter, showCurrent);
+    }
+    void GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out) override
+    {
+        mController.GetCharacteristicsByType(out);
+    }
+    void LoadSelectedPreset() override { mController.LoadSelectedPreset(); }
+    void SelectResultRowByPath(const PresetDataId& id, const std::string& path) override
+    {
+        mController.SelectResultRowByPath(id, path);
+    }
+    void ClearResultSelection() override { mController.ClearResultSelection(); }
+    bool IsSoundDesignerMode() const override { return mController.IsSoundDesignerMode(); }
+
+    // ---- IListViews
+    IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mBrowserPanel; }
+    void NotifyHardwareNamesChanged() override
+    {
+        if (mController.mPresetManager != nullptr && mController.mHardware != nullptr)
+            mController.mHardware->OnBrowserNamesChanged();
+    }
 
 private:
     PresetBrowserController& mController;

@@ -1,11 +1,13 @@
 #pragma once
 
 // Fakes of the ports the browser's parts are given: the population's lock
-// and stop, the rows hook that files straight into the model, and a scan
-// over them that fills a test's database from its preset files.
+// and stop, the rows hook that files straight into the model, the list's
+// hooks and views, and a scan over them that fills a test's database from
+// its preset files.
 #include "BrowserControllerFixture.h"
 #include "FakePlaylistStore.h"
 
+#include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserControllerScan.h"
 #include "PresetBrowser/PresetListSql.h"
 
@@ -69,6 +71,59 @@ public:
 
 private:
     PresetBrowserModel& mModel;
+};
+
+/// The browser's hooks as the controller answers them (the list's own
+/// operations), counted; the visibility condition is the test's.
+class FakeListHooks : public IListHooks
+{
+public:
+    std::string GetVisibilityCondition(int) const override { return mVisibility; }
+    std::pair<std::string, std::string> BuildPresetInstrumentFilter(const std::vector<std::string>& keys,
+                                                                    bool flag) const override
+    {
+        return PresetListSql::BuildInstrumentFilter(keys, flag);
+    }
+    void UpdateSmartFilledMatchingNames() override
+    {
+        ++mMatchingNames;
+        mList->UpdateSmartFilledMatchingNames();
+    }
+    void RefreshPresetList(bool refilter, bool showCurrent) override
+    {
+        ++mRefreshes;
+        mList->RefreshPresetList(refilter, showCurrent);
+    }
+    void GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out) override
+    {
+        mList->GetCharacteristicsByType(out);
+    }
+    void LoadSelectedPreset() override
+    {
+        ++mLoads;
+        mLoadedAsFirst = mList->IsLoadingFirstResult();
+    }
+    void SelectResultRowByPath(const PresetDataId&, const std::string& path) override { mSelected = path; }
+    void ClearResultSelection() override { mSelected = "<none>"; }
+    bool IsSoundDesignerMode() const override { return false; }
+
+    PresetBrowserList* mList = nullptr;
+    std::string mVisibility = "(pi.hide_in_browser = 0)";
+    int mMatchingNames = 0;
+    int mRefreshes = 0;
+    int mLoads = 0;
+    bool mLoadedAsFirst = false;
+    std::string mSelected;
+};
+
+class FakeListViews : public IListViews
+{
+public:
+    IPresetBrowserPanel* GetBrowserPanel() const override { return mPanel; }
+    void NotifyHardwareNamesChanged() override { ++mNamesChanges; }
+
+    IPresetBrowserPanel* mPanel = nullptr;
+    int mNamesChanges = 0;
 };
 
 /// Scans the presets folder of `model` ("Tarvex3" under it) through fakes.
