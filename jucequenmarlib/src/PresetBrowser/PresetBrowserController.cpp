@@ -84,7 +84,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
     : mModel(databasePath, instrumentNames, opening), mPresetManager(manager),
       mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames)),
       mPorts(std::make_unique<Ports>(*this)), mList(ListPorts{mModel, *mPorts, *mPorts}),
-      mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}), mLockOwner(MakeLockOwner())
+      mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}),
+      mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}), mLockOwner(MakeLockOwner())
 {
 }
 
@@ -804,6 +805,65 @@ void PresetBrowserController::GetCharacteristicsByType(std::map<std::string, std
 void PresetBrowserController::GetAllCharacteristicNames(std::vector<std::string>& out)
 {
     mList.GetAllCharacteristicNames(out);
+}
+
+// ---- Presets and banks ----------------------------------------------------------------------------
+
+bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+{
+    return mBanks.DeletePreset(key, path);
+}
+
+void PresetBrowserController::DeleteSelectedPresets()
+{
+    mBanks.DeleteSelectedPresets();
+}
+
+bool PresetBrowserController::DeleteBank(const std::string& name)
+{
+    return mBanks.DeleteBank(name);
+}
+
+void PresetBrowserController::DeleteBankContents(const std::string& bank, unsigned instrumentId)
+{
+    mBanks.DeleteBankContents(bank, instrumentId);
+}
+
+boost::filesystem::path PresetBrowserController::GetBankImagePath(const std::string& bank) const
+{
+    return mBanks.GetBankImagePath(bank);
+}
+
+bool PresetBrowserController::CreateBank(const std::string& bank, boost::filesystem::path& folder)
+{
+    return mBanks.CreateBank(bank, folder);
+}
+
+bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::string& bank)
+{
+    return mBanks.CopyPresetToBank(std::move(preset), bank);
+}
+
+void PresetBrowserController::CopyPresetsToBank(const std::string& bank,
+                                                const std::vector<std::string>& paths)
+{
+    mBanks.CopyPresetsToBank(bank, paths);
+}
+
+bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
+{
+    return mBanks.RenameBank(oldName, newName);
+}
+
+void PresetBrowserController::MoveBankFiles(const std::string& oldName, const std::string& newName)
+{
+    mBanks.MoveBankFiles(oldName, newName);
+}
+
+bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
+                                              bool characteristicsChanged)
+{
+    return mBanks.ApplyPresetInfo(edit, key, characteristicsChanged);
 }
 
 // ---- List mode -----------------------------------------------------------------------------------

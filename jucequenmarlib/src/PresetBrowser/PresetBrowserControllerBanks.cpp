@@ -1,12 +1,13 @@
 // Deleting presets and banks, creating, filling and renaming user banks,
 // and applying edited preset information to a preset's file and row.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerBanks.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetSaving.h"
-#include "PresetBrowser/TagFile.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
+#include "PresetBrowser/PresetInfoFields.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -63,35 +64,22 @@ bool IsSingleFolderName(const std::string& bank)
     return !bank.empty() && name.filename() == name && bank != "." && bank != ".." &&
            bank.find_first_of("/\\") == std::string::npos;
 }
-
-/// Takes a preset the user deletes out of its tags' files: tags keep the
-/// entries of presets that are only missing, not of deleted ones.
-void RemoveFromTags(PresetBrowserController& controller, const std::string& path)
-{
-    for (const std::string& tag : controller.GetModel().GetPresetTags(path))
-    {
-        try
-        {
-            TagFile file(tag, controller);
-            file.RemovePreset(path);
-            file.Save(false);
-        }
-        catch (const std::exception& failure)
-        {
-            PresetLog::Log("preset", LogLevel::Error, "Tag ", tag, " keeps the deleted preset ", path, ": ",
-                           failure.what());
-        }
-    }
-}
 } // namespace
+
+void PresetBrowserBanks::ShowBankChange()
+{
+    mBrowser.UpdateSmartFilledControllers(true);
+    mBrowser.RefreshActiveFilters();
+    mBrowser.RefreshPresetList(true, true);
+}
 
 // ---- Deleting -----------------------------------------------------------------------------------------
 
-bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+bool PresetBrowserBanks::DeletePreset(const std::string& key, const std::string& path)
 {
     try
     {
-        mModel.DeletePresetRows(std::stoll(key), OwnTransaction());
+        mModel.DeletePresetRows(std::stoll(key), mQueries.OwnTransaction());
         boost::filesystem::remove(path);
         return true;
     }
@@ -103,7 +91,7 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
     }
 }
 
-void PresetBrowserController::DeleteSelectedPresets()
+void PresetBrowserBanks::DeleteSelectedPresets()
 {
     const std::vector<std::string> paths = mModel.GetFilePathsAt(mModel.mSelectedRows);
     if (paths.empty())
@@ -111,10 +99,10 @@ void PresetBrowserController::DeleteSelectedPresets()
     const int current = mModel.GetCurrentRow();
     for (const std::string& path : paths)
     {
-        RemoveFromTags(*this, path);
-        DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
+        mTags.RemovePresetFromTags(path);
+        mQueries.DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
     }
-    RefreshPresetList(true, true);
+    mBrowser.RefreshPresetList(true, true);
     const int count = static_cast<int>(mModel.GetResultRows().size());
     int row = current;
     if (row == count)
@@ -123,15 +111,15 @@ void PresetBrowserController::DeleteSelectedPresets()
     if (row >= 0 && row < count)
     {
         mModel.mSelectedRows.push_back(row);
-        LoadPresetAtRow(row);
+        mBrowser.LoadPresetAtRow(row);
     }
 }
 
-bool PresetBrowserController::DeleteBank(const std::string& name)
+bool PresetBrowserBanks::DeleteBank(const std::string& name)
 {
     if (name == kFactoryBank)
         return false;
-    const std::vector<std::string> banks = GetBankNamesByKey(2);
+    const std::vector<std::string> banks = mQueries.GetBankNamesByKey(2);
     if (std::find(banks.begin(), banks.end(), name) == banks.end())
         return false;
     // The name comes from preset headers: its folders are removed recursively,
@@ -145,34 +133,33 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     }
     try
     {
-        DeleteBankContents(name, kOwnInstrumentId);
+        DeleteBankContents(name, PresetBrowserPlaces::kOwnInstrumentId);
     }
     catch (const std::exception& error)
     {
         PresetLog::Log("preset", LogLevel::Error, "Failed to delete pack:`", name, "` with error:`",
                        error.what(), "`");
     }
-    CleanUnusedEntries(true);
-    UpdateSmartFilledControllers(true);
-    mActiveFilters.Refresh();
-    RefreshPresetList(true, true);
+    mQueries.CleanUnusedEntries(true);
+    ShowBankChange();
     return true;
 }
 
-void PresetBrowserController::DeleteBankContents(const std::string& bank, unsigned instrumentId)
+void PresetBrowserBanks::DeleteBankContents(const std::string& bank, unsigned instrumentId)
 {
     const boost::filesystem::path& root = mModel.GetPresetsFolder();
     std::vector<std::string> instruments;
-    for (const PresetDataId& id : GetPresetsByTypesAndPacks(2, bank, 2, "", kAllInstruments, "", {}, true))
+    for (const PresetDataId& id : mQueries.GetPresetsByTypesAndPacks(
+             2, bank, 2, "", PresetBrowserPlaces::kAllInstruments, "", {}, true))
     {
         if (id.mInstrumentId != static_cast<std::int32_t>(instrumentId))
             continue;
         const std::string name = GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
         if (std::find(instruments.begin(), instruments.end(), name) == instruments.end())
             instruments.push_back(name);
-        const std::string path = GetPresetPath(id, true);
-        RemoveFromTags(*this, path);
-        DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
+        const std::string path = mQueries.GetPresetPath(id, true);
+        mTags.RemovePresetFromTags(path);
+        mQueries.DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
     }
     RemoveIfPresent(root / (bank + ".json"), false);
     RemoveIfPresent(GetBankImagePath(bank), false);
@@ -187,18 +174,20 @@ void PresetBrowserController::DeleteBankContents(const std::string& bank, unsign
 }
 
 // ---- Banks
-boost::filesystem::path PresetBrowserController::GetBankImagePath(const std::string& bank) const
+boost::filesystem::path PresetBrowserBanks::GetBankImagePath(const std::string& bank) const
 {
     // Bank names come from imported presets: PackImagePath keeps them one entry of the folder.
-    return mPresetManager != nullptr ? PackImagePath(mPresetManager->GetPackImagesFolder(), bank)
-                                     : boost::filesystem::path();
+    IPresetManager* manager = mBrowser.GetPresetManager();
+    return manager != nullptr ? PackImagePath(manager->GetPackImagesFolder(), bank)
+                              : boost::filesystem::path();
 }
 
 // -------------------------------------------------------------------------------------------------
 
-bool PresetBrowserController::CreateBank(const std::string& bank, boost::filesystem::path& folder)
+bool PresetBrowserBanks::CreateBank(const std::string& bank, boost::filesystem::path& folder)
 {
-    folder = mModel.GetPresetsFolder() / GetInstrumentName(kOwnInstrumentId, true) / "User" / bank;
+    folder = mModel.GetPresetsFolder() / GetInstrumentName(PresetBrowserPlaces::kOwnInstrumentId, true) /
+             "User" / bank;
     boost::system::error_code error;
     if (boost::filesystem::exists(folder, error))
     {
@@ -208,60 +197,53 @@ bool PresetBrowserController::CreateBank(const std::string& bank, boost::filesys
     }
     boost::filesystem::create_directories(folder);
     mModel.AddPack(bank, false);
-    UpdateSmartFilledControllers(true);
-    mActiveFilters.Refresh();
-    RefreshPresetList(true, true);
+    ShowBankChange();
     return true;
 }
 
-bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::string& bank)
+bool PresetBrowserBanks::CopyPresetToBank(PresetData preset, const std::string& bank)
 {
     preset.mId.mPack = bank;
-    const std::vector<std::string> userBanks = GetBankNamesByKey(1);
+    const std::vector<std::string> userBanks = mQueries.GetBankNamesByKey(1);
     preset.mId.mIsFactory = std::find(userBanks.begin(), userBanks.end(), bank) == userBanks.end();
-    if (PresetExists(preset.mId, true))
+    if (mQueries.PresetExists(preset.mId, true))
         return false;
-    const boost::filesystem::path path = GetPresetFilePath(preset.mId);
+    const boost::filesystem::path path = mQueries.GetPresetFilePath(preset.mId);
     boost::filesystem::create_directories(path.parent_path());
     PresetData::WritePresetFile(path, preset);
     mModel.AddOrUpdatePreset(preset.mId, path.generic_string(), NowInSeconds());
     return true;
 }
 
-void PresetBrowserController::CopyPresetsToBank(const std::string& bank,
-                                                const std::vector<std::string>& paths)
+void PresetBrowserBanks::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths)
     {
         PresetData preset;
-        if (PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
+        if (PresetData::ReadPresetFile(path, preset, PresetBrowserPlaces::kBrowserReadFlags))
             CopyPresetToBank(preset, bank);
     }
-    UpdateSmartFilledControllers(true);
-    mActiveFilters.Refresh();
-    RefreshPresetList(true, true);
+    ShowBankChange();
 }
 
-bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
+bool PresetBrowserBanks::RenameBank(const std::string& oldName, const std::string& newName)
 {
     if (oldName == kFactoryBank || oldName == kHostFactoryBank)
         return false;
-    const std::vector<std::string> userBanks = GetBankNamesByKey(1);
+    const std::vector<std::string> userBanks = mQueries.GetBankNamesByKey(1);
     const auto known = [&](const std::string& name)
     { return std::find(userBanks.begin(), userBanks.end(), name) != userBanks.end(); };
     if (!known(oldName) || known(newName))
         return false;
     MoveBankFiles(oldName, newName);
-    UpdateSmartFilledControllers(true);
-    mActiveFilters.Refresh();
-    RefreshPresetList(true, true);
+    ShowBankChange();
     return true;
 }
 
-void PresetBrowserController::MoveBankFiles(const std::string& oldName, const std::string& newName)
+void PresetBrowserBanks::MoveBankFiles(const std::string& oldName, const std::string& newName)
 {
-    const std::vector<PresetDataId> presets =
-        GetPresetsByTypesAndPacks(2, oldName, 1, "", kAllInstruments, "", {}, true);
+    const std::vector<PresetDataId> presets = mQueries.GetPresetsByTypesAndPacks(
+        2, oldName, 1, "", PresetBrowserPlaces::kAllInstruments, "", {}, true);
     const boost::filesystem::path& root = mModel.GetPresetsFolder();
     if (root.empty())
         return;
@@ -289,7 +271,7 @@ void PresetBrowserController::MoveBankFiles(const std::string& oldName, const st
         mModel.UpdatePresetFilePath(oldPath, newPath);
     }
     mModel.RenamePack(oldName, newName);
-    const boost::filesystem::path own = root / kOwnFolder / "User" / oldName;
+    const boost::filesystem::path own = root / PresetBrowserPlaces::kOwnFolder / "User" / oldName;
     boost::system::error_code error;
     if (boost::filesystem::is_directory(own, error) && boost::filesystem::is_empty(own, error))
         boost::filesystem::remove(own, error);
@@ -298,8 +280,8 @@ void PresetBrowserController::MoveBankFiles(const std::string& oldName, const st
 // ---- Edited information
 // --------------------------------------------------------------------------------------
 
-bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
-                                              bool characteristicsChanged)
+bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
+                                         bool characteristicsChanged)
 {
     std::int64_t rowKey = 0;
     try
@@ -311,7 +293,7 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
         PresetLog::Log("Preset", LogLevel::Error, "Failed to convert '", key, "' to an int. ", error.what());
         return false;
     }
-    const PresetInfoFields stored = GetPresetInfoFields({std::to_string(rowKey)});
+    const PresetInfoFields stored = mQueries.GetPresetInfoFields({std::to_string(rowKey)});
     boost::filesystem::path path = boost::filesystem::absolute(stored.mFilePath);
     mModel.AddSoundDesigner(edit.mSoundDesigner.empty() ? stored.mSoundDesigner : edit.mSoundDesigner);
 
@@ -328,18 +310,18 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
                                  });
 
     PresetData preset;
-    if (!PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
+    if (!PresetData::ReadPresetFile(path, preset, PresetBrowserPlaces::kBrowserReadFlags))
     {
         PresetLog::Log("Preset", LogLevel::Error, "Error Can't read preset File ", path.string());
         return false;
     }
     PresetDataId& id = preset.mId;
-    if (IsSoundDesignerMode())
+    if (mBrowser.IsSoundDesignerMode())
         id.mIsFactory = true;
     const bool playlistPreset = id.mPlaylistPreset != 0;
     boost::system::error_code error;
     const bool isCurrent = playlistPreset
-                               ? IsCurrentPlaylistEntry(path)
+                               ? mBrowser.IsCurrentPlaylistEntry(path)
                                : !mModel.GetCurrentPresetPath().empty() &&
                                      boost::filesystem::exists(mModel.GetCurrentPresetPath(), error) &&
                                      boost::filesystem::absolute(mModel.GetCurrentPresetPath()) == path;
@@ -358,7 +340,7 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
         id.mSoundDesigner = edit.mSoundDesigner;
     if (edit.mArtistRemoved)
         id.mArtist.clear();
-    else if (!(edit.mArtist.empty() && (mSelectionCount >= 2 || stored.mArtist.empty())))
+    else if (!(edit.mArtist.empty() && (mBrowser.GetSelectionCount() >= 2 || stored.mArtist.empty())))
         id.mArtist = edit.mArtist;
     if (!edit.mTypeName.empty())
         id.mType = edit.mTypeName;
@@ -367,7 +349,7 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
     if (characteristicsChanged)
         id.mCharacteristics = databaseCharacteristics;
     id.mSaveTime = NowInSeconds();
-    if (mSelectionCount <= 1 || !edit.mComment.empty())
+    if (mBrowser.GetSelectionCount() <= 1 || !edit.mComment.empty())
         id.mComment = edit.mComment;
     const bool bankChanged = !edit.mPackName.empty() && edit.mPackName != id.mPack;
     if (bankChanged)
@@ -398,8 +380,9 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
     if (isCurrent)
     {
         mModel.SetCurrentPreset(id, targetText, -1);
-        if (mPresetManager != nullptr)
-            mPresetManager->AssignEditedPresetId(id, static_cast<std::int32_t>(kOwnInstrumentId));
+        if (IPresetManager* manager = mBrowser.GetPresetManager())
+            manager->AssignEditedPresetId(id,
+                                          static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId));
     }
     // The row follows the file: its old path is replaced, then everything
     // the file holds is written again.
@@ -418,9 +401,7 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
         {
             try
             {
-                TagListEntry entry;
-                entry.mName = tag;
-                mTagsModel.ReplacePresetInTag(stored.mFilePath, targetText, entry);
+                mTags.ReplacePresetInTag(tag, stored.mFilePath, targetText);
             }
             catch (const std::exception& failure)
             {

@@ -5,18 +5,24 @@
 // instrument's, the sound store's, a test's) is heard by every part.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "Preset/PresetLog.h"
+#include "PresetBrowser/TagFile.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
 class PresetBrowserController::Ports final : public IScanFilling,
                                              public IScanRows,
                                              public IListHooks,
-                                             public IListViews
+                                             public IListViews,
+                                             public IBankQueries,
+                                             public IBankBrowser,
+                                             public IBankTags
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
 
-    // ---- IScanFilling
+    // ---- IScanFilling and IBankQueries
     void KeepUpdateLock() override { mController.KeepUpdateLock(); }
     bool IsFillStopped() const override { return mController.IsFillStopped(); }
     bool OwnTransaction() const override { return mController.OwnTransaction(); }
@@ -38,6 +44,7 @@ public:
     {
         return mController.BuildPresetInstrumentFilter(keys, flag);
     }
+    // ---- IScanRows and IBankQueries
     void CleanUnusedEntries(bool ownTransaction) override { mController.CleanUnusedEntries(ownTransaction); }
     void IncrementUpdateCounter() override { mController.IncrementUpdateCounter(); }
 
@@ -47,6 +54,7 @@ public:
         return mController.GetVisibilityCondition(ignoreStore);
     }
     void UpdateSmartFilledMatchingNames() override { mController.UpdateSmartFilledMatchingNames(); }
+    // ---- IListHooks and IBankBrowser
     void RefreshPresetList(bool refilter, bool showCurrent) override
     {
         mController.RefreshPresetList(refilter, showCurrent);
@@ -62,6 +70,82 @@ public:
     }
     void ClearResultSelection() override { mController.ClearResultSelection(); }
     bool IsSoundDesignerMode() const override { return mController.IsSoundDesignerMode(); }
+
+    // ---- IBankQueries
+    std::vector<std::string> GetBankNamesByKey(int factoryChoice) override
+    {
+        return mController.GetBankNamesByKey(factoryChoice);
+    }
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(int mode, const std::string& bank, int factoryKind,
+                                                        const std::string& type, int instrument,
+                                                        const std::string& subtype,
+                                                        const std::vector<std::string>& characteristics,
+                                                        bool useBrowserInstruments) override
+    {
+        return mController.GetPresetsByTypesAndPacks(mode, bank, factoryKind, type, instrument, subtype,
+                                                     characteristics, useBrowserInstruments);
+    }
+    bool PresetExists(const PresetDataId& id, bool testFactory) override
+    {
+        return mController.PresetExists(id, testFactory);
+    }
+    std::string GetPresetPath(const PresetDataId& id, bool testFactory) override
+    {
+        return mController.GetPresetPath(id, testFactory);
+    }
+    std::string GetPresetFilePath(const PresetDataId& id) const override
+    {
+        return mController.GetPresetFilePath(id);
+    }
+    PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys) override
+    {
+        return mController.GetPresetInfoFields(keys);
+    }
+    bool DeletePreset(const std::string& key, const std::string& path) override
+    {
+        return mController.DeletePreset(key, path);
+    }
+
+    // ---- IBankBrowser
+    void UpdateSmartFilledControllers(bool refilter) override
+    {
+        mController.UpdateSmartFilledControllers(refilter);
+    }
+    void RefreshActiveFilters() override { mController.mActiveFilters.Refresh(); }
+    bool LoadPresetAtRow(int row) override { return mController.LoadPresetAtRow(row); }
+    bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const override
+    {
+        return mController.IsCurrentPlaylistEntry(path);
+    }
+    int GetSelectionCount() const override { return mController.mSelectionCount; }
+    IPresetManager* GetPresetManager() const override { return mController.mPresetManager; }
+
+    // ---- IBankTags
+    /// Tags keep the entries of presets that are only missing, not of deleted ones.
+    void RemovePresetFromTags(const std::string& path) override
+    {
+        for (const std::string& tag : mController.mModel.GetPresetTags(path))
+        {
+            try
+            {
+                TagFile file(tag, mController);
+                file.RemovePreset(path);
+                file.Save(false);
+            }
+            catch (const std::exception& failure)
+            {
+                PresetLog::Log("preset", LogLevel::Error, "Tag ", tag, " keeps the deleted preset ", path,
+                               ": ", failure.what());
+            }
+        }
+    }
+    void ReplacePresetInTag(const std::string& tag, const std::string& oldPath,
+                            const std::string& newPath) override
+    {
+        TagListEntry entry;
+        entry.mName = tag;
+        mController.mTagsModel.ReplacePresetInTag(oldPath, newPath, entry);
+    }
 
     // ---- IListViews
     IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mBrowserPanel; }
