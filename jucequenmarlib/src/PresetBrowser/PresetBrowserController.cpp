@@ -85,7 +85,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames)),
       mPorts(std::make_unique<Ports>(*this)), mList(ListPorts{mModel, *mPorts, *mPorts}),
       mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}),
-      mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}), mLockOwner(MakeLockOwner())
+      mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
+      mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mLockOwner(MakeLockOwner())
 {
 }
 
@@ -866,6 +867,89 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
     return mBanks.ApplyPresetInfo(edit, key, characteristicsChanged);
 }
 
+// ---- The views' side --------------------------------------------------------------------------------
+
+void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
+{
+    mViews.setBrowserComponent(panel);
+}
+
+void PresetBrowserController::ClearBrowserComponent()
+{
+    mViews.ClearBrowserComponent();
+}
+
+void PresetBrowserController::SetBrowserShown(bool shown)
+{
+    mViews.SetBrowserShown(shown);
+}
+
+bool PresetBrowserController::HasActiveFiltersBesidesTypes() const
+{
+    return mViews.HasActiveFiltersBesidesTypes();
+}
+
+bool PresetBrowserController::HasActiveFilters() const
+{
+    return mViews.HasActiveFilters();
+}
+
+bool PresetBrowserController::HasSingleSelection() const
+{
+    return mViews.HasSingleSelection();
+}
+
+bool PresetBrowserController::CanOverwriteCurrentPreset() const
+{
+    return mViews.CanOverwriteCurrentPreset();
+}
+
+std::uint64_t PresetBrowserController::GetTotalPresetCount()
+{
+    return mViews.GetTotalPresetCount();
+}
+
+std::uint64_t PresetBrowserController::GetInstrumentPresetCount()
+{
+    return mViews.GetInstrumentPresetCount();
+}
+
+void PresetBrowserController::RequestRefilter()
+{
+    mViews.RequestRefilter();
+}
+
+std::string PresetBrowserController::GetDefaultPresetPath() const
+{
+    return mViews.GetDefaultPresetPath();
+}
+
+bool PresetBrowserController::IsCurrentPresetOutsidePlaylist() const
+{
+    return mViews.IsCurrentPresetOutsidePlaylist();
+}
+
+bool PresetBrowserController::SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex)
+{
+    return mViews.SavePresetIntoPart(identity, partIndex);
+}
+
+void PresetBrowserController::AdoptSavedPreset()
+{
+    mViews.AdoptSavedPreset();
+}
+
+void PresetBrowserController::SetPresetExtensions(const std::string& extension,
+                                                  const std::string& backupExtension)
+{
+    mViews.SetPresetExtensions(extension, backupExtension);
+}
+
+void PresetBrowserController::BuildImportFilePattern()
+{
+    mViews.BuildImportFilePattern();
+}
+
 // ---- List mode -----------------------------------------------------------------------------------
 
 void PresetBrowserController::ActivateList()
@@ -895,23 +979,24 @@ void PresetBrowserController::SetSearchText(const std::string& text)
 
 void PresetBrowserController::ClearFilters(bool refresh)
 {
-    const int selectedRows = mBrowserPanel != nullptr ? mBrowserPanel->GetSelectedRowCount() : 0;
+    const int selectedRows =
+        mViews.GetBrowserPanel() != nullptr ? mViews.GetBrowserPanel()->GetSelectedRowCount() : 0;
     mModel.mSearchText.clear();
     for (const BrowserFilterRow& row : kBrowserFilterRows)
         if (row.mClearedWithFilters || refresh)
             GetFilter(row.mFilter).ClearSelection(false);
-    if (mBrowserPanel != nullptr)
+    if (mViews.GetBrowserPanel() != nullptr)
     {
-        mBrowserPanel->ClearSearchAndActiveFilters();
-        mBrowserPanel->ShowBanksPanel(false);
+        mViews.GetBrowserPanel()->ClearSearchAndActiveFilters();
+        mViews.GetBrowserPanel()->ShowBanksPanel(false);
     }
     if (refresh)
         RefreshPresetList(true, true);
-    if (mBrowserPanel != nullptr)
+    if (mViews.GetBrowserPanel() != nullptr)
     {
-        mBrowserPanel->SelectRow(mModel.GetCurrentRow(), true);
+        mViews.GetBrowserPanel()->SelectRow(mModel.GetCurrentRow(), true);
         if (selectedRows >= 2)
-            mBrowserPanel->OnResultSelectionChanged();
+            mViews.GetBrowserPanel()->OnResultSelectionChanged();
     }
 }
 
@@ -934,8 +1019,8 @@ void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)
         if (mode != ePresetListUserBanks)
             ClearFilters(false);
         // Another list starts at its top.
-        if (mBrowserPanel != nullptr)
-            mBrowserPanel->ScrollResultListToRow(0);
+        if (mViews.GetBrowserPanel() != nullptr)
+            mViews.GetBrowserPanel()->ScrollResultListToRow(0);
         RefreshPresetList(true, true);
     }
     else if (clearFilters && old != ePresetListUserBanks)

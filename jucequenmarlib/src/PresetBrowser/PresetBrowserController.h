@@ -16,6 +16,7 @@
 #include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetBrowserPlaylistStore.h"
 #include "PresetBrowser/PresetBrowserControllerScan.h"
+#include "PresetBrowser/PresetBrowserControllerViews.h"
 #include "PresetBrowser/PresetInfoFields.h"
 #include "PresetBrowser/Subvisitable.h"
 #include "PresetBrowser/TagsModel.h"
@@ -420,14 +421,14 @@ public:
     int GetBrowserMode() const { return mModel.mListMode; }
     /// The list mode restored from a state (SetBrowseMode).
     void SetBrowserMode(int mode, bool clearFilters) { SetBrowseMode(mode, clearFilters); }
-    bool IsStageViewShown() const { return mStageViewShown; }
-    virtual void ShowStageView(bool show) { mStageViewShown = show; }
-    void SetRestoredView(bool restored) { mRestoredView = restored; }
-    bool GetRestoredView() const { return mRestoredView; }
-    void ShowControllerName(const std::string& name) { mControllerName = name; }
-    const std::string& GetControllerName() const { return mControllerName; }
+    bool IsStageViewShown() const { return mViews.IsStageViewShown(); }
+    virtual void ShowStageView(bool show) { mViews.ShowStageView(show); }
+    void SetRestoredView(bool restored) { mViews.SetRestoredView(restored); }
+    bool GetRestoredView() const { return mViews.GetRestoredView(); }
+    void ShowControllerName(const std::string& name) { mViews.ShowControllerName(name); }
+    const std::string& GetControllerName() const { return mViews.GetControllerName(); }
     /// The number of selected rows of the browser's list (0 while no list shows).
-    void SetSelectionCount(int count) { mSelectionCount = count; }
+    void SetSelectionCount(int count) { mViews.SetSelectionCount(count); }
 
     // ---- Binding to the browser views ------------------------------------------------------------
     /// Binds the panel's filter lists to the filters. A null panel throws
@@ -436,11 +437,11 @@ public:
     virtual void setBrowserComponent(IPresetBrowserPanel* panel);
     /// Forgets the panel and its active-filters bar (before they are destroyed).
     virtual void ClearBrowserComponent();
-    IPresetBrowserPanel* GetBrowserPanel() const { return mBrowserPanel; }
+    IPresetBrowserPanel* GetBrowserPanel() const { return mViews.GetBrowserPanel(); }
     /// The browser panel shows or hides: hiding forgets the panel and every
     /// filter's views, and keeps the selections.
     virtual void SetBrowserShown(bool shown);
-    bool IsBrowserShown() const { return mBrowserShown; }
+    bool IsBrowserShown() const { return mViews.IsBrowserShown(); }
     /// More than one type, or any other filter or a search text.
     bool HasActiveFilters() const;
     /// Any filter besides the types, or a search text.
@@ -490,9 +491,9 @@ public:
     /// The toolbar's preset file extensions ("*.a;*.b" for the import dialog).
     void SetPresetExtensions(const std::string& extension, const std::string& backupExtension);
     /// The export file extension the toolbar gave (without the dot).
-    const std::string& GetPresetExtension() const { return mPresetExtension; }
+    const std::string& GetPresetExtension() const { return mViews.GetPresetExtension(); }
     void BuildImportFilePattern();
-    const std::string& GetImportFilePattern() const { return mImportFilePattern; }
+    const std::string& GetImportFilePattern() const { return mViews.GetImportFilePattern(); }
     /// Saves the current preset with `identity` as its own (part 0, as this
     /// instrument) or as that of its part `partIndex`; false when the
     /// identity lacks a name or a bank, or the preset has no such part.
@@ -725,10 +726,10 @@ private:
     PresetBrowserList mList;
     PresetBrowserScan mScan;
     PresetBrowserBanks mBanks;
+    PresetBrowserViews mViews;
 
     std::string mVariationName;
     float mEncoderRemainder = 0.0f;
-    int mSelectionCount = 0;
 
     std::atomic<bool> mPopulating{false};
     /// Rows saved before the database was ready: the worker files them.
@@ -766,21 +767,13 @@ private:
     std::atomic<int> mTimerPeriodMs{0};
 
     RequestSender mRequestSender;
-    std::string mControllerName;
     bool mStarted = false;
     bool mDatabaseExisted = false;
-    bool mStageViewShown = false;
-    bool mRestoredView = false;
     IPlaylistController* mPlaylistController = nullptr;
     PresetBrowserPlaylistStore mPlaylistStore{*this};
     /// Made by Init; the population task checks its rows (it touches no list).
     std::unique_ptr<IPlaylistController> mOwnedPlaylists;
-    IPresetBrowserPanel* mBrowserPanel = nullptr;
     IBrowserToolbar* mToolbar = nullptr;
-    bool mBrowserShown = false;
-    std::string mPresetExtension;
-    std::string mBackupExtension;
-    std::string mImportFilePattern;
     ActiveFiltersModel mActiveFilters;
     TagsModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.

@@ -155,25 +155,25 @@ void PresetBrowserController::UpdateBrowseHighlight()
 
 void PresetBrowserController::ClickBrowseWidget(const Subvisitable& node)
 {
-    if (mBrowserPanel == nullptr || node.mWidget.empty() ||
-        mBrowserPanel->GetWidgetState(node.mWidget) != IPresetBrowserPanel::WidgetState::Off)
+    if (mViews.GetBrowserPanel() == nullptr || node.mWidget.empty() ||
+        mViews.GetBrowserPanel()->GetWidgetState(node.mWidget) != IPresetBrowserPanel::WidgetState::Off)
         return;
-    mBrowserPanel->PressWidget(node.mWidget);
+    mViews.GetBrowserPanel()->PressWidget(node.mWidget);
 }
 
 void PresetBrowserController::HoverBrowseWidget(const Subvisitable& node, bool hovered)
 {
-    if (mBrowserPanel != nullptr && !node.mWidget.empty())
-        mBrowserPanel->HoverWidget(node.mWidget, hovered);
+    if (mViews.GetBrowserPanel() != nullptr && !node.mWidget.empty())
+        mViews.GetBrowserPanel()->HoverWidget(node.mWidget, hovered);
 }
 
 void PresetBrowserController::OpenLibraryAndExplorePages()
 {
-    if (mBrowserPanel == nullptr)
+    if (mViews.GetBrowserPanel() == nullptr)
         return;
-    mBrowserPanel->OpenGuiPage("OpenGuiPageLibrary");
-    (void)mBrowserPanel->RefreshToggledPanelShowing();
-    mBrowserPanel->OpenGuiPage("OpenGuiPageExplore");
+    mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageLibrary");
+    (void)mViews.GetBrowserPanel()->RefreshToggledPanelShowing();
+    mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
 }
 
 void PresetBrowserController::EndPlaylistModeForBrowsing()
@@ -289,8 +289,8 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
         if (!mHardwareOptions.BrowsePresetList)
         {
             mHardwareBrowsing = false;
-            if (mBrowserPanel != nullptr)
-                mBrowserPanel->CloseFilterPanelsAfterChoice();
+            if (mViews.GetBrowserPanel() != nullptr)
+                mViews.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
         }
         return;
     }
@@ -302,8 +302,8 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
     if (!target->HasChildren())
     {
         (void)GetRelativePreset(0, 0.0f);
-        if (mBrowserPanel != nullptr)
-            mBrowserPanel->CloseFilterPanelsAfterChoice();
+        if (mViews.GetBrowserPanel() != nullptr)
+            mViews.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
         if (mHardware != nullptr)
             mHardware->SetBrowsingScreen(false);
     }
@@ -342,8 +342,8 @@ void PresetBrowserController::ApplyBrowseEntry(bool apply)
             LoadSelectedPreset();
         return;
     }
-    if (mCurrentNode == &mBrowseRoot && mBrowserPanel != nullptr &&
-        mBrowserPanel->GetWidgetState("All Sounds Button") != IPresetBrowserPanel::WidgetState::On)
+    if (mCurrentNode == &mBrowseRoot && mViews.GetBrowserPanel() != nullptr &&
+        mViews.GetBrowserPanel()->GetWidgetState("All Sounds Button") != IPresetBrowserPanel::WidgetState::On)
         OpenLibraryAndExplorePages();
     Subvisitable* entry = SelectedBrowseChild(*mCurrentNode);
     if (apply)
@@ -351,8 +351,8 @@ void PresetBrowserController::ApplyBrowseEntry(bool apply)
     if (entry == nullptr)
         return;
     // The panel's own button does what the entry stands for; without it the entry acts itself.
-    if (!entry->mWidget.empty() && mBrowserPanel != nullptr &&
-        mBrowserPanel->GetWidgetState(entry->mWidget) != IPresetBrowserPanel::WidgetState::Absent)
+    if (!entry->mWidget.empty() && mViews.GetBrowserPanel() != nullptr &&
+        mViews.GetBrowserPanel()->GetWidgetState(entry->mWidget) != IPresetBrowserPanel::WidgetState::Absent)
     {
         ClickBrowseWidget(*entry);
         return;
@@ -574,21 +574,21 @@ HardwareBrowseDisplay PresetBrowserController::HardwareBrowsePush(bool apply)
 void PresetBrowserController::SetMidiControllerName(const std::string& name)
 {
     mMidiControllerName = name;
-    if (mBrowserPanel != nullptr)
-        mBrowserPanel->ShowMidiController(name, mHardwareOptions.ShowLinkButton);
+    if (mViews.GetBrowserPanel() != nullptr)
+        mViews.GetBrowserPanel()->ShowMidiController(name, mHardwareOptions.ShowLinkButton);
 }
 
 void PresetBrowserController::SetMidiFocusButtonState(unsigned int state)
 {
     mMidiFocusState = state;
-    if (mBrowserPanel != nullptr)
-        mBrowserPanel->ShowMidiFocusState(state);
+    if (mViews.GetBrowserPanel() != nullptr)
+        mViews.GetBrowserPanel()->ShowMidiFocusState(state);
 }
 
 void PresetBrowserController::FlashMidiLed()
 {
-    if (mBrowserPanel != nullptr)
-        mBrowserPanel->FlashMidiLed();
+    if (mViews.GetBrowserPanel() != nullptr)
+        mViews.GetBrowserPanel()->FlashMidiLed();
 }
 
 PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
@@ -608,18 +608,18 @@ PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
         if (!IsPlaylistModeActive())
             ShowPresetOnHardware(result);
     }
-    if (mBrowserPanel != nullptr && resetPanel)
+    if (mViews.GetBrowserPanel() != nullptr && resetPanel)
     {
-        mBrowserPanel->CloseFilterPanelsAfterChoice();
+        mViews.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
         const auto showingAndOn = [this](const char* name)
         {
-            return mBrowserPanel->IsWidgetShowing(name) &&
-                   mBrowserPanel->GetWidgetState(name) == IPresetBrowserPanel::WidgetState::On;
+            return mViews.GetBrowserPanel()->IsWidgetShowing(name) &&
+                   mViews.GetBrowserPanel()->GetWidgetState(name) == IPresetBrowserPanel::WidgetState::On;
         };
         if (!showingAndOn("Browser Sound Banks Button") && !showingAndOn("Liked Sounds Button"))
         {
-            (void)mBrowserPanel->RefreshToggledPanelShowing();
-            mBrowserPanel->OpenGuiPage("OpenGuiPageExplore");
+            (void)mViews.GetBrowserPanel()->RefreshToggledPanelShowing();
+            mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
         }
     }
     return result;
@@ -683,14 +683,14 @@ void PresetBrowserController::AnnouncePresetBrowsing(const std::string& presetNa
 bool PresetBrowserController::SelectHardwareType(int currentType, int pressedType)
 {
     const int type = (currentType != 0 && pressedType == currentType) ? 0 : pressedType;
-    if (mBrowserPanel != nullptr)
+    if (mViews.GetBrowserPanel() != nullptr)
     {
-        mBrowserPanel->ClearSearchAndActiveFilters();
+        mViews.GetBrowserPanel()->ClearSearchAndActiveFilters();
         // The pressed type starts a new list of active filters: none of the old ones stays.
         while (!mActiveFilters.GetEntries().empty())
             mActiveFilters.RemoveEntry(0, false);
         mActiveFilters.Refresh();
-        mBrowserPanel->ResetResultListHeader();
+        mViews.GetBrowserPanel()->ResetResultListHeader();
     }
     if (IsPlaylistModeActive())
     {

@@ -358,7 +358,7 @@ bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& t
     candidate.mPack = target.mPackName;
     candidate.mInstrumentId = source.mInstrumentKey.empty() ? 0 : std::stoi(source.mInstrumentKey);
     candidate.mIsFactory = designer;
-    const int selection = mSelectionCount;
+    const int selection = mViews.GetSelectionCount();
     const auto inDatabase = [this](const PresetDataId& id) { return PresetExists(id, true); };
     const auto onDisk = [this](const PresetDataId& id)
     { return mPresetManager != nullptr && mPresetManager->PresetFileExists(id); };

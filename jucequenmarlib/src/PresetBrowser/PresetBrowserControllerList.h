@@ -4,6 +4,7 @@
 #include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetListMode.h"
 
 #include <array>
 #include <map>
@@ -17,15 +18,6 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class IPresetBrowserPanel;
-
-/// List modes of the browser.
-enum PresetListMode : int
-{
-    ePresetListAll = 0,
-    ePresetListFavorites = 1,
-    ePresetListTag = 2,
-    ePresetListUserBanks = 3,
-};
 
 /// The browser's hooks the preset list follows: the conditions it is made
 /// of, and what it asks the browser to do with the rows it finds.

@@ -158,8 +158,8 @@ void PresetBrowserController::SelectResultRowByPath(const PresetDataId& id, cons
         }
     }
     mModel.SetCurrentPreset(id, path, index);
-    if (mBrowserPanel != nullptr)
-        mBrowserPanel->SelectRow(index, true);
+    if (mViews.GetBrowserPanel() != nullptr)
+        mViews.GetBrowserPanel()->SelectRow(index, true);
 }
 
 void PresetBrowserController::ClearResultSelection()
@@ -167,8 +167,8 @@ void PresetBrowserController::ClearResultSelection()
     mModel.ResetCurrentPreset();
     mModel.mSelectedRows.clear();
     // The panel's list and its count show that nothing is selected any more.
-    if (mBrowserPanel != nullptr)
-        mBrowserPanel->SelectRow(-1, true);
+    if (mViews.GetBrowserPanel() != nullptr)
+        mViews.GetBrowserPanel()->SelectRow(-1, true);
 }
 
 std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id) const
@@ -263,12 +263,13 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
         if (HasInstrument(result) || steps == 0)
             break;
     }
-    if (mBrowserPanel != nullptr)
+    if (mViews.GetBrowserPanel() != nullptr)
     {
         // A step taken from the home page brings up the list it steps through.
-        if (mBrowserPanel->GetWidgetState(kHomePageButtonName) == IPresetBrowserPanel::WidgetState::On)
+        if (mViews.GetBrowserPanel()->GetWidgetState(kHomePageButtonName) ==
+            IPresetBrowserPanel::WidgetState::On)
             OpenLibraryAndExplorePages();
-        mBrowserPanel->SelectRow(mModel.mPendingRow, true);
+        mViews.GetBrowserPanel()->SelectRow(mModel.mPendingRow, true);
         if (mPresetManager != nullptr)
             mPresetManager->SetBrowsingValue(kBrowsingActive);
     }
@@ -322,8 +323,8 @@ void PresetBrowserController::LoadSelectedPreset()
             LoadPresetAtRow(row);
         // A preset the user chose is heard on the instrument's page; the first
         // result a list change loads leaves the user where they browse.
-        if (mBrowserPanel != nullptr && !mList.IsLoadingFirstResult())
-            mBrowserPanel->OpenGuiPage("OpenGuiPageInstrument");
+        if (mViews.GetBrowserPanel() != nullptr && !mList.IsLoadingFirstResult())
+            mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageInstrument");
     }
     catch (const std::exception& error)
     {
@@ -507,8 +508,8 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
     if (marked)
     {
         rows[*marked].mId.mIsFavorite = favorite;
-        if (mBrowserPanel != nullptr)
-            mBrowserPanel->ShowRowFavorite(*marked, favorite);
+        if (mViews.GetBrowserPanel() != nullptr)
+            mViews.GetBrowserPanel()->ShowRowFavorite(*marked, favorite);
     }
     if (notify && mPresetManager != nullptr)
     {

@@ -12,7 +12,7 @@ namespace Quenmar::JuceQuenmarLib
 
 void PresetBrowserController::ApplyResultListPreferences()
 {
-    if (mPresetManager == nullptr || mBrowserPanel == nullptr)
+    if (mPresetManager == nullptr || mViews.GetBrowserPanel() == nullptr)
         return;
     // The preferences are numbers of the plug-in's own slot, stored as floats.
     constexpr unsigned kPreferenceSlot = 0;
@@ -25,7 +25,7 @@ void PresetBrowserController::ApplyResultListPreferences()
         preferences.mFavoritesFirst = value > 0;
     preferences.mFeaturedFirst =
         !mPresetManager->GetSlotSettingIndex(kFeaturedPreference, value, kPreferenceSlot) || value > 0;
-    mBrowserPanel->ApplyResultListPreferences(preferences);
+    mViews.GetBrowserPanel()->ApplyResultListPreferences(preferences);
 }
 
 void PresetBrowserController::SetToolbarBrowser(IBrowserToolbar* toolbar)

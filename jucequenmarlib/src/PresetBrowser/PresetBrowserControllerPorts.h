@@ -17,7 +17,10 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IListViews,
                                              public IBankQueries,
                                              public IBankBrowser,
-                                             public IBankTags
+                                             public IBankTags,
+                                             public IBrowserFilters,
+                                             public IViewsHooks,
+                                             public IActiveFiltersLink
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -117,7 +120,7 @@ public:
     {
         return mController.IsCurrentPlaylistEntry(path);
     }
-    int GetSelectionCount() const override { return mController.mSelectionCount; }
+    int GetSelectionCount() const override { return mController.mViews.GetSelectionCount(); }
     IPresetManager* GetPresetManager() const override { return mController.mPresetManager; }
 
     // ---- IBankTags
@@ -147,8 +150,31 @@ public:
         mController.mTagsModel.ReplacePresetInTag(oldPath, newPath, entry);
     }
 
+    // ---- IBrowserFilters
+    SmartFilledController& GetFilter(BrowserFilter filter) override { return mController.GetFilter(filter); }
+    const SmartFilledController& GetFilter(BrowserFilter filter) const override
+    {
+        return mController.GetFilter(filter);
+    }
+
+    // ---- IViewsHooks
+    void ActivateList() override { mController.ActivateList(); }
+    void ClearBrowserComponent() override { mController.ClearBrowserComponent(); }
+    void RefreshFilterViewStates() override { mController.RefreshFilterViewStates(); }
+    void BuildHardwareBrowseTree() override { mController.BuildHardwareBrowseTree(); }
+    std::string GetDefaultPresetName() const override { return mController.GetDefaultPresetName(); }
+    const std::string& GetVariationName() const override { return mController.mVariationName; }
+
+    // ---- IActiveFiltersLink
+    void BindActiveFilters(IActiveFiltersView* view) override
+    {
+        // No sound store here: its controller would be the preset manager's own browser controller.
+        mController.mActiveFilters.Bind(&mController, nullptr, view);
+    }
+    void ClearActiveFiltersView() override { mController.mActiveFilters.ClearView(); }
+
     // ---- IListViews
-    IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mBrowserPanel; }
+    IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mViews.GetBrowserPanel(); }
     void NotifyHardwareNamesChanged() override
     {
         if (mController.mPresetManager != nullptr && mController.mHardware != nullptr)

@@ -1,11 +1,14 @@
 // The controller's side of the browser views: the panel's filter lists bound
 // to the filters, the filter state the views ask about, and the small
 // questions of the toolbar and menus.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerViews.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
+#include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
+#include "PresetBrowser/PresetListMode.h"
 #include "error/CException.h"
 
 #include <filesystem>
@@ -46,13 +49,12 @@ std::string MissingViewsMessage(const std::vector<std::string>& names)
 }
 } // namespace
 
-void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
+void PresetBrowserViews::setBrowserComponent(IPresetBrowserPanel* panel)
 {
     if (panel == nullptr)
         throw std::runtime_error("Failed to load preset browser");
     mBrowserPanel = panel;
-    // No sound store here: its controller would be the preset manager's own browser controller.
-    mActiveFilters.Bind(this, nullptr, panel->FindActiveFiltersView(kActiveFiltersViewName));
+    mActiveFilters.BindActiveFilters(panel->FindActiveFiltersView(kActiveFiltersViewName));
     for (const BrowserFilterRow& row : kBrowserFilterRows)
     {
         const std::vector<std::string> names = ViewNamesOf(row);
@@ -68,12 +70,12 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
     };
     for (const BrowserFilterRow& row : kBrowserFilterRows)
     {
-        SmartFilledController& filter = GetFilter(row.mFilter);
+        SmartFilledController& filter = mFilters.GetFilter(row.mFilter);
         for (ISmartFilledView* view : FindViews(*panel, ViewNamesOf(row)))
             bind(filter, view);
         if (row.mViews.mPerCharacteristicType)
         {
-            auto& characteristics = FilterAs<FilterCharacteristicsController>(row.mFilter);
+            auto& characteristics = dynamic_cast<FilterCharacteristicsController&>(filter);
             for (const std::string& type : kCharacteristicTypes)
             {
                 const std::string name = "Characteristics " + type + " Filter";
@@ -95,109 +97,115 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
     }
     // Binding marks the lists only-selected-enabled; the categories' own
     // states then decide what they show, as after every list refresh.
-    RefreshFilterViewStates();
-    BuildHardwareBrowseTree();
-    mActiveFilters.Refresh();
+    mHooks.RefreshFilterViewStates();
+    mHooks.BuildHardwareBrowseTree();
+    mActiveFilters.RefreshActiveFilters();
 }
 
-void PresetBrowserController::ClearBrowserComponent()
+void PresetBrowserViews::ClearBrowserComponent()
 {
     mBrowserPanel = nullptr;
     // Without its list no rows are selected: edits and save checks concern one preset.
     mSelectionCount = 0;
-    mActiveFilters.ClearView();
+    mActiveFilters.ClearActiveFiltersView();
 }
 
-void PresetBrowserController::SetBrowserShown(bool shown)
+void PresetBrowserViews::SetBrowserShown(bool shown)
 {
     mBrowserShown = shown;
     if (shown)
     {
-        ActivateList();
+        mHooks.ActivateList();
         return;
     }
-    ClearBrowserComponent();
+    mHooks.ClearBrowserComponent();
     for (const BrowserFilterRow& row : kBrowserFilterRows)
-        GetFilter(row.mFilter).ClearViews();
+        mFilters.GetFilter(row.mFilter).ClearViews();
 }
 
-bool PresetBrowserController::HasActiveFiltersBesidesTypes() const
+bool PresetBrowserViews::HasActiveFiltersBesidesTypes() const
 {
     for (const BrowserFilterRow& row : kBrowserFilterRows)
-        if (row.mCountsAsActive && !GetFilter(row.mFilter).GetSelectedNames().empty())
+        if (row.mCountsAsActive && !mFilters.GetFilter(row.mFilter).GetSelectedNames().empty())
             return true;
     return !mModel.mSearchText.empty();
 }
 
-bool PresetBrowserController::HasActiveFilters() const
+bool PresetBrowserViews::HasActiveFilters() const
 {
     // A single type is the browser's own starting point, not a filter the user set.
-    return GetFilter(BrowserFilter::kTypes).GetSelectedNames().size() >= 2 || HasActiveFiltersBesidesTypes();
+    return mFilters.GetFilter(BrowserFilter::kTypes).GetSelectedNames().size() >= 2 ||
+           HasActiveFiltersBesidesTypes();
 }
 
-bool PresetBrowserController::HasSingleSelection() const
+bool PresetBrowserViews::HasSingleSelection() const
 {
     return mBrowserPanel == nullptr || mBrowserPanel->GetSelectedRowCount() <= 1;
 }
 
-bool PresetBrowserController::CanOverwriteCurrentPreset() const
+bool PresetBrowserViews::CanOverwriteCurrentPreset() const
 {
-    if (mPresetManager == nullptr)
+    IPresetManager* manager = mHooks.GetPresetManager();
+    if (manager == nullptr)
         return false;
-    if (IsSoundDesignerMode())
+    if (mHooks.IsSoundDesignerMode())
         return true;
-    const PresetDataId& current = mPresetManager->GetCurrentPreset().mId;
+    const PresetDataId& current = manager->GetCurrentPreset().mId;
     return !(current.mIsFactory && current.mPlaylistPreset == 0);
 }
 
-std::uint64_t PresetBrowserController::GetTotalPresetCount()
+std::uint64_t PresetBrowserViews::GetTotalPresetCount()
 {
     const int count = mModel.GetDatabase().QueryInt("SELECT COUNT(key_id) FROM Preset_Id");
     return count > 0 ? static_cast<std::uint64_t>(count) : 0;
 }
 
-std::uint64_t PresetBrowserController::GetInstrumentPresetCount()
+std::uint64_t PresetBrowserViews::GetInstrumentPresetCount()
 {
-    const auto [prefix, condition] = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+    const auto [prefix, condition] = mHooks.BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
     const int count = mModel.GetDatabase().QueryInt(
         prefix + "SELECT COUNT(pi.key_id) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " +
         condition);
     return count > 0 ? static_cast<std::uint64_t>(count) : 0;
 }
 
-void PresetBrowserController::RequestRefilter()
+void PresetBrowserViews::RequestRefilter()
 {
     if (mModel.mListMode == ePresetListAll)
-        UpdateSmartFilledControllers(true);
+        mHooks.UpdateSmartFilledControllers(true);
 }
 
-std::string PresetBrowserController::GetDefaultPresetPath() const
+std::string PresetBrowserViews::GetDefaultPresetPath() const
 {
     const std::string factory = "Factory";
-    const bool effect = InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId);
-    const std::string bank = effect && !mVariationName.empty() ? mVariationName : factory;
+    const bool effect = InstrumentTables::GetDefault().IsEffect(PresetBrowserPlaces::kOwnInstrumentId);
+    const std::string bank =
+        effect && !mHooks.GetVariationName().empty() ? mHooks.GetVariationName() : factory;
     // The folder of the database this controller works on is the presets folder.
     const std::filesystem::path root = std::filesystem::path(mDatabasePath).parent_path();
-    return (root / GetInstrumentName(kOwnInstrumentId, true) / factory / bank / GetDefaultPresetName())
+    return (root / GetInstrumentName(PresetBrowserPlaces::kOwnInstrumentId, true) / factory / bank /
+            mHooks.GetDefaultPresetName())
         .string();
 }
 
-bool PresetBrowserController::IsCurrentPresetOutsidePlaylist() const
+bool PresetBrowserViews::IsCurrentPresetOutsidePlaylist() const
 {
-    if (mPresetManager == nullptr || InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId))
+    IPresetManager* manager = mHooks.GetPresetManager();
+    if (manager == nullptr || InstrumentTables::GetDefault().IsEffect(PresetBrowserPlaces::kOwnInstrumentId))
         return false;
-    return mPresetManager->GetCurrentPreset().mId.mPlaylistPreset == 0;
+    return manager->GetCurrentPreset().mId.mPlaylistPreset == 0;
 }
 
-bool PresetBrowserController::SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex)
+bool PresetBrowserViews::SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex)
 {
-    if (mPresetManager == nullptr)
+    IPresetManager* manager = mHooks.GetPresetManager();
+    if (manager == nullptr)
         return false;
     PresetData preset;
     try
     {
-        preset = PresetData::MakeSaveInfo(identity, mPresetManager->GetCurrentPreset(), partIndex,
-                                          static_cast<std::int32_t>(kOwnInstrumentId));
+        preset = PresetData::MakeSaveInfo(identity, manager->GetCurrentPreset(), partIndex,
+                                          static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId));
     }
     catch (const std::out_of_range& error)
     {
@@ -206,35 +214,35 @@ bool PresetBrowserController::SavePresetIntoPart(const PresetDataId& identity, u
     }
     if (preset.mId.mName.empty() || preset.mId.mPack.empty())
         return false;
-    if (!mPresetManager->SavePreset(preset, partIndex, true))
+    if (!manager->SavePreset(preset, partIndex, true))
         return false;
     if (partIndex == 0)
         AdoptSavedPreset();
     return true;
 }
 
-void PresetBrowserController::AdoptSavedPreset()
+void PresetBrowserViews::AdoptSavedPreset()
 {
     // The saved file is the browser's current preset from now on: a rename,
     // a delete or a step starts from it, not from the preset loaded before.
-    const PresetData& current = mPresetManager->GetCurrentPreset();
-    const std::string path = GetCanonicalPathString(mPresetManager->GetCurrentPresetPath(), true);
+    IPresetManager* manager = mHooks.GetPresetManager();
+    const PresetData& current = manager->GetCurrentPreset();
+    const std::string path = GetCanonicalPathString(manager->GetCurrentPresetPath(), true);
     if (path.empty())
         return;
-    SelectResultRowByPath(current.mId, path);
+    mHooks.SelectResultRowByPath(current.mId, path);
     if (mBrowserPanel != nullptr)
         mBrowserPanel->FillResultRows();
 }
 
-void PresetBrowserController::SetPresetExtensions(const std::string& extension,
-                                                  const std::string& backupExtension)
+void PresetBrowserViews::SetPresetExtensions(const std::string& extension, const std::string& backupExtension)
 {
     mPresetExtension = extension;
     mBackupExtension = backupExtension;
     BuildImportFilePattern();
 }
 
-void PresetBrowserController::BuildImportFilePattern()
+void PresetBrowserViews::BuildImportFilePattern()
 {
     const std::string main = mPresetExtension.empty() ? std::string() : "*." + mPresetExtension;
     const std::string backup = mBackupExtension.empty() ? std::string() : "*." + mBackupExtension;
