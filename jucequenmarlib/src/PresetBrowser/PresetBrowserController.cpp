@@ -86,7 +86,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mPorts(std::make_unique<Ports>(*this)), mList(ListPorts{mModel, *mPorts, *mPorts}),
       mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}),
       mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
-      mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mLockOwner(MakeLockOwner())
+      mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mPanelLink(*mPorts),
+      mLockOwner(MakeLockOwner())
 {
 }
 
@@ -948,6 +949,33 @@ void PresetBrowserController::SetPresetExtensions(const std::string& extension,
 void PresetBrowserController::BuildImportFilePattern()
 {
     mViews.BuildImportFilePattern();
+}
+
+// ---- The panel's list and the toolbar -----------------------------------------------------------
+
+void PresetBrowserController::ApplyResultListPreferences()
+{
+    mPanelLink.ApplyResultListPreferences();
+}
+
+void PresetBrowserController::SetToolbarBrowser(IBrowserToolbar* toolbar)
+{
+    mPanelLink.SetToolbarBrowser(toolbar);
+}
+
+void PresetBrowserController::ForgetToolbarBrowser(const IBrowserToolbar* toolbar)
+{
+    mPanelLink.ForgetToolbarBrowser(toolbar);
+}
+
+bool PresetBrowserController::IsToolbarPresetListShown() const
+{
+    return mPanelLink.IsToolbarPresetListShown();
+}
+
+bool PresetBrowserController::HandleBrowserKey(int key)
+{
+    return mPanelLink.HandleBrowserKey(key);
 }
 
 // ---- List mode -----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "PresetBrowser/PresetBrowserControllerBanks.h"
 #include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserControllerPanel.h"
 #include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetBrowserPlaylistStore.h"
 #include "PresetBrowser/PresetBrowserControllerScan.h"
@@ -451,11 +452,12 @@ public:
 
     // ---- The browser panel's list and the main toolbar --------------------------------------------
     /// The preferences that keep the result list's settings (numbers of preference set 0).
-    static constexpr const char* kThirdColumnPreference = "Pref_presetbrowserresultlist_column2_type";
-    static constexpr const char* kFavoritesFirstPreference = "Pref_presetbrowserresultlist_favorites";
-    static constexpr const char* kFeaturedPreference = "Pref_presetbrowserresultlist_featured";
+    static constexpr const char* kThirdColumnPreference = PresetBrowserPanelLink::kThirdColumnPreference;
+    static constexpr const char* kFavoritesFirstPreference =
+        PresetBrowserPanelLink::kFavoritesFirstPreference;
+    static constexpr const char* kFeaturedPreference = PresetBrowserPanelLink::kFeaturedPreference;
     /// What the third column can show: the sound designer (0) or the bank (1).
-    static constexpr int kThirdColumnKinds = 2;
+    static constexpr int kThirdColumnKinds = PresetBrowserPanelLink::kThirdColumnKinds;
     /// Gives the bound panel's list the stored settings (nothing without a
     /// manager or a panel): an unknown third-column kind shows the designer,
     /// and the featured order is on unless stored off.
@@ -464,12 +466,12 @@ public:
     void SetToolbarBrowser(IBrowserToolbar* toolbar);
     /// A toolbar going away: the controller stops calling it (another one stays).
     void ForgetToolbarBrowser(const IBrowserToolbar* toolbar);
-    IBrowserToolbar* GetToolbarBrowser() const { return mToolbar; }
+    IBrowserToolbar* GetToolbarBrowser() const { return mPanelLink.GetToolbarBrowser(); }
     /// False without a toolbar; else whether one of its preset lists shows.
     bool IsToolbarPresetListShown() const;
     /// JUCE key codes of the arrows the browser's keys hook handles.
-    static constexpr int kKeyUp = 0x10026;
-    static constexpr int kKeyDown = 0x10028;
+    static constexpr int kKeyUp = PresetBrowserPanelLink::kKeyUp;
+    static constexpr int kKeyDown = PresetBrowserPanelLink::kKeyDown;
     /// The result list's keys hook: in playlist mode Down loads the next
     /// preset entry and Up the previous one (true, also at the start);
     /// any other key, or outside playlist mode, is not handled.
@@ -727,6 +729,7 @@ private:
     PresetBrowserScan mScan;
     PresetBrowserBanks mBanks;
     PresetBrowserViews mViews;
+    PresetBrowserPanelLink mPanelLink;
 
     std::string mVariationName;
     float mEncoderRemainder = 0.0f;
@@ -773,7 +776,6 @@ private:
     PresetBrowserPlaylistStore mPlaylistStore{*this};
     /// Made by Init; the population task checks its rows (it touches no list).
     std::unique_ptr<IPlaylistController> mOwnedPlaylists;
-    IBrowserToolbar* mToolbar = nullptr;
     ActiveFiltersModel mActiveFilters;
     TagsModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.

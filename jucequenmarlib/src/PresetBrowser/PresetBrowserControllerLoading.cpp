@@ -275,8 +275,8 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
     }
     // The toolbar's lists follow the step whether or not the GUI has a browser panel: one shown
     // from the toolbar alone would otherwise keep pointing at the row left behind.
-    if (mToolbar != nullptr)
-        mToolbar->OnPresetStepped(mModel.mPendingRow);
+    if (IBrowserToolbar* toolbar = mPanelLink.GetToolbarBrowser())
+        toolbar->OnPresetStepped(mModel.mPendingRow);
     return result;
 }
 
@@ -514,8 +514,8 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
     if (notify && mPresetManager != nullptr)
     {
         mPresetManager->SetCurrentPresetFavorite(favorite);
-        if (mToolbar != nullptr)
-            mToolbar->SetFavoriteButton(favorite);
+        if (IBrowserToolbar* toolbar = mPanelLink.GetToolbarBrowser())
+            toolbar->SetFavoriteButton(favorite);
         RefreshHardwarePresetDisplay(false);
     }
     AnnounceForAccessibility(preset.mId.mName + " : " + (favorite ? "Liked" : "Unliked"));

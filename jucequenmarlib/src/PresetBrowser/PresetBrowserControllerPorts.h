@@ -20,7 +20,8 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IBankTags,
                                              public IBrowserFilters,
                                              public IViewsHooks,
-                                             public IActiveFiltersLink
+                                             public IActiveFiltersLink,
+                                             public IPanelLinkHooks
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -172,6 +173,13 @@ public:
         mController.mActiveFilters.Bind(&mController, nullptr, view);
     }
     void ClearActiveFiltersView() override { mController.mActiveFilters.ClearView(); }
+
+    // ---- IPanelLinkHooks
+    bool IsPlaylistModeActive() const override { return mController.IsPlaylistModeActive(); }
+    IPlaylistController* GetPlaylistController() const override
+    {
+        return mController.GetPlaylistController();
+    }
 
     // ---- IListViews
     IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mViews.GetBrowserPanel(); }
