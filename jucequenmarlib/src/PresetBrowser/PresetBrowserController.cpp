@@ -32,6 +32,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 const std::string PresetBrowserController::kOwnFolder = PresetBrowserPlaces::kOwnFolder;
+const std::string PresetBrowserController::kCopyToBankMenu = PresetBrowserMenus::kCopyToBankMenu;
 
 namespace
 {
@@ -87,7 +88,7 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}),
       mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
       mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mPanelLink(*mPorts),
-      mLockOwner(MakeLockOwner())
+      mMenus(mModel, *mPorts), mLockOwner(MakeLockOwner())
 {
 }
 
@@ -976,6 +977,45 @@ bool PresetBrowserController::IsToolbarPresetListShown() const
 bool PresetBrowserController::HandleBrowserKey(int key)
 {
     return mPanelLink.HandleBrowserKey(key);
+}
+
+// ---- Menus and dialogs ---------------------------------------------------------------------------
+
+bool PresetBrowserController::TakesAnotherFile(const boost::filesystem::path& presetsRoot,
+                                               const PresetDataId& identity)
+{
+    return mMenus.TakesAnotherFile(presetsRoot, identity);
+}
+
+ContextMenuDescription PresetBrowserController::CreateContextMenuDescription()
+{
+    return {};
+}
+
+ContextMenuDescription PresetBrowserController::BuildBankMenu(const std::vector<std::string>& paths,
+                                                              IBrowserMessagePopup* message,
+                                                              IBrowserTextInputPopup* input)
+{
+    return mMenus.BuildBankMenu(paths, message, input);
+}
+
+bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
+                                                   const std::vector<std::string>& paths,
+                                                   IBrowserMessagePopup* message)
+{
+    return mMenus.CreateBankFromDialog(name, paths, message);
+}
+
+bool PresetBrowserController::SaveCurrentPreset(bool saveAs, IBrowserMessagePopup* message,
+                                                IBrowserTextInputPopup* input)
+{
+    return mMenus.SaveCurrentPreset(saveAs, message, input);
+}
+
+bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const PresetDataId& source,
+                                               int partIndex, IBrowserMessagePopup* message)
+{
+    return mMenus.SaveAsFromDialog(name, source, partIndex, message);
 }
 
 // ---- List mode -----------------------------------------------------------------------------------

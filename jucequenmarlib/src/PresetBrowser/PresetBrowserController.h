@@ -12,6 +12,7 @@
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserControllerBanks.h"
 #include "PresetBrowser/PresetBrowserControllerList.h"
+#include "PresetBrowser/PresetBrowserControllerMenus.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetBrowserControllerPanel.h"
 #include "PresetBrowser/PresetBrowserPlaces.h"
@@ -19,6 +20,7 @@
 #include "PresetBrowser/PresetBrowserControllerScan.h"
 #include "PresetBrowser/PresetBrowserControllerViews.h"
 #include "PresetBrowser/PresetInfoFields.h"
+#include "PresetBrowser/SaveRequest.h"
 #include "PresetBrowser/Subvisitable.h"
 #include "PresetBrowser/TagsModel.h"
 #include "UserPresets/IPlaylistController.h"
@@ -45,13 +47,6 @@ namespace Quenmar::JuceQuenmarLib
 class IBrowserMessagePopup;
 class IBrowserTextInputPopup;
 class IPresetManager;
-
-/// A plain "Save" as the toolbar asks it.
-struct SaveRequest
-{
-    int mPartIndex = 0;
-    bool mMustSaveAs = false;
-};
 
 /// How the connected controller keyboard browses (all off without one).
 struct HardwareBrowseOptions
@@ -416,7 +411,7 @@ public:
     bool SaveAsFromDialog(const std::string& name, const PresetDataId& source, int partIndex,
                           IBrowserMessagePopup* message);
     /// The user bank a preset without one of its own is saved into.
-    static constexpr const char* kSaveAsBank = "User";
+    static constexpr const char* kSaveAsBank = PresetBrowserMenus::kSaveAsBank;
 
     // ---- Views the plug-in state keeps ----------------------------------------------------------
     int GetBrowserMode() const { return mModel.mListMode; }
@@ -633,10 +628,6 @@ private:
     std::shared_future<void> TakeEndedPopulationTask(std::chrono::milliseconds wait);
     /// Rethrows the ended task's failure, then refreshes the filters.
     void CollectPopulation(const std::shared_future<void>& ended);
-    void OpenNewBankDialog(const std::vector<std::string>& paths, IBrowserMessagePopup* message,
-                           IBrowserTextInputPopup* input);
-    /// The user banks' rows, in the order the database gives them.
-    std::vector<std::string> GetUserBankRows();
     /// Has the message thread show the tags model's tags in its list.
     void PostTagsListRefresh();
     void ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request);
@@ -730,6 +721,7 @@ private:
     PresetBrowserBanks mBanks;
     PresetBrowserViews mViews;
     PresetBrowserPanelLink mPanelLink;
+    PresetBrowserMenus mMenus;
 
     std::string mVariationName;
     float mEncoderRemainder = 0.0f;

@@ -1,13 +1,15 @@
 // The menus the browser offers its views: the result list's "Copy To Bank"
 // menu and the dialog that makes a new bank from it; the editor's save and
 // "save as" command with the dialog that names the new preset.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerMenus.h"
 
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/IBrowserPopups.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
+#include "PresetBrowser/SaveRequest.h"
 
 #include <algorithm>
 #include "constants/TextConstants.h"
@@ -39,8 +41,8 @@ bool Refuse(IBrowserMessagePopup* message, const std::string& title, const std::
 
 } // namespace
 
-bool PresetBrowserController::TakesAnotherFile(const boost::filesystem::path& presetsRoot,
-                                               const PresetDataId& identity)
+bool PresetBrowserMenus::TakesAnotherFile(const boost::filesystem::path& presetsRoot,
+                                          const PresetDataId& identity)
 {
     const boost::filesystem::path root =
         presetsRoot / (identity.mInstrumentId > 0
@@ -56,17 +58,10 @@ bool PresetBrowserController::TakesAnotherFile(const boost::filesystem::path& pr
     case NameOnDisk::eSameName:
         break;
     }
-    return !PresetExists(identity, true);
+    return !mHooks.PresetExists(identity, true);
 }
 
-const std::string PresetBrowserController::kCopyToBankMenu = "Copy To Bank";
-
-ContextMenuDescription PresetBrowserController::CreateContextMenuDescription()
-{
-    return {};
-}
-
-std::vector<std::string> PresetBrowserController::GetUserBankRows()
+std::vector<std::string> PresetBrowserMenus::GetUserBankRows()
 {
     std::vector<std::string> banks;
     mModel.GetDatabase().execute("SELECT name FROM Packs WHERE factory = 0",
@@ -78,22 +73,22 @@ std::vector<std::string> PresetBrowserController::GetUserBankRows()
     return banks;
 }
 
-ContextMenuDescription PresetBrowserController::BuildBankMenu(const std::vector<std::string>& paths,
-                                                              IBrowserMessagePopup* message,
-                                                              IBrowserTextInputPopup* input)
+ContextMenuDescription PresetBrowserMenus::BuildBankMenu(const std::vector<std::string>& paths,
+                                                         IBrowserMessagePopup* message,
+                                                         IBrowserTextInputPopup* input)
 {
     std::vector<ContextMenuItem> items;
     for (const std::string& bank : GetUserBankRows())
-        items.push_back({bank, true, false, [this, bank, paths] { CopyPresetsToBank(bank, paths); }});
+        items.push_back({bank, true, false, [this, bank, paths] { mHooks.CopyPresetsToBank(bank, paths); }});
     items.push_back({kNewBankItem, true, false,
                      [this, paths, message, input] { OpenNewBankDialog(paths, message, input); }});
-    ContextMenuDescription description = CreateContextMenuDescription();
+    ContextMenuDescription description = mHooks.CreateContextMenuDescription();
     description.mSubMenus[kCopyToBankMenu] = std::move(items);
     return description;
 }
 
-void PresetBrowserController::OpenNewBankDialog(const std::vector<std::string>& paths,
-                                                IBrowserMessagePopup* message, IBrowserTextInputPopup* input)
+void PresetBrowserMenus::OpenNewBankDialog(const std::vector<std::string>& paths,
+                                           IBrowserMessagePopup* message, IBrowserTextInputPopup* input)
 {
     if (input == nullptr)
         return;
@@ -105,9 +100,8 @@ void PresetBrowserController::OpenNewBankDialog(const std::vector<std::string>& 
     input->ShowInput();
 }
 
-bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
-                                                   const std::vector<std::string>& paths,
-                                                   IBrowserMessagePopup* message)
+bool PresetBrowserMenus::CreateBankFromDialog(const std::string& name, const std::vector<std::string>& paths,
+                                              IBrowserMessagePopup* message)
 {
     const NameValidity validity = ValidateName(name);
     if (validity != eNameValid)
@@ -117,24 +111,24 @@ bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
     // the database knows no user bank of that name (a folder made by hand),
     // the copies would otherwise count as factory presets and leave the user
     // folder for the factory one.
-    if (!CreateBank(name, folder))
+    if (!mHooks.CreateBank(name, folder))
     {
-        const std::vector<std::string> userBanks = GetBankNamesByKey(1);
+        const std::vector<std::string> userBanks = mHooks.GetBankNamesByKey(1);
         if (std::find(userBanks.begin(), userBanks.end(), name) == userBanks.end())
             mModel.AddPack(name, false);
     }
-    CopyPresetsToBank(name, paths);
+    mHooks.CopyPresetsToBank(name, paths);
     return true;
 }
 
-bool PresetBrowserController::SaveCurrentPreset(bool saveAs, IBrowserMessagePopup* message,
-                                                IBrowserTextInputPopup* input)
+bool PresetBrowserMenus::SaveCurrentPreset(bool saveAs, IBrowserMessagePopup* message,
+                                           IBrowserTextInputPopup* input)
 {
     SaveRequest request;
     request.mMustSaveAs = saveAs;
-    const PresetDataId chosen = CheckSaveAllowed(request);
+    const PresetDataId chosen = mHooks.CheckSaveAllowed(request);
     if (!request.mMustSaveAs)
-        return SavePresetIntoPart(chosen, static_cast<unsigned>(request.mPartIndex));
+        return mHooks.SavePresetIntoPart(chosen, static_cast<unsigned>(request.mPartIndex));
     if (input == nullptr)
     {
         PresetLog::Log("preset", LogLevel::Notice,
@@ -146,7 +140,7 @@ bool PresetBrowserController::SaveCurrentPreset(bool saveAs, IBrowserMessagePopu
     // field offers the name the toolbar shows for both.
     const bool unnamed = chosen.mName.empty() || PresetManager::IsUnnamedState(chosen);
     input->SetTitle(kSaveAsTitle, kSaveAsIcon);
-    input->SetInputText(unnamed ? GetDefaultPresetName() : chosen.mName);
+    input->SetInputText(unnamed ? mHooks.GetDefaultPresetName() : chosen.mName);
     input->SetInputRestrictions(kMaxBankNameLength, kBankNameCharacters);
     const int part = request.mPartIndex;
     input->SetValidateCallback([this, chosen, part, message](const std::string& name)
@@ -155,8 +149,8 @@ bool PresetBrowserController::SaveCurrentPreset(bool saveAs, IBrowserMessagePopu
     return false;
 }
 
-bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const PresetDataId& source,
-                                               int partIndex, IBrowserMessagePopup* message)
+bool PresetBrowserMenus::SaveAsFromDialog(const std::string& name, const PresetDataId& source, int partIndex,
+                                          IBrowserMessagePopup* message)
 {
     NameValidity validity = ValidateName(name);
     if (validity == eNameValid && name == PresetManager::kUnnamedStateName)
@@ -172,13 +166,14 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
     identity.mIsFactory = false;
     // The file is named after the identity as saving completes it.
     PresetDataId written = identity;
-    if (mPresetManager != nullptr)
+    IPresetManager* manager = mHooks.GetPresetManager();
+    if (manager != nullptr)
     {
         try
         {
-            written = PresetData::MakeSaveInfo(identity, mPresetManager->GetCurrentPreset(),
-                                               static_cast<unsigned>(partIndex),
-                                               static_cast<std::int32_t>(kOwnInstrumentId))
+            written = PresetData::MakeSaveInfo(
+                          identity, manager->GetCurrentPreset(), static_cast<unsigned>(partIndex),
+                          static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId))
                           .mId;
         }
         catch (const std::out_of_range&)
@@ -186,9 +181,9 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
             // No such part: SavePresetIntoPart refuses it below.
         }
     }
-    if (mPresetManager != nullptr && TakesAnotherFile(mPresetManager->GetPresetsRoot(), written))
+    if (manager != nullptr && TakesAnotherFile(manager->GetPresetsRoot(), written))
         return Refuse(message, kCaseOverwriteTitle, kCaseOverwriteMessage);
-    if (!SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
+    if (!mHooks.SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
         return Refuse(message, kCannotSaveTitle, "The preset \"" + name + "\" could not be written.");
     return true;
 }

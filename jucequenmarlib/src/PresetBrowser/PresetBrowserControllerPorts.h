@@ -21,7 +21,8 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IBrowserFilters,
                                              public IViewsHooks,
                                              public IActiveFiltersLink,
-                                             public IPanelLinkHooks
+                                             public IPanelLinkHooks,
+                                             public IMenuHooks
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -179,6 +180,28 @@ public:
     IPlaylistController* GetPlaylistController() const override
     {
         return mController.GetPlaylistController();
+    }
+
+    // ---- IMenuHooks
+    ContextMenuDescription CreateContextMenuDescription() override
+    {
+        return mController.CreateContextMenuDescription();
+    }
+    bool CreateBank(const std::string& bank, boost::filesystem::path& folder) override
+    {
+        return mController.CreateBank(bank, folder);
+    }
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths) override
+    {
+        mController.CopyPresetsToBank(bank, paths);
+    }
+    PresetDataId CheckSaveAllowed(SaveRequest& request) override
+    {
+        return mController.CheckSaveAllowed(request);
+    }
+    bool SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex) override
+    {
+        return mController.SavePresetIntoPart(identity, partIndex);
     }
 
     // ---- IListViews
