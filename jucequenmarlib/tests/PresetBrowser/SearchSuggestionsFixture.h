@@ -5,10 +5,13 @@
 // the suggestions panel over a browser controller and its preset database,
 // shown in a window; text is typed as a user does and left to settle.
 #include "BrowserWindowFixture.h"
+#include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,13 +23,23 @@ inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 420;
 inline constexpr int kZoneHeight = 30;
 
+/// The zone words of the panel's rows from the top, as the filter rows and
+/// the store's row place them.
+inline std::array<const char*, kSuggestionRowCount> ZoneWords()
+{
+    std::array<const char*, kSuggestionRowCount> words{};
+    words[static_cast<std::size_t>(kStoreSuggestions.mRow)] = kStoreSuggestions.mZone;
+    for (const BrowserFilterRow& row : kBrowserFilterRows)
+        if (row.mSuggestions.mRow >= 0)
+            words[static_cast<std::size_t>(row.mSuggestions.mRow)] = row.mSuggestions.mZone;
+    return words;
+}
+
 inline std::string Rows()
 {
-    const char* const words[] = {"Instrument", "Type",       "Subtype",  "Style",
-                                 "Banks",      "SoundStore", "Designer", "Artist"};
     std::string text;
     int y = 0;
-    for (const char* word : words)
+    for (const char* word : ZoneWords())
     {
         text += std::string("<smartcomponent title=\"") + word + " Filter Zone\" x=\"0\" y=\"" +
                 std::to_string(y) + "\" w=\"400\" h=\"30\"><smartcomponent title=\"" + word +
