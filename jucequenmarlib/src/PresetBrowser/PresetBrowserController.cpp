@@ -88,7 +88,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}),
       mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
       mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mPanelLink(*mPorts),
-      mMenus(mModel, *mPorts), mLockOwner(MakeLockOwner())
+      mMenus(mModel, *mPorts), mHardwareBrowse(HardwarePorts{mModel, *mPorts, *mPorts}),
+      mLockOwner(MakeLockOwner())
 {
 }
 
@@ -1018,6 +1019,139 @@ bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const Pr
     return mMenus.SaveAsFromDialog(name, source, partIndex, message);
 }
 
+// ---- Browsing from a controller keyboard ---------------------------------------------------------
+
+void PresetBrowserController::BuildHardwareBrowseTree()
+{
+    mHardwareBrowse.BuildHardwareBrowseTree();
+}
+
+void PresetBrowserController::RefreshFavoritesFilter()
+{
+    mHardwareBrowse.RefreshFavoritesFilter();
+}
+
+void PresetBrowserController::RebuildPlaylistsCategory()
+{
+    mHardwareBrowse.RebuildPlaylistsCategory();
+}
+
+void PresetBrowserController::SetCurrentFilterCategory(int kind)
+{
+    mHardwareBrowse.SetCurrentFilterCategory(kind);
+}
+
+void PresetBrowserController::StartHardwareBrowsing()
+{
+    mHardwareBrowse.StartHardwareBrowsing();
+}
+
+void PresetBrowserController::ReturnToBrowseRoot()
+{
+    mHardwareBrowse.ReturnToBrowseRoot();
+}
+
+HardwareBrowseDisplay PresetBrowserController::HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep)
+{
+    return mHardwareBrowse.HardwareBrowseTurn(step, singleStep);
+}
+
+HardwareBrowseDisplay PresetBrowserController::HardwareBrowsePush(bool apply)
+{
+    return mHardwareBrowse.HardwareBrowsePush(apply);
+}
+
+PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
+{
+    return mHardwareBrowse.ResetHardwareBrowsing(resetPanel);
+}
+
+HardwareBrowseDisplay PresetBrowserController::GetHardwareBrowseDisplay()
+{
+    return mHardwareBrowse.GetHardwareBrowseDisplay();
+}
+
+bool PresetBrowserController::SelectHardwareType(int currentType, int pressedType)
+{
+    return mHardwareBrowse.SelectHardwareType(currentType, pressedType);
+}
+
+void PresetBrowserController::RefreshHardwarePresetDisplay(bool force)
+{
+    mHardwareBrowse.RefreshHardwarePresetDisplay(force);
+}
+
+void PresetBrowserController::SetHardwarePartMode(unsigned int mode)
+{
+    mHardwareBrowse.SetHardwarePartMode(mode);
+}
+
+void PresetBrowserController::ResetHardwarePartMapping()
+{
+    mHardwareBrowse.ResetHardwarePartMapping();
+}
+
+void PresetBrowserController::RefreshHardwareBrowserState()
+{
+    mHardwareBrowse.RefreshHardwareBrowserState();
+}
+
+void PresetBrowserController::ShowPresetOnHardware(const PresetDataId& id)
+{
+    mHardwareBrowse.ShowPresetOnHardware(id);
+}
+
+void PresetBrowserController::ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display)
+{
+    mHardwareBrowse.ShowHardwareBrowseDisplay(display);
+}
+
+void PresetBrowserController::RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second,
+                                                     std::uint64_t third)
+{
+    mHardwareBrowse.RefreshHardwareDisplay(first, second, third);
+}
+
+void PresetBrowserController::SetMidiControllerName(const std::string& name)
+{
+    mHardwareBrowse.SetMidiControllerName(name);
+}
+
+void PresetBrowserController::SetMidiFocusButtonState(unsigned int state)
+{
+    mHardwareBrowse.SetMidiFocusButtonState(state);
+}
+
+void PresetBrowserController::FlashMidiLed()
+{
+    mHardwareBrowse.FlashMidiLed();
+}
+
+void PresetBrowserController::AnnounceBrowsing(const HardwareBrowseDisplay& display)
+{
+    mHardwareBrowse.AnnounceBrowsing(display);
+}
+
+std::string PresetBrowserController::BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const
+{
+    return mHardwareBrowse.BrowseAnnouncementPrefix(display);
+}
+
+void PresetBrowserController::AnnouncePresetBrowsing(const std::string& presetName)
+{
+    mHardwareBrowse.AnnouncePresetBrowsing(presetName);
+}
+
+void PresetBrowserController::StepBackBrowseNode(int step)
+{
+    mHardwareBrowse.StepBackBrowseNode(step);
+}
+
+void PresetBrowserController::StepBrowsingUpFromFilterValue()
+{
+    mHardwareBrowse.StepBrowsingUpFromFilterValue();
+}
+
 // ---- List mode -----------------------------------------------------------------------------------
 
 void PresetBrowserController::ActivateList()
@@ -1099,7 +1233,7 @@ void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)
     {
         RefreshPresetList(true, true);
     }
-    FollowBrowseModeOnHardware(old, mode);
+    mHardwareBrowse.FollowBrowseModeOnHardware(old, mode);
     SelectPresetInResults(mModel.GetCurrentPresetPath());
 }
 

@@ -11,6 +11,7 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserControllerBanks.h"
+#include "PresetBrowser/PresetBrowserControllerHardware.h"
 #include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserControllerMenus.h"
 #include "PresetBrowser/PresetBrowserModel.h"
@@ -47,29 +48,6 @@ namespace Quenmar::JuceQuenmarLib
 class IBrowserMessagePopup;
 class IBrowserTextInputPopup;
 class IPresetManager;
-
-/// How the connected controller keyboard browses (all off without one).
-struct HardwareBrowseOptions
-{
-    /// Turning in a category's presets walks the result list; pushing loads.
-    bool BrowsePresetList = false;
-    /// Entering a type's presets ends browsing.
-    bool StopAtTypes = false;
-    /// Turning back above the first subtype selects a "Back" entry.
-    bool SubtypeBackEntry = false;
-    /// Pushing inside a category loads its first result.
-    bool LoadFirstOnPush = false;
-    /// Turning back above the first subtype stays there.
-    bool StayInSubtypes = false;
-    bool ShowLinkButton = false;
-};
-
-/// An encoder move: whole steps and a fraction carried over between turns.
-struct HardwareBrowseStep
-{
-    int mSteps = 0;
-    float mFraction = 0.0f;
-};
 
 /// One preset file found by name.
 struct FoundPresetFile
@@ -508,12 +486,12 @@ public:
 
     // ---- Hardware browsing -----------------------------------------------------------------------
     /// The hardware manager that shows the browsing (null: none; not owned).
-    void SetBrowserHardware(IBrowserHardware* hardware) { mHardware = hardware; }
-    IBrowserHardware* GetBrowserHardware() const { return mHardware; }
+    void SetBrowserHardware(IBrowserHardware* hardware) { mHardwareBrowse.SetBrowserHardware(hardware); }
+    IBrowserHardware* GetBrowserHardware() const { return mHardwareBrowse.GetBrowserHardware(); }
     /// The display refresh the playlists forward: a connected controller
     /// keyboard shows the current preset again.
     void RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third);
-    HardwareBrowseOptions& GetHardwareBrowseOptions() { return mHardwareOptions; }
+    HardwareBrowseOptions& GetHardwareBrowseOptions() { return mHardwareBrowse.GetHardwareBrowseOptions(); }
     /// Builds the tree of categories a controller keyboard walks; drops the current node.
     virtual void BuildHardwareBrowseTree();
     /// Rebuilds the "My Favorites" category: the liked sounds, then the tags shown in menus.
@@ -554,8 +532,8 @@ public:
     virtual void SetMidiControllerName(const std::string& name);
     virtual void SetMidiFocusButtonState(unsigned int state);
     virtual void FlashMidiLed();
-    const std::string& GetMidiControllerName() const { return mMidiControllerName; }
-    unsigned int GetMidiFocusButtonState() const { return mMidiFocusState; }
+    const std::string& GetMidiControllerName() const { return mHardwareBrowse.GetMidiControllerName(); }
+    unsigned int GetMidiFocusButtonState() const { return mHardwareBrowse.GetMidiFocusButtonState(); }
     /// Speaks the display for screen readers, its category part only when it changed.
     void AnnounceBrowsing(const HardwareBrowseDisplay& display);
     /// The category part AnnounceBrowsing would speak for the display.
@@ -568,19 +546,19 @@ public:
     /// When the hardware browsing stands on the value chosen in a filter's
     /// list, it steps up to that list (the value's filter was emptied).
     void StepBrowsingUpFromFilterValue();
-    bool IsHardwareBrowsing() const { return mHardwareBrowsing; }
+    bool IsHardwareBrowsing() const { return mHardwareBrowse.IsHardwareBrowsing(); }
     /// The keyboard's buttons as pressed and let go (all let go at first).
     void SetHardwareButtonHeld(HardwareButton button, bool held)
     {
-        mHeldHardwareButtons[static_cast<std::size_t>(button)] = held;
+        mHardwareBrowse.SetHardwareButtonHeld(button, held);
     }
     bool IsHardwareButtonHeld(HardwareButton button) const
     {
-        return mHeldHardwareButtons[static_cast<std::size_t>(button)];
+        return mHardwareBrowse.IsHardwareButtonHeld(button);
     }
-    const Subvisitable& GetBrowseRoot() const { return mBrowseRoot; }
+    const Subvisitable& GetBrowseRoot() const { return mHardwareBrowse.GetBrowseRoot(); }
     /// Null when not browsing a node.
-    const Subvisitable* GetCurrentBrowseNode() const { return mCurrentNode; }
+    const Subvisitable* GetCurrentBrowseNode() const { return mHardwareBrowse.GetCurrentBrowseNode(); }
 
     // ---- Playlists -----------------------------------------------------------------------------
     /// Null until Init made the browser's own one (or one was set).
@@ -653,25 +631,6 @@ private:
     void FindNamesLike(std::vector<std::string>& out, const char* select, const std::string& prefix,
                        const char* narrowing, const std::string& other, const char* orderBy,
                        int instrumentKey);
-    void GoUpBrowseTree(bool reset);
-    void UpdateBrowseHighlight();
-    void MoveBrowseIndex(int step, int mode, bool singleStep);
-    void EnterBrowseEntry(int mode, bool apply);
-    void ApplyBrowseEntry(bool apply);
-    void ApplyBrowseFilterValue();
-    Subvisitable* SelectedBrowseChild(Subvisitable& node) const;
-    /// Presses the node's panel button like the user, unless it is on already.
-    void ClickBrowseWidget(const Subvisitable& node);
-    void HoverBrowseWidget(const Subvisitable& node, bool hovered);
-    /// The panel's library page, then its explore page (its home-page flag refreshed between).
-    void OpenLibraryAndExplorePages();
-    /// Ends playlist mode (the playlist view is told) when it is on.
-    void EndPlaylistModeForBrowsing();
-    /// The playlist's highlighted entry and song for the controller's screen.
-    HardwareBrowseDisplay PlaylistBrowseDisplay(bool withIndex) const;
-    void FoldEncoderFraction(HardwareBrowseStep& step);
-    /// After a list-mode change: the favourites mode, the selected entry and the display.
-    void FollowBrowseModeOnHardware(int oldMode, int newMode);
     void SpeakBrowsing(const HardwareBrowseDisplay& display);
     bool OwnTransaction() const { return !mPopulating.load(); }
 
@@ -722,9 +681,9 @@ private:
     PresetBrowserViews mViews;
     PresetBrowserPanelLink mPanelLink;
     PresetBrowserMenus mMenus;
+    PresetBrowserHardware mHardwareBrowse;
 
     std::string mVariationName;
-    float mEncoderRemainder = 0.0f;
 
     std::atomic<bool> mPopulating{false};
     /// Rows saved before the database was ready: the worker files them.
@@ -772,16 +731,6 @@ private:
     TagsModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
-
-    IBrowserHardware* mHardware = nullptr;
-    HardwareBrowseOptions mHardwareOptions;
-    Subvisitable mBrowseRoot{"Root", -1, nullptr, std::string(), nullptr};
-    Subvisitable* mCurrentNode = nullptr;
-    bool mHardwareBrowsing = false;
-    std::array<bool, kHardwareButtonCount> mHeldHardwareButtons{};
-    std::string mLastAnnouncedCategory;
-    std::string mMidiControllerName;
-    unsigned int mMidiFocusState = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,10 +1,13 @@
 // Browsing from a controller keyboard: a small tree of categories walked with
 // an encoder and a push button, each move answered with a display record.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerHardware.h"
 
 #include "Preset/IOutputHWManager.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/PresetListMode.h"
+#include "UserPresets/IPlaylistController.h"
 #include "encoding/Accessibility.h"
 #include "log/LogLevel.h"
 
@@ -48,7 +51,7 @@ void AnnounceInContext(std::string& context, const std::string& prefix, const st
 
 // ---- Building --------------------------------------------------------------------------------
 
-void PresetBrowserController::BuildHardwareBrowseTree()
+void PresetBrowserHardware::BuildHardwareBrowseTree()
 {
     // Rebuilding deletes every node below the root: browsing starts again from none.
     mCurrentNode = nullptr;
@@ -67,7 +70,7 @@ void PresetBrowserController::BuildHardwareBrowseTree()
         const BrowserFilterRow& row = FilterRowOf(root);
         if (!favoritesAdded && row.mBrowse.mRank > kBrowseFavoritesRank)
             addFavorites();
-        SmartFilledController& filter = GetFilter(root);
+        SmartFilledController& filter = mFilters.GetFilter(root);
         if (!filter.mEnabled)
             continue;
         Subvisitable* node =
@@ -84,8 +87,8 @@ void PresetBrowserController::BuildHardwareBrowseTree()
                 node->AddChild(eBrowsePresetList, nullptr, std::string(), level->mBrowse.mAutoEnter);
                 break;
             }
-            node = &node->AddChild(below->mBrowse.mKind, &GetFilter(below->mFilter), below->mBrowse.mWidget,
-                                   level->mBrowse.mAutoEnter);
+            node = &node->AddChild(below->mBrowse.mKind, &mFilters.GetFilter(below->mFilter),
+                                   below->mBrowse.mWidget, level->mBrowse.mAutoEnter);
             level = &*below;
         }
     }
@@ -93,7 +96,7 @@ void PresetBrowserController::BuildHardwareBrowseTree()
         addFavorites();
 }
 
-void PresetBrowserController::RefreshFavoritesFilter()
+void PresetBrowserHardware::RefreshFavoritesFilter()
 {
     Subvisitable& favorites = mBrowseRoot.FindOrAddChild("My Favorites", eBrowseMyFavorites);
     if (mCurrentNode != nullptr && favorites.Contains(mCurrentNode) && mCurrentNode != &favorites)
@@ -105,7 +108,7 @@ void PresetBrowserController::RefreshFavoritesFilter()
         favorites.AddChild(tag.mDisplayName, eBrowseTag, nullptr, std::string());
 }
 
-void PresetBrowserController::RebuildPlaylistsCategory()
+void PresetBrowserHardware::RebuildPlaylistsCategory()
 {
     const std::vector<std::string>& keys = mModel.GetInstrumentKeys();
     const std::int64_t instrumentKey = keys.empty() ? 0 : std::atoll(keys.front().c_str());
@@ -124,14 +127,14 @@ void PresetBrowserController::RebuildPlaylistsCategory()
 
 // ---- Showing the position ----------------------------------------------------------------------
 
-void PresetBrowserController::UpdateBrowseHighlight()
+void PresetBrowserHardware::UpdateBrowseHighlight()
 {
     if (mCurrentNode == nullptr)
         return;
     Subvisitable& node = *mCurrentNode;
-    mTagsModel.HighlightTag(std::string());
-    if (mPlaylistController != nullptr)
-        mPlaylistController->ClearViewHighlight();
+    mHooks.HighlightTag(std::string());
+    if (mHooks.GetPlaylistController() != nullptr)
+        mHooks.GetPlaylistController()->ClearViewHighlight();
     if (node.mFilter != nullptr)
         node.mFilter->SetCurrentIndex(node.mIndex, mEncoderRemainder);
     if (node.mListFromFilter)
@@ -146,56 +149,55 @@ void PresetBrowserController::UpdateBrowseHighlight()
         const bool selected = i == node.mIndex;
         HoverBrowseWidget(child, selected);
         if (selected && child.mKind == eBrowseTag)
-            mTagsModel.HighlightTag(mModel.GetTagName(child.mName));
+            mHooks.HighlightTag(mModel.GetTagName(child.mName));
     }
-    if (node.mKind == eBrowseMyPlaylists && mPlaylistController != nullptr && node.mIndex >= -1 &&
+    if (node.mKind == eBrowseMyPlaylists && mHooks.GetPlaylistController() != nullptr && node.mIndex >= -1 &&
         node.mIndex < node.ChildCount())
-        mPlaylistController->HighlightPlaylistInView(node.mIndex);
+        mHooks.GetPlaylistController()->HighlightPlaylistInView(node.mIndex);
 }
 
-void PresetBrowserController::ClickBrowseWidget(const Subvisitable& node)
+void PresetBrowserHardware::ClickBrowseWidget(const Subvisitable& node)
 {
-    if (mViews.GetBrowserPanel() == nullptr || node.mWidget.empty() ||
-        mViews.GetBrowserPanel()->GetWidgetState(node.mWidget) != IPresetBrowserPanel::WidgetState::Off)
+    if (mHooks.GetBrowserPanel() == nullptr || node.mWidget.empty() ||
+        mHooks.GetBrowserPanel()->GetWidgetState(node.mWidget) != IPresetBrowserPanel::WidgetState::Off)
         return;
-    mViews.GetBrowserPanel()->PressWidget(node.mWidget);
+    mHooks.GetBrowserPanel()->PressWidget(node.mWidget);
 }
 
-void PresetBrowserController::HoverBrowseWidget(const Subvisitable& node, bool hovered)
+void PresetBrowserHardware::HoverBrowseWidget(const Subvisitable& node, bool hovered)
 {
-    if (mViews.GetBrowserPanel() != nullptr && !node.mWidget.empty())
-        mViews.GetBrowserPanel()->HoverWidget(node.mWidget, hovered);
+    if (mHooks.GetBrowserPanel() != nullptr && !node.mWidget.empty())
+        mHooks.GetBrowserPanel()->HoverWidget(node.mWidget, hovered);
 }
 
-void PresetBrowserController::OpenLibraryAndExplorePages()
+void PresetBrowserHardware::OpenLibraryAndExplorePages()
 {
-    if (mViews.GetBrowserPanel() == nullptr)
+    if (mHooks.GetBrowserPanel() == nullptr)
         return;
-    mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageLibrary");
-    (void)mViews.GetBrowserPanel()->RefreshToggledPanelShowing();
-    mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
+    mHooks.GetBrowserPanel()->OpenGuiPage("OpenGuiPageLibrary");
+    (void)mHooks.GetBrowserPanel()->RefreshToggledPanelShowing();
+    mHooks.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
 }
 
-void PresetBrowserController::EndPlaylistModeForBrowsing()
+void PresetBrowserHardware::EndPlaylistModeForBrowsing()
 {
-    if (mPlaylistController != nullptr && mPlaylistController->IsActive())
-        mPlaylistController->SetActive(false);
+    if (mHooks.GetPlaylistController() != nullptr && mHooks.GetPlaylistController()->IsActive())
+        mHooks.GetPlaylistController()->SetActive(false);
 }
 
-HardwareBrowseDisplay PresetBrowserController::PlaylistBrowseDisplay(bool withIndex) const
+HardwareBrowseDisplay PresetBrowserHardware::PlaylistBrowseDisplay(bool withIndex) const
 {
     HardwareBrowseDisplay display;
-    if (mPlaylistController == nullptr)
+    if (mHooks.GetPlaylistController() == nullptr)
         return display;
-    display.mItem =
-        withIndex
-            ? mPlaylistController->GetEntryDisplayName(mPlaylistController->GetHighlightedEntryIndex(), true)
-            : mPlaylistController->GetHighlightedEntryDisplayName();
-    display.mCategory = mPlaylistController->GetCurrentSongName();
+    display.mItem = withIndex ? mHooks.GetPlaylistController()->GetEntryDisplayName(
+                                    mHooks.GetPlaylistController()->GetHighlightedEntryIndex(), true)
+                              : mHooks.GetPlaylistController()->GetHighlightedEntryDisplayName();
+    display.mCategory = mHooks.GetPlaylistController()->GetCurrentSongName();
     return display;
 }
 
-Subvisitable* PresetBrowserController::SelectedBrowseChild(Subvisitable& node) const
+Subvisitable* PresetBrowserHardware::SelectedBrowseChild(Subvisitable& node) const
 {
     if (!node.HasChildren())
         return nullptr;
@@ -207,7 +209,7 @@ Subvisitable* PresetBrowserController::SelectedBrowseChild(Subvisitable& node) c
 
 // ---- Moving --------------------------------------------------------------------------------------
 
-void PresetBrowserController::MoveBrowseIndex(int step, int mode, bool singleStep)
+void PresetBrowserHardware::MoveBrowseIndex(int step, int mode, bool singleStep)
 {
     if (mCurrentNode == nullptr)
     {
@@ -227,7 +229,7 @@ void PresetBrowserController::MoveBrowseIndex(int step, int mode, bool singleSte
     {
         if (mHardwareOptions.BrowsePresetList)
         {
-            (void)GetRelativePreset(step, 0.0f);
+            (void)mHooks.GetRelativePreset(step, 0.0f);
             return;
         }
         GoUpBrowseTree(true);
@@ -265,7 +267,7 @@ void PresetBrowserController::MoveBrowseIndex(int step, int mode, bool singleSte
 
 // ---- Entering -----------------------------------------------------------------------------------
 
-void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
+void PresetBrowserHardware::EnterBrowseEntry(int mode, bool apply)
 {
     if (mCurrentNode == nullptr)
         return;
@@ -289,8 +291,8 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
         if (!mHardwareOptions.BrowsePresetList)
         {
             mHardwareBrowsing = false;
-            if (mViews.GetBrowserPanel() != nullptr)
-                mViews.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
+            if (mHooks.GetBrowserPanel() != nullptr)
+                mHooks.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
         }
         return;
     }
@@ -301,9 +303,9 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
     mCurrentNode = target;
     if (!target->HasChildren())
     {
-        (void)GetRelativePreset(0, 0.0f);
-        if (mViews.GetBrowserPanel() != nullptr)
-            mViews.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
+        (void)mHooks.GetRelativePreset(0, 0.0f);
+        if (mHooks.GetBrowserPanel() != nullptr)
+            mHooks.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
         if (mHardware != nullptr)
             mHardware->SetBrowsingScreen(false);
     }
@@ -323,27 +325,28 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
                 EnterBrowseEntry(kEnterModeUser, false);
         }
     }
-    if (mCurrentNode != nullptr && mCurrentNode->mKind == eBrowsePlaylist && mPlaylistController != nullptr)
+    if (mCurrentNode != nullptr && mCurrentNode->mKind == eBrowsePlaylist &&
+        mHooks.GetPlaylistController() != nullptr)
     {
-        const std::vector<std::string> names = mPlaylistController->GetPlaylistNames();
+        const std::vector<std::string> names = mHooks.GetPlaylistController()->GetPlaylistNames();
         const auto found = std::find(names.begin(), names.end(), entry);
-        mPlaylistController->SelectPlaylist(
+        mHooks.GetPlaylistController()->SelectPlaylist(
             entry, found == names.end() ? -1 : static_cast<int>(found - names.begin()));
     }
 }
 
-void PresetBrowserController::ApplyBrowseEntry(bool apply)
+void PresetBrowserHardware::ApplyBrowseEntry(bool apply)
 {
     if (mCurrentNode == nullptr)
         return;
     if (!mCurrentNode->HasChildren())
     {
         if (mHardwareOptions.BrowsePresetList)
-            LoadSelectedPreset();
+            mHooks.LoadSelectedPreset();
         return;
     }
-    if (mCurrentNode == &mBrowseRoot && mViews.GetBrowserPanel() != nullptr &&
-        mViews.GetBrowserPanel()->GetWidgetState("All Sounds Button") != IPresetBrowserPanel::WidgetState::On)
+    if (mCurrentNode == &mBrowseRoot && mHooks.GetBrowserPanel() != nullptr &&
+        mHooks.GetBrowserPanel()->GetWidgetState("All Sounds Button") != IPresetBrowserPanel::WidgetState::On)
         OpenLibraryAndExplorePages();
     Subvisitable* entry = SelectedBrowseChild(*mCurrentNode);
     if (apply)
@@ -351,24 +354,23 @@ void PresetBrowserController::ApplyBrowseEntry(bool apply)
     if (entry == nullptr)
         return;
     // The panel's own button does what the entry stands for; without it the entry acts itself.
-    if (!entry->mWidget.empty() && mViews.GetBrowserPanel() != nullptr &&
-        mViews.GetBrowserPanel()->GetWidgetState(entry->mWidget) != IPresetBrowserPanel::WidgetState::Absent)
+    if (!entry->mWidget.empty() && mHooks.GetBrowserPanel() != nullptr &&
+        mHooks.GetBrowserPanel()->GetWidgetState(entry->mWidget) != IPresetBrowserPanel::WidgetState::Absent)
     {
         ClickBrowseWidget(*entry);
         return;
     }
     if (entry->mKind == eBrowseLikedSounds)
-        SetBrowseMode(ePresetListFavorites, true);
+        mHooks.SetBrowseMode(ePresetListFavorites, true);
     else if (entry->mKind == eBrowseTag)
     {
-        mList.SetCurrentTagName(mModel.GetTagName(entry->mName));
-        mTagsModel.SetCurrentTagName(mList.GetCurrentTagName());
-        PostTagsListRefresh();
-        SetBrowseMode(ePresetListTag, true);
+        mHooks.SetCurrentTagName(mModel.GetTagName(entry->mName));
+        mHooks.PostTagsListRefresh();
+        mHooks.SetBrowseMode(ePresetListTag, true);
     }
 }
 
-void PresetBrowserController::ApplyBrowseFilterValue()
+void PresetBrowserHardware::ApplyBrowseFilterValue()
 {
     if (mCurrentNode == nullptr || mCurrentNode->mFilter == nullptr)
         return;
@@ -376,22 +378,22 @@ void PresetBrowserController::ApplyBrowseFilterValue()
     const std::string entry = mCurrentNode->EntryText(mCurrentNode->mIndex);
     if (!(filter.HasAllEntry() && entry == kAllFilterEntry))
     {
-        ClearFilters(false);
+        mHooks.ClearFilters(false);
         filter.SetSelectedNames({entry}, true);
     }
 }
 
 // ---- Climbing -------------------------------------------------------------------------------------
 
-void PresetBrowserController::GoUpBrowseTree(bool reset)
+void PresetBrowserHardware::GoUpBrowseTree(bool reset)
 {
     for (;;)
     {
         if (reset)
         {
             mModel.mListMode = ePresetListAll;
-            SelectPresetInResults(mModel.GetCurrentPresetPath());
-            ClearFilters(true);
+            mHooks.SelectPresetInResults(mModel.GetCurrentPresetPath());
+            mHooks.ClearFilters(true);
         }
         mEncoderRemainder = 0.0f;
         if (mCurrentNode != nullptr)
@@ -416,11 +418,11 @@ void PresetBrowserController::GoUpBrowseTree(bool reset)
     mBrowseRoot.mIndex = -1;
     UpdateBrowseHighlight();
     mBrowseRoot.mIndex = 0;
-    if (mPresetManager == nullptr || (mHardware != nullptr && !mHardware->MatchesFixedModel()))
+    if (mHooks.GetPresetManager() == nullptr || (mHardware != nullptr && !mHardware->MatchesFixedModel()))
         EnterBrowseEntry(kEnterModeClimb, true);
 }
 
-void PresetBrowserController::StepBackBrowseNode(int step)
+void PresetBrowserHardware::StepBackBrowseNode(int step)
 {
     if (mCurrentNode == nullptr || mCurrentNode->mParent == nullptr)
         return;
@@ -438,13 +440,13 @@ void PresetBrowserController::StepBackBrowseNode(int step)
     EnterBrowseEntry(kEnterModeStep, true);
 }
 
-void PresetBrowserController::StepBrowsingUpFromFilterValue()
+void PresetBrowserHardware::StepBrowsingUpFromFilterValue()
 {
     if (mCurrentNode != nullptr && mCurrentNode->mParent != nullptr && mCurrentNode->mParent->mListFromFilter)
         mCurrentNode = mCurrentNode->mParent;
 }
 
-void PresetBrowserController::FollowBrowseModeOnHardware(int oldMode, int newMode)
+void PresetBrowserHardware::FollowBrowseModeOnHardware(int oldMode, int newMode)
 {
     if (mHardware != nullptr && (oldMode == ePresetListFavorites || newMode == ePresetListFavorites))
         mHardware->SetFavoritesMode(newMode == ePresetListFavorites);
@@ -461,12 +463,12 @@ void PresetBrowserController::FollowBrowseModeOnHardware(int oldMode, int newMod
         else
             MoveBrowseIndex(-1, kEnterModeStep, true);
     }
-    ShowHardwareBrowseDisplay(GetHardwareBrowseDisplay());
+    mHooks.ShowHardwareBrowseDisplay(mHooks.GetHardwareBrowseDisplay());
 }
 
 // ---- Operations -------------------------------------------------------------------------------------
 
-void PresetBrowserController::SetCurrentFilterCategory(int kind)
+void PresetBrowserHardware::SetCurrentFilterCategory(int kind)
 {
     mHardwareBrowsing = false;
     GoUpBrowseTree(false);
@@ -481,61 +483,62 @@ void PresetBrowserController::SetCurrentFilterCategory(int kind)
     category->mIndex = 0;
     UpdateBrowseHighlight();
     ClickBrowseWidget(*category);
-    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    const HardwareBrowseDisplay display = mHooks.GetHardwareBrowseDisplay();
     AnnounceForAccessibility("Browsing " + display.mCategory + ", " + display.mItem);
-    ShowHardwareBrowseDisplay(display);
+    mHooks.ShowHardwareBrowseDisplay(display);
 }
 
-void PresetBrowserController::StartHardwareBrowsing()
+void PresetBrowserHardware::StartHardwareBrowsing()
 {
     mEncoderRemainder = 0.0f;
-    if (!IsPlaylistModeActive() || mHardwareBrowsing)
+    if (!mHooks.IsPlaylistModeActive() || mHardwareBrowsing)
     {
-        if (mPlaylistController != nullptr)
-            mPlaylistController->ClearViewHighlight();
+        if (mHooks.GetPlaylistController() != nullptr)
+            mHooks.GetPlaylistController()->ClearViewHighlight();
         EndPlaylistModeForBrowsing();
     }
-    else if (mPlaylistController->GetHighlightedEntryIndex() < 0)
+    else if (mHooks.GetPlaylistController()->GetHighlightedEntryIndex() < 0)
     {
         // Browsing starts on the playlist itself.
-        mPlaylistController->HighlightNextPresetEntry();
+        mHooks.GetPlaylistController()->HighlightNextPresetEntry();
     }
     mHardwareBrowsing = true;
     GoUpBrowseTree(true);
-    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    const HardwareBrowseDisplay display = mHooks.GetHardwareBrowseDisplay();
     AnnounceForAccessibility("Browsing " + display.mCategory + ", " + display.mItem);
-    ShowHardwareBrowseDisplay(display);
-    if (mPresetManager != nullptr)
-        mPresetManager->SetBrowsingValue(0.0f);
+    mHooks.ShowHardwareBrowseDisplay(display);
+    if (mHooks.GetPresetManager() != nullptr)
+        mHooks.GetPresetManager()->SetBrowsingValue(0.0f);
 }
 
-void PresetBrowserController::ReturnToBrowseRoot()
+void PresetBrowserHardware::ReturnToBrowseRoot()
 {
     GoUpBrowseTree(true);
-    ShowHardwareBrowseDisplay(GetHardwareBrowseDisplay());
+    mHooks.ShowHardwareBrowseDisplay(mHooks.GetHardwareBrowseDisplay());
 }
 
-void PresetBrowserController::FoldEncoderFraction(HardwareBrowseStep& step)
+int PresetBrowserHardware::FoldEncoderFraction(float fraction, float threshold)
 {
-    mEncoderRemainder += step.mFraction;
-    if (mEncoderRemainder >= kBrowseStepThreshold)
+    mEncoderRemainder += fraction;
+    if (mEncoderRemainder >= threshold)
     {
         mEncoderRemainder -= 1.0f;
-        ++step.mSteps;
+        return 1;
     }
-    else if (mEncoderRemainder <= -kBrowseStepThreshold)
+    if (mEncoderRemainder <= -threshold)
     {
         mEncoderRemainder += 1.0f;
-        --step.mSteps;
+        return -1;
     }
+    return 0;
 }
 
-HardwareBrowseDisplay PresetBrowserController::HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep)
+HardwareBrowseDisplay PresetBrowserHardware::HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep)
 {
-    FoldEncoderFraction(step);
-    if (IsPlaylistModeActive())
+    step.mSteps += FoldEncoderFraction(step.mFraction, kBrowseStepThreshold);
+    if (mHooks.IsPlaylistModeActive())
     {
-        IPlaylistController& playlist = *mPlaylistController;
+        IPlaylistController& playlist = *mHooks.GetPlaylistController();
         std::vector<std::string> songs;
         for (const PlaylistEntry& entry : playlist.GetEntries())
             if (entry.mIsSong)
@@ -551,47 +554,47 @@ HardwareBrowseDisplay PresetBrowserController::HardwareBrowseTurn(HardwareBrowse
     }
     if (step.mSteps != 0)
         MoveBrowseIndex(step.mSteps, kEnterModeUser, singleStep);
-    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    const HardwareBrowseDisplay display = mHooks.GetHardwareBrowseDisplay();
     AnnounceForAccessibility(display.mItem);
     return display;
 }
 
-HardwareBrowseDisplay PresetBrowserController::HardwareBrowsePush(bool apply)
+HardwareBrowseDisplay PresetBrowserHardware::HardwareBrowsePush(bool apply)
 {
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
-        mPlaylistController->LoadHighlightedEntry();
+        mHooks.GetPlaylistController()->LoadHighlightedEntry();
         return PlaylistBrowseDisplay(false);
     }
     EnterBrowseEntry(kEnterModeUser, apply);
-    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    const HardwareBrowseDisplay display = mHooks.GetHardwareBrowseDisplay();
     if (mHardwareOptions.LoadFirstOnPush && mCurrentNode != nullptr && mCurrentNode->mParent != nullptr &&
         mCurrentNode->mParent->mName != "Root")
-        LoadFirstResult();
+        mHooks.LoadFirstResult();
     return display;
 }
 
-void PresetBrowserController::SetMidiControllerName(const std::string& name)
+void PresetBrowserHardware::SetMidiControllerName(const std::string& name)
 {
     mMidiControllerName = name;
-    if (mViews.GetBrowserPanel() != nullptr)
-        mViews.GetBrowserPanel()->ShowMidiController(name, mHardwareOptions.ShowLinkButton);
+    if (mHooks.GetBrowserPanel() != nullptr)
+        mHooks.GetBrowserPanel()->ShowMidiController(name, mHardwareOptions.ShowLinkButton);
 }
 
-void PresetBrowserController::SetMidiFocusButtonState(unsigned int state)
+void PresetBrowserHardware::SetMidiFocusButtonState(unsigned int state)
 {
     mMidiFocusState = state;
-    if (mViews.GetBrowserPanel() != nullptr)
-        mViews.GetBrowserPanel()->ShowMidiFocusState(state);
+    if (mHooks.GetBrowserPanel() != nullptr)
+        mHooks.GetBrowserPanel()->ShowMidiFocusState(state);
 }
 
-void PresetBrowserController::FlashMidiLed()
+void PresetBrowserHardware::FlashMidiLed()
 {
-    if (mViews.GetBrowserPanel() != nullptr)
-        mViews.GetBrowserPanel()->FlashMidiLed();
+    if (mHooks.GetBrowserPanel() != nullptr)
+        mHooks.GetBrowserPanel()->FlashMidiLed();
 }
 
-PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
+PresetDataId PresetBrowserHardware::ResetHardwareBrowsing(bool resetPanel)
 {
     mHardwareBrowsing = false;
     mEncoderRemainder = 0.0f;
@@ -601,36 +604,36 @@ PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
         UpdateBrowseHighlight();
         mCurrentNode = nullptr;
     }
-    const PresetDataId result = GetRelativePreset(0, 0.0f);
-    if (mPresetManager != nullptr)
+    const PresetDataId result = mHooks.GetRelativePreset(0, 0.0f);
+    if (mHooks.GetPresetManager() != nullptr)
     {
-        mPresetManager->SetBrowsingValue(1.0f);
-        if (!IsPlaylistModeActive())
-            ShowPresetOnHardware(result);
+        mHooks.GetPresetManager()->SetBrowsingValue(1.0f);
+        if (!mHooks.IsPlaylistModeActive())
+            mHooks.ShowPresetOnHardware(result);
     }
-    if (mViews.GetBrowserPanel() != nullptr && resetPanel)
+    if (mHooks.GetBrowserPanel() != nullptr && resetPanel)
     {
-        mViews.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
+        mHooks.GetBrowserPanel()->CloseFilterPanelsAfterChoice();
         const auto showingAndOn = [this](const char* name)
         {
-            return mViews.GetBrowserPanel()->IsWidgetShowing(name) &&
-                   mViews.GetBrowserPanel()->GetWidgetState(name) == IPresetBrowserPanel::WidgetState::On;
+            return mHooks.GetBrowserPanel()->IsWidgetShowing(name) &&
+                   mHooks.GetBrowserPanel()->GetWidgetState(name) == IPresetBrowserPanel::WidgetState::On;
         };
         if (!showingAndOn("Browser Sound Banks Button") && !showingAndOn("Liked Sounds Button"))
         {
-            (void)mViews.GetBrowserPanel()->RefreshToggledPanelShowing();
-            mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
+            (void)mHooks.GetBrowserPanel()->RefreshToggledPanelShowing();
+            mHooks.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
         }
     }
     return result;
 }
 
-HardwareBrowseDisplay PresetBrowserController::GetHardwareBrowseDisplay()
+HardwareBrowseDisplay PresetBrowserHardware::GetHardwareBrowseDisplay()
 {
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
-        if (mPlaylistController->GetHighlightedEntryIndex() < 0)
-            mPlaylistController->HighlightNextPresetEntry();
+        if (mHooks.GetPlaylistController()->GetHighlightedEntryIndex() < 0)
+            mHooks.GetPlaylistController()->HighlightNextPresetEntry();
         return PlaylistBrowseDisplay(true);
     }
     HardwareBrowseDisplay display;
@@ -660,7 +663,7 @@ HardwareBrowseDisplay PresetBrowserController::GetHardwareBrowseDisplay()
     return display;
 }
 
-std::string PresetBrowserController::BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const
+std::string PresetBrowserHardware::BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const
 {
     std::string prefix = "Browsing " + display.mCategory + ", ";
     const int kind = mCurrentNode != nullptr ? mCurrentNode->mKind : -1;
@@ -669,35 +672,34 @@ std::string PresetBrowserController::BrowseAnnouncementPrefix(const HardwareBrow
     return prefix;
 }
 
-void PresetBrowserController::AnnounceBrowsing(const HardwareBrowseDisplay& display)
+void PresetBrowserHardware::AnnounceBrowsing(const HardwareBrowseDisplay& display)
 {
     AnnounceInContext(mLastAnnouncedCategory, BrowseAnnouncementPrefix(display), display.mItem);
 }
 
-void PresetBrowserController::AnnouncePresetBrowsing(const std::string& presetName)
+void PresetBrowserHardware::AnnouncePresetBrowsing(const std::string& presetName)
 {
     // Stepping presets is no filter walk: the list's count is not spoken.
     AnnounceInContext(mLastAnnouncedCategory, kPresetBrowsingContext, presetName);
 }
 
-bool PresetBrowserController::SelectHardwareType(int currentType, int pressedType)
+bool PresetBrowserHardware::SelectHardwareType(int currentType, int pressedType)
 {
     const int type = (currentType != 0 && pressedType == currentType) ? 0 : pressedType;
-    if (mViews.GetBrowserPanel() != nullptr)
+    if (mHooks.GetBrowserPanel() != nullptr)
     {
-        mViews.GetBrowserPanel()->ClearSearchAndActiveFilters();
+        mHooks.GetBrowserPanel()->ClearSearchAndActiveFilters();
         // The pressed type starts a new list of active filters: none of the old ones stays.
-        while (!mActiveFilters.GetEntries().empty())
-            mActiveFilters.RemoveEntry(0, false);
-        mActiveFilters.Refresh();
-        mViews.GetBrowserPanel()->ResetResultListHeader();
+        mHooks.ClearActiveFilterEntries();
+        mHooks.RefreshActiveFilters();
+        mHooks.GetBrowserPanel()->ResetResultListHeader();
     }
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
         EndPlaylistModeForBrowsing();
         OpenLibraryAndExplorePages();
     }
-    ClearFilters(false);
+    mHooks.ClearFilters(false);
     if (type >= 1 && type <= static_cast<int>(kHardwareTypeNames.size()))
         GetTypesFilter().SetSelectedNames({kHardwareTypeNames[static_cast<std::size_t>(type - 1)]}, false);
     else if (type == kMultiTypeButton)
@@ -706,67 +708,73 @@ bool PresetBrowserController::SelectHardwareType(int currentType, int pressedTyp
         AnnounceForAccessibility("Select " + types.front());
     else if (const auto variations = GetVariationsFilter().GetSelectedNames(); variations.size() == 1)
         AnnounceForAccessibility("Select " + variations.front());
-    RefreshList();
-    mActiveFilters.Refresh();
-    if (mPresetManager != nullptr)
-        mPresetManager->SetHardwareType(static_cast<float>(type));
-    LoadRelativePreset(0);
+    mHooks.RefreshList();
+    mHooks.RefreshActiveFilters();
+    if (mHooks.GetPresetManager() != nullptr)
+        mHooks.GetPresetManager()->SetHardwareType(static_cast<float>(type));
+    mHooks.LoadRelativePreset(0);
     return true;
 }
 
 // ---- Forwards to the hardware manager ------------------------------------------------------------------
 
-void PresetBrowserController::RefreshHardwarePresetDisplay(bool force)
+void PresetBrowserHardware::RefreshHardwarePresetDisplay(bool force)
 {
-    if (mPresetManager != nullptr && mHardware != nullptr)
+    if (mHooks.GetPresetManager() != nullptr && mHardware != nullptr)
         mHardware->RefreshPresetDisplay(force);
 }
 
-void PresetBrowserController::SetHardwarePartMode(unsigned int mode)
+void PresetBrowserHardware::SetHardwarePartMode(unsigned int mode)
 {
-    if (mPresetManager == nullptr || mHardware == nullptr)
+    if (mHooks.GetPresetManager() == nullptr || mHardware == nullptr)
         return;
     mHardware->SetPartMode(mode);
     // The keyboard then says whether the browsed preset adds or replaces that part.
-    if (IOutputHWManager* keyboard = mPresetManager->GetOutputHWManager())
+    if (IOutputHWManager* keyboard = mHooks.GetPresetManager()->GetOutputHWManager())
         keyboard->SetAddOrReplacePart(mode);
 }
 
-void PresetBrowserController::ResetHardwarePartMapping()
+void PresetBrowserHardware::ResetHardwarePartMapping()
 {
-    if (mPresetManager != nullptr && mHardware != nullptr)
+    if (mHooks.GetPresetManager() != nullptr && mHardware != nullptr)
         mHardware->ResetPartMapping();
 }
 
-void PresetBrowserController::RefreshHardwareBrowserState()
+void PresetBrowserHardware::RefreshHardwareBrowserState()
 {
-    if (mPresetManager != nullptr && mHardware != nullptr)
+    if (mHooks.GetPresetManager() != nullptr && mHardware != nullptr)
         mHardware->RefreshBrowserState();
 }
 
-void PresetBrowserController::ShowPresetOnHardware(const PresetDataId& id)
+void PresetBrowserHardware::ShowPresetOnHardware(const PresetDataId& id)
 {
-    if (mPresetManager == nullptr || mHardware == nullptr)
+    if (mHooks.GetPresetManager() == nullptr || mHardware == nullptr)
         return;
     PresetData preset;
     preset.mId = id;
     mHardware->ShowPreset(preset, 0, 0);
 }
 
-void PresetBrowserController::ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display)
+void PresetBrowserHardware::ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display)
 {
-    if (mPresetManager != nullptr && mHardware != nullptr)
+    if (mHooks.GetPresetManager() != nullptr && mHardware != nullptr)
         mHardware->ShowBrowseDisplay(display);
 }
 
-void PresetBrowserController::RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second,
-                                                     std::uint64_t third)
+void PresetBrowserHardware::NotifyNamesChanged()
+{
+    if (mHooks.GetPresetManager() != nullptr && mHardware != nullptr)
+        mHardware->OnBrowserNamesChanged();
+}
+
+void PresetBrowserHardware::RefreshHardwareDisplay(std::uint64_t first, std::uint64_t second,
+                                                   std::uint64_t third)
 {
     // The words are the playlists' own; the keyboard only needs to redraw.
     (void)first, (void)second, (void)third;
-    if (mPresetManager == nullptr)
+    if (mHooks.GetPresetManager() == nullptr)
         return;
-    if (IOutputHWManager* keyboard = mPresetManager->GetOutputHWManager())
+    if (IOutputHWManager* keyboard = mHooks.GetPresetManager()->GetOutputHWManager())
         keyboard->ShowCurrentPreset(true);
 }
 

@@ -213,7 +213,7 @@ void PresetBrowserController::LoadPresetByIndex(int index)
 
 void PresetBrowserController::LoadRelativePreset(int steps)
 {
-    mEncoderRemainder = 0.0f;
+    mHardwareBrowse.DropEncoderFraction();
     (void)GetRelativePreset(steps, 0.0f);
     LoadSelectedPreset();
 }
@@ -232,17 +232,7 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
         AnnounceForAccessibility(mPlaylistController->GetHighlightedEntryDisplayName());
         return GetSelectedPresetId();
     }
-    mEncoderRemainder += fraction;
-    if (mEncoderRemainder >= kEncoderStepThreshold)
-    {
-        mEncoderRemainder -= 1.0f;
-        ++steps;
-    }
-    else if (mEncoderRemainder <= -kEncoderStepThreshold)
-    {
-        mEncoderRemainder += 1.0f;
-        --steps;
-    }
+    steps += mHardwareBrowse.FoldEncoderFraction(fraction, kEncoderStepThreshold);
     const auto& rows = mModel.GetResultRows();
     const int count = static_cast<int>(rows.size());
     if (count == 0)
@@ -268,7 +258,7 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
         // A step taken from the home page brings up the list it steps through.
         if (mViews.GetBrowserPanel()->GetWidgetState(kHomePageButtonName) ==
             IPresetBrowserPanel::WidgetState::On)
-            OpenLibraryAndExplorePages();
+            mHardwareBrowse.OpenLibraryAndExplorePages();
         mViews.GetBrowserPanel()->SelectRow(mModel.mPendingRow, true);
         if (mPresetManager != nullptr)
             mPresetManager->SetBrowsingValue(kBrowsingActive);
@@ -400,7 +390,7 @@ void PresetBrowserController::LoadAdjacentPreset(int step, bool plain)
 {
     // A keyboard browsing its categories steps them instead of the presets, unless it asks for
     // plain steps.
-    const bool byCategory = mHardwareBrowsing && !plain;
+    const bool byCategory = mHardwareBrowse.IsHardwareBrowsing() && !plain;
     if (!IsPlaylistModeActive())
     {
         if (byCategory)

@@ -22,7 +22,8 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IViewsHooks,
                                              public IActiveFiltersLink,
                                              public IPanelLinkHooks,
-                                             public IMenuHooks
+                                             public IMenuHooks,
+                                             public IHardwareHooks
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -204,13 +205,44 @@ public:
         return mController.SavePresetIntoPart(identity, partIndex);
     }
 
+    // ---- IHardwareHooks
+    HardwareBrowseDisplay GetHardwareBrowseDisplay() override
+    {
+        return mController.GetHardwareBrowseDisplay();
+    }
+    void ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display) override
+    {
+        mController.ShowHardwareBrowseDisplay(display);
+    }
+    void ShowPresetOnHardware(const PresetDataId& id) override { mController.ShowPresetOnHardware(id); }
+    PresetDataId GetRelativePreset(int steps, float fraction) override
+    {
+        return mController.GetRelativePreset(steps, fraction);
+    }
+    void LoadRelativePreset(int steps) override { mController.LoadRelativePreset(steps); }
+    void LoadFirstResult() override { mController.LoadFirstResult(); }
+    void SetBrowseMode(int mode, bool clearFilters) override
+    {
+        mController.SetBrowseMode(mode, clearFilters);
+    }
+    void ClearFilters(bool refresh) override { mController.ClearFilters(refresh); }
+    void RefreshList() override { mController.RefreshList(); }
+    bool SelectPresetInResults(const std::string& path) override
+    {
+        return mController.SelectPresetInResults(path);
+    }
+    void SetCurrentTagName(const std::string& name) override { mController.SetCurrentTagName(name); }
+    void HighlightTag(const std::string& name) override { mController.mTagsModel.HighlightTag(name); }
+    void PostTagsListRefresh() override { mController.PostTagsListRefresh(); }
+    void ClearActiveFilterEntries() override
+    {
+        while (!mController.mActiveFilters.GetEntries().empty())
+            mController.mActiveFilters.RemoveEntry(0, false);
+    }
+
     // ---- IListViews
     IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mViews.GetBrowserPanel(); }
-    void NotifyHardwareNamesChanged() override
-    {
-        if (mController.mPresetManager != nullptr && mController.mHardware != nullptr)
-            mController.mHardware->OnBrowserNamesChanged();
-    }
+    void NotifyHardwareNamesChanged() override { mController.mHardwareBrowse.NotifyNamesChanged(); }
 
 private:
     PresetBrowserController& mController;
