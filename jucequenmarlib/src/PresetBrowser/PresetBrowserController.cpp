@@ -89,7 +89,7 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
       mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mPanelLink(*mPorts),
       mMenus(mModel, *mPorts), mHardwareBrowse(HardwarePorts{mModel, *mPorts, *mPorts}),
-      mLockOwner(MakeLockOwner())
+      mInfo(mModel, *mPorts), mLockOwner(MakeLockOwner())
 {
 }
 
@@ -194,7 +194,7 @@ void PresetBrowserController::Init(bool asynchronous)
             break;
         }
         if (mModel.GetDatabase().IsReady())
-            AddPendingRows();
+            mInfo.AddPendingRows();
     }
     SetUpFilters();
 }
@@ -235,7 +235,7 @@ void PresetBrowserController::RunPopulation()
             FollowLockOutcome(AcquireUpdateLock(true), false);
             // Presets saved while the file was not ready: another instance's
             // recent fill did not see them, and no later scan may come soon.
-            AddPendingRows();
+            mInfo.AddPendingRows();
             mWaitingForUpdate.store(false);
         }
     }
@@ -1150,6 +1150,120 @@ void PresetBrowserController::StepBackBrowseNode(int step)
 void PresetBrowserController::StepBrowsingUpFromFilterValue()
 {
     mHardwareBrowse.StepBrowsingUpFromFilterValue();
+}
+
+// ---- Look-ups, rows and save checks --------------------------------------------------------------
+
+bool PresetBrowserController::PresetExists(const PresetDataId& id, bool testFactory)
+{
+    return mInfo.PresetExists(id, testFactory);
+}
+
+std::string PresetBrowserController::GetPresetPath(const PresetDataId& id, bool testFactory)
+{
+    return mInfo.GetPresetPath(id, testFactory);
+}
+
+bool PresetBrowserController::PresetNameExists(const std::string& name)
+{
+    return mInfo.PresetNameExists(name);
+}
+
+bool PresetBrowserController::PackExists(const std::string& name)
+{
+    return mInfo.PackExists(name);
+}
+
+PresetDataId PresetBrowserController::GetPresetInfoByKey(std::int64_t key)
+{
+    return mInfo.GetPresetInfoByKey(key);
+}
+
+PresetDataId PresetBrowserController::GetPresetInfoByPath(const std::string& path)
+{
+    return mInfo.GetPresetInfoByPath(path);
+}
+
+std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
+{
+    return mInfo.GetPresetFilePathByKey(key);
+}
+
+PresetInfoFields PresetBrowserController::GetPresetInfoFields(const std::vector<std::string>& keys)
+{
+    return mInfo.GetPresetInfoFields(keys);
+}
+
+void PresetBrowserController::AddPresetToDatabase(const PresetDataId& id, const std::string& path,
+                                                  std::uint64_t time, bool useTransaction)
+{
+    mInfo.AddPresetToDatabase(id, path, time, useTransaction);
+}
+
+std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
+                                                             NameKeyCaches& caches, std::uint64_t time,
+                                                             bool useTransaction, int hidden)
+{
+    return mInfo.AddPresetRowWithCaches(id, path, caches, time, useTransaction, hidden);
+}
+
+std::vector<std::string> PresetBrowserController::GetBankNames(int factoryChoice, int mode, int instrumentKey)
+{
+    return mInfo.GetBankNames(factoryChoice, mode, instrumentKey);
+}
+
+std::vector<std::string> PresetBrowserController::GetBankNamesByKey(int factoryChoice)
+{
+    return mInfo.GetBankNamesByKey(factoryChoice);
+}
+
+std::vector<std::string> PresetBrowserController::FindNamesContaining(const std::string& text,
+                                                                      const std::string& table,
+                                                                      const std::string& column)
+{
+    return mInfo.FindNamesContaining(text, table, column);
+}
+
+bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& target,
+                                                       const PresetInfoFields& source, std::string& message)
+{
+    return mInfo.ValidatePresetSaveTarget(target, source, message);
+}
+
+PresetDataId PresetBrowserController::CheckSaveAllowed(SaveRequest& request)
+{
+    return mInfo.CheckSaveAllowed(request);
+}
+
+void PresetBrowserController::FindPresetFiles(std::vector<FoundPresetFile>& out, const std::string& name,
+                                              const std::string& bank, int instrumentKey)
+{
+    mInfo.FindPresetFiles(out, name, bank, instrumentKey);
+}
+
+void PresetBrowserController::FindPresets(std::vector<FoundPreset>& out, const std::string& bank, int kind,
+                                          int instrumentKey, bool includeHidden)
+{
+    mInfo.FindPresets(out, bank, kind, instrumentKey, includeHidden);
+}
+
+void PresetBrowserController::FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                                  const std::string& bank, int instrumentKey)
+{
+    mInfo.FindPresetNamesLike(out, prefix, bank, instrumentKey);
+}
+
+void PresetBrowserController::FindBankNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                                const std::string& preset, int instrumentKey)
+{
+    mInfo.FindBankNamesLike(out, prefix, preset, instrumentKey);
+}
+
+void PresetBrowserController::FindInstrumentNamesLike(std::vector<std::string>& out,
+                                                      const std::string& prefix, const std::string& preset,
+                                                      const std::string& bank)
+{
+    mInfo.FindInstrumentNamesLike(out, prefix, preset, bank);
 }
 
 // ---- List mode -----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserControllerBanks.h"
 #include "PresetBrowser/PresetBrowserControllerHardware.h"
+#include "PresetBrowser/PresetBrowserControllerInfo.h"
 #include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserControllerMenus.h"
 #include "PresetBrowser/PresetBrowserModel.h"
@@ -48,21 +49,6 @@ namespace Quenmar::JuceQuenmarLib
 class IBrowserMessagePopup;
 class IBrowserTextInputPopup;
 class IPresetManager;
-
-/// One preset file found by name.
-struct FoundPresetFile
-{
-    std::string mPath;
-    int mInstrumentKey = 0;
-};
-
-/// One preset found by bank, kind and instrument.
-struct FoundPreset
-{
-    std::string mName;
-    std::string mBank;
-    std::string mPath;
-};
 
 /// The logic behind the preset browser of one plug-in instance: it fills the
 /// preset database from the preset files, turns the search text, the filter
@@ -620,17 +606,9 @@ private:
         std::optional<std::string> mEntry;
     };
     std::optional<PendingPlaylist> mPendingPlaylist;
-    PresetDataId GetPresetInfo(const SqlStatement& condition);
-    std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
     /// Selects the row `step` (1 or -1) from the current preset's, wrapping
     /// round the ends when asked; the first row when no row is current.
     int SelectNeighbourPreset(int step, bool wrap);
-    /// The distinct names `select` lists (a query with one "LIKE ?"
-    /// for the prefix) narrowed by `narrowing` (" AND x=? ") to `other`
-    /// unless it is empty, ordered by `orderBy`, of the instrument(s) of the key.
-    void FindNamesLike(std::vector<std::string>& out, const char* select, const std::string& prefix,
-                       const char* narrowing, const std::string& other, const char* orderBy,
-                       int instrumentKey);
     void SpeakBrowsing(const HardwareBrowseDisplay& display);
     bool OwnTransaction() const { return !mPopulating.load(); }
 
@@ -682,25 +660,11 @@ private:
     PresetBrowserPanelLink mPanelLink;
     PresetBrowserMenus mMenus;
     PresetBrowserHardware mHardwareBrowse;
+    PresetBrowserInfo mInfo;
 
     std::string mVariationName;
 
     std::atomic<bool> mPopulating{false};
-    /// Rows saved before the database was ready: the worker files them.
-    struct PendingRow
-    {
-        PresetDataId mId;
-        std::string mPath;
-        std::uint64_t mTime = 0;
-    };
-    std::mutex mPendingRowsMutex;
-    std::vector<PendingRow> mPendingRows;
-    void AddPendingRows();
-    void AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time, bool useTransaction);
-    /// Files the row and its characteristic links, in a transaction of its
-    /// own when asked and none is open; a time of 0 is the file's.
-    std::int64_t WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
-                                bool useTransaction);
     // Waiters on other threads (shutdown, tests) copy the task under the
     // lock and wait outside it, so the message thread's poll never blocks.
     mutable std::mutex mPopulationMutex;

@@ -1,13 +1,15 @@
 // Look-ups of preset information, single preset rows, bank-name lists and
 // the checks made before a preset is saved, renamed or moved.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerInfo.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 #include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/SmartFilledController.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>
@@ -50,17 +52,17 @@ RowCallback LastSingleText(std::string& out)
 
 // ---- Information look-ups ---------------------------------------------------------------------------
 
-bool PresetBrowserController::PresetExists(const PresetDataId& id, bool testFactory)
+bool PresetBrowserInfo::PresetExists(const PresetDataId& id, bool testFactory)
 {
     return mModel.PresetExists(id, testFactory);
 }
 
-std::string PresetBrowserController::GetPresetPath(const PresetDataId& id, bool testFactory)
+std::string PresetBrowserInfo::GetPresetPath(const PresetDataId& id, bool testFactory)
 {
     return mModel.GetPresetPath(id, testFactory);
 }
 
-bool PresetBrowserController::PresetNameExists(const std::string& name)
+bool PresetBrowserInfo::PresetNameExists(const std::string& name)
 {
     std::string path;
     mModel.GetDatabase().Execute({"SELECT file_path FROM Preset_Id WHERE name=?", {name}},
@@ -68,24 +70,24 @@ bool PresetBrowserController::PresetNameExists(const std::string& name)
     return !path.empty();
 }
 
-bool PresetBrowserController::PackExists(const std::string& name)
+bool PresetBrowserInfo::PackExists(const std::string& name)
 {
     std::string found;
     mModel.GetDatabase().Execute({"SELECT name FROM Packs WHERE name=?", {name}}, LastSingleText(found));
     return !found.empty();
 }
 
-PresetDataId PresetBrowserController::GetPresetInfoByKey(std::int64_t key)
+PresetDataId PresetBrowserInfo::GetPresetInfoByKey(std::int64_t key)
 {
     return GetPresetInfo({"pi.key_id=?", {key}});
 }
 
-PresetDataId PresetBrowserController::GetPresetInfoByPath(const std::string& path)
+PresetDataId PresetBrowserInfo::GetPresetInfoByPath(const std::string& path)
 {
     return GetPresetInfo({"pi.file_path=?", {GetCanonicalPathString(path, true)}});
 }
 
-PresetDataId PresetBrowserController::GetPresetInfo(const SqlStatement& condition)
+PresetDataId PresetBrowserInfo::GetPresetInfo(const SqlStatement& condition)
 {
     PresetDataId id;
     std::string key;
@@ -141,7 +143,7 @@ PresetDataId PresetBrowserController::GetPresetInfo(const SqlStatement& conditio
     return id;
 }
 
-std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
+std::string PresetBrowserInfo::GetPresetFilePathByKey(const std::string& key)
 {
     std::string path;
     mModel.GetDatabase().Execute({"SELECT file_path FROM Preset_Id WHERE key_id = ?",
@@ -150,7 +152,7 @@ std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& k
     return path;
 }
 
-PresetInfoFields PresetBrowserController::GetPresetInfoFields(const std::vector<std::string>& keys)
+PresetInfoFields PresetBrowserInfo::GetPresetInfoFields(const std::vector<std::string>& keys)
 {
     PresetInfoFields fields;
     std::vector<SqlValue> values;
@@ -211,8 +213,8 @@ PresetInfoFields PresetBrowserController::GetPresetInfoFields(const std::vector<
 
 // ---- Single rows and name lists --------------------------------------------------------------------
 
-void PresetBrowserController::AddPresetToDatabase(const PresetDataId& id, const std::string& path,
-                                                  std::uint64_t time, bool useTransaction)
+void PresetBrowserInfo::AddPresetToDatabase(const PresetDataId& id, const std::string& path,
+                                            std::uint64_t time, bool useTransaction)
 {
     {
         // The worker marks the file ready before it takes this lock to file
@@ -227,7 +229,7 @@ void PresetBrowserController::AddPresetToDatabase(const PresetDataId& id, const 
     AddRow(id, path, time, useTransaction);
 }
 
-void PresetBrowserController::AddPendingRows()
+void PresetBrowserInfo::AddPendingRows()
 {
     std::vector<PendingRow> rows;
     {
@@ -237,18 +239,18 @@ void PresetBrowserController::AddPendingRows()
     for (const PendingRow& row : rows)
         AddRow(row.mId, row.mPath, row.mTime, false);
     if (!rows.empty())
-        mRefreshPending.store(true);
+        mHooks.RequestListRefresh();
 }
 
-void PresetBrowserController::AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
-                                     bool useTransaction)
+void PresetBrowserInfo::AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
+                               bool useTransaction)
 {
     WritePresetRow(id, path, time, useTransaction);
 }
 
-std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
-                                                             NameKeyCaches& caches, std::uint64_t time,
-                                                             bool useTransaction, int hidden)
+std::int64_t PresetBrowserInfo::AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
+                                                       NameKeyCaches& caches, std::uint64_t time,
+                                                       bool useTransaction, int hidden)
 {
     (void)caches;
     PresetDataId stored = id;
@@ -256,11 +258,11 @@ std::int64_t PresetBrowserController::AddPresetRowWithCaches(const PresetDataId&
     return WritePresetRow(stored, path, time, useTransaction);
 }
 
-std::int64_t PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::string& path,
-                                                     std::uint64_t time, bool useTransaction)
+std::int64_t PresetBrowserInfo::WritePresetRow(const PresetDataId& id, const std::string& path,
+                                               std::uint64_t time, bool useTransaction)
 {
     std::optional<ScopedTransaction> transaction;
-    if (useTransaction && OwnTransaction())
+    if (useTransaction && mHooks.OwnTransaction())
         transaction.emplace(mModel.GetDatabase());
     if (time == 0)
     {
@@ -277,13 +279,13 @@ std::int64_t PresetBrowserController::WritePresetRow(const PresetDataId& id, con
     return key;
 }
 
-std::vector<std::string> PresetBrowserController::GetBankNames(int factoryChoice, int mode, int instrumentKey)
+std::vector<std::string> PresetBrowserInfo::GetBankNames(int factoryChoice, int mode, int instrumentKey)
 {
     SqlStatement where;
     if (mode != 2)
         AppendWhereOrAnd(where, {" pi.mode = ?", {std::int64_t{mode}}});
     AppendWhereOrAnd(where, {" (pi.hide_in_browser = 0) ", {}});
-    if (instrumentKey != static_cast<int>(kAllInstruments))
+    if (instrumentKey != static_cast<int>(PresetBrowserPlaces::kAllInstruments))
         AppendWhereOrAnd(where, {" pi.instrument_key = ?", {std::int64_t{instrumentKey}}});
     if (factoryChoice == 0 || factoryChoice == 1)
         AppendWhereOrAnd(where, {std::string("t.factory = ") + (factoryChoice == 0 ? "1" : "0"), {}});
@@ -296,7 +298,7 @@ std::vector<std::string> PresetBrowserController::GetBankNames(int factoryChoice
     return names;
 }
 
-std::vector<std::string> PresetBrowserController::GetBankNamesByKey(int factoryChoice)
+std::vector<std::string> PresetBrowserInfo::GetBankNamesByKey(int factoryChoice)
 {
     std::string condition;
     if (factoryChoice == 0)
@@ -305,11 +307,11 @@ std::vector<std::string> PresetBrowserController::GetBankNamesByKey(int factoryC
         condition = " p.factory = 0";
     if (factoryChoice != 1)
         condition += " (pi.instrument_key IS NULL OR NOT(pi.instrument_key = 26 AND pi.mode = 0))";
-    if (InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId))
+    if (InstrumentTables::GetDefault().IsEffect(PresetBrowserPlaces::kOwnInstrumentId))
     {
         condition += (condition.empty() ? "" : " AND ") + std::string(" pi.instrument_key IN (") +
                      JoinTexts(",", InstrumentTables::GetDefault().GetEffectIds()) + ")";
-        if (const std::optional<int>& variation = mList.GetVariationKey())
+        if (const std::optional<int>& variation = mHooks.GetVariationKey())
             condition += " AND pi.instrument_variation_key_id = " + std::to_string(*variation);
     }
     std::string query =
@@ -322,9 +324,9 @@ std::vector<std::string> PresetBrowserController::GetBankNamesByKey(int factoryC
     return names;
 }
 
-std::vector<std::string> PresetBrowserController::FindNamesContaining(const std::string& text,
-                                                                      const std::string& table,
-                                                                      const std::string& column)
+std::vector<std::string> PresetBrowserInfo::FindNamesContaining(const std::string& text,
+                                                                const std::string& table,
+                                                                const std::string& column)
 {
     std::string pattern = "%";
     for (const char c : text)
@@ -338,8 +340,8 @@ std::vector<std::string> PresetBrowserController::FindNamesContaining(const std:
         query += "LEFT JOIN Preset_Id pi ON pi." + QuoteSqlIdentifier(column) + " = t.key_id ";
     // An empty-named row stands for "none" (a preset without a type).
     query += "WHERE pi.hide_in_browser = 0 AND t.name != '' AND pi.instrument_key = " +
-             std::to_string(kOwnInstrumentId);
-    if (const std::optional<int>& variation = mList.GetVariationKey())
+             std::to_string(PresetBrowserPlaces::kOwnInstrumentId);
+    if (const std::optional<int>& variation = mHooks.GetVariationKey())
         query += " AND pi.instrument_variation_key_id = " + std::to_string(*variation);
     query += " AND LOWER(t.name) LIKE ? ";
     std::vector<std::string> names;
@@ -349,20 +351,20 @@ std::vector<std::string> PresetBrowserController::FindNamesContaining(const std:
 
 // ---- Checks before saving ------------------------------------------------------------------------------
 
-bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& target,
-                                                       const PresetInfoFields& source, std::string& message)
+bool PresetBrowserInfo::ValidatePresetSaveTarget(const PresetInfoFields& target,
+                                                 const PresetInfoFields& source, std::string& message)
 {
-    const bool designer = IsSoundDesignerMode();
+    const bool designer = mHooks.IsSoundDesignerMode();
     PresetDataId candidate;
     candidate.mName = target.mName;
     candidate.mPack = target.mPackName;
     candidate.mInstrumentId = source.mInstrumentKey.empty() ? 0 : std::stoi(source.mInstrumentKey);
     candidate.mIsFactory = designer;
-    const int selection = mViews.GetSelectionCount();
-    const auto inDatabase = [this](const PresetDataId& id) { return PresetExists(id, true); };
+    const int selection = mHooks.GetSelectionCount();
+    const auto inDatabase = [this](const PresetDataId& id) { return mHooks.PresetExists(id, true); };
     const auto onDisk = [this](const PresetDataId& id)
-    { return mPresetManager != nullptr && mPresetManager->PresetFileExists(id); };
-    const PresetDataId current = GetCurrentPresetId();
+    { return mHooks.GetPresetManager() != nullptr && mHooks.GetPresetManager()->PresetFileExists(id); };
+    const PresetDataId current = mHooks.GetCurrentPresetId();
 
     if (selection <= 1)
     {
@@ -420,16 +422,16 @@ bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& t
     return true;
 }
 
-PresetDataId PresetBrowserController::CheckSaveAllowed(SaveRequest& request)
+PresetDataId PresetBrowserInfo::CheckSaveAllowed(SaveRequest& request)
 {
-    if (mPresetManager == nullptr)
+    if (mHooks.GetPresetManager() == nullptr)
     {
         request.mMustSaveAs = true;
         return {};
     }
-    const PresetData& current = mPresetManager->GetCurrentPreset();
-    mPresetManager->AddUsageEventWithContent("Preset", request.mPartIndex != 0 ? "Save As Part" : "Save As",
-                                             current.mId.ToJson(), 1);
+    const PresetData& current = mHooks.GetPresetManager()->GetCurrentPreset();
+    mHooks.GetPresetManager()->AddUsageEventWithContent(
+        "Preset", request.mPartIndex != 0 ? "Save As Part" : "Save As", current.mId.ToJson(), 1);
     PresetDataId chosen = current.mId;
     if (current.mId.mInstrumentId == kHostMultiInstrument && current.mId.mMode != 0)
     {
@@ -447,7 +449,7 @@ PresetDataId PresetBrowserController::CheckSaveAllowed(SaveRequest& request)
     {
         request.mPartIndex = 0;
     }
-    if (chosen.mIsFactory && !IsSoundDesignerMode() && chosen.mPlaylistPreset == 0)
+    if (chosen.mIsFactory && !mHooks.IsSoundDesignerMode() && chosen.mPlaylistPreset == 0)
     {
         PresetLog::Log("preset", LogLevel::Notice, "can t save factory preset, use save as instead");
         request.mMustSaveAs = true;
@@ -464,7 +466,7 @@ PresetDataId PresetBrowserController::CheckSaveAllowed(SaveRequest& request)
 
 // ---- Remote console look-ups ----------------------------------------------------------------------
 
-std::string PresetBrowserController::GetInstrumentGuard(int instrumentKey, bool& refused) const
+std::string PresetBrowserInfo::GetInstrumentGuard(int instrumentKey, bool& refused) const
 {
     const auto& shown = mModel.GetInstrumentKeys();
     std::vector<std::string> keys;
@@ -477,8 +479,8 @@ std::string PresetBrowserController::GetInstrumentGuard(int instrumentKey, bool&
     return " AND pi.instrument_key IN (" + JoinTexts(", ", keys) + ")";
 }
 
-void PresetBrowserController::FindPresetFiles(std::vector<FoundPresetFile>& out, const std::string& name,
-                                              const std::string& bank, int instrumentKey)
+void PresetBrowserInfo::FindPresetFiles(std::vector<FoundPresetFile>& out, const std::string& name,
+                                        const std::string& bank, int instrumentKey)
 {
     out.clear();
     bool refused = false;
@@ -501,8 +503,8 @@ void PresetBrowserController::FindPresetFiles(std::vector<FoundPresetFile>& out,
         });
 }
 
-void PresetBrowserController::FindPresets(std::vector<FoundPreset>& out, const std::string& bank, int kind,
-                                          int instrumentKey, bool includeHidden)
+void PresetBrowserInfo::FindPresets(std::vector<FoundPreset>& out, const std::string& bank, int kind,
+                                    int instrumentKey, bool includeHidden)
 {
     constexpr int kFactoryOnly = 0;
     constexpr int kUserOnly = 1;
@@ -536,9 +538,9 @@ void PresetBrowserController::FindPresets(std::vector<FoundPreset>& out, const s
                                  });
 }
 
-void PresetBrowserController::FindNamesLike(std::vector<std::string>& out, const char* select,
-                                            const std::string& prefix, const char* narrowing,
-                                            const std::string& other, const char* orderBy, int instrumentKey)
+void PresetBrowserInfo::FindNamesLike(std::vector<std::string>& out, const char* select,
+                                      const std::string& prefix, const char* narrowing,
+                                      const std::string& other, const char* orderBy, int instrumentKey)
 {
     out.clear();
     bool refused = false;
@@ -552,8 +554,8 @@ void PresetBrowserController::FindNamesLike(std::vector<std::string>& out, const
     mModel.GetDatabase().Execute(query, FirstColumns(out));
 }
 
-void PresetBrowserController::FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
-                                                  const std::string& bank, int instrumentKey)
+void PresetBrowserInfo::FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                            const std::string& bank, int instrumentKey)
 {
     FindNamesLike(out,
                   "SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
@@ -561,8 +563,8 @@ void PresetBrowserController::FindPresetNamesLike(std::vector<std::string>& out,
                   prefix, " AND p.name=? ", bank, " ORDER BY pi.name", instrumentKey);
 }
 
-void PresetBrowserController::FindBankNamesLike(std::vector<std::string>& out, const std::string& prefix,
-                                                const std::string& preset, int instrumentKey)
+void PresetBrowserInfo::FindBankNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                          const std::string& preset, int instrumentKey)
 {
     FindNamesLike(out,
                   "SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = p.key_id WHERE "
@@ -570,9 +572,8 @@ void PresetBrowserController::FindBankNamesLike(std::vector<std::string>& out, c
                   prefix, " AND pi.name=? ", preset, " ORDER BY p.name", instrumentKey);
 }
 
-void PresetBrowserController::FindInstrumentNamesLike(std::vector<std::string>& out,
-                                                      const std::string& prefix, const std::string& preset,
-                                                      const std::string& bank)
+void PresetBrowserInfo::FindInstrumentNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                                const std::string& preset, const std::string& bank)
 {
     out.clear();
     bool refused = false;

@@ -23,7 +23,8 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IActiveFiltersLink,
                                              public IPanelLinkHooks,
                                              public IMenuHooks,
-                                             public IHardwareHooks
+                                             public IHardwareHooks,
+                                             public IInfoHooks
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -239,6 +240,11 @@ public:
         while (!mController.mActiveFilters.GetEntries().empty())
             mController.mActiveFilters.RemoveEntry(0, false);
     }
+
+    // ---- IInfoHooks
+    PresetDataId GetCurrentPresetId() const override { return mController.GetCurrentPresetId(); }
+    const std::optional<int>& GetVariationKey() const override { return mController.GetVariationKey(); }
+    void RequestListRefresh() override { mController.mRefreshPending.store(true); }
 
     // ---- IListViews
     IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mViews.GetBrowserPanel(); }
