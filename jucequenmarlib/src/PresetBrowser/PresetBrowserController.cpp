@@ -89,7 +89,7 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
       mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mPanelLink(*mPorts),
       mMenus(mModel, *mPorts), mHardwareBrowse(HardwarePorts{mModel, *mPorts, *mPorts}),
-      mInfo(mModel, *mPorts), mLockOwner(MakeLockOwner())
+      mInfo(mModel, *mPorts), mLoading(mModel, *mPorts), mLockOwner(MakeLockOwner())
 {
 }
 
@@ -1264,6 +1264,116 @@ void PresetBrowserController::FindInstrumentNamesLike(std::vector<std::string>& 
                                                       const std::string& bank)
 {
     mInfo.FindInstrumentNamesLike(out, prefix, preset, bank);
+}
+
+// ---- Loading and stepping ----------------------------------------------------------------------
+
+bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistMarker,
+                                                 const std::string& path, int options, bool flag)
+{
+    (void)flag;
+    return mLoading.LoadPresetFromPath(asynchronous, playlistMarker, path, options);
+}
+
+void PresetBrowserController::SendLoadRequest(const PresetLoadRequest& request)
+{
+    mLoading.SendLoadRequest(request);
+}
+
+bool PresetBrowserController::LoadPresetAtRow(int row)
+{
+    return mLoading.LoadPresetAtRow(row);
+}
+
+void PresetBrowserController::NotifyPresetLoaded(int part)
+{
+    mLoading.NotifyPresetLoaded(part);
+}
+
+void PresetBrowserController::SelectResultRowByPath(const PresetDataId& id, const std::string& path)
+{
+    mLoading.SelectResultRowByPath(id, path);
+}
+
+void PresetBrowserController::ClearResultSelection()
+{
+    mLoading.ClearResultSelection();
+}
+
+std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id) const
+{
+    return mLoading.GetPresetFilePath(id);
+}
+
+void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
+{
+    mLoading.UpdateTimeLastOpen(path);
+}
+
+void PresetBrowserController::LoadPresetByIndex(int index)
+{
+    mLoading.LoadPresetByIndex(index);
+}
+
+void PresetBrowserController::LoadRelativePreset(int steps)
+{
+    mLoading.LoadRelativePreset(steps);
+}
+
+PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fraction)
+{
+    return mLoading.GetRelativePreset(steps, fraction);
+}
+
+void PresetBrowserController::LoadSelectedPreset()
+{
+    mLoading.LoadSelectedPreset();
+}
+
+PresetDataId PresetBrowserController::GetSelectedPresetId() const
+{
+    return mLoading.GetSelectedPresetId();
+}
+
+int PresetBrowserController::SelectNextPreset(bool wrap)
+{
+    return mLoading.SelectNextPreset(wrap);
+}
+
+int PresetBrowserController::SelectPreviousPreset(bool wrap)
+{
+    return mLoading.SelectPreviousPreset(wrap);
+}
+
+void PresetBrowserController::LoadPreviousPreset(bool plain)
+{
+    mLoading.LoadPreviousPreset(plain);
+}
+
+void PresetBrowserController::LoadNextPreset(bool plain)
+{
+    mLoading.LoadNextPreset(plain);
+}
+
+void PresetBrowserController::SelectVariation(const std::string& name)
+{
+    mLoading.SelectVariation(name);
+}
+
+bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite, bool notify, int row,
+                                          bool updateDatabase)
+{
+    return mLoading.SetFavorite(key, favorite, notify, row, updateDatabase);
+}
+
+void PresetBrowserController::SetCurrentPresetFavorite(bool favorite)
+{
+    mLoading.SetCurrentPresetFavorite(favorite);
+}
+
+bool PresetBrowserController::ToggleSelectedPresetFavorite()
+{
+    return mLoading.ToggleSelectedPresetFavorite();
 }
 
 // ---- List mode -----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "PresetBrowser/PresetBrowserControllerHardware.h"
 #include "PresetBrowser/PresetBrowserControllerInfo.h"
 #include "PresetBrowser/PresetBrowserControllerList.h"
+#include "PresetBrowser/PresetBrowserControllerLoading.h"
 #include "PresetBrowser/PresetBrowserControllerMenus.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetBrowserControllerPanel.h"
@@ -92,7 +93,7 @@ public:
     static constexpr const char* kUserFolderName = PresetBrowserPlaces::kUserFolderName;
 
     /// Hands a load request to the preset manager's loader; true when taken.
-    using RequestSender = std::function<bool(const PresetLoadRequest& request)>;
+    using RequestSender = PresetBrowserLoading::RequestSender;
 
     /// Opens the database at `databasePath` through the model; a
     /// DatabaseError leaves the constructor (no controller without its database).
@@ -286,7 +287,7 @@ public:
     void UpdateTimeLastOpen(const std::string& path);
     /// A program change: loads the result row with that index (nothing out of range).
     void LoadPresetByIndex(int index);
-    void SetRequestSender(RequestSender sender) { mRequestSender = std::move(sender); }
+    void SetRequestSender(RequestSender sender) { mLoading.SetRequestSender(std::move(sender)); }
     virtual PresetDataId GetCurrentPresetId() const;
     std::string GetInstrumentDisplayName(const PresetDataId& id) const;
     std::string GetInstrumentDisplayName(unsigned instrumentId) const;
@@ -583,9 +584,6 @@ protected:
     bool IsSoundDesignerMode() const;
 
 private:
-    /// One preset (or, for a keyboard browsing its categories, one category value or song) back
-    /// for a negative step, on for a positive one.
-    void LoadAdjacentPreset(int step, bool plain);
     /// A copy of the population task (invalid when none runs or it was collected).
     std::shared_future<void> PopulationTask() const;
     /// Takes the task when it has ended, leaving none; invalid while it runs.
@@ -594,7 +592,6 @@ private:
     void CollectPopulation(const std::shared_future<void>& ended);
     /// Has the message thread show the tags model's tags in its list.
     void PostTagsListRefresh();
-    void ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request);
     /// The current preset is a playlist preset loaded from the playlist's current entry at `path`.
     bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const;
     /// Re-reads the playlist names and the hardware browsing's playlists branch.
@@ -606,9 +603,6 @@ private:
         std::optional<std::string> mEntry;
     };
     std::optional<PendingPlaylist> mPendingPlaylist;
-    /// Selects the row `step` (1 or -1) from the current preset's, wrapping
-    /// round the ends when asked; the first row when no row is current.
-    int SelectNeighbourPreset(int step, bool wrap);
     void SpeakBrowsing(const HardwareBrowseDisplay& display);
     bool OwnTransaction() const { return !mPopulating.load(); }
 
@@ -661,8 +655,7 @@ private:
     PresetBrowserMenus mMenus;
     PresetBrowserHardware mHardwareBrowse;
     PresetBrowserInfo mInfo;
-
-    std::string mVariationName;
+    PresetBrowserLoading mLoading;
 
     std::atomic<bool> mPopulating{false};
     // Waiters on other threads (shutdown, tests) copy the task under the
@@ -684,7 +677,6 @@ private:
     std::atomic<bool> mDeferCounter{true};
     std::atomic<int> mTimerPeriodMs{0};
 
-    RequestSender mRequestSender;
     bool mStarted = false;
     bool mDatabaseExisted = false;
     IPlaylistController* mPlaylistController = nullptr;

@@ -1,12 +1,17 @@
 // Loading presets from the browser, stepping through the list, the
 // variation filter and the favourite mark.
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserControllerLoading.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/IBrowserToolbar.h"
+#include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
+#include "PresetBrowser/PresetListMode.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
+#include "UserPresets/IPlaylistController.h"
 #include "encoding/Accessibility.h"
 #include "timing/CTiming.h"
 
@@ -47,10 +52,9 @@ int WithoutRewrite(int flags)
 
 // ---- Loading --------------------------------------------------------------------------------------
 
-bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistMarker,
-                                                 const std::string& path, int options, bool flag)
+bool PresetBrowserLoading::LoadPresetFromPath(int asynchronous, int playlistMarker, const std::string& path,
+                                              int options)
 {
-    (void)flag;
     if (playlistMarker == 0 && path.empty())
         return false;
     CTiming timing("Quenmar::JuceQuenmarLib::PresetBrowserController::LoadPresetFromPath", LogLevel::Info,
@@ -67,37 +71,37 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistM
     }
     PresetLoadRequest request;
     request.mPath = resolved;
-    request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
+    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId);
     request.mReadFlags = WithoutRewrite(options & ~kClearedLoadFlag);
     request.mAsync = asynchronous;
     request.mPlaylistMarker = playlistMarker;
     ClearPlaylistEntryUnlessFrom(request);
-    BeforeLoad(resolved);
+    mHooks.BeforeLoad(resolved);
     if (mRequestSender)
         return mRequestSender(request);
-    if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager))
+    if (auto* manager = dynamic_cast<PresetManager*>(mHooks.GetPresetManager()))
         return manager->LoadPresetAsync(request);
     return false;
 }
 
-void PresetBrowserController::ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request)
+void PresetBrowserLoading::ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request)
 {
     // A preset loaded from outside the playlist leaves no playlist entry current.
-    if (request.mPlaylistMarker == 0 && mPlaylistController != nullptr)
-        mPlaylistController->SelectCurrentEntry(-1, false);
+    if (request.mPlaylistMarker == 0 && mHooks.GetPlaylistController() != nullptr)
+        mHooks.GetPlaylistController()->SelectCurrentEntry(-1, false);
 }
 
-void PresetBrowserController::SendLoadRequest(const PresetLoadRequest& request)
+void PresetBrowserLoading::SendLoadRequest(const PresetLoadRequest& request)
 {
     ClearPlaylistEntryUnlessFrom(request);
-    BeforeLoad(request.mPath);
+    mHooks.BeforeLoad(request.mPath);
     if (mRequestSender)
         mRequestSender(request);
-    else if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager))
+    else if (auto* manager = dynamic_cast<PresetManager*>(mHooks.GetPresetManager()))
         manager->LoadPresetAsync(request);
 }
 
-bool PresetBrowserController::LoadPresetAtRow(int row)
+bool PresetBrowserLoading::LoadPresetAtRow(int row)
 {
     const auto& rows = mModel.GetResultRows();
     if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
@@ -107,25 +111,25 @@ bool PresetBrowserController::LoadPresetAtRow(int row)
         return false;
     if (HasInstrument(found.mId))
         mModel.SetCurrentPreset(found.mId, found.mFilePath, row);
-    if (mPresetManager == nullptr)
+    if (mHooks.GetPresetManager() == nullptr)
         return false;
     PresetLoadRequest request;
     request.mPath = mModel.GetCurrentPresetPath();
-    request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
+    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId);
     request.mReadFlags = PresetData::eReadShowFileSystem;
     request.mAsync = 1;
     SendLoadRequest(request);
     return true;
 }
 
-void PresetBrowserController::NotifyPresetLoaded(int part)
+void PresetBrowserLoading::NotifyPresetLoaded(int part)
 {
     CTiming timing("Quenmar::JuceQuenmarLib::PresetBrowserController::NotifyPresetLoaded", LogLevel::Info,
                    "timing");
-    if (part != 0 || mPresetManager == nullptr)
+    if (part != 0 || mHooks.GetPresetManager() == nullptr)
         return;
-    const PresetData& current = mPresetManager->GetCurrentPreset();
-    const std::string path = GetCanonicalPathString(mPresetManager->GetCurrentPresetPath(), false);
+    const PresetData& current = mHooks.GetPresetManager()->GetCurrentPreset();
+    const std::string path = GetCanonicalPathString(mHooks.GetPresetManager()->GetCurrentPresetPath(), false);
     if (current.mId.mPlaylistPreset != 0)
     {
         ClearResultSelection();
@@ -145,7 +149,7 @@ void PresetBrowserController::NotifyPresetLoaded(int part)
     ClearResultSelection();
 }
 
-void PresetBrowserController::SelectResultRowByPath(const PresetDataId& id, const std::string& path)
+void PresetBrowserLoading::SelectResultRowByPath(const PresetDataId& id, const std::string& path)
 {
     const auto& rows = mModel.GetResultRows();
     int index = -1;
@@ -158,33 +162,33 @@ void PresetBrowserController::SelectResultRowByPath(const PresetDataId& id, cons
         }
     }
     mModel.SetCurrentPreset(id, path, index);
-    if (mViews.GetBrowserPanel() != nullptr)
-        mViews.GetBrowserPanel()->SelectRow(index, true);
+    if (mHooks.GetBrowserPanel() != nullptr)
+        mHooks.GetBrowserPanel()->SelectRow(index, true);
 }
 
-void PresetBrowserController::ClearResultSelection()
+void PresetBrowserLoading::ClearResultSelection()
 {
     mModel.ResetCurrentPreset();
     mModel.mSelectedRows.clear();
     // The panel's list and its count show that nothing is selected any more.
-    if (mViews.GetBrowserPanel() != nullptr)
-        mViews.GetBrowserPanel()->SelectRow(-1, true);
+    if (mHooks.GetBrowserPanel() != nullptr)
+        mHooks.GetBrowserPanel()->SelectRow(-1, true);
 }
 
-std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id) const
+std::string PresetBrowserLoading::GetPresetFilePath(const PresetDataId& id) const
 {
     const boost::filesystem::path folder =
         mModel.GetPresetsFolder() / GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
     return GetCanonicalPathString(id.GetPresetFilePath(folder.generic_string(), id.mIsFactory), false);
 }
 
-void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
+void PresetBrowserLoading::UpdateTimeLastOpen(const std::string& path)
 {
     const std::uint64_t now = NowInSeconds();
     try
     {
         // A load completes on the message thread, which need not be the one that made the browser.
-        ConnectCallingThread();
+        mHooks.ConnectCallingThread();
     }
     catch (const std::exception& error)
     {
@@ -199,40 +203,40 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
                           {std::to_string(now), std::int64_t{key}}});
 }
 
-void PresetBrowserController::LoadPresetByIndex(int index)
+void PresetBrowserLoading::LoadPresetByIndex(int index)
 {
-    if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager);
+    if (auto* manager = dynamic_cast<PresetManager*>(mHooks.GetPresetManager());
         manager != nullptr && manager->IsLoadingPreset())
         return;
     if (index < 0 || static_cast<std::size_t>(index) >= mModel.GetResultRows().size())
         return;
-    LoadPresetAtRow(index);
+    mHooks.LoadPresetAtRow(index);
 }
 
 // ---- Stepping ---------------------------------------------------------------------------------------
 
-void PresetBrowserController::LoadRelativePreset(int steps)
+void PresetBrowserLoading::LoadRelativePreset(int steps)
 {
-    mHardwareBrowse.DropEncoderFraction();
-    (void)GetRelativePreset(steps, 0.0f);
-    LoadSelectedPreset();
+    mHooks.DropEncoderFraction();
+    (void)mHooks.GetRelativePreset(steps, 0.0f);
+    mHooks.LoadSelectedPreset();
 }
 
-PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fraction)
+PresetDataId PresetBrowserLoading::GetRelativePreset(int steps, float fraction)
 {
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
         // One entry at most per call, whatever the size of the step.
         if (steps >= 1)
-            mPlaylistController->HighlightNextPresetEntry();
+            mHooks.GetPlaylistController()->HighlightNextPresetEntry();
         else if (steps < 0)
-            mPlaylistController->HighlightPreviousPresetEntry();
+            mHooks.GetPlaylistController()->HighlightPreviousPresetEntry();
         else
-            mPlaylistController->EnsureCurrentEntry();
-        AnnounceForAccessibility(mPlaylistController->GetHighlightedEntryDisplayName());
+            mHooks.GetPlaylistController()->EnsureCurrentEntry();
+        AnnounceForAccessibility(mHooks.GetPlaylistController()->GetHighlightedEntryDisplayName());
         return GetSelectedPresetId();
     }
-    steps += mHardwareBrowse.FoldEncoderFraction(fraction, kEncoderStepThreshold);
+    steps += mHooks.FoldEncoderFraction(fraction, kEncoderStepThreshold);
     const auto& rows = mModel.GetResultRows();
     const int count = static_cast<int>(rows.size());
     if (count == 0)
@@ -253,36 +257,36 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
         if (HasInstrument(result) || steps == 0)
             break;
     }
-    if (mViews.GetBrowserPanel() != nullptr)
+    if (mHooks.GetBrowserPanel() != nullptr)
     {
         // A step taken from the home page brings up the list it steps through.
-        if (mViews.GetBrowserPanel()->GetWidgetState(kHomePageButtonName) ==
+        if (mHooks.GetBrowserPanel()->GetWidgetState(kHomePageButtonName) ==
             IPresetBrowserPanel::WidgetState::On)
-            mHardwareBrowse.OpenLibraryAndExplorePages();
-        mViews.GetBrowserPanel()->SelectRow(mModel.mPendingRow, true);
-        if (mPresetManager != nullptr)
-            mPresetManager->SetBrowsingValue(kBrowsingActive);
+            mHooks.OpenLibraryAndExplorePages();
+        mHooks.GetBrowserPanel()->SelectRow(mModel.mPendingRow, true);
+        if (mHooks.GetPresetManager() != nullptr)
+            mHooks.GetPresetManager()->SetBrowsingValue(kBrowsingActive);
     }
     // The toolbar's lists follow the step whether or not the GUI has a browser panel: one shown
     // from the toolbar alone would otherwise keep pointing at the row left behind.
-    if (IBrowserToolbar* toolbar = mPanelLink.GetToolbarBrowser())
+    if (IBrowserToolbar* toolbar = mHooks.GetToolbarBrowser())
         toolbar->OnPresetStepped(mModel.mPendingRow);
     return result;
 }
 
-PresetDataId PresetBrowserController::GetSelectedPresetId() const
+PresetDataId PresetBrowserLoading::GetSelectedPresetId() const
 {
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
-        const int index = mPlaylistController->GetHighlightedEntryIndex();
-        const auto& entries = mPlaylistController->GetEntries();
+        const int index = mHooks.GetPlaylistController()->GetHighlightedEntryIndex();
+        const auto& entries = mHooks.GetPlaylistController()->GetEntries();
         if (index < 1 || static_cast<std::size_t>(index) >= entries.size() ||
             entries[static_cast<std::size_t>(index)].mIsSong)
             return {};
         const PlaylistEntry& entry = entries[static_cast<std::size_t>(index)];
         PresetDataId id;
         id.mName = entry.mName;
-        id.mInstrumentId = kOwnInstrumentId;
+        id.mInstrumentId = PresetBrowserPlaces::kOwnInstrumentId;
         id.mPlaylistPreset = index;
         return id;
     }
@@ -299,58 +303,58 @@ PresetDataId PresetBrowserController::GetSelectedPresetId() const
     return {};
 }
 
-void PresetBrowserController::LoadSelectedPreset()
+void PresetBrowserLoading::LoadSelectedPreset()
 {
     try
     {
-        if (IsPlaylistModeActive())
+        if (mHooks.IsPlaylistModeActive())
         {
-            mPlaylistController->LoadHighlightedEntry();
+            mHooks.GetPlaylistController()->LoadHighlightedEntry();
             return;
         }
         const int row = mModel.ApplyPendingRow();
         if (row != -1)
-            LoadPresetAtRow(row);
+            mHooks.LoadPresetAtRow(row);
         // A preset the user chose is heard on the instrument's page; the first
         // result a list change loads leaves the user where they browse.
-        if (mViews.GetBrowserPanel() != nullptr && !mList.IsLoadingFirstResult())
-            mViews.GetBrowserPanel()->OpenGuiPage("OpenGuiPageInstrument");
+        if (mHooks.GetBrowserPanel() != nullptr && !mHooks.IsLoadingFirstResult())
+            mHooks.GetBrowserPanel()->OpenGuiPage("OpenGuiPageInstrument");
     }
     catch (const std::exception& error)
     {
         PresetLog::Log("preset", LogLevel::Error, "Error during preset loading ! ", error.what());
-        if (mPresetManager != nullptr)
-            mPresetManager->SetPresetLoading(false, 0);
+        if (mHooks.GetPresetManager() != nullptr)
+            mHooks.GetPresetManager()->SetPresetLoading(false, 0);
     }
     catch (...)
     {
         PresetLog::Log("preset", LogLevel::Error, "Error during preset loading !");
-        if (mPresetManager != nullptr)
-            mPresetManager->SetPresetLoading(false, 0);
+        if (mHooks.GetPresetManager() != nullptr)
+            mHooks.GetPresetManager()->SetPresetLoading(false, 0);
     }
 }
 
-int PresetBrowserController::SelectNextPreset(bool wrap)
+int PresetBrowserLoading::SelectNextPreset(bool wrap)
 {
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
-        mPlaylistController->LoadNextPreset();
+        mHooks.GetPlaylistController()->LoadNextPreset();
         return -1;
     }
     return SelectNeighbourPreset(1, wrap);
 }
 
-int PresetBrowserController::SelectPreviousPreset(bool wrap)
+int PresetBrowserLoading::SelectPreviousPreset(bool wrap)
 {
-    if (IsPlaylistModeActive())
+    if (mHooks.IsPlaylistModeActive())
     {
-        mPlaylistController->LoadPreviousPreset();
+        mHooks.GetPlaylistController()->LoadPreviousPreset();
         return -1;
     }
     return SelectNeighbourPreset(-1, wrap);
 }
 
-int PresetBrowserController::SelectNeighbourPreset(int step, bool wrap)
+int PresetBrowserLoading::SelectNeighbourPreset(int step, bool wrap)
 {
     const bool forward = step > 0;
     // Rows without a file are passed over in the direction of the step.
@@ -376,30 +380,30 @@ int PresetBrowserController::SelectNeighbourPreset(int step, bool wrap)
     return mModel.GetCurrentRow();
 }
 
-void PresetBrowserController::LoadPreviousPreset(bool plain)
+void PresetBrowserLoading::LoadPreviousPreset(bool plain)
 {
     LoadAdjacentPreset(-1, plain);
 }
 
-void PresetBrowserController::LoadNextPreset(bool plain)
+void PresetBrowserLoading::LoadNextPreset(bool plain)
 {
     LoadAdjacentPreset(1, plain);
 }
 
-void PresetBrowserController::LoadAdjacentPreset(int step, bool plain)
+void PresetBrowserLoading::LoadAdjacentPreset(int step, bool plain)
 {
     // A keyboard browsing its categories steps them instead of the presets, unless it asks for
     // plain steps.
-    const bool byCategory = mHardwareBrowse.IsHardwareBrowsing() && !plain;
-    if (!IsPlaylistModeActive())
+    const bool byCategory = mHooks.IsHardwareBrowsing() && !plain;
+    if (!mHooks.IsPlaylistModeActive())
     {
         if (byCategory)
-            StepBackBrowseNode(step);
+            mHooks.StepBackBrowseNode(step);
         else
             LoadRelativePreset(step);
         return;
     }
-    IPlaylistController& playlist = *mPlaylistController;
+    IPlaylistController& playlist = *mHooks.GetPlaylistController();
     const std::vector<PlaylistEntry>& entries = playlist.GetEntries();
     const auto songs = std::count_if(entries.begin(), entries.end(),
                                      [](const PlaylistEntry& entry) { return entry.mIsSong; });
@@ -419,66 +423,67 @@ void PresetBrowserController::LoadAdjacentPreset(int step, bool plain)
 
 // ---- Variations and favourites ------------------------------------------------------------------------
 
-void PresetBrowserController::SelectVariation(const std::string& name)
+void PresetBrowserLoading::SelectVariation(const std::string& name)
 {
     const bool changed = name != mVariationName;
     mVariationName = name;
     if (!name.empty())
     {
         std::string key;
-        mModel.GetDatabase().Execute({"SELECT key_id FROM Variations WHERE name = ? AND instrument_id = ?",
-                                      {name, static_cast<std::int64_t>(kOwnInstrumentId)}},
-                                     [&key](int count, const char* const* values)
-                                     {
-                                         if (count >= 1 && values[0] != nullptr && key.empty())
-                                             key = values[0];
-                                     });
+        mModel.GetDatabase().Execute(
+            {"SELECT key_id FROM Variations WHERE name = ? AND instrument_id = ?",
+             {name, static_cast<std::int64_t>(PresetBrowserPlaces::kOwnInstrumentId)}},
+            [&key](int count, const char* const* values)
+            {
+                if (count >= 1 && values[0] != nullptr && key.empty())
+                    key = values[0];
+            });
         if (!key.empty())
         {
-            mList.SetVariationKey(static_cast<int>(std::strtol(key.c_str(), nullptr, 10)));
+            mHooks.SetVariationKey(static_cast<int>(std::strtol(key.c_str(), nullptr, 10)));
         }
         else
         {
-            mList.SetVariationKey(std::nullopt);
+            mHooks.SetVariationKey(std::nullopt);
             PresetLog::Log("preset", LogLevel::Error, "Could not find variation ", name, " in database !");
         }
     }
     else
     {
-        mList.SetVariationKey(std::nullopt);
+        mHooks.SetVariationKey(std::nullopt);
     }
     if (changed)
     {
-        UpdateSmartFilledControllers(true);
-        RefreshPresetList(true, true);
+        mHooks.UpdateSmartFilledControllers(true);
+        mHooks.RefreshPresetList(true, true);
     }
 }
 
-bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite, bool notify, int row,
-                                          bool updateDatabase)
+bool PresetBrowserLoading::SetFavorite(const std::string& key, bool favorite, bool notify, int row,
+                                       bool updateDatabase)
 {
     CTiming timing("SetFavorite", LogLevel::Info, "timing");
     if (key.empty())
         return false;
-    const std::string path = GetPresetFilePathByKey(key);
+    const std::string path = mHooks.GetPresetFilePathByKey(key);
     PresetData preset;
-    if (path.empty() || !PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
+    if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetBrowserPlaces::kBrowserReadFlags))
     {
-        PresetLog::Log("preset", LogLevel::Error,
-                       "[PresetBrowserController::SetFavorite] Cannot read preset ", path);
+        PresetLog::Log("preset", LogLevel::Error, "[PresetBrowserLoading::SetFavorite] Cannot read preset ",
+                       path);
         return false;
     }
-    if (mPresetManager != nullptr)
-        mPresetManager->AddUsageEventWithContent("Preset", favorite ? "Liked" : "Unliked",
-                                                 preset.mId.ToJson(), 1);
+    if (mHooks.GetPresetManager() != nullptr)
+        mHooks.GetPresetManager()->AddUsageEventWithContent("Preset", favorite ? "Liked" : "Unliked",
+                                                            preset.mId.ToJson(), 1);
     preset.mId.mIsFavorite = favorite;
     // A factory preset's file is never rewritten: its mark goes to the side file.
     const bool written = preset.mId.mIsFactory ? PresetData::WriteFactoryEditInfo(path, preset.mId)
                                                : PresetData::WritePresetFile(path, preset);
     if (!written)
     {
-        PresetLog::Log("preset", LogLevel::Error,
-                       "[PresetBrowserController::SetFavorite] Cannot write preset ", path);
+        PresetLog::Log("preset", LogLevel::Error, "[PresetBrowserLoading::SetFavorite] Cannot write preset ",
+                       path);
         return false;
     }
     const std::int64_t rowKey = std::strtoll(key.c_str(), nullptr, 10);
@@ -498,53 +503,53 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
     if (marked)
     {
         rows[*marked].mId.mIsFavorite = favorite;
-        if (mViews.GetBrowserPanel() != nullptr)
-            mViews.GetBrowserPanel()->ShowRowFavorite(*marked, favorite);
+        if (mHooks.GetBrowserPanel() != nullptr)
+            mHooks.GetBrowserPanel()->ShowRowFavorite(*marked, favorite);
     }
-    if (notify && mPresetManager != nullptr)
+    if (notify && mHooks.GetPresetManager() != nullptr)
     {
-        mPresetManager->SetCurrentPresetFavorite(favorite);
-        if (IBrowserToolbar* toolbar = mPanelLink.GetToolbarBrowser())
+        mHooks.GetPresetManager()->SetCurrentPresetFavorite(favorite);
+        if (IBrowserToolbar* toolbar = mHooks.GetToolbarBrowser())
             toolbar->SetFavoriteButton(favorite);
-        RefreshHardwarePresetDisplay(false);
+        mHooks.RefreshHardwarePresetDisplay(false);
     }
     AnnounceForAccessibility(preset.mId.mName + " : " + (favorite ? "Liked" : "Unliked"));
     if (updateDatabase && (mModel.mListMode == ePresetListFavorites || mModel.mFavoritesFirst))
-        RefreshPresetList(true, true);
+        mHooks.RefreshPresetList(true, true);
     return true;
 }
 
-void PresetBrowserController::SetCurrentPresetFavorite(bool favorite)
+void PresetBrowserLoading::SetCurrentPresetFavorite(bool favorite)
 {
-    if (mPresetManager == nullptr)
+    if (mHooks.GetPresetManager() == nullptr)
         return;
-    PresetDataId id = mPresetManager->GetCurrentPreset().mId;
-    const auto& children = mPresetManager->GetCurrentPreset().mChildren;
+    PresetDataId id = mHooks.GetPresetManager()->GetCurrentPreset().mId;
+    const auto& children = mHooks.GetPresetManager()->GetCurrentPreset().mChildren;
     if (IsHostInstrument(id.mInstrumentId) && id.mMode == 0 && !children.empty())
         id = children.front();
-    const std::string path = GetPresetPath(id, true);
+    const std::string path = mHooks.GetPresetPath(id, true);
     if (path.empty())
         return;
-    SetFavorite(std::to_string(mModel.GetPresetKeyFromPath(path)), favorite, true, -1, true);
+    mHooks.SetFavorite(std::to_string(mModel.GetPresetKeyFromPath(path)), favorite, true, -1, true);
 }
 
-bool PresetBrowserController::ToggleSelectedPresetFavorite()
+bool PresetBrowserLoading::ToggleSelectedPresetFavorite()
 {
     mModel.ApplyPendingRow();
     const std::string path = mModel.GetCurrentPresetPath();
     if (path.empty())
         return false;
-    const PresetDataId stored = GetPresetInfoByPath(path);
+    const PresetDataId stored = mHooks.GetPresetInfoByPath(path);
     const std::int64_t key = mModel.GetPresetKeyFromPath(path);
     const bool mark = !stored.mIsFavorite;
     bool loaded = false;
-    if (mPresetManager != nullptr)
+    if (mHooks.GetPresetManager() != nullptr)
     {
-        const PresetDataId& current = mPresetManager->GetCurrentPreset().mId;
+        const PresetDataId& current = mHooks.GetPresetManager()->GetCurrentPreset().mId;
         loaded = current.GetPresetFilePath("", current.mIsFactory) ==
                  stored.GetPresetFilePath("", stored.mIsFactory);
     }
-    SetFavorite(std::to_string(key), mark, loaded, mModel.GetCurrentRow(), true);
+    mHooks.SetFavorite(std::to_string(key), mark, loaded, mModel.GetCurrentRow(), true);
     return mark;
 }
 

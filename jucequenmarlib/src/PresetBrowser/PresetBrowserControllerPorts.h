@@ -24,7 +24,8 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IPanelLinkHooks,
                                              public IMenuHooks,
                                              public IHardwareHooks,
-                                             public IInfoHooks
+                                             public IInfoHooks,
+                                             public ILoadingHooks
 {
 public:
     explicit Ports(PresetBrowserController& controller) : mController(controller) {}
@@ -167,7 +168,7 @@ public:
     void RefreshFilterViewStates() override { mController.RefreshFilterViewStates(); }
     void BuildHardwareBrowseTree() override { mController.BuildHardwareBrowseTree(); }
     std::string GetDefaultPresetName() const override { return mController.GetDefaultPresetName(); }
-    const std::string& GetVariationName() const override { return mController.mVariationName; }
+    const std::string& GetVariationName() const override { return mController.mLoading.GetVariationName(); }
 
     // ---- IActiveFiltersLink
     void BindActiveFilters(IActiveFiltersView* view) override
@@ -245,6 +246,34 @@ public:
     PresetDataId GetCurrentPresetId() const override { return mController.GetCurrentPresetId(); }
     const std::optional<int>& GetVariationKey() const override { return mController.GetVariationKey(); }
     void RequestListRefresh() override { mController.mRefreshPending.store(true); }
+
+    // ---- ILoadingHooks
+    void BeforeLoad(const std::string& path) override { mController.BeforeLoad(path); }
+    bool SetFavorite(const std::string& key, bool favorite, bool notify, int row,
+                     bool updateDatabase) override
+    {
+        return mController.SetFavorite(key, favorite, notify, row, updateDatabase);
+    }
+    void RefreshHardwarePresetDisplay(bool force) override
+    {
+        mController.RefreshHardwarePresetDisplay(force);
+    }
+    PresetDataId GetPresetInfoByPath(const std::string& path) override
+    {
+        return mController.GetPresetInfoByPath(path);
+    }
+    bool IsLoadingFirstResult() const override { return mController.mList.IsLoadingFirstResult(); }
+    void SetVariationKey(std::optional<int> key) override { mController.mList.SetVariationKey(key); }
+    bool IsHardwareBrowsing() const override { return mController.mHardwareBrowse.IsHardwareBrowsing(); }
+    void StepBackBrowseNode(int step) override { mController.StepBackBrowseNode(step); }
+    void DropEncoderFraction() override { mController.mHardwareBrowse.DropEncoderFraction(); }
+    int FoldEncoderFraction(float fraction, float threshold) override
+    {
+        return mController.mHardwareBrowse.FoldEncoderFraction(fraction, threshold);
+    }
+    void OpenLibraryAndExplorePages() override { mController.mHardwareBrowse.OpenLibraryAndExplorePages(); }
+    void ConnectCallingThread() override { mController.ConnectCallingThread(); }
+    IBrowserToolbar* GetToolbarBrowser() const override { return mController.GetToolbarBrowser(); }
 
     // ---- IListViews
     IPresetBrowserPanel* GetBrowserPanel() const override { return mController.mViews.GetBrowserPanel(); }
