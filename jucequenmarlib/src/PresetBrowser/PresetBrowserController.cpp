@@ -87,9 +87,9 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mPorts(std::make_unique<Ports>(*this)), mList(ListPorts{mModel, *mPorts, *mPorts}),
       mScan(ScanPorts{mModel, mPlaylistStore, *mPorts, *mPorts}),
       mBanks(BankPorts{mModel, *mPorts, *mPorts, *mPorts}),
-      mViews(ViewsPorts{mModel, mDatabasePath, *mPorts, *mPorts, *mPorts}), mPanelLink(*mPorts),
-      mMenus(mModel, *mPorts), mHardwareBrowse(HardwarePorts{mModel, *mPorts, *mPorts}),
-      mInfo(mModel, *mPorts), mLoading(mModel, *mPorts), mLockOwner(MakeLockOwner())
+      mViews(ViewsPorts{mModel, mDatabasePath, mList, *mPorts, *mPorts}), mPanelLink(*mPorts),
+      mMenus(mModel, *mPorts), mHardwareBrowse(HardwarePorts{mModel, mList, *mPorts}), mInfo(mModel, *mPorts),
+      mLoading(mModel, *mPorts), mLockOwner(MakeLockOwner())
 {
 }
 

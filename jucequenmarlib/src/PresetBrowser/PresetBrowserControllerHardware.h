@@ -2,7 +2,7 @@
 
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/IBrowserHardware.h"
-#include "PresetBrowser/PresetBrowserControllerViews.h"
+#include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Subvisitable.h"
 

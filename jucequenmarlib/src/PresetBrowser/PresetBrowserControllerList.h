@@ -19,6 +19,17 @@ namespace Quenmar::JuceQuenmarLib
 
 class IPresetBrowserPanel;
 
+/// The filters of the browser, one per registry row.
+class IBrowserFilters
+{
+public:
+    virtual SmartFilledController& GetFilter(BrowserFilter filter) = 0;
+    virtual const SmartFilledController& GetFilter(BrowserFilter filter) const = 0;
+
+protected:
+    ~IBrowserFilters() = default;
+};
+
 /// The browser's hooks the preset list follows: the conditions it is made
 /// of, and what it asks the browser to do with the rows it finds.
 class IListHooks
@@ -64,17 +75,17 @@ struct ListPorts
 /// list mode, variation and sort order they are combined with into the
 /// result rows; the recount of the names that still find presets; and the
 /// preset queries other parts of the program ask for.
-class PresetBrowserList
+class PresetBrowserList final : public IBrowserFilters
 {
 public:
     explicit PresetBrowserList(const ListPorts& ports);
 
     /// The filter of a registry row, made by the row.
-    SmartFilledController& GetFilter(BrowserFilter filter)
+    SmartFilledController& GetFilter(BrowserFilter filter) override
     {
         return *mFilters[static_cast<std::size_t>(filter)];
     }
-    const SmartFilledController& GetFilter(BrowserFilter filter) const
+    const SmartFilledController& GetFilter(BrowserFilter filter) const override
     {
         return *mFilters[static_cast<std::size_t>(filter)];
     }

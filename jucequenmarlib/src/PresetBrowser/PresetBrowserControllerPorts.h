@@ -18,7 +18,6 @@ class PresetBrowserController::Ports final : public IScanFilling,
                                              public IBankQueries,
                                              public IBankBrowser,
                                              public IBankTags,
-                                             public IBrowserFilters,
                                              public IViewsHooks,
                                              public IActiveFiltersLink,
                                              public IPanelLinkHooks,
@@ -153,13 +152,6 @@ public:
         TagListEntry entry;
         entry.mName = tag;
         mController.mTagsModel.ReplacePresetInTag(oldPath, newPath, entry);
-    }
-
-    // ---- IBrowserFilters
-    SmartFilledController& GetFilter(BrowserFilter filter) override { return mController.GetFilter(filter); }
-    const SmartFilledController& GetFilter(BrowserFilter filter) const override
-    {
-        return mController.GetFilter(filter);
     }
 
     // ---- IViewsHooks

@@ -2,6 +2,7 @@
 
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/BrowserFilterRegistry.h"
+#include "PresetBrowser/PresetBrowserControllerList.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include <cstdint>
@@ -15,17 +16,6 @@ namespace Quenmar::JuceQuenmarLib
 class IActiveFiltersView;
 class IPresetBrowserPanel;
 class IPresetManager;
-
-/// The filters of the browser, one per registry row.
-class IBrowserFilters
-{
-public:
-    virtual SmartFilledController& GetFilter(BrowserFilter filter) = 0;
-    virtual const SmartFilledController& GetFilter(BrowserFilter filter) const = 0;
-
-protected:
-    ~IBrowserFilters() = default;
-};
 
 /// The browser's hooks the views' side follows, and what it reads of the
 /// browser's other parts.
