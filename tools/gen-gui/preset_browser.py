@@ -47,13 +47,16 @@ ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hove
 # of 30 keep them at 9 pixels where a 1280x800 screen opens the panel.
 TYPE_TILE_H = 30
 TILE_TEXT_RATIO = 0.5
-LIST_LOOK = f'elem-by-row="2" item-h="{TYPE_TILE_H}" padding="{LIST_PAD}" ' + ITEM_COLOURS
+# The tiles' corners: the list rounds all four, each tile at this radius.
+ITEM_CORNER = 4
+ITEM_CORNERS = f'rounded-corners-size="{ITEM_CORNER}" item-rounded-corners-size="{ITEM_CORNER}" '
+LIST_LOOK = f'elem-by-row="2" item-h="{TYPE_TILE_H}" padding="{LIST_PAD}" ' + ITEM_CORNERS + ITEM_COLOURS
 # The banks as tiles: the pictures tools/browser-images draws, the name under each.
 BANK_TILE_H = 104
 BANK_TILES_PER_ROW = 3
 BANK_TILES_LOOK = (f'elem-by-row="{BANK_TILES_PER_ROW}" item-h="{BANK_TILE_H}" padding="{LIST_PAD}" '
                    'image-path="images/banks" image-horizontal-padding="4" image-top-padding="4" '
-                   'image-corner="4" ' + ITEM_COLOURS)
+                   'image-corner="4" ' + ITEM_CORNERS + ITEM_COLOURS)
 RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
                f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
                f'text-font="{FONT}" text-fontsize="{FIXED_TEXT_SIZE}"')
