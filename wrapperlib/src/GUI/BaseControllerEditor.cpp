@@ -20,10 +20,11 @@ void ControllerParts::EditorDeleter::operator()(ControllerEditor* editor) const
 }
 
 std::unique_ptr<ControllerEditor, ControllerParts::EditorDeleter>
-ControllerParts::MakeEditor(BaseController& owner, ControllerSharedState& data)
+ControllerParts::MakeEditor(BaseController& owner, EngineSwapControl::SlotBank& slots,
+                            std::array<std::atomic<bool>, IParametersModifier::kSlotCount>& slotGuiVisible)
 {
     return std::unique_ptr<ControllerEditor, EditorDeleter>(
-        new ControllerEditor(owner, {data.mSlots, data.mSlotGuiVisible}));
+        new ControllerEditor(owner, {slots, slotGuiVisible}));
 }
 
 IMessagesEditor& ControllerParts::EditorMessages(ControllerEditor& editor)
@@ -93,7 +94,7 @@ JuceQuenmarLib::PresetData BaseController::GetCurrentPresetData() const
 
 void BaseController::ListenEditorToPresets()
 {
-    mEditor->ListenToPresets(*mData.mPresetManager);
+    mEditor->ListenToPresets(*mPresetManager);
 }
 
 void BaseController::OfferPortRetry(const std::string& controllerName)

@@ -105,7 +105,7 @@ BaseController::BaseController(const std::string& moduleName) : ControllerParts(
     SetResourceFiles(moduleName);
     std::string appData;
     if (Platform::GetKnownFolder(Platform::KnownFolder::AppData, appData))
-        mData.mAccessibilityStatePath = appData + "/" + Resources::kMakerFolder + "/AccessibilityState.txt";
+        SetAccessibilityStatePath(appData + "/" + Resources::kMakerFolder + "/AccessibilityState.txt");
 }
 
 BaseController::~BaseController()
@@ -122,15 +122,13 @@ BaseController::~BaseController()
         mStandalone.ShutDownRemoteConsole();
         // The hardware manager's and the services' timers run on the message thread.
         mFrontEndServices.ShutDown();
-        if (mData.mMessageListener != nullptr)
-            mData.mMessageListener->DetachOwner();
-        mData.mMessageListener.reset();
-        if (mData.mEngineHost != nullptr)
+        mLifecycle.DestroyMessageListener();
+        if (mEngineHost != nullptr)
         {
-            mData.mEngineHost->SetActive(false);
-            mData.mEngineHost.reset();
+            mEngineHost->SetActive(false);
+            mEngineHost.reset();
         }
-        for (EngineSwapControl::SlotBank* bank : {&mData.mSlots, &mData.mAltSlots})
+        for (EngineSwapControl::SlotBank* bank : {&mSlots, &mAltSlots})
         {
             for (Slot& slot : *bank)
             {
@@ -140,9 +138,9 @@ BaseController::~BaseController()
             }
         }
         parameters.removeAll();
-        mData.mAltVstParameters.removeAll();
-        mData.mParamNotifiers.reset();
-        mData.mPresetManager.reset();
+        mAltVstParameters.removeAll();
+        mParamNotifiers.reset();
+        mPresetManager.reset();
         // The history's preset changes point to the preset manager; its listeners are still here.
         mUndo.GetHistory().Clear();
     }
@@ -204,8 +202,7 @@ void BaseController::OnCurrentPresetChanged()
 {
     // The hardware output's save indicator follows the preset's edited mark.
     if (OutputHWManager* output = GetOutputHWManager(); output != nullptr)
-        output->SetPresetModified(mData.mPresetManager != nullptr &&
-                                  mData.mPresetManager->IsCurrentPresetEdited());
+        output->SetPresetModified(mPresetManager != nullptr && mPresetManager->IsCurrentPresetEdited());
 }
 
 void BaseController::SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* /*owner*/)

@@ -129,12 +129,12 @@ public:
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
     SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
     void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
-    bool WasInitialStateApplied() const override { return mData.mInitialStateApplied; }
+    bool WasInitialStateApplied() const override { return mFrontEndServices.WasInitialStateApplied(); }
     bool HasMacroAssignments() const override { return mMacroMappings.HasMacroAssignments(); }
     bool HasMacroAssignedToInternalParam() const override;
     bool ExportParamNames(const std::string& path, uint32_t slot) override;
     bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override;
-    bool TakeAudioRunning() override { return mData.mAudioRunning.exchange(false); }
+    bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
     bool HasParam(const std::string& name, uint32_t instrumentId) const override;
     bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
     bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
@@ -168,7 +168,7 @@ public:
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
-    JuceQuenmarLib::PresetManager* GetPresetManager() const { return mData.mPresetManager.get(); }
+    JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
     /// Whether the preset browser is built as the sound store (never in this product).
     bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }
     /// The installer service and its reports (the offline service in this product).
@@ -213,14 +213,14 @@ public:
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
     int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
-    OutputMidiManager* GetOutputMidiManager() override { return mData.mOutputMidiManager.get(); }
+    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
     ParamMappingMgr* GetParamMappingMgr() override { return mMacroMappings.GetEngineSideManager(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
-    bool IsVst2WrapperHost() const override { return mData.mHostName == "VST2 Wrapper"; }
-    bool IsAuWrapperHost() const override { return mData.mHostName == "VST3-AU Wrapper"; }
-    bool IsStandaloneHost() const override { return mData.mHostName == "Standalone Quenmar"; }
-    bool IsAAXShimHost() const override { return mData.mHostName == "Quenmar AAX Wrapper"; }
+    bool IsVst2WrapperHost() const override { return mHostName == "VST2 Wrapper"; }
+    bool IsAuWrapperHost() const override { return mHostName == "VST3-AU Wrapper"; }
+    bool IsStandaloneHost() const override { return mHostName == "Standalone Quenmar"; }
+    bool IsAAXShimHost() const override { return mHostName == "Quenmar AAX Wrapper"; }
     bool IsOtherFormatHost() const override
     {
         return IsVst2WrapperHost() || IsAuWrapperHost() || IsStandaloneHost() || IsAAXShimHost();
@@ -247,15 +247,15 @@ public:
     std::unique_ptr<IEngineHost> CreateEngineHost() override;
     /// Processing and the engines' binding: slot locks, parameter contexts, part transfers.
     ControllerProcessing& GetProcessing() { return mProcessing; }
-    IEngineHost* GetEngineHost() const { return mData.mEngineHost.get(); }
+    IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
     JuceQuenmarLib::Performance::PerformanceManagerImpl& GetPerformanceManager();
 
     // ---- Read-only views for tests and tools -------------------------------------------------
     const std::string& GetParamXML() const { return mDescriptions.GetParamXML(); }
-    const std::string& GetGUIXML() const { return mData.mGUIXML; }
+    const std::string& GetGUIXML() const { return mDescriptions.GetGUIXML(); }
     const std::string& GetControllersPrefMidiXML() const { return mDescriptions.GetControllersPrefMidiXML(); }
-    const std::string& GetHostName() const { return mData.mHostName; }
-    int GetHostKind() const override { return mData.mHostKind; }
+    const std::string& GetHostName() const { return mHostName; }
+    int GetHostKind() const override { return mHostKind; }
     NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
 
     // ---- NKS: the host's requests and the parameter metadata document (ControllerNks) ----------
@@ -276,7 +276,10 @@ public:
     {
         return mLifecycle.GetListenedReservedParams();
     }
-    BaseControllerMessageListener* GetMessageListener() const { return mData.mMessageListener.get(); }
+    BaseControllerMessageListener* GetMessageListener() const
+    {
+        return mLifecycle.GetMessageListener().get();
+    }
     bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
     float GetMinSampleRate() const { return mProcessing.mMinSampleRate; }
     float GetMaxSampleRate() const { return mProcessing.mMaxSampleRate; }
@@ -293,7 +296,7 @@ public:
     bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
     bool InitDefaultPreset(const std::string& pack) override;
     JuceQuenmarLib::PresetData& GetStateRecord() { return mState.mStateRecord; }
-    bool IsSettingState() const { return mData.mSettingState.load(std::memory_order_acquire); }
+    bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
     void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
@@ -365,7 +368,10 @@ public:
     /// The preset manager, the output managers, the mono/stereo default, the variations, the
     /// actions files and the accessibility state.
     ControllerServices& GetFrontEndServices() { return mFrontEndServices; }
-    void SetAccessibilityStatePath(const std::string& path) { mData.mAccessibilityStatePath = path; }
+    void SetAccessibilityStatePath(const std::string& path)
+    {
+        mFrontEndServices.SetAccessibilityStatePath(path);
+    }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     /// The preset database opens and fills on a worker once the editor or
     /// processing needs the browser (a host's scan never reaches it).

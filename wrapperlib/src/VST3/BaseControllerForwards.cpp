@@ -560,7 +560,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
 
 Slot& BaseController::GetSlot(uint32_t slot, uint32_t bank)
 {
-    return bank == 1 ? mData.mAltSlots[slot] : mData.mSlots[slot];
+    return bank == 1 ? mAltSlots[slot] : mSlots[slot];
 }
 
 } // namespace Quenmar::WrapperLib

@@ -72,13 +72,13 @@ void ControllerDescriptions::SetResourceFiles(const std::string& moduleName)
     const std::string filename_gui = base + "_gui.xml";
     if (resources.FindFile(filename_gui, folder, true))
     {
-        mPorts.mGUIXML = folder + filename_gui;
+        mGUIXML = folder + filename_gui;
     }
     else
     {
         Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
                   "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename_gui),
-                  QUENMAR_VAR(mPorts.mGUIXML));
+                  QUENMAR_VAR(mGUIXML));
     }
 
     if (!paramFolder.empty())

@@ -46,8 +46,6 @@ struct DescriptionsPorts
     const uint32_t& mMainInstrumentId;
     /// Null until the instance makes it.
     const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
-    /// The GUI description file, which the services read as well.
-    std::string& mGUIXML;
 };
 
 /// The instance's description files and its look-ups of slots, banks,
@@ -84,6 +82,8 @@ public:
     const std::string& GetParamXML() const override { return mParamXML; }
     const std::string& GetActionsXML() const override { return mActionsXML; }
     const std::string& GetControllersPrefMidiXML() const override { return mControllersPrefMidiXML; }
+    /// The GUI description file, which the services and the editor read as well.
+    const std::string& GetGUIXML() const { return mGUIXML; }
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
@@ -102,6 +102,7 @@ private:
     std::string mParamXML;
     std::string mActionsXML;
     std::string mControllersPrefMidiXML;
+    std::string mGUIXML;
 };
 
 } // namespace Quenmar::WrapperLib

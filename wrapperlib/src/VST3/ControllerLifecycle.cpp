@@ -142,6 +142,13 @@ ControllerLifecycle::ControllerLifecycle(const LifecyclePorts& ports) : mPorts(p
 
 ControllerLifecycle::~ControllerLifecycle() = default;
 
+void ControllerLifecycle::DestroyMessageListener()
+{
+    if (mMessageListener != nullptr)
+        mMessageListener->DetachOwner();
+    mMessageListener.reset();
+}
+
 const void* ControllerLifecycle::InstanceAddress() const
 {
     // The whole instance's address, as its other log lines print it.
@@ -179,11 +186,11 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
     mPorts.mHost.JoinJuceGui();
 
-    if (mPorts.mMessageListener != nullptr)
-        mPorts.mMessageListener->DetachOwner();
-    mPorts.mMessageListener = mPorts.mHost.MakeMessageListener();
-    if (mPorts.mMessageListener != nullptr)
-        mPorts.mMessageListener->postMessage(new juce::Message());
+    if (mMessageListener != nullptr)
+        mMessageListener->DetachOwner();
+    mMessageListener = mPorts.mHost.MakeMessageListener();
+    if (mMessageListener != nullptr)
+        mMessageListener->postMessage(new juce::Message());
 
     if (mPorts.mParamNotifiers == nullptr || mPorts.mParamNotifiers->IsCleared())
         mPorts.mParamNotifiers = std::make_unique<ParameterNotifier>();
@@ -290,7 +297,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     ApplySlotPolyLimiters(slots, mPorts.mPresetManager.get());
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
-        mPorts.mPanicParamId = static_cast<int32_t>(*panic);
+        mPanicParamId = static_cast<int32_t>(*panic);
 
     // Units, the start state and the output managers.
     mPorts.mServices.StartFrontEndServices();
@@ -388,8 +395,8 @@ tresult ControllerLifecycle::terminate()
         mPorts.mHost.SetTerminating(true);
         // No timer of this instance runs once it has terminated: the engine
         // host they drain and the swaps they finish are going away.
-        if (mPorts.mMessageListener != nullptr)
-            mPorts.mMessageListener->StopTimers();
+        if (mMessageListener != nullptr)
+            mMessageListener->StopTimers();
         if (mPorts.mPresetManager != nullptr)
             mPorts.mPresetManager->Stop();
         mPorts.mServices.SendDisplayReleaseText();

@@ -48,6 +48,17 @@ public:
     const std::set<ParamId>& GetListenedReservedParams() const { return mListenedReservedParams; }
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const { return mResourcesVersion; }
+    /// The instance's hop to the message thread, made by initialize (the messages and the
+    /// parameters post through it).
+    const std::unique_ptr<BaseControllerMessageListener>& GetMessageListener() const
+    {
+        return mMessageListener;
+    }
+    /// Tells the listener its instance is going, then destroys it (the instance's destructor, before
+    /// the engine host and the preset manager go).
+    void DestroyMessageListener();
+    /// The instrument's panic button, found by initialize (-1 when it has none); processing reads it.
+    const int32_t& GetPanicParamId() const { return mPanicParamId; }
 
 private:
     /// The instance the log lines name.
@@ -63,6 +74,8 @@ private:
     Steinberg::IPtr<nks::INKSHostInterface> mNksHostInterface;
     std::string mResourcesVersion;
     LifecyclePorts mPorts;
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    int32_t mPanicParamId = -1;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -221,7 +221,6 @@ struct LifecyclePorts
     // What initialize makes or sets and the other collaborators read.
     std::unique_ptr<ParameterNotifier>& mParamNotifiers;
     std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
-    std::unique_ptr<BaseControllerMessageListener>& mMessageListener;
     std::unique_ptr<OutputMidiManager>& mOutputMidiManager;
     /// Made by InitProcessing; terminate deactivates and destroys it.
     std::unique_ptr<IEngineHost>& mEngineHost;
@@ -232,7 +231,6 @@ struct LifecyclePorts
     std::string& mHostName;
     std::atomic<int>& mHostKind;
     std::atomic<bool>& mPresetLoading;
-    int32_t& mPanicParamId;
     int& mMidiChannelIndex;
 };
 

@@ -18,7 +18,6 @@
 #include "wrapperlib/src/VST3/ControllerProcessing.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
-#include "wrapperlib/src/VST3/ControllerSharedState.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerStandalone.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
@@ -26,6 +25,7 @@
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerUndo.h"
 #include "wrapperlib/src/VST3/ControllerUnits.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/UrlAudioStreamer.h"
 
@@ -51,10 +51,12 @@ class ControllerEditor;
 /// (slots and banks), ControllerLifecycle (initialize/terminate),
 /// ControllerServices (preset manager, output managers, small services),
 /// ControllerStandalone (the standalone application's link, the remote
-/// console) and ControllerParamCreation. The data they share with the instance and the
-/// peers they call directly are in ControllerSharedState (or a narrower struct
-/// of references), handed to them at construction; everything else they ask
-/// of the instance through its public operations.
+/// console), ControllerHardwareBrowsing and ControllerHardwareRouting (the
+/// maker's controller keyboards), ControllerNks and ControllerParamCreation.
+/// Each is handed, at construction, a struct of the narrow interfaces it
+/// reaches its peers through and references to the data it reads. The data
+/// written by one collaborator and read by others made before it lives here,
+/// ahead of them all, so that every reference is to a constructed object.
 class ControllerParts
 {
 protected:
@@ -70,8 +72,11 @@ protected:
     {
         void operator()(ControllerEditor* editor) const;
     };
-    static std::unique_ptr<ControllerEditor, EditorDeleter> MakeEditor(BaseController& owner,
-                                                                       ControllerSharedState& data);
+    /// The editor reads the live slots and whether each slot's view is shown (both declared
+    /// after it, used only once the instance is made).
+    static std::unique_ptr<ControllerEditor, EditorDeleter>
+    MakeEditor(BaseController& owner, EngineSwapControl::SlotBank& slots,
+               std::array<std::atomic<bool>, IParametersModifier::kSlotCount>& slotGuiVisible);
     /// The editor as the messages reach it (where its type is known, like the deleter).
     static IMessagesEditor& EditorMessages(ControllerEditor& editor);
     /// Large (two rings of records inside it), so on the heap; created with the
@@ -81,8 +86,46 @@ protected:
     /// The editor side; made first, destroyed last (its GUI goes in terminate).
     std::unique_ptr<ControllerEditor, EditorDeleter> mEditor;
 
-    /// The peers and data the collaborators share (after the editor, as its members were).
-    ControllerSharedState mData;
+    // The data the collaborators share, after the editor and before them all (the editor
+    // outlives it, and it outlives every collaborator that holds a reference to it).
+
+    /// The parameters' listeners; remade by the lifecycle's initialize when cleared.
+    std::unique_ptr<ParameterNotifier> mParamNotifiers = std::make_unique<ParameterNotifier>();
+    /// Raised while a state or start preset is applied (message thread); read by process() to
+    /// leave the engines alone meanwhile. Lowered with release, read with acquire (see
+    /// ProcessEnginePart).
+    std::atomic<bool> mSettingState{false};
+    /// The live and loading slot banks and the loading bank's parameters (filled by the slots and
+    /// the lifecycle, read by nearly every collaborator).
+    EngineSwapControl::SlotBank mSlots;
+    EngineSwapControl::SlotBank mAltSlots;
+    Steinberg::Vst::ParameterContainer mAltVstParameters;
+    /// Made by the lifecycle's initialize, reset by the instance's destructor (after the lifecycle's
+    /// message listener and the engine host).
+    std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
+    /// The instance's MIDI output, made by the lifecycle (no port is opened by this product yet).
+    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    /// Written by the lifecycle and the MIDI settings; read by the MIDI mapping and parameters.
+    int mMidiChannelIndex = 0;
+    /// Written by the editor as slot views open and close; read by process() (atomic).
+    std::array<std::atomic<bool>, IParametersModifier::kSlotCount> mSlotGuiVisible{};
+    /// Set once by the lifecycle's initialize.
+    std::string mHostName;
+    /// Set once by the lifecycle's initialize; process() copies it into the mix context (relaxed: a
+    /// value of its own). Holds a HostKinds::HostKind; other hosts until initialize.
+    std::atomic<int> mHostKind{0};
+    /// Set by the lifecycle; read by the descriptions and services.
+    uint32_t mMainInstrumentId = 5;
+    /// Made by the lifecycle's initialize; the instance's destructor resets it after the listener.
+    std::unique_ptr<IEngineHost> mEngineHost;
+    /// Raised while initialize binds the engines; the drain timer skips its work meanwhile.
+    std::atomic<bool> mPresetLoading{false};
+    /// Raised by process(), taken by the instance's TakeAudioRunning; the slots and the swaps read it.
+    std::atomic<bool> mAudioRunning{false};
+    std::atomic<bool> mAnySlotSounding{false};
+    EngineSwapControl mEngineSwaps{mSlots, mAudioRunning, mAnySlotSounding};
+    /// Set once by initialize (InitProcessing), read by process().
+    std::atomic<uint32_t> mEngineSlotCount{0};
 
     /// MIDI controller state beside the assignment model this instance is.
     MidiFrontEnd mMidi;

@@ -296,7 +296,7 @@ void ControllerServices::StartFrontEndServices()
     IPresetStateRecord& state = mPorts.mPresetHost.mState;
     PresetData& start = state.GetDefaultPresetData();
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
-        mPorts.mInitialStateApplied = state.setStateFromPresetData(start, true);
+        mInitialStateApplied = state.setStateFromPresetData(start, true);
 
     SetAnnouncementHandler(&PostAccessibilityAnnouncement);
     IMidiParams& params = mPorts.mPresetHost.mParams;
@@ -392,12 +392,12 @@ bool ControllerServices::SetMonoIO(bool monoIn, bool monoOut)
 
 void ControllerServices::WriteAccessibilityState(bool on)
 {
-    if (!mPorts.mAccessibilityStatePath.empty())
+    if (!mAccessibilityStatePath.empty())
     {
         std::error_code error;
-        std::filesystem::create_directories(
-            std::filesystem::path(mPorts.mAccessibilityStatePath).parent_path(), error);
-        std::ofstream file(mPorts.mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
+        std::filesystem::create_directories(std::filesystem::path(mAccessibilityStatePath).parent_path(),
+                                            error);
+        std::ofstream file(mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
         if (file)
             file << (on ? "1" : "0");
     }
@@ -417,8 +417,8 @@ void ControllerServices::OnAccessibilityOptionChanged(ParamId id, const ParamVal
 
 std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
 {
-    std::ifstream file(mPorts.mAccessibilityStatePath, std::ios::binary);
-    if (mPorts.mAccessibilityStatePath.empty() || !file)
+    std::ifstream file(mAccessibilityStatePath, std::ios::binary);
+    if (mAccessibilityStatePath.empty() || !file)
         return {false, false};
     std::string line;
     std::getline(file, line);

@@ -52,6 +52,10 @@ public:
     OutputMidiManager* GetMidiOutputManager() const override { return mPorts.mOutputMidiManager.get(); }
     OutputHWManager* GetMidiHardwareManager() const override { return mOutputHWManager.get(); }
     void SetCurrentControllerName(const std::string& name) override { mCurrentControllerName = name; }
+    /// Whether StartFrontEndServices applied a start preset.
+    bool WasInitialStateApplied() const { return mInitialStateApplied; }
+    /// The file the accessibility option is kept in between sessions ("" for none).
+    void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
 
     void CreateFrontEndServices() override;
     void StartFrontEndServices() override;
@@ -130,6 +134,9 @@ private:
     std::unique_ptr<DelayedPortUnlock> mPortUnlock;
     /// Runs the preset browser's poll (population end, other instances' changes).
     std::unique_ptr<BrowserPollTimer> mBrowserTimer;
+    /// Raised when the start preset was applied; read by the instance.
+    std::atomic<bool> mInitialStateApplied{false};
+    std::string mAccessibilityStatePath;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -281,12 +281,9 @@ struct ServicesPorts
     MidiFrontEnd& mMidi;
     /// Raised once a host's state was read.
     const std::atomic<bool>& mStateReceived;
-    /// Raised when the start preset was applied.
-    std::atomic<bool>& mInitialStateApplied;
     std::unique_ptr<OutputMidiManager>& mOutputMidiManager;
     const std::string& mGUIXML;
     const uint32_t& mMainInstrumentId;
-    const std::string& mAccessibilityStatePath;
     const std::string& mHostName;
     /// A HostKinds::HostKind.
     const std::atomic<int>& mHostKind;

@@ -59,17 +59,4 @@ struct HardwareFrontEnd;
 class OutputMidiManager;
 class ParamMappingMgr;
 
-/// The base of BaseController's collaborators: the instance they work for.
-/// A collaborator lives and dies with its instance and is never copied.
-class ControllerPart
-{
-protected:
-    explicit ControllerPart(BaseController& owner) : mOwner(owner) {}
-    ControllerPart(const ControllerPart&) = delete;
-    ControllerPart& operator=(const ControllerPart&) = delete;
-    ~ControllerPart() = default;
-
-    BaseController& mOwner;
-};
-
 } // namespace Quenmar::WrapperLib

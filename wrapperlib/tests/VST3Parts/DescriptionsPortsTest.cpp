@@ -46,9 +46,8 @@ protected:
     std::array<std::atomic<bool>, IParametersModifier::kSlotCount> mGuiVisible{};
     uint32_t mMainInstrument = 5;
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
-    std::string mGUIXML;
-    ControllerDescriptions mDescriptions{{mHost, mSlots, mAltSlots, mLive, mAlt, mNotifier, mGuiVisible,
-                                          mMainInstrument, mPresetManager, mGUIXML}};
+    ControllerDescriptions mDescriptions{
+        {mHost, mSlots, mAltSlots, mLive, mAlt, mNotifier, mGuiVisible, mMainInstrument, mPresetManager}};
 };
 
 TEST_F(DescriptionsOnFakes, ResourceFilesAreFoundBesideTheParameterFile)
@@ -68,8 +67,8 @@ TEST_F(DescriptionsOnFakes, ResourceFilesAreFoundBesideTheParameterFile)
     EXPECT_EQ(std::filesystem::path(mDescriptions.GetActionsXML()), std::filesystem::path(actions));
     EXPECT_EQ(std::filesystem::path(mDescriptions.GetControllersPrefMidiXML()),
               std::filesystem::path(common));
-    // The GUI file is written where the instance's other readers find it.
-    EXPECT_EQ(std::filesystem::path(mGUIXML), std::filesystem::path(gui));
+    // The GUI file is kept where the instance's other readers find it.
+    EXPECT_EQ(std::filesystem::path(mDescriptions.GetGUIXML()), std::filesystem::path(gui));
 
     // The product's own controllers file comes first.
     const std::string own = folder.Write("controllers/controllers.prefmidi.xml", "<rootnode/>");
@@ -80,8 +79,8 @@ TEST_F(DescriptionsOnFakes, ResourceFilesAreFoundBesideTheParameterFile)
     Quenmar::Testing::TempFolder bare;
     bare.Write("BareFixture.xml", "<rootnode/>");
     Resources::GetInstance().AddNewResourcesPath(bare.String());
-    ControllerDescriptions other{{mHost, mSlots, mAltSlots, mLive, mAlt, mNotifier, mGuiVisible,
-                                  mMainInstrument, mPresetManager, mGUIXML}};
+    ControllerDescriptions other{
+        {mHost, mSlots, mAltSlots, mLive, mAlt, mNotifier, mGuiVisible, mMainInstrument, mPresetManager}};
     other.SetResourceFiles("BareFixture.so");
     EXPECT_FALSE(other.GetParamXML().empty());
     EXPECT_TRUE(other.GetActionsXML().empty());

@@ -298,7 +298,6 @@ public:
 
     std::unique_ptr<ParameterNotifier> mParamNotifiers = std::make_unique<ParameterNotifier>();
     std::unique_ptr<Quenmar::JuceQuenmarLib::PresetManager> mPresetManager;
-    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IEngineHost> mEngineHost;
     std::atomic<uint32_t> mEngineSlotCount{0};
@@ -308,7 +307,6 @@ public:
     std::string mHostName;
     std::atomic<int> mHostKind{-1};
     std::atomic<bool> mPresetLoading{false};
-    int32_t mPanicParamId = -1;
     int mMidiChannelIndex = 0;
 };
 
@@ -403,7 +401,6 @@ protected:
                                     },
                                     mPeers.mParamNotifiers,
                                     mPeers.mPresetManager,
-                                    mPeers.mMessageListener,
                                     mPeers.mOutputMidiManager,
                                     mPeers.mEngineHost,
                                     mPeers.mEngineSlotCount,
@@ -413,7 +410,6 @@ protected:
                                     mPeers.mHostName,
                                     mPeers.mHostKind,
                                     mPeers.mPresetLoading,
-                                    mPeers.mPanicParamId,
                                     mPeers.mMidiChannelIndex}};
 };
 
@@ -432,7 +428,7 @@ TEST_F(LifecycleOnFakes, InitializeStartsEachPeerInItsOrderAndSetsWhatOthersRead
     EXPECT_NE(mPeers.mPresetManager, nullptr);
     EXPECT_NE(mPeers.mOutputMidiManager, nullptr);
     EXPECT_NE(mPeers.mEngineHost, nullptr);
-    EXPECT_EQ(mPeers.mPanicParamId, static_cast<int32_t>(*GetParamIdFromName(kInstrument, "Panic")));
+    EXPECT_EQ(mLifecycle.GetPanicParamId(), static_cast<int32_t>(*GetParamIdFromName(kInstrument, "Panic")));
     EXPECT_EQ(mLifecycle.GetResourcesVersion(), "1.2.3");
     EXPECT_TRUE(std::filesystem::is_directory(mPeers.mWorkingFolder + "/tmp"));
 

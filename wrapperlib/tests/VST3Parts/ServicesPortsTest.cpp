@@ -269,11 +269,9 @@ protected:
                 { return std::unique_ptr<JuceQuenmarLib::IPresetParamWrapper>(); },
                 mMidi,
                 mStateReceived,
-                mInitialStateApplied,
                 mOutputMidiManager,
                 mGUIXML,
                 mMainInstrumentId,
-                mAccessibilityPath,
                 mHostName,
                 mHostKind};
     }
@@ -304,11 +302,9 @@ protected:
     JuceQuenmarLib::MidiConfigManager mMidiConfigs;
     MidiFrontEnd mMidi{mMidiConfigs};
     std::atomic<bool> mStateReceived{false};
-    std::atomic<bool> mInitialStateApplied{false};
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::string mGUIXML;
     uint32_t mMainInstrumentId = 5;
-    std::string mAccessibilityPath;
     std::string mHostName = "Test Host";
     std::atomic<int> mHostKind{0};
 
@@ -591,15 +587,16 @@ TEST_F(ServicesPortsTest, StartBuildsTheUnitsBeforeApplyingTheStartPreset)
     mWorld.mApplyResult = true;
     mServices.StartFrontEndServices();
     EXPECT_EQ(mWorld.mLog, (std::vector<std::string>{"units", "apply Init marked"}));
-    EXPECT_TRUE(mInitialStateApplied);
+    EXPECT_TRUE(mServices.WasInitialStateApplied());
+}
 
-    // A start preset without its pack is not one.
-    mWorld.mLog.clear();
-    mInitialStateApplied = false;
-    mWorld.mDefaultPreset.mId.mPack.clear();
+TEST_F(ServicesPortsTest, AStartPresetWithoutItsPackIsNotApplied)
+{
+    mWorld.mDefaultPreset.mId.mName = "Init";
+    mWorld.mApplyResult = true;
     mServices.StartFrontEndServices();
     EXPECT_EQ(mWorld.mLog, (std::vector<std::string>{"units"}));
-    EXPECT_FALSE(mInitialStateApplied);
+    EXPECT_FALSE(mServices.WasInitialStateApplied());
 }
 
 TEST_F(ServicesPortsTest, StopForgetsTheLoadTheDefaultPresetAndTheHistory)
@@ -694,11 +691,12 @@ TEST_F(ServicesPortsTest, TheAccessibilityOptionAndItsFileFollowEachOther)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("services-ports-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    mAccessibilityPath = (folder / "prefs" / "accessibility").string();
+    const std::string path = (folder / "prefs" / "accessibility").string();
+    mServices.SetAccessibilityStatePath(path);
     const ParamId option = mParams.AddInternal(ReservedParams::kEnableAccessibility);
     auto fileText = [&]
     {
-        std::ifstream file(mAccessibilityPath);
+        std::ifstream file(path);
         std::string text;
         std::getline(file, text);
         return text;
@@ -711,7 +709,7 @@ TEST_F(ServicesPortsTest, TheAccessibilityOptionAndItsFileFollowEachOther)
     EXPECT_TRUE(GetAccessibilityState());
 
     // A file the user left: the option takes its value.
-    std::ofstream(mAccessibilityPath, std::ios::trunc) << "0";
+    std::ofstream(path, std::ios::trunc) << "0";
     mParams.mEdits.clear();
     mServices.StartFrontEndServices();
     ASSERT_EQ(mParams.EditsOf(option).size(), 1u);
