@@ -53,7 +53,7 @@ struct DescriptionsPorts
 ///
 /// Threads: the message thread (or a host thread holding its lock); the slot
 /// look-ups from the preset loader too.
-class ControllerDescriptions : public IMidiDescriptions,
+class ControllerDescriptions : public IInstrumentDescriptions,
                                public ISlotDataSource,
                                public IProcessingSlotContexts,
                                public IDescriptionFiles,

@@ -44,7 +44,7 @@ protected:
 /// What ControllerHardwareBrowsing is given at construction.
 struct HardwareBrowsingPorts
 {
-    IMidiParams& mParams;
+    IParamAccess& mParams;
     /// The preset manager (and through it the browser) and the hardware output manager.
     IMidiServices& mServices;
     /// The usage statistics.

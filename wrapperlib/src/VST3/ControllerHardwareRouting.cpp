@@ -82,13 +82,13 @@ uint32_t ReservedVstIndex(std::string_view name)
         ReservedParams::FindReservedVstIndex(name).value_or(ReservedParams::kReservedVstCount));
 }
 
-std::optional<ParamId> ReservedVst(const IMidiParams& params, std::string_view name)
+std::optional<ParamId> ReservedVst(const IParamAccess& params, std::string_view name)
 {
     return params.GetReservedVstParamId(ReservedVstIndex(name), 0);
 }
 
 /// The reserved parameters of the part buttons live in the other reserved table.
-std::optional<ParamId> ReservedIdOf(const IMidiParams& params, std::string_view name)
+std::optional<ParamId> ReservedIdOf(const IParamAccess& params, std::string_view name)
 {
     const auto index = ReservedParams::FindReservedIndex(name);
     return index ? params.GetReservedParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;

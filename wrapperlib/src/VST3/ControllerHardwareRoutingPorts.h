@@ -72,7 +72,7 @@ protected:
 struct HardwareRoutingPorts
 {
     /// The reserved parameters' ids, and the controls the routing sets back itself.
-    IMidiParams& mParams;
+    IParamAccess& mParams;
     /// The preset manager (and through it the browser) and the output managers.
     IMidiServices& mServices;
     /// The usage statistics.

@@ -197,7 +197,7 @@ struct LifecyclePorts
     ILifecycleParams& mParams;
     ILifecycleParamCreation& mParamCreation;
     /// The host family, the working folder and the parameter description file.
-    const IMidiDescriptions& mDescriptions;
+    const IInstrumentDescriptions& mDescriptions;
     const ISlotDataSource& mSlotData;
     ILifecycleServices& mServices;
     ILifecyclePresetLoader& mPresetLoader;

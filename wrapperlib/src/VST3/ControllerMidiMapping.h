@@ -22,8 +22,8 @@ public:
     {
         JuceQuenmarLib::IMidiAssignmentManager& mModel;
         MidiFrontEnd& mFrontEnd;
-        IMidiParams& mParams;
-        IMidiDescriptions& mDescriptions;
+        IParamAccess& mParams;
+        IInstrumentDescriptions& mDescriptions;
         IMidiServices& mServices;
         IMidiHost& mHost;
         const int& mMidiChannelIndex;
@@ -101,7 +101,7 @@ private:
     Ports mPorts;
     JuceQuenmarLib::IMidiAssignmentManager& mModel;
     MidiFrontEnd& mFrontEnd;
-    IMidiParams& mParams;
+    IParamAccess& mParams;
 };
 
 } // namespace Quenmar::WrapperLib

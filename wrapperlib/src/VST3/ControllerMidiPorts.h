@@ -33,8 +33,8 @@ class OutputMidiManager;
 class ParamInterface;
 class VstParam;
 
-/// The parameters as MIDI reads and sets them.
-class IMidiParams
+/// The instance's parameters as its collaborators find, read, set and listen to them.
+class IParamAccess
 {
 public:
     virtual std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const = 0;
@@ -57,11 +57,11 @@ public:
     virtual int32_t GetOpenHostGesture() const = 0;
 
 protected:
-    ~IMidiParams() = default;
+    ~IParamAccess() = default;
 };
 
-/// The instruments and description files MIDI reads.
-class IMidiDescriptions
+/// The instruments, the description files and the first slot's settings the collaborators read.
+class IInstrumentDescriptions
 {
 public:
     virtual const InstrumentParamDesc* GetMainInstrumentParamDesc() const = 0;
@@ -80,7 +80,7 @@ public:
     virtual void SetFirstSlotSetting(const std::string& key, const std::string& value) = 0;
 
 protected:
-    ~IMidiDescriptions() = default;
+    ~IInstrumentDescriptions() = default;
 };
 
 /// The preset manager and the output managers (each may be missing).

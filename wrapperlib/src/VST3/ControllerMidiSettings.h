@@ -26,8 +26,8 @@ public:
     {
         JuceQuenmarLib::MidiConfigManager& mModel;
         MidiFrontEnd& mFrontEnd;
-        IMidiParams& mParams;
-        IMidiDescriptions& mDescriptions;
+        IParamAccess& mParams;
+        IInstrumentDescriptions& mDescriptions;
         IMidiServices& mServices;
         IMidiHost& mHost;
         IMidiStandalone& mStandalone;
@@ -65,7 +65,7 @@ private:
     Ports mPorts;
     JuceQuenmarLib::MidiConfigManager& mModel;
     MidiFrontEnd& mFrontEnd;
-    IMidiParams& mParams;
+    IParamAccess& mParams;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -30,8 +30,8 @@ protected:
 struct NksPorts
 {
     const INksPages& mPages;
-    const IMidiParams& mParams;
-    const IMidiDescriptions& mDescriptions;
+    const IParamAccess& mParams;
+    const IInstrumentDescriptions& mDescriptions;
     /// Its live parameter container: the count of host-visible parameters.
     IUnitsHost& mHost;
 };

@@ -19,14 +19,14 @@ namespace Quenmar::WrapperLib
 ///
 /// It reaches the undo history, the preset's edited mark, the mappings and
 /// the host only through the four interfaces it is given; MIDI reaches it
-/// through IMidiParams.
+/// through IParamAccess.
 ///
 /// What the undo history, the edits and the mappings need of the parameters
 /// they reach through their own narrow interfaces.
 ///
 /// Threads: the message thread (or a host thread holding its lock);
 /// SetParamValue from any other thread is posted.
-class ControllerParams : public IMidiParams,
+class ControllerParams : public IParamAccess,
                          public IUndoParameters,
                          public IEditsParameters,
                          public IMappingsParameters,

@@ -31,7 +31,7 @@ public:
         /// The owning pointer, not the manager: initialize after a terminate makes a new one.
         const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
         /// The instruments' names, which find their actions files.
-        const IMidiDescriptions& mDescriptions;
+        const IInstrumentDescriptions& mDescriptions;
         /// The instance's processor slots, read (never changed) when a preset is exported.
         const EngineSwapControl::SlotBank& mSlots;
     };

@@ -299,7 +299,7 @@ void ControllerServices::StartFrontEndServices()
         mInitialStateApplied = state.setStateFromPresetData(start, true);
 
     SetAnnouncementHandler(&PostAccessibilityAnnouncement);
-    IMidiParams& params = mPorts.mPresetHost.mParams;
+    IParamAccess& params = mPorts.mPresetHost.mParams;
     if (const auto accessibility = params.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
         const auto [value, ok] = ReadAccessibilityState();

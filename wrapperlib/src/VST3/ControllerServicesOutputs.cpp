@@ -48,7 +48,7 @@ namespace Quenmar::WrapperLib
 
 HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
 {
-    IMidiParams& params = mPorts.mPresetHost.mParams;
+    IParamAccess& params = mPorts.mPresetHost.mParams;
     const EngineSwapControl::SlotBank& slots = mPorts.mPresetHost.mSlots;
     const std::unique_ptr<OutputMidiManager>& outputs = mPorts.mOutputMidiManager;
     const std::unique_ptr<JuceQuenmarLib::PresetManager>& presets = mPorts.mPresetHost.mPresetManager;

@@ -229,7 +229,7 @@ protected:
 /// instance's data it reads (the preset manager, the engines and their swaps, the live slots).
 struct PresetHostPorts
 {
-    IMidiParams& mParams;
+    IParamAccess& mParams;
     /// The writes that change nothing are skipped.
     IEditsParameters& mParamChanges;
     IPresetLoadUndo& mUndo;
@@ -245,7 +245,7 @@ struct PresetHostPorts
     IMappingManagerSource& mMappings;
     IServicesEditor& mEditor;
     /// The slots' text settings.
-    const IMidiDescriptions& mDescriptions;
+    const IInstrumentDescriptions& mDescriptions;
     const ISlotInstruments& mSlotInstruments;
     /// The instruments' descriptions by slot (what a parameter can be mapped to).
     const InstrumentParamDescProxy& mParamDescProxy;

@@ -158,7 +158,7 @@ struct SlotsPorts
     /// The slot contexts of both banks.
     const ISlotDataSource& mSlotData;
     /// The instruments' names and the instance's own instrument.
-    const IMidiDescriptions& mDescriptions;
+    const IInstrumentDescriptions& mDescriptions;
     ISlotParameterMaker& mParameterMaker;
     ISlotActionsReader& mActions;
     ISlotMappings& mMappings;

@@ -41,7 +41,7 @@ public:
     /// on, and the maker of the remote console.
     struct Ports
     {
-        IMidiParams& mParams;
+        IParamAccess& mParams;
         IMidiServices& mServices;
         StandaloneHostNotifier& mLink;
         NKSHostNotifier& mNks;

@@ -109,7 +109,7 @@ struct StatePorts
     IMidiServices& mServices;
     IStateServices& mHostApplication;
     /// The working folder of the debug dumps.
-    const IMidiDescriptions& mDescriptions;
+    const IInstrumentDescriptions& mDescriptions;
     EngineSwapControl::SlotBank& mSlots;
     /// Raised once a host's state was read.
     std::atomic<bool>& mStateReceived;

@@ -54,8 +54,8 @@ protected:
 struct UnitsPorts
 {
     IUnitsHost& mHost;
-    IMidiParams& mParams;
-    IMidiDescriptions& mDescriptions;
+    IParamAccess& mParams;
+    IInstrumentDescriptions& mDescriptions;
     /// Bound before it is made (it follows the units in the instance); used once the instance is.
     NKSHostNotifier& mKeyboard;
 };

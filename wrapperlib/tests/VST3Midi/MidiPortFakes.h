@@ -40,7 +40,7 @@ struct ParamEdit
 };
 
 /// Parameters by id, with the reserved tables as index-to-id maps.
-class FakeMidiParams : public IMidiParams
+class FakeMidiParams : public IParamAccess
 {
 public:
     /// A parameter with its list of texts (none for a continuous one).
@@ -140,7 +140,7 @@ private:
     std::map<ParamId, std::unique_ptr<InternalParam>> mParams;
 };
 
-class FakeMidiDescriptions : public IMidiDescriptions
+class FakeMidiDescriptions : public IInstrumentDescriptions
 {
 public:
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override { return nullptr; }

@@ -110,7 +110,7 @@ private:
 class Peers : public ILifecycleHost,
               public ILifecycleParams,
               public ILifecycleParamCreation,
-              public IMidiDescriptions,
+              public IInstrumentDescriptions,
               public ISlotDataSource,
               public ILifecycleServices,
               public ILifecyclePresetLoader,
@@ -195,7 +195,7 @@ public:
     }
     void LoadActions(const SlotData&, const std::string&) override { Step("load actions"); }
 
-    // IMidiDescriptions
+    // IInstrumentDescriptions
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override { return nullptr; }
     uint32_t GetMainInstrumentId() const override { return kInstrument; }
     uint32_t GetFirstSlotInstrumentId() const override { return mSlots[0].mInstrumentId; }

@@ -87,7 +87,7 @@ public:
 class World : public ISlotsHost,
               public ISlotParameters,
               public ISlotDataSource,
-              public IMidiDescriptions,
+              public IInstrumentDescriptions,
               public ISlotParameterMaker,
               public ISlotActionsReader,
               public ISlotMappings,
@@ -134,7 +134,7 @@ public:
     }
     uint32_t SelectedBank() const override { return 0; }
 
-    // IMidiDescriptions
+    // IInstrumentDescriptions
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override { return nullptr; }
     uint32_t GetMainInstrumentId() const override { return kMainInstrument; }
     uint32_t GetFirstSlotInstrumentId() const override { return mSlots[0].mInstrumentId; }

@@ -439,7 +439,7 @@ struct CompactKeyboardRecorder
 };
 
 /// The instance's parameters as the routing reads and sets them.
-class InstanceParams : public IMidiParams
+class InstanceParams : public IParamAccess
 {
 public:
     explicit InstanceParams(StateController& controller) : mController(controller) {}
