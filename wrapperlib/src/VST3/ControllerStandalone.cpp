@@ -208,31 +208,36 @@ void ControllerStandalone::SelectFoundController(const void* data, int32_t size)
     OutputMidiManager* manager = mPorts.mServices.GetMidiOutputManager();
     if (!data || !manager)
         return;
-    const std::string name = NotifiedText(data, size);
-    // The device must be one a controller definition names: selecting nothing would leave the
-    // current controller for a device this instance knows nothing of.
-    if (name.empty() || manager->FindController(name).mName != name)
+    const std::string device = NotifiedText(data, size);
+    if (device.empty())
         return;
     ScopedMessageThreadAccess access;
-    if (!manager->SelectControllerByName(name))
+    // The application names the MIDI input it found, as the machine names it (often with a port
+    // suffix); the controller is the definition that knows that input. A device no definition
+    // knows leaves the current controller.
+    if (!manager->SelectControllerForInputDevice(device))
         return;
-    manager->AddDevice(name);
+    manager->AddDevice(device);
     const auto id = mPorts.mParams.GetReservedInternalParamId(ReservedParams::kMidiController, kFirstSlot);
     const BaseParameter* parameter = id ? mPorts.mParams.FindParamInterface(*id) : nullptr;
     if (!parameter)
         return;
-    if (manager->GetCurrentControllerName().empty())
+    const std::string controller = manager->GetCurrentControllerName();
+    if (controller.empty())
     {
         mPorts.mParams.SetParamValue(0, *id, ParamValue(0.0f));
         return;
     }
+    // The parameter's choices are controller names, so it follows the controller the device
+    // selected, never the device's own name.
     const auto& texts = parameter->GetValueStrings();
-    const auto found = std::find(texts.begin(), texts.end(), name);
+    const auto found = std::find(texts.begin(), texts.end(), controller);
     if (found == texts.end())
         return;
-    const auto index = static_cast<float>(found - texts.begin());
     mPorts.mParams.SetParamValue(
-        0, *id, ParamValue(texts.size() > 1 ? index / static_cast<float>(texts.size() - 1) : 0.0f));
+        0, *id,
+        ParamValue(MappingTools::IndexToNormalized(static_cast<int>(found - texts.begin()),
+                                                   static_cast<int>(texts.size()))));
 }
 
 void ControllerStandalone::ApplyTempo(const void* data, int32_t size)

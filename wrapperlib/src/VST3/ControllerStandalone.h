@@ -53,7 +53,7 @@ public:
     /// The application just connected: the MIDI port settings, the values collected since the
     /// last connection (kind 16) and the supported sample-rate range (kind 17) go out.
     void OnApplicationConnected(const std::vector<int32_t>& collected, std::pair<int32_t, int32_t> rateRange);
-    /// One notification of the application (a controller found or removed, a new console, the tempo).
+    /// One notification of the application (a MIDI device found or removed, a new console, the tempo).
     void OnNotification(int32_t type, const void* data, int32_t size);
     /// Tells the standalone application the current controller's input and output ports (kind 1).
     void SendControllerPortsToStandalone();

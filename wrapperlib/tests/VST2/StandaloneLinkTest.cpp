@@ -152,11 +152,13 @@ TEST_F(InitialisedController, TheApplicationRecreatesTheRemoteConsoleAndRemovesI
                      { return !definition.mName.empty() && !OutputMidiManager::OpensOutput(definition); });
     if (portless == definitions.end())
         GTEST_SKIP() << "the description names no MIDI controller without a port";
-    const std::string name = portless->mName;
+    ASSERT_FALSE(portless->mInputNames.empty());
+    const std::string name = portless->mInputNames.front();
     // Found: the application's device becomes one of the manager's; a second removal and an
     // unknown device change nothing; the name is read no further than its size.
     mController->OnStandaloneHostNotification(0, name.c_str(), static_cast<int32_t>(name.size() + 1));
     PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(output->GetCurrentControllerName(), portless->mName);
     EXPECT_EQ(output->GetDevices(), std::vector<std::string>{name});
     const std::string longer = name + "XYZ";
     mController->OnStandaloneHostNotification(1, longer.c_str(), static_cast<int32_t>(name.size()) + 1);
@@ -165,6 +167,49 @@ TEST_F(InitialisedController, TheApplicationRecreatesTheRemoteConsoleAndRemovesI
     EXPECT_TRUE(output->GetDevices().empty());
     mController->OnStandaloneHostNotification(1, name.c_str(), static_cast<int32_t>(name.size() + 1));
     EXPECT_TRUE(output->GetDevices().empty());
+}
+
+TEST_F(InitialisedController, AFoundDeviceWithAPortSuffixSelectsItsControllerAndTheChoice)
+{
+    OutputMidiManager* output = mController->GetOutputMidiManager();
+    ASSERT_NE(output, nullptr);
+    const auto id = mController->GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    ASSERT_TRUE(id.has_value());
+    const BaseParameter* parameter = mController->FindParamInterface(*id);
+    ASSERT_NE(parameter, nullptr);
+    // A keyboard the machine names with a suffix after the name its definition gives.
+    const auto& definitions = output->GetControllers();
+    const auto keyboard =
+        std::find_if(definitions.begin(), definitions.end(),
+                     [](const ControllerDefinition& definition)
+                     { return definition.mSubstringMatch && !definition.mInputNames.empty(); });
+    if (keyboard == definitions.end())
+        GTEST_SKIP() << "the description names no controller found by a part of its device name";
+    const std::string controller = keyboard->mName;
+    const auto& texts = parameter->GetValueStrings();
+    const auto choice = std::find(texts.begin(), texts.end(), controller);
+    ASSERT_NE(choice, texts.end()) << controller << " is a choice of \"MIDI Controller\"";
+    ASSERT_NE(output->GetCurrentControllerName(), controller);
+
+    const std::string device = keyboard->mInputNames.front() + " MIDI 1";
+    mController->OnStandaloneHostNotification(0, device.c_str(), static_cast<int32_t>(device.size() + 1));
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(output->GetCurrentControllerName(), controller);
+    EXPECT_EQ(output->GetDevices(), std::vector<std::string>{device});
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(*id),
+                    static_cast<float>(choice - texts.begin()) / static_cast<float>(texts.size() - 1));
+
+    // The choice is kept in the user's preferences: the next tests start from the generic one.
+    {
+        ScopedMessageThreadAccess access;
+        const auto generic = std::find(texts.begin(), texts.end(), "Generic MIDI Controller");
+        ASSERT_NE(generic, texts.end());
+        mController->SetParamValue(
+            2, *id,
+            ParamValue(static_cast<float>(generic - texts.begin()) / static_cast<float>(texts.size() - 1)));
+    }
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(output->GetCurrentControllerName(), "Generic MIDI Controller");
 }
 
 namespace

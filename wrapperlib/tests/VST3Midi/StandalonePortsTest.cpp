@@ -13,9 +13,12 @@
 #include "wrapperlib/src/VST3/ReservedParams.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,7 +89,7 @@ protected:
         mChannel = mParams.AddInternal(
             static_cast<uint32_t>(*ReservedParams::FindReservedInternalIndex("GlobalInputMidiChannel")),
             ChannelItems());
-        mController = mParams.AddInternal(ReservedParams::kMidiController, {"Generic", "Keyboard"});
+        mController = mParams.AddInternal(ReservedParams::kMidiController, {"Generic", "Keyboard", "Pads"});
         mTempo = mParams.AddGeneral(
             static_cast<uint32_t>(*ReservedParams::FindReservedIndex("StandaloneTempo")), 2000);
         mParams.mDescriptors[mTempo].mMapping.SetRange(20.0f, 300.0f);
@@ -206,14 +209,70 @@ TEST_F(StandalonePorts, TempoAndSyncFollowTheApplicationOnlyWhenTheyChange)
 
 TEST_F(StandalonePorts, FoundControllersNeedAnOutputManagerThatKnowsThem)
 {
-    const std::vector<uint8_t> name{'K', 'e', 'y', 'b', 'o', 'a', 'r', 'd', 0};
-    // Without an output manager, and with one that has no such controller, nothing is chosen.
+    const std::vector<uint8_t> name{'K', 'e', 'y', 's', 0};
+    // Without an output manager, and with one that has no controller for the device, nothing is chosen.
     Notify(kControllerFound, name);
     mServices.mOutput = std::make_unique<OutputMidiManager>();
     Notify(kControllerFound, name);
 
     EXPECT_TRUE(mParams.EditsOf(mController).empty());
     EXPECT_TRUE(mServices.mOutput->GetDevices().empty());
+}
+
+/// "Keyboard" is known by its input "Keys" inside longer device names, "Pads" by the exact
+/// name "Pads In"; "Unlisted" is no choice of "MIDI Controller". None opens a port.
+constexpr const char* kControllersByInput =
+    "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"Generic\"/>"
+    "<controller name=\"Generic\" midiname=\"Generic\" openoutput=\"0\"/>"
+    "<controller name=\"Keyboard\" openoutput=\"0\" substr=\"1\">"
+    "<device outputname=\"Keys Out\" inputname=\"Keys\"/></controller>"
+    "<controller name=\"Pads\" midiname=\"Pads In\" openoutput=\"0\"/>"
+    "<controller name=\"Unlisted\" midiname=\"Other\" openoutput=\"0\"/>"
+    "</rootnode>";
+
+TEST_F(StandalonePorts, AFoundDeviceSelectsTheControllerThatKnowsItsInput)
+{
+    Quenmar::Testing::TempFolder folder;
+    mServices.mOutput = std::make_unique<OutputMidiManager>();
+    mServices.mOutput->LoadMIDIControllers(folder.Write("controllers.xml", kControllersByInput), {});
+    ASSERT_EQ(mServices.mOutput->GetControllers().size(), 4u);
+    // The choices of "MIDI Controller": "Generic", "Keyboard", "Pads" (values 0, 0.5, 1).
+
+    struct Case
+    {
+        const char* device;
+        const char* controller;     // the current controller after the notification
+        std::optional<float> value; // the edit of "MIDI Controller", none when unchanged
+    };
+    const Case cases[] = {
+        {"Keys MIDI 1", "Keyboard", 0.5f},   // the input name inside the machine's name
+        {"Pads In", "Pads", 1.0f},           // an exact input name
+        {"Pads In 2", "Pads", std::nullopt}, // no substring match for "Pads": unknown
+        {"Keyboard", "Pads", std::nullopt},  // a controller's name is no device name
+        {"Other", "Unlisted", std::nullopt}, // selected, but no choice of the parameter
+    };
+    // In order: each case starts from the controller the one before left.
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.device);
+        mParams.mEdits.clear();
+        const std::string device = c.device;
+        std::vector<uint8_t> bytes(device.begin(), device.end());
+        bytes.push_back(0);
+        Notify(kControllerFound, bytes);
+
+        EXPECT_EQ(mServices.mOutput->GetCurrentControllerName(), c.controller);
+        const std::vector<ParamEdit> edits = mParams.EditsOf(mController);
+        ASSERT_EQ(edits.size(), c.value ? 1u : 0u);
+        if (c.value)
+        {
+            EXPECT_FLOAT_EQ(edits[0].mValue.GetFloat(), *c.value);
+            EXPECT_EQ(edits[0].mOrigin, 0);
+        }
+    }
+    EXPECT_EQ(mServices.mOutput->GetInputDeviceName(), "") << "no port was opened";
+    // The application's devices, as it named them, for it to remove later.
+    EXPECT_EQ(mServices.mOutput->GetDevices(), (std::vector<std::string>{"Keys MIDI 1", "Pads In", "Other"}));
 }
 
 } // namespace
