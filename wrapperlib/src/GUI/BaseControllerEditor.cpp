@@ -32,6 +32,21 @@ IMessagesEditor& ControllerParts::EditorMessages(ControllerEditor& editor)
     return editor;
 }
 
+IServicesEditor& ControllerParts::EditorServices(ControllerEditor& editor)
+{
+    return editor.GetHostPorts();
+}
+
+ILifecycleEditor& ControllerParts::EditorLifecycle(ControllerEditor& editor)
+{
+    return editor.GetHostPorts();
+}
+
+ISlotGuis& ControllerParts::EditorSlotGuis(ControllerEditor& editor)
+{
+    return editor.GetHostPorts();
+}
+
 std::unique_ptr<IConsoleEditor> BaseController::MakeConsoleEditor()
 {
     return std::make_unique<EditorConsole>(*mEditor);
@@ -92,35 +107,9 @@ JuceQuenmarLib::PresetData BaseController::GetCurrentPresetData() const
     return mEditor->GetCurrentPresetData();
 }
 
-void BaseController::ListenEditorToPresets()
-{
-    mEditor->ListenToPresets(*mPresetManager);
-}
-
 void BaseController::OfferPortRetry(const std::string& controllerName)
 {
     mEditor->OfferPortRetry(controllerName);
-}
-
-JuceQuenmarLib::DeclarativeUI::UIBuilder* BaseController::FindSlotUIBuilder(uint32_t slot) const
-{
-    return mEditor->FindSlotUIBuilder(slot);
-}
-
-std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
-BaseController::MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
-{
-    return mEditor->MakeUIBuilder(slot, "", root);
-}
-
-void BaseController::BuildSlotGui(uint32_t slot)
-{
-    mEditor->BuildSlotGui(slot);
-}
-
-bool BaseController::UnloadSlotGui(uint32_t slot, bool notify)
-{
-    return mEditor->UnloadSlotGui(slot, notify);
 }
 
 } // namespace Quenmar::WrapperLib

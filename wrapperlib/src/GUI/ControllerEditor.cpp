@@ -750,6 +750,12 @@ void ControllerEditor::PresetListener::CurrentPresetChanged()
     mOwner.OnCurrentPresetChanged();
 }
 
+void ControllerEditor::ListenToCurrentPresets()
+{
+    if (JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager())
+        ListenToPresets(*presets);
+}
+
 JuceQuenmarLib::PresetData ControllerEditor::GetCurrentPresetData() const
 {
     JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager();

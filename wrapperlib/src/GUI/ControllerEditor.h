@@ -11,6 +11,7 @@
 #include "Preset/IPresetManager.h"
 #include "pluginterfaces/base/smartpointer.h"
 #include "wrapperlib/src/GUI/ControllerSlotGuis.h"
+#include "wrapperlib/src/GUI/EditorHostPorts.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 #include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
@@ -137,6 +138,10 @@ public:
     void ReleaseGui();
     /// Follows the preset manager's current preset (BaseController::OnCurrentPresetChanged).
     void ListenToPresets(JuceQuenmarLib::IPresetManager& presets) { presets.AddListener(&mPresetListener); }
+    /// Follows the instance's preset manager, when it has one.
+    void ListenToCurrentPresets();
+    /// What the instance's collaborators ask of the editor.
+    EditorHostPorts& GetHostPorts() { return mHostPorts; }
     /// The preset manager's current preset (empty without one).
     JuceQuenmarLib::PresetData GetCurrentPresetData() const;
     /// The text shown by the error screen when the resources are of another build.
@@ -193,6 +198,7 @@ private:
     bool SlotVisibleParamExists(std::uint32_t slot) const;
 
     BaseController& mOwner;
+    EditorHostPorts mHostPorts{*this};
     Steinberg::IPtr<HostCallBridge> mBridge;
     /// Declared before the builders that point at it, so it outlives them.
     std::unique_ptr<GuiSizeKeeper> mGuiSizeKeeper;

@@ -55,7 +55,6 @@ class BaseController : public BaseControllerInitFirst,
                        public IStateHost,
                        public ILifecycleHost,
                        public ISlotsHost,
-                       public IServicesEditor,
                        public IMessagesHost,
                        private ControllerParts
 {
@@ -100,24 +99,15 @@ public:
                                                   JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
     /// Throws std::runtime_error when the slot has no builder.
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(uint32_t slot);
-    JuceQuenmarLib::PresetData GetCurrentPresetData() const override;
+    /// The preset as the editor shows it (its edits included).
+    JuceQuenmarLib::PresetData GetCurrentPresetData() const;
     /// The preset manager's current preset changed.
     virtual void OnCurrentPresetChanged();
     ControllerEditor& GetEditor() { return *mEditor; }
-    /// The editor follows the preset manager's current preset.
-    void ListenEditorToPresets() override;
     /// A pop-up when the GUI has one, and a restart request to the host.
     void NotifyUnsupportedSampleRate();
     /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
     void OfferPortRetry(const std::string& controllerName) override;
-    /// The slot's builder; null when it has none.
-    JuceQuenmarLib::DeclarativeUI::UIBuilder* FindSlotUIBuilder(uint32_t slot) const override;
-    std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
-    MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root) override;
-    /// A part became current: its GUI is rebuilt when its instrument changed.
-    void BuildSlotGui(uint32_t slot) override;
-    /// The GUI of part 1 or 2 goes (its instrument leaves the slot); false when there was none.
-    bool UnloadSlotGui(uint32_t slot, bool notify) override;
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,

@@ -222,7 +222,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         std::filesystem::create_directories(working);
 
     mPorts.mPresetManager = mPorts.mMakePresetManager();
-    mPorts.mHost.ListenEditorToPresets();
+    mPorts.mEditor.ListenEditorToPresets();
 
     EngineSwapControl::SlotBank& slots = mPorts.mSlots;
     slots[0].mPreferences.Load();

@@ -63,8 +63,6 @@ public:
     virtual void LeaveJuceGui() = 0;
     /// A listener of the instance's messages and timers, bound to it.
     virtual std::unique_ptr<BaseControllerMessageListener> MakeMessageListener() = 0;
-    /// The editor follows the current preset of the preset manager just made.
-    virtual void ListenEditorToPresets() = 0;
     /// The VST3 base already holds a host context.
     virtual bool HasHostContext() const = 0;
     /// The VST3 base's own initialize and terminate, and its buses.
@@ -180,6 +178,17 @@ protected:
     ~ILifecycleProcessing() = default;
 };
 
+/// The editor, which follows the preset manager once it is made.
+class ILifecycleEditor
+{
+public:
+    /// The editor follows the current preset of the preset manager just made.
+    virtual void ListenEditorToPresets() = 0;
+
+protected:
+    ~ILifecycleEditor() = default;
+};
+
 /// The parts' activation flags.
 class ILifecycleSlots
 {
@@ -194,6 +203,7 @@ protected:
 struct LifecyclePorts
 {
     ILifecycleHost& mHost;
+    ILifecycleEditor& mEditor;
     ILifecycleParams& mParams;
     ILifecycleParamCreation& mParamCreation;
     /// The host family, the working folder and the parameter description file.

@@ -79,6 +79,10 @@ protected:
                std::array<std::atomic<bool>, IParametersModifier::kSlotCount>& slotGuiVisible);
     /// The editor as the messages reach it (where its type is known, like the deleter).
     static IMessagesEditor& EditorMessages(ControllerEditor& editor);
+    /// The editor as the services, the lifecycle and the slots reach it (there too).
+    static IServicesEditor& EditorServices(ControllerEditor& editor);
+    static ILifecycleEditor& EditorLifecycle(ControllerEditor& editor);
+    static ISlotGuis& EditorSlotGuis(ControllerEditor& editor);
     /// Large (two rings of records inside it), so on the heap; created with the
     /// instance, it outlives the editor and the engine host that push into it.
     std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =

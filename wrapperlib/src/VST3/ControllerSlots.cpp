@@ -213,7 +213,7 @@ void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
     // The part's former instrument leaves the current preset and the editor.
     if (JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get())
         manager->RemovePart(slot);
-    mPorts.mHost.UnloadSlotGui(slot, false);
+    mPorts.mGuis.UnloadSlotGui(slot, false);
     // The live instrument's locks and links go; the loading bank's take their place.
     SlotActionSet& live = mPorts.mSlots[slot].mActionSet;
     SlotActionSet& loading = mPorts.mAltSlots[slot].mActionSet;

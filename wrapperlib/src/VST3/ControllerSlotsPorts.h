@@ -46,11 +46,20 @@ class ISlotsHost
 public:
     /// The bank a load of the preset manager writes into (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const = 0;
+
+protected:
+    ~ISlotsHost() = default;
+};
+
+/// The editor's GUIs of the parts.
+class ISlotGuis
+{
+public:
     /// The GUI of part 1 or 2 goes (its instrument leaves the slot); false when there was none.
     virtual bool UnloadSlotGui(uint32_t slot, bool notify) = 0;
 
 protected:
-    ~ISlotsHost() = default;
+    ~ISlotGuis() = default;
 };
 
 /// The parameters as the slots find, compare and set them.
@@ -154,6 +163,7 @@ protected:
 struct SlotsPorts
 {
     ISlotsHost& mHost;
+    ISlotGuis& mGuis;
     ISlotParameters& mParams;
     /// The slot contexts of both banks.
     const ISlotDataSource& mSlotData;

@@ -108,6 +108,7 @@ private:
 /// test reads their order across peers. mFailAt names a step that answers
 /// false, mThrowAt one that throws.
 class Peers : public ILifecycleHost,
+              public ILifecycleEditor,
               public ILifecycleParams,
               public ILifecycleParamCreation,
               public IInstrumentDescriptions,
@@ -378,6 +379,7 @@ protected:
     HostContext mContext;
     Peers mPeers;
     ControllerLifecycle mLifecycle{{mPeers,
+                                    mPeers,
                                     mPeers,
                                     mPeers,
                                     mPeers,

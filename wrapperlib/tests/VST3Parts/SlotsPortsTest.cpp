@@ -85,6 +85,7 @@ public:
 
 /// Everything the slots reach, each part writing what it is asked into one log, in order.
 class World : public ISlotsHost,
+              public ISlotGuis,
               public ISlotParameters,
               public ISlotDataSource,
               public IInstrumentDescriptions,
@@ -100,6 +101,7 @@ class World : public ISlotsHost,
 public:
     // ISlotsHost
     uint32_t GetLoadTargetBank() const override { return mBank; }
+    // ISlotGuis
     bool UnloadSlotGui(uint32_t slot, bool) override { return Step("gui off", slot); }
 
     // ISlotParameters: by id among the context's parameter objects.
@@ -285,6 +287,7 @@ protected:
 
     World mWorld;
     ControllerSlots mSlots{{mWorld,
+                            mWorld,
                             mWorld,
                             mWorld,
                             mWorld,

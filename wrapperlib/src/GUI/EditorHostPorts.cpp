@@ -1,0 +1,40 @@
+#include "wrapperlib/src/GUI/EditorHostPorts.h"
+
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+
+namespace Quenmar::WrapperLib
+{
+
+void EditorHostPorts::ListenEditorToPresets()
+{
+    mEditor.ListenToCurrentPresets();
+}
+
+JuceQuenmarLib::DeclarativeUI::UIBuilder* EditorHostPorts::FindSlotUIBuilder(uint32_t slot) const
+{
+    return mEditor.FindSlotUIBuilder(slot);
+}
+
+std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
+EditorHostPorts::MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
+{
+    return mEditor.MakeUIBuilder(slot, "", root);
+}
+
+void EditorHostPorts::BuildSlotGui(uint32_t slot)
+{
+    mEditor.BuildSlotGui(slot);
+}
+
+JuceQuenmarLib::PresetData EditorHostPorts::GetCurrentPresetData() const
+{
+    return mEditor.GetCurrentPresetData();
+}
+
+bool EditorHostPorts::UnloadSlotGui(uint32_t slot, bool notify)
+{
+    return mEditor.UnloadSlotGui(slot, notify);
+}
+
+} // namespace Quenmar::WrapperLib
