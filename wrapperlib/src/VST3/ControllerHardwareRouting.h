@@ -8,6 +8,7 @@
 
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/ControllerHardwareRoutingPorts.h"
+#include "wrapperlib/src/VST3/ControllerMessagesPorts.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -22,7 +23,7 @@ namespace Quenmar::WrapperLib
 /// does not veto (IsHardwareBrowseChangeIgnored); the keyboard's buttons only its learned assignment.
 ///
 /// Threads: the message thread.
-class ControllerHardwareRouting
+class ControllerHardwareRouting : public IMessagesHardwareRouting
 {
 public:
     explicit ControllerHardwareRouting(const HardwareRoutingPorts& ports);
@@ -31,7 +32,7 @@ public:
 
     /// True when the parameter was one of the reserved controls; the screen buttons are none
     /// without a hardware output manager, and the other reactions skip what needs one.
-    bool RouteHardwareControl(ParamId id, const ParamValue& value, int origin);
+    bool RouteHardwareControl(ParamId id, const ParamValue& value, int origin) override;
 
 private:
     HardwareRoutingPorts mPorts;

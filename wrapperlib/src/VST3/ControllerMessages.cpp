@@ -256,7 +256,7 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
     mPorts.mProcessing.OnEngineFlagChanged(id, value);
     mPorts.mProcessing.OnUrlStreamPlayChanged(id, value);
     FlashBrowserMidiLed(mPorts.mParams, mPorts.mPresetManager.get(), id);
-    mPorts.mRouteHardwareControl(id, value, origin);
+    mPorts.mHardwareRouting.RouteHardwareControl(id, value, origin);
     // The keyboard announced itself: it is told that the instrument listens.
     if (const auto softConnect =
             mPorts.mParams.GetReservedInternalParamId(ReservedParams::kHardwareReceiveSoftConnect, 0);

@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -141,6 +140,17 @@ protected:
     ~IMessagesStandalone() = default;
 };
 
+/// The routing of the keyboards' reserved controls.
+class IMessagesHardwareRouting
+{
+public:
+    /// Routes a changed parameter to the hardware controller's reactions; true when it was one.
+    virtual bool RouteHardwareControl(ParamId id, const ParamValue& value, int origin) = 0;
+
+protected:
+    ~IMessagesHardwareRouting() = default;
+};
+
 /// The units: the keys of the host's keyboard show what the reserved parameters set.
 class IMessagesKeyboardColours
 {
@@ -158,9 +168,6 @@ protected:
 /// control's change.
 struct MessagesPorts
 {
-    /// Routes a changed parameter to the hardware controller's reactions.
-    using HardwareRoute = std::function<void(ParamId id, const ParamValue& value, int origin)>;
-
     IMessagesHost& mHost;
     IMessagesEditor& mEditor;
     IMessagesParams& mParams;
@@ -177,7 +184,7 @@ struct MessagesPorts
     const std::atomic<bool>& mSettingState;
     const std::unique_ptr<JuceQuenmarLib::PresetManager>& mPresetManager;
     const std::unique_ptr<BaseControllerMessageListener>& mMessageListener;
-    HardwareRoute mRouteHardwareControl;
+    IMessagesHardwareRouting& mHardwareRouting;
 };
 
 } // namespace Quenmar::WrapperLib

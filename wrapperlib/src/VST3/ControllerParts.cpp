@@ -140,9 +140,7 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                    [&owner] { return MakeControllerRemoteConsole(owner); }}),
       mMessages({owner, EditorMessages(*mEditor), mParams, mDescriptions, mFrontEndServices, mMidiSettings,
                  mProcessing, mHardwareBrowsing, mState, mStandalone, mUnits, mSlots, mEngineSwaps,
-                 mSettingState, mPresetManager, mLifecycle.GetMessageListener(),
-                 [this](ParamId id, const ParamValue& value, int origin)
-                 { mHardwareRouting.RouteHardwareControl(id, value, origin); }}),
+                 mSettingState, mPresetManager, mLifecycle.GetMessageListener(), mHardwareRouting}),
       mHardwareBrowsing({mParams, mFrontEndServices, owner, mEdits, mMacroMappings, mMessages}),
       mHardwareRouting(
           {mParams, mFrontEndServices, owner, mEdits, mHardwareBrowsing, mMacroMappings, mUndo.GetHistory()}),

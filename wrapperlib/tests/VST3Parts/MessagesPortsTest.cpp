@@ -60,9 +60,16 @@ class FakeCollaborators : public IMessagesHost,
                           public IMessagesHardwareBrowsing,
                           public IMessagesState,
                           public IMessagesStandalone,
-                          public IMessagesKeyboardColours
+                          public IMessagesKeyboardColours,
+                          public IMessagesHardwareRouting
 {
 public:
+    bool RouteHardwareControl(ParamId id, const ParamValue&, int origin) override
+    {
+        mLog.push_back("route " + std::to_string(id) + " " + std::to_string(origin));
+        return false;
+    }
+
     void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value) override
     {
         mLog.push_back("hook " + std::to_string(kind));
@@ -216,11 +223,9 @@ protected:
     std::atomic<bool> mSettingState{false};
     std::unique_ptr<Quenmar::JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mListener;
-    ControllerMessages mMessages{
-        {mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mSlots,
-         mSwaps, mSettingState, mPresetManager, mListener, [this](ParamId id, const ParamValue&, int origin) {
-             mFakes.mLog.push_back("route " + std::to_string(id) + " " + std::to_string(origin));
-         }}};
+    ControllerMessages mMessages{{mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes, mFakes,
+                                  mFakes, mFakes, mSlots, mSwaps, mSettingState, mPresetManager, mListener,
+                                  mFakes}};
 };
 
 TEST_F(MessagesFixture, EachTimerTicksItsOwnWork)
