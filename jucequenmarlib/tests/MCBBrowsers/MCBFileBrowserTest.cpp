@@ -65,6 +65,20 @@ protected:
                                     extra,
                                 children);
     }
+
+    /// A 480 x 200 browser of the ".wav" files under "Sounds" made of these children, with its
+    /// first folder opened.
+    MCBFileBrowser& OpenFirstFolder(const std::string& children)
+    {
+        auto& browser = dynamic_cast<MCBFileBrowser&>(
+            Build("MCBFileBrowser",
+                  R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+                  R"(close-on-click="false" )" +
+                      PartAttributes(),
+                  children));
+        Click(*browser.GetLists()[0], 0);
+        return browser;
+    }
 };
 
 TEST_F(MCBFileBrowserTest, ClicksBrowseTheFolderTreeColumnByColumn)
@@ -267,13 +281,7 @@ TEST_F(MCBFileBrowserTest, APreSelectedRowThatIsNotSelectedKeepsItsOffImage)
         ~ResourcesHere() { Resources::GetInstance().SetResourcesFolder(mSaved); }
         std::string mSaved;
     } resources(mFolder);
-    auto& browser = dynamic_cast<MCBFileBrowser&>(
-        Build("MCBFileBrowser",
-              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
-              R"(close-on-click="false" )" +
-                  PartAttributes(),
-              children));
-    Click(*browser.GetLists()[0], 0);
+    MCBFileBrowser& browser = OpenFirstFolder(children);
     ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
     ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
     ASSERT_EQ(browser.GetLists()[1]->GetPreSelectedRow(), 1);
@@ -316,13 +324,7 @@ TEST_P(MCBFileBrowserScaleTest, RowsTakeTheDeclaredRowsTextLookAndCornersInTheir
     const std::string colour = R"(text-color="0xFFD0D4DA")";
     children.replace(children.find(colour), colour.size(),
                      colour + R"( text-fontsize="9" text-justify="l" rounded-corners-size="5")");
-    auto& browser = dynamic_cast<MCBFileBrowser&>(
-        Build("MCBFileBrowser",
-              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
-              R"(close-on-click="false" )" +
-                  PartAttributes(),
-              children));
-    Click(*browser.GetLists()[0], 0);
+    MCBFileBrowser& browser = OpenFirstFolder(children);
     ASSERT_GE(browser.GetLists().size(), 2u);
     for (const MCBBrowserListContainer* list : browser.GetLists())
         for (long index = 0; index < list->GetRowCount(); ++index)
@@ -359,13 +361,7 @@ TEST_P(MCBFileBrowserScaleTest, RowsIconsStandWhereTheDeclaredRowPutsThemAtTheSc
     children.replace(children.find(rowEnd), rowEnd.size(),
                      R"(text-color-active="0xFFFFFFFF"><smartcomponent title="row_ItemIcon" x="4" y="2" )"
                      R"(w="16" h="16" bg-color="0xFFE0A030"/></MCBBrowsertextitem>)");
-    auto& browser = dynamic_cast<MCBFileBrowser&>(
-        Build("MCBFileBrowser",
-              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
-              R"(close-on-click="false" )" +
-                  PartAttributes(),
-              children));
-    Click(*browser.GetLists()[0], 0);
+    MCBFileBrowser& browser = OpenFirstFolder(children);
     ASSERT_GE(browser.GetLists().size(), 2u);
     const juce::Rectangle<int> expected(
         static_cast<int>(declared.getX() * scale), static_cast<int>(declared.getY() * scale),
