@@ -1875,6 +1875,26 @@ TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndB
             ASSERT_EQ(view->getSize(&size), kResultTrue);
             ShootEditor(shot + (down ? "-bottom.png" : "-top.png"), size.getWidth(), size.getHeight());
         }
+        // A hardware controller's encoder browsing the banks: the bank it
+        // stands on is scrolled into view, the last and then the first.
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::PresetBrowserController* browsing =
+                    mController->GetPresetManager()->GetPresetBrowserController();
+                ASSERT_NE(browsing, nullptr);
+                auto* list = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
+                    builder->FindComponentByName("List Packs Filter"));
+                ASSERT_NE(list, nullptr);
+                const juce::Rectangle<int> box = shownOnScreen(*list, list->getLocalBounds());
+                for (const int index : {static_cast<int>(banks.size()) - 1, 0})
+                {
+                    browsing->GetPacksFilter().SetCurrentIndex(index, 0.0f);
+                    const juce::Rectangle<int> item = list->localAreaToGlobal(list->GetItemBounds(index));
+                    EXPECT_TRUE(box.contains(item)) << banks[static_cast<std::size_t>(index)] << " at "
+                                                    << item.toString() << " outside " << box.toString();
+                }
+            });
     }
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
