@@ -18,6 +18,7 @@ import os
 import re
 from xml.sax.saxutils import quoteattr
 
+import filter_box
 import playlist_panel
 import preset_info
 import tags_panel
@@ -98,26 +99,16 @@ SEARCH_H = 36
 TITLE_H = 18
 
 
-def filter_list_height(rows, item_h):
-    """The height a filter list takes for its rows: a pixel a row and the padding around them."""
-    return rows * (item_h + 1) + (rows + 1) * LIST_PAD
-
-
 # The filter lists scroll in boxes of their own, which shrink to a short list
 # and beside which the scrollbar is drawn: a user with many types or banks
 # wheels to the rest. Eight rows of two types show the factory's twelve and
 # four of the user's own; six rows of tiles the factory banks, the user's own
 # and those of several imports.
 TYPE_ROWS = 8
-TYPES_H = filter_list_height(TYPE_ROWS, TYPE_TILE_H)
+TYPES_H = filter_box.list_height(TYPE_ROWS, TYPE_TILE_H, LIST_PAD)
 BANK_ROWS = 6
-BANKS_H = filter_list_height(BANK_ROWS, BANK_TILE_H)
-# The scrollbar keeps its width at every zoom: the box leaves it twice its
-# width beside the list, which the smallest zoom needs.
-FILTER_SCROLLBAR_W = 8
-FILTER_BOX_W = FILTER_W + 2 * FILTER_SCROLLBAR_W
-FILTER_BOX_LOOK = (f'zooming="0" scroll-x-on-drag="0" show-scrollbar="vertical" '
-                   f'scrollbar-width="{FILTER_SCROLLBAR_W}" adapt-to-children-height="1"')
+BANKS_H = filter_box.list_height(BANK_ROWS, BANK_TILE_H, LIST_PAD)
+FILTER_BOX_W = FILTER_W + filter_box.MARGIN_W
 SECTION_GAP = 14
 # The preset's information at the browser's right end.
 INFO_W = 440
@@ -155,14 +146,6 @@ def toolbar(x, y, w):
     return lines
 
 
-def scrolling_filter_list(tag, name, x, y, h, look):
-    """The lines of a filter list in its scrolling box at (x, y), h high at most."""
-    return [f'      <zoomablecomponent title="{name} Box" x="{x}" y="{y}" w="{FILTER_BOX_W}" h="{h}" '
-            f'max-height="{h}" attached_comp="{name}" {FILTER_BOX_LOOK}>',
-            f'        <{tag} title="{name}" x="0" y="0" w="{FILTER_W}" h="{h}" {look}/>',
-            '      </zoomablecomponent>']
-
-
 def browser_panel(x, y, w, h):
     """The lines of the browser panel, hidden until the toolbar shows it."""
     left = BROWSER_PAD
@@ -195,11 +178,12 @@ def browser_panel(x, y, w, h):
         f'h="{SEARCH_H}" {SEARCH_LOOK}/>',
         f'      <label title="Browser Types Title" x="{left}" y="{types_title_y}" '
         f'w="{FILTER_W - tags_panel.BUTTON_W - COUNT_GAP}" h="{TITLE_H}" text="TYPES" {TITLE_LOOK}/>',
-    ] + scrolling_filter_list("smartfilledcomponent", "List Types Filter", left, types_y, TYPES_H, LIST_LOOK) + [
+    ] + filter_box.lines("smartfilledcomponent", "List Types Filter", left, types_y, FILTER_W, TYPES_H,
+                         LIST_LOOK) + [
         f'      <label title="Browser Banks Title" x="{left}" y="{banks_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
         f'text="BANKS" {TITLE_LOOK}/>',
-    ] + scrolling_filter_list("smartfilledbankimage", "List Packs Filter", left, banks_y, BANKS_H,
-                              BANK_TILES_LOOK) + [
+    ] + filter_box.lines("smartfilledbankimage", "List Packs Filter", left, banks_y, FILTER_W, BANKS_H,
+                         BANK_TILES_LOOK) + [
         f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{count_w}" h="{COUNT_H}" text="" '
         f'{COUNT_LOOK}/>',
     ] + header + [
