@@ -18,6 +18,7 @@ import os
 import re
 from xml.sax.saxutils import quoteattr
 
+import filter_box
 import playlist_panel
 import preset_info
 import tags_panel
@@ -92,18 +93,22 @@ TOOLBAR_ITEM_Y = 2
 TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y
 
 # The browser's columns: the filters on the left, the presets on the right.
-# The lists' heights leave room for every type and bank.
 BROWSER_PAD = 16
 FILTER_W = 320
 SEARCH_H = 36
 TITLE_H = 18
-# Nine rows of two types: the factory's ten and room for the user's own.
-TYPE_ROWS = 9
-TYPES_H = LIST_PAD + TYPE_ROWS * (TYPE_TILE_H + LIST_PAD)
-# The lists show every item without scrolling: six rows of tiles hold the
-# factory banks, the user's own and the banks of several imports.
+
+
+# The filter lists scroll in boxes of their own, which shrink to a short list
+# and beside which the scrollbar is drawn: a user with many types or banks
+# wheels to the rest. Eight rows of two types show the factory's twelve and
+# four of the user's own; six rows of tiles the factory banks, the user's own
+# and those of several imports.
+TYPE_ROWS = 8
+TYPES_H = filter_box.list_height(TYPE_ROWS, TYPE_TILE_H, LIST_PAD)
 BANK_ROWS = 6
-BANKS_H = LIST_PAD + BANK_ROWS * (BANK_TILE_H + LIST_PAD)
+BANKS_H = filter_box.list_height(BANK_ROWS, BANK_TILE_H, LIST_PAD)
+FILTER_BOX_W = FILTER_W + filter_box.MARGIN_W
 SECTION_GAP = 14
 # The preset's information at the browser's right end.
 INFO_W = 440
@@ -149,7 +154,7 @@ def browser_panel(x, y, w, h):
     types_y = types_title_y + TITLE_H
     banks_title_y = types_y + TYPES_H + SECTION_GAP
     banks_y = banks_title_y + TITLE_H
-    if banks_y + BANKS_H + BROWSER_PAD > h or right + FILTER_W > w:
+    if banks_y + BANKS_H + BROWSER_PAD > h or left + FILTER_BOX_W > right or right + FILTER_W > w:
         raise SystemExit(f"the preset browser does not fit in {w}x{h} pixels")
     info_x = w - BROWSER_PAD - preset_info.PAD // 2 - INFO_W
     result_w = info_x - right - BROWSER_PAD
@@ -173,12 +178,12 @@ def browser_panel(x, y, w, h):
         f'h="{SEARCH_H}" {SEARCH_LOOK}/>',
         f'      <label title="Browser Types Title" x="{left}" y="{types_title_y}" '
         f'w="{FILTER_W - tags_panel.BUTTON_W - COUNT_GAP}" h="{TITLE_H}" text="TYPES" {TITLE_LOOK}/>',
-        f'      <smartfilledcomponent title="List Types Filter" x="{left}" y="{types_y}" w="{FILTER_W}" '
-        f'h="{TYPES_H}" {LIST_LOOK}/>',
+    ] + filter_box.lines("smartfilledcomponent", "List Types Filter", left, types_y, FILTER_W, TYPES_H,
+                         LIST_LOOK) + [
         f'      <label title="Browser Banks Title" x="{left}" y="{banks_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
         f'text="BANKS" {TITLE_LOOK}/>',
-        f'      <smartfilledbankimage title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
-        f'h="{BANKS_H}" {BANK_TILES_LOOK}/>',
+    ] + filter_box.lines("smartfilledbankimage", "List Packs Filter", left, banks_y, FILTER_W, BANKS_H,
+                         BANK_TILES_LOOK) + [
         f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{count_w}" h="{COUNT_H}" text="" '
         f'{COUNT_LOOK}/>',
     ] + header + [
@@ -186,7 +191,7 @@ def browser_panel(x, y, w, h):
         f'h="{result_h}" {RESULT_LOOK}/>',
     ] + playlist_panel.panel(right, header_y, result_w, h - header_y - BROWSER_PAD) + [
         playlist_panel.button(right + count_w + COUNT_GAP, BROWSER_PAD - (playlist_panel.BUTTON_H - COUNT_H)),
-    ] + tags_panel.panel(left, types_y, FILTER_W, h - types_y - BROWSER_PAD) + [
+    ] + tags_panel.panel(left, types_y, FILTER_BOX_W, h - types_y - BROWSER_PAD) + [
         tags_panel.button(left + FILTER_W - tags_panel.BUTTON_W, types_title_y - (tags_panel.BUTTON_H - TITLE_H)),
     ] + ["  " + line for line in preset_info.viewer(info_x, BROWSER_PAD, INFO_W, h - 2 * BROWSER_PAD)] + \
         ["  " + line for line in chooser_lines] + [

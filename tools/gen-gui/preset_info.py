@@ -7,6 +7,8 @@ browser, with the styles, genres and characteristics to tick.
 
 from xml.sax.saxutils import quoteattr
 
+import filter_box
+
 VIEWER = "Preset Info Viewer"
 TOOLBAR = "ToolbarPreset"
 HEADER = "PRL Header"
@@ -33,6 +35,7 @@ FIELD_GAP = 8
 COMMENT_H = 96
 ARROW_W = 28
 EDIT_W = 60
+# The least room the characteristics need under the fields; they take the rest.
 CHARACTERISTICS_H = 200
 # The lists draw their names at half an item's height on the screen: items
 # of 32 keep them at 9 pixels or more where a 1280x800 screen opens the panel.
@@ -102,10 +105,11 @@ def viewer(x, y, w, h):
               f'      <button title="{EDIT_BUTTON}" x="{w - PAD - EDIT_W}" y="{top - 2}" w="{EDIT_W}" '
               f'h="{CAPTION_H + 4}" text="EDIT" monostable="1" {BUTTON_LOOK}/>']
     top += CAPTION_H + 4
-    lines.append(f'      <smartfilledcomponent title="{SUMMARY}" x="{PAD}" y="{top}" w="{inner_w}" '
-                 f'h="{CHARACTERISTICS_H}" {SUMMARY_LOOK}/>')
     if top + CHARACTERISTICS_H + PAD > h:
         raise SystemExit(f"the preset's information needs {top + CHARACTERISTICS_H + PAD} pixels, has {h}")
+    # The characteristics take the rest of the column and scroll beyond it.
+    lines += filter_box.lines("smartfilledcomponent", SUMMARY, PAD, top, inner_w - filter_box.MARGIN_W,
+                              h - top - PAD, SUMMARY_LOOK)
     lines.append('    </preset-viewer>')
     return lines
 
@@ -114,7 +118,7 @@ def chooser(x, y):
     """The lines of the hidden characteristics chooser at (x, y) of the browser."""
     title_y = PAD
     list_y = title_y + CAPTION_H + 4
-    list_h = max(SET_PAD + rows * (SET_ITEM_H + SET_PAD) for _, _, rows in SET_LISTS)
+    list_h = max(filter_box.list_height(rows, SET_ITEM_H, SET_PAD) for _, _, rows in SET_LISTS)
     w = PAD + len(SET_LISTS) * (SET_W + PAD)
     h = list_y + list_h + PAD
     lines = [f'    <smartcomponent title="{CHOOSER}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{CHOOSER_COLOUR}" '

@@ -143,6 +143,9 @@ void SmartComponent::UpdateLayoutInParent()
 
 void SmartComponent::LayoutChildren()
 {
+    // First: a child that records its own bounds while it is laid out (one
+    // that fits its content) records them against this size, not the last.
+    UpdateDrawableBounds();
     const double width = getWidth();
     const double height = getHeight();
     for (SmartChildRecord& record : mSmartChildren)
@@ -176,7 +179,6 @@ void SmartComponent::LayoutChildren()
             break;
         }
     }
-    UpdateDrawableBounds();
     SetRotation(mRotation);
     if (auto* scaled = dynamic_cast<IScaledLookAndFeel*>(mLookAndFeel.get()))
         scaled->SetComponentScale(GetComponentScale());

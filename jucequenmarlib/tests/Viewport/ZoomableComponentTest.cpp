@@ -385,6 +385,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {10, 10, 200, 100},
                  {0, 0, 200, 150}}));
 
+// The editor's zoom: the root and every declared box at half their size. A
+// container fitted to its content stops at half its maximum too, and keeps
+// its place and width through the layouts that follow.
+TEST_F(ZoomableTest, AFittedContainerFollowsTheZoomAndKeepsItsPlace)
+{
+    // The content keeps its own size times the zoom, whatever the container's.
+    ZoomableComponent& zoom =
+        BuildZoom(R"(adapt-to-children-height="1" max-height="250")", R"(w="400" h="300" using-scale="1")");
+    // As the editor lays the whole panel out at its first size.
+    mRoot->LayoutChildren();
+    ASSERT_EQ(zoom.getBounds(), juce::Rectangle<int>(10, 10, 200, 250));
+    DeclarativeUI::ComponentScales half;
+    half.mComponentScale = 0.5f;
+    mRoot->SetComponentScales(&half);
+    mRoot->setSize(120, 70);
+    EXPECT_EQ(zoom.GetAttached()->getHeight(), 150) << "the content is zoomed with its container";
+    EXPECT_EQ(zoom.getBounds(), juce::Rectangle<int>(5, 5, 100, 125)) << "half the maximum";
+    mRoot->LayoutChildren();
+    EXPECT_EQ(zoom.getBounds(), juce::Rectangle<int>(5, 5, 100, 125)) << "a later layout keeps it";
+    mRoot->SetComponentScales(nullptr);
+}
+
 /// Counts the OpenGL context announcements it hears.
 class ContextCounter : public DeclarativeUI::SmartComponent
 {

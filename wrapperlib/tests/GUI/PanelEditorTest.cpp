@@ -1728,12 +1728,17 @@ TEST_F(PanelEditorTest, TheResultListsMarksAreGlyphsOfTheirFont)
     view->release();
 }
 
-// The filter lists have no scrolling: at the default zoom every factory type
-// and bank, with the user's own and those of a few imports, lies inside them.
+// A musician with many types and banks: the factory's, the user's own and
+// those of many imports, more than the lists' boxes show at once. At the
+// opening and the smallest zoom every type and bank can be wheeled into
+// view inside its box, and the boxes stay inside the browser's panel
+// (pictures/browser-filters-<step>-<top|bottom>.png).
 TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndBanks)
 {
-    constexpr int kUserTypes = 4;
-    constexpr int kImportedBanks = 6;
+    // Two rows of types and two of banks more than their boxes hold.
+    constexpr int kUserTypes = 10;
+    constexpr int kImportedBanks = 14;
+    constexpr int kMostNotches = 200;
     std::set<std::string> factoryTypes;
     std::set<std::string> factoryBanks;
     const juce::var factory =
@@ -1758,12 +1763,22 @@ TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndB
     JucedUIBuilder* builder = nullptr;
     ViewRect size;
     ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    PanelPointer pointer(*mController->GetEditor().GetRootView(), mDisplay);
     struct Case
     {
         const char* mList;
         const std::vector<std::string>& mNames;
     };
     const Case cases[] = {{"List Types Filter", types}, {"List Packs Filter", banks}};
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
     RunOnMessageThread(
         [&]
         {
@@ -1774,26 +1789,113 @@ TEST_F(PanelEditorTest, TheBrowsersFilterListsHoldTheFactoryAndTheUsersTypesAndB
                 toolbar->ToggleBrowser();
             for (const Case& each : cases)
             {
-                SCOPED_TRACE(each.mList);
                 auto* list = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
                     builder->FindComponentByName(each.mList));
-                ASSERT_NE(list, nullptr);
+                ASSERT_NE(list, nullptr) << each.mList;
                 list->SetNames(each.mNames, 0, true);
-                for (std::size_t i = 0; i < each.mNames.size(); ++i)
-                {
-                    const juce::Rectangle<int> item = list->GetItemBounds(static_cast<int>(i));
-                    EXPECT_FALSE(item.isEmpty()) << each.mNames[i];
-                    EXPECT_TRUE(list->getLocalBounds().contains(item)) << each.mNames[i];
-                }
             }
         });
-    for (int i = 0; i < 10; ++i)
+    // The step the panel opens at on this screen and the smallest one.
+    for (const char* step : {"60%", "50%"})
     {
-        PluginMessageThread::WaitForPostedWork();
-        mFrame.FireTimers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SCOPED_TRACE(step);
+        RunOnMessageThread([&] { builder->SetResolution(step); });
+        settle();
+        const std::string shot = std::string("browser-filters-") + std::string(step).substr(0, 2);
+        // What a list shows on the screen: where it lies, clipped by every
+        // component it lies in.
+        const auto shownOnScreen = [](juce::Component& component, juce::Rectangle<int> area)
+        {
+            juce::Rectangle<int> shown = component.localAreaToGlobal(area);
+            for (juce::Component* above = component.getParentComponent(); above != nullptr;
+                 above = above->getParentComponent())
+                shown = shown.getIntersection(above->getScreenBounds());
+            return shown;
+        };
+        RunOnMessageThread(
+            [&]
+            {
+                juce::Rectangle<int> shown[2];
+                for (int i = 0; i < 2; ++i)
+                {
+                    juce::Component* list = builder->FindComponentByName(cases[i].mList);
+                    ASSERT_NE(list, nullptr);
+                    shown[i] = shownOnScreen(*list, list->getLocalBounds());
+                }
+                EXPECT_FALSE(shown[0].intersects(shown[1]))
+                    << "the types draw over the banks: " << shown[0].toString() << " and "
+                    << shown[1].toString();
+            });
+        for (const bool down : {true, false})
+        {
+            for (const Case& each : cases)
+            {
+                SCOPED_TRACE(each.mList);
+                std::set<std::string> seen;
+                RunOnMessageThread(
+                    [&]
+                    {
+                        ASSERT_EQ(builder->GetCurrentResolution(), step);
+                        auto* list = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
+                            builder->FindComponentByName(each.mList));
+                        juce::Component* browser = builder->FindComponentByName("Smart_preset_browser");
+                        ASSERT_NE(list, nullptr);
+                        ASSERT_NE(browser, nullptr);
+                        ASSERT_EQ(list->GetNames(), each.mNames);
+                        const juce::Rectangle<int> panel = browser->getScreenBounds();
+                        // The list's box: the part of it the screen shows. Whatever of
+                        // the list lies outside the panel is a strip a musician sees
+                        // and cannot reach.
+                        const juce::Rectangle<int> box = shownOnScreen(*list, list->getLocalBounds());
+                        ASSERT_FALSE(box.isEmpty());
+                        EXPECT_TRUE(panel.contains(box)) << box.toString() << " in " << panel.toString();
+                        juce::Point<int> lastTop(-1, -1);
+                        for (int notch = 0; notch < kMostNotches; ++notch)
+                        {
+                            for (std::size_t i = 0; i < each.mNames.size(); ++i)
+                            {
+                                const juce::Rectangle<int> item = list->GetItemBounds(static_cast<int>(i));
+                                const juce::Rectangle<int> onScreen = list->localAreaToGlobal(item);
+                                if (!item.isEmpty() && shownOnScreen(*list, item) == onScreen &&
+                                    panel.contains(onScreen))
+                                    seen.insert(each.mNames[i]);
+                            }
+                            const juce::Point<int> top = list->getScreenPosition();
+                            if (top == lastTop)
+                                break;
+                            lastTop = top;
+                            const juce::Rectangle<int> boxInList = list->getLocalArea(nullptr, box);
+                            pointer.WheelAt(*list, boxInList.getCentre(), down ? -0.5f : 0.5f);
+                        }
+                    });
+                for (const std::string& name : each.mNames)
+                    EXPECT_EQ(seen.count(name), 1u) << name << " is never wholly shown";
+            }
+            settle();
+            ASSERT_EQ(view->getSize(&size), kResultTrue);
+            ShootEditor(shot + (down ? "-bottom.png" : "-top.png"), size.getWidth(), size.getHeight());
+        }
+        // A hardware controller's encoder browsing the banks: the bank it
+        // stands on is scrolled into view, the last and then the first.
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::PresetBrowserController* browsing =
+                    mController->GetPresetManager()->GetPresetBrowserController();
+                ASSERT_NE(browsing, nullptr);
+                auto* list = dynamic_cast<JuceQuenmarLib::SimpleFilledComponent*>(
+                    builder->FindComponentByName("List Packs Filter"));
+                ASSERT_NE(list, nullptr);
+                const juce::Rectangle<int> box = shownOnScreen(*list, list->getLocalBounds());
+                for (const int index : {static_cast<int>(banks.size()) - 1, 0})
+                {
+                    browsing->GetPacksFilter().SetCurrentIndex(index, 0.0f);
+                    const juce::Rectangle<int> item = list->localAreaToGlobal(list->GetItemBounds(index));
+                    EXPECT_TRUE(box.contains(item)) << banks[static_cast<std::size_t>(index)] << " at "
+                                                    << item.toString() << " outside " << box.toString();
+                }
+            });
     }
-    ShootEditor("browser-filters.png", size.getWidth(), size.getHeight());
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }

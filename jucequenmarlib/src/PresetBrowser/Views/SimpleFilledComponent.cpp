@@ -12,6 +12,7 @@
 #include "math/ArithmeticExpression.h"
 #include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,6 +311,8 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
         return;
     EmitPagingState();
     repaint();
+    // The list may now be taller or shorter than the container it scrolls in.
+    ZoomableComponent::FitHolderToContent(*this);
 }
 
 void SimpleFilledComponent::RefreshItem(int index)
@@ -328,8 +331,8 @@ void SimpleFilledComponent::SetHighlightedIndex(int index, float position)
 
 void SimpleFilledComponent::ScrollToIndex(int index)
 {
-    // The list shows all its items; it has no viewport to scroll.
-    (void)index;
+    if (index >= 0 && index < static_cast<int>(mItemBounds.size()))
+        ZoomableComponent::ScrollHolderTo(*this, mItemBounds[static_cast<std::size_t>(index)]);
 }
 
 std::string SimpleFilledComponent::GetResolvedImageFolder() const

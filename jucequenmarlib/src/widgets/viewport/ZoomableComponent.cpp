@@ -378,7 +378,9 @@ void ZoomableComponent::AdaptToChildren()
 {
     if (mAttached == nullptr)
         return;
-    const float scale = GetRenderScale();
+    // The maximum is a declared size: it follows the zoom as the declared
+    // boxes do (the display's density would leave it at its 100 % size).
+    const float scale = GetComponentScale();
     const bool height = mSettings.adaptToChildrenHeight;
     if (!height && !mSettings.adaptToChildrenWidth)
         return;
@@ -390,6 +392,24 @@ void ZoomableComponent::AdaptToChildren()
     if (SmartComponent* ancestor = FindSmartAncestor())
         ancestor->StoreChildLayout(this, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
     setBounds(bounds);
+}
+
+void ZoomableComponent::FitHolderToContent(const DeclarativeUI::SmartComponent& content)
+{
+    auto* holder = dynamic_cast<ZoomableComponent*>(content.FindSmartAncestor());
+    if (holder != nullptr && holder->isShowing())
+        holder->AdaptToChildren();
+}
+
+void ZoomableComponent::ScrollHolderTo(juce::Component& content, juce::Rectangle<int> box)
+{
+    auto* holder = content.findParentComponentOfClass<ZoomableComponent>();
+    if (holder == nullptr || holder->mAttached == nullptr || box.isEmpty())
+        return;
+    // The box's own height is the border the viewport scrolls it in by, at
+    // once: the whole box comes into view in one step.
+    const juce::Point<int> at = holder->mAttached->getLocalPoint(&content, juce::Point<int>(0, box.getY()));
+    holder->AutoScrollAt(at.x, at.y, box.getHeight(), kScrollToBoxSpeed);
 }
 
 void ZoomableComponent::onSmartComponentResized(SmartComponent* /*component*/)

@@ -46,6 +46,8 @@ public:
     static constexpr int kAutoScrollPeriodMs = 20;
     static constexpr int kAutoScrollStep = 10;
     static constexpr int kAutoScrollBorder = 10;
+    /// Pixels a step of ScrollHolderTo may move: any box comes into view at once.
+    static constexpr int kScrollToBoxSpeed = 10000;
     static constexpr float kZoomInFactor = 1.1f;
     static constexpr float kZoomOutFactor = 0.9f;
     static constexpr double kDefaultScrollbarWidth = 5.0;
@@ -83,6 +85,12 @@ public:
     void ZoomAt(int axis, float factor, juce::Point<int> anchor);
     /// Grows or shrinks this component to its attached component (up to the maximum).
     void AdaptToChildren();
+    /// A content that changed its height asks the container it lies in (its
+    /// nearest smart ancestor), when that one shows, to fit itself again.
+    static void FitHolderToContent(const DeclarativeUI::SmartComponent& content);
+    /// Scrolls the container a content lies in until the box (in the
+    /// content's coordinates) shows; nothing for a content in none.
+    static void ScrollHolderTo(juce::Component& content, juce::Rectangle<int> box);
     void SetScrollbarWidth(int width);
     void ScrollToProportion(double x, double y);
     /// Starts or stops the auto-scroll for a child dragged at y (own coordinates).
