@@ -51,6 +51,7 @@ struct PackPreset
     std::string mComment = "A warm pad with a slow attack.";
     std::map<std::string, float> mParams = {{"Filter_Cutoff", 0.5f}};
     std::map<std::string, std::string> mData = {};
+    std::string mArtist = {};
 };
 
 /// Delivers JUCE's pending messages until `done` holds or the limit passed.
@@ -90,6 +91,7 @@ inline PresetData RecordOf(const PackPreset& entry)
     preset.mId.mIsFactory = entry.mFactory;
     preset.mId.mInstrumentId = entry.mInstrument;
     preset.mId.mComment = entry.mComment;
+    preset.mId.mArtist = entry.mArtist;
     preset.mId.mSoundDesigner = "Orvine Kessal";
     preset.mId.mType = "Pad";
     preset.mId.mSubtype = "Warm Pad";

@@ -103,14 +103,22 @@ TEST_F(TextFilesTest, CommentsImportStopsAtTheFirstBadLine)
     }
 }
 
-TEST_F(TextFilesTest, ArtistsAreListedByPresetName)
+TEST_F(TextFilesTest, ArtistsAreListedByPresetNameAsTheyStand)
 {
+    TearDownPack();
+    std::vector<PackPreset> pack = kPack;
+    pack[0].mArtist = "Jo \"JJ\" Varn";
+    pack[1].mArtist = "Mira Solt";
+    Fill(pack);
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+
     Run(&SoundDesignerModeController::ExportArtists);
     EXPECT_EQ(Status().mText, "Exporting artists to csv");
     EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
     std::vector<std::string> lines = FileLines(Desktop() / "Voltage Garden_ARTISTS.csv");
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"Amber Bass;", "Basalt Pad;", "Cobalt Lead;"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Amber Bass;Jo \"JJ\" Varn", "Basalt Pad;Mira Solt",
+                                               "Cobalt Lead;"}));
 }
 
 TEST_F(TextFilesTest, SpellingWarningsAreWrittenOneALine)

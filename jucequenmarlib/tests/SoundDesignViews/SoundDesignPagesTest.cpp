@@ -4,6 +4,7 @@
 #include "SoundDesignWindowSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetParamWrapper.h"
 #include "PresetBrowser/SoundDesign/Views/TypeaheadEditor.h"
 #include "PresetBrowser/SoundDesign/Views/UtilsTabRows.h"
 #include "PresetBrowser/SoundDesign/Views/ValidationResultsCsv.h"
@@ -108,6 +109,26 @@ TEST(SoundDesignPageRows, TheExportWritesOneRowPerIssueWithItsCommasRemoved)
                              "Plain,Orvine Kessal,Deep Space,,Pad,Warm wide and slow," +
                              type19 + ",Too short\n\n");
 }
+
+/// An instrument of twenty envelope parameters, listed for the parameter-name field (kind 1).
+class EnvelopeParameters : public Quenmar::JuceQuenmarLib::IPresetParamWrapper
+{
+public:
+    static constexpr ParamId kCount = 20;
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyParamValue(PresetData&, ParamId, int) override {}
+    void StoreParamValue(PresetData&, ParamId, int) override {}
+    std::string GetParamTitle(ParamId id) override { return GetParamKey(id); }
+    std::string GetParamKey(ParamId id) override { return "Env_" + std::to_string(id); }
+    int GetParamChildIndex(ParamId) override { return -1; }
+    std::vector<ParamId> GetParamIds(unsigned, int kind) override
+    {
+        std::vector<ParamId> ids;
+        for (ParamId id = 0; kind == TypeaheadEditor::kParameterKind && id < kCount; ++id)
+            ids.push_back(id);
+        return ids;
+    }
+};
 
 class SoundDesignPagesTest : public SoundDesignWindowFixture
 {
@@ -287,12 +308,22 @@ TEST_F(SoundDesignPagesTest, TheParameterFieldProposesMatchingNamesAndTheHintBef
         juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
                          0.0f, field.GetPopup(), field.GetPopup(), juce::Time(), {}, juce::Time(), 1, false));
     EXPECT_EQ(field.GetText(), "check");
+    // While the pop-up is open, a press elsewhere fetches the names again (the
+    // hint once more) and closes the pop-up.
+    Controller().SetStatus(Controller::eStatusSuccess, "Idle");
+    ClickOn(Bar());
+    EXPECT_EQ(Controller().GetStatus().mText, TypeaheadEditor::kHint);
+    EXPECT_EQ(field.GetPopup(), nullptr);
+    Picture("sounddesign_parameter_field_hint.png");
 
-    // Twenty names: the list is fifteen rows high and scrolls.
-    std::vector<std::string> many;
-    for (int i = 0; i < 20; ++i)
-        many.push_back("Env_" + std::to_string(i));
-    field.SetNames(many);
+    // After the "Check", a press fetches the instrument's names. Twenty of
+    // them: the list is fifteen rows high and scrolls.
+    mManager.SetPresetParamWrapper(std::make_unique<EnvelopeParameters>(&mManager));
+    ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+    Controller().CheckSameInstrument();
+    ASSERT_TRUE(Controller().IsSameInstrument());
+    ClickOn(field.GetEditor());
+    EXPECT_EQ(Controller().GetStatus().mText, "Retrieving parameters");
     field.GetEditor().setText("env", true);
     ASSERT_TRUE(PumpUntil(
         [&field] { return field.GetPopup() != nullptr && field.GetPopup()->GetSuggestions().size() == 20; },

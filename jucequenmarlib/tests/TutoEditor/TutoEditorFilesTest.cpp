@@ -389,7 +389,7 @@ protected:
         mRegistry.GetComponents()[std::string(DeclarativeUI::kRootComponentName)] = &mRoot;
         for (DeclarativeUI::SmartComponent* box : {mToolbar, mViewport, mBottom})
             mRegistry.GetComponents()[box->getName().toStdString()] = box;
-        mController->InitAfterAllGUILoaded(mRegistry);
+        mController->InitAfterAllGUILoaded();
         mController->LoadTutoFromPath(mIntroPath);
     }
 

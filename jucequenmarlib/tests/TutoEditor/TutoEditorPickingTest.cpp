@@ -6,6 +6,8 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "Editor/Builder/Nodes/TagTable.h"
+#include "Editor/Builder/UIBuilder.h"
 #include "Tutorials/Action/TutorialAction.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -292,6 +294,44 @@ TEST_F(TutoEditorSpellingTest, RejectedWordsGiveWarningsWithSuggestions)
     mController->CheckSpelling("Fine!! good.");
     ASSERT_EQ(mController->mSpellWarnings.size(), 2u);
     EXPECT_THAT(mController->mSpellWarnings[1], StartsWith("Fine! -> "));
+}
+
+/// A builder of a GUI without parameters.
+class ParameterlessBuilder : public DeclarativeUI::UIBuilder
+{
+public:
+    using UIBuilder::UIBuilder;
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
+    {
+    }
+};
+
+// The opener only registers the controller with the builder: the builder
+// attaches it to the GUI and has it find the components it anchors zones to.
+TEST(TutoEditorRegistration, TheBuilderIntroducesTheGuiToTheControllerItRegisters)
+{
+    const DeclarativeUI::TagTable tags(std::vector<DeclarativeUI::TagSpans>{});
+    DeclarativeUI::SmartComponent root("View Component");
+    DeclarativeUI::SmartComponent toolbar(TutoEditorController::kToolbarContainer);
+    DeclarativeUI::SmartComponent viewport(TutoEditorController::kMainViewport);
+    DeclarativeUI::SmartComponent bottom(TutoEditorController::kToolbarBottom);
+    ParameterlessBuilder builder(tags, nullptr, &root, 0);
+    for (DeclarativeUI::SmartComponent* component : {&toolbar, &viewport, &bottom})
+        builder.GetShared().GetComponents()[component->getName().toStdString()] = component;
+    TutoEditorController controller(nullptr, nullptr, nullptr, &builder.GetShared(), false);
+
+    builder.SetTutoEditorListener(&controller);
+    EXPECT_EQ(controller.mRootComponent, &root);
+    EXPECT_EQ(controller.mToolbarContainer, &toolbar);
+    EXPECT_EQ(controller.mMainViewport, &viewport);
+    EXPECT_EQ(controller.mToolbarBottom, &bottom);
+    builder.SetTutoEditorListener(nullptr);
 }
 
 } // namespace

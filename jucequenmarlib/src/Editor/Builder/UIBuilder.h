@@ -163,7 +163,8 @@ public:
     /// builder, so the builders of real editors make it. Null here.
     virtual std::unique_ptr<DebugToolWindow> CreateDebugWindow(bool openWidgetEditor);
     /// Makes listener (null: none) the tutorial editor's watcher of every
-    /// component of the build; the previous one is detached.
+    /// component of the build; the previous one is detached. A listener
+    /// that is also a component then gets its InitAfterAllGUILoaded.
     void SetTutoEditorListener(ISmartComponentListener* listener);
     ISmartComponentListener* GetTutoEditorListener() const { return mTutoEditorListener; }
 

@@ -114,6 +114,10 @@ void UIBuilder::SetTutoEditorListener(ISmartComponentListener* listener)
         return;
     ForEachRegisteredComponent(mShared,
                                [listener](SmartComponent& component) { component.AddListener(listener); });
+    // The controller is a component too: now that it watches the GUI, it
+    // looks up the components it works with.
+    if (auto* controller = dynamic_cast<SmartComponent*>(listener))
+        controller->InitAfterAllGUILoaded();
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

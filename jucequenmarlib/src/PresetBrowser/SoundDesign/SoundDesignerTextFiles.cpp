@@ -142,8 +142,7 @@ void SoundDesignerModeController::ExportArtists()
         {
             for (const PresetDataId& id : presets)
             {
-                file << PackExportTexts::QuoteField(id.mName, ';') << ';'
-                     << PackExportTexts::QuoteField(id.mArtist, ';') << '\n';
+                file << id.mName << ';' << id.mArtist << '\n';
                 AddProgress(1.0 / static_cast<double>(presets.size()));
             }
         }

@@ -129,8 +129,11 @@ void TutoEditorController::UnhighlightAll()
             SetHighlight(*entry->component, false);
 }
 
-void TutoEditorController::InitAfterAllGUILoaded(DeclarativeUI::SShared& registry)
+void TutoEditorController::InitAfterAllGUILoaded()
 {
+    if (mRegistry == nullptr)
+        return;
+    const DeclarativeUI::SShared& registry = *mRegistry;
     mRootComponent = FindNamed(registry, std::string(DeclarativeUI::kRootComponentName));
     mToolbarContainer = FindNamed(registry, kToolbarContainer);
     mMainViewport = FindNamed(registry, kMainViewport);

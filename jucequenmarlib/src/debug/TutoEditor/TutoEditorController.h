@@ -74,9 +74,10 @@ public:
                          TutoZoneSelection* zoneSelection, DeclarativeUI::SShared* registry, bool debugMode);
     ~TutoEditorController() override;
 
-    using SmartComponent::InitAfterAllGUILoaded;
-    /// Finds the root and the components the zone anchoring places zones on.
-    void InitAfterAllGUILoaded(DeclarativeUI::SShared& registry);
+    /// Finds, in the registry given at construction, the root and the
+    /// components the zone anchoring places zones on. The builder calls it
+    /// when it makes this controller the listener of its components.
+    void InitAfterAllGUILoaded() override;
     void onSmartComponentDeleted(SmartComponent* component) override;
     void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) override;
 

@@ -20,7 +20,6 @@ std::unique_ptr<juce::Component> OpenTutoEditorWindow(DeclarativeUI::UIBuilder& 
         std::make_unique<TutoEditorWindow>(presetManager, action, zones, &builder.GetShared(), debugMode);
     TutoEditorController& controller = window->GetController();
     builder.SetTutoEditorListener(&controller);
-    controller.InitAfterAllGUILoaded(builder.GetShared());
     window->SetCloseAction(
         [&builder, close = std::move(close)]
         {

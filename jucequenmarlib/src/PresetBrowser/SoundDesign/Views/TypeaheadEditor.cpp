@@ -84,8 +84,10 @@ void TypeaheadEditor::FetchNames()
 
 void TypeaheadEditor::mouseDown(const juce::MouseEvent& event)
 {
-    if (event.eventComponent == &mEditor || mEditor.isParentOf(event.eventComponent))
-        RunGuardedHandler(mController, "Parameter names", [this] { FetchNames(); });
+    // Every press the field hears fetches the names: on the editor, and
+    // while the pop-up is open anywhere on the desktop.
+    RunGuardedHandler(mController, "Parameter names", [this] { FetchNames(); });
+    // A press on the pop-up leaves it open: its row is chosen by that click.
     juce::Component* pressed = event.eventComponent;
     if (pressed != this && !isParentOf(pressed) && (mPopup == nullptr || pressed != mPopup.get()) &&
         (mPopup == nullptr || !mPopup->isParentOf(pressed)))

@@ -36,7 +36,6 @@ public:
     static std::vector<std::string> Matching(const std::vector<std::string>& names, const std::string& text);
 
     std::string GetText() const;
-    void SetNames(std::vector<std::string> names) { mNames = std::move(names); }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void textEditorTextChanged(juce::TextEditor& editor) override;
