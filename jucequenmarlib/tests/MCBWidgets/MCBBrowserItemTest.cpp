@@ -12,6 +12,7 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "graphics/QuenmarImageManager.h"
+#include "resources/Resources.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -154,6 +155,39 @@ TEST_F(MCBBrowserItemTest, TheConversionFileRenamesImagesAndIconsAndFactoryRowsG
         rowTemplate->mUseDefaultFactoryIcon = c.mDefaultIcon;
         EXPECT_EQ(MakeRow(*rowTemplate, "Pads", c.mFactory)->GetItemIconName(), c.mIcon);
     }
+}
+
+TEST_F(MCBBrowserItemTest, AConversionFileIsFoundInTheResourcesAndAMissingIconFileIsReported)
+{
+    // A conversion file named as a resource is looked for where every resource is.
+    struct ResourcesFolder
+    {
+        explicit ResourcesFolder(const fs::path& folder)
+            : mPrevious(Resources::GetInstance().GetResourcesFolderIfSet())
+        {
+            Resources::GetInstance().SetResourcesFolder(folder.string());
+        }
+        ~ResourcesFolder() { Resources::GetInstance().SetResourcesFolder(mPrevious); }
+        std::string mPrevious;
+    } resources(mFolder);
+    WriteImage("bass_off.png");
+    WriteImage("bass_on.png");
+    WriteConversion("bass lead;bass;lead-icon\n");
+    const auto rowTemplate = MakeTemplate(false);
+    rowTemplate->mConversionFile = "conversion.txt";
+    rowTemplate->UpdateAfterChildrenLoading();
+
+    Quenmar::Testing::SingletonLogCapture log;
+    const auto row = MakeRow(*rowTemplate, "Bass Lead", false);
+    EXPECT_EQ(row->GetImagePath("img-off"), Image("bass_off.png"));
+    ASSERT_NE(row->GetItemIcon(), nullptr);
+    EXPECT_FALSE(row->GetItemIcon()->HasImage("bg-image"));
+    EXPECT_EQ(log.LinesWith("Image file not found: " + (mFolder / "icons" / "lead-icon.svg").string()), 1)
+        << "the row's icon file is missing";
+
+    WriteIcon("lead-icon.svg");
+    EXPECT_TRUE(MakeRow(*rowTemplate, "Bass Lead", false)->GetItemIcon()->HasImage("bg-image"));
+    EXPECT_EQ(log.LinesWith("Image file not found: "), 1) << "a present icon file is not reported";
 }
 
 TEST_F(MCBBrowserItemTest, SelectingSwapsTheItemIconForTheSelectedIconAndOnUnselectedPaintsPreSelected)

@@ -8,6 +8,7 @@
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "resources/Resources.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -62,12 +63,14 @@ bool ReadBool(const char* text, bool fallback)
     return value == "true" || value == "1";
 }
 
-/// A relative file name is one of the resources (the working folder is the host's).
-std::string InResources(const std::string& name, const std::string& resources)
+/// A file named without a constant is one of the resources (the working
+/// folder is the host's); a missing one is logged by the lookup.
+std::string InResources(const std::string& name)
 {
-    if (name.empty() || resources.empty() || std::filesystem::path(name).is_absolute())
+    std::string folder;
+    if (name.empty() || !Resources::GetInstance().FindFile(name, folder, true))
         return name;
-    return (std::filesystem::path(resources) / name).generic_string();
+    return folder + name;
 }
 
 /// Whether an image file can be found, without reporting a missing one.
@@ -105,7 +108,6 @@ void MCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::S
         mIconFolder = shared.ResolveConstants(icons);
     if (const char* conversion = XmlAttribute(node, style, "item-conversion-file"))
         mConversionFile = shared.ResolveConstants(conversion);
-    mResourceFolder = shared.GetResourceFolder();
     mUseDefaultFactoryIcon =
         ReadBool(XmlAttribute(node, style, "use-default-factory-icon"), mUseDefaultFactoryIcon);
 }
@@ -129,7 +131,7 @@ const AttributeTable& MCBBrowserItem::GetItemTable()
 void MCBBrowserItem::ReadConversionFile()
 {
     const std::string expanded = ExpandSharedConstants(mConversionFile);
-    const std::string path = expanded == mConversionFile ? InResources(expanded, mResourceFolder) : expanded;
+    const std::string path = expanded == mConversionFile ? InResources(expanded) : expanded;
     if (!Looks::ReadConversion(path, mConversion))
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "The item conversion file is not valid ", path);
 }
@@ -197,8 +199,8 @@ void MCBBrowserItem::MakeItemIcon(const MCBBrowserItem& rowTemplate, const std::
     mItemIconName = Looks::ChooseIconName(key, mConversion, mUseDefaultFactoryIcon, IsFactory());
     const std::string iconPath =
         (std::filesystem::path(mIconFolder) / (mItemIconName + kIconExtension)).string();
-    if (ImageLoads(iconPath))
-        mItemIcon->SetImagePath(kIconImage, iconPath, 1);
+    // Stored only when it loads; a missing icon file is reported.
+    mItemIcon->SetImagePath(kIconImage, iconPath, 1);
     mItemIcon->SetAttribute(kTextColour, mItemIconTemplate->GetAttribute(kDisabledTextColour));
 }
 
