@@ -250,6 +250,33 @@ TEST_F(MCBBrowserItemTest, TheDescriptionNamesItsFoldersWithConstantsAndTheShare
     EXPECT_EQ(MakeRow(*rowTemplate, "Bass Lead", false)->GetImagePath("img-off"), Image("rows/bass_off.png"));
 }
 
+TEST_F(MCBBrowserItemTest, TheDescriptionsFlagsAreReadAsEveryFlag)
+{
+    DeclarativeUI::SShared shared;
+    shared.AddDoubleConstant("ROWS_HAVE_IMAGES", 1.0, false);
+    const auto create = [&](std::string text)
+    {
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        return MCBBrowserItem::Create(*document.first_node(), "Row", shared);
+    };
+    const auto item = create(R"(<MCBBrowsertextitem title="Row" image-is-background="ROWS_HAVE_IMAGES" )"
+                             R"(use-default-factory-icon="false"/>)");
+    EXPECT_TRUE(item->mImageIsBackground) << "a constant names the flag";
+    EXPECT_FALSE(item->mUseDefaultFactoryIcon);
+    try
+    {
+        create(R"(<MCBBrowsertextitem title="Row" image-is-background="yes"/>)");
+        ADD_FAILURE() << "a text that is no flag is refused";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Invalid argument for attribute image-is-background"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
 TEST_F(MCBBrowserItemTest, TheItemIconTakesItsTemplatesColoursForEachState)
 {
     auto rowTemplate = std::make_unique<MCBBrowserItem>("Row", MCBBrowserItem::kDeclaredText);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DeclarativeCore/AttributeTable.h"
+#include "Utils/XMLUtils.h"
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -33,9 +34,7 @@ constexpr const char* kSharedImagesFolder = "lumo8_images";
 /// The node's own attribute, else its predefined style's.
 const char* XmlAttribute(const Button::Node& node, const Button::Node* style, const char* name)
 {
-    const auto* attribute = node.first_attribute(name);
-    if (attribute == nullptr && style != nullptr)
-        attribute = style->first_attribute(name);
+    const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
     return attribute != nullptr ? attribute->value() : nullptr;
 }
 
@@ -53,14 +52,6 @@ std::string ExpandSharedConstants(const std::string& name)
     ReplaceAll(expanded, kSharedImagesConstant, shared + "/" + kSharedImagesFolder + "/");
     ReplaceAll(expanded, kSharedConstant, shared);
     return expanded;
-}
-
-bool ReadBool(const char* text, bool fallback)
-{
-    if (text == nullptr)
-        return fallback;
-    const std::string value(text);
-    return value == "true" || value == "1";
 }
 
 /// A file named without a constant is one of the resources (the working
@@ -103,13 +94,15 @@ void MCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::S
     mImageFolder = folder != nullptr && *folder != '\0' ? shared.ResolveConstants(folder) : "";
     const char* extension = XmlAttribute(node, style, "image-extension");
     mImageExtension = extension != nullptr ? extension : "";
-    mImageIsBackground = ReadBool(XmlAttribute(node, style, "image-is-background"), mImageIsBackground);
+    // Flags are read as every description's flags are (constants allowed); absent keeps the value.
+    mImageIsBackground = XMLUtils::GetBoolAttribute("image-is-background", &node, style, mImageIsBackground,
+                                                    shared.GetDoubleConstants());
     if (const char* icons = XmlAttribute(node, style, "icon-folder"))
         mIconFolder = shared.ResolveConstants(icons);
     if (const char* conversion = XmlAttribute(node, style, "item-conversion-file"))
         mConversionFile = shared.ResolveConstants(conversion);
-    mUseDefaultFactoryIcon =
-        ReadBool(XmlAttribute(node, style, "use-default-factory-icon"), mUseDefaultFactoryIcon);
+    mUseDefaultFactoryIcon = XMLUtils::GetBoolAttribute("use-default-factory-icon", &node, style,
+                                                        mUseDefaultFactoryIcon, shared.GetDoubleConstants());
 }
 
 const AttributeTable& MCBBrowserItem::GetItemTable()
