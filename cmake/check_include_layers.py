@@ -250,8 +250,9 @@ LAYERS = [
     # The widgets' parameter controllers bind views of the UI framework.
     ("wl-guiparams", "wrapperlib/src/GuiParams/", ["wl-params", "jql-declarative"]),
     ("wl-params", "wrapperlib/src/Params/", ["basictools"]),
-    ("wl-contentloader", "wrapperlib/src/ContentLoader/", ["wl-params"]),
-    ("wl-actions", "wrapperlib/src/actions/", ["wl-contentloader", "jql-declarative", "jql-preset"]),
+    # The default of a sample parameter is the samples' own record.
+    ("wl-contentloader", "wrapperlib/src/ContentLoader/", ["wl-params", "jql-samples"]),
+    ("wl-actions", "wrapperlib/src/actions/", ["wl-contentloader"]),
     # The macro and mapping widgets stand on the widgets and the editor's views.
     ("wl-macroviews", "wrapperlib/src/Macros/Views/", ["wl-macros", "jql-views"]),
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-preset"]),
@@ -270,7 +271,7 @@ LAYERS = [
     ("wl-remote", "wrapperlib/src/Remote/", ["wl-console", "wl-hostlog"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
      ["wl-remote", "wl-enginehost", "wl-hwcontrollers", "wl-actions", "wl-guiparams", "wl-vst3hosting", "jql-debug",
-      "jql-widgetbase", "jql-soundstore", "jql-samples"]),
+      "jql-widgetbase", "jql-soundstore"]),
     # The VST3 hosting helpers need only the SDK (the AAX shim and the front end's block slicer use them too).
     ("wl-vst3hosting", "wrapperlib/src/Vst3Hosting/", []),
     # The VST2 adapter stands on the front end.

@@ -206,6 +206,11 @@ AudioSample AudioSample::Deserialize(std::string_view bytes)
         SamplesLog::Log("parameters", LogLevel::Error,
                         "[AudioSample]: Unable to deserialize audio sample data with error : ", error.what());
     }
+    catch (...)
+    {
+        SamplesLog::Log("parameters", LogLevel::Error,
+                        "[AudioSample]: Unable to deserialize audio sample data");
+    }
     return sample;
 }
 

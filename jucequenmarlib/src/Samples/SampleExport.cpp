@@ -1,6 +1,7 @@
 #include "Samples/SampleExport.h"
 
 #include "Samples/AudioSample.h"
+#include "Samples/SamplePaths.h"
 #include "Samples/SamplesLog.h"
 
 #include <boost/filesystem/fstream.hpp>
@@ -121,7 +122,7 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
             return;
         fs::path source;
         fs::path base;
-        if (path.is_absolute())
+        if (SamplePaths::IsCompletePath(sample.GetPath()))
         {
             source = path;
         }
@@ -195,7 +196,8 @@ void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>&
             continue;
         SampleFileEntry entry;
         entry.mBase = base;
-        entry.mSource = path.is_absolute() ? path : base / path;
+        const bool complete = SamplePaths::IsCompletePath(sample.GetPath());
+        entry.mSource = complete ? path : base / path;
         if (!IsInSampleFolders(entry.mSource, info))
         {
             // The record is left as it was: the preset does not point at a file the hardware lacks.
@@ -203,7 +205,7 @@ void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>&
                             entry.mSource.generic_string());
             continue;
         }
-        if (path.is_absolute())
+        if (complete)
         {
             entry.mDestination = PackDestination(kUserFolder, std::string(), preset.mId.mPack, path);
             StoreRecord(preset, key, sample, entry.mDestination, true);
@@ -225,18 +227,19 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
     std::vector<bool> matched(files.size(), false);
     const auto importOne = [&](std::size_t i, const std::string& key, AudioSample sample)
     {
-        const std::string wanted = fs::path(sample.GetPath()).lexically_normal().generic_string();
+        // A preset made on another system may write its paths with backslashes.
+        const std::string wanted = SamplePaths::NormalizePathLexically(sample.GetPath());
         if (wanted.empty())
             return;
         const auto carried =
             std::find_if(files.begin(), files.end(),
                          [&wanted](const FileToImport& file)
-                         { return fs::path(file.mPath).lexically_normal().generic_string() == wanted; });
+                         { return SamplePaths::NormalizePathLexically(file.mPath) == wanted; });
         if (carried == files.end())
             return;
         matched[static_cast<std::size_t>(carried - files.begin())] = true;
         FileToImport file = *carried;
-        fs::path relative = fs::path(file.mPath).lexically_normal();
+        fs::path relative(SamplePaths::NormalizePathLexically(file.mPath));
         boost::system::error_code error;
         if (!fs::exists(samples / relative, error) && !StartsWithFactory(relative))
         {

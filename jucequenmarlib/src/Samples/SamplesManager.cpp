@@ -359,6 +359,14 @@ SampleExportInfo SamplesManager::GetExportInfo() const
     info.mIgnoredFolders = mIgnoredExportFolders;
     info.mExportSubfolders = mExportSubfolders;
     info.mSamplesFolder = mSamplesFolder;
+    // The other roots (the user's samples folder among them) hold samples
+    // the presets may name too, so they may be sent to the hardware.
+    for (std::int32_t slot = 0; slot < FilePathIndexer::kCapacity; ++slot)
+    {
+        std::string root;
+        if (mIndexer.GetPath(slot, root) && root != mSamplesFolder)
+            info.mOtherSampleFolders.push_back(root);
+    }
     info.mFullInAppExport = mFullInAppExport;
     return info;
 }

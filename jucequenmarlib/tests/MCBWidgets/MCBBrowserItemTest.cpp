@@ -12,6 +12,7 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "graphics/QuenmarImageManager.h"
+#include "resources/Resources.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -156,6 +157,39 @@ TEST_F(MCBBrowserItemTest, TheConversionFileRenamesImagesAndIconsAndFactoryRowsG
     }
 }
 
+TEST_F(MCBBrowserItemTest, AConversionFileIsFoundInTheResourcesAndAMissingIconFileIsReported)
+{
+    // A conversion file named as a resource is looked for where every resource is.
+    struct ResourcesFolder
+    {
+        explicit ResourcesFolder(const fs::path& folder)
+            : mPrevious(Resources::GetInstance().GetResourcesFolderIfSet())
+        {
+            Resources::GetInstance().SetResourcesFolder(folder.string());
+        }
+        ~ResourcesFolder() { Resources::GetInstance().SetResourcesFolder(mPrevious); }
+        std::string mPrevious;
+    } resources(mFolder);
+    WriteImage("bass_off.png");
+    WriteImage("bass_on.png");
+    WriteConversion("bass lead;bass;lead-icon\n");
+    const auto rowTemplate = MakeTemplate(false);
+    rowTemplate->mConversionFile = "conversion.txt";
+    rowTemplate->UpdateAfterChildrenLoading();
+
+    Quenmar::Testing::SingletonLogCapture log;
+    const auto row = MakeRow(*rowTemplate, "Bass Lead", false);
+    EXPECT_EQ(row->GetImagePath("img-off"), Image("bass_off.png"));
+    ASSERT_NE(row->GetItemIcon(), nullptr);
+    EXPECT_FALSE(row->GetItemIcon()->HasImage("bg-image"));
+    EXPECT_EQ(log.LinesWith("Image file not found: " + (mFolder / "icons" / "lead-icon.svg").string()), 1)
+        << "the row's icon file is missing";
+
+    WriteIcon("lead-icon.svg");
+    EXPECT_TRUE(MakeRow(*rowTemplate, "Bass Lead", false)->GetItemIcon()->HasImage("bg-image"));
+    EXPECT_EQ(log.LinesWith("Image file not found: "), 1) << "a present icon file is not reported";
+}
+
 TEST_F(MCBBrowserItemTest, SelectingSwapsTheItemIconForTheSelectedIconAndOnUnselectedPaintsPreSelected)
 {
     WriteImage("pads_off.png");
@@ -214,6 +248,33 @@ TEST_F(MCBBrowserItemTest, TheDescriptionNamesItsFoldersWithConstantsAndTheShare
     rowTemplate->UpdateAfterChildrenLoading();
     EXPECT_EQ(log.LinesWith("The item conversion file is not valid "), 1);
     EXPECT_EQ(MakeRow(*rowTemplate, "Bass Lead", false)->GetImagePath("img-off"), Image("rows/bass_off.png"));
+}
+
+TEST_F(MCBBrowserItemTest, TheDescriptionsFlagsAreReadAsEveryFlag)
+{
+    DeclarativeUI::SShared shared;
+    shared.AddDoubleConstant("ROWS_HAVE_IMAGES", 1.0, false);
+    const auto create = [&](std::string text)
+    {
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        return MCBBrowserItem::Create(*document.first_node(), "Row", shared);
+    };
+    const auto item = create(R"(<MCBBrowsertextitem title="Row" image-is-background="ROWS_HAVE_IMAGES" )"
+                             R"(use-default-factory-icon="false"/>)");
+    EXPECT_TRUE(item->mImageIsBackground) << "a constant names the flag";
+    EXPECT_FALSE(item->mUseDefaultFactoryIcon);
+    try
+    {
+        create(R"(<MCBBrowsertextitem title="Row" image-is-background="yes"/>)");
+        ADD_FAILURE() << "a text that is no flag is refused";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Invalid argument for attribute image-is-background"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST_F(MCBBrowserItemTest, TheItemIconTakesItsTemplatesColoursForEachState)

@@ -178,6 +178,27 @@ TEST(SampleExport, ImportReusesOrRenamesConflictingFiles)
     }
 }
 
+TEST(SampleExport, ImportMatchesPathsWrittenWithBackslashes)
+{
+    TempFolder folder;
+    const struct
+    {
+        const char* mRecord;
+        const char* mCarried;
+    } cases[] = {
+        {"User\\drums\\Pads\\new.wav", "User/drums/Pads/new.wav"},
+        {"User/drums/Pads/new.wav", "User\\drums\\Pads\\.\\new.wav"},
+    };
+    for (const auto& c : cases)
+    {
+        PresetData preset = SamplePreset("Pads", c.mRecord);
+        std::vector<FileToImport> files = {{c.mCarried, "carried"}};
+        ImportPresetSamples(preset, files, Info(folder.Path() / "Samples"), "");
+        ASSERT_EQ(files.size(), 1u) << c.mRecord << " is the carried " << c.mCarried;
+        EXPECT_EQ(files[0].mPath, "User/drums/Pads/new.wav") << c.mCarried;
+    }
+}
+
 // A preset with a user sample goes out through an export archive and comes
 // back on "another machine": the WAV arrives in that machine's samples folder
 // and reads back through libsndfile, and the record points at it.

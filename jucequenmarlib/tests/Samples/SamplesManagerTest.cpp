@@ -176,6 +176,31 @@ TEST(SamplesManagerResults, TextsOfTheCodes)
     EXPECT_EQ(GetSampleResultText(-1), "");
 }
 
+TEST_F(SamplesManagerTest, TheHardwareMayBeSentTheSamplesOfEveryRootButNoOtherFile)
+{
+    const std::string user = fs::canonical(mTemp.Path()).generic_string() + "/User samples";
+    fs::create_directories(user);
+    mManager->SetUserSamplesFolder(user);
+    const SampleExportInfo info = mManager->GetExportInfo();
+    EXPECT_EQ(info.mOtherSampleFolders, std::vector<std::string>{user})
+        << "the samples folder is not repeated";
+
+    const struct
+    {
+        std::string mPath;
+        std::size_t mSent;
+    } cases[] = {{MakeFile("User samples/snare.wav"), 1}, {MakeFile("Private/secret.wav"), 0}};
+    for (const auto& c : cases)
+    {
+        PresetData preset;
+        preset.mId.mPack = "Pads";
+        preset.mData["P" + std::to_string(kSampleId)] = AudioSample::Serialize(AudioSample(c.mPath, 0));
+        std::vector<SampleFileEntry> files;
+        CollectSamplesForHardware(preset, files, info, "");
+        EXPECT_EQ(files.size(), c.mSent) << c.mPath;
+    }
+}
+
 TEST_F(SamplesManagerTest, ResolvesRecords)
 {
     const std::string outside = MakeFile("Elsewhere/loop.wav");

@@ -10,8 +10,9 @@
 #include "wrapperlib/src/Params/ParamNumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
-#include "wrapperlib/src/Params/SampleReference.h"
 #include "wrapperlib/src/ContentLoader/ContentLoaderInternal.h"
+
+#include "Samples/AudioSample.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,9 @@ using namespace ContentLoaderInternal;
 
 namespace
 {
+/// Bytes of the data of a sample-path parameter (zeros by default).
+constexpr size_t kSamplePathDataSize = 260;
+
 /// The attributes a param element may carry, in the order they are filed.
 enum ParamAttribute : size_t
 {
@@ -525,9 +529,12 @@ void ReadSamples(const ParamReader& r)
             QUENMAR_THROW(
                 d.mName +
                 ": audio sample object param MUST have processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
+        // The samples manager reads the default as it reads every stored
+        // record: a path with state 0, or the empty record.
         const std::string path = a.Has(kDefaultSamplePath) ? a.Value(kDefaultSamplePath) : std::string();
-        const SampleReference sample{path, path.empty() ? -1 : 0, -1};
-        const std::vector<uint8_t> bytes = sample.Serialize();
+        const JuceQuenmarLib::AudioSample sample =
+            path.empty() ? JuceQuenmarLib::AudioSample() : JuceQuenmarLib::AudioSample(path, 0);
+        const std::string bytes = JuceQuenmarLib::AudioSample::Serialize(sample);
         d.mDefaultValue.SetData(bytes.data(), bytes.size());
         return;
     }
@@ -538,7 +545,7 @@ void ReadSamples(const ParamReader& r)
                 d.mName +
                 ": default_sample_path must be on the audio_sample_object, not on the audio_sample_path.");
         d.SetFlag(ParamFlags::kAudioSamplePath, true);
-        d.mDefaultValue.SetData(nullptr, SampleReference::kPathDataSize);
+        d.mDefaultValue.SetData(nullptr, kSamplePathDataSize);
     }
 }
 } // namespace

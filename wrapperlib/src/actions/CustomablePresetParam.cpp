@@ -37,8 +37,8 @@ std::vector<float> ReadPresetValues(const ActionNode& preset, ActionRegistry& re
         preset, registry, "value",
         [&](ActionNode& value)
         {
-            values.push_back(XMLUtils::GetAttributeWithMax<float>(
-                "value", &value, nullptr, registry.GetDoubleConstants(), 0.0f, FLT_MAX));
+            values.push_back(XMLUtils::GetRequiredAttributeWithMax<float>(
+                "value", &value, nullptr, registry.GetDoubleConstants(), {}, FLT_MAX));
         },
         Walk::kExpandNumericAliases);
     return values;

@@ -1,6 +1,6 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 
-#include "wrapperlib/src/Params/SampleReference.h"
+#include "Samples/AudioSample.h"
 
 #include <cstring>
 
@@ -404,8 +404,21 @@ TEST_F(ParamElementTest, SampleParameters)
     const ParamDescriptor& sample = Param("sample");
     EXPECT_TRUE(sample.HasFlag(ParamFlags::kAudioSampleObject));
     EXPECT_TRUE(sample.HasFlag(ParamFlags::kVariableSize));
-    EXPECT_EQ(Bytes(sample.mDefaultValue), (SampleReference{"Samples/kick.wav", 0, -1}.Serialize()));
-    EXPECT_EQ(Bytes(Param("empty").mDefaultValue), (SampleReference{"", -1, -1}.Serialize()));
+    // The defaults are the samples' own record, read back as every stored one.
+    const auto record = [this](const ParamValue& value)
+    {
+        const std::vector<uint8_t> bytes = Bytes(value);
+        return JuceQuenmarLib::AudioSample::Deserialize(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    };
+    const JuceQuenmarLib::AudioSample kick = record(sample.mDefaultValue);
+    EXPECT_EQ(kick.GetPath(), "Samples/kick.wav");
+    EXPECT_EQ(kick.mState, 0);
+    EXPECT_EQ(kick.mFolderIndex, -1);
+    EXPECT_EQ(Bytes(sample.mDefaultValue).size(), 290u)
+        << "the archive: a fixed path field, state 0, index -1";
+    EXPECT_EQ(record(Param("empty").mDefaultValue), JuceQuenmarLib::AudioSample());
+    EXPECT_EQ(Bytes(Param("empty").mDefaultValue).size(), 290u);
     EXPECT_TRUE(Param("path").HasFlag(ParamFlags::kAudioSamplePath));
     EXPECT_EQ(Bytes(Param("path").mDefaultValue), std::vector<uint8_t>(260, 0));
 }

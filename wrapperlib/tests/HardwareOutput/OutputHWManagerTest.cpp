@@ -180,8 +180,7 @@ public:
 std::string PresetScreen(const std::string& instrument, const std::string& marked, const std::string& type,
                          const std::string& liked = "")
 {
-    return std::string(1, '\x01') +
-           HardwareOutput::EncodeScreenFields({{1, instrument}, {2, marked}, {3, type}, {4, liked}});
+    return HardwareOutput::EncodeScreenFields({{1, instrument}, {2, marked}, {3, type}, {4, liked}});
 }
 
 class OutputHWManagerTest : public ::testing::Test
@@ -988,9 +987,8 @@ TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
     Screens();
 
     EXPECT_TRUE(manager.ShowLiked(true, "Alpha"));
-    EXPECT_EQ(Screens(), std::vector<std::string>{std::string(1, '\x01') +
-                                                  HardwareOutput::EncodeScreenFields(
-                                                      {{1, "Liked Alpha"}, {2, ""}, {3, "Liked Alpha"}})});
+    EXPECT_EQ(Screens(), std::vector<std::string>{HardwareOutput::EncodeScreenFields(
+                             {{1, "Liked Alpha"}, {2, ""}, {3, "Liked Alpha"}})});
     manager.timerCallback(OutputHWManager::kScreenThrottle);
     EXPECT_TRUE(Screens().empty()) << "a screen held back before the like does not cut it short";
     EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kLikedEnd), 2000);
@@ -1146,8 +1144,7 @@ TEST_F(OutputHWManagerTest, APlaylistEntryShowsItsSongAndEntry)
     loaded.mPlaylistPreset = 1;
     OutputHWManager manager(FrontEnd());
     const auto songScreen = [](const std::string& song, const std::string& entry) {
-        return std::string(1, '\x01') +
-               HardwareOutput::EncodeScreenFields({{1, song}, {2, entry}, {3, song}});
+        return HardwareOutput::EncodeScreenFields({{1, song}, {2, entry}, {3, song}});
     };
     manager.ShowCurrentPreset(false);
     EXPECT_EQ(Screens(), std::vector<std::string>{songScreen("Gig", "2 Beta")}) << "the loaded entry's song";

@@ -411,7 +411,7 @@ TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
     const std::string liked = "Liked " + second;
     {
         ScopedMessageThreadAccess access;
-        EXPECT_EQ(recorder->mWrites, std::vector<std::string>{"\\x01\\x01" + liked.substr(0, 16) +
+        EXPECT_EQ(recorder->mWrites, std::vector<std::string>{"\\x01" + liked.substr(0, 16) +
                                                               "\\x00\\x02\\x00\\x03" + liked + "\\x00"});
     }
 

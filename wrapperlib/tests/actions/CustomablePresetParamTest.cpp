@@ -140,6 +140,9 @@ TEST_F(CustomablePresetParamTest, CreationErrors)
         {"<customablepresetparam><preset_param name='Shape'/><param name='A'/><preset values='1'/>"
          "</customablepresetparam>",
          "[CustomablePresetParam] not enough preset nodes were given"},
+        {"<customablepresetparam><preset_param name='Shape'/><param name='A'/><preset><value/></preset>"
+         "</customablepresetparam>",
+         "Attribute (value) required not defined"},
     };
     for (const auto& [xml, error] : cases)
     {

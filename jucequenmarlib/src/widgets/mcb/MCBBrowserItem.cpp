@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "DeclarativeCore/AttributeTable.h"
+#include "Utils/XMLUtils.h"
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "resources/Resources.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -32,9 +34,7 @@ constexpr const char* kSharedImagesFolder = "lumo8_images";
 /// The node's own attribute, else its predefined style's.
 const char* XmlAttribute(const Button::Node& node, const Button::Node* style, const char* name)
 {
-    const auto* attribute = node.first_attribute(name);
-    if (attribute == nullptr && style != nullptr)
-        attribute = style->first_attribute(name);
+    const auto* attribute = XMLUtils::FindAttribute(name, &node, style);
     return attribute != nullptr ? attribute->value() : nullptr;
 }
 
@@ -54,20 +54,14 @@ std::string ExpandSharedConstants(const std::string& name)
     return expanded;
 }
 
-bool ReadBool(const char* text, bool fallback)
+/// A file named without a constant is one of the resources (the working
+/// folder is the host's); a missing one is logged by the lookup.
+std::string InResources(const std::string& name)
 {
-    if (text == nullptr)
-        return fallback;
-    const std::string value(text);
-    return value == "true" || value == "1";
-}
-
-/// A relative file name is one of the resources (the working folder is the host's).
-std::string InResources(const std::string& name, const std::string& resources)
-{
-    if (name.empty() || resources.empty() || std::filesystem::path(name).is_absolute())
+    std::string folder;
+    if (name.empty() || !Resources::GetInstance().FindFile(name, folder, true))
         return name;
-    return (std::filesystem::path(resources) / name).generic_string();
+    return folder + name;
 }
 
 /// Whether an image file can be found, without reporting a missing one.
@@ -100,14 +94,15 @@ void MCBBrowserItem::ReadItemAttributes(const Node& node, const DeclarativeUI::S
     mImageFolder = folder != nullptr && *folder != '\0' ? shared.ResolveConstants(folder) : "";
     const char* extension = XmlAttribute(node, style, "image-extension");
     mImageExtension = extension != nullptr ? extension : "";
-    mImageIsBackground = ReadBool(XmlAttribute(node, style, "image-is-background"), mImageIsBackground);
+    // Flags are read as every description's flags are (constants allowed); absent keeps the value.
+    mImageIsBackground = XMLUtils::GetBoolAttribute("image-is-background", &node, style, mImageIsBackground,
+                                                    shared.GetDoubleConstants());
     if (const char* icons = XmlAttribute(node, style, "icon-folder"))
         mIconFolder = shared.ResolveConstants(icons);
     if (const char* conversion = XmlAttribute(node, style, "item-conversion-file"))
         mConversionFile = shared.ResolveConstants(conversion);
-    mResourceFolder = shared.GetResourceFolder();
-    mUseDefaultFactoryIcon =
-        ReadBool(XmlAttribute(node, style, "use-default-factory-icon"), mUseDefaultFactoryIcon);
+    mUseDefaultFactoryIcon = XMLUtils::GetBoolAttribute("use-default-factory-icon", &node, style,
+                                                        mUseDefaultFactoryIcon, shared.GetDoubleConstants());
 }
 
 const AttributeTable& MCBBrowserItem::GetItemTable()
@@ -129,7 +124,7 @@ const AttributeTable& MCBBrowserItem::GetItemTable()
 void MCBBrowserItem::ReadConversionFile()
 {
     const std::string expanded = ExpandSharedConstants(mConversionFile);
-    const std::string path = expanded == mConversionFile ? InResources(expanded, mResourceFolder) : expanded;
+    const std::string path = expanded == mConversionFile ? InResources(expanded) : expanded;
     if (!Looks::ReadConversion(path, mConversion))
         QUENMAR_LOG(kLogCategory, LogLevel::Error, "The item conversion file is not valid ", path);
 }
@@ -197,8 +192,8 @@ void MCBBrowserItem::MakeItemIcon(const MCBBrowserItem& rowTemplate, const std::
     mItemIconName = Looks::ChooseIconName(key, mConversion, mUseDefaultFactoryIcon, IsFactory());
     const std::string iconPath =
         (std::filesystem::path(mIconFolder) / (mItemIconName + kIconExtension)).string();
-    if (ImageLoads(iconPath))
-        mItemIcon->SetImagePath(kIconImage, iconPath, 1);
+    // Stored only when it loads; a missing icon file is reported.
+    mItemIcon->SetImagePath(kIconImage, iconPath, 1);
     mItemIcon->SetAttribute(kTextColour, mItemIconTemplate->GetAttribute(kDisabledTextColour));
 }
 

@@ -62,8 +62,6 @@ private:
     void PassHoverToItemIcon(const juce::MouseEvent& event, bool entered);
 
     std::string mText;
-    /// Where a conversion file named without a constant is looked up.
-    std::string mResourceFolder;
     const DeclarativeUI::SmartComponent* mItemIconTemplate = nullptr;
     const DeclarativeUI::SmartComponent* mSelectedIconTemplate = nullptr;
     DeclarativeUI::SmartComponent* mItemIcon = nullptr;

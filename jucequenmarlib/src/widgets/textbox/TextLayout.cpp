@@ -73,6 +73,8 @@ std::unique_ptr<TextLayout> TextLayout::Create(const Node& node, const std::stri
         node, shared, kContentNode,
         [&](Node& content)
         {
+            // The runs are walked as written, text nodes included: the
+            // builder's child walk hands on elements only and would drop the text.
             const Style empty;
             for (const Node* child = content.first_node(); child != nullptr; child = child->next_sibling())
                 ParseNode(*child, empty, parsed, shared);

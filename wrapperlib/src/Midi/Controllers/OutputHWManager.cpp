@@ -26,8 +26,6 @@ namespace
 constexpr const char* kControllers = "controllers";
 /// The characteristic type the keyboard's genre category browses.
 constexpr const char* kGenresCategory = "Genres";
-/// The kind byte of a plain-text preset screen.
-constexpr char kPresetScreenKind = 0x01;
 constexpr const char* kBrowseToLoad = "Browse to load";
 constexpr const char* kPresetLabel = "Preset";
 constexpr const char* kPartLabel = "Part";
@@ -433,7 +431,7 @@ void OutputHWManager::ShowPresetText(const JuceQuenmarLib::PresetData& preset)
         // A playlist's keyboard reads the song over its entry.
         const auto [song, entry] = GetPlaylistTexts(mBrowsing, true);
         fields = {{1, song}, {2, entry}, {3, song}};
-        SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
+        SendDisplayText(HardwareOutput::EncodeScreenFields(fields), true);
         return;
     }
     const int32_t part = GetLoadingPart().value_or(0);
@@ -448,7 +446,7 @@ void OutputHWManager::ShowPresetText(const JuceQuenmarLib::PresetData& preset)
     fields[3] = GetCategoryLine(preset.mId);
     // A liked mark belongs to the whole preset, not to a part being loaded.
     fields[4] = part == 0 && preset.mId.mIsFavorite ? GetLikedPrefix() : std::string();
-    SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields(fields), true);
+    SendDisplayText(HardwareOutput::EncodeScreenFields(fields), true);
 }
 
 std::string OutputHWManager::GetPresetDisplayName(const JuceQuenmarLib::PresetData& preset) const
@@ -532,8 +530,7 @@ bool OutputHWManager::ShowLiked(bool liked, const std::string& name)
     // A screen still held back by the throttle is older than the like: it
     // would replace it at the period's end instead of after the animation.
     mScreenPending = false;
-    SendDisplayText(kPresetScreenKind + HardwareOutput::EncodeScreenFields({{1, text}, {2, ""}, {3, text}}),
-                    true);
+    SendDisplayText(HardwareOutput::EncodeScreenFields({{1, text}, {2, ""}, {3, text}}), true);
     startTimer(kLikedEnd, kLikedDisplayMs);
     return true;
 }
