@@ -62,11 +62,14 @@ void ResultListHeader::NotifySortRequested(int column, int titleIndex, bool asce
         listener->OnSortRequested(column, titleIndex, ascending);
 }
 
+float ResultListHeader::SizeShare(float size) const
+{
+    return mDeclaredWidth > 0 ? size / static_cast<float>(mDeclaredWidth) : size;
+}
+
 float ResultListHeader::ScaledSize(float size) const
 {
-    const float scale =
-        mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth) : 1.0f;
-    return size * scale;
+    return mDeclaredWidth > 0 ? SizeShare(size) * static_cast<float>(getWidth()) : size;
 }
 
 void ResultListHeader::UpdateAfterChildrenLoading()
@@ -183,11 +186,14 @@ void ResultListHeader::ClickSelectionButton(int column)
     for (std::size_t t = 0; t < description.titles.size(); ++t)
         menu.addItem(static_cast<int>(t) + 1, Utf8(description.titles[t]), true,
                      static_cast<int>(t) == description.titleIndex);
+    // The item height is the font size's share of the width, whole pixels:
+    // below one the menu keeps its own item height.
+    const int itemHeight = static_cast<int>(SizeShare(mParams.fontSize));
     // Asynchronous: a modal loop inside a host's editor would block the host.
     const juce::Component::SafePointer<ResultListHeader> alive(this);
     menu.showMenuAsync(juce::PopupMenu::Options()
                            .withTargetComponent(description.selectionButton)
-                           .withStandardItemHeight(static_cast<int>(ScaledSize(mParams.fontSize))),
+                           .withStandardItemHeight(itemHeight),
                        [alive, column](int itemId)
                        {
                            if (alive != nullptr)

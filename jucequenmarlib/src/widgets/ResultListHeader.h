@@ -79,6 +79,9 @@ private:
     void ClickSelectionButton(int column);
     void ClickHeaderComponent(int column);
     void ShowDirection(int column);
+    /// A size of the node as a share of the width it declared.
+    float SizeShare(float size) const;
+    /// That share of the present width.
     float ScaledSize(float size) const;
 
     /// The width the node declared: sizes scale with the width from there.

@@ -3,6 +3,7 @@
 // writable folder, whatever the current path says), removal, the creation
 // errors and the parameter-bound variant.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -397,6 +398,53 @@ TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
     juce::PopupMenu::dismissAllActiveMenus();
     PumpUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; });
     mRoot->removeFromDesktop();
+}
+
+/// The first component of type T at or below the component; null when none.
+template <class T> T* FindBelow(juce::Component& component)
+{
+    if (auto* found = dynamic_cast<T*>(&component))
+        return found;
+    for (juce::Component* child : component.getChildren())
+        if (T* found = FindBelow<T>(*child))
+            return found;
+    return nullptr;
+}
+
+/// "Open..." shows the file chooser filtered by the browser's extensions: of
+/// the files where it starts, only those with one of them are listed.
+TEST_F(MiniFileBrowserTest, TheFileChooserListsOnlyTheAcceptedExtensions)
+{
+    for (const char* name : {"user/kick.wav", "user/snare.aif", "user/notes.txt", "user/take.wav.bak"})
+        Touch(name);
+    // The chooser starts in the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(mFolder / "user");
+    auto& browser = Make(R"(extension=".wav;.aif")", R"(<folder path="user"/><separator/><open/>)");
+    Choose(browser.BuildMenu(), "Open...");
+    juce::DirectoryContentsDisplayComponent* list = nullptr;
+    juce::FileChooserDialogBox* dialog = nullptr;
+    const bool shown = PumpUntil(
+        [&]
+        {
+            juce::Desktop& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents() && dialog == nullptr; ++i)
+                dialog = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i));
+            list = dialog != nullptr ? FindBelow<juce::DirectoryContentsDisplayComponent>(*dialog) : nullptr;
+            return list != nullptr && !list->directoryContentsList.isStillLoading();
+        });
+    fs::current_path(before);
+    ASSERT_TRUE(shown) << "no file chooser showed";
+    std::vector<std::string> files;
+    for (int i = 0; i < list->directoryContentsList.getNumFiles(); ++i)
+        if (const juce::File file = list->directoryContentsList.getFile(i); !file.isDirectory())
+            files.push_back(file.getFileName().toStdString());
+    std::sort(files.begin(), files.end());
+    EXPECT_THAT(files, ElementsAre("kick.wav", "snare.aif"));
+    SavePng(dialog->createComponentSnapshot(dialog->getLocalBounds()), "mini_file_browser_chooser.png");
+    const juce::Component::SafePointer<juce::Component> open(dialog);
+    dialog->exitModalState(0);
+    PumpUntil([&] { return open == nullptr || !open->isShowing(); }, 1000);
 }
 
 } // namespace

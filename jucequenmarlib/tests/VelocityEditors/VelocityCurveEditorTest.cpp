@@ -182,6 +182,25 @@ TEST_F(VelocityCurveEditorTest, GapsAndHandleSizesFollowTheHeight)
     EXPECT_EQ(odd.GetPoint(0).getWidth(), 42);
 }
 
+TEST_F(VelocityCurveEditorTest, AResetReplacesTheHandlesAndKeepsTheOtherChildren)
+{
+    // A caption declared inside the editor belongs to the build, not to the
+    // handles: resetting the handles leaves it in place.
+    StoreDiagonal();
+    DeprecatedVelocityCurveEditor& editor = BuildNamed<DeprecatedVelocityCurveEditor>(
+        R"(<velocitycurveeditor title="captioned" x="0" y="0" w="240" h="140" bg-color="ff40a0ff">)" +
+            Params(kFeedback, 128) + Params(kCount, 1) + Params(kPairs, 2 * kPairCount) +
+            R"(<smartcomponent title="captioned_caption" x="10" y="10" w="60" h="16"/></velocitycurveeditor>)",
+        "captioned");
+    ASSERT_NE(editor.FindChild("captioned_caption", false), nullptr);
+    Click(editor, {120.0f, 70.0f});
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    editor.ResetPoints();
+    EXPECT_EQ(Positions(editor), (std::vector<juce::Point<int>>{{0, 100}, {200, 0}}));
+    EXPECT_NE(editor.FindChild("captioned_caption", false), nullptr);
+    EXPECT_EQ(editor.getNumChildComponents(), 3) << "the caption and the two handles";
+}
+
 TEST_F(VelocityCurveEditorTest, RefusesAnOddNumberOfPointIds)
 {
     const std::string error = BuildErrorOf(

@@ -507,5 +507,51 @@ TEST_F(HeaderTest, TheTitleMenuIsAsynchronousAndOnlyAChoiceNotifies)
     Screenshot("result-list-header.png", kWidth, 60);
 }
 
+/// The popup menu window below the component (itself included); null when none.
+juce::Component* FindMenuWindow(juce::Component& component)
+{
+    if (component.getName() == "menu")
+        return &component;
+    for (juce::Component* child : component.getChildren())
+        if (juce::Component* found = FindMenuWindow(*child))
+            return found;
+    return nullptr;
+}
+
+/// The open popup menu window, on the desktop or inside a window; null when none.
+juce::Component* OpenMenuWindow()
+{
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (juce::Component* found = FindMenuWindow(*desktop.getComponent(i)))
+            return found;
+    return nullptr;
+}
+
+TEST_F(HeaderTest, TheTitleMenuKeepsTheMenusOwnItemHeight)
+{
+    // The header's font size (13 at its width of 300) is a share of its width
+    // below one: the menu's items keep the height a plain menu gives them.
+    Click("H Sel Button 2");
+    juce::Component* shown = OpenMenuWindow();
+    ASSERT_NE(shown, nullptr);
+    const int height = shown->getHeight();
+    const juce::Image picture = shown->createComponentSnapshot(shown->getLocalBounds());
+    SavePng(picture, "result-list-header-menu.png");
+    juce::PopupMenu::dismissAllActiveMenus();
+    PumpMessages(200);
+
+    juce::PopupMenu plain;
+    plain.addItem(1, "Type", true, true);
+    plain.addItem(2, "Author");
+    plain.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&Child("H Sel Button 2")));
+    juce::Component* reference = OpenMenuWindow();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(height, reference->getHeight());
+    juce::PopupMenu::dismissAllActiveMenus();
+    PumpMessages(200);
+    EXPECT_TRUE(mListener.mCalls.empty());
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

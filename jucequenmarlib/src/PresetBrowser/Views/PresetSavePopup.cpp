@@ -16,6 +16,7 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
+#include "widgets/pianoroll/TextUtilities.h"
 #include "widgets/textbox/TextBox.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ namespace
 const char* const kCategory = "preset";
 const char* const kNameCharacters = kPresetNameAlphabet;
 const char* const kExtendedCharacters = kPresetCommentAlphabet;
-const char* const kWhiteSpace = " \t\n\v\f\r";
 const char* const kFactoryBank = "Factory";
 const char* const kUserBank = "User";
 const char* const kTemplateType = "Template";
@@ -63,13 +63,11 @@ constexpr std::uint8_t kDefaultOptions =
     ATopLevelComponent::kCloseOnClick | ATopLevelComponent::kCloseOnEscape |
     ATopLevelComponent::kDarkeningParent | ATopLevelComponent::kCenterOnOpening;
 
+/// Space, tab, line feed, vertical tab, form feed and carriage return: the
+/// blanks of the classic locale.
 std::string Trimmed(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(kWhiteSpace);
-    return text.substr(first, last - first + 1);
+    return TrimWhitespace(text, std::locale::classic());
 }
 
 std::string EditorText(const TextBox* box)

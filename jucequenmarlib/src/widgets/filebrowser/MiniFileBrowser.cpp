@@ -21,6 +21,7 @@
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
+#include "widgets/pianoroll/TextUtilities.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -506,14 +507,9 @@ void MiniFileBrowser::DeleteCurrentFile()
 
 void MiniFileBrowser::OpenFileChooser()
 {
-    juce::String patterns = "*";
-    if (!mExtensions.empty())
-    {
-        juce::StringArray pieces;
-        for (const std::string& extension : mExtensions)
-            pieces.add("*" + juce::String::fromUTF8(extension.c_str()));
-        patterns = pieces.joinIntoString(";");
-    }
+    const juce::String patterns = mExtensions.empty()
+                                      ? juce::String("*")
+                                      : juce::String::fromUTF8(JoinWildcards(";", mExtensions).c_str());
     mChooser = std::make_unique<juce::FileChooser>(kChooserTitle, juce::File(), patterns, true);
     const juce::Component::SafePointer<MiniFileBrowser> self(this);
     mChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
