@@ -16,7 +16,7 @@
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
-#include "widgets/pianoroll/TextUtilities.h"
+#include "Utils/TextUtilities.h"
 #include "widgets/textbox/TextBox.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
-#include "widgets/pianoroll/TextUtilities.h"
+#include "Utils/TextUtilities.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/pianoroll/TextUtilities.h"
+#include "Utils/TextUtilities.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

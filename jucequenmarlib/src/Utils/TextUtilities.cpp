@@ -1,4 +1,4 @@
-#include "widgets/pianoroll/TextUtilities.h"
+#include "Utils/TextUtilities.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
