@@ -117,6 +117,22 @@ public:
         (void)songIdx, (void)presetIndex, (void)selectOnly;
         return false;
     }
+    /// The song that MIDI and hardware preset selections count from (-1:
+    /// none, which counts from the first); false, and unchanged, for an index
+    /// outside the songs.
+    virtual bool SetHardwareSong(int song)
+    {
+        (void)song;
+        return false;
+    }
+    /// Loads the preset `counter` places after the hardware song's header,
+    /// the headers of the songs on the way not counted (the count goes on
+    /// into the following songs); false past the last entry.
+    virtual bool SelectPresetBySongCounter(int counter)
+    {
+        (void)counter;
+        return false;
+    }
     /// The song index of the loaded entry; -1 without one.
     virtual int GetCurrentSongIndex() const { return -1; }
     /// The song holding the highlighted entry, or empty.

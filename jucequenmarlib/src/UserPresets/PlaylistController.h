@@ -213,9 +213,9 @@ public:
     void LoadSelectedEntry() override;
     /// Loads the n-th preset counted from the hardware song's first preset,
     /// skipping the song headers in between.
-    bool SelectPresetBySongCounter(int counter);
+    bool SelectPresetBySongCounter(int counter) override;
     /// The hardware song: -1 for none; refused outside the songs.
-    bool SetHardwareSong(int song);
+    bool SetHardwareSong(int song) override;
     int GetHardwareSong() const { return mHardwareSong; }
     /// The song of the nearest header at or before the entry, or the empty song.
     PlaylistSongEntry GetSongOfEntry(int index) const;

@@ -206,10 +206,11 @@ bool PlaylistController::SelectPresetBySongCounter(int counter)
             ++reach;
         }
     }
-    if (position + headers >= static_cast<int>(mEntries.size()))
+    // Without the song's header there is nothing to count from: nothing is selected, and the
+    // caller is told so.
+    if (first == -1 || position + headers >= static_cast<int>(mEntries.size()))
         return false;
-    if (first != -1)
-        SelectEntryAndLoad(position + headers, false);
+    SelectEntryAndLoad(position + headers, false);
     return true;
 }
 

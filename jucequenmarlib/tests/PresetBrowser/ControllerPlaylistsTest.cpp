@@ -501,8 +501,9 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
     EXPECT_EQ(mRequests.back().mPlaylistMarker, 0);
 }
 
-// Bank selects and program changes from MIDI: a song by its index, then a preset by its place in the
-// current song. Intro(0) holds Alpha and Beta, Middle(1) nothing, Outro(2) Gamma.
+// Bank selects and program changes from MIDI: a song by its index, then a preset by its place counted
+// from the first preset of the song last selected, on into the songs after it. Intro(0) holds Alpha
+// and Beta, Middle(1) nothing, Outro(2) Gamma.
 TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrentSong)
 {
     WriteGig();
@@ -526,9 +527,12 @@ TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrent
         {"the place counts in the current song", false, 0, true, "Gamma", 5},
         {"past the song's presets", false, 1, false, "Gamma", 5},
         {"a song without presets", true, 1, false, "Gamma", 5},
+        {"counted from the song without presets", false, 0, true, "Gamma", 5},
         {"past the songs", true, 3, false, "Gamma", 5},
         {"back to the first song", true, 0, true, "Alpha", 1},
         {"its second preset", false, 1, true, "Beta", 2},
+        {"past its presets: on into the next song that has some", false, 2, true, "Gamma", 5},
+        {"the first song's first preset", false, 0, true, "Alpha", 1},
     };
     for (const Step& step : steps)
     {
@@ -539,6 +543,15 @@ TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrent
         EXPECT_EQ(LastLoaded(), step.mLoaded);
         EXPECT_EQ(Playlists().GetCurrentEntryIndex(), step.mCurrent);
     }
+    // A preset loaded from elsewhere does not move the count; opening the playlist again counts from
+    // its first song.
+    ASSERT_TRUE(mController.SelectPlaylistSong(2));
+    ASSERT_TRUE(Playlists().SelectSongPreset(0, 0, false));
+    EXPECT_TRUE(mController.SelectCurrentSongPreset(0));
+    EXPECT_EQ(LastLoaded(), "Gamma");
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    EXPECT_TRUE(mController.SelectCurrentSongPreset(1));
+    EXPECT_EQ(LastLoaded(), "Beta");
 }
 
 TEST_F(ControllerPlaylistsTest, EndingPlaylistModeGivesTheResultListBackAndTellsTheView)
