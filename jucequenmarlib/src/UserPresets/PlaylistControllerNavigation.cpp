@@ -85,8 +85,7 @@ bool PlaylistController::SelectEntryAndLoad(int index, bool selectOnly)
     if (mCurrentEntry != -1)
     {
         ShowEntry(mCurrentEntry);
-        mHighlightedEntry = mCurrentEntry;
-        NotifyHighlight();
+        SelectEntry(mCurrentEntry, false);
         for (IView* view : std::vector<IView*>(mViews))
             view->CurrentEntryChanged(mCurrentEntry);
     }
