@@ -628,6 +628,8 @@ bool PresetBrowserController::SelectPlaylist(int index)
         return false;
     mPlaylistController->SelectPlaylist(names[static_cast<std::size_t>(index)], index);
     mPlaylistController->SetPendingEntryIndex(-1);
+    // Preset selections count from the first song of a playlist opened anew.
+    mPlaylistController->SetHardwareSong(-1);
     return true;
 }
 
@@ -640,15 +642,14 @@ bool PresetBrowserController::SelectPlaylistPreset(int index)
 
 bool PresetBrowserController::SelectPlaylistSong(int index)
 {
-    return mPlaylistController != nullptr && mPlaylistController->SelectSongPreset(index, 0, false);
+    // The song stays the one preset selections count from, even when it has no preset to load.
+    return mPlaylistController != nullptr && mPlaylistController->SetHardwareSong(index) &&
+           mPlaylistController->SelectSongPreset(index, 0, false);
 }
 
 bool PresetBrowserController::SelectCurrentSongPreset(int position)
 {
-    if (mPlaylistController == nullptr)
-        return false;
-    const int song = std::max(mPlaylistController->GetCurrentSongIndex(), 0);
-    return mPlaylistController->SelectSongPreset(song, position, false);
+    return mPlaylistController != nullptr && mPlaylistController->SelectPresetBySongCounter(position);
 }
 
 bool PresetBrowserController::SetPlaylistEntryIndex(int index)

@@ -569,11 +569,14 @@ public:
     /// Highlights the preset `index` preset entries from the current one;
     /// false when the playlist holds no preset entries.
     virtual bool SelectPlaylistPreset(int index);
-    /// Loads the first preset of the current playlist's song with that index
-    /// (a bank select from MIDI); false without such a song or preset.
+    /// Makes the current playlist's song with that index the one program
+    /// changes count from and loads its first preset (a bank select from
+    /// MIDI); false without such a song or preset.
     virtual bool SelectPlaylistSong(int index);
-    /// Loads the preset at that position of the current song (a program
-    /// change; the first song while no entry is loaded); false when there is none.
+    /// Loads the preset at that position counted from the first preset of
+    /// the song last selected (a program change; the first song until one
+    /// is, and after a playlist is opened), going on into the following
+    /// songs; false past the last entry.
     virtual bool SelectCurrentSongPreset(int position);
     /// The pending playlist entry; false out of range.
     virtual bool SetPlaylistEntryIndex(int index);

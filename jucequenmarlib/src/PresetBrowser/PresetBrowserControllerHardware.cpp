@@ -190,9 +190,7 @@ HardwareBrowseDisplay PresetBrowserHardware::PlaylistBrowseDisplay(bool withInde
     HardwareBrowseDisplay display;
     if (mHooks.GetPlaylistController() == nullptr)
         return display;
-    display.mItem = withIndex ? mHooks.GetPlaylistController()->GetEntryDisplayName(
-                                    mHooks.GetPlaylistController()->GetHighlightedEntryIndex(), true)
-                              : mHooks.GetPlaylistController()->GetHighlightedEntryDisplayName();
+    display.mItem = mHooks.GetPlaylistController()->GetSelectedEntryDisplayName(withIndex);
     display.mCategory = mHooks.GetPlaylistController()->GetCurrentSongName();
     return display;
 }
@@ -500,7 +498,7 @@ void PresetBrowserHardware::StartHardwareBrowsing()
     else if (mHooks.GetPlaylistController()->GetHighlightedEntryIndex() < 0)
     {
         // Browsing starts on the playlist itself.
-        mHooks.GetPlaylistController()->HighlightNextPresetEntry();
+        mHooks.GetPlaylistController()->SelectNextPreset();
     }
     mHardwareBrowsing = true;
     GoUpBrowseTree(true);
@@ -546,9 +544,9 @@ HardwareBrowseDisplay PresetBrowserHardware::HardwareBrowseTurn(HardwareBrowseSt
         // A turn that has not yet added up to a step moves nothing, in either direction.
         const bool byEntry = songs.size() == 1 || (mCurrentNode != nullptr && !mCurrentNode->HasChildren());
         if (step.mSteps < 0)
-            byEntry ? playlist.HighlightPreviousPresetEntry() : playlist.SelectAdjacentSong(false);
+            byEntry ? playlist.SelectPreviousPreset() : playlist.SelectAdjacentSong(false);
         else if (step.mSteps > 0)
-            byEntry ? playlist.HighlightNextPresetEntry() : playlist.SelectAdjacentSong(true);
+            byEntry ? playlist.SelectNextPreset() : playlist.SelectAdjacentSong(true);
         AnnounceForAccessibility(playlist.GetCurrentSongName());
         return PlaylistBrowseDisplay(true);
     }
@@ -563,7 +561,7 @@ HardwareBrowseDisplay PresetBrowserHardware::HardwareBrowsePush(bool apply)
 {
     if (mHooks.IsPlaylistModeActive())
     {
-        mHooks.GetPlaylistController()->LoadHighlightedEntry();
+        mHooks.GetPlaylistController()->LoadSelectedEntry();
         return PlaylistBrowseDisplay(false);
     }
     EnterBrowseEntry(kEnterModeUser, apply);
@@ -633,7 +631,7 @@ HardwareBrowseDisplay PresetBrowserHardware::GetHardwareBrowseDisplay()
     if (mHooks.IsPlaylistModeActive())
     {
         if (mHooks.GetPlaylistController()->GetHighlightedEntryIndex() < 0)
-            mHooks.GetPlaylistController()->HighlightNextPresetEntry();
+            mHooks.GetPlaylistController()->SelectNextPreset();
         return PlaylistBrowseDisplay(true);
     }
     HardwareBrowseDisplay display;

@@ -228,9 +228,9 @@ PresetDataId PresetBrowserLoading::GetRelativePreset(int steps, float fraction)
     {
         // One entry at most per call, whatever the size of the step.
         if (steps >= 1)
-            mHooks.GetPlaylistController()->HighlightNextPresetEntry();
+            mHooks.GetPlaylistController()->SelectNextPreset();
         else if (steps < 0)
-            mHooks.GetPlaylistController()->HighlightPreviousPresetEntry();
+            mHooks.GetPlaylistController()->SelectPreviousPreset();
         else
             mHooks.GetPlaylistController()->EnsureCurrentEntry();
         AnnounceForAccessibility(mHooks.GetPlaylistController()->GetHighlightedEntryDisplayName());
@@ -309,7 +309,7 @@ void PresetBrowserLoading::LoadSelectedPreset()
     {
         if (mHooks.IsPlaylistModeActive())
         {
-            mHooks.GetPlaylistController()->LoadHighlightedEntry();
+            mHooks.GetPlaylistController()->LoadSelectedEntry();
             return;
         }
         const int row = mModel.ApplyPendingRow();

@@ -117,6 +117,22 @@ public:
         (void)songIdx, (void)presetIndex, (void)selectOnly;
         return false;
     }
+    /// The song that MIDI and hardware preset selections count from (-1:
+    /// none, which counts from the first); false, and unchanged, for an index
+    /// outside the songs.
+    virtual bool SetHardwareSong(int song)
+    {
+        (void)song;
+        return false;
+    }
+    /// Loads the preset `counter` places after the hardware song's header,
+    /// the headers of the songs on the way not counted (the count goes on
+    /// into the following songs); false past the last entry.
+    virtual bool SelectPresetBySongCounter(int counter)
+    {
+        (void)counter;
+        return false;
+    }
     /// The song index of the loaded entry; -1 without one.
     virtual int GetCurrentSongIndex() const { return -1; }
     /// The song holding the highlighted entry, or empty.
@@ -138,14 +154,24 @@ public:
     /// The first preset entry of the next (previous) song that has any, wrapping.
     virtual void SelectAdjacentSong(bool next) { (void)next; }
     /// Highlights the entry (the one after it when it is a song header and
-    /// `stepOverHeader`) and makes it current.
+    /// `stepOverHeader`; -1 none); the current entry does not change.
     virtual void SelectEntry(int index, bool stepOverHeader) { (void)index, (void)stepOverHeader; }
     /// Makes an entry current (-1 clears it) and loads it when asked.
     virtual void SelectCurrentEntry(int index, bool load) { (void)index, (void)load; }
-    virtual void HighlightNextPresetEntry() {}
-    virtual void HighlightPreviousPresetEntry() {}
-    /// Selects and loads the highlighted entry when it is a preset entry.
-    virtual void LoadHighlightedEntry() {}
+    /// Moves the highlight to the next (previous) preset entry, song headers
+    /// skipped; nothing at the end (the start) of the list.
+    virtual void SelectNextPreset() {}
+    virtual void SelectPreviousPreset() {}
+    /// Loads the highlighted entry when it is a preset entry.
+    virtual void LoadSelectedEntry() {}
+    /// The highlighted preset's text for the controller keyboard ("3 *Pad":
+    /// its number with `withNumber`, a mark when it is the loaded entry);
+    /// empty on a song header or without a highlight.
+    virtual std::string GetSelectedEntryDisplayName(bool withNumber) const
+    {
+        (void)withNumber;
+        return {};
+    }
 
     // ---- Upkeep -----------------------------------------------------------------------------
     /// Passes a refresh of the browser's display on to the browser (a

@@ -151,10 +151,9 @@ bool WriteText(const std::string& path, const std::string& text)
     return true;
 }
 
-void LogInvalidFile(const std::string& path, const std::string& reason)
+void LogInvalidFile(const std::string& path)
 {
-    PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path, " ",
-                   reason);
+    PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path);
 }
 
 void LogInvalidData(const std::string& path, const std::string& reason)

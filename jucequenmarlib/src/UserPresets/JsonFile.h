@@ -48,7 +48,7 @@ bool Exists(const std::string& path);
 /// Writes `text` to `path` (folders made), replacing the file whole and
 /// only when its text changes; logs and returns false on failure.
 bool WriteText(const std::string& path, const std::string& text);
-void LogInvalidFile(const std::string& path, const std::string& reason);
+void LogInvalidFile(const std::string& path);
 void LogInvalidData(const std::string& path, const std::string& reason);
 } // namespace JsonFileDetail
 
@@ -86,9 +86,9 @@ public:
             record = std::move(read);
             return JsonReadResult::Read;
         }
-        catch (const std::exception& failure)
+        catch (const std::exception&)
         {
-            JsonFileDetail::LogInvalidFile(path, failure.what());
+            JsonFileDetail::LogInvalidFile(path);
         }
         return JsonReadResult::Unreadable;
     }

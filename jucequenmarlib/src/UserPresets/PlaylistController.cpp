@@ -196,15 +196,14 @@ void PlaylistController::SelectEntry(int playlistIndex, int entryIndex, bool not
 
 void PlaylistController::SelectEntry(int index, bool stepOverHeader)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= mEntries.size())
+    const int count = static_cast<int>(mEntries.size());
+    if (index >= count)
         return;
-    if (stepOverHeader && !IsPresetEntry(index))
-    {
-        index = NextPresetEntry(index);
-        if (index < 0)
-            return;
-    }
-    mCurrentEntry = mHighlightedEntry = index;
+    // The cursor only: the current entry stays the one that was loaded. A
+    // negative index clears the cursor.
+    mHighlightedEntry = index;
+    if (stepOverHeader && index >= 0 && index < count - 1 && IsHeader(index))
+        ++mHighlightedEntry;
     NotifyHighlight();
 }
 
@@ -231,7 +230,7 @@ bool PlaylistController::SelectRelativePreset(int position)
 
 void PlaylistController::EnsureCurrentEntry()
 {
-    if (IsPresetEntry(mCurrentEntry))
+    if (IsPresetEntry(mCurrentEntry) && mEntries[static_cast<std::size_t>(mCurrentEntry)].mPreset.mIdx != -1)
     {
         mHighlightedEntry = mCurrentEntry;
         return;
@@ -274,34 +273,6 @@ std::string PlaylistController::GetHighlightedEntryDisplayName() const
 
 // ---- Stepping --------------------------------------------------------------------------------------
 
-void PlaylistController::HighlightNextPresetEntry()
-{
-    const int start = mHighlightedEntry >= 0 ? mHighlightedEntry : mCurrentEntry;
-    const int next = NextPresetEntry(start);
-    if (next < 0)
-        return;
-    mHighlightedEntry = next;
-    NotifyHighlight();
-}
-
-void PlaylistController::HighlightPreviousPresetEntry()
-{
-    const int start = mHighlightedEntry >= 0 ? mHighlightedEntry : mCurrentEntry;
-    if (start < 0)
-        return;
-    const int previous = PreviousPresetEntry(start);
-    if (previous < 0)
-        return;
-    mHighlightedEntry = previous;
-    NotifyHighlight();
-}
-
-void PlaylistController::LoadHighlightedEntry()
-{
-    if (IsPresetEntry(mHighlightedEntry))
-        SelectCurrentEntry(mHighlightedEntry, true);
-}
-
 void PlaylistController::LoadNextPreset()
 {
     const int last = static_cast<int>(mEntries.size()) - 1;
@@ -334,20 +305,23 @@ void PlaylistController::LoadPreviousPreset()
 
 void PlaylistController::SelectAdjacentSong(bool next)
 {
-    std::vector<int> songs; // headers of songs that hold presets
-    for (int i = 0; i < static_cast<int>(mEntries.size()); ++i)
-        if (mEntries[static_cast<std::size_t>(i)].mIsSong && IsPresetEntry(i + 1))
-            songs.push_back(i);
-    if (songs.size() < 2)
+    const int count = static_cast<int>(mSongs.size());
+    if (count < 2)
         return;
-    const std::string current = GetCurrentSongName();
-    int at = -1;
-    for (std::size_t i = 0; i < songs.size(); ++i)
-        if (mEntries[static_cast<std::size_t>(songs[i])].mName == current)
-            at = static_cast<int>(i);
-    const int count = static_cast<int>(songs.size());
-    const int target = at < 0 ? (next ? 0 : count - 1) : ((at + (next ? 1 : -1)) % count + count) % count;
-    SelectEntry(songs[static_cast<std::size_t>(target)], true);
+    const int current = GetSongOfEntry(mCurrentEntry).mIdx;
+    const int step = next ? 1 : -1;
+    const auto wrap = [count](int song) { return song >= count ? 0 : (song < 0 ? count - 1 : song); };
+    int target = wrap(current + step);
+    if (target == current)
+        return;
+    // Songs without presets are passed over; a full round without one finds nothing.
+    for (int looked = 1; mSongs[static_cast<std::size_t>(target)].mPresets.empty(); ++looked)
+    {
+        target = wrap(target + step);
+        if (target == current || looked >= count)
+            return;
+    }
+    SelectSongPreset(target, 0, false);
 }
 
 // ---- Upkeep ------------------------------------------------------------------------------------------

@@ -71,9 +71,6 @@ public:
     void SelectAdjacentSong(bool next) override;
     void SelectEntry(int index, bool stepOverHeader) override;
     void SelectCurrentEntry(int index, bool load) override;
-    void HighlightNextPresetEntry() override;
-    void HighlightPreviousPresetEntry() override;
-    void LoadHighlightedEntry() override;
 
     // ---- Editing (message thread) -------------------------------------------------------------
     // Each returns false with `error` set to the text to show when it refuses.
@@ -208,24 +205,26 @@ public:
     bool SelectSongPreset(int songIdx, int presetIndex, bool selectOnly) override;
     int GetCurrentSongIndex() const override;
     /// The cursor to the next (previous) preset entry; no wrap.
-    void SelectNextPreset();
-    void SelectPreviousPreset();
+    void SelectNextPreset() override;
+    void SelectPreviousPreset() override;
     /// The cursor to the first preset of the next (previous) song that has presets.
     void SelectNextSong();
     void SelectPreviousSong();
-    void LoadSelectedEntry();
+    void LoadSelectedEntry() override;
     /// Loads the n-th preset counted from the hardware song's first preset,
     /// skipping the song headers in between.
-    bool SelectPresetBySongCounter(int counter);
+    bool SelectPresetBySongCounter(int counter) override;
     /// The hardware song: -1 for none; refused outside the songs.
-    bool SetHardwareSong(int song);
+    bool SetHardwareSong(int song) override;
     int GetHardwareSong() const { return mHardwareSong; }
     /// The song of the nearest header at or before the entry, or the empty song.
     PlaylistSongEntry GetSongOfEntry(int index) const;
     std::pair<std::string, std::string> GetCurrentSongAndPreset() const override;
-    /// "3 *Pad": the number and a mark for the loaded entry under the cursor.
+    /// "3 *Pad": the number and a mark for the loaded entry under the cursor;
+    /// the small keyboard shows the mark before the number, the compact one
+    /// none (its screen marks the loaded entry itself).
     std::string GetEntryDisplayName(const PlaylistPresetEntry& preset, bool withNumber) const;
-    std::string GetSelectedEntryDisplayName(bool withNumber) const;
+    std::string GetSelectedEntryDisplayName(bool withNumber) const override;
 
     // ---- Archives -----------------------------------------------------------------------------
     /// Writes the playlist's folder as an archive under `rootName`.

@@ -1,5 +1,6 @@
 #include "UserPresets/PlaylistController.h"
 
+#include "Preset/IOutputHWManager.h"
 #include "Preset/IPresetManager.h"
 
 #include <algorithm>
@@ -84,8 +85,7 @@ bool PlaylistController::SelectEntryAndLoad(int index, bool selectOnly)
     if (mCurrentEntry != -1)
     {
         ShowEntry(mCurrentEntry);
-        mHighlightedEntry = mCurrentEntry;
-        NotifyHighlight();
+        SelectEntry(mCurrentEntry, false);
         for (IView* view : std::vector<IView*>(mViews))
             view->CurrentEntryChanged(mCurrentEntry);
     }
@@ -119,28 +119,20 @@ bool PlaylistController::SelectSongPreset(int songIdx, int presetIndex, bool sel
 
 void PlaylistController::SelectNextPreset()
 {
-    for (int i = mHighlightedEntry + 1; i < static_cast<int>(mEntries.size()); ++i)
-    {
-        if (IsPresetEntry(i))
-        {
-            mHighlightedEntry = i;
-            NotifyHighlight();
-            return;
-        }
-    }
+    const int next = NextPresetEntry(mHighlightedEntry);
+    if (next < 0)
+        return;
+    mHighlightedEntry = next;
+    NotifyHighlight();
 }
 
 void PlaylistController::SelectPreviousPreset()
 {
-    for (int i = std::min(mHighlightedEntry, static_cast<int>(mEntries.size())) - 1; i >= 0; --i)
-    {
-        if (IsPresetEntry(i))
-        {
-            mHighlightedEntry = i;
-            NotifyHighlight();
-            return;
-        }
-    }
+    const int previous = PreviousPresetEntry(mHighlightedEntry);
+    if (previous < 0)
+        return;
+    mHighlightedEntry = previous;
+    NotifyHighlight();
 }
 
 void PlaylistController::SelectNextSong()
@@ -213,10 +205,11 @@ bool PlaylistController::SelectPresetBySongCounter(int counter)
             ++reach;
         }
     }
-    if (position + headers >= static_cast<int>(mEntries.size()))
+    // Without the song's header there is nothing to count from: nothing is selected, and the
+    // caller is told so.
+    if (first == -1 || position + headers >= static_cast<int>(mEntries.size()))
         return false;
-    if (first != -1)
-        SelectEntryAndLoad(position + headers, false);
+    SelectEntryAndLoad(position + headers, false);
     return true;
 }
 
@@ -252,12 +245,14 @@ std::pair<std::string, std::string> PlaylistController::GetCurrentSongAndPreset(
 
 std::string PlaylistController::GetEntryDisplayName(const PlaylistPresetEntry& preset, bool withNumber) const
 {
-    // The small keyboard marks the loaded entry before its number, the compact one not at all; no
-    // keyboard model is known to this controller, so the mark goes before the name.
-    const bool marked = mCurrentEntry == mHighlightedEntry;
-    if (!withNumber)
-        return preset.mName;
-    return std::to_string(preset.mIdx + 1) + " " + (marked ? "*" : "") + preset.mName;
+    const IOutputHWManager* keyboard = mManager != nullptr ? mManager->GetOutputHWManager() : nullptr;
+    const bool compact = keyboard != nullptr && keyboard->IsTskm3Keyboard();
+    const bool small = keyboard != nullptr && keyboard->IsPocketra3Keyboard();
+    const bool loaded = mCurrentEntry == mHighlightedEntry;
+    std::string text = loaded && small ? "*" : "";
+    if (withNumber)
+        text += std::to_string(preset.mIdx + 1) + " " + (loaded && !compact && !small ? "*" : "");
+    return text + preset.mName;
 }
 
 std::string PlaylistController::GetSelectedEntryDisplayName(bool withNumber) const

@@ -6,6 +6,7 @@
 #include "UserPresets/PlaylistArchive.h"
 #include "UserPresets/PlaylistFile.h"
 
+#include "error/CException.h"
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 
@@ -27,7 +28,7 @@ std::string Attribute(const xml_tools::Node& node, const char* name, bool requir
     if (attribute == nullptr)
     {
         if (required)
-            throw std::runtime_error(std::string("Attribute (") + name + ") required not defined");
+            QUENMAR_THROW(std::string("Attribute (") + name + ") required not defined");
         return {};
     }
     return std::string(attribute->value(), attribute->value_size());

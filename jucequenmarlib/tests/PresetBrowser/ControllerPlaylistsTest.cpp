@@ -407,7 +407,8 @@ TEST_F(ControllerPlaylistsTest, PreviousAndNextOfABrowsingKeyboardStepThePlaylis
         EXPECT_EQ(Playlists().GetCurrentEntryIndex(), step.mCurrent);
         EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), step.mCurrent);
     }
-    EXPECT_EQ(mRequests.size(), loads) << "a song step loads nothing";
+    EXPECT_EQ(mRequests.size(), loads + 3) << "a song step loads the song's first preset";
+    EXPECT_EQ(LastLoaded(), "Gamma");
 
     mController.LoadPreviousPreset(true);
     EXPECT_EQ(LastLoaded(), "Beta");
@@ -474,13 +475,16 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
     EXPECT_EQ(mController.GetRelativePreset(0, 0.0f).mName, "Gamma")
         << "0 steps goes back to the current entry";
 
-    // Songs: the next song that holds presets, wrapping; Middle has none.
-    Playlists().SelectAdjacentSong(true);
-    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 1);
-    Playlists().SelectAdjacentSong(true);
-    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 5);
-    Playlists().SelectAdjacentSong(false);
-    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 1);
+    // Songs: the first preset of the song after the loaded one's that holds presets is loaded,
+    // wrapping; Middle has none.
+    for (const auto& [next, loaded] : {std::pair{true, 1}, std::pair{true, 5}, std::pair{false, 1}})
+    {
+        Playlists().SelectAdjacentSong(next);
+        EXPECT_EQ(Playlists().GetCurrentEntryIndex(), loaded);
+        EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), loaded);
+        EXPECT_EQ(LastLoaded(), loaded == 1 ? "Alpha" : "Gamma");
+    }
+    EXPECT_EQ(mRequests.size(), loads + 3);
 
     // The pending entry and the relative selection.
     EXPECT_TRUE(mController.SetPlaylistEntryIndex(5));
@@ -497,8 +501,9 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
     EXPECT_EQ(mRequests.back().mPlaylistMarker, 0);
 }
 
-// Bank selects and program changes from MIDI: a song by its index, then a preset by its place in the
-// current song. Intro(0) holds Alpha and Beta, Middle(1) nothing, Outro(2) Gamma.
+// Bank selects and program changes from MIDI: a song by its index, then a preset by its place counted
+// from the first preset of the song last selected, on into the songs after it. Intro(0) holds Alpha
+// and Beta, Middle(1) nothing, Outro(2) Gamma.
 TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrentSong)
 {
     WriteGig();
@@ -522,9 +527,12 @@ TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrent
         {"the place counts in the current song", false, 0, true, "Gamma", 5},
         {"past the song's presets", false, 1, false, "Gamma", 5},
         {"a song without presets", true, 1, false, "Gamma", 5},
+        {"counted from the song without presets", false, 0, true, "Gamma", 5},
         {"past the songs", true, 3, false, "Gamma", 5},
         {"back to the first song", true, 0, true, "Alpha", 1},
         {"its second preset", false, 1, true, "Beta", 2},
+        {"past its presets: on into the next song that has some", false, 2, true, "Gamma", 5},
+        {"the first song's first preset", false, 0, true, "Alpha", 1},
     };
     for (const Step& step : steps)
     {
@@ -535,6 +543,15 @@ TEST_F(ControllerPlaylistsTest, MidiSelectsASongAndThePresetAtAPlaceOfTheCurrent
         EXPECT_EQ(LastLoaded(), step.mLoaded);
         EXPECT_EQ(Playlists().GetCurrentEntryIndex(), step.mCurrent);
     }
+    // A preset loaded from elsewhere does not move the count; opening the playlist again counts from
+    // its first song.
+    ASSERT_TRUE(mController.SelectPlaylistSong(2));
+    ASSERT_TRUE(Playlists().SelectSongPreset(0, 0, false));
+    EXPECT_TRUE(mController.SelectCurrentSongPreset(0));
+    EXPECT_EQ(LastLoaded(), "Gamma");
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    EXPECT_TRUE(mController.SelectCurrentSongPreset(1));
+    EXPECT_EQ(LastLoaded(), "Beta");
 }
 
 TEST_F(ControllerPlaylistsTest, EndingPlaylistModeGivesTheResultListBackAndTellsTheView)
@@ -576,8 +593,10 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     ASSERT_FALSE(view.mHighlighted.empty());
     EXPECT_EQ(view.mHighlighted.back(), -1);
 
-    // In playlist mode the hardware walks the playlist: browsing starts on its first preset entry,
-    // a turn goes to the next song that has presets, a push loads the entry shown.
+    // In playlist mode the hardware walks the playlist: browsing starts on its first preset entry;
+    // a turn loads the first preset of the song after the loaded one (the first song when none is
+    // loaded; songs without presets passed over), which the display marks as loaded; a push loads
+    // the entry shown.
     ASSERT_TRUE(mController.SelectPlaylist(0));
     ASSERT_TRUE(mController.IsPlaylistModeActive());
     mController.ResetHardwareBrowsing(false);
@@ -587,10 +606,16 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(mController.GetHardwareBrowseDisplay(), (HardwareBrowseDisplay{"1 Alpha", "Intro", "", false}));
     EXPECT_EQ(mController.HardwareBrowseTurn({0, 0.3f}, true).mItem, "1 Alpha")
         << "a part turn moves nothing";
+    mRequests.clear();
     EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true),
-              (HardwareBrowseDisplay{"1 Gamma", "Outro", "", false}));
+              (HardwareBrowseDisplay{"1 *Alpha", "Intro", "", false}));
+    EXPECT_EQ(LastLoaded(), "Alpha");
+    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true),
+              (HardwareBrowseDisplay{"1 *Gamma", "Outro", "", false}));
+    EXPECT_EQ(LastLoaded(), "Gamma");
     EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true).mCategory, "Intro") << "the songs wrap";
     EXPECT_EQ(mController.HardwareBrowseTurn({-1, 0.0f}, true).mCategory, "Outro");
+    EXPECT_EQ(mRequests.size(), 4u);
     mRequests.clear();
     EXPECT_EQ(mController.HardwareBrowsePush(true), (HardwareBrowseDisplay{"Gamma", "Outro", "", false}));
     EXPECT_EQ(LastLoaded(), "Gamma");
@@ -633,6 +658,55 @@ public:
     IOutputHWManager* GetOutputHWManager() const override { return mKeyboard; }
     IOutputHWManager* mKeyboard = nullptr;
 };
+
+/// A controller keyboard of one of the two third-generation models, or another.
+class ModelKeyboard : public CountingKeyboard
+{
+public:
+    bool IsTskm3Keyboard() const override { return mCompact; }
+    bool IsPocketra3Keyboard() const override { return mSmall; }
+    bool mCompact = false;
+    bool mSmall = false;
+};
+
+// The loaded entry under the cursor is marked before the name, before the
+// number on the small keyboard, and not at all on the compact one, whose
+// screen marks it itself.
+TEST(PlaylistEntryText, TheKeyboardModelPlacesTheLoadedMark)
+{
+    TempDatabase file;
+    ManagerWithKeyboard manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+    controller.Init(false);
+    auto* playlists = dynamic_cast<PlaylistController*>(controller.GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_EQ(playlists->GetCurrentEntryIndex(), playlists->GetHighlightedEntryIndex());
+    PlaylistPresetEntry pad;
+    pad.mIdx = 2;
+    pad.mName = "Pad";
+    ModelKeyboard keyboard;
+    const struct
+    {
+        const char* mKeyboard;
+        IOutputHWManager* mManager;
+        bool mCompact;
+        bool mSmall;
+        bool mWithNumber;
+        const char* mText;
+    } cases[] = {
+        {"none", nullptr, false, false, true, "3 *Pad"},   {"other", &keyboard, false, false, true, "3 *Pad"},
+        {"small", &keyboard, false, true, true, "*3 Pad"}, {"compact", &keyboard, true, false, true, "3 Pad"},
+        {"small", &keyboard, false, true, false, "*Pad"},  {"none", nullptr, false, false, false, "Pad"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mKeyboard) + (c.mWithNumber ? " with number" : ""));
+        manager.mKeyboard = c.mManager;
+        keyboard.mCompact = c.mCompact;
+        keyboard.mSmall = c.mSmall;
+        EXPECT_EQ(playlists->GetEntryDisplayName(pad, c.mWithNumber), c.mText);
+    }
+}
 
 // The playlist panel's clicks reach a connected controller keyboard through
 // the playlist controller and the browser; without a keyboard nothing happens.

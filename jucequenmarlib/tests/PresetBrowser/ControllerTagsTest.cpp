@@ -125,7 +125,11 @@ TEST_F(ControllerTagsTest, TagFilesAreMirroredAndRepaired)
     EXPECT_EQ(model.GetPresetKeyFromPath(gone), 0) << "the vanished preset's rows are deleted";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 1);
     EXPECT_TRUE(log.Contains("Couldn't find preset key or file : /Tarvex3/User/Bank/Gone"));
-    EXPECT_TRUE(log.Contains("[INVALID JSON] The json file is not valid "));
+    const auto invalid = log.Find("[INVALID JSON] The json file is not valid ");
+    EXPECT_EQ(invalid.mText, "[INVALID JSON] The json file is not valid " +
+                                 boost::filesystem::weakly_canonical(TagPath("Green")).generic_string());
+    EXPECT_EQ(invalid.mCategory, "preset");
+    EXPECT_EQ(invalid.mLevel, Quenmar::LogLevel::Error);
 
     JsonData::Tag blue;
     nlohmann::json document;

@@ -5,6 +5,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
@@ -106,28 +107,53 @@ TEST_F(PlaylistLegacyTest, TheDescriptionFileIsReadWholeOrRefused)
         const char* mText;
         bool mRead;
         std::vector<std::pair<std::string, std::vector<std::string>>> mPlaylists; // name -> preset names
+        /// The error logged for a refused file ("" when read), then the path.
+        std::string mError;
     };
+    const fs::path file = mTemp / "plugin.concert.xml";
+    const std::string onParse =
+        "[ImportLegacyCVN::ParseFromFile][XML] Error on parse playlist file " + file.string() + " : ";
+    const std::string onOpen = " [ImportLegacyCVN::ParseFromFile] Error on opening playlist XML file : ";
+    // A missing attribute is told with the place it was found missing.
+    const std::string missing = "required not defined(";
     const std::vector<Case> cases = {
-        {kDescription, true, {{"Set A", {"Warm"}}}},
-        {R"(<rootnode><playlist name="Empty"/></rootnode>)", true, {{"Empty", {}}}},
+        {kDescription, true, {{"Set A", {"Warm"}}}, ""},
+        {R"(<rootnode><playlist name="Empty"/></rootnode>)", true, {{"Empty", {}}}, ""},
         {R"(<rootnode><playlist name="P"><preset path="Bass/Warm"/><preset path="X" name="Named"/></playlist></rootnode>)",
          true,
-         {{"P", {"Warm", "Named"}}}},
-        {R"(<rootnode/>)", false, {}},
-        {R"(<other><playlist name="P"/></other>)", false, {}},
-        {R"(<rootnode><playlist><preset path="Warm"/></playlist></rootnode>)", false, {}},
-        {R"(<rootnode><playlist name="P"><preset name="Warm"/></playlist></rootnode>)", false, {}},
-        {R"(<rootnode><playlist name="P">)", false, {}},
-        {"", false, {}},
+         {{"P", {"Warm", "Named"}}},
+         ""},
+        {R"(<rootnode/>)",
+         false,
+         {},
+         "[ImportLegacyCVN::ParseFromFile] Failed to parse playlist file, outInfo is empty" + file.string()},
+        {R"(<other><playlist name="P"/></other>)", false, {}, onOpen + file.string()},
+        {R"(<rootnode><playlist><preset path="Warm"/></playlist></rootnode>)",
+         false,
+         {},
+         onParse + "Attribute (name) " + missing},
+        {R"(<rootnode><playlist name="P"><preset name="Warm"/></playlist></rootnode>)",
+         false,
+         {},
+         onParse + "Attribute (path) " + missing},
+        {R"(<rootnode><playlist name="P">)", false, {}, onParse},
+        {"", false, {}, onOpen + file.string()},
     };
     for (const Case& test : cases)
     {
-        const fs::path file = mTemp / "plugin.concert.xml";
         WriteText(file, test.mText);
         std::vector<LegacyPlaylistInfo> read;
+        const Quenmar::Testing::ObservedLogCapture<PresetLog::Channel> log;
         EXPECT_EQ(test.mRead, PlaylistLegacyImporter::ParseFromFile(read, file.string())) << test.mText;
         if (!test.mRead)
+        {
+            const auto line = log.Find(test.mError);
+            EXPECT_EQ(line.mLevel, Quenmar::LogLevel::Error) << test.mText << "\n" << log.All();
+            EXPECT_EQ(line.mCategory, "init");
+            if (test.mError.find(missing) != std::string::npos)
+                EXPECT_NE(line.mText.find("PlaylistLegacyImporter.cpp:"), std::string::npos) << line.mText;
             continue;
+        }
         ASSERT_EQ(test.mPlaylists.size(), read.size()) << test.mText;
         for (std::size_t i = 0; i < read.size(); ++i)
         {

@@ -310,8 +310,10 @@ TEST_F(PlaylistLiveWindowTest, TheBrowsingCursorMarksWithoutLoadingAndAwaitsItsS
     EXPECT_TRUE(mPanel->IsSelectionElsewhere());
     EXPECT_EQ((std::vector<std::string>{"Amber Bass *", "Basalt Pad"}), PresetButtons());
     mPanel->ShowSong(1, false);
-    EXPECT_EQ((std::vector<std::string>{"Cobalt Lead * ^"}), PresetButtons())
-        << "current, as the cursor makes it";
+    EXPECT_EQ((std::vector<std::string>{"Cobalt Lead ^"}), PresetButtons())
+        << "under the cursor; the loaded Amber Bass stays the current entry";
+    EXPECT_EQ(1, Playlists().GetCurrentEntryIndex());
+    SavePng(Shot(), "live_panel_cursor_song_b.png");
     EXPECT_FALSE(mPanel->IsSelectionElsewhere());
     EXPECT_EQ(loads, mLoaded.size()) << "the cursor loads nothing";
     DeclarativeUI::Testing::PumpMessages(20);

@@ -330,7 +330,12 @@ TEST_F(PlaylistModelTest, AHeaderKeepsThePositionsAndTheViewsHearInOrder)
     Controller().SelectEntry(0, true);
     EXPECT_TRUE(first.mEvents.empty());
     EXPECT_EQ(1, Controller().GetHighlightedEntryIndex()) << "the header gives way to its first preset";
-    EXPECT_EQ(1, Controller().GetCurrentEntryIndex()) << "the browser's select makes it current too";
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex()) << "the cursor moves, the loaded entry stays current";
+    Controller().SelectEntry(5, false);
+    EXPECT_EQ(1, Controller().GetHighlightedEntryIndex()) << "past the end nothing moves";
+    Controller().SelectEntry(-1, true);
+    EXPECT_EQ(-1, Controller().GetHighlightedEntryIndex()) << "a negative index clears the cursor";
+    EXPECT_EQ(2, Controller().GetCurrentEntryIndex());
     Controller().RemoveView(&second);
 }
 
@@ -422,6 +427,46 @@ TEST_F(PlaylistModelTest, TheCursorWalksPresetsAndSongsWithoutLoading)
     c.LoadSelectedEntry();
     EXPECT_EQ("Amber Bass", LastLoaded());
     EXPECT_EQ(1, c.GetCurrentEntryIndex());
+}
+
+// A song step loads the first preset of the song after the loaded entry's
+// (the first song without one), passing over songs without presets; with one
+// song, or none holding presets, nothing happens and nothing loops.
+TEST_F(PlaylistModelTest, ASongStepLoadsTheNextSongsFirstPreset)
+{
+    OpenGig();
+    PlaylistController& c = Controller();
+    c.SelectAdjacentSong(false);
+    EXPECT_EQ("Cobalt Lead", LastLoaded()) << "backwards from no loaded entry wraps to the last song";
+    EXPECT_EQ(4, c.GetCurrentEntryIndex());
+    c.SelectAdjacentSong(true);
+    EXPECT_EQ("Amber Bass", LastLoaded());
+    EXPECT_EQ(1, c.GetCurrentEntryIndex());
+    EXPECT_EQ(1, c.GetHighlightedEntryIndex());
+
+    std::string error;
+    for (std::string name : {std::string("Solo"), std::string("Silent")})
+    {
+        ASSERT_TRUE(c.CreatePlaylist(name, error, false)) << error;
+        for (const char* song : {"One", "Two"})
+        {
+            std::string songName = song;
+            if (name == "Solo" && songName == "Two")
+                continue;
+            ASSERT_TRUE(c.AddSong(name, songName, error, false)) << error;
+        }
+    }
+    c.AddPresetFiles({FileOf("Voltage Garden", "Amber Bass", true).generic_string()}, "Solo");
+    for (const char* name : {"Solo", "Silent"})
+    {
+        SCOPED_TRACE(name);
+        c.SetCurrentPlaylist(name);
+        const std::size_t loads = mRequests.size();
+        c.SelectAdjacentSong(true);
+        c.SelectAdjacentSong(false);
+        EXPECT_EQ(loads, mRequests.size());
+        EXPECT_EQ(-1, c.GetCurrentEntryIndex());
+    }
 }
 
 TEST_F(PlaylistModelTest, SongAndPresetTextsDescribeTheLoadedEntryAndTheCursor)

@@ -713,7 +713,7 @@ TEST(BrowserProgramChanges, SelectAPlaylistItsSongAndThePresetOfTheSong)
         {"LSB: the second song", 32, 1, 0.33f},
         {"LSB: the first song", 32, 0, 0.11f},
         {"program change: the song's second preset", -1, 1, 0.22f},
-        {"program change past the song's presets", -1, 2, 0.22f},
+        {"program change past the song's presets: the next song's", -1, 2, 0.33f},
     };
     const float before = instance.Value("Filter_Cutoff");
     for (const Step& step : steps)
