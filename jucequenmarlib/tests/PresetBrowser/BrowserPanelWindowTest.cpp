@@ -763,6 +763,12 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         {"Cobalt Lead", true, {"Lead"}, {"Cobalt Lead"}},
         {"Ember Keys", false, {}, kAllNames},
     };
+    int selectedInToolbar = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("PresetSelectedInToolbar", entry));
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&selectedInToolbar] { ++selectedInToolbar; });
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.mPreset);
@@ -771,7 +777,9 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         ASSERT_GT(id, 0);
         ASSERT_EQ(menu.ChooseResult(id), id);
         mRequests.clear();
+        selectedInToolbar = 0;
         Toolbar().ApplyPresetMenuChoice(id);
+        EXPECT_EQ(selectedInToolbar, 1) << "the browser's list was cleared for the choice";
         // The chosen preset is loaded once the reload timer fires.
         ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
         EXPECT_EQ(mRequests, std::vector<std::string>{each.mPreset}) << "the chosen preset is loaded";
@@ -783,6 +791,34 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         EXPECT_EQ(listed, each.mListed);
         EXPECT_EQ(mController->GetModel().GetCurrentPreset().mName, each.mPreset);
     }
+
+    // A list of its own (the liked presets) that holds the choice is left as it is.
+    const auto listedNames = [this]
+    {
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            names.push_back(row.mId.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+        if (row.mId.mName == "Ember Keys" || row.mId.mName == "Flux's Pad")
+            ASSERT_TRUE(mController->SetFavorite(std::to_string(row.mKey), true, false, -1, true));
+    const std::vector<std::string> userPresets = {"Ember Keys", "Flux's Pad"};
+    // The browser was never shown: its list is computed from here on.
+    mController->ActivateList();
+    mController->SetBrowserMode(ePresetListFavorites, true);
+    ASSERT_EQ(listedNames(), userPresets);
+    menu.RebuildItems(PresetPopupMenu::eKindTypes);
+    const int flux = idOf("Flux's Pad", false);
+    ASSERT_EQ(menu.ChooseResult(flux), flux);
+    selectedInToolbar = 0;
+    mRequests.clear();
+    Toolbar().ApplyPresetMenuChoice(flux);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
+    EXPECT_EQ(mRequests, std::vector<std::string>{"Flux's Pad"});
+    EXPECT_EQ(selectedInToolbar, 0);
+    EXPECT_EQ(listedNames(), userPresets);
 }
 
 TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <typeinfo>
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -371,6 +372,41 @@ TEST_F(PresetToolbarWindowTest, LoadResultsSignalSuccessAndShowFailures)
     Toolbar().setVisible(false);
     Toolbar().OnPresetLoadResult(ePresetFileMissing);
     EXPECT_FALSE(Message().isVisible());
+}
+
+// The GUI description hides what only the stand-alone application offers
+// when the toolbar says so once the GUI is built, and waits for a load to
+// have been applied before it acts on the new values.
+TEST_F(PresetToolbarWindowTest, TheToolbarTellsTheStandaloneFlagAndTheEndOfEachLoad)
+{
+    BuildToolbar(false);
+    std::vector<int> standalone;
+    int loadsDone = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("IsStandalone", entry));
+    const boost::signals2::scoped_connection flag =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&standalone](int on) { standalone.push_back(on); });
+    ASSERT_TRUE(Toolbar().GetSignal("PresetLoadedAllDone", entry));
+    const boost::signals2::scoped_connection done =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&loadsDone] { ++loadsDone; });
+
+    for (const bool inStandalone : {true, false})
+    {
+        Toolbar().SetStandalone(inStandalone);
+        Toolbar().InitAfterAllGUILoaded();
+    }
+    EXPECT_EQ(standalone, (std::vector<int>{1, 0}));
+
+    mManager.SetPresetLoading(true, 0);
+    EXPECT_EQ(loadsDone, 0) << "nothing while the load applies its values";
+    mManager.SetPresetLoading(false, 0);
+    EXPECT_EQ(loadsDone, 1);
+    // A load that ends on the loader's thread is told on the message thread.
+    std::thread([this] { mManager.SetPresetLoading(false, 0); }).join();
+    EXPECT_EQ(loadsDone, 1);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&loadsDone] { return loadsDone == 2; }));
 }
 
 TEST_F(PresetToolbarWindowTest, TheBannerShowsTheInstrumentsNameWithoutItsVersion)

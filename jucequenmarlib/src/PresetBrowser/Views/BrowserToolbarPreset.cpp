@@ -190,6 +190,8 @@ void BrowserToolbarPreset::ApplyPresetMenuChoice(int result)
     if (model.mListMode == ePresetListAll || !listed)
     {
         controller->ClearFilters(true);
+        // The GUI brings the browser back to the list that holds the choice.
+        mPresetSelectedInToolbar();
         if (result > mPresetMenu.GetAllPresetsItemCount())
         {
             // Chosen in a type's submenu: the browser shows that type.
@@ -281,22 +283,25 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
     }
     if (mPresetManager != nullptr)
         UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
-    if (mToolbarIndex != kMainToolbar)
-        return;
-    if (registry != nullptr)
-        FindPopups(*registry);
-    // A GUI whose pop-ups are plain children of the panel, not registered
-    // as shared, still has them: they are then found by name.
-    if (mMessagePopup == nullptr)
-        mMessagePopup = dynamic_cast<MessagePopup*>(FindInGui(kMessagePopupName));
-    if (mTextInputPopup == nullptr)
-        mTextInputPopup = dynamic_cast<TextInputPopup*>(FindInGui(kTextInputPopupName));
-    mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
-    FindBrowser();
-    FindPopupContainer();
-    FindSavePopup();
-    if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
-        button->SetToggleState(IsBrowserShowing());
+    if (mToolbarIndex == kMainToolbar)
+    {
+        if (registry != nullptr)
+            FindPopups(*registry);
+        // A GUI whose pop-ups are plain children of the panel, not registered
+        // as shared, still has them: they are then found by name.
+        if (mMessagePopup == nullptr)
+            mMessagePopup = dynamic_cast<MessagePopup*>(FindInGui(kMessagePopupName));
+        if (mTextInputPopup == nullptr)
+            mTextInputPopup = dynamic_cast<TextInputPopup*>(FindInGui(kTextInputPopupName));
+        mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
+        FindBrowser();
+        FindPopupContainer();
+        FindSavePopup();
+        if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
+            button->SetToggleState(IsBrowserShowing());
+    }
+    // The GUI shows what only the stand-alone application offers, or hides it.
+    mIsStandaloneSignal(mIsStandalone ? 1 : 0);
 }
 
 void BrowserToolbarPreset::FindPopupContainer()
@@ -326,6 +331,15 @@ void BrowserToolbarPreset::FindSavePopup()
 PresetSavePopup* BrowserToolbarPreset::GetSavePopup() const
 {
     return dynamic_cast<PresetSavePopup*>(mSavePopup.getComponent());
+}
+
+bool BrowserToolbarPreset::IsSavePopupShowing() const
+{
+    const PresetSavePopup* popup = GetSavePopup();
+    if (popup == nullptr)
+        return false;
+    const MessagePopup* question = popup->GetMessagePopup();
+    return popup->isVisible() || (question != nullptr && question->isVisible());
 }
 
 void BrowserToolbarPreset::HidePopupContainer()
@@ -438,6 +452,9 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
 
 void BrowserToolbarPreset::LoadRelativePreset(int steps)
 {
+    // A step would change the preset the open save pop-up, or its question, is about.
+    if (IsSavePopupShowing())
+        return;
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
         return;
@@ -494,8 +511,9 @@ void BrowserToolbarPreset::LoadPresetFromSlotToolbar(const std::string& path, in
         // A slot toolbar's load of the whole preset goes to its own part.
         if (path.empty())
             return;
-        CLog::GetInstance().Log("preset", LogLevel::Notice,
-                                "Loading preset on a slot toolbar, transfert to the main browser");
+        CLog::GetInstance().Log(
+            "preset", LogLevel::Notice,
+            "Loading preset on a slot toolbar (solvane or ostral), transfert to the main browser");
         target = mToolbarIndex;
     }
     // The main toolbar's load of the whole preset without a file is no load.
@@ -586,6 +604,15 @@ void BrowserToolbarPreset::PresetManagerChanged()
 void BrowserToolbarPreset::CurrentPresetChanged()
 {
     // The manager tells the same change to its own listeners too: shown once, from there.
+}
+
+void BrowserToolbarPreset::PresetLoadingFinished()
+{
+    // A load ends on the thread that applied it: the GUI hears of it on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        mPresetLoadedAllDone();
+    else
+        mLoadFinishedRelay.Request();
 }
 
 PresetDataId BrowserToolbarPreset::GetDisplayedPresetId() const

@@ -172,6 +172,8 @@ public:
     void PopupSaveOk(const PresetDataId& id, bool fromPopup) override;
     void PopupClosed() override;
     PresetSavePopup* GetSavePopup() const;
+    /// The save pop-up, or the question it asks, is on screen.
+    bool IsSavePopupShowing() const;
     /// Asks for the displayed preset's new name, then renames it.
     void RequestRename();
     /// Renames the displayed user preset (its file and its row); a refusal is
@@ -314,6 +316,8 @@ private:
     void PresetManagerChanged() override;
     void CurrentPresetChanged() override;
     void PartPresetChanged(const PresetDataId& id, unsigned part, int child) override;
+    /// Emits "PresetLoadedAllDone" once the manager has applied a load.
+    void PresetLoadingFinished() override;
     /// Shows the preset of the preset information picture.
     void UpdatePresetInfoImage(const PresetDataId& id);
     /// Chooses a theme entry: stores the skin and rebuilds the GUI with it.
@@ -448,6 +452,7 @@ private:
                                                          ShowCurrentPreset();
                                                          EmitCurrentPresetSignals();
                                                      }};
+    DeclarativeUI::MessageThreadRefresh mLoadFinishedRelay{[this] { mPresetLoadedAllDone(); }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib
