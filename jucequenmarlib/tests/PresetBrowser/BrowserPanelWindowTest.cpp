@@ -79,6 +79,8 @@ const std::string kDescription =
     <button title="clear_searchbar_button" x="210" y="8" w="6" h="26" text="x" monostable="1"
         bg-color="0xFF3A3A3A"/>
     <button title="PRL Message" x="216" y="322" w="6" h="6" text="!" bg-color="0xFF3A3A3A"/>
+    <button title="filter_button" x="344" y="314" w="12" h="12" text="f" monostable="1" bg-color="0xFF3A3A3A"/>
+    <button title="sort_button" x="360" y="314" w="12" h="12" text="s" monostable="1" bg-color="0xFF3A3A3A"/>
     <smartcomponent title="Grid Filter Panel" x="216" y="312" w="120" h="16" bg-color="0xFF202028">
       <button title="Grid Filter Item" x="0" y="0" w="60" h="16" text="ITEM" bg-color="0xFF3A3A3A"/>
     </smartcomponent>
@@ -440,6 +442,26 @@ TEST_F(BrowserPanelWindowTest, EscapeInAFilterPanelClosesThePanelsAndFocusesTheT
     liked.grabKeyboardFocus();
     mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_EQ(closed, 1);
+}
+
+// The GUI's filter button runs the list again with what the controller
+// holds; the panel listens to its sort button as well.
+TEST_F(BrowserPanelWindowTest, TheFilterButtonRefreshesTheListAndTheSortButtonIsHeard)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    EXPECT_TRUE(Find<DeclarativeUI::SmartComponent>("filter_button").HasListener(&Panel()));
+    EXPECT_TRUE(Find<DeclarativeUI::SmartComponent>("sort_button").HasListener(&Panel()));
+    // A search the list has not been run for yet.
+    mController->SetSearchText("Bass");
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(Names(List().GetRows()), kAllNames);
+    Click("filter_button");
+    EXPECT_TRUE(WaitForNames({"Amber Bass", "Drift Bass"}));
+    Click("sort_button");
+    EXPECT_EQ(Names(List().GetRows()), (std::vector<std::string>{"Amber Bass", "Drift Bass"}))
+        << "the sort button's click changes nothing by itself";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_filter_button.png");
 }
 
 TEST_F(BrowserPanelWindowTest, TheClearButtonEndsTheSearchAndHandsTheKeysToTheList)
