@@ -23,6 +23,7 @@
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
 #include "basictools/tests/SingletonLogCapture.h"
+#include "encoding/Accessibility.h"
 
 #include <algorithm>
 #include <cstring>
@@ -407,6 +408,54 @@ TEST_F(PresetToolbarWindowTest, TheToolbarTellsTheStandaloneFlagAndTheEndOfEachL
     std::thread([this] { mManager.SetPresetLoading(false, 0); }).join();
     EXPECT_EQ(loadsDone, 1);
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&loadsDone] { return loadsDone == 2; }));
+}
+
+std::vector<std::string>& Spoken()
+{
+    static std::vector<std::string> spoken;
+    return spoken;
+}
+
+// Screen readers find the preset's name as the title of the name button,
+// or of the toolbar while the button takes no mouse; a step speaks the new
+// name at once. A change of what the manager offers shows the preset again.
+TEST_F(PresetToolbarWindowTest, TheNameIsTitledForScreenReadersAndAStepIsSpoken)
+{
+    BuildToolbar(false);
+    auto& name = Find<DeclarativeUI::SmartComponent>(BrowserToolbarPreset::kNameLabel);
+    const struct
+    {
+        const char* mPreset;
+        bool mNameEnabled;
+    } changes[] = {{"Ember Keys", true}, {"Flux's Pad", false}};
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.mPreset);
+        name.setEnabled(change.mNameEnabled);
+        MakeCurrent(change.mPreset, false, "My Bank");
+        mManager.NotifyCurrentPresetChanged();
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_EQ(Toolbar().GetShownPresetName(), change.mPreset);
+        EXPECT_EQ(
+            (change.mNameEnabled ? static_cast<juce::Component&>(name) : Toolbar()).getTitle().toStdString(),
+            change.mPreset);
+    }
+    EXPECT_EQ(name.getTitle().toStdString(), "Ember Keys") << "the disabled name keeps its title";
+    name.setEnabled(true);
+
+    // The manager's own change: the toolbar shows the preset it holds now.
+    MakeCurrent("Basalt Pad", true, "Voltage Garden");
+    mManager.NotifyListeners(IPresetManager::ePresetManagerChanged);
+    EXPECT_EQ(Toolbar().GetShownPresetName(), "Basalt Pad");
+
+    Spoken().clear();
+    SetAnnouncementHandler([](const std::string& text) { Spoken().push_back(text); });
+    SetAccessibilityState(true);
+    Toolbar().LoadNextPreset();
+    SetAccessibilityState(false);
+    SetAnnouncementHandler(nullptr);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{Toolbar().GetShownPresetName()});
+    EXPECT_EQ(name.getTitle().toStdString(), Toolbar().GetShownPresetName());
 }
 
 TEST_F(PresetToolbarWindowTest, TheBannerShowsTheInstrumentsNameWithoutItsVersion)

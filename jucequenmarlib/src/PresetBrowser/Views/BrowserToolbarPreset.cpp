@@ -17,10 +17,12 @@
 #include "log/LogHelpers.h"
 #include "error/CException.h"
 #include "KnownFolders.h"
+#include "encoding/Accessibility.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <boost/filesystem.hpp>
 
@@ -482,6 +484,14 @@ void BrowserToolbarPreset::ShowSelectedPresetAndArmReload(PresetBrowserControlle
         // The name follows every step at once; the load waits for the last one.
         label->SetText(selected.mName);
         label->setTitle(selected.mName);
+        if (juce::AccessibilityHandler* handler = label->getAccessibilityHandler())
+        {
+            if (label->hasKeyboardFocus(false))
+                handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+            else
+                AnnounceForAccessibility(selected.mName);
+            mSkipNextTitleNotice = true;
+        }
         label->repaint();
     }
     if (IPresetBrowserPanel* panel = controller.GetBrowserPanel())
@@ -598,7 +608,10 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
 
 void BrowserToolbarPreset::PresetManagerChanged()
 {
+    // What the manager offers changed: the toolbar shows its preset afresh.
     UpdateBanner();
+    ShowCurrentPreset();
+    EmitCurrentPresetSignals();
 }
 
 void BrowserToolbarPreset::CurrentPresetChanged()
@@ -666,8 +679,9 @@ void BrowserToolbarPreset::PartPresetChanged(const PresetDataId& id, unsigned pa
     if (text == label->GetText())
         return;
     label->SetText(text);
-    label->setTitle(juce::String::fromUTF8(shown.mName.c_str()));
-    if (juce::AccessibilityHandler* handler = label->getAccessibilityHandler())
+    juce::Component& titled = TitleHolder(*label);
+    titled.setTitle(juce::String::fromUTF8(shown.mName.c_str()));
+    if (juce::AccessibilityHandler* handler = titled.getAccessibilityHandler())
         handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
     label->repaint();
     EmitCurrentPresetSignals();
@@ -717,6 +731,21 @@ void BrowserToolbarPreset::ShowPresetName()
         name = controller != nullptr ? controller->GetDefaultPresetName() : kDefaultPresetName;
     }
     label->SetText(name + mPresetManager->GetEditedMark());
+    juce::Component& titled = TitleHolder(*label);
+    titled.setTitle(juce::String::fromUTF8(name.c_str()));
+    // A step has told the name already.
+    if (!std::exchange(mSkipNextTitleNotice, false))
+        if (juce::AccessibilityHandler* handler = titled.getAccessibilityHandler())
+            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+    label->repaint();
+}
+
+juce::Component& BrowserToolbarPreset::TitleHolder(DeclarativeUI::SmartComponent& label)
+{
+    // A name that takes no mouse is left out by screen readers: the toolbar carries its title.
+    if (label.IsDisabled() && !label.GetReactToMouseWhenDisabled())
+        return *this;
+    return label;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -325,6 +325,9 @@ private:
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
     void ShowPresetName();
+    /// The component that carries the name's accessible title: the name, or
+    /// the toolbar while the name takes no mouse.
+    juce::Component& TitleHolder(DeclarativeUI::SmartComponent& label);
     void UpdateBanner();
     void ShowFavorite();
     /// The preset menu at the mouse position.
@@ -394,6 +397,8 @@ private:
     int mPresetLoadDelay = kDefaultPresetLoadDelayMs;
     std::string mPendingPresetPath;
     bool mPresetMenuShown = false;
+    /// A step announced the name: the change of preset that follows does not tell it again.
+    bool mSkipNextTitleNotice = false;
     bool mAudioSettingsEnabled = true;
     bool mEnableSave = true;
     bool mUsingPlaylists = true;
