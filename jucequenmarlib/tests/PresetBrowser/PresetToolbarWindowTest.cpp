@@ -506,10 +506,17 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
          {"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset", "ChangeCurrentPresetMultiName:Drift Bass",
           "IsPlaylistPreset:1"}},
     };
+    auto& next = Find<DeclarativeUI::SmartComponent>(BrowserToolbarPreset::kNextButton);
+    auto& previous = Find<DeclarativeUI::SmartComponent>(BrowserToolbarPreset::kPreviousButton);
     for (const auto& each : cases)
     {
         SCOPED_TRACE(each.mMode);
         heard.clear();
+        // As a GUI may leave them while a load runs: the new preset brings them back.
+        for (juce::Component* disabled :
+             {static_cast<juce::Component*>(&next), static_cast<juce::Component*>(&previous),
+              static_cast<juce::Component*>(&Toolbar())})
+            disabled->setEnabled(false);
         PresetData current;
         current.mId.mName = "Drift Bass";
         current.mId.mMode = each.mMode;
@@ -519,6 +526,9 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
         mManager.NotifyCurrentPresetChanged();
         DeclarativeUI::Testing::PumpMessages(30);
         EXPECT_EQ(heard, each.mHeard);
+        EXPECT_TRUE(Toolbar().isEnabled());
+        EXPECT_TRUE(next.isEnabled());
+        EXPECT_TRUE(previous.isEnabled());
     }
 }
 

@@ -610,8 +610,7 @@ void BrowserToolbarPreset::PresetManagerChanged()
 {
     // What the manager offers changed: the toolbar shows its preset afresh.
     UpdateBanner();
-    ShowCurrentPreset();
-    EmitCurrentPresetSignals();
+    ShowPresetChange();
 }
 
 void BrowserToolbarPreset::CurrentPresetChanged()
@@ -708,6 +707,16 @@ void BrowserToolbarPreset::EmitCurrentPresetSignals()
         mChangeCurrentPresetName(text);
     mIsPlaylistPreset(id.mPlaylistPreset != 0 ? 1 : 0);
     UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
+}
+
+void BrowserToolbarPreset::ShowPresetChange()
+{
+    ShowCurrentPreset();
+    EmitCurrentPresetSignals();
+    for (DeclarativeUI::SmartComponent* step : {mNext.getComponent(), mPrevious.getComponent()})
+        if (step != nullptr)
+            step->setEnabled(true);
+    setEnabled(true);
 }
 
 void BrowserToolbarPreset::ShowCurrentPreset()

@@ -324,6 +324,9 @@ private:
     void ChooseSkin(const std::string& name);
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
+    /// A new current preset: its name, mark and signals, and the steps and the
+    /// toolbar enabled again (a GUI may disable them while a load runs).
+    void ShowPresetChange();
     void ShowPresetName();
     /// The component that carries the name's accessible title: the name, or
     /// the toolbar while the name takes no mouse.
@@ -452,11 +455,7 @@ private:
     /// A host's parameter edit marks the preset edited on the host's thread,
     /// and a load from a host's state ends on it: the toolbar shows either
     /// on the message thread.
-    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this]
-                                                     {
-                                                         ShowCurrentPreset();
-                                                         EmitCurrentPresetSignals();
-                                                     }};
+    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowPresetChange(); }};
     DeclarativeUI::MessageThreadRefresh mLoadFinishedRelay{[this] { mPresetLoadedAllDone(); }};
 };
 
