@@ -292,7 +292,7 @@ bool PresetManagerCore::PresetFileExists(const PresetDataId& id) const
     return fs::exists(id.GetPresetFilePath(folder, id.mIsFactory), error);
 }
 
-PresetDataId PresetSaveAsHelper::MakeIdToSave()
+PresetDataId PresetSaveAsHelper::MakePresetToSave()
 {
     PresetDataId out = mSourceId;
     out.mSaveTime = static_cast<std::uint64_t>(

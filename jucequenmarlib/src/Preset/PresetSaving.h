@@ -40,9 +40,9 @@ public:
 
     /// Stamped with the current time; a factory source saved outside
     /// sound-design mode becomes a user preset that remembers its origin.
-    virtual PresetDataId MakeIdToSave();
-    virtual bool RejectInvalidSaveInfo(const PresetDataId& id) = 0;
-    virtual bool RejectUpdateOfExistingPreset(const PresetDataId& id) = 0;
+    virtual PresetDataId MakePresetToSave();
+    virtual bool CheckPresetInformation(const PresetDataId& id) = 0;
+    virtual bool CheckCaseSensitiveOverwrite(const PresetDataId& id) = 0;
     virtual bool ConfirmFactoryOverwrite(const PresetDataId& id) = 0;
     virtual bool ConfirmOverwrite(const PresetDataId& id) = 0;
 

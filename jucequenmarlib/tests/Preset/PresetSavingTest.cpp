@@ -240,18 +240,18 @@ TEST(PresetSaving, IdToSaveAndModeFiles)
     struct Helper : PresetSaveAsHelper
     {
         using PresetSaveAsHelper::PresetSaveAsHelper;
-        bool RejectInvalidSaveInfo(const PresetDataId&) override { return false; }
-        bool RejectUpdateOfExistingPreset(const PresetDataId&) override { return false; }
+        bool CheckPresetInformation(const PresetDataId&) override { return false; }
+        bool CheckCaseSensitiveOverwrite(const PresetDataId&) override { return false; }
         bool ConfirmFactoryOverwrite(const PresetDataId&) override { return false; }
         bool ConfirmOverwrite(const PresetDataId&) override { return false; }
     } helper(&manager, factory);
-    const PresetDataId out = helper.MakeIdToSave();
+    const PresetDataId out = helper.MakePresetToSave();
     EXPECT_FALSE(out.mIsFactory);
     EXPECT_TRUE(out.mOriginalFactory);
     EXPECT_EQ(out.mOriginalPackName, "Pads");
     EXPECT_NE(out.mSaveTime, 0u);
     manager.mSoundDesign = true;
-    EXPECT_TRUE(helper.MakeIdToSave().mIsFactory);
+    EXPECT_TRUE(helper.MakePresetToSave().mIsFactory);
 
     const struct
     {

@@ -79,6 +79,8 @@ const std::string kDescription =
     <button title="clear_searchbar_button" x="210" y="8" w="6" h="26" text="x" monostable="1"
         bg-color="0xFF3A3A3A"/>
     <button title="PRL Message" x="216" y="322" w="6" h="6" text="!" bg-color="0xFF3A3A3A"/>
+    <button title="filter_button" x="344" y="314" w="12" h="12" text="f" monostable="1" bg-color="0xFF3A3A3A"/>
+    <button title="sort_button" x="360" y="314" w="12" h="12" text="s" monostable="1" bg-color="0xFF3A3A3A"/>
     <smartcomponent title="Grid Filter Panel" x="216" y="312" w="120" h="16" bg-color="0xFF202028">
       <button title="Grid Filter Item" x="0" y="0" w="60" h="16" text="ITEM" bg-color="0xFF3A3A3A"/>
     </smartcomponent>
@@ -442,6 +444,26 @@ TEST_F(BrowserPanelWindowTest, EscapeInAFilterPanelClosesThePanelsAndFocusesTheT
     EXPECT_EQ(closed, 1);
 }
 
+// The GUI's filter button runs the list again with what the controller
+// holds; the panel listens to its sort button as well.
+TEST_F(BrowserPanelWindowTest, TheFilterButtonRefreshesTheListAndTheSortButtonIsHeard)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    EXPECT_TRUE(Find<DeclarativeUI::SmartComponent>("filter_button").HasListener(&Panel()));
+    EXPECT_TRUE(Find<DeclarativeUI::SmartComponent>("sort_button").HasListener(&Panel()));
+    // A search the list has not been run for yet.
+    mController->SetSearchText("Bass");
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(Names(List().GetRows()), kAllNames);
+    Click("filter_button");
+    EXPECT_TRUE(WaitForNames({"Amber Bass", "Drift Bass"}));
+    Click("sort_button");
+    EXPECT_EQ(Names(List().GetRows()), (std::vector<std::string>{"Amber Bass", "Drift Bass"}))
+        << "the sort button's click changes nothing by itself";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_filter_button.png");
+}
+
 TEST_F(BrowserPanelWindowTest, TheClearButtonEndsTheSearchAndHandsTheKeysToTheList)
 {
     Click("ToolbarPreset Browser");
@@ -763,6 +785,12 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         {"Cobalt Lead", true, {"Lead"}, {"Cobalt Lead"}},
         {"Ember Keys", false, {}, kAllNames},
     };
+    int selectedInToolbar = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("PresetSelectedInToolbar", entry));
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&selectedInToolbar] { ++selectedInToolbar; });
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.mPreset);
@@ -771,7 +799,9 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         ASSERT_GT(id, 0);
         ASSERT_EQ(menu.ChooseResult(id), id);
         mRequests.clear();
+        selectedInToolbar = 0;
         Toolbar().ApplyPresetMenuChoice(id);
+        EXPECT_EQ(selectedInToolbar, 1) << "the browser's list was cleared for the choice";
         // The chosen preset is loaded once the reload timer fires.
         ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
         EXPECT_EQ(mRequests, std::vector<std::string>{each.mPreset}) << "the chosen preset is loaded";
@@ -783,6 +813,34 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         EXPECT_EQ(listed, each.mListed);
         EXPECT_EQ(mController->GetModel().GetCurrentPreset().mName, each.mPreset);
     }
+
+    // A list of its own (the liked presets) that holds the choice is left as it is.
+    const auto listedNames = [this]
+    {
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            names.push_back(row.mId.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+        if (row.mId.mName == "Ember Keys" || row.mId.mName == "Flux's Pad")
+            ASSERT_TRUE(mController->SetFavorite(std::to_string(row.mKey), true, false, -1, true));
+    const std::vector<std::string> userPresets = {"Ember Keys", "Flux's Pad"};
+    // The browser was never shown: its list is computed from here on.
+    mController->ActivateList();
+    mController->SetBrowserMode(ePresetListFavorites, true);
+    ASSERT_EQ(listedNames(), userPresets);
+    menu.RebuildItems(PresetPopupMenu::eKindTypes);
+    const int flux = idOf("Flux's Pad", false);
+    ASSERT_EQ(menu.ChooseResult(flux), flux);
+    selectedInToolbar = 0;
+    mRequests.clear();
+    Toolbar().ApplyPresetMenuChoice(flux);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !mRequests.empty(); }));
+    EXPECT_EQ(mRequests, std::vector<std::string>{"Flux's Pad"});
+    EXPECT_EQ(selectedInToolbar, 0);
+    EXPECT_EQ(listedNames(), userPresets);
 }
 
 TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)

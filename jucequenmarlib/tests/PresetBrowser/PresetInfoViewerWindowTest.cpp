@@ -17,6 +17,7 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textbox/TextBox.h"
+#include "UserPresets/IPlaylistController.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -71,6 +72,9 @@ std::string ViewerChildren(const std::string& without = "")
         {PresetInfoViewer::kArtistEditor, Editor(PresetInfoViewer::kArtistEditor, 96)},
         {PresetInfoViewer::kTypeSelector, Selector(PresetInfoViewer::kTypeSelector, "Types", 126)},
         {PresetInfoViewer::kPackSelector, Selector(PresetInfoViewer::kPackSelector, "Packs", 156)},
+        {PresetInfoViewer::kPlaylistTitle, "<label title=\"" + std::string(PresetInfoViewer::kPlaylistTitle) +
+                                               "\" x=\"6\" y=\"236\" w=\"344\" h=\"14\" text=\"\" "
+                                               "text-color=\"0xFFE0C080\" text-justify=\"l\"/>"},
     };
     std::string text;
     for (const auto& [name, element] : parts)
@@ -281,6 +285,62 @@ TEST_F(PresetInfoViewerWindowTest, TheLoadedPresetIsShownAndAReturnWritesTheTrim
     EXPECT_EQ(Stored("My Bank", "Night Flux", false).mName, "Night Flux");
     EXPECT_EQ(Text(Viewer().GetNameEditor()), "Night Flux");
     EXPECT_NO_THROW(RowOf("Night Flux")) << "the list shows the new name";
+}
+
+/// A playlist whose current entry is one preset of a song.
+class OneEntryPlaylist : public IPlaylistController
+{
+public:
+    OneEntryPlaylist(const std::string& preset, const std::string& path)
+    {
+        PlaylistEntry entry;
+        entry.mName = preset;
+        entry.mPath = path;
+        entry.mSongName = "Encore";
+        mEntries.push_back(entry);
+    }
+    std::string GetCurrentPlaylistName() const override { return "Live"; }
+    std::string GetCurrentEntryId() const override { return {}; }
+    bool HasPlaylistNamed(const std::string& name) const override { return name == "Live"; }
+    void SetCurrentPlaylist(const std::string&) override {}
+    bool SelectEntryById(const std::string&) override { return false; }
+    void SelectEntry(int, int, bool) override {}
+    const std::vector<PlaylistEntry>& GetEntries() const override { return mEntries; }
+    int GetCurrentEntryIndex() const override { return 0; }
+    std::pair<std::string, std::string> GetCurrentSongAndPreset() const override
+    {
+        return {mEntries.front().mSongName, mEntries.front().mName};
+    }
+
+private:
+    std::vector<PlaylistEntry> mEntries;
+};
+
+// The loaded preset played from a playlist is the playlist's entry: the
+// viewer shows its song and takes the entry's file.
+TEST_F(PresetInfoViewerWindowTest, APresetPlayedFromAPlaylistShowsItsSongAndTakesTheEntrysFile)
+{
+    BuildWindow();
+    auto& title = Find<DeclarativeUI::SmartComponent>(PresetInfoViewer::kPlaylistTitle);
+    const std::string path = FileOf("My Bank", "Flux's Pad", false).string();
+    IPlaylistController* const own = mController->GetPlaylistController();
+
+    // Another preset is the playlist's current entry: the viewer stays as it was.
+    OneEntryPlaylist other("Ember Keys", FileOf("My Bank", "Ember Keys", false).string());
+    mController->SetPlaylistController(&other);
+    Viewer().UpdateInfo();
+    EXPECT_EQ(title.GetText(), "");
+    EXPECT_EQ(Viewer().GetInfo().mFilePath, "");
+
+    OneEntryPlaylist playing("Flux's Pad", path);
+    mController->SetPlaylistController(&playing);
+    Viewer().UpdateInfo();
+    EXPECT_EQ(title.GetText(), "Encore: Flux's Pad");
+    EXPECT_EQ(Viewer().GetInfo().mFilePath, path);
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u) << "the entry's file finds the preset's row";
+    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
+    Snapshot("info_viewer_playlist_entry.png");
+    mController->SetPlaylistController(own);
 }
 
 TEST_F(PresetInfoViewerWindowTest, ASaveKeepsTheCharacteristicsOfCategoriesNoListShows)

@@ -14,7 +14,9 @@
 #include "PresetBrowser/Views/IToolbarGuiLink.h"
 #include "UserPresets/PlaylistController.h"
 #include "jucequenmarlib/tests/utils/FakeOpener.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <map>
@@ -434,22 +436,34 @@ TEST_F(PresetToolbarLinkTest, ASlotToolbarShowsItsPartAndLoadsIntoIt)
         std::string mPath;
         int mPart;
         std::vector<std::pair<std::string, unsigned>> mLoaded;
+        bool mRedirected; // logged as a whole preset sent to the slot's part
     } loads[] = {
-        {"main, whole preset", &Toolbar(), ember, 0, {{"Ember Keys", 0u}}},
-        {"main, no file", &Toolbar(), "", 0, {}},
-        {"main, a part", &Toolbar(), ember, 1, {{"Ember Keys", 1u}}},
-        {"slot, whole preset goes to its part", &second, ember, 0, {{"Ember Keys", 2u}}},
-        {"slot, no file", &second, "", 0, {}},
-        {"slot, another part", &second, ember, 1, {{"Ember Keys", 1u}}},
+        {"main, whole preset", &Toolbar(), ember, 0, {{"Ember Keys", 0u}}, false},
+        {"main, no file", &Toolbar(), "", 0, {}, false},
+        {"main, a part", &Toolbar(), ember, 1, {{"Ember Keys", 1u}}, false},
+        {"slot, whole preset goes to its part", &second, ember, 0, {{"Ember Keys", 2u}}, true},
+        {"slot, no file", &second, "", 0, {}, false},
+        {"slot, another part", &second, ember, 1, {{"Ember Keys", 1u}}, false},
     };
     for (const auto& load : loads)
     {
         SCOPED_TRACE(load.mLabel);
         mRequests.clear();
+        const Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\npreset debug\n"};
         DeclarativeUI::SignalSlotEntry slot;
         ASSERT_TRUE(load.mToolbar->GetSlot("NewPresetToLoad", slot));
         load.mToolbar->LoadPresetFromSlotToolbar(load.mPath, load.mPart);
         EXPECT_EQ(mRequests, load.mLoaded);
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line)
+                                {
+                                    return line.find(" | preset ") != std::string::npos &&
+                                           line.find(" | notice ") != std::string::npos &&
+                                           line.find("Loading preset on a slot toolbar (solvane or ostral), "
+                                                     "transfert to the main browser") != std::string::npos;
+                                }),
+                  load.mRedirected ? 1 : 0);
     }
 }
 

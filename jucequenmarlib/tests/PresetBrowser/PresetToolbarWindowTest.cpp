@@ -23,11 +23,13 @@
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
 #include "basictools/tests/SingletonLogCapture.h"
+#include "encoding/Accessibility.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <typeinfo>
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -373,6 +375,89 @@ TEST_F(PresetToolbarWindowTest, LoadResultsSignalSuccessAndShowFailures)
     EXPECT_FALSE(Message().isVisible());
 }
 
+// The GUI description hides what only the stand-alone application offers
+// when the toolbar says so once the GUI is built, and waits for a load to
+// have been applied before it acts on the new values.
+TEST_F(PresetToolbarWindowTest, TheToolbarTellsTheStandaloneFlagAndTheEndOfEachLoad)
+{
+    BuildToolbar(false);
+    std::vector<int> standalone;
+    int loadsDone = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("IsStandalone", entry));
+    const boost::signals2::scoped_connection flag =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&standalone](int on) { standalone.push_back(on); });
+    ASSERT_TRUE(Toolbar().GetSignal("PresetLoadedAllDone", entry));
+    const boost::signals2::scoped_connection done =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&loadsDone] { ++loadsDone; });
+
+    for (const bool inStandalone : {true, false})
+    {
+        Toolbar().SetStandalone(inStandalone);
+        Toolbar().InitAfterAllGUILoaded();
+    }
+    EXPECT_EQ(standalone, (std::vector<int>{1, 0}));
+
+    mManager.SetPresetLoading(true, 0);
+    EXPECT_EQ(loadsDone, 0) << "nothing while the load applies its values";
+    mManager.SetPresetLoading(false, 0);
+    EXPECT_EQ(loadsDone, 1);
+    // A load that ends on the loader's thread is told on the message thread.
+    std::thread([this] { mManager.SetPresetLoading(false, 0); }).join();
+    EXPECT_EQ(loadsDone, 1);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&loadsDone] { return loadsDone == 2; }));
+}
+
+std::vector<std::string>& Spoken()
+{
+    static std::vector<std::string> spoken;
+    return spoken;
+}
+
+// Screen readers find the preset's name as the title of the name button,
+// or of the toolbar while the button takes no mouse; a step speaks the new
+// name at once. A change of what the manager offers shows the preset again.
+TEST_F(PresetToolbarWindowTest, TheNameIsTitledForScreenReadersAndAStepIsSpoken)
+{
+    BuildToolbar(false);
+    auto& name = Find<DeclarativeUI::SmartComponent>(BrowserToolbarPreset::kNameLabel);
+    const struct
+    {
+        const char* mPreset;
+        bool mNameEnabled;
+    } changes[] = {{"Ember Keys", true}, {"Flux's Pad", false}};
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.mPreset);
+        name.setEnabled(change.mNameEnabled);
+        MakeCurrent(change.mPreset, false, "My Bank");
+        mManager.NotifyCurrentPresetChanged();
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_EQ(Toolbar().GetShownPresetName(), change.mPreset);
+        EXPECT_EQ(
+            (change.mNameEnabled ? static_cast<juce::Component&>(name) : Toolbar()).getTitle().toStdString(),
+            change.mPreset);
+    }
+    EXPECT_EQ(name.getTitle().toStdString(), "Ember Keys") << "the disabled name keeps its title";
+    name.setEnabled(true);
+
+    // The manager's own change: the toolbar shows the preset it holds now.
+    MakeCurrent("Basalt Pad", true, "Voltage Garden");
+    mManager.NotifyListeners(IPresetManager::ePresetManagerChanged);
+    EXPECT_EQ(Toolbar().GetShownPresetName(), "Basalt Pad");
+
+    Spoken().clear();
+    SetAnnouncementHandler([](const std::string& text) { Spoken().push_back(text); });
+    SetAccessibilityState(true);
+    Toolbar().LoadNextPreset();
+    SetAccessibilityState(false);
+    SetAnnouncementHandler(nullptr);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{Toolbar().GetShownPresetName()});
+    EXPECT_EQ(name.getTitle().toStdString(), Toolbar().GetShownPresetName());
+}
+
 TEST_F(PresetToolbarWindowTest, TheBannerShowsTheInstrumentsNameWithoutItsVersion)
 {
     BuildToolbar(false);
@@ -421,10 +506,17 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
          {"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset", "ChangeCurrentPresetMultiName:Drift Bass",
           "IsPlaylistPreset:1"}},
     };
+    auto& next = Find<DeclarativeUI::SmartComponent>(BrowserToolbarPreset::kNextButton);
+    auto& previous = Find<DeclarativeUI::SmartComponent>(BrowserToolbarPreset::kPreviousButton);
     for (const auto& each : cases)
     {
         SCOPED_TRACE(each.mMode);
         heard.clear();
+        // As a GUI may leave them while a load runs: the new preset brings them back.
+        for (juce::Component* disabled :
+             {static_cast<juce::Component*>(&next), static_cast<juce::Component*>(&previous),
+              static_cast<juce::Component*>(&Toolbar())})
+            disabled->setEnabled(false);
         PresetData current;
         current.mId.mName = "Drift Bass";
         current.mId.mMode = each.mMode;
@@ -434,6 +526,9 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
         mManager.NotifyCurrentPresetChanged();
         DeclarativeUI::Testing::PumpMessages(30);
         EXPECT_EQ(heard, each.mHeard);
+        EXPECT_TRUE(Toolbar().isEnabled());
+        EXPECT_TRUE(next.isEnabled());
+        EXPECT_TRUE(previous.isEnabled());
     }
 }
 

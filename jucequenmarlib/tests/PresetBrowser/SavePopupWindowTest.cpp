@@ -425,6 +425,34 @@ TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFil
     EXPECT_EQ(mListener.mSaved.back().mName, "ember keys");
 }
 
+// Stepping through the presets while the save pop-up, or its overwrite
+// question, is open would change the sound that is about to be saved.
+TEST_F(SavePopupWindowTest, TheToolbarDoesNotStepWhileThePopupOrItsQuestionShows)
+{
+    BuildWindow(true);
+    // The step's load is only asked for.
+    mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
+    const std::string shown = Toolbar().GetShownPresetName();
+    Popup().Open(Preset("Ember Keys", "My Bank", false), &mListener, 0);
+    Popup().Show();
+    Toolbar().LoadNextPreset();
+    EXPECT_FALSE(Toolbar().IsReloadArmed());
+    EXPECT_EQ(Toolbar().GetShownPresetName(), shown);
+    Snapshot("save_popup_holds_the_steps.png");
+
+    // The same name and bank: the pop-up hides and asks first.
+    Popup().Save();
+    ASSERT_FALSE(Popup().isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    Toolbar().LoadPreviousPreset();
+    EXPECT_FALSE(Toolbar().IsReloadArmed()) << "not while the question shows";
+
+    Message().Hide();
+    Toolbar().LoadNextPreset();
+    EXPECT_TRUE(Toolbar().IsReloadArmed()) << "both closed: the step is taken";
+    EXPECT_NE(Toolbar().GetShownPresetName(), shown);
+}
+
 TEST_F(SavePopupWindowTest, SaveAsFromTheToolbarWritesAUserPresetFoundAgain)
 {
     BuildWindow(true);

@@ -17,10 +17,12 @@
 #include "log/LogHelpers.h"
 #include "error/CException.h"
 #include "KnownFolders.h"
+#include "encoding/Accessibility.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <boost/filesystem.hpp>
 
@@ -190,6 +192,8 @@ void BrowserToolbarPreset::ApplyPresetMenuChoice(int result)
     if (model.mListMode == ePresetListAll || !listed)
     {
         controller->ClearFilters(true);
+        // The GUI brings the browser back to the list that holds the choice.
+        mPresetSelectedInToolbar();
         if (result > mPresetMenu.GetAllPresetsItemCount())
         {
             // Chosen in a type's submenu: the browser shows that type.
@@ -281,22 +285,25 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
     }
     if (mPresetManager != nullptr)
         UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
-    if (mToolbarIndex != kMainToolbar)
-        return;
-    if (registry != nullptr)
-        FindPopups(*registry);
-    // A GUI whose pop-ups are plain children of the panel, not registered
-    // as shared, still has them: they are then found by name.
-    if (mMessagePopup == nullptr)
-        mMessagePopup = dynamic_cast<MessagePopup*>(FindInGui(kMessagePopupName));
-    if (mTextInputPopup == nullptr)
-        mTextInputPopup = dynamic_cast<TextInputPopup*>(FindInGui(kTextInputPopupName));
-    mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
-    FindBrowser();
-    FindPopupContainer();
-    FindSavePopup();
-    if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
-        button->SetToggleState(IsBrowserShowing());
+    if (mToolbarIndex == kMainToolbar)
+    {
+        if (registry != nullptr)
+            FindPopups(*registry);
+        // A GUI whose pop-ups are plain children of the panel, not registered
+        // as shared, still has them: they are then found by name.
+        if (mMessagePopup == nullptr)
+            mMessagePopup = dynamic_cast<MessagePopup*>(FindInGui(kMessagePopupName));
+        if (mTextInputPopup == nullptr)
+            mTextInputPopup = dynamic_cast<TextInputPopup*>(FindInGui(kTextInputPopupName));
+        mPopups = MakeBrowserPopups(GetMessagePopup(), GetTextInputPopup());
+        FindBrowser();
+        FindPopupContainer();
+        FindSavePopup();
+        if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
+            button->SetToggleState(IsBrowserShowing());
+    }
+    // The GUI shows what only the stand-alone application offers, or hides it.
+    mIsStandaloneSignal(mIsStandalone ? 1 : 0);
 }
 
 void BrowserToolbarPreset::FindPopupContainer()
@@ -326,6 +333,15 @@ void BrowserToolbarPreset::FindSavePopup()
 PresetSavePopup* BrowserToolbarPreset::GetSavePopup() const
 {
     return dynamic_cast<PresetSavePopup*>(mSavePopup.getComponent());
+}
+
+bool BrowserToolbarPreset::IsSavePopupShowing() const
+{
+    const PresetSavePopup* popup = GetSavePopup();
+    if (popup == nullptr)
+        return false;
+    const MessagePopup* question = popup->GetMessagePopup();
+    return popup->isVisible() || (question != nullptr && question->isVisible());
 }
 
 void BrowserToolbarPreset::HidePopupContainer()
@@ -438,6 +454,9 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
 
 void BrowserToolbarPreset::LoadRelativePreset(int steps)
 {
+    // A step would change the preset the open save pop-up, or its question, is about.
+    if (IsSavePopupShowing())
+        return;
     PresetBrowserController* controller = GetConnectedController();
     if (controller == nullptr)
         return;
@@ -465,6 +484,14 @@ void BrowserToolbarPreset::ShowSelectedPresetAndArmReload(PresetBrowserControlle
         // The name follows every step at once; the load waits for the last one.
         label->SetText(selected.mName);
         label->setTitle(selected.mName);
+        if (juce::AccessibilityHandler* handler = label->getAccessibilityHandler())
+        {
+            if (label->hasKeyboardFocus(false))
+                handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+            else
+                AnnounceForAccessibility(selected.mName);
+            mSkipNextTitleNotice = true;
+        }
         label->repaint();
     }
     if (IPresetBrowserPanel* panel = controller.GetBrowserPanel())
@@ -494,8 +521,9 @@ void BrowserToolbarPreset::LoadPresetFromSlotToolbar(const std::string& path, in
         // A slot toolbar's load of the whole preset goes to its own part.
         if (path.empty())
             return;
-        CLog::GetInstance().Log("preset", LogLevel::Notice,
-                                "Loading preset on a slot toolbar, transfert to the main browser");
+        CLog::GetInstance().Log(
+            "preset", LogLevel::Notice,
+            "Loading preset on a slot toolbar (solvane or ostral), transfert to the main browser");
         target = mToolbarIndex;
     }
     // The main toolbar's load of the whole preset without a file is no load.
@@ -580,12 +608,23 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
 
 void BrowserToolbarPreset::PresetManagerChanged()
 {
+    // What the manager offers changed: the toolbar shows its preset afresh.
     UpdateBanner();
+    ShowPresetChange();
 }
 
 void BrowserToolbarPreset::CurrentPresetChanged()
 {
     // The manager tells the same change to its own listeners too: shown once, from there.
+}
+
+void BrowserToolbarPreset::PresetLoadingFinished()
+{
+    // A load ends on the thread that applied it: the GUI hears of it on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        mPresetLoadedAllDone();
+    else
+        mLoadFinishedRelay.Request();
 }
 
 PresetDataId BrowserToolbarPreset::GetDisplayedPresetId() const
@@ -639,8 +678,9 @@ void BrowserToolbarPreset::PartPresetChanged(const PresetDataId& id, unsigned pa
     if (text == label->GetText())
         return;
     label->SetText(text);
-    label->setTitle(juce::String::fromUTF8(shown.mName.c_str()));
-    if (juce::AccessibilityHandler* handler = label->getAccessibilityHandler())
+    juce::Component& titled = TitleHolder(*label);
+    titled.setTitle(juce::String::fromUTF8(shown.mName.c_str()));
+    if (juce::AccessibilityHandler* handler = titled.getAccessibilityHandler())
         handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
     label->repaint();
     EmitCurrentPresetSignals();
@@ -669,6 +709,16 @@ void BrowserToolbarPreset::EmitCurrentPresetSignals()
     UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
 }
 
+void BrowserToolbarPreset::ShowPresetChange()
+{
+    ShowCurrentPreset();
+    EmitCurrentPresetSignals();
+    for (DeclarativeUI::SmartComponent* step : {mNext.getComponent(), mPrevious.getComponent()})
+        if (step != nullptr)
+            step->setEnabled(true);
+    setEnabled(true);
+}
+
 void BrowserToolbarPreset::ShowCurrentPreset()
 {
     ShowPresetName();
@@ -690,6 +740,21 @@ void BrowserToolbarPreset::ShowPresetName()
         name = controller != nullptr ? controller->GetDefaultPresetName() : kDefaultPresetName;
     }
     label->SetText(name + mPresetManager->GetEditedMark());
+    juce::Component& titled = TitleHolder(*label);
+    titled.setTitle(juce::String::fromUTF8(name.c_str()));
+    // A step has told the name already.
+    if (!std::exchange(mSkipNextTitleNotice, false))
+        if (juce::AccessibilityHandler* handler = titled.getAccessibilityHandler())
+            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+    label->repaint();
+}
+
+juce::Component& BrowserToolbarPreset::TitleHolder(DeclarativeUI::SmartComponent& label)
+{
+    // A name that takes no mouse is left out by screen readers: the toolbar carries its title.
+    if (label.IsDisabled() && !label.GetReactToMouseWhenDisabled())
+        return *this;
+    return label;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -172,6 +172,8 @@ public:
     void PopupSaveOk(const PresetDataId& id, bool fromPopup) override;
     void PopupClosed() override;
     PresetSavePopup* GetSavePopup() const;
+    /// The save pop-up, or the question it asks, is on screen.
+    bool IsSavePopupShowing() const;
     /// Asks for the displayed preset's new name, then renames it.
     void RequestRename();
     /// Renames the displayed user preset (its file and its row); a refusal is
@@ -314,13 +316,21 @@ private:
     void PresetManagerChanged() override;
     void CurrentPresetChanged() override;
     void PartPresetChanged(const PresetDataId& id, unsigned part, int child) override;
+    /// Emits "PresetLoadedAllDone" once the manager has applied a load.
+    void PresetLoadingFinished() override;
     /// Shows the preset of the preset information picture.
     void UpdatePresetInfoImage(const PresetDataId& id);
     /// Chooses a theme entry: stores the skin and rebuilds the GUI with it.
     void ChooseSkin(const std::string& name);
     /// The name and the favourite mark of the current preset.
     void ShowCurrentPreset();
+    /// A new current preset: its name, mark and signals, and the steps and the
+    /// toolbar enabled again (a GUI may disable them while a load runs).
+    void ShowPresetChange();
     void ShowPresetName();
+    /// The component that carries the name's accessible title: the name, or
+    /// the toolbar while the name takes no mouse.
+    juce::Component& TitleHolder(DeclarativeUI::SmartComponent& label);
     void UpdateBanner();
     void ShowFavorite();
     /// The preset menu at the mouse position.
@@ -390,6 +400,8 @@ private:
     int mPresetLoadDelay = kDefaultPresetLoadDelayMs;
     std::string mPendingPresetPath;
     bool mPresetMenuShown = false;
+    /// A step announced the name: the change of preset that follows does not tell it again.
+    bool mSkipNextTitleNotice = false;
     bool mAudioSettingsEnabled = true;
     bool mEnableSave = true;
     bool mUsingPlaylists = true;
@@ -443,11 +455,8 @@ private:
     /// A host's parameter edit marks the preset edited on the host's thread,
     /// and a load from a host's state ends on it: the toolbar shows either
     /// on the message thread.
-    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this]
-                                                     {
-                                                         ShowCurrentPreset();
-                                                         EmitCurrentPresetSignals();
-                                                     }};
+    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowPresetChange(); }};
+    DeclarativeUI::MessageThreadRefresh mLoadFinishedRelay{[this] { mPresetLoadedAllDone(); }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -63,6 +63,9 @@ PresetBrowser::~PresetBrowser()
     for (auto& panel : mFilterPanels)
         if (panel != nullptr)
             panel->RemoveListener(this);
+    for (auto& button : mListButtons)
+        if (button != nullptr)
+            button->RemoveListener(this);
     if (mClearButton != nullptr)
         mClearButton->RemoveListener(this);
     if (mMessageButton != nullptr)
@@ -96,6 +99,16 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser::Create(const rapid
 void PresetBrowser::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    for (auto& button : mListButtons)
+        if (button != nullptr)
+            button->RemoveListener(this);
+    mListButtons.clear();
+    for (const char* buttonName : {kFilterButtonName, kSortButtonName})
+        if (DeclarativeUI::SmartComponent* button = FindChild(buttonName, true))
+        {
+            button->AddListener(this);
+            mListButtons.emplace_back(button);
+        }
     mResultList = dynamic_cast<PresetBrowserResultList*>(FindChild(kResultListName, true));
     if (mResultList == nullptr)
         throw std::runtime_error(std::string("Failed to load mandatory component ") + kResultListName);
@@ -456,7 +469,7 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
 {
     if (component == nullptr)
         return;
-    if (component->getName() == "filter_button")
+    if (component->getName() == kFilterButtonName)
     {
         mController.RefreshPresetList(true, true);
         return;

@@ -53,6 +53,9 @@ public:
     /// Optional: the button that empties the search bar.
     static constexpr const char* kClearButtonName = "clear_searchbar_button";
     static constexpr const char* kMessageButtonName = "PRL Message";
+    /// Optional: a click on the first refreshes the list; the second is listened to as well.
+    static constexpr const char* kFilterButtonName = "filter_button";
+    static constexpr const char* kSortButtonName = "sort_button";
     static constexpr const char* kMissingFilesMessage =
         "Some files are missing\nSoftware can be used but you might miss some content.";
     /// The result list's sort kinds (the model's).
@@ -207,6 +210,8 @@ private:
     PresetBrowserResultListHeader* mHeader = nullptr;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
     std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mFilterPanels;
+    /// "filter_button" and "sort_button", when the GUI has them.
+    std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mListButtons;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mClearButton;
     /// The list's optional message button ("PRL Message"): listened to, its notices change nothing.
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mMessageButton;

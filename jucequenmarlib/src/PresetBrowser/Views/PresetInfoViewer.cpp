@@ -303,8 +303,31 @@ PresetInfoFields PresetInfoViewer::InfoOfCurrentPreset()
     info.mTypeId = KeyText(model.GetTypeKey(info.mTypeName));
     info.mSubtypeId = KeyText(model.GetSubtypeKey(info.mSubtypeName, info.mTypeName));
     info.mPackId = KeyText(model.GetPackKey(info.mPackName, mManager->IsSoundDesignMode()));
+    TakePlaylistEntry(info);
     FindKeyOfCurrentPreset(info);
     return info;
+}
+
+void PresetInfoViewer::TakePlaylistEntry(PresetInfoFields& info)
+{
+    const IPlaylistController* playlists = mController->GetPlaylistController();
+    if (playlists == nullptr)
+        return;
+    const std::vector<PlaylistEntry>& entries = playlists->GetEntries();
+    const int current = playlists->GetCurrentEntryIndex();
+    if (current < 0 || static_cast<std::size_t>(current) >= entries.size())
+        return;
+    const PlaylistEntry& entry = entries[static_cast<std::size_t>(current)];
+    if (entry.mName != info.mName || entry.mPath.empty())
+        return;
+    // The playlist's own copy of the preset is the one shown and edited.
+    info.mFilePath = entry.mPath;
+    if (mPlaylistTitle != nullptr)
+    {
+        const auto [song, preset] = playlists->GetCurrentSongAndPreset();
+        mPlaylistTitle->SetText(song + ": " + preset);
+        mPlaylistTitle->repaint();
+    }
 }
 
 void PresetInfoViewer::FindKeyOfCurrentPreset(PresetInfoFields& info)

@@ -110,6 +110,9 @@ private:
     int SelectedRowCount() const;
     std::vector<std::string> SelectedKeys() const;
     PresetInfoFields InfoOfCurrentPreset();
+    /// The playlist's entry of the current preset: its file, and the song and
+    /// preset in the playlist title.
+    void TakePlaylistEntry(PresetInfoFields& info);
     void FindKeyOfCurrentPreset(PresetInfoFields& info);
     /// The characteristics of these presets as the database holds them.
     std::map<std::string, std::vector<std::string>>

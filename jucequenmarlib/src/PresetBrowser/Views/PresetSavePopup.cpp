@@ -339,9 +339,9 @@ void PresetSavePopup::timerCallback()
 
 // ---- Saving --------------------------------------------------------------------------------------
 
-PresetDataId PresetSavePopup::MakeIdToSave()
+PresetDataId PresetSavePopup::MakePresetToSave()
 {
-    PresetDataId out = PresetSaveAsHelper::MakeIdToSave();
+    PresetDataId out = PresetSaveAsHelper::MakePresetToSave();
     out.mName = Trimmed(EditorText(mName));
     out.mSoundDesigner = Trimmed(EditorText(mAuthor));
     if (mArtist != nullptr)
@@ -372,7 +372,7 @@ PresetDataId PresetSavePopup::MakeIdToSave()
     return out;
 }
 
-bool PresetSavePopup::RejectInvalidSaveInfo(const PresetDataId& id)
+bool PresetSavePopup::CheckPresetInformation(const PresetDataId& id)
 {
     const SaveCheckResult check = mPresetManager->CheckPresetSaveInfo(id);
     if (check.mOk)
@@ -381,7 +381,7 @@ bool PresetSavePopup::RejectInvalidSaveInfo(const PresetDataId& id)
     return true;
 }
 
-bool PresetSavePopup::RejectUpdateOfExistingPreset(const PresetDataId& id)
+bool PresetSavePopup::CheckCaseSensitiveOverwrite(const PresetDataId& id)
 {
     // The disk decides whether a name takes another preset's file: a
     // case-sensitive one holds "Pad" and "pad" side by side.
@@ -423,7 +423,7 @@ void PresetSavePopup::AskOverwrite(const std::string& question)
         [self]
         {
             if (self != nullptr && self->mListener != nullptr)
-                self->mListener->PopupSaveOk(self->MakeIdToSave(), true);
+                self->mListener->PopupSaveOk(self->MakePresetToSave(), true);
             return true;
         },
         IMessagePopup::kSave);
@@ -434,7 +434,7 @@ void PresetSavePopup::AskOverwrite(const std::string& question)
         self->Show();
         PresetLog::Log(kCategory, LogLevel::Info,
                        "save action canceled by the user to not overwrite another preset ",
-                       self->MakeIdToSave().ToDebugString());
+                       self->MakePresetToSave().ToDebugString());
         return true;
     };
 }
@@ -443,8 +443,8 @@ void PresetSavePopup::Save()
 {
     if (mName == nullptr)
         return;
-    const PresetDataId id = MakeIdToSave();
-    if (RejectInvalidSaveInfo(id) || RejectUpdateOfExistingPreset(id) || ConfirmFactoryOverwrite(id) ||
+    const PresetDataId id = MakePresetToSave();
+    if (CheckPresetInformation(id) || CheckCaseSensitiveOverwrite(id) || ConfirmFactoryOverwrite(id) ||
         ConfirmOverwrite(id))
         return;
     juce::Component::SafePointer<PresetSavePopup> self(this);

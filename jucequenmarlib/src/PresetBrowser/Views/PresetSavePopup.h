@@ -74,9 +74,9 @@ public:
     std::map<std::string, std::vector<std::string>> GetCharacteristicsByCategory();
 
     // ---- PresetSaveAsHelper --------------------------------------------------------------------
-    PresetDataId MakeIdToSave() override;
-    bool RejectInvalidSaveInfo(const PresetDataId& id) override;
-    bool RejectUpdateOfExistingPreset(const PresetDataId& id) override;
+    PresetDataId MakePresetToSave() override;
+    bool CheckPresetInformation(const PresetDataId& id) override;
+    bool CheckCaseSensitiveOverwrite(const PresetDataId& id) override;
     bool ConfirmFactoryOverwrite(const PresetDataId& id) override;
     bool ConfirmOverwrite(const PresetDataId& id) override;
 
