@@ -23,6 +23,7 @@
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "graphics/TextDrawable.h"
 #include "resources/Resources.h"
+#include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -1394,6 +1395,49 @@ TEST_F(FilterListWindowTest, AListOfItsOwnShowsItsNamesAsItemButtonsThatTheClick
         EXPECT_STREQ(error.what(), "SmartFilledComponent: index out of range");
     }
     mWindow->removeChildComponent(tree.get());
+}
+
+const char* const kScrolledList = R"(<components>
+  <zoomablecomponent title="Scrolled Names" x="0" y="0" w="300" h="60" attached_comp="Long Names" zooming="false">
+    <simplefilledcomponent title="Long Names" x="0" y="0" w="280" h="60" elem-by-row="1" item-h="20"
+        padding="4" item-bg-color="0xFF3A3A44"/>
+  </zoomablecomponent>
+</components>)";
+
+// Browsing by keyboard or hardware shows the chosen item as under the
+// pointer, the one before no more, and scrolls the list's container to it.
+TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsToIt)
+{
+    namespace V = FilterListVocabulary;
+    // Through the category's browsing cursor, on the window's types list.
+    SimpleFilledComponent& types = List("List Types Filter");
+    mController.GetTypesFilter().SetCurrentIndex(1, 0.0f);
+    EXPECT_EQ(types.GetHoverShownIndex(), 1);
+    EXPECT_TRUE(types.GetItem(1)->IsHighlighted());
+    mController.GetTypesFilter().SetCurrentIndex(0, 0.0f);
+    EXPECT_TRUE(types.GetItem(0)->IsHighlighted());
+    EXPECT_FALSE(types.GetItem(1)->IsHighlighted()) << "the item browsed before shows as itself again";
+    mController.GetTypesFilter().SetCurrentIndex(-1, 0.0f);
+    EXPECT_EQ(types.GetHoverShownIndex(), -1);
+    EXPECT_FALSE(types.GetItem(0)->IsHighlighted());
+
+    // A list longer than its container: the container scrolls towards the browsed item.
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kScrolledList), "scrolled", 300, 60);
+    auto& zoomable = dynamic_cast<ZoomableComponent&>(*tree->FindChild("Scrolled Names", true));
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Long Names", true));
+    list.InitAfterAllGUILoaded();
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot,
+                                 std::string("A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12"));
+    ASSERT_GT(list.getHeight(), zoomable.getHeight());
+    ASSERT_EQ(zoomable.GetViewport().getViewPositionY(), 0);
+    list.HighlightItem(10);
+    EXPECT_TRUE(list.GetItem(10)->IsHighlighted());
+    EXPECT_GT(zoomable.GetViewport().getViewPositionY(), 0) << "towards item 10";
+    list.HighlightItem(99);
+    EXPECT_EQ(list.GetHoverShownIndex(), 10) << "an index beyond the items changes nothing";
+    list.ClearHighlight();
+    EXPECT_FALSE(list.GetItem(10)->IsHighlighted());
 }
 
 } // namespace

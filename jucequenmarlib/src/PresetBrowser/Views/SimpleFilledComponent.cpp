@@ -11,6 +11,8 @@
 #include "math/ArithmeticExpression.h"
 #include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/viewport/ZoomableComponent.h"
+#include "DeclarativeUI/MouseEventSpec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -411,13 +413,84 @@ void SimpleFilledComponent::SetHighlightedIndex(int index, float position)
     for (const int each : {previous, index})
         if (each >= 0 && each < static_cast<int>(mItemCount))
             RefreshItem(each);
+    // The item chosen by keyboard or hardware browsing shows as under the pointer.
+    if (index >= 0 && index < static_cast<int>(mItemCount))
+        HighlightItem(index);
+    else
+        ClearHighlight();
     repaint();
 }
 
 void SimpleFilledComponent::ScrollToIndex(int index)
 {
-    // The list shows all its items; it has no viewport to scroll.
-    (void)index;
+    ScrollToItem(index);
+}
+
+namespace
+{
+/// An event of the pointer at the middle of a component, as a synthetic enter or exit gives it.
+juce::MouseEvent EventAtMiddle(juce::Component& component)
+{
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = static_cast<float>(component.getWidth()) / 2.0f;
+    spec.mY = spec.mMouseDownY = static_cast<float>(component.getHeight()) / 2.0f;
+    spec.mEventComponent = &component;
+    return DeclarativeUI::MakeMouseEvent(spec);
+}
+
+/// How fast the zoomable container may scroll towards a highlighted item.
+constexpr int kHighlightScrollSpeed = 10000;
+} // namespace
+
+void SimpleFilledComponent::HighlightItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return;
+    const int previous = mHoverShown;
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    if (previous != index)
+    {
+        item.SetSimulatedHover(true);
+        if (!item.isMouseOver(true))
+            item.mouseEnter(EventAtMiddle(item));
+        item.repaint();
+    }
+    if (previous >= 0 && previous != index)
+        UnhighlightItem(previous);
+    mHoverShown = index;
+    ScrollToItem(index);
+}
+
+void SimpleFilledComponent::UnhighlightItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return;
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    item.SetSimulatedHover(false);
+    item.repaint();
+    // The pointer itself still over the item gives it no exit.
+    if (!item.isMouseOver(true))
+        item.mouseExit(EventAtMiddle(item));
+}
+
+void SimpleFilledComponent::ClearHighlight()
+{
+    UnhighlightItem(mHoverShown);
+    mHoverShown = -1;
+}
+
+void SimpleFilledComponent::ScrollToItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return;
+    auto* zoomable = findParentComponentOfClass<ZoomableComponent>();
+    juce::Component* content = zoomable != nullptr ? zoomable->GetAttached() : nullptr;
+    if (content == nullptr)
+        return;
+    const EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    // Towards the item's top, in the scrolled content's coordinates, its height as the border.
+    const juce::Point<int> at = content->getLocalPoint(this, juce::Point<int>(0, item.getY()));
+    zoomable->AutoScrollAt(at.x, at.y, item.getHeight(), kHighlightScrollSpeed);
 }
 
 std::string SimpleFilledComponent::GetResolvedImageFolder() const

@@ -168,6 +168,15 @@ public:
     void SetSelectedNames(const std::vector<std::string>& names, bool notify);
     /// Turns every name off; `notify` refilters through the category.
     virtual void ClearSelection(bool notify);
+    /// Shows the item as under the pointer (and the one shown before no
+    /// more), then scrolls towards it; an index beyond the items does nothing.
+    virtual void HighlightItem(int index);
+    /// The item shown as under the pointer goes back to its own hover state.
+    void ClearHighlight();
+    /// Asks the zoomable container the list lies in to scroll towards the item.
+    virtual void ScrollToItem(int index);
+    /// The item shown as under the pointer by HighlightItem (-1: none).
+    int GetHoverShownIndex() const { return mHoverShown; }
 
     // ---- IFilterListAccessibility -------------------------------------------------------------
     void SetArrowKeysNavigation(bool on) override { mArrowKeysNavigation = on; }
@@ -299,6 +308,8 @@ private:
     /// The items' on states become the names given (without a category).
     void ApplyItemSelection(const std::vector<std::string>& names, bool notify);
     void RefreshItems();
+    /// The forced hover taken off an item, with the synthetic exit a pointer would give.
+    void UnhighlightItem(int index);
     void PaintItemsUnder(juce::Graphics& g);
     /// Places the items, then sizes the list to them.
     void LayOutItems();
@@ -382,6 +393,7 @@ private:
     int mFirstRow = 0;
     bool mShowAll = false;
     int mHighlighted = -1;
+    int mHoverShown = -1;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
     /// Image paths found per name: each picture is looked up on disk once per list.
