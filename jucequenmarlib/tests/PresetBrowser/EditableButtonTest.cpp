@@ -1,9 +1,16 @@
 // The browser's button with an editable label, built from descriptions by the
 // real builder: "editable" and "respect-text-display" from the node or its
 // predefined style, the in-place edit a click opens in a shown window (Return,
-// Escape, a loss of focus), and the name restriction as typing meets it.
+// Escape, a loss of focus), and the name restriction as typing meets it; the
+// long texts drawn shortened, the delete glyph, its place and its clicks, and
+// the button with its glyph as one hover area under the window's pointer.
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +18,7 @@
 #include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "PresetBrowser/Views/EditableButton.h"
+#include "graphics/AFont.h"
 #include "widgets/textbox/TextBox.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -23,6 +31,9 @@ class EditableButtonTest : public ButtonFixture
 protected:
     EditableButtonTest()
     {
+        // The delete glyph's icon font.
+        std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
+                                   mResources / "fonts" / "Quenmar.ttf");
         mRegistry.GetStyles()["editable-style"] =
             &Parse(R"(<style editable="1" respect-text-display="true"/>)");
         mRegistry.GetStyles()["fixed-style"] = &Parse(R"(<style editable="false"/>)");
@@ -40,6 +51,8 @@ protected:
     {
         mDesktop.removeChildComponent(mRoot.get());
         mDesktop.removeFromDesktop();
+        // The font cache is the process's: its fonts go with the test's JUCE session.
+        AFont::Destroy();
     }
 
     EditableButton& BuildNamed(const std::string& text)
@@ -317,6 +330,214 @@ TEST_F(EditableButtonTest, TheTextIsCommittedOnceAndSwitchingEditingOffEndsTheEd
     EXPECT_TRUE(button.GetTextDisplay());
     Click(button);
     EXPECT_FALSE(button.IsEditing());
+}
+
+
+/// Counts the group's reports of the pointer over the button and its glyph.
+class CountingButton : public EditableButton
+{
+public:
+    CountingButton() : EditableButton("counted", false) {}
+    void OnMouseEnterGroup(const juce::MouseEvent& event) override
+    {
+        ++mEnters;
+        EditableButton::OnMouseEnterGroup(event);
+    }
+    void OnMouseExitGroup(const juce::MouseEvent& event) override
+    {
+        ++mExits;
+        EditableButton::OnMouseExitGroup(event);
+    }
+    int mEnters = 0;
+    int mExits = 0;
+};
+
+/// The clicks a button's listeners hear.
+class ClickCounter : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    ClickCounter() : ISmartComponentListener("clicks") {}
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override
+    {
+        mClicked.push_back(component);
+    }
+    std::vector<DeclarativeUI::SmartComponent*> mClicked;
+};
+
+/// The child of `button` named after it with " delete"; null when there is none.
+Button* FindDeleteButton(EditableButton& button)
+{
+    Button* found = nullptr;
+    int count = 0;
+    for (juce::Component* child : button.getChildren())
+        if (child->getName() == button.getName() + " delete")
+        {
+            found = dynamic_cast<Button*>(child);
+            ++count;
+        }
+    return count == 1 ? found : nullptr;
+}
+
+TEST_F(EditableButtonTest, LongTextsAreDrawnShortenedWhileGetTextGivesThemWhole)
+{
+    struct Case
+    {
+        const char* mName;
+        int mMax;
+        std::string mText;
+        std::string mDrawn;
+    };
+    const Case cases[] = {
+        {"longer than the limit", 10, "ABCDEFGHIJKLMNOP", "ABCDEF...MNOP"},
+        {"exactly the limit", 10, "ABCDEFGHIJ", "ABCDEFGHIJ"},
+        {"no limit", 0, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+        {"a limit too short for both ends", 3, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+        {"the shortest limit keeping both ends", 4, "ABCDEFGHIJKLMNOP", "...MNOP"},
+        {"characters, not bytes", 8, "\xC3\xA9t\xC3\xA9 d\xE2\x80\x99hiver", "\xC3\xA9t\xC3\xA9 ...iver"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        EditableButton& button = BuildNamed("");
+        button.SetMaxDisplayCharacters(each.mMax);
+        button.SetText(each.mText);
+        EXPECT_EQ(button.GetText(), each.mText);
+        EXPECT_EQ(button.GetDisplayedText(), each.mDrawn);
+        EXPECT_EQ(button.GetTextPart().GetText(), each.mDrawn) << "what the button draws";
+        EXPECT_EQ(EditableButton::ShortenedText(each.mText, each.mMax), each.mDrawn);
+    }
+
+    // A limit given after the text shortens it and keeps it whole for
+    // GetText; a committed edit is shortened like any other text.
+    EditableButton& button = BuildNamed("ABCDEFGHIJKLMNOP");
+    button.SetMaxDisplayCharacters(10);
+    EXPECT_EQ(button.GetText(), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(button.GetDisplayedText(), "ABCDEF...MNOP");
+    Click(button);
+    button.GetEditor()->GetEditor().insertTextAtCaret("Night Set For Tonight");
+    Press(button, juce::KeyPress::returnKey);
+    EXPECT_EQ(button.GetText(), "Night Set For Tonight");
+    EXPECT_EQ(button.GetDisplayedText(), "Night ...ight");
+    button.SetMaxDisplayCharacters(0);
+    EXPECT_EQ(button.GetDisplayedText(), "Night Set For Tonight") << "no limit any more: drawn whole";
+}
+
+TEST_F(EditableButtonTest, TheDeleteGlyphIsMadeOnceAndSitsNearTheRightEdge)
+{
+    struct Case
+    {
+        int mWidth;
+        int mHeight;
+        const char* mGlyph;
+        juce::Rectangle<int> mPlace;
+        float mFontHeight;
+    };
+    // The side is 3/4 of the height, the gap to the right edge 1.2 sides
+    // and half the rest of the height, one pixel below centre; the cross's
+    // font is 1.2 times the side, other glyphs' twice it.
+    const Case cases[] = {
+        {240, 30, "\xEE\xA4\x85", {210, 5, 22, 22}, 1.2f * 22.0f},
+        {120, 20, "\xEE\xA4\x85", {100, 3, 15, 15}, 1.2f * 15.0f},
+        {100, 41, "\xEE\xA7\xBE", {59, 6, 30, 30}, 2.0f * 30.0f},
+        {24, 2, "\xEE\xA4\x85", {23, 1, 1, 1}, 1.2f},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(std::to_string(each.mWidth) + "x" + std::to_string(each.mHeight));
+        EditableButton& button =
+            Build<EditableButton>(R"(<editablebutton x="0" y="0" w="80" h="20" bg-color="0xFF404048" )"
+                                  R"(text-color="0xFFFFFFFF" text-color-hover="0xFFFF8000"/>)");
+        EXPECT_EQ(FindDeleteButton(button), nullptr);
+        button.EnsureDeleteButton(each.mGlyph);
+        button.EnsureDeleteButton("x");
+        Button* glyph = FindDeleteButton(button);
+        ASSERT_NE(glyph, nullptr) << "one delete button, however often it is asked for";
+        EXPECT_EQ(glyph->GetIcon().text, each.mGlyph) << "the first glyph stays";
+        EXPECT_FALSE(glyph->IsToggle());
+        bool self = true;
+        bool children = true;
+        glyph->getInterceptsMouseClicks(self, children);
+        EXPECT_FALSE(self);
+        EXPECT_FALSE(children);
+        EXPECT_TRUE(glyph->isVisible());
+        EXPECT_EQ(button.getChildren().getLast(), glyph) << "on top of the others";
+        EXPECT_EQ(glyph->GetTextPart().GetColour(), juce::Colour(0xFFFF8000u)) << "the hover text colour";
+        EXPECT_EQ(glyph->GetBackground().GetColour().getAlpha(), 0);
+
+        button.setSize(each.mWidth, each.mHeight);
+        EXPECT_EQ(glyph->getBounds(), each.mPlace);
+        EXPECT_FLOAT_EQ(glyph->GetIcon().font.getHeight(), std::max(0.1f, each.mFontHeight));
+    }
+}
+
+TEST_F(EditableButtonTest, AClickOnTheGlyphIsAnOrdinaryClickOfTheButton)
+{
+    EditableButton& button = BuildNamed("Bass");
+    button.EnsureDeleteButton("\xEE\xA4\x85");
+    Button* glyph = FindDeleteButton(button);
+    ASSERT_NE(glyph, nullptr);
+    ClickCounter clicks;
+    button.AddListener(&clicks);
+    ClickOnScreen(*glyph);
+    EXPECT_TRUE(button.GetToggleState()) << "the owner toggled";
+    EXPECT_EQ(clicks.mClicked, std::vector<DeclarativeUI::SmartComponent*>{&button})
+        << "the owner's listeners hear one click of the owner";
+    EXPECT_TRUE(button.IsEditing()) << "an editable owner opens its editor as for any click";
+    Press(button, juce::KeyPress::escapeKey);
+    button.RemoveListener(&clicks);
+}
+
+TEST_F(EditableButtonTest, TheButtonAndItsGlyphAreOneHoverAreaWhoseExitRestoresTheStateLook)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mGlyph;
+        juce::Colour mBackgroundAfter;
+    };
+    const juce::Colour kStateColour{0xFF203040u};
+    const juce::Colour kLitColour{0xFF806020u};
+    const Case cases[] = {
+        {"with the glyph the state's background comes back", true, kStateColour},
+        {"without it the background is left alone", false, kLitColour},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        auto button = std::make_unique<CountingButton>();
+        button->setBounds(10, 10, 240, 30);
+        button->SetBackgroundColourInactive(kStateColour);
+        button->SetText("Bass");
+        if (each.mGlyph)
+            button->EnsureDeleteButton("\xEE\xA4\x85");
+        mRoot->addAndMakeVisible(button.get());
+        auto moveTo = [&](juce::Point<int> local)
+        {
+            SendPeerMouse(mDesktop, mDesktop.getLocalPoint(button.get(), local).toFloat(), {},
+                          mTime += kClickStepMs);
+        };
+        const juce::Point<int> outside(-5, -5);
+        const juce::Point<int> middle(60, 15);
+        const juce::Point<int> onGlyph(221, 16);
+        moveTo(outside);
+        DeclarativeUI::Testing::PumpMessages(30);
+        moveTo(middle);
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_TRUE(button->IsMouseOverGroup());
+        // The owner lights the item while the pointer is over it.
+        button->SetBackgroundColour(kLitColour);
+        moveTo(onGlyph);
+        DeclarativeUI::Testing::PumpMessages(30);
+        moveTo(middle);
+        DeclarativeUI::Testing::PumpMessages(30);
+        moveTo(outside);
+        DeclarativeUI::Testing::PumpMessages(30);
+        EXPECT_EQ(button->mEnters, 1);
+        EXPECT_EQ(button->mExits, 1);
+        EXPECT_FALSE(button->IsMouseOverGroup());
+        EXPECT_EQ(button->GetBackground().GetColour(), each.mBackgroundAfter);
+        mRoot->removeChildComponent(button.get());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
@@ -46,8 +47,6 @@ constexpr float kDescriptionOffsetPerScale = 10.0f;
 constexpr int kDecimal = 10;
 /// The margin on each side of an item's icon, before scaling.
 constexpr float kIconMargin = 9.0f;
-/// A shortened name keeps this many characters of its end.
-constexpr int kKeptTailChars = 4;
 
 /// The names of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> SplitNames(const std::string& text)
@@ -1309,13 +1308,7 @@ void SimpleFilledComponent::PaintSeparators(juce::Graphics& g) const
 
 std::string SimpleFilledComponent::ShortenedName(const std::string& name, int maxChars)
 {
-    // Characters, not bytes: a cut inside a multi-byte character would draw garbage.
-    const juce::String text = juce::String::fromUTF8(name.c_str());
-    if (maxChars < kKeptTailChars || text.length() <= maxChars)
-        return name;
-    return (text.substring(0, maxChars - kKeptTailChars) + "..." +
-            text.substring(text.length() - kKeptTailChars))
-        .toStdString();
+    return EditableButton::ShortenedText(name, maxChars);
 }
 
 void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,

@@ -66,6 +66,13 @@ void Button::SetBackgroundColourInactive(juce::Colour colour)
         GetMainDrawable().SetBackgroundColour(colour);
 }
 
+juce::Colour Button::GetStateBackgroundColour(bool on) const
+{
+    if (!mBackgroundColoursSet)
+        return GetMainDrawable().GetBackground().GetColour();
+    return on ? mBackgroundColourActive : mBackgroundColourInactive;
+}
+
 void Button::SetToggleState(bool on)
 {
     const bool changed = on != mToggleState;

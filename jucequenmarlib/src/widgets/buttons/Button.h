@@ -79,6 +79,11 @@ public:
     {
         return mTextColoursSet ? mTextColourInactive : GetTextPart().GetColour();
     }
+    /// The text colour of the on state, or kButtonUnsetColour when the look has none.
+    juce::Colour GetOnTextColour() const { return mTextColourActive; }
+    /// The background of a state: the per-state one when the button keeps
+    /// them, else the one it shows (a toggle then leaves it as it is).
+    juce::Colour GetStateBackgroundColour(bool on) const;
     void ApplyStateBorderColours(bool on);
     void SetActiveBackgroundColour(juce::Colour colour);
     /// The border colour of the on state; the button then keeps per-state
