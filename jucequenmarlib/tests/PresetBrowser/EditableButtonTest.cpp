@@ -134,6 +134,8 @@ protected:
     static constexpr int kNamePixels = 60;
     /// The caret alone (2 pixels wide, as high as the font) lights fewer.
     static constexpr int kCaretPixels = 40;
+    /// The cross glyph lights at least this many pixels of its square.
+    static constexpr int kGlyphPixels = 20;
     static inline const juce::Colour kWindowColour{0xFF181818u};
     static inline const juce::Colour kButtonColour{0xFF404048u};
 
@@ -332,7 +334,6 @@ TEST_F(EditableButtonTest, TheTextIsCommittedOnceAndSwitchingEditingOffEndsTheEd
     EXPECT_FALSE(button.IsEditing());
 }
 
-
 /// Counts the group's reports of the pointer over the button and its glyph.
 class CountingButton : public EditableButton
 {
@@ -470,12 +471,40 @@ TEST_F(EditableButtonTest, TheDeleteGlyphIsMadeOnceAndSitsNearTheRightEdge)
     }
 }
 
-TEST_F(EditableButtonTest, AClickOnTheGlyphIsAnOrdinaryClickOfTheButton)
+TEST_F(EditableButtonTest, TheGlyphShowsAtTheRightEdgeAndAClickOnItIsAnOrdinaryClickOfTheButton)
 {
-    EditableButton& button = BuildNamed("Bass");
+    EditableButton& button = Build<EditableButton>(
+        R"(<editablebutton editable="1" x="10" y="10" w="240" h="30" )"
+        R"(bg-color="0xFF404048" text-color="0xFFFFFFFF" text-color-hover="0xFFFF8000"/>)");
+    button.SetMaxDisplayCharacters(10);
+    button.SetText("Bass Lines Of The Night");
     button.EnsureDeleteButton("\xEE\xA4\x85");
     Button* glyph = FindDeleteButton(button);
     ASSERT_NE(glyph, nullptr);
+    // The cross in the hover colour inside its square, and nowhere else;
+    // the shortened label in white to its left.
+    const juce::Rectangle<int> square = glyph->getBounds();
+    auto orange = [&](const juce::Image& shot, bool inside)
+    {
+        int count = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+            {
+                const juce::Colour pixel = shot.getPixelAt(x, y);
+                const bool isOrange = pixel.getRed() > 200 && pixel.getGreen() > 80 &&
+                                      pixel.getGreen() < 180 && pixel.getBlue() < 80;
+                count += isOrange && square.contains(x, y) == inside ? 1 : 0;
+            }
+        return count;
+    };
+    const juce::Image shown =
+        OnScreen(button, "editable_button_glyph.png",
+                 [&](const juce::Image& shot) { return orange(shot, true) > kGlyphPixels; });
+    EXPECT_GT(orange(shown, true), kGlyphPixels) << "the cross is drawn in its square";
+    EXPECT_EQ(orange(shown, false), 0) << "and nowhere else";
+    EXPECT_GT(LabelPixels(shown), kNamePixels) << "the label shows beside it";
+    EXPECT_EQ(button.GetDisplayedText(), "Bass L...ight");
+
     ClickCounter clicks;
     button.AddListener(&clicks);
     ClickOnScreen(*glyph);

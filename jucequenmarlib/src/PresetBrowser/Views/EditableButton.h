@@ -28,7 +28,9 @@ class SShared;
 /// the middle while GetText keeps giving the whole of it, and a small delete
 /// glyph may sit at the right edge; the button and the glyph are one hover
 /// area. Message thread only.
-class EditableButton : public Button, public DeclarativeUI::MouseEnterGroup, private juce::TextEditor::Listener
+class EditableButton : public Button,
+                       public DeclarativeUI::MouseEnterGroup,
+                       private juce::TextEditor::Listener
 {
 public:
     /// The restriction of a user-given name: at most this many characters...
