@@ -334,6 +334,18 @@ TEST_F(EditableButtonTest, TheTextIsCommittedOnceAndSwitchingEditingOffEndsTheEd
     EXPECT_FALSE(button.IsEditing());
 }
 
+TEST_F(EditableButtonTest, TheEditorTakesTheOffStateLookWhileTheClickHasTurnedTheButtonOn)
+{
+    EditableButton& button = Build<EditableButton>(
+        R"(<editablebutton editable="1" x="10" y="10" w="240" h="30" )"
+        R"(bg-color="0xFF404048" bg-active-color="0xFF802020" text-color="0xFFFFFFFF"/>)");
+    Click(button);
+    ASSERT_TRUE(button.IsEditing());
+    EXPECT_EQ(button.GetBackground().GetColour(), juce::Colour(0xFF802020u)) << "the button is on";
+    EXPECT_EQ(button.GetEditor()->GetBackground().GetColour(), kButtonColour) << "the editor is not";
+    Press(button, juce::KeyPress::escapeKey);
+}
+
 /// Counts the group's reports of the pointer over the button and its glyph.
 class CountingButton : public EditableButton
 {
@@ -497,6 +509,10 @@ TEST_F(EditableButtonTest, TheGlyphShowsAtTheRightEdgeAndAClickOnItIsAnOrdinaryC
             }
         return count;
     };
+    // Away from the pointer, which an earlier test may have left over the
+    // button: the label is drawn in its own colour, not the hover one.
+    SendPeerMouse(mDesktop, {static_cast<float>(kRootWidth - 5), static_cast<float>(kRootHeight - 5)}, {},
+                  mTime += kClickStepMs);
     const juce::Image shown =
         OnScreen(button, "editable_button_glyph.png",
                  [&](const juce::Image& shot) { return orange(shot, true) > kGlyphPixels; });
