@@ -350,7 +350,7 @@ TEST_F(EditableButtonTest, TheEditorTakesTheOffStateLookWhileTheClickHasTurnedTh
 class CountingButton : public EditableButton
 {
 public:
-    CountingButton() : EditableButton("counted", false) {}
+    explicit CountingButton(bool editable) : EditableButton("counted", editable) {}
     void OnMouseEnterGroup(const juce::MouseEvent& event) override
     {
         ++mEnters;
@@ -538,24 +538,35 @@ TEST_F(EditableButtonTest, TheButtonAndItsGlyphAreOneHoverAreaWhoseExitRestoresT
     {
         const char* mName;
         bool mGlyph;
+        bool mEditing;
         juce::Colour mBackgroundAfter;
     };
     const juce::Colour kStateColour{0xFF203040u};
     const juce::Colour kLitColour{0xFF806020u};
     const Case cases[] = {
-        {"with the glyph the state's background comes back", true, kStateColour},
-        {"without it the background is left alone", false, kLitColour},
+        {"with the glyph the state's background comes back", true, false, kStateColour},
+        {"without it the background is left alone", false, false, kLitColour},
+        // The editor covers the button and takes the pointer: the group
+        // still hears one entry and one exit.
+        {"over the open editor", false, true, kLitColour},
     };
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.mName);
-        auto button = std::make_unique<CountingButton>();
+        auto button = std::make_unique<CountingButton>(each.mEditing);
         button->setBounds(10, 10, 240, 30);
         button->SetBackgroundColourInactive(kStateColour);
+        // A button drawn transparent takes no pointer, nor do its children.
+        button->SetActiveBackgroundColour(kStateColour);
         button->SetText("Bass");
         if (each.mGlyph)
             button->EnsureDeleteButton("\xEE\xA4\x85");
         mRoot->addAndMakeVisible(button.get());
+        if (each.mEditing)
+        {
+            Click(*button);
+            ASSERT_TRUE(button->IsEditing());
+        }
         auto moveTo = [&](juce::Point<int> local)
         {
             SendPeerMouse(mDesktop, mDesktop.getLocalPoint(button.get(), local).toFloat(), {},
@@ -569,6 +580,13 @@ TEST_F(EditableButtonTest, TheButtonAndItsGlyphAreOneHoverAreaWhoseExitRestoresT
         moveTo(middle);
         DeclarativeUI::Testing::PumpMessages(30);
         EXPECT_TRUE(button->IsMouseOverGroup());
+        if (each.mEditing)
+        {
+            juce::Component* under =
+                juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+            TextBox* editor = button->GetEditor();
+            EXPECT_TRUE(under == editor || editor->isParentOf(under)) << "the pointer is over a child";
+        }
         // The owner lights the item while the pointer is over it.
         button->SetBackgroundColour(kLitColour);
         moveTo(onGlyph);
@@ -581,6 +599,8 @@ TEST_F(EditableButtonTest, TheButtonAndItsGlyphAreOneHoverAreaWhoseExitRestoresT
         EXPECT_EQ(button->mExits, 1);
         EXPECT_FALSE(button->IsMouseOverGroup());
         EXPECT_EQ(button->GetBackground().GetColour(), each.mBackgroundAfter);
+        if (each.mEditing)
+            Press(*button, juce::KeyPress::escapeKey);
         mRoot->removeChildComponent(button.get());
     }
 }
