@@ -1440,5 +1440,20 @@ TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsT
     EXPECT_FALSE(list.GetItem(10)->IsHighlighted());
 }
 
+// A name past "nb-char-before-ellipsize" shows shortened on its item; the
+// list, its selection and the item's text keep it whole.
+TEST_F(FilterListWindowTest, ALongNameShowsShortenedOnItsItemWhileTheListKeepsItWhole)
+{
+    namespace V = FilterListVocabulary;
+    auto& list = Build<SimpleFilledComponent>(
+        R"(<simplefilledcomponent x="0" y="0" w="300" h="50" elem-by-row="1" item-h="20" nb-char-before-ellipsize="10"/>)");
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Voltage Garden Deluxe,Pad"));
+    ASSERT_EQ(list.GetItemCount(), 2u);
+    EXPECT_EQ(list.GetItem(0)->GetText(), "Voltage Garden Deluxe");
+    EXPECT_EQ(list.GetItem(0)->GetDisplayedText(), "Voltag...luxe");
+    EXPECT_EQ(list.GetItem(1)->GetDisplayedText(), "Pad");
+    EXPECT_EQ(list.GetSelectedNames(), (std::vector<std::string>{"Pad", "Voltage Garden Deluxe"}));
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

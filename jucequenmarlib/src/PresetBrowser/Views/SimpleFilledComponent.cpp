@@ -704,6 +704,7 @@ std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t inde
     item->GetTextPart().SetFontSize(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio);
     item->GetTextPart().SetJustification(juce::Justification::centred);
     item->SetInputRestriction(EditableButton::kMaxNameLength, EditableButton::kNameAlphabet);
+    item->SetMaxDisplayCharacters(mStyle.mMaxDisplayChars);
     item->AddListener(&mItemListener);
     return item;
 }
@@ -726,7 +727,8 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
     if (index < 0 || index >= static_cast<int>(mItems.size()))
         throw std::out_of_range(kIndexOutOfRange);
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
-    item.SetText(ShortenedName(name, mStyle.mMaxDisplayChars));
+    // The whole name: the button shows it shortened past "nb-char-before-ellipsize".
+    item.SetText(name);
     item.SetAccessibilityTexts(GetItemAccessibilityTitle(name), "", "", true);
     RefreshItem(index);
 }
@@ -1553,6 +1555,15 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
 std::string SimpleFilledComponent::GetItemAccessibilityTitle(const std::string& itemName) const
 {
     return itemName + mAccessibilityTitleEnd;
+}
+
+void SimpleFilledComponent::SetAccessibilityTitleEnd(const std::string& ending)
+{
+    mAccessibilityTitleEnd = ending;
+    // The items in use are read out with the new ending.
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        mItems[i]->SetAccessibilityTexts(GetItemAccessibilityTitle(ItemText(static_cast<int>(i))), "", "",
+                                         true);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

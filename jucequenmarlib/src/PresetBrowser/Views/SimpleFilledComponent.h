@@ -181,7 +181,7 @@ public:
     // ---- IFilterListAccessibility -------------------------------------------------------------
     void SetArrowKeysNavigation(bool on) override { mArrowKeysNavigation = on; }
     bool GetArrowKeysNavigation() const { return mArrowKeysNavigation; }
-    void SetAccessibilityTitleEnd(const std::string& ending) override { mAccessibilityTitleEnd = ending; }
+    void SetAccessibilityTitleEnd(const std::string& ending) override;
     const std::string& GetAccessibilityTitleEnd() const { return mAccessibilityTitleEnd; }
     /// An item's screen-reader title: its name followed by the title ending.
     std::string GetItemAccessibilityTitle(const std::string& itemName) const;
