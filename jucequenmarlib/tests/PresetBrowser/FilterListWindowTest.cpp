@@ -1455,5 +1455,28 @@ TEST_F(FilterListWindowTest, ALongNameShowsShortenedOnItsItemWhileTheListKeepsIt
     EXPECT_EQ(list.GetSelectedNames(), (std::vector<std::string>{"Pad", "Voltage Garden Deluxe"}));
 }
 
+// Screen readers: with the arrow keys the list is one button, without it
+// the list is left out and its items, read with the title ending, are the stops.
+TEST_F(FilterListWindowTest, TheListIsOneStopWithTheArrowKeysAndItsItemsAreTheStopsWithout)
+{
+    namespace V = FilterListVocabulary;
+    auto& list = Build<SimpleFilledComponent>(
+        R"(<simplefilledcomponent x="0" y="0" w="300" h="50" elem-by-row="2" item-h="20"/>)");
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Bass,Pad"));
+    list.SetAccessibilityTitleEnd(", use tab to navigate through.");
+    EXPECT_EQ(list.GetItem(1)->getTitle(), "Pad, use tab to navigate through.");
+    const struct
+    {
+        bool mArrows;
+        juce::AccessibilityRole mRole;
+    } cases[] = {{true, juce::AccessibilityRole::button}, {false, juce::AccessibilityRole::ignored}};
+    for (const auto& each : cases)
+    {
+        list.SetArrowKeysNavigation(each.mArrows);
+        // The handler a screen reader gets (the window is not on the desktop).
+        EXPECT_EQ(list.createAccessibilityHandler()->getRole(), each.mRole) << each.mArrows;
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

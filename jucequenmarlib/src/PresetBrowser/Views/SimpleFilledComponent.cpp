@@ -1557,6 +1557,22 @@ std::string SimpleFilledComponent::GetItemAccessibilityTitle(const std::string& 
     return itemName + mAccessibilityTitleEnd;
 }
 
+void SimpleFilledComponent::SetArrowKeysNavigation(bool on)
+{
+    if (on == mArrowKeysNavigation)
+        return;
+    mArrowKeysNavigation = on;
+    // The list is one stop with the arrows, else its items are: screen readers ask again.
+    invalidateAccessibilityHandler();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()
+{
+    if (mArrowKeysNavigation)
+        return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
+    return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
+}
+
 void SimpleFilledComponent::SetAccessibilityTitleEnd(const std::string& ending)
 {
     mAccessibilityTitleEnd = ending;

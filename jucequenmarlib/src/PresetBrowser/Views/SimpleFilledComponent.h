@@ -97,6 +97,25 @@ public:
         juce::Rectangle<int> mTitleBounds;
     };
 
+    /// With arrow-keys navigation the list is one stop for screen readers, a button.
+    class SimpleFilledComponentDefaultAH : public SmartComponentAH
+    {
+    public:
+        explicit SimpleFilledComponentDefaultAH(SimpleFilledComponent& list)
+            : SmartComponentAH(list, juce::AccessibilityRole::button)
+        {
+        }
+    };
+    /// Without it the list is left out: its items are the stops.
+    class SimpleFilledComponentIgnoredAH : public SmartComponentAH
+    {
+    public:
+        explicit SimpleFilledComponentIgnoredAH(SimpleFilledComponent& list)
+            : SmartComponentAH(list, juce::AccessibilityRole::ignored)
+        {
+        }
+    };
+
     /// The text of the item that adds a name (editable lists).
     static constexpr const char* kAddItemName = " + ";
     static constexpr const char* kIndexOutOfRange = "SmartFilledComponent: index out of range";
@@ -179,7 +198,7 @@ public:
     int GetHoverShownIndex() const { return mHoverShown; }
 
     // ---- IFilterListAccessibility -------------------------------------------------------------
-    void SetArrowKeysNavigation(bool on) override { mArrowKeysNavigation = on; }
+    void SetArrowKeysNavigation(bool on) override;
     bool GetArrowKeysNavigation() const { return mArrowKeysNavigation; }
     void SetAccessibilityTitleEnd(const std::string& ending) override;
     const std::string& GetAccessibilityTitleEnd() const { return mAccessibilityTitleEnd; }
@@ -218,6 +237,7 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
