@@ -1478,5 +1478,31 @@ TEST_F(FilterListWindowTest, TheListIsOneStopWithTheArrowKeysAndItsItemsAreTheSt
     }
 }
 
+// "not-matching" obscure: a name that finds nothing under the other filters
+// is disabled and faded to alpha 102; chosen, it stays enabled.
+TEST_F(FilterListWindowTest, AnObscuredItemIsDisabledAndFadedWhileAChosenOneStaysEnabled)
+{
+    ClickItem("List Types Filter", "Lead");
+    SimpleFilledComponent& packs = List("List Packs Filter");
+    SmartFilledController& category = mController.GetPacksFilter();
+    int obscured = -1;
+    int matching = -1;
+    for (int i = 0; i < static_cast<int>(packs.GetNames().size()); ++i)
+        (category.IsMatchingName(packs.GetNames()[static_cast<std::size_t>(i)]) ? matching : obscured) = i;
+    ASSERT_GE(obscured, 0) << "a bank without a lead";
+    ASSERT_GE(matching, 0) << "a bank with a lead";
+    EXPECT_FALSE(packs.GetItem(obscured)->isEnabled());
+    EXPECT_EQ(packs.GetItem(obscured)->GetTextPart().GetColour().getAlpha(), 102);
+    EXPECT_TRUE(packs.GetItem(matching)->isEnabled());
+    EXPECT_EQ(packs.GetItem(matching)->GetTextPart().GetColour().getAlpha(), 255);
+
+    const std::string name = packs.GetNames()[static_cast<std::size_t>(obscured)];
+    category.SetSelectedNames({name}, false);
+    EXPECT_FALSE(category.IsMatchingName(name));
+    EXPECT_TRUE(packs.GetItem(obscured)->isEnabled()) << "chosen, it stays enabled";
+    EXPECT_TRUE(packs.GetItem(obscured)->GetToggleState());
+    category.ClearSelection(false);
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing
