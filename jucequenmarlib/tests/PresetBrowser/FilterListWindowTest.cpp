@@ -5,6 +5,8 @@
 // and the window is saved as a picture.
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "graphics/TextDrawable.h"
 #include "resources/Resources.h"
+#include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -501,14 +504,25 @@ void CallSlot(DeclarativeUI::SmartComponent& list, const std::string& name, Valu
     boost::any_cast<std::function<void(Args...)>>(entry.mValue)(std::forward<Values>(args)...);
 }
 
-juce::MouseEvent ReleaseAt(juce::Component& list, juce::Point<int> at)
+/// A press and release of the list's item button at the index (the extra
+/// last item follows the names), as the pointer gives them to the button.
+void PressItem(SimpleFilledComponent& list, int index, int modifiers = 0)
 {
+    EditableButton* item = list.GetItem(index);
+    ASSERT_NE(item, nullptr) << index;
+    ASSERT_TRUE(item->isVisible()) << index;
     DeclarativeUI::MouseEventSpec spec;
-    spec.mX = static_cast<float>(at.x);
-    spec.mY = static_cast<float>(at.y);
-    spec.mEventComponent = &list;
-    spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
-    return DeclarativeUI::MakeMouseEvent(spec);
+    spec.mX = static_cast<float>(item->getWidth()) / 2.0f;
+    spec.mY = static_cast<float>(item->getHeight()) / 2.0f;
+    spec.mMouseDownX = spec.mX;
+    spec.mMouseDownY = spec.mY;
+    spec.mEventComponent = item;
+    spec.mModifiers = modifiers | juce::ModifierKeys::leftButtonModifier;
+    const juce::MouseEvent event = DeclarativeUI::MakeMouseEvent(spec);
+    const juce::Component::SafePointer<juce::Component> alive(item);
+    item->mouseDown(event);
+    if (alive != nullptr)
+        item->mouseUp(event);
 }
 
 TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
@@ -568,12 +582,12 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
 
     // The extra item only signals; a name toggles and says which way.
     recorder.mCalls.clear();
-    list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+    PressItem(list, static_cast<int>(list.GetNames().size()));
     EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"LastAdditionalElementClicked:"});
     EXPECT_TRUE(types.GetSelectedNames().empty());
     const std::string first = list.GetNames().front();
-    list.mouseUp(ReleaseAt(list, list.GetItemBounds(0).getCentre()));
-    list.mouseUp(ReleaseAt(list, list.GetItemBounds(0).getCentre()));
+    PressItem(list, 0);
+    PressItem(list, 0);
     EXPECT_EQ(toggled, (std::vector<std::string>{first + ":1", first + ":0"}));
 
     // The active text colour: a colour is taken, anything else is dropped. The
@@ -656,7 +670,7 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     for (const EndCase& c : endings)
     {
         SCOPED_TRACE("typed \"" + c.mTyped + "\"");
-        list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+        PressItem(list, static_cast<int>(list.GetNames().size()));
         ASSERT_TRUE(list.IsEditing());
         EXPECT_EQ(list.GetLastElementBounds().getWidth(), 140);
         EXPECT_EQ(list.GetEditor().getBounds(), list.GetLastElementBounds());
@@ -682,7 +696,7 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
         EXPECT_EQ(list.GetNames(), expected);
     }
     // The add item's own text, given whole, makes no name either.
-    list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+    PressItem(list, static_cast<int>(list.GetNames().size()));
     list.FinishEditing(EditableSmartFilledComponent::kAddItemName);
     EXPECT_FALSE(list.IsEditing());
     EXPECT_EQ(packs.GetNames().size(), banks.size() + 1);
@@ -690,12 +704,7 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{"LiveSet"});
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_added.png");
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
-    DeclarativeUI::MouseEventSpec spec;
-    spec.mX = static_cast<float>(list.GetItemBounds(0).getCentreX());
-    spec.mY = static_cast<float>(list.GetItemBounds(0).getCentreY());
-    spec.mEventComponent = &list;
-    spec.mModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier;
-    list.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    PressItem(list, 0, juce::ModifierKeys::ctrlModifier);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{banks.front()});
     packs.OnViewDeleted(&list);
@@ -780,13 +789,8 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
         types.ClearSelection(false);
         for (int item : {0, 1})
         {
-            DeclarativeUI::MouseEventSpec spec;
-            spec.mX = static_cast<float>(list->GetItemBounds(item).getCentreX());
-            spec.mY = static_cast<float>(list->GetItemBounds(item).getCentreY());
-            spec.mEventComponent = list;
-            spec.mModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier;
             juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
-            list->mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+            PressItem(*list, item, juce::ModifierKeys::ctrlModifier);
             juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
         }
         EXPECT_EQ(types.GetSelectedNames().size(), list == &separated ? 1u : 2u) << list->GetViewName();
@@ -908,12 +912,14 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         << shot.getPixelAt(keys.getCentreX(), keys.getY() + 1).toDisplayString(true);
 
     // On under the pointer: the hover-active fill, the border at "highlight-alpha".
-    DeclarativeUI::MouseEventSpec spec;
-    spec.mX = static_cast<float>(keys.getCentreX());
-    spec.mY = static_cast<float>(keys.getCentreY());
-    spec.mEventComponent = &framed;
-    framed.mouseMove(DeclarativeUI::MakeMouseEvent(spec));
+    // The pointer moves over the item button in the window.
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(0, 0);
+    SendMouse(mWindow->getLocalPoint(&framed, keys.getCentre()).toFloat(), {});
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return framed.GetItem(1)->isMouseOver(); }));
     shot = framed.createComponentSnapshot(framed.getLocalBounds());
+    SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+    DeclarativeUI::Testing::PumpMessages(30);
     SavePng(shot, "filter_items_framed_hover.png");
     EXPECT_EQ(shot.getPixelAt(keys.getX() + 12, keys.getCentreY()), juce::Colour(0xFFFF00FFu));
     const juce::Colour halfYellow = shot.getPixelAt(keys.getCentreX(), keys.getY() + 1);
@@ -926,9 +932,11 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     SavePng(shot, "filter_items_pictures.png");
     const juce::Rectangle<int> squareBass = square.GetItemBounds(0);
     const juce::Rectangle<int> squareKeys = square.GetItemBounds(1);
-    EXPECT_EQ(shot.getPixelAt(squareBass.getRight() - 1, squareBass.getBottom() - 1),
-              juce::Colour(juce::Colours::blue))
-        << "square corner, the off picture, no border";
+    // The picture's last pixel may take a trace of the fill under its edge.
+    EXPECT_TRUE(near(shot.getPixelAt(squareBass.getRight() - 1, squareBass.getBottom() - 1),
+                     juce::Colour(juce::Colours::blue)))
+        << "square corner, the off picture, no border: "
+        << shot.getPixelAt(squareBass.getRight() - 1, squareBass.getBottom() - 1).toDisplayString(true);
     EXPECT_EQ(shot.getPixelAt(squareKeys.getX() + 2, squareKeys.getCentreY()),
               juce::Colour(juce::Colours::lime));
     // "element-bounds" places each item inside its cell; the title box lies
@@ -1293,6 +1301,207 @@ TEST_F(FilterFlowWindowTest, WithoutItemsPerRowTheItemsFlowInRowsOfTheirOwnWidth
     ClickItem("List Types Filter", "Pad");
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_lists_flow.png");
+}
+
+const char* const kOwnList = R"(<components>
+  <simplefilledcomponent title="Own Names" x="0" y="0" w="300" h="100" elem-by-row="3" item-h="20"
+      padding="10" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" text-color-active="0xFFFFFF00"/>
+</components>)";
+
+// A list without a category: its names are item buttons of its own, the
+// clicks of the pointer toggle them, and fewer names hide buttons it keeps.
+TEST_F(FilterListWindowTest, AListOfItsOwnShowsItsNamesAsItemButtonsThatTheClicksToggle)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kOwnList), "own", 300, 100);
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Own Names", true));
+    list.InitAfterAllGUILoaded();
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    // Over the window's styles list, where the pointer finds it first.
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(180, 130);
+    std::vector<std::string> toggled;
+    ListenTextInt(list, V::kAddOrRemoveNamesSignal, toggled);
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm,,Bright,Airy,Soft"));
+
+    // Five names in three columns of a 300 pixel list: 93 wide cells, the
+    // gaps widened to 10.5, two rows and 2 x 21 + 3 x 10 pixels high.
+    ASSERT_EQ(list.GetItemCount(), 5u);
+    const std::vector<juce::Rectangle<int>> cells = {
+        {0, 0, 93, 20}, {103, 0, 93, 20}, {207, 0, 93, 20}, {0, 30, 93, 20}, {103, 30, 93, 20}};
+    std::vector<EditableButton*> buttons;
+    for (int i = 0; i < 5; ++i)
+    {
+        EditableButton* item = list.GetItem(i);
+        ASSERT_NE(item, nullptr) << i;
+        buttons.push_back(item);
+        EXPECT_EQ(item->getParentComponent(), &list) << i;
+        EXPECT_EQ(item->getName().toStdString(), "Own Names filters button " + std::to_string(i));
+        EXPECT_EQ(item->GetText(), list.GetNames()[static_cast<std::size_t>(i)]);
+        EXPECT_TRUE(item->GetToggleState()) << "the names a description gives are chosen";
+        EXPECT_TRUE(item->isVisible()) << i;
+        EXPECT_EQ(item->getBounds(), cells[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(list.getHeight(), 72);
+    EXPECT_EQ(list.GetSelectedNames(), (std::vector<std::string>{"Airy", "Bright", "Dark", "Soft", "Warm"}));
+
+    // The pointer's click turns "Warm" off; the items show their states in their own colours.
+    ClickItemOf(list, "Warm");
+    EXPECT_FALSE(buttons[1]->GetToggleState());
+    EXPECT_EQ(toggled, std::vector<std::string>{"Warm:0"});
+    EXPECT_EQ(list.GetSelectedNames(), (std::vector<std::string>{"Airy", "Bright", "Dark", "Soft"}));
+    const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(shot, "filter_items_own_list.png");
+    EXPECT_EQ(shot.getPixelAt(cells[0].getX() + 4, cells[0].getCentreY()), kActive);
+    EXPECT_EQ(shot.getPixelAt(cells[1].getX() + 4, cells[1].getCentreY()), kItem);
+    // The names are drawn: the active text colour shows in the chosen item.
+    bool yellow = false;
+    for (int x = cells[0].getX(); x < cells[0].getRight(); ++x)
+        for (int y = cells[0].getY(); y < cells[0].getBottom(); ++y)
+        {
+            const juce::Colour ink = shot.getPixelAt(x, y);
+            yellow = yellow || (ink.getRed() > 200 && ink.getGreen() > 200 && ink.getBlue() < 80);
+        }
+    EXPECT_TRUE(yellow) << "the chosen name in the active text colour";
+
+    // The right button opens menus: it toggles nothing and tells nothing.
+    const juce::Point<float> dark =
+        mWindow->getLocalPoint(&list, list.GetItemBounds(0).getCentre()).toFloat();
+    SendMouse(dark, {});
+    SendMouse(dark, juce::ModifierKeys::rightButtonModifier);
+    SendMouse(dark, {});
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_TRUE(buttons[0]->GetToggleState());
+    EXPECT_EQ(toggled, std::vector<std::string>{"Warm:0"});
+
+    // Fewer names: the same buttons, the spare ones hidden with their last texts.
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm"));
+    EXPECT_EQ(list.GetItemCount(), 2u);
+    EXPECT_EQ(list.GetItemButtonCount(), 5u);
+    EXPECT_EQ(list.GetItem(0), buttons[0]);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_FALSE(buttons[static_cast<std::size_t>(i)]->isVisible()) << i;
+    EXPECT_EQ(buttons[4]->GetText(), "Soft");
+    EXPECT_EQ(list.GetShownNames(), (std::set<std::string>{"Dark", "Warm"}));
+    EXPECT_EQ(list.getHeight(), 21 + 2 * 10) << "one row";
+    try
+    {
+        list.SetItemName(5, "Beyond");
+        ADD_FAILURE() << "no item button 5";
+    }
+    catch (const std::out_of_range& error)
+    {
+        EXPECT_STREQ(error.what(), "SmartFilledComponent: index out of range");
+    }
+    mWindow->removeChildComponent(tree.get());
+}
+
+const char* const kScrolledList = R"(<components>
+  <zoomablecomponent title="Scrolled Names" x="0" y="0" w="300" h="60" attached_comp="Long Names" zooming="false">
+    <simplefilledcomponent title="Long Names" x="0" y="0" w="280" h="60" elem-by-row="1" item-h="20"
+        padding="4" item-bg-color="0xFF3A3A44"/>
+  </zoomablecomponent>
+</components>)";
+
+// Browsing by keyboard or hardware shows the chosen item as under the
+// pointer, the one before no more, and scrolls the list's container to it.
+TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsToIt)
+{
+    namespace V = FilterListVocabulary;
+    // Through the category's browsing cursor, on the window's types list.
+    SimpleFilledComponent& types = List("List Types Filter");
+    mController.GetTypesFilter().SetCurrentIndex(1, 0.0f);
+    EXPECT_EQ(types.GetHoverShownIndex(), 1);
+    EXPECT_TRUE(types.GetItem(1)->IsHighlighted());
+    mController.GetTypesFilter().SetCurrentIndex(0, 0.0f);
+    EXPECT_TRUE(types.GetItem(0)->IsHighlighted());
+    EXPECT_FALSE(types.GetItem(1)->IsHighlighted()) << "the item browsed before shows as itself again";
+    mController.GetTypesFilter().SetCurrentIndex(-1, 0.0f);
+    EXPECT_EQ(types.GetHoverShownIndex(), -1);
+    EXPECT_FALSE(types.GetItem(0)->IsHighlighted());
+
+    // A list longer than its container: the container scrolls towards the browsed item.
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kScrolledList), "scrolled", 300, 60);
+    auto& zoomable = dynamic_cast<ZoomableComponent&>(*tree->FindChild("Scrolled Names", true));
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Long Names", true));
+    list.InitAfterAllGUILoaded();
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot,
+                                 std::string("A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12"));
+    ASSERT_GT(list.getHeight(), zoomable.getHeight());
+    ASSERT_EQ(zoomable.GetViewport().getViewPositionY(), 0);
+    list.HighlightItem(10);
+    EXPECT_TRUE(list.GetItem(10)->IsHighlighted());
+    EXPECT_GT(zoomable.GetViewport().getViewPositionY(), 0) << "towards item 10";
+    list.HighlightItem(99);
+    EXPECT_EQ(list.GetHoverShownIndex(), 10) << "an index beyond the items changes nothing";
+    list.ClearHighlight();
+    EXPECT_FALSE(list.GetItem(10)->IsHighlighted());
+}
+
+// A name past "nb-char-before-ellipsize" shows shortened on its item; the
+// list, its selection and the item's text keep it whole.
+TEST_F(FilterListWindowTest, ALongNameShowsShortenedOnItsItemWhileTheListKeepsItWhole)
+{
+    namespace V = FilterListVocabulary;
+    auto& list = Build<SimpleFilledComponent>(
+        R"(<simplefilledcomponent x="0" y="0" w="300" h="50" elem-by-row="1" item-h="20" nb-char-before-ellipsize="10"/>)");
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Voltage Garden Deluxe,Pad"));
+    ASSERT_EQ(list.GetItemCount(), 2u);
+    EXPECT_EQ(list.GetItem(0)->GetText(), "Voltage Garden Deluxe");
+    EXPECT_EQ(list.GetItem(0)->GetDisplayedText(), "Voltag...luxe");
+    EXPECT_EQ(list.GetItem(1)->GetDisplayedText(), "Pad");
+    EXPECT_EQ(list.GetSelectedNames(), (std::vector<std::string>{"Pad", "Voltage Garden Deluxe"}));
+}
+
+// Screen readers: with the arrow keys the list is one button, without it
+// the list is left out and its items, read with the title ending, are the stops.
+TEST_F(FilterListWindowTest, TheListIsOneStopWithTheArrowKeysAndItsItemsAreTheStopsWithout)
+{
+    namespace V = FilterListVocabulary;
+    auto& list = Build<SimpleFilledComponent>(
+        R"(<simplefilledcomponent x="0" y="0" w="300" h="50" elem-by-row="2" item-h="20"/>)");
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Bass,Pad"));
+    list.SetAccessibilityTitleEnd(", use tab to navigate through.");
+    EXPECT_EQ(list.GetItem(1)->getTitle(), "Pad, use tab to navigate through.");
+    const struct
+    {
+        bool mArrows;
+        juce::AccessibilityRole mRole;
+    } cases[] = {{true, juce::AccessibilityRole::button}, {false, juce::AccessibilityRole::ignored}};
+    for (const auto& each : cases)
+    {
+        list.SetArrowKeysNavigation(each.mArrows);
+        // The handler a screen reader gets (the window is not on the desktop).
+        EXPECT_EQ(list.createAccessibilityHandler()->getRole(), each.mRole) << each.mArrows;
+    }
+}
+
+// "not-matching" obscure: a name that finds nothing under the other filters
+// is disabled and faded to alpha 102; chosen, it stays enabled.
+TEST_F(FilterListWindowTest, AnObscuredItemIsDisabledAndFadedWhileAChosenOneStaysEnabled)
+{
+    ClickItem("List Types Filter", "Lead");
+    SimpleFilledComponent& packs = List("List Packs Filter");
+    SmartFilledController& category = mController.GetPacksFilter();
+    int obscured = -1;
+    int matching = -1;
+    for (int i = 0; i < static_cast<int>(packs.GetNames().size()); ++i)
+        (category.IsMatchingName(packs.GetNames()[static_cast<std::size_t>(i)]) ? matching : obscured) = i;
+    ASSERT_GE(obscured, 0) << "a bank without a lead";
+    ASSERT_GE(matching, 0) << "a bank with a lead";
+    EXPECT_FALSE(packs.GetItem(obscured)->isEnabled());
+    EXPECT_EQ(packs.GetItem(obscured)->GetTextPart().GetColour().getAlpha(), 102);
+    EXPECT_TRUE(packs.GetItem(matching)->isEnabled());
+    EXPECT_EQ(packs.GetItem(matching)->GetTextPart().GetColour().getAlpha(), 255);
+
+    const std::string name = packs.GetNames()[static_cast<std::size_t>(obscured)];
+    category.SetSelectedNames({name}, false);
+    EXPECT_FALSE(category.IsMatchingName(name));
+    EXPECT_TRUE(packs.GetItem(obscured)->isEnabled()) << "chosen, it stays enabled";
+    EXPECT_TRUE(packs.GetItem(obscured)->GetToggleState());
+    category.ClearSelection(false);
 }
 
 } // namespace

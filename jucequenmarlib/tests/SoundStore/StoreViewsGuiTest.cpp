@@ -342,8 +342,12 @@ protected:
     }
     std::string TextOf(const std::string& name) { return Find<SmartComponent>(name).GetText(); }
 
-    static void Click(juce::Component& component, juce::Point<int> at)
+    static void Click(juce::Component& area, juce::Point<int> point)
     {
+        // The press goes to what lies under the point: a cell's item button, a copied button.
+        juce::Component* hit = area.getComponentAt(point);
+        juce::Component& component = hit != nullptr ? *hit : area;
+        const juce::Point<int> at = component.getLocalPoint(&area, point);
         juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
         source.setScreenPosition(component.localPointToGlobal(at).toFloat());
         // Buttons take a release as a click only while the pointer is over them.

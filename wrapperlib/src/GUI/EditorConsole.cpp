@@ -96,52 +96,6 @@ private:
     juce::Component::SafePointer<SmartComponent> mComponent;
 };
 
-/// One item of a filter list. The list draws its items itself, so an item is
-/// a place in the list: its events are the list's events at the item's centre.
-/// It has no child components.
-class FilledItemAdapter : public IConsoleComponent
-{
-public:
-    FilledItemAdapter(JuceQuenmarLib::SimpleFilledComponent& list, int index, std::string name)
-        : mList(&list), mIndex(index), mName(std::move(name))
-    {
-    }
-
-    std::string GetName() override { return mName; }
-    void MouseDown() override
-    {
-        if (mList)
-            mList->mouseDown(EventAtItem());
-    }
-    void MouseUp() override
-    {
-        if (mList)
-            mList->mouseUp(EventAtItem());
-    }
-    void SetForcedHover(bool forced) override
-    {
-        if (!mList)
-            return;
-        mList->SetSimulatedHover(forced);
-        RepaintWhenVisible(*mList);
-    }
-
-private:
-    juce::MouseEvent EventAtItem() const
-    {
-        const juce::Point<int> centre = mList->GetItemBounds(mIndex).getCentre();
-        MouseEventSpec spec;
-        spec.mX = spec.mMouseDownX = static_cast<float>(centre.x);
-        spec.mY = spec.mMouseDownY = static_cast<float>(centre.y);
-        spec.mEventComponent = mList.getComponent();
-        return MakeMouseEvent(spec);
-    }
-
-    juce::Component::SafePointer<JuceQuenmarLib::SimpleFilledComponent> mList;
-    int mIndex;
-    std::string mName;
-};
-
 std::vector<std::shared_ptr<IConsoleComponent>> ComponentAdapter::GetItems()
 {
     std::vector<std::shared_ptr<IConsoleComponent>> items;
@@ -152,11 +106,12 @@ std::vector<std::shared_ptr<IConsoleComponent>> ComponentAdapter::GetItems()
     for (std::size_t index = 0; index < names.size(); ++index)
     {
         // A hidden (or paged-out) item has no place to click: an empty entry.
-        const int at = static_cast<int>(index);
-        if (list->GetItemBounds(at).isEmpty())
+        // Each item is a button of the list's: its events are the button's own.
+        JuceQuenmarLib::EditableButton* item = list->GetItem(static_cast<int>(index));
+        if (item == nullptr || !item->isVisible())
             items.push_back(nullptr);
         else
-            items.push_back(std::make_shared<FilledItemAdapter>(*list, at, names[index]));
+            items.push_back(std::make_shared<ComponentAdapter>(*item));
     }
     return items;
 }

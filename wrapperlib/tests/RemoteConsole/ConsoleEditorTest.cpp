@@ -241,26 +241,20 @@ TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
         });
 }
 
-/// A filter list that keeps where the simulated presses and releases landed.
-class RecordingList : public JuceQuenmarLib::SimpleFilledComponent
-{
-public:
-    using SimpleFilledComponent::SimpleFilledComponent;
-    void mouseDown(const juce::MouseEvent& event) override { mDowns.push_back(event.getPosition()); }
-    void mouseUp(const juce::MouseEvent& event) override { mUps.push_back(event.getPosition()); }
-    std::vector<juce::Point<int>> mDowns;
-    std::vector<juce::Point<int>> mUps;
-};
-
-TEST_F(ConsoleEditorTest, FilterListItemsAreClickedWhereTheListDrawsThem)
+TEST_F(ConsoleEditorTest, FilterListItemsAreClickedOnTheirOwnButtons)
 {
     OpenEditor();
     constexpr const char* kName = "Console Test List";
-    std::unique_ptr<RecordingList> list;
+    std::unique_ptr<JuceQuenmarLib::SimpleFilledComponent> list;
+    std::vector<std::string> clicked;
     RunOnMessageThread(
         [&]
         {
-            list = std::make_unique<RecordingList>(kName);
+            list = std::make_unique<JuceQuenmarLib::SimpleFilledComponent>(kName);
+            JuceQuenmarLib::DeclarativeUI::SignalSlotEntry entry;
+            ASSERT_TRUE(list->GetSignal("ElementClickedString", entry));
+            boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.mValue)
+                ->connect([&clicked](const std::string& name) { clicked.push_back(name); });
             list->SetNames({"Bass", "Keys", "Lead", "Pad", "Sequence"}, -1, true);
             mController->GetEditor().GetRootView()->addAndMakeVisible(*list);
             list->setBounds(0, 0, 200, 300);
@@ -282,19 +276,19 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedWhereTheListDrawsThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
-    EXPECT_EQ(Ask("click smartfilled \"Console Test List\" 2"), "MouseClick Lead");
+    // The item is the list's button: the reply names that widget.
+    EXPECT_EQ(Ask("click smartfilled \"Console Test List\" 2"),
+              "MouseClick Console Test List filters button 2");
     RunOnMessageThread(
         [&]
         {
             // The list goes on the message thread whatever the checks find.
-            const std::unique_ptr<RecordingList> gone = std::move(list);
+            const std::unique_ptr<JuceQuenmarLib::SimpleFilledComponent> gone = std::move(list);
             Builder().GetShared().GetComponents().erase(kName);
-            ASSERT_EQ(gone->mDowns.size(), 1u) << "only the valid click reached the list";
-            ASSERT_EQ(gone->mUps.size(), 1u);
-            const juce::Rectangle<int> item = gone->GetItemBounds(2);
-            EXPECT_FALSE(item.isEmpty());
-            EXPECT_TRUE(item.contains(gone->mDowns.front())) << gone->mDowns.front().toString();
-            EXPECT_TRUE(item.contains(gone->mUps.front())) << gone->mUps.front().toString();
+            EXPECT_EQ(clicked, std::vector<std::string>{"Lead"}) << "only the valid click reached the list";
+            // The press went to the item's button: it is on, the others are not.
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(gone->GetItem(i)->GetToggleState(), i == 2) << i;
         });
 }
 

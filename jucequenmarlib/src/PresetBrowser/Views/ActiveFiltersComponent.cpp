@@ -67,11 +67,11 @@ void ActiveFiltersComponent::PaintItemContent(juce::Graphics& g, int index, juce
     g.drawText(juce::String::fromUTF8(kDeleteGlyph), glyph, juce::Justification::centred, false);
 }
 
-void ActiveFiltersComponent::mouseUp(const juce::MouseEvent& event)
+void ActiveFiltersComponent::OnElementClicked(int index, const juce::MouseEvent& event)
 {
     // Every shown filter is in force: a click takes it away rather than toggling it.
-    const int index = ItemAt(event.getPosition());
-    if (index < 0 || mModel == nullptr || event.mods.isPopupMenu())
+    if (index < 0 || index >= static_cast<int>(GetNames().size()) || mModel == nullptr ||
+        event.mods.isPopupMenu())
         return;
     mModel->RemoveEntry(static_cast<std::size_t>(index), true);
 }

@@ -37,8 +37,6 @@ public:
     void SetActiveFiltersModel(ActiveFiltersModel* model) override { mModel = model; }
     ActiveFiltersModel* GetActiveFiltersModel() const { return mModel; }
 
-    void mouseUp(const juce::MouseEvent& event) override;
-
     /// Steps the cursor towards the end (or the start) and takes the keyboard;
     /// a strip without the keyboard starts at its first (or last) filter.
     void MoveSelection(bool forward);
@@ -46,6 +44,8 @@ public:
     void focusLost(juce::Component::FocusChangeType cause) override;
 
 protected:
+    /// A click on a filter takes it away.
+    void OnElementClicked(int index, const juce::MouseEvent& event) override;
     /// The filter's name, and with "cross" the delete glyph near its right edge.
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
 

@@ -13,6 +13,7 @@
 #include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/viewport/ZoomableComponent.h"
+#include "DeclarativeUI/MouseEventSpec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +105,7 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name) : SimpleFi
 }
 
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style style)
-    : SmartComponent(name), mStyle(std::move(style))
+    : SmartComponent(name), mStyle(std::move(style)), mItemListener(*this)
 {
 }
 
@@ -113,6 +114,66 @@ SimpleFilledComponent::~SimpleFilledComponent()
     // The category must not tell a destroyed list anything.
     if (mController != nullptr)
         mController->OnViewDeleted(this);
+    for (const std::unique_ptr<EditableButton>& item : mItems)
+    {
+        item->RemoveListener(&mItemListener);
+        removeChildComponent(item.get());
+    }
+    mItems.clear();
+}
+
+SimpleFilledComponent::ItemListener::ItemListener(SimpleFilledComponent& list)
+    : ISmartComponentListener(list.getName().toStdString() + "_Listener"), mList(list)
+{
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                                  const juce::MouseEvent& event)
+{
+    const int index = mList.IndexOfItem(component);
+    if (index < 0 || index >= static_cast<int>(mList.mItemCount))
+        return;
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(&mList);
+    // The right button opens menus: the flip the button made on its way down is taken back.
+    if (event.mods.isRightButtonDown())
+    {
+        EditableButton& item = *mList.mItems[static_cast<std::size_t>(index)];
+        item.SetToggleState(!item.GetToggleState());
+    }
+    mList.OnElementClicked(index, event.getEventRelativeTo(&mList));
+    // The button flipped itself on the way down: it shows the state the list gives it.
+    if (alive != nullptr && index < static_cast<int>(mList.mItemCount))
+        mList.RefreshItem(index);
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentDoubleClicked(
+    DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event)
+{
+    // A double click on an item is one on the list for the list's own listeners.
+    if (mList.IndexOfItem(component) >= 0)
+        mList.mouseDoubleClick(event.getEventRelativeTo(&mList));
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                                                     const juce::MouseEvent& event)
+{
+    (void)event;
+    const int index = mList.IndexOfItem(component);
+    if (index < 0 || index == mList.mHovered)
+        return;
+    mList.mHovered = index;
+    mList.repaint();
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                                                    const juce::MouseEvent& event)
+{
+    (void)event;
+    const int index = mList.IndexOfItem(component);
+    if (index < 0 || index != mList.mHovered)
+        return;
+    mList.mHovered = -1;
+    mList.repaint();
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(const rapidxml::xml_node<>& node,
@@ -292,12 +353,15 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
 void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int value, bool clearSelection)
 {
     (void)value;
-    (void)clearSelection; // the selection is the category's, read at each paint
+    (void)clearSelection; // the selection is the category's, read when the items are refreshed
     mNames = names;
     if (mHighlighted >= static_cast<int>(mNames.size()))
         mHighlighted = -1;
     mHovered = -1;
     mFirstRow = 0;
+    SetItemCount(mNames.size() + (mStyle.mLastElement ? 1U : 0U));
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        SetItemName(static_cast<int>(i), ItemText(static_cast<int>(i)));
     UpdateSelectionSummary();
     LayOutItems();
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
@@ -317,22 +381,108 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
 
 void SimpleFilledComponent::RefreshItem(int index)
 {
-    if (index < 0 || index >= static_cast<int>(mNames.size()))
-        throw std::out_of_range("SmartFilledComponent: index out of range");
-    repaint(GetItemBounds(index));
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        throw std::out_of_range(kIndexOutOfRange);
+    if (index >= static_cast<int>(mItemCount))
+        return;
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    const ItemState state = StateOfItem(index);
+    item.SetToggleState(state.mSelected);
+    // Names that find nothing stay clickable where the list shows them plainly.
+    const bool clickable =
+        state.mEnabled || (mStyle.mNotMatching == NotMatching::kShow && !mOnlySelectedEnabled);
+    item.setEnabled(clickable);
+    ApplyLook(item, state);
+    item.SetTextDisplay(ItemShowsItsText(index) && (!PaintsItemsItself() || IsLastElementIndex(index)));
+    const std::string name = ItemText(index);
+    StyleItem(item, name, state.mSelected, state.mEnabled);
+    item.repaint();
+    repaint(item.getBounds());
+}
+
+void SimpleFilledComponent::RefreshItems()
+{
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        RefreshItem(static_cast<int>(i));
 }
 
 void SimpleFilledComponent::SetHighlightedIndex(int index, float position)
 {
     (void)position;
+    const int previous = mHighlighted;
     mHighlighted = index;
+    for (const int each : {previous, index})
+        if (each >= 0 && each < static_cast<int>(mItemCount))
+            RefreshItem(each);
+    // The item chosen by keyboard or hardware browsing shows as under the pointer.
+    if (index >= 0 && index < static_cast<int>(mItemCount))
+        HighlightItem(index);
+    else
+        ClearHighlight();
     repaint();
 }
 
 void SimpleFilledComponent::ScrollToIndex(int index)
 {
-    if (index >= 0 && index < static_cast<int>(mItemBounds.size()))
-        ZoomableComponent::ScrollHolderTo(*this, mItemBounds[static_cast<std::size_t>(index)]);
+    ScrollToItem(index);
+}
+
+namespace
+{
+/// An event of the pointer at the middle of a component, as a synthetic enter or exit gives it.
+juce::MouseEvent EventAtMiddle(juce::Component& component)
+{
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = static_cast<float>(component.getWidth()) / 2.0f;
+    spec.mY = spec.mMouseDownY = static_cast<float>(component.getHeight()) / 2.0f;
+    spec.mEventComponent = &component;
+    return DeclarativeUI::MakeMouseEvent(spec);
+}
+} // namespace
+
+void SimpleFilledComponent::HighlightItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return;
+    const int previous = mHoverShown;
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    if (previous != index)
+    {
+        item.SetSimulatedHover(true);
+        if (!item.isMouseOver(true))
+            item.mouseEnter(EventAtMiddle(item));
+        item.repaint();
+    }
+    if (previous >= 0 && previous != index)
+        UnhighlightItem(previous);
+    mHoverShown = index;
+    ScrollToItem(index);
+}
+
+void SimpleFilledComponent::UnhighlightItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return;
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    item.SetSimulatedHover(false);
+    item.repaint();
+    // The pointer itself still over the item gives it no exit.
+    if (!item.isMouseOver(true))
+        item.mouseExit(EventAtMiddle(item));
+}
+
+void SimpleFilledComponent::ClearHighlight()
+{
+    UnhighlightItem(mHoverShown);
+    mHoverShown = -1;
+}
+
+void SimpleFilledComponent::ScrollToItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return;
+    // Towards the item's top, its height as the border the container scrolls it in by.
+    ZoomableComponent::ScrollHolderTo(*this, mItems[static_cast<std::size_t>(index)]->getBounds());
 }
 
 std::string SimpleFilledComponent::GetResolvedImageFolder() const
@@ -367,6 +517,7 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
 {
     mOnlySelectedEnabled = onlySelected;
+    RefreshItems();
     LayOutItems();
     repaint();
 }
@@ -375,7 +526,7 @@ void SimpleFilledComponent::UpdateSelectionSummary()
 {
     std::string summary;
     for (const std::string& name : mNames)
-        if (IsSelected(name))
+        if (IsNameSelected(name))
             summary += (summary.empty() ? "" : ", ") + name;
     mSummary = summary;
     Emit(mSelectedNamesSignal, "SelectedNames", mSummary);
@@ -398,22 +549,272 @@ void SimpleFilledComponent::RemoveFromParentView()
 
 // ---- Items -----------------------------------------------------------------------------------------
 
-bool SimpleFilledComponent::IsSelected(const std::string& name) const
+bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
 {
-    if (mController == nullptr)
-        return false;
-    const std::vector<std::string> selected = mController->GetSelectedNames();
-    return std::find(selected.begin(), selected.end(), name) != selected.end();
+    if (mController != nullptr)
+    {
+        const std::vector<std::string> selected = mController->GetSelectedNames();
+        return std::find(selected.begin(), selected.end(), name) != selected.end();
+    }
+    // Without a category the items' own on states are the selection.
+    for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
+        if (mNames[i] == name && mItems[i]->GetToggleState())
+            return name != GetAddItemName();
+    return false;
 }
 
-bool SimpleFilledComponent::IsMatching(const std::string& name) const
+bool SimpleFilledComponent::IsNameMatching(const std::string& name) const
 {
-    return mController == nullptr || mController->IsMatchingName(name) || IsSelected(name);
+    return mController == nullptr || mController->IsMatchingName(name) || IsNameSelected(name);
+}
+
+std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
+{
+    if (mController != nullptr)
+        return mController->GetSelectedNames();
+    std::set<std::string> selected;
+    for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
+        if (mItems[i]->GetToggleState() && mNames[i] != GetAddItemName())
+            selected.insert(mNames[i]);
+    return {selected.begin(), selected.end()};
+}
+
+std::set<std::string> SimpleFilledComponent::GetShownNames() const
+{
+    std::set<std::string> shown;
+    for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
+        if (mItems[i]->isVisible() && mNames[i] != GetAddItemName())
+            shown.insert(mNames[i]);
+    return shown;
+}
+
+void SimpleFilledComponent::SetNameSelected(bool selected, const std::string& name, bool additive,
+                                            bool notify)
+{
+    if (name.empty() || name == GetAddItemName())
+        return;
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    // The category refreshes its lists, which may rebuild this one.
+    if (mController != nullptr)
+        mController->ToggleName(name, additive, true);
+    if (alive == nullptr)
+        return;
+    if (notify)
+    {
+        // With a category, the state it now holds; without, the item's.
+        const bool on = mController != nullptr ? IsNameSelected(name) : selected;
+        Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, on ? 1 : 0);
+    }
+    if (alive == nullptr || mController != nullptr)
+        return;
+    // A list of its own tells its new selection (with a category, its refresh does).
+    UpdateSelectionSummary();
+}
+
+void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names, bool notify)
+{
+    if (mController != nullptr)
+    {
+        mController->SetSelectedNames(names, true);
+        return;
+    }
+    ApplyItemSelection(names, notify);
+}
+
+void SimpleFilledComponent::ApplyItemSelection(const std::vector<std::string>& names, bool notify)
+{
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+    {
+        const std::string text = i < mNames.size() ? mNames[i] : std::string();
+        mItems[i]->SetToggleState(!text.empty() &&
+                                  std::find(names.begin(), names.end(), text) != names.end());
+        if (notify)
+            UpdateSelectionSummary();
+        if (alive == nullptr)
+            return;
+    }
+    RefreshItems();
+    UpdateSelectionSummary();
+}
+
+void SimpleFilledComponent::ClearSelection(bool notify)
+{
+    if (mController != nullptr)
+    {
+        mController->ClearSelection(notify);
+        return;
+    }
+    ApplyItemSelection({}, false);
 }
 
 bool SimpleFilledComponent::IsShown(const std::string& name) const
 {
-    return mStyle.mNotMatching != NotMatching::kHide || IsMatching(name);
+    return mStyle.mNotMatching != NotMatching::kHide || IsNameMatching(name);
+}
+
+bool SimpleFilledComponent::IsLastElementIndex(int index) const
+{
+    return mStyle.mLastElement && index == static_cast<int>(mNames.size()) &&
+           index < static_cast<int>(mItemCount);
+}
+
+std::string SimpleFilledComponent::ItemText(int index) const
+{
+    if (index >= 0 && index < static_cast<int>(mNames.size()))
+        return mNames[static_cast<std::size_t>(index)];
+    return IsLastElementIndex(index) ? GetLastElementText() : std::string();
+}
+
+EditableButton* SimpleFilledComponent::GetItem(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        return nullptr;
+    return mItems[static_cast<std::size_t>(index)].get();
+}
+
+int SimpleFilledComponent::IndexOfItem(const juce::Component* component) const
+{
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        if (mItems[i].get() == component)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t index)
+{
+    auto item = std::make_unique<EditableButton>(
+        getName().toStdString() + " filters button " + std::to_string(index), false);
+    const int height = Zoomed(mStyle.mItemHeight);
+    item->setSize(height, height);
+    // A click counts when the button goes down; the list gives the button its state after it.
+    item->SetClickOnMouseDown(true);
+    item->SetDisableColour(kButtonUnsetColour);
+    item->SetRepaintsOnMouseActivity(true);
+    // The list is the one keyboard stop; its items are reached through it.
+    item->setWantsKeyboardFocus(false);
+    item->GetTextPart().SetFont(juce::Font(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio));
+    item->GetTextPart().SetFontSize(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio);
+    item->GetTextPart().SetJustification(juce::Justification::centred);
+    item->SetInputRestriction(EditableButton::kMaxNameLength, EditableButton::kNameAlphabet);
+    item->SetMaxDisplayCharacters(mStyle.mMaxDisplayChars);
+    item->AddListener(&mItemListener);
+    return item;
+}
+
+void SimpleFilledComponent::SetItemCount(std::size_t count)
+{
+    while (mItems.size() < count)
+    {
+        mItems.push_back(MakeItem(mItems.size()));
+        // Behind the list's other children (editors, copies laid over the items).
+        addChildComponent(mItems.back().get(), 0);
+    }
+    for (std::size_t i = count; i < std::min(mItemCount, mItems.size()); ++i)
+        mItems[i]->setVisible(false);
+    mItemCount = count;
+}
+
+void SimpleFilledComponent::SetItemName(int index, const std::string& name)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        throw std::out_of_range(kIndexOutOfRange);
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    // The whole name: the button shows it shortened past "nb-char-before-ellipsize".
+    item.SetText(name);
+    item.SetAccessibilityTexts(GetItemAccessibilityTitle(name), "", "", true);
+    RefreshItem(index);
+}
+
+SimpleFilledComponent::ItemState SimpleFilledComponent::StateOfItem(int index) const
+{
+    ItemState state;
+    if (IsLastElementIndex(index) || index < 0 || index >= static_cast<int>(mNames.size()))
+        return state;
+    const std::string& name = mNames[static_cast<std::size_t>(index)];
+    state.mSelected = IsNameSelected(name);
+    state.mEnabled = state.mSelected || (!mOnlySelectedEnabled && IsNameMatching(name));
+    state.mHovered = index == mHovered;
+    state.mHighlighted = index == mHighlighted;
+    state.mObscured = !state.mEnabled && mStyle.mNotMatching == NotMatching::kObscure;
+    return state;
+}
+
+void SimpleFilledComponent::ApplyLook(EditableButton& item, const ItemState& state)
+{
+    // Where the list draws the item under it, the button only takes the clicks:
+    // it is not drawn, and its look still answers its hit test.
+    item.setAlpha(PaintsItemsItself() && !IsLastElementIndex(IndexOfItem(&item)) ? 0.0f : 1.0f);
+    ItemState away = state;
+    away.mHovered = false;
+    ItemState over = state;
+    over.mHovered = true;
+    const ItemLook plain = LookOfItem(away);
+    const ItemLook hovered = LookOfItem(over);
+    // Sizes in pixels at the list's zoom: the drawables keep them before their own scale.
+    const float corner = GetComponentScale() * static_cast<float>(mStyle.mAttributes.itemRoundedCornersSize);
+    const auto paint = [&](ADrawable& look, const ItemLook& from)
+    {
+        look.SetBackgroundColour(from.mFill);
+        look.SetTextColour(from.mText);
+        look.SetRoundedCorners(GetRoundedCorners());
+        look.SetRoundedCornersSize(corner);
+        const bool border = from.mBorder.has_value() && from.mBorderThickness > 0.0f;
+        look.SetBorder(border);
+        if (border)
+        {
+            look.SetBorderColour(*from.mBorder);
+            look.GetBorderPart().SetThickness(from.mBorderThickness);
+        }
+    };
+    paint(item.GetMainDrawable(), plain);
+    paint(item.GetHoverDrawable(), hovered);
+    paint(item.GetDisabledDrawable(), plain);
+    const auto picture = [&item](const char* key, const std::string& path)
+    {
+        if (path.empty() || !item.SetImagePath(key, path, 1))
+            item.RemoveImage(key);
+    };
+    picture("bg-image", plain.mImage);
+    picture("bg-image-hover", hovered.mImage);
+    picture("disable-bg-image", state.mEnabled ? std::string() : plain.mImage);
+}
+
+void SimpleFilledComponent::PlaceItemButtons()
+{
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+    {
+        EditableButton& item = *mItems[i];
+        juce::Rectangle<int> bounds;
+        if (i < mItemCount)
+            bounds = i < mNames.size() ? mItemBounds[i]
+                                       : (IsLastElementIndex(static_cast<int>(i)) ? mLastElementBounds
+                                                                                  : juce::Rectangle<int>());
+        if (bounds.isEmpty())
+        {
+            item.setVisible(false);
+            continue;
+        }
+        // The name takes half the item's height, as the item is placed.
+        item.GetTextPart().SetFontSize(static_cast<float>(bounds.getHeight()) * kFontHeightRatio);
+        item.setBounds(bounds);
+        item.setVisible(true);
+    }
+}
+
+void SimpleFilledComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
+                                      bool matching)
+{
+    (void)item;
+    (void)name;
+    (void)selected;
+    (void)matching;
+}
+
+bool SimpleFilledComponent::ItemShowsItsText(int index) const
+{
+    // The icon and the name beside it are drawn over the item.
+    return !ShowsIcon() || IsLastElementIndex(index);
 }
 
 int SimpleFilledComponent::Zoomed(int length) const
@@ -466,6 +867,7 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
 void SimpleFilledComponent::LayOutItems()
 {
     PlaceItems();
+    PlaceItemButtons();
     SizeToItems();
 }
 
@@ -630,6 +1032,7 @@ void SimpleFilledComponent::SetActiveTextColour(const std::string& text)
     mStyle.mActiveTextColour = *colour;
     mStyle.mAttributes.textColorActive = *colour;
     mStyle.mAttributes.titleTextSelectedColor = *colour;
+    RefreshItems();
     SendListenersColor();
     repaint();
 }
@@ -637,7 +1040,7 @@ void SimpleFilledComponent::SetActiveTextColour(const std::string& text)
 void SimpleFilledComponent::SendListenersColor()
 {
     const SmartFilledAttributes& a = mStyle.mAttributes;
-    const bool selected = mController != nullptr && !mController->GetSelectedNames().empty();
+    const bool selected = !GetSelectedNames().empty();
     const juce::Colour given = selected ? a.titleTextSelectedColor : a.titleTextColor;
     const juce::Colour fallback = selected ? a.textColorActive : mStyle.mTextColour;
     const juce::Colour colour = SmartFilledAttributes::IsSet(given) ? given : fallback;
@@ -675,46 +1078,40 @@ void SimpleFilledComponent::resized()
 void SimpleFilledComponent::paint(juce::Graphics& g)
 {
     SmartComponent::paint(g);
-    // Shown states follow the category between two name lists (a recount).
-    PlaceItems();
-    for (std::size_t i = 0; i < mNames.size(); ++i)
+    if (PaintsItemsItself())
+        PaintItemsUnder(g);
+    if (mStyle.mSeparator)
+        PaintSeparators(g);
+}
+
+void SimpleFilledComponent::PaintItemsUnder(juce::Graphics& g)
+{
+    // Under the list's other children (the cells' copied buttons), as the items' own buttons would be.
+    for (std::size_t i = 0; i < mNames.size() && i < mItemBounds.size(); ++i)
     {
         if (mItemBounds[i].isEmpty())
             continue;
-        const std::string& name = mNames[i];
-        ItemState state;
-        state.mSelected = IsSelected(name);
-        state.mEnabled = state.mSelected || (!mOnlySelectedEnabled && IsMatching(name));
-        state.mHovered = static_cast<int>(i) == mHovered;
-        state.mHighlighted = static_cast<int>(i) == mHighlighted;
-        state.mObscured = !state.mEnabled && mStyle.mNotMatching == NotMatching::kObscure;
+        const ItemState state = StateOfItem(static_cast<int>(i));
         const ItemLook look = LookOfItem(state);
         PaintItem(g, mItemBounds[i], look);
-        juce::Rectangle<int> content = mItemBounds[i];
-        if (ShowsIcon())
-        {
-            // The icon at the left, in the item's text colour; the name in the rest.
-            const juce::Rectangle<int> icon = content.removeFromLeft(IconRoom());
-            g.setColour(look.mText);
-            g.setFont(IconFont());
-            g.drawText(juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str()), icon,
-                       juce::Justification::centred, false);
-        }
-        PaintItemContent(g, static_cast<int>(i), content, look.mText);
-        if (mStyle.mAttributes.displayTitleOutOfElement && IsMatching(name))
-            PaintTitle(g, static_cast<int>(i), state.mSelected);
+        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], look.mText);
     }
-    if (mStyle.mSeparator)
-        PaintSeparators(g);
-    if (!mLastElementBounds.isEmpty())
+}
+
+void SimpleFilledComponent::paintOverChildren(juce::Graphics& g)
+{
+    SmartComponent::paintOverChildren(g);
+    if (PaintsItemsItself())
+        return;
+    // What the item buttons do not draw themselves: icons, pictures, titles.
+    for (std::size_t i = 0; i < mNames.size() && i < mItemBounds.size(); ++i)
     {
-        const ItemLook look = LookOfItem(ItemState());
-        PaintItem(g, mLastElementBounds, look);
-        g.setColour(look.mText);
-        g.setFont(juce::Font(mLastElementBounds.getHeight() * kFontHeightRatio));
-        g.drawFittedText(juce::String::fromUTF8(GetLastElementText().c_str()),
-                         mLastElementBounds.reduced(Zoomed(mStyle.mPadding), 0), juce::Justification::centred,
-                         1);
+        if (mItemBounds[i].isEmpty())
+            continue;
+        const ItemState state = StateOfItem(static_cast<int>(i));
+        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], LookOfItem(state).mText);
+        if (mStyle.mAttributes.displayTitleOutOfElement && IsNameMatching(mNames[i]))
+            PaintTitle(g, static_cast<int>(i), state.mSelected);
     }
 }
 
@@ -912,6 +1309,20 @@ std::string SimpleFilledComponent::ShortenedName(const std::string& name, int ma
 void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                              juce::Colour text)
 {
+    if (!ShowsIcon())
+        return;
+    // The icon at the left, in the item's text colour; the name in the rest.
+    const juce::Rectangle<int> icon = box.removeFromLeft(IconRoom());
+    g.setColour(text);
+    g.setFont(IconFont());
+    g.drawText(juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str()), icon,
+               juce::Justification::centred, false);
+    PaintItemName(g, index, box, text);
+}
+
+void SimpleFilledComponent::PaintItemName(juce::Graphics& g, int index, juce::Rectangle<int> box,
+                                          juce::Colour text) const
+{
     g.setColour(text);
     g.setFont(juce::Font(static_cast<float>(box.getHeight()) * kFontHeightRatio));
     g.drawFittedText(
@@ -922,41 +1333,41 @@ void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce:
 
 // ---- Mouse -----------------------------------------------------------------------------------------
 
-void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
+void SimpleFilledComponent::OnElementClicked(int index, const juce::MouseEvent& event)
 {
-    if (!event.mods.isPopupMenu() && !mLastElementBounds.isEmpty() &&
-        mLastElementBounds.contains(event.getPosition()))
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    if (IsLastElementIndex(index))
     {
-        OnLastElementClicked();
+        if (!event.mods.isPopupMenu())
+            OnLastElementClicked();
         return;
     }
-    const int index = ItemAt(event.getPosition());
-    if (index < 0 || mController == nullptr || event.mods.isPopupMenu())
+    if (index < 0 || index >= static_cast<int>(mNames.size()) || event.mods.isPopupMenu())
         return;
     const std::string name = mNames[static_cast<std::size_t>(index)];
-    if (mOnlySelectedEnabled && !IsSelected(name) && !IsMatching(name))
-        return;
+    const bool on = mItems[static_cast<std::size_t>(index)]->GetToggleState();
     if (mStyle.mPreviewPanel)
     {
-        RequestDescription(index);
+        // A preview list chooses nothing.
+        if (mController != nullptr)
+            RequestDescription(index);
         return;
     }
     const bool command = AllowsAdditiveSelection() && event.mods.isCommandDown();
     // The click may rebuild this list (the category refreshes its views): keep what it needs.
     SmartFilledController* controller = mController;
-    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
-    controller->ToggleName(name, command, true);
-    controller->OnItemClicked(mStyle.mAttributes.closeOnClick, command);
+    SetNameSelected(on, name, command, true);
     if (alive == nullptr)
         return;
-    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, IsSelected(name) ? 1 : 0);
+    if (controller != nullptr)
+        controller->OnItemClicked(mStyle.mAttributes.closeOnClick, command);
     if (alive == nullptr)
         return;
     Emit(mElementClickedSignal, "ElementClicked");
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
-    if (alive != nullptr && mFocusResultListAfterClick)
+    if (alive != nullptr && controller != nullptr && mFocusResultListAfterClick)
         controller->FocusResultList();
 }
 
@@ -1016,23 +1427,6 @@ void SimpleFilledComponent::OnLastElementClicked()
     Emit(mLastAdditionalElementClickedSignal, "LastAdditionalElementClicked");
 }
 
-void SimpleFilledComponent::mouseMove(const juce::MouseEvent& event)
-{
-    const int index = ItemAt(event.getPosition());
-    if (index != mHovered)
-    {
-        mHovered = index;
-        repaint();
-    }
-}
-
-void SimpleFilledComponent::mouseExit(const juce::MouseEvent& event)
-{
-    (void)event;
-    mHovered = -1;
-    repaint();
-}
-
 // ---- Signals and slots -----------------------------------------------------------------------------
 
 bool SimpleFilledComponent::CreateSignal(const std::string& name)
@@ -1080,12 +1474,7 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
     if (name == V::kClearSelectionSlot || name == V::kClearSelectionAndRefilterSlot)
     {
         const bool refilter = name == V::kClearSelectionAndRefilterSlot;
-        RegisterSlot<>(name, std::function<void()>(
-                                 [this, refilter]
-                                 {
-                                     if (mController != nullptr)
-                                         mController->ClearSelection(refilter);
-                                 }));
+        RegisterSlot<>(name, std::function<void()>([this, refilter] { ClearSelection(refilter); }));
         return true;
     }
     const auto textSlot = [this, &name](std::function<void(const std::string&)> body)
@@ -1105,14 +1494,17 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
     };
     if (name == V::kSelectedNamesSlot)
         // A comma-separated list of names becomes the category's selection.
+        return textSlot([this](const std::string& text) { SetSelectedNames(SplitNames(text), false); });
+    if (name == V::kFillWithNamesSlot)
         return textSlot(
             [this](const std::string& text)
             {
-                if (mController != nullptr)
-                    mController->SetSelectedNames(SplitNames(text), true);
+                const std::vector<std::string> names = SplitNames(text);
+                SetNames(names, 0, true);
+                // Names a description gives a list of its own are all chosen.
+                if (mController == nullptr)
+                    ApplyItemSelection(names, false);
             });
-    if (name == V::kFillWithNamesSlot)
-        return textSlot([this](const std::string& text) { SetNames(SplitNames(text), 0, true); });
     if (name == V::kSetTextColorActiveSlot)
         return textSlot([this](const std::string& text) { SetActiveTextColour(text); });
     if (name == V::kScrollPreviousSlot)
@@ -1156,6 +1548,31 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
 std::string SimpleFilledComponent::GetItemAccessibilityTitle(const std::string& itemName) const
 {
     return itemName + mAccessibilityTitleEnd;
+}
+
+void SimpleFilledComponent::SetArrowKeysNavigation(bool on)
+{
+    if (on == mArrowKeysNavigation)
+        return;
+    mArrowKeysNavigation = on;
+    // The list is one stop with the arrows, else its items are: screen readers ask again.
+    invalidateAccessibilityHandler();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()
+{
+    if (mArrowKeysNavigation)
+        return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
+    return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
+}
+
+void SimpleFilledComponent::SetAccessibilityTitleEnd(const std::string& ending)
+{
+    mAccessibilityTitleEnd = ending;
+    // The items in use are read out with the new ending.
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        mItems[i]->SetAccessibilityTexts(GetItemAccessibilityTitle(ItemText(static_cast<int>(i))), "", "",
+                                         true);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -4,13 +4,16 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "DeclarativeCore/IFilterListAccessibility.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/SmartFilledAttributes.h"
 #include "Utils/XMLUtils.h"
 
@@ -30,7 +33,9 @@ class SShared;
 /// obscured or hidden by "not-matching". With "max-rows" it shows that many
 /// rows at a time and pages through the rest; "last-element" adds an item
 /// after the names that only signals its click. The keyboard-navigation
-/// layers set its accessibility settings. Message thread only.
+/// layers set its accessibility settings. Each name is an item button, a
+/// child of the list made when more names come and kept (hidden) when fewer
+/// do; the list gives each its look and hears its clicks. Message thread only.
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
                               public ISmartFilledView,
                               public DeclarativeUI::IFilterListAccessibility
@@ -92,6 +97,29 @@ public:
         juce::Rectangle<int> mTitleBounds;
     };
 
+    /// With arrow-keys navigation the list is one stop for screen readers, a button.
+    class SimpleFilledComponentDefaultAH : public SmartComponentAH
+    {
+    public:
+        explicit SimpleFilledComponentDefaultAH(SimpleFilledComponent& list)
+            : SmartComponentAH(list, juce::AccessibilityRole::button)
+        {
+        }
+    };
+    /// Without it the list is left out: its items are the stops.
+    class SimpleFilledComponentIgnoredAH : public SmartComponentAH
+    {
+    public:
+        explicit SimpleFilledComponentIgnoredAH(SimpleFilledComponent& list)
+            : SmartComponentAH(list, juce::AccessibilityRole::ignored)
+        {
+        }
+    };
+
+    /// The text of the item that adds a name (editable lists).
+    static constexpr const char* kAddItemName = " + ";
+    static constexpr const char* kIndexOutOfRange = "SmartFilledComponent: index out of range";
+
     explicit SimpleFilledComponent(const std::string& name);
     SimpleFilledComponent(const std::string& name, Style style);
     ~SimpleFilledComponent() override;
@@ -134,10 +162,45 @@ public:
     void RemoveFromParentView() override;
     void SetFilterController(SmartFilledController* controller) override { mController = controller; }
 
+    // ---- Items -------------------------------------------------------------------------------
+    /// Makes, shows or hides item buttons so that exactly `count` are in use
+    /// (the names, then the extra last item); buttons are never destroyed.
+    void SetItemCount(std::size_t count);
+    std::size_t GetItemCount() const { return mItemCount; }
+    /// The item button at the index (in use or not), null beyond them.
+    EditableButton* GetItem(int index) const;
+    std::size_t GetItemButtonCount() const { return mItems.size(); }
+    /// Gives the item button its text and screen-reader title, then refreshes it;
+    /// throws std::out_of_range beyond the item buttons.
+    void SetItemName(int index, const std::string& name);
+    /// The selection: the category's with one bound, else the names whose items are on.
+    virtual std::vector<std::string> GetSelectedNames() const;
+    virtual bool IsNameSelected(const std::string& name) const;
+    /// Whether the name still finds presets under the other filters (always without a category).
+    virtual bool IsNameMatching(const std::string& name) const;
+    /// The names of the shown items (not the add item or the extra last item), sorted.
+    std::set<std::string> GetShownNames() const;
+    virtual std::string GetAddItemName() const { return kAddItemName; }
+    /// A click turned a name on or off: the category toggles it; the signals follow.
+    virtual void SetNameSelected(bool selected, const std::string& name, bool additive, bool notify);
+    /// The names become the selection (the category's, or the items' own states).
+    void SetSelectedNames(const std::vector<std::string>& names, bool notify);
+    /// Turns every name off; `notify` refilters through the category.
+    virtual void ClearSelection(bool notify);
+    /// Shows the item as under the pointer (and the one shown before no
+    /// more), then scrolls towards it; an index beyond the items does nothing.
+    virtual void HighlightItem(int index);
+    /// The item shown as under the pointer goes back to its own hover state.
+    void ClearHighlight();
+    /// Asks the zoomable container the list lies in to scroll towards the item.
+    virtual void ScrollToItem(int index);
+    /// The item shown as under the pointer by HighlightItem (-1: none).
+    int GetHoverShownIndex() const { return mHoverShown; }
+
     // ---- IFilterListAccessibility -------------------------------------------------------------
-    void SetArrowKeysNavigation(bool on) override { mArrowKeysNavigation = on; }
+    void SetArrowKeysNavigation(bool on) override;
     bool GetArrowKeysNavigation() const { return mArrowKeysNavigation; }
-    void SetAccessibilityTitleEnd(const std::string& ending) override { mAccessibilityTitleEnd = ending; }
+    void SetAccessibilityTitleEnd(const std::string& ending) override;
     const std::string& GetAccessibilityTitleEnd() const { return mAccessibilityTitleEnd; }
     /// An item's screen-reader title: its name followed by the title ending.
     std::string GetItemAccessibilityTitle(const std::string& itemName) const;
@@ -172,10 +235,9 @@ public:
     /// From now on the list takes the size of its items.
     void InitAfterAllGUILoaded() override;
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
-    void mouseUp(const juce::MouseEvent& event) override;
-    void mouseMove(const juce::MouseEvent& event) override;
-    void mouseExit(const juce::MouseEvent& event) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
@@ -183,8 +245,24 @@ public:
 protected:
     /// The item under a point of this component (-1: none).
     int ItemAt(juce::Point<int> position) const;
-    /// Draws what an item shows inside its box (its name here), in the text colour.
+    /// The index of an item button (-1: not one of the list's).
+    int IndexOfItem(const juce::Component* component) const;
+    /// A click on an item (the event relative to the list): the extra last
+    /// item signals, a name is toggled through SetNameSelected and the click signals.
+    virtual void OnElementClicked(int index, const juce::MouseEvent& event);
+    /// Last step of RefreshItem: what a list adds to its items' look (nothing here).
+    virtual void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching);
+    /// Whether the item button draws its name itself; a list that draws the
+    /// item's content over it (pictures, an icon) says no.
+    virtual bool ItemShowsItsText(int index) const;
+    /// Whether the list paints its items' looks and contents under its other
+    /// children (cells with copied buttons over them); the buttons then only take the clicks.
+    virtual bool PaintsItemsItself() const { return false; }
+    /// Draws over an item what the button does not (an icon and the name beside it), in the text colour.
     virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
+    /// The name as the list drew it before the buttons drew their own, for the
+    /// lists that paint their items' content.
+    void PaintItemName(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) const;
     /// The extra last item was clicked: its signal here.
     virtual void OnLastElementClicked();
     /// The extra last item's box inside the place the grid gives it (all of it here).
@@ -215,9 +293,44 @@ protected:
     }
 
 private:
-    bool IsSelected(const std::string& name) const;
-    bool IsMatching(const std::string& name) const;
+    /// Hears the items' clicks and the pointer over them ("<list name>_Listener").
+    class ItemListener : public DeclarativeUI::ISmartComponentListener
+    {
+    public:
+        explicit ItemListener(SimpleFilledComponent& list);
+        void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                     const juce::MouseEvent& event) override;
+        void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
+                                           const juce::MouseEvent& event) override;
+        void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                        const juce::MouseEvent& event) override;
+        void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                       const juce::MouseEvent& event) override;
+
+    private:
+        SimpleFilledComponent& mList;
+    };
+
     bool IsShown(const std::string& name) const;
+    /// The item of the extra last item, when the list shows one.
+    bool IsLastElementIndex(int index) const;
+    /// The text of the item in use at the index: its name, or the extra last item's.
+    std::string ItemText(int index) const;
+    /// A new item button, set up as the list's items are.
+    std::unique_ptr<EditableButton> MakeItem(std::size_t index);
+    /// The items take the places the layout found and show exactly there.
+    void PlaceItemButtons();
+    /// The state of the item at the index as the category and the list say.
+    struct ItemState;
+    ItemState StateOfItem(int index) const;
+    /// Gives an item button the look of its state (off the pointer and under it).
+    void ApplyLook(EditableButton& item, const ItemState& state);
+    /// The items' on states become the names given (without a category).
+    void ApplyItemSelection(const std::vector<std::string>& names, bool notify);
+    void RefreshItems();
+    /// The forced hover taken off an item, with the synthetic exit a pointer would give.
+    void UnhighlightItem(int index);
+    void PaintItemsUnder(juce::Graphics& g);
     /// Places the items, then sizes the list to them.
     void LayOutItems();
     void PlaceItems();
@@ -290,6 +403,9 @@ private:
     int ItemTextWidth(const std::string& text, int itemHeight) const;
 
     Style mStyle;
+    ItemListener mItemListener;
+    std::vector<std::unique_ptr<EditableButton>> mItems;
+    std::size_t mItemCount = 0;
     SmartFilledController* mController = nullptr;
     std::vector<std::string> mNames;
     std::vector<juce::Rectangle<int>> mItemBounds;
@@ -297,6 +413,7 @@ private:
     int mFirstRow = 0;
     bool mShowAll = false;
     int mHighlighted = -1;
+    int mHoverShown = -1;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
     /// Image paths found per name: each picture is looked up on disk once per list.

@@ -108,15 +108,16 @@ public:
     {
     }
 
-    void mouseUp(const juce::MouseEvent& event) override
+protected:
+    /// A right click on a bank opens its menu; a left click is the list's.
+    void OnElementClicked(int index, const juce::MouseEvent& event) override
     {
         if (!event.mods.isPopupMenu())
         {
-            List::mouseUp(event);
+            List::OnElementClicked(index, event);
             return;
         }
-        const int index = this->ItemAt(event.getPosition());
-        if (index >= 0)
+        if (index >= 0 && index < static_cast<int>(this->GetNames().size()))
             ShowMenu(this->GetNames()[static_cast<std::size_t>(index)], this->GetItemBounds(index));
     }
 };

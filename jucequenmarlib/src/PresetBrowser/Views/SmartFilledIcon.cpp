@@ -37,7 +37,7 @@ void SmartFilledIcon::PaintItemContent(juce::Graphics& g, int index, juce::Recta
     const juce::Image image = ImageOfName(GetNames()[static_cast<std::size_t>(index)]);
     if (!image.isValid())
     {
-        SimpleFilledComponent::PaintItemContent(g, index, box, text);
+        PaintItemName(g, index, box, text);
         return;
     }
     g.drawImageWithin(image, box.getX(), box.getY(), box.getWidth(), box.getHeight(),

@@ -25,6 +25,12 @@ public:
 protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
     juce::Rectangle<int> ShapeItem(int index, juce::Rectangle<int> place) const override;
+    /// The picture (or the name without one) is drawn over the item.
+    bool ItemShowsItsText(int index) const override
+    {
+        (void)index;
+        return false;
+    }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

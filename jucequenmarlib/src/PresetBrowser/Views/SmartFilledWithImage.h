@@ -39,6 +39,12 @@ public:
 
 protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+    /// The picture and the name under it are drawn over the item.
+    bool ItemShowsItsText(int index) const override
+    {
+        (void)index;
+        return false;
+    }
 
 private:
     ImageLayout mLayout;

@@ -319,7 +319,7 @@ std::string SmartSearchBarPresetBrowser::GetActiveFiltersText() const
     if (filters == nullptr)
         return "Currently no active filters.";
     // Read in name order, each name once, as the strip's items show them.
-    const std::set<std::string> names(filters->GetNames().begin(), filters->GetNames().end());
+    const std::set<std::string> names = filters->GetShownNames();
     if (names.empty())
         return "Currently  no active filters.";
     std::string text = "Currently " + std::to_string(names.size()) + " Active filters : ";

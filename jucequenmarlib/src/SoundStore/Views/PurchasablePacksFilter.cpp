@@ -583,34 +583,28 @@ bool PurchasablePacksFilter::PressCorner(const std::string& name)
     return true;
 }
 
-void PurchasablePacksFilter::mouseUp(const juce::MouseEvent& event)
+void PurchasablePacksFilter::OnElementClicked(int index, const juce::MouseEvent& event)
 {
-    if (event.mods.isPopupMenu())
-        return;
     const std::vector<std::string>& names = GetNames();
-    for (int index = 0; index < static_cast<int>(names.size()); ++index)
-    {
-        if (!GetItemBounds(index).contains(event.getPosition()))
-            continue;
-        // The store may rebuild its lists: keep the name.
-        const std::string name = names[static_cast<std::size_t>(index)];
-        const bool corner = !UsesCellParts() && !CornerIsCopied() &&
-                            GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
-        if (!corner && !UsesCellParts() && mTemplates.mAction == nullptr &&
-            GetActionBounds(index).contains(event.getPosition()))
-        {
-            bool enabled = false;
-            ActionText(ShownState(mStore.GetPresetPackShortInfo(name)), enabled);
-            if (enabled)
-                mStore.OnPackButtonAction(name);
-        }
-        else if (!corner)
-        {
-            mStore.SelectPack(mList, name);
-        }
-        repaint();
+    if (event.mods.isPopupMenu() || index < 0 || index >= static_cast<int>(names.size()))
         return;
+    // The store may rebuild its lists: keep the name.
+    const std::string name = names[static_cast<std::size_t>(index)];
+    const bool corner = !UsesCellParts() && !CornerIsCopied() &&
+                        GetCornerBounds(index).contains(event.getPosition()) && PressCorner(name);
+    if (!corner && !UsesCellParts() && mTemplates.mAction == nullptr &&
+        GetActionBounds(index).contains(event.getPosition()))
+    {
+        bool enabled = false;
+        ActionText(ShownState(mStore.GetPresetPackShortInfo(name)), enabled);
+        if (enabled)
+            mStore.OnPackButtonAction(name);
     }
+    else if (!corner)
+    {
+        mStore.SelectPack(mList, name);
+    }
+    repaint();
 }
 
 // ---- Cell copies of the templates ---------------------------------------------------------------

@@ -157,7 +157,6 @@ public:
     static constexpr juce::uint32 kPlayShown = 0xFFFFFFFF;
     static constexpr juce::uint32 kPlayHidden = 0x00FFFFFF;
 
-    void mouseUp(const juce::MouseEvent& event) override;
     /// Finds the templates (after the base's set-up).
     void UpdateAfterChildrenLoading() override;
     /// Records the delete template's width as the whole GUI has it.
@@ -175,6 +174,10 @@ public:
 
 protected:
     void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+    /// The cells are drawn under their copied buttons.
+    bool PaintsItemsItself() const override { return true; }
+    /// A click on a cell (outside its copied buttons).
+    void OnElementClicked(int index, const juce::MouseEvent& event) override;
     /// Gives new cells their copies and places every cell's copies.
     void OnItemsLaidOut() override;
 
