@@ -824,8 +824,12 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
         return names;
     };
     for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+    {
         if (row.mId.mName == "Ember Keys" || row.mId.mName == "Flux's Pad")
+        {
             ASSERT_TRUE(mController->SetFavorite(std::to_string(row.mKey), true, false, -1, true));
+        }
+    }
     const std::vector<std::string> userPresets = {"Ember Keys", "Flux's Pad"};
     // The browser was never shown: its list is computed from here on.
     mController->ActivateList();
