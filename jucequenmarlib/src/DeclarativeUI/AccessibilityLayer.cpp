@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -34,6 +35,25 @@ void AccessibilityLayer::Add(SmartComponent& component)
         previous->Remove(component);
     mComponents.push_back(&component);
     component.SetAccessibilityLayer(this);
+}
+
+bool AccessibilityLayer::InsertComponent(SmartComponent* component, int position)
+{
+    if (component == nullptr || position < 0 || position > static_cast<int>(mComponents.size()))
+        return false;
+    if (std::find(mComponents.begin(), mComponents.end(), component) != mComponents.end())
+        throw CException("[AccessibilityLayer] The component " + component->getName().toStdString() +
+                             " is already a child of " + mName,
+                         "Quenmar::JuceQuenmarLib::DeclarativeUI::AccessibilityLayer::InsertComponent",
+                         __LINE__);
+    // A component is in one layer at a time (it leaves only the layer it records).
+    if (AccessibilityLayer* previous = component->GetAccessibilityLayer();
+        previous != nullptr && previous != this)
+        previous->Remove(*component);
+    mComponents.insert(mComponents.begin() + position, component);
+    component->SetAccessibilityLayer(this);
+    component->setWantsKeyboardFocus(true);
+    return true;
 }
 
 void AccessibilityLayer::Remove(const SmartComponent& component)

@@ -47,6 +47,11 @@ public:
     /// Appends the component and makes this its layer; a component is in one
     /// layer at a time, so it leaves the layer it was in.
     void Add(SmartComponent& component);
+    /// Puts the component at the position of the order (0 to the number of
+    /// components) and makes it a focus stop of this layer; false, doing
+    /// nothing, for a null component or a position out of that range; throws
+    /// CException when the component is in the order already.
+    bool InsertComponent(SmartComponent* component, int position);
     /// Drops the component (and its key bindings); nothing when absent.
     void Remove(const SmartComponent& component);
 

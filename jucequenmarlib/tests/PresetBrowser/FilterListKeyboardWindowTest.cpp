@@ -3,6 +3,7 @@
 // so that they start at the focused button and climb to the list as the
 // window system's keys do, with hidden, disabled and out-of-use buttons.
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../Buttons/ButtonTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/FilterListKeyboard.h"
+#include "PresetBrowser/Views/FilterListVocabulary.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "error/CException.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -328,6 +335,219 @@ TEST_F(FilterListKeyboardWindowTest, ItemsTakenByTheMouseAreWhereTheWalkGoesOn)
     FocusOn(mElsewhere);
     EXPECT_TRUE(mList.Item(1).getWantsKeyboardFocus());
     EXPECT_EQ(mList.mKeyboard.ItemTitle("Bass"), "Bass, use arrow keys to navigate through.");
+}
+
+/// A filter list built from its description in a shown window, its items real
+/// item buttons: the keys reach it through the window's peer.
+class FilterListKeysOnAListTest : public ButtonFixture
+{
+protected:
+    FilterListKeysOnAListTest()
+    {
+        mRoot->setBounds(kScreenX, kScreenY, kListWindowWidth, kListWindowHeight);
+        mList = &Build<SimpleFilledComponent>(
+            R"(<simplefilledcomponent x="10" y="10" w="300" h="40" elem-by-row="5" item-h="20"/>)");
+        CallSlot<const std::string&>(FilterListVocabulary::kFillWithNamesSlot,
+                                     std::string("Bass,Keys,Lead,Pad,Warm"));
+        mFocused = DeclarativeUI::Testing::ShowFocused(*mRoot, juce::ComponentPeer::windowIsTemporary);
+    }
+
+    ~FilterListKeysOnAListTest() override { mRoot->removeFromDesktop(); }
+
+    template <class... Args, class... Values> void CallSlot(const std::string& name, Values&&... args)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(mList->GetSlot(name, entry)) << name;
+        boost::any_cast<std::function<void(Args...)>>(entry.mValue)(std::forward<Values>(args)...);
+    }
+
+    void Type(int key)
+    {
+        juce::ComponentPeer* peer = mRoot->getPeer();
+        ASSERT_NE(peer, nullptr);
+        peer->handleKeyPress(juce::KeyPress(key, {}, 0));
+    }
+
+    /// The index of the focused item, -1 for the list and -2 for anything else.
+    int FocusedItem() const
+    {
+        const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused == mList)
+            return -1;
+        const int index = static_cast<int>(mList->GetItemCount());
+        for (int each = 0; each < index; ++each)
+            if (focused == mList->GetItem(each))
+                return each;
+        return -2;
+    }
+
+    static constexpr int kListWindowWidth = 320;
+    static constexpr int kListWindowHeight = 60;
+    SimpleFilledComponent* mList = nullptr;
+    bool mFocused = false;
+};
+
+// With keyboard navigation (as a layer's entry turns it on) the list is one
+// focus stop whose keys walk its item buttons; "Keys" is disabled because
+// only chosen names are, and the walk passes it by.
+TEST_F(FilterListKeysOnAListTest, TheKeysWalkTheListsItemButtons)
+{
+    ASSERT_TRUE(mFocused) << "the window never got the focus";
+    EXPECT_FALSE(mList->getWantsKeyboardFocus()) << "no walk until a layer asks for it";
+    mList->SetArrowKeysNavigation(true);
+    EXPECT_TRUE(mList->getWantsKeyboardFocus());
+    mList->SetSelectedNames({"Bass", "Lead", "Pad", "Warm"}, false);
+    mList->SetOnlySelectedEnabled(true);
+    ASSERT_FALSE(mList->GetItem(1)->isEnabled()) << "Keys is not chosen";
+
+    mList->grabKeyboardFocus();
+    ASSERT_EQ(FocusedItem(), -1);
+    const struct
+    {
+        int mKey;
+        int mFocused;
+    } walk[] = {{juce::KeyPress::rightKey, 0}, {juce::KeyPress::rightKey, 2}, {juce::KeyPress::endKey, 4},
+                {juce::KeyPress::leftKey, 3},  {juce::KeyPress::homeKey, 0},  {juce::KeyPress::tabKey, -1}};
+    for (const auto& step : walk)
+    {
+        Type(step.mKey);
+        EXPECT_EQ(FocusedItem(), step.mFocused) << "after key " << step.mKey;
+    }
+    EXPECT_EQ(mList->GetKeyboard().GetFocusedIndex(), 0u) << "Tab starts the walk again";
+    EXPECT_FALSE(mList->GetItem(0)->getWantsKeyboardFocus()) << "the list is the stop again";
+    // The item a click focuses is where the walk goes on from.
+    mList->GetItem(3)->setWantsKeyboardFocus(true);
+    mList->GetItem(3)->grabKeyboardFocus();
+    Type(juce::KeyPress::rightKey);
+    EXPECT_EQ(FocusedItem(), 4);
+    EXPECT_EQ(mList->createAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
+
+    // Out of the walk the keys are the base's: the focus stays on the item.
+    mList->SetArrowKeysNavigation(false);
+    Type(juce::KeyPress::leftKey);
+    EXPECT_EQ(FocusedItem(), 4);
+}
+
+// "FocusFirstButton" gives the first shown item the focus whatever its
+// argument; "GrabKeyboardFocus" gives it to the list.
+TEST_F(FilterListKeysOnAListTest, TheSlotsFocusTheFirstItemAndTheList)
+{
+    ASSERT_TRUE(mFocused) << "the window never got the focus";
+    mList->SetArrowKeysNavigation(true);
+    mList->GetItem(0)->setVisible(false);
+    CallSlot<int>(FilterListVocabulary::kFocusFirstButtonSlot, 0);
+    EXPECT_EQ(FocusedItem(), 1) << "the first shown item";
+    CallSlot<int>(FilterListVocabulary::kGrabKeyboardFocusSlot, 0);
+    EXPECT_EQ(FocusedItem(), -1);
+}
+
+// The item's screen-reader title is its name and the list's hint; the
+// picture lists' hint is the Tab one.
+TEST_F(FilterListKeysOnAListTest, ItemsAreReadWithTheListsHint)
+{
+    EXPECT_EQ(mList->GetItem(2)->getTitle(), "Lead") << "no hint until a layer gives one";
+    mList->SetAccessibilityTitleEnd(FilterListKeyboard::kArrowHint);
+    EXPECT_EQ(mList->GetItem(2)->getTitle(), juce::String("Lead") + FilterListKeyboard::kArrowHint);
+    auto& pictures = Build<SmartFilledWithImage>(
+        R"(<smartfilledwithimage x="0" y="0" w="100" h="40" elem-by-row="1" item-h="30"/>)");
+    EXPECT_EQ(pictures.GetAccessibilityTitleEnd(), FilterListKeyboard::kTabHint);
+}
+
+// The active-filters strip takes the keyboard from the search bar itself:
+// it stays a focus stop whatever its layer says of the walk.
+TEST_F(FilterListKeysOnAListTest, TheActiveFiltersStripStaysAFocusStop)
+{
+    auto& strip = Build<ActiveFiltersComponent>(
+        R"(<activefilterscomponent x="0" y="0" w="130" h="40" elem-by-row="1" item-h="32"/>)");
+    for (const bool walk : {true, false})
+    {
+        strip.SetArrowKeysNavigation(walk);
+        EXPECT_TRUE(strip.getWantsKeyboardFocus()) << walk;
+    }
+}
+
+// Out of the walk each item is a stop of the list's layer: the items join
+// its order right after the list, once each, and Tab goes from item to item.
+// An item emptied away hands the focus on through the layer first.
+TEST_F(FilterListKeysOnAListTest, OutOfTheWalkTheItemsJoinTheListsLayerAfterIt)
+{
+    ASSERT_TRUE(mFocused) << "the window never got the focus";
+    SmartComponent before{"before"};
+    SmartComponent after{"after"};
+    after.setBounds(0, kListWindowHeight - 10, 10, 10);
+    after.setWantsKeyboardFocus(true);
+    mRoot->addAndMakeVisible(after);
+    DeclarativeUI::AccessibilityLayer layer{"filters"};
+    layer.Add(before);
+    layer.Add(*mList);
+    layer.Add(after);
+
+    mList->SetNames({"Bass", "Keys", "Lead"}, 0, true);
+    using Order = std::vector<SmartComponent*>;
+    const Order expected{&before, mList, mList->GetItem(0), mList->GetItem(1), mList->GetItem(2), &after};
+    EXPECT_EQ(layer.GetComponents(), expected);
+    EXPECT_TRUE(mList->GetItem(2)->getWantsKeyboardFocus());
+    EXPECT_EQ(mList->GetItem(2)->GetAccessibilityLayer(), &layer);
+    mList->SetNames({"Bass", "Keys"}, 0, true);
+    EXPECT_EQ(layer.GetComponents(), expected) << "an item joins once";
+
+    mList->GetItem(0)->grabKeyboardFocus();
+    Type(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedItem(), 1);
+    mList->SetNames({}, 0, true);
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), &after)
+        << "the emptied item passed the focus on";
+
+    // A list that belongs to a layer without being in its order puts its items first.
+    auto& other = Build<SimpleFilledComponent>(
+        R"(<simplefilledcomponent x="0" y="0" w="100" h="40" elem-by-row="2" item-h="20"/>)");
+    DeclarativeUI::AccessibilityLayer outside{"outside"};
+    outside.Add(before);
+    other.SetAccessibilityLayer(&outside);
+    other.SetNames({"Dark", "Warm"}, 0, true);
+    EXPECT_EQ(outside.GetComponents(), (Order{other.GetItem(0), other.GetItem(1), &before}));
+    other.SetAccessibilityLayer(nullptr);
+
+    // With the walk the list is the one stop: nothing joins.
+    DeclarativeUI::AccessibilityLayer walked{"walked"};
+    auto& third = Build<SimpleFilledComponent>(
+        R"(<simplefilledcomponent x="0" y="0" w="100" h="40" elem-by-row="2" item-h="20"/>)");
+    walked.Add(third);
+    third.SetArrowKeysNavigation(true);
+    third.SetNames({"Dark"}, 0, true);
+    EXPECT_EQ(walked.GetComponents(), Order{&third});
+}
+
+TEST(AccessibilityLayerInsertTest, InsertsInRangeOnceAndRefusesTheRest)
+{
+    SmartComponent first{"first"};
+    SmartComponent second{"second"};
+    SmartComponent inserted{"inserted"};
+    DeclarativeUI::AccessibilityLayer layer{"layer"};
+    layer.Add(first);
+    layer.Add(second);
+    EXPECT_FALSE(layer.InsertComponent(nullptr, 0));
+    EXPECT_FALSE(layer.InsertComponent(&inserted, -1));
+    EXPECT_FALSE(layer.InsertComponent(&inserted, 3));
+    EXPECT_EQ(inserted.GetAccessibilityLayer(), nullptr) << "refused, nothing changes";
+    EXPECT_TRUE(layer.InsertComponent(&inserted, 2));
+    EXPECT_EQ(layer.GetComponents(), (std::vector<SmartComponent*>{&first, &second, &inserted}));
+    EXPECT_EQ(inserted.GetAccessibilityLayer(), &layer);
+    EXPECT_TRUE(inserted.getWantsKeyboardFocus());
+    try
+    {
+        layer.InsertComponent(&first, 0);
+        ADD_FAILURE() << "a component in the order twice";
+    }
+    catch (const CException& error)
+    {
+        // The text, then where it was raised.
+        EXPECT_EQ(std::string(error.what())
+                      .rfind("[AccessibilityLayer] The component first is already a child of layer(", 0),
+                  0u)
+            << error.what();
+    }
+    EXPECT_EQ(layer.GetComponents().size(), 3u);
 }
 
 } // namespace

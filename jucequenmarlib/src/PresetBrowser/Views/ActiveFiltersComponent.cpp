@@ -150,6 +150,13 @@ bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& key)
     return SimpleFilledComponent::keyPressed(key);
 }
 
+void ActiveFiltersComponent::SetArrowKeysNavigation(bool on)
+{
+    SimpleFilledComponent::SetArrowKeysNavigation(on);
+    // The search bar hands the keyboard to the strip itself (MoveSelection).
+    setWantsKeyboardFocus(true);
+}
+
 void ActiveFiltersComponent::focusLost(juce::Component::FocusChangeType cause)
 {
     SimpleFilledComponent::focusLost(cause);

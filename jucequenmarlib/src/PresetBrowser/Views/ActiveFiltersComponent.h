@@ -41,6 +41,8 @@ public:
     /// a strip without the keyboard starts at its first (or last) filter.
     void MoveSelection(bool forward);
     bool keyPressed(const juce::KeyPress& key) override;
+    /// The strip stays one focus stop whatever its layer says of the list's walk.
+    void SetArrowKeysNavigation(bool on) override;
     void focusLost(juce::Component::FocusChangeType cause) override;
 
 protected:

@@ -14,6 +14,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "DeclarativeUI/AccessibilityLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,10 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name) : SimpleFi
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style style)
     : SmartComponent(name), mStyle(std::move(style)), mItemListener(*this)
 {
+    // Until a keyboard-navigation layer says otherwise, the items are reached
+    // without the list's walk and are read out by their names alone.
+    mKeyboard.SetKeyboardNavigation(false);
+    mKeyboard.SetCurrentHint("");
 }
 
 SimpleFilledComponent::~SimpleFilledComponent()
@@ -174,6 +179,24 @@ void SimpleFilledComponent::ItemListener::onSmartComponentMouseExit(DeclarativeU
         return;
     mList.mHovered = -1;
     mList.repaint();
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentFocusGained(
+    DeclarativeUI::SmartComponent* component)
+{
+    mList.mKeyboard.OnItemFocusGained(*component);
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component)
+{
+    mList.mKeyboard.OnItemFocusLost(*component);
+}
+
+bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (const std::optional<bool> used = mKeyboard.KeyPressed(key))
+        return *used;
+    return SmartComponent::keyPressed(key);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(const rapidxml::xml_node<>& node,
@@ -398,6 +421,21 @@ void SimpleFilledComponent::RefreshItem(int index)
     StyleItem(item, name, state.mSelected, state.mEnabled);
     item.repaint();
     repaint(item.getBounds());
+    InsertItemIntoLayer(item);
+}
+
+void SimpleFilledComponent::InsertItemIntoLayer(EditableButton& item)
+{
+    DeclarativeUI::AccessibilityLayer* layer = GetAccessibilityLayer();
+    if (mKeyboard.IsKeyboardNavigation() || layer == nullptr)
+        return;
+    const std::vector<DeclarativeUI::SmartComponent*>& order = layer->GetComponents();
+    if (std::find(order.begin(), order.end(), &item) != order.end())
+        return;
+    const auto list = std::find(order.begin(), order.end(), this);
+    const int place = list == order.end() ? -1 : static_cast<int>(list - order.begin());
+    if (layer->InsertComponent(&item, place + mAccessibilityInsertionOffset))
+        ++mAccessibilityInsertionOffset;
 }
 
 void SimpleFilledComponent::RefreshItems()
@@ -710,8 +748,16 @@ void SimpleFilledComponent::SetItemCount(std::size_t count)
         // Behind the list's other children (editors, copies laid over the items).
         addChildComponent(mItems.back().get(), 0);
     }
+    const bool emptiedInLayer =
+        count == 0 && !mKeyboard.IsKeyboardNavigation() && GetAccessibilityLayer() != nullptr;
     for (std::size_t i = count; i < std::min(mItemCount, mItems.size()); ++i)
+    {
+        // The focus goes on through the layer before its item disappears; an
+        // item without it keeps the focus where the user has it.
+        if (emptiedInLayer && mItems[i]->hasKeyboardFocus(true))
+            mItems[i]->keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
         mItems[i]->setVisible(false);
+    }
     mItemCount = count;
 }
 
@@ -1522,53 +1568,36 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
                 repaint();
             });
     if (name == V::kFocusFirstButtonSlot)
-        return intSlot(
-            [this](int focus)
-            {
-                if (focus == 0)
-                    return;
-                for (std::size_t i = 0; i < mItemBounds.size(); ++i)
-                    if (!mItemBounds[i].isEmpty())
-                    {
-                        SetHighlightedIndex(static_cast<int>(i), 0.0f);
-                        break;
-                    }
-                grabKeyboardFocus();
-            });
+        return intSlot([this](int) { FocusEdgeItem(true); });
     if (name == V::kGrabKeyboardFocusSlot)
-        return intSlot(
-            [this](int focus)
-            {
-                if (focus != 0)
-                    grabKeyboardFocus();
-            });
+        return intSlot([this](int) { GrabListFocus(); });
     return CreateStandardSlot(name);
 }
 
 std::string SimpleFilledComponent::GetItemAccessibilityTitle(const std::string& itemName) const
 {
-    return itemName + mAccessibilityTitleEnd;
+    return mKeyboard.ItemTitle(itemName);
 }
 
 void SimpleFilledComponent::SetArrowKeysNavigation(bool on)
 {
-    if (on == mArrowKeysNavigation)
+    if (on == mKeyboard.IsKeyboardNavigation())
         return;
-    mArrowKeysNavigation = on;
+    mKeyboard.SetKeyboardNavigation(on);
     // The list is one stop with the arrows, else its items are: screen readers ask again.
     invalidateAccessibilityHandler();
 }
 
 std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()
 {
-    if (mArrowKeysNavigation)
+    if (mKeyboard.IsKeyboardNavigation())
         return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
     return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
 }
 
 void SimpleFilledComponent::SetAccessibilityTitleEnd(const std::string& ending)
 {
-    mAccessibilityTitleEnd = ending;
+    mKeyboard.SetCurrentHint(ending);
     // The items in use are read out with the new ending.
     for (std::size_t i = 0; i < mItemCount; ++i)
         mItems[i]->SetAccessibilityTexts(GetItemAccessibilityTitle(ItemText(static_cast<int>(i))), "", "",

@@ -14,6 +14,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/Views/EditableButton.h"
+#include "PresetBrowser/Views/FilterListKeyboard.h"
 #include "PresetBrowser/Views/SmartFilledAttributes.h"
 #include "Utils/XMLUtils.h"
 
@@ -199,11 +200,20 @@ public:
 
     // ---- IFilterListAccessibility -------------------------------------------------------------
     void SetArrowKeysNavigation(bool on) override;
-    bool GetArrowKeysNavigation() const { return mArrowKeysNavigation; }
+    bool GetArrowKeysNavigation() const { return mKeyboard.IsKeyboardNavigation(); }
     void SetAccessibilityTitleEnd(const std::string& ending) override;
-    const std::string& GetAccessibilityTitleEnd() const { return mAccessibilityTitleEnd; }
+    const std::string& GetAccessibilityTitleEnd() const { return mKeyboard.GetCurrentHint(); }
     /// An item's screen-reader title: its name followed by the title ending.
     std::string GetItemAccessibilityTitle(const std::string& itemName) const;
+
+    // ---- Keyboard ------------------------------------------------------------------------------
+    /// With keyboard navigation the list walks its items (Home, End, arrows, Tab back to the list).
+    bool keyPressed(const juce::KeyPress& key) override;
+    /// The first (or last) shown item takes the keyboard focus.
+    virtual void FocusEdgeItem(bool first) { mKeyboard.FocusEdgeItem(first); }
+    /// The list itself takes the keyboard focus.
+    virtual void GrabListFocus() { mKeyboard.GrabListFocus(); }
+    FilterListKeyboard& GetKeyboard() { return mKeyboard; }
 
     SmartFilledController* GetFilterController() const { return mController; }
     void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
@@ -306,6 +316,8 @@ private:
                                         const juce::MouseEvent& event) override;
         void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
                                        const juce::MouseEvent& event) override;
+        void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
+        void onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component) override;
 
     private:
         SimpleFilledComponent& mList;
@@ -424,8 +436,27 @@ private:
     bool mUpdateWhileDisabled = false;
     bool mFocusResultListAfterClick = false;
     std::string mSummary;
-    bool mArrowKeysNavigation = false;
-    std::string mAccessibilityTitleEnd;
+    /// The items in use, as the keyboard walks them.
+    class KeyboardItems : public FilterListKeyboard::Items
+    {
+    public:
+        explicit KeyboardItems(const SimpleFilledComponent& list) : mList(list) {}
+        std::size_t GetItemCount() const override { return mList.mItemCount; }
+        DeclarativeUI::SmartComponent* GetItem(std::size_t index) const override
+        {
+            return mList.mItems[index].get();
+        }
+
+    private:
+        const SimpleFilledComponent& mList;
+    };
+    KeyboardItems mKeyboardItems{*this};
+    FilterListKeyboard mKeyboard{*this, mKeyboardItems};
+    /// Out of the keyboard walk each item is a stop of the list's layer: the
+    /// item not yet in its order goes there, after the list.
+    void InsertItemIntoLayer(EditableButton& item);
+    /// Where the next item goes in the layer's order, from the list's place.
+    int mAccessibilityInsertionOffset = 1;
     std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mSelectedNamesSignal;
     std::shared_ptr<boost::signals2::signal<void()>> mElementClickedSignal;
     std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mElementClickedStringSignal;

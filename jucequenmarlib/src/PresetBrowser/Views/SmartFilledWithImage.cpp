@@ -26,7 +26,7 @@ constexpr float kNameLeastHorizontalScale = 0.9f;
 SmartFilledWithImage::SmartFilledWithImage(const std::string& name, Style style, ImageLayout layout)
     : SimpleFilledComponent(name, std::move(style)), mLayout(layout)
 {
-    SetAccessibilityTitleEnd(kAccessibilityEnd);
+    SetAccessibilityTitleEnd(FilterListKeyboard::kTabHint);
     SetFocusResultListAfterClick(true);
 }
 

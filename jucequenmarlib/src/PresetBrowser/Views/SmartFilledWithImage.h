@@ -13,9 +13,6 @@ namespace Quenmar::JuceQuenmarLib
 class SmartFilledWithImage : public SimpleFilledComponent
 {
 public:
-    /// What a screen reader hears after an item's name.
-    static constexpr const char* kAccessibilityEnd = ", use tab to navigate through.";
-
     /// The picture's insets and corner radius; a list that gives none keeps
     /// the pictures 15 pixels in from the sides and the top, square-cornered.
     struct ImageLayout
