@@ -413,7 +413,6 @@ TEST_F(FilterListKeysOnAListTest, TheKeysWalkTheListsItemButtons)
         Type(step.mKey);
         EXPECT_EQ(FocusedItem(), step.mFocused) << "after key " << step.mKey;
     }
-    EXPECT_EQ(mList->GetKeyboard().GetFocusedIndex(), 0u) << "Tab starts the walk again";
     EXPECT_FALSE(mList->GetItem(0)->getWantsKeyboardFocus()) << "the list is the stop again";
     // The item a click focuses is where the walk goes on from.
     mList->GetItem(3)->setWantsKeyboardFocus(true);

@@ -213,7 +213,6 @@ public:
     virtual void FocusEdgeItem(bool first) { mKeyboard.FocusEdgeItem(first); }
     /// The list itself takes the keyboard focus.
     virtual void GrabListFocus() { mKeyboard.GrabListFocus(); }
-    FilterListKeyboard& GetKeyboard() { return mKeyboard; }
 
     SmartFilledController* GetFilterController() const { return mController; }
     void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
