@@ -383,7 +383,8 @@ TEST_F(FilterHighlightWindowTest, TheBrowsedItemIsFilledWithTheHoverColourOrTran
 
 TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
 {
-    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "icons";
+    // Among the resources, where the items' pictures may come from.
+    const boost::filesystem::path folder = boost::filesystem::path(mResources.string()) / "icons";
     boost::filesystem::create_directories(folder);
     const auto writePicture = [&folder](const std::string& name, int width, int height)
     {
@@ -413,6 +414,24 @@ TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
         EXPECT_EQ(item.getY(), gridPlace.getY()) << "the grid keeps the place of every item";
     }
     EXPECT_GT(gridPlace.getWidth(), 80) << "a missing picture keeps the grid's width";
+
+    // The item buttons draw the pictures themselves; the one without a picture shows its name.
+    const juce::Image shot = icons.createComponentSnapshot(icons.getLocalBounds(), true, 1.0f);
+    for (int index : {0, 1})
+    {
+        const EditableButton& item = *icons.GetItem(index);
+        EXPECT_TRUE(item.HasImage("bg-image")) << index;
+        EXPECT_FALSE(item.GetImage("bg-image").isNull()) << index;
+        EXPECT_EQ(item.getBounds(), icons.GetItemBounds(index)) << index;
+        const juce::Point<int> centre = item.getBounds().getCentre();
+        EXPECT_EQ(shot.getPixelAt(centre.x, centre.y).getRed(), 255)
+            << "the picture is drawn on item " << index;
+        EXPECT_FALSE(item.GetTextDisplay()) << "the path is not written over the picture";
+    }
+    const EditableButton& missing = *icons.GetItem(2);
+    EXPECT_FALSE(missing.HasImage("bg-image"));
+    EXPECT_TRUE(missing.GetTextDisplay());
+    SavePng(shot, "filter_icon_items.png");
 }
 
 TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearItsRightEdge)

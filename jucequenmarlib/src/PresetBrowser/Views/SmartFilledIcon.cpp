@@ -6,6 +6,11 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+namespace
+{
+constexpr const char* kItemImage = "bg-image";
+} // namespace
+
 std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledIcon::Create(const rapidxml::xml_node<>& node,
                                                                        const std::string& name,
                                                                        DeclarativeUI::SShared& shared)
@@ -31,17 +36,17 @@ juce::Rectangle<int> SmartFilledIcon::ShapeItem(int index, juce::Rectangle<int> 
     return place.withWidth(std::max(0, juce::roundToInt(width)));
 }
 
-void SmartFilledIcon::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
-                                       juce::Colour text)
+void SmartFilledIcon::StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching)
 {
-    const juce::Image image = ImageOfName(GetNames()[static_cast<std::size_t>(index)]);
-    if (!image.isValid())
-    {
-        PaintItemName(g, index, box, text);
-        return;
-    }
-    g.drawImageWithin(image, box.getX(), box.getY(), box.getWidth(), box.getHeight(),
-                      juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+    (void)selected;
+    (void)matching;
+    // The button draws its "bg-image" over its whole bounds, which the layout
+    // gives the picture's proportions (ShapeItem).
+    // Pictures are looked up as every other (the resource and shared folders).
+    const bool shown = ImageOfName(name).isValid() && item.SetImagePath(kItemImage, name, 1);
+    if (!shown)
+        item.RemoveImage(kItemImage);
+    item.SetTextDisplay(!shown);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

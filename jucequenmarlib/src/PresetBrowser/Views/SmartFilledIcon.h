@@ -23,14 +23,10 @@ public:
     static juce::Image ImageOfName(const std::string& name);
 
 protected:
-    void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
     juce::Rectangle<int> ShapeItem(int index, juce::Rectangle<int> place) const override;
-    /// The picture (or the name without one) is drawn over the item.
-    bool ItemShowsItsText(int index) const override
-    {
-        (void)index;
-        return false;
-    }
+    /// The item's "bg-image" is the picture its text names, drawn in place of the
+    /// text (the file's path); an item without one shows its text.
+    void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
