@@ -5,6 +5,7 @@
 // and the window is saved as a picture.
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 
@@ -21,6 +22,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "graphics/AFont.h"
 #include "graphics/TextDrawable.h"
 #include "resources/Resources.h"
 #include "widgets/viewport/ZoomableComponent.h"
@@ -436,6 +438,15 @@ TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
 
 TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearItsRightEdge)
 {
+    // The delete glyph's icon font; the font cache is the process's, its fonts go with the test.
+    std::filesystem::create_directories(mResources / "fonts");
+    std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
+                               mResources / "fonts" / "Quenmar.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    struct DropFonts
+    {
+        ~DropFonts() { AFont::Destroy(); }
+    } dropFonts;
     const auto inkOfGlyph = [&](const char* cross)
     {
         auto& strip = Build<ActiveFiltersComponent>(
@@ -453,10 +464,24 @@ TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearI
             for (int x = square.getX(); x < square.getRight(); ++x)
                 ink += shot.getPixelAt(x, y).getGreen() > 160 && shot.getPixelAt(x, y).getRed() < 100 ? 1 : 0;
         SavePng(shot, std::string("active_filter_cross_") + cross + ".png");
+        // The glyph is the item's own child, not drawn over it by the strip.
+        const Button* glyph = strip.GetItem(0)->GetDeleteButton();
+        EXPECT_EQ(glyph != nullptr && glyph->isVisible(), std::string(cross) == "1") << cross;
         return ink;
     };
     EXPECT_GT(inkOfGlyph("1"), 10);
     EXPECT_EQ(inkOfGlyph("0"), 0);
+
+    // The item that clears every filter has none, also where it takes over the button of a filter.
+    auto& strip = Build<ActiveFiltersComponent>(
+        R"(<activefilterscomponent x="0" y="0" w="130" h="120" elem-by-row="1" item-h="32" padding="4"
+            text-color-hover="0xFF00FF00" cross="1" last-element="1" last-element-name="Clear"/>)");
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    ASSERT_NE(strip.GetItem(1)->GetDeleteButton(), nullptr);
+    EXPECT_EQ(strip.GetItem(2)->GetDeleteButton(), nullptr);
+    strip.SetNames({"Pad"}, 0, true);
+    EXPECT_TRUE(strip.GetItem(0)->GetDeleteButton()->isVisible());
+    EXPECT_FALSE(strip.GetItem(1)->GetDeleteButton()->isVisible()) << "the last element now";
 }
 
 /// The flags read as expressions: above 0 is on, whatever the form of the number.

@@ -3,10 +3,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -41,30 +39,24 @@ void ActiveFiltersComponent::SetActiveFilters(const std::vector<ActiveFilterEntr
     SetNames(labels, 0, true);
 }
 
-void ActiveFiltersComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
-                                              juce::Colour text)
+void ActiveFiltersComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
+                                       bool matching)
 {
-    SimpleFilledComponent::PaintItemContent(g, index, box, text);
-    if (!GetStyle().mCross)
+    (void)name;
+    (void)selected;
+    (void)matching;
+    // The extra last element (the one that clears every filter) carries no glyph.
+    const bool filter = IndexOfItem(&item) < static_cast<int>(GetNames().size());
+    if (!GetStyle().mCross || !filter)
+    {
+        if (Button* glyph = item.GetDeleteButton())
+            glyph->setVisible(false);
         return;
-    // A square of three quarters of the item's height near its right edge, one pixel below centre.
-    constexpr int kGlyphShare = 3;
-    constexpr int kGlyphShareOf = 4;
-    constexpr float kRightGap = 1.2f;
-    constexpr float kCrossFontRatio = 2.0f * 0.6f;
-    constexpr float kMinFontHeight = 0.1f;
-    constexpr float kMaxFontHeight = 10000.0f;
-    const int side = box.getHeight() * kGlyphShare / kGlyphShareOf;
-    const int edge = std::max(0, (box.getHeight() - side) / 2);
-    const juce::Rectangle<int> glyph(box.getRight() - static_cast<int>(std::floor(kRightGap * side)) - edge,
-                                     box.getY() + edge + 1, side, side);
-    juce::Font font = juce::Font(static_cast<float>(side));
-    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
-        font = look->GetSymbolFont();
-    font.setHeight(std::clamp(kCrossFontRatio * static_cast<float>(side), kMinFontHeight, kMaxFontHeight));
-    g.setFont(font);
-    g.setColour(GetStyle().mHoverTextColour);
-    g.drawText(juce::String::fromUTF8(kDeleteGlyph), glyph, juce::Justification::centred, false);
+    }
+    // The glyph takes its owner's text colour under the mouse.
+    item.SetHoverTextColour(GetStyle().mHoverTextColour);
+    item.EnsureDeleteButton(kDeleteGlyph);
+    item.GetDeleteButton()->setVisible(true);
 }
 
 void ActiveFiltersComponent::OnElementClicked(int index, const juce::MouseEvent& event)

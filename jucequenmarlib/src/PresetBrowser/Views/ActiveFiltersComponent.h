@@ -48,8 +48,8 @@ public:
 protected:
     /// A click on a filter takes it away.
     void OnElementClicked(int index, const juce::MouseEvent& event) override;
-    /// The filter's name, and with "cross" the delete glyph near its right edge.
-    void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text) override;
+    /// With "cross", every filter's item carries the delete glyph near its right edge.
+    void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
 
 private:
     /// The cursor on that filter: shown as hovered, and read by screen readers.

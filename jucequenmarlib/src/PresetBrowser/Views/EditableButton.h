@@ -75,6 +75,8 @@ public:
     /// button that takes no clicks, so a click on the glyph is a click on
     /// this button and its listeners decide what it means.
     void EnsureDeleteButton(const std::string& glyph);
+    /// The delete glyph, null before EnsureDeleteButton.
+    Button* GetDeleteButton() const { return mDeleteButton.get(); }
 
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;

@@ -75,6 +75,12 @@ public:
     void ReapplyStateColours() override { ApplyStateTextColours(GetToggleState()); }
     /// The text colour under the mouse, or kButtonUnsetColour when the look has none.
     juce::Colour GetHoverTextColour() const { return mTextColourHover; }
+    /// The text colour under the mouse, for a look given in code.
+    void SetHoverTextColour(juce::Colour colour)
+    {
+        mTextColourHover = colour;
+        ApplyStateTextColours(mToggleState);
+    }
     juce::Colour GetOffTextColour() const
     {
         return mTextColoursSet ? mTextColourInactive : GetTextPart().GetColour();
