@@ -191,6 +191,7 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Lead"});
     ClickItem("List Types Filter", "Bass", true);
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), (std::vector<std::string>{"Bass", "Lead"}));
+    EXPECT_EQ(List("List Types Filter").GetSelectionSummary(), "Bass,Lead") << "joined without a blank";
     // The types list leaves "close-on-click" unset: its plain clicks close the panels too, its Ctrl click
     // not.
     EXPECT_EQ(mPanel->mClosed, 4);

@@ -562,10 +562,10 @@ void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
 
 void SimpleFilledComponent::UpdateSelectionSummary()
 {
+    // Joined with "," and no blank, as every name list the lists send.
     std::string summary;
-    for (const std::string& name : mNames)
-        if (IsNameSelected(name))
-            summary += (summary.empty() ? "" : ", ") + name;
+    for (const std::string& name : GetSelectedNames())
+        summary += (summary.empty() ? "" : ",") + name;
     mSummary = summary;
     Emit(mSelectedNamesSignal, "SelectedNames", mSummary);
 }

@@ -227,7 +227,7 @@ public:
     /// Tells "UpdateListenersColor" the colour of the list's title: the
     /// selected title colour while something is selected, else the plain one.
     void SendListenersColor();
-    /// The selected names joined by ", " (empty when none is selected).
+    /// The selected names joined by "," (empty when none is selected).
     const std::string& GetSelectionSummary() const { return mSummary; }
     /// The item's place in the list, empty for a hidden or unknown item.
     juce::Rectangle<int> GetItemBounds(int index) const;
