@@ -589,7 +589,7 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     list.SetFilterController(&types);
     types.AddView(&list);
     ASSERT_EQ(list.GetNames().size(), 4u);
-    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"UpdateListenersColor:FFE0E0E0", "Reorganized:",
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"Reorganized:", "UpdateListenersColor:FFE0E0E0",
                                                          "ComponentChanged:Paged Types", "DisablePrevious:1",
                                                          "DisableNext:0", "HideSeeAll:0"}));
     EXPECT_FALSE(list.GetItemBounds(2).isEmpty());
@@ -604,10 +604,13 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
         std::vector<std::string> mSignals;
     };
     const PageCase pages[] = {
-        {V::kScrollNextSlot, 0, 1, {"DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
-        {V::kScrollNextSlot, 0, 1, {"DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
-        {V::kScrollPreviousSlot, 0, 0, {"DisablePrevious:1", "DisableNext:0", "HideSeeAll:0"}},
-        {V::kShowAllSlot, 1, 0, {"DisablePrevious:1", "DisableNext:1", "HideSeeAll:1"}},
+        {V::kScrollNextSlot, 0, 1, {"Reorganized:", "DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
+        {V::kScrollNextSlot, 0, 1, {"Reorganized:", "DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
+        {V::kScrollPreviousSlot,
+         0,
+         0,
+         {"Reorganized:", "DisablePrevious:1", "DisableNext:0", "HideSeeAll:0"}},
+        {V::kShowAllSlot, 1, 0, {"Reorganized:", "DisablePrevious:1", "DisableNext:1", "HideSeeAll:1"}},
     };
     for (const PageCase& each : pages)
     {
@@ -1440,6 +1443,75 @@ TEST_F(FilterListWindowTest, AListOfItsOwnShowsItsNamesAsItemButtonsThatTheClick
         EXPECT_STREQ(error.what(), "SmartFilledComponent: index out of range");
     }
     mWindow->removeChildComponent(tree.get());
+}
+
+const char* const kResizedList = R"(<components>
+  <simplefilledcomponent title="Resized Items" x="0" y="0" w="300" h="100" elem-by-row="3" item-h="40"
+      padding="10" element-resize="1" element-bounds="10, 4, 60, 20" border="1" border-thickness="2"
+      border-offset="3" border-color="0xFF0000FF" item-border-thickness="1" item-rounded-corners-size="4"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+</components>)";
+
+// "element-resize": each item button lies in its box inside the cell the
+// grid gives it, nearly round and with the list's own border stroke and
+// offset; its clicks keep that shape, and a new zoom resizes every button.
+TEST_F(FilterListWindowTest, AResizedItemLiesInItsBoxInsideItsCellAtEveryZoom)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kResizedList), "resized", 300, 100);
+    DeclarativeUI::ComponentScales scales;
+    tree->SetComponentScales(&scales);
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Resized Items", true));
+    list.InitAfterAllGUILoaded();
+    DeclarativeUI::Testing::Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(list, V::kReorganizedSignal, "Reorganized"));
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright,Airy,Soft"));
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright,Airy"));
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"Reorganized", "Reorganized"}))
+        << "once a layout, when it ends";
+
+    struct ZoomCase
+    {
+        float mScale;
+        int mWidth;
+        // 93 wide cells 103.5 apart at 1, rows 40 + 10 apart; the item 10, 4 into its cell.
+        std::vector<juce::Rectangle<int>> mItems;
+    };
+    const ZoomCase zooms[] = {
+        {1.0f, 300, {{10, 4, 60, 20}, {113, 4, 60, 20}, {217, 4, 60, 20}, {10, 54, 60, 20}}},
+        {2.0f, 600, {{20, 8, 120, 40}, {227, 8, 120, 40}, {434, 8, 120, 40}, {20, 108, 120, 40}}},
+    };
+    for (const ZoomCase& zoom : zooms)
+    {
+        SCOPED_TRACE(zoom.mScale);
+        scales.mComponentScale = zoom.mScale;
+        list.setSize(zoom.mWidth, list.getHeight());
+        for (int i = 0; i < 4; ++i)
+        {
+            EditableButton& item = *list.GetItem(i);
+            EXPECT_EQ(item.getBounds(), zoom.mItems[static_cast<std::size_t>(i)]) << i;
+            EXPECT_EQ(list.GetItemBounds(i), item.getBounds()) << "where the list finds item " << i;
+        }
+        // A click refreshes the item's look: its shape stays the resized one.
+        PressItem(list, 1);
+        for (int i : {0, 1})
+        {
+            EditableButton& item = *list.GetItem(i);
+            for (const ADrawable* look : {&item.GetMainDrawable(), &item.GetHoverDrawable()})
+            {
+                EXPECT_FLOAT_EQ(look->GetRoundedCornersSize(), 200.0f * zoom.mScale) << i;
+                EXPECT_FLOAT_EQ(look->GetBorderPart().GetScaledThickness(),
+                                list.GetBorderPart().GetScaledThickness())
+                    << i;
+                EXPECT_FLOAT_EQ(look->GetBorderOffset(), list.GetBorderOffset()) << i;
+            }
+        }
+    }
+    EXPECT_EQ(list.GetItem(4)->getBounds().withZeroOrigin(), juce::Rectangle<int>(80, 80))
+        << "the new zoom's items' size, square, also on a spare button";
+    EXPECT_GT(list.GetItem(0)->GetMainDrawable().GetBorderPart().GetScaledThickness(), 1.0f)
+        << "the list's stroke, not the items' own 1 at the zoom";
 }
 
 const char* const kScrolledList = R"(<components>

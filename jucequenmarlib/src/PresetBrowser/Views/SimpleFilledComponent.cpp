@@ -132,6 +132,30 @@ SimpleFilledComponent::ItemListener::ItemListener(SimpleFilledComponent& list)
 {
 }
 
+namespace
+{
+/// The corner size of "element-resize" items (before the zoom): nearly round.
+constexpr float kResizedCornerSize = 200.0f;
+/// The thinnest border an "element-resize" item takes from a list that draws one.
+constexpr float kMinResizedBorderThickness = 0.1f;
+
+/// An "element-resize" item's shape in all its looks: nearly round corners,
+/// the list's own border stroke and border offset.
+void ShapeResizedItem(EditableButton& item, const SimpleFilledComponent& list)
+{
+    const float corner = list.GetComponentScale() * kResizedCornerSize;
+    const float thickness =
+        list.GetBorder() ? std::max(list.GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness)
+                         : 0.0f;
+    for (ADrawable* look : {&item.GetMainDrawable(), &item.GetHoverDrawable(), &item.GetDisabledDrawable()})
+    {
+        look->SetRoundedCornersSize(corner);
+        look->GetBorderPart().SetThickness(thickness);
+        look->SetBorderOffset(list.GetBorderOffset());
+    }
+}
+} // namespace
+
 void SimpleFilledComponent::ItemListener::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                                   const juce::MouseEvent& event)
 {
@@ -392,7 +416,6 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
     if (alive == nullptr)
         return;
     Emit(mIsEmptySignal, "IsEmpty", mNames.empty() ? 1 : 0);
-    Emit(mReorganizedSignal, "Reorganized");
     Emit(mComponentChangedSignal, "ComponentChanged", GetViewName());
     if (alive == nullptr)
         return;
@@ -824,6 +847,8 @@ void SimpleFilledComponent::ApplyLook(EditableButton& item, const ItemState& sta
     picture("bg-image", plain.mImage);
     picture("bg-image-hover", hovered.mImage);
     picture("disable-bg-image", state.mEnabled ? std::string() : plain.mImage);
+    if (mStyle.mElementResize)
+        ShapeResizedItem(item, *this);
 }
 
 void SimpleFilledComponent::PlaceItemButtons()
@@ -841,11 +866,31 @@ void SimpleFilledComponent::PlaceItemButtons()
             item.setVisible(false);
             continue;
         }
-        // The name takes half the item's height, as the item is placed.
-        item.GetTextPart().SetFontSize(static_cast<float>(bounds.getHeight()) * kFontHeightRatio);
         item.setBounds(bounds);
+        LayoutItem(static_cast<int>(i));
+        // The name takes half the item's height, as the item lies at last.
+        item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
         item.setVisible(true);
+        // Where the item lies is where the list finds it (its pointer, its pictures, its title).
+        if (i < mNames.size())
+            mItemBounds[i] = item.getBounds();
+        else
+            mLastElementBounds = item.getBounds();
     }
+}
+
+void SimpleFilledComponent::LayoutItem(int index)
+{
+    if (!mStyle.mElementResize)
+        return;
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    // "element-resize": the item takes its box inside the place the layout gave it.
+    const float scale = GetComponentScale();
+    const juce::Rectangle<int>& e = mStyle.mElementBounds;
+    const auto scaled = [scale](int length) { return static_cast<int>(static_cast<float>(length) * scale); };
+    item.setBounds(item.getX() + scaled(e.getX()), item.getY() + scaled(e.getY()), scaled(e.getWidth()),
+                   scaled(e.getHeight()));
+    ShapeResizedItem(item, *this);
 }
 
 void SimpleFilledComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
@@ -912,9 +957,13 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
 
 void SimpleFilledComponent::LayOutItems()
 {
-    PlaceItems();
-    PlaceItemButtons();
-    SizeToItems();
+    {
+        const juce::ScopedValueSetter<bool> layingOut(mLayingOut, true);
+        PlaceItems();
+        PlaceItemButtons();
+        SizeToItems();
+    }
+    Emit(mReorganizedSignal, "Reorganized");
 }
 
 int SimpleFilledComponent::ShownRowCount() const
@@ -1005,18 +1054,9 @@ void SimpleFilledComponent::PlaceItems()
     {
         if (!IsShown(mNames[i]))
             continue;
+        // The item's box inside it ("element-resize") comes when its button is placed.
         const juce::Rectangle<int> itemPlace = boundsAt(place, mNames[i]);
-        juce::Rectangle<int> cellPlace = itemPlace;
-        if (mStyle.mElementResize && !itemPlace.isEmpty())
-        {
-            // "element-resize": the item takes its box inside the cell.
-            const juce::Rectangle<int>& e = mStyle.mElementBounds;
-            cellPlace = {itemPlace.getX() + static_cast<int>(static_cast<float>(e.getX()) * scale),
-                         itemPlace.getY() + static_cast<int>(static_cast<float>(e.getY()) * scale),
-                         static_cast<int>(static_cast<float>(e.getWidth()) * scale),
-                         static_cast<int>(static_cast<float>(e.getHeight()) * scale)};
-        }
-        mItemBounds[i] = cellPlace.isEmpty() ? cellPlace : ShapeItem(static_cast<int>(i), cellPlace);
+        mItemBounds[i] = itemPlace.isEmpty() ? itemPlace : ShapeItem(static_cast<int>(i), itemPlace);
         ++place;
     }
     if (mStyle.mLastElement)
@@ -1117,7 +1157,26 @@ void SimpleFilledComponent::InitAfterAllGUILoaded()
 
 void SimpleFilledComponent::resized()
 {
+    // Once the GUI is loaded the layout of the children lays the items out.
     SmartComponent::resized();
+    if (!mGuiLoaded)
+        LayOutItems();
+}
+
+void SimpleFilledComponent::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (!mGuiLoaded || mLayingOut)
+        return;
+    {
+        const juce::ScopedValueSetter<bool> layingOut(mLayingOut, true);
+        // A new zoom: every item button takes the items' height, square until it is placed,
+        // and its pictures and shape at the new size.
+        const int height = Zoomed(mStyle.mItemHeight);
+        for (const std::unique_ptr<EditableButton>& item : mItems)
+            item->setSize(height, height);
+        RefreshItems();
+    }
     LayOutItems();
 }
 

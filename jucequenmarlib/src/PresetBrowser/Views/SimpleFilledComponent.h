@@ -243,6 +243,9 @@ public:
 
     /// From now on the list takes the size of its items.
     void InitAfterAllGUILoaded() override;
+    /// Once the GUI is loaded: the item buttons take the items' size at the
+    /// current zoom, then the items are laid out again.
+    void LayoutChildren() override;
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
@@ -282,6 +285,9 @@ protected:
         (void)index;
         return place;
     }
+    /// What an item takes once the layout placed its button: with
+    /// "element-resize" its box inside the place and its resized shape.
+    virtual void LayoutItem(int index);
     /// The extra last item's text.
     virtual std::string GetLastElementText() const { return mStyle.mLastElementName; }
     /// Whether the list takes the size of its rows once the GUI is loaded.
@@ -431,6 +437,8 @@ private:
     mutable std::unordered_map<std::string, std::string> mImagePathCache;
     mutable std::unordered_map<std::string, juce::Image> mItemImages;
     bool mSizing = false;
+    /// While the items are laid out: the resizes this gives do not lay them out again.
+    bool mLayingOut = false;
     bool mGuiLoaded = false;
     bool mUpdateWhileDisabled = false;
     bool mFocusResultListAfterClick = false;
