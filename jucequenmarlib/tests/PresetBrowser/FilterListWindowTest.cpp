@@ -589,28 +589,28 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     list.SetFilterController(&types);
     types.AddView(&list);
     ASSERT_EQ(list.GetNames().size(), 4u);
-    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"Reorganized:", "UpdateListenersColor:FFE0E0E0",
-                                                         "ComponentChanged:Paged Types", "DisablePrevious:1",
-                                                         "DisableNext:0", "HideSeeAll:0"}));
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"DisableNext:0", "HideSeeAll:0",
+                                                         "Reorganized:", "UpdateListenersColor:FFE0E0E0",
+                                                         "ComponentChanged:Paged Types"}));
     EXPECT_FALSE(list.GetItemBounds(2).isEmpty());
     EXPECT_TRUE(list.GetItemBounds(3).isEmpty()) << "on the second page";
     EXPECT_TRUE(list.GetLastElementBounds().isEmpty());
 
+    // Five items in use (the four types and "See all"): a page moves by two
+    // items, to the last three at most.
     struct PageCase
     {
         const char* mSlot;
         int mArgument; // for ShowAll
-        int mFirstRow;
+        int mFirstShown;
         std::vector<std::string> mSignals;
     };
     const PageCase pages[] = {
-        {V::kScrollNextSlot, 0, 1, {"Reorganized:", "DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
-        {V::kScrollNextSlot, 0, 1, {"Reorganized:", "DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
-        {V::kScrollPreviousSlot,
-         0,
-         0,
-         {"Reorganized:", "DisablePrevious:1", "DisableNext:0", "HideSeeAll:0"}},
-        {V::kShowAllSlot, 1, 0, {"Reorganized:", "DisablePrevious:1", "DisableNext:1", "HideSeeAll:1"}},
+        {V::kScrollNextSlot, 0, 2, {"DisablePrevious:0", "DisableNext:1", "Reorganized:"}},
+        {V::kScrollNextSlot, 0, 2, {"DisablePrevious:0", "DisableNext:1", "Reorganized:"}},
+        {V::kScrollPreviousSlot, 0, 0, {"DisablePrevious:1", "DisableNext:0", "Reorganized:"}},
+        {V::kShowAllSlot, 1, 0, {"Reorganized:"}},
+        {V::kShowAllSlot, 1, 0, {}},
     };
     for (const PageCase& each : pages)
     {
@@ -620,9 +620,9 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
             CallSlot<int>(list, each.mSlot, each.mArgument);
         else
             CallSlot<>(list, each.mSlot);
-        EXPECT_EQ(list.GetFirstRow(), each.mFirstRow);
+        EXPECT_EQ(list.GetFirstShownIndex(), each.mFirstShown);
         EXPECT_EQ(recorder.mCalls, each.mSignals);
-        if (each.mFirstRow == 1)
+        if (each.mFirstShown == 2)
             SavePng(list.createComponentSnapshot(list.getLocalBounds()), "filter_list_second_page.png");
     }
     ASSERT_FALSE(list.GetLastElementBounds().isEmpty());
@@ -657,9 +657,94 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     CallSlot<>(list, V::kScrollNextSlot);
     CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Alpha, Beta,,Gamma "));
     EXPECT_EQ(list.GetNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
-    EXPECT_EQ(list.GetFirstRow(), 0);
+    EXPECT_EQ(list.GetFirstShownIndex(), 0);
     types.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
+}
+
+const char* const kSevenPagedList = R"(<components>
+  <simplefilledcomponent title="Seven Paged" x="0" y="0" w="300" h="40" elem-by-row="3" item-h="20"
+      padding="10" max-rows="1"/>
+  <simplefilledcomponent title="Not Paged" x="0" y="50" w="300" h="40" elem-by-row="3" item-h="20"
+      padding="10"/>
+</components>)";
+
+// One row of three from seven names: a page moves by two items and never
+// past the last three; back to the first one by two again.
+TEST_F(FilterListWindowTest, APageMovesByItsColumnsLessOneItemUpToTheLastFullPage)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kSevenPagedList), "seven", 300, 90);
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Seven Paged", true));
+    auto& plain = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Not Paged", true));
+    DeclarativeUI::Testing::Recorder recorder;
+    for (const char* signal :
+         {V::kDisablePreviousSignal, V::kDisableNextSignal, V::kHideSeeAllSignal, V::kIsEmptySignal})
+        ASSERT_TRUE(recorder.Listen(list, signal, std::string(signal) + ":")) << signal;
+    list.InitAfterAllGUILoaded();
+    plain.InitAfterAllGUILoaded();
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"DisablePrevious:1", "DisableNext:0"}));
+    recorder.mCalls.clear();
+    const std::string names = "A,B,C,D,E,F,G";
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, names);
+    CallSlot<const std::string&>(plain, V::kFillWithNamesSlot, names);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"IsEmpty:0", "DisableNext:0", "HideSeeAll:0"}));
+    const auto shown = [](const SimpleFilledComponent& of)
+    {
+        std::string items;
+        for (int i = 0; i < static_cast<int>(of.GetItemCount()); ++i)
+            if (of.GetItem(i)->isVisible())
+                items += of.GetItem(i)->GetText();
+        return items;
+    };
+    EXPECT_EQ(shown(list), "ABC");
+    EXPECT_EQ(list.GetItem(0)->getBounds(), juce::Rectangle<int>(0, 0, 93, 20));
+    EXPECT_EQ(list.getHeight(), 21 + 2 * 10) << "one row";
+
+    struct PageCase
+    {
+        const char* mSlot;
+        int mFirstShown;
+        const char* mShown;
+        std::vector<std::string> mSignals;
+    };
+    const PageCase pages[] = {
+        {V::kScrollNextSlot, 2, "CDE", {"DisablePrevious:0", "DisableNext:0"}},
+        {V::kScrollNextSlot, 4, "EFG", {"DisablePrevious:0", "DisableNext:1"}},
+        {V::kScrollNextSlot, 4, "EFG", {"DisablePrevious:0", "DisableNext:1"}},
+        {V::kScrollPreviousSlot, 2, "CDE", {"DisablePrevious:0", "DisableNext:0"}},
+        {V::kScrollPreviousSlot, 0, "ABC", {"DisablePrevious:1", "DisableNext:0"}},
+    };
+    for (const PageCase& each : pages)
+    {
+        SCOPED_TRACE(std::string(each.mSlot) + " to " + each.mShown);
+        recorder.mCalls.clear();
+        CallSlot<>(list, each.mSlot);
+        EXPECT_EQ(list.GetFirstShownIndex(), each.mFirstShown);
+        EXPECT_EQ(shown(list), each.mShown);
+        EXPECT_EQ(recorder.mCalls, each.mSignals);
+        // The page's first item starts the row.
+        EXPECT_EQ(list.GetItem(each.mFirstShown)->getX(), 0);
+    }
+
+    // Every row shows, then the page again; a list without "max-rows" shows all and does not page.
+    CallSlot<int>(list, V::kShowAllSlot, 1);
+    EXPECT_EQ(shown(list), "ABCDEFG");
+    EXPECT_EQ(list.getHeight(), 3 * 21 + 4 * 10);
+    CallSlot<int>(list, V::kShowAllSlot, 0);
+    EXPECT_EQ(shown(list), "ABC");
+    EXPECT_EQ(plain.GetFirstShownIndex(), -1);
+    CallSlot<>(plain, V::kScrollNextSlot);
+    CallSlot<int>(plain, V::kShowAllSlot, 0);
+    EXPECT_EQ(plain.GetFirstShownIndex(), -1);
+    EXPECT_EQ(shown(plain), "ABCDEFG");
+
+    // No names: empty, nothing further to page to.
+    recorder.mCalls.clear();
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string(""));
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"IsEmpty:1", "DisableNext:1", "HideSeeAll:1"}));
+    EXPECT_EQ(list.getHeight(), 1);
 }
 
 const char* const kEditableLists = R"(<components>

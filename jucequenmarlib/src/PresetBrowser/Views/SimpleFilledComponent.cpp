@@ -106,7 +106,8 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name) : SimpleFi
 }
 
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style style)
-    : SmartComponent(name), mStyle(std::move(style)), mItemListener(*this)
+    : SmartComponent(name), mStyle(std::move(style)), mItemListener(*this),
+      mFirstShownIndex(mStyle.mMaxRows > 0 ? 0 : -1)
 {
     // Until a keyboard-navigation layer says otherwise, the items are reached
     // without the list's walk and are read out by their names alone.
@@ -405,8 +406,13 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
     if (mHighlighted >= static_cast<int>(mNames.size()))
         mHighlighted = -1;
     mHovered = -1;
-    mFirstRow = 0;
+    // New names show from their first page.
+    if (mFirstShownIndex != -1)
+        mFirstShownIndex = 0;
+    const juce::Component::SafePointer<SimpleFilledComponent> counted(this);
     SetItemCount(mNames.size() + (mStyle.mLastElement ? 1U : 0U));
+    if (counted == nullptr)
+        return;
     for (std::size_t i = 0; i < mItemCount; ++i)
         SetItemName(static_cast<int>(i), ItemText(static_cast<int>(i)));
     UpdateSelectionSummary();
@@ -415,11 +421,9 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
     SendListenersColor();
     if (alive == nullptr)
         return;
-    Emit(mIsEmptySignal, "IsEmpty", mNames.empty() ? 1 : 0);
     Emit(mComponentChangedSignal, "ComponentChanged", GetViewName());
     if (alive == nullptr)
         return;
-    EmitPagingState();
     repaint();
     // The list may now be taller or shorter than the container it scrolls in.
     ZoomableComponent::FitHolderToContent(*this);
@@ -782,6 +786,16 @@ void SimpleFilledComponent::SetItemCount(std::size_t count)
         mItems[i]->setVisible(false);
     }
     mItemCount = count;
+    // Everything fits on one row: no next page and nothing for a "see all".
+    const bool oneRow = static_cast<int>(count) <= mStyle.mItemsPerRow;
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    Emit(mIsEmptySignal, "IsEmpty", count == 0 ? 1 : 0);
+    if (alive == nullptr)
+        return;
+    Emit(mDisableNextSignal, "DisableNext", oneRow ? 1 : 0);
+    if (alive == nullptr)
+        return;
+    Emit(mHideSeeAllSignal, "HideSeeAll", oneRow ? 1 : 0);
 }
 
 void SimpleFilledComponent::SetItemName(int index, const std::string& name)
@@ -968,8 +982,17 @@ void SimpleFilledComponent::LayOutItems()
 
 int SimpleFilledComponent::ShownRowCount() const
 {
-    const int rows = RowCount();
-    return IsPaged() ? std::clamp(rows - mFirstRow, 0, mStyle.mMaxRows) : rows;
+    if (!IsPaged())
+        return RowCount();
+    // The page's rows: its shown items from the first shown index, at most "max-rows" rows.
+    const int perRow = std::max(1, mStyle.mItemsPerRow);
+    const std::size_t end =
+        std::min(mItemCount, static_cast<std::size_t>(mFirstShownIndex + mStyle.mMaxRows * perRow));
+    int places = 0;
+    for (std::size_t i = static_cast<std::size_t>(mFirstShownIndex); i < end; ++i)
+        if (i >= mNames.size() || IsShown(mNames[i]))
+            ++places;
+    return std::min(mStyle.mMaxRows, (places + perRow - 1) / perRow);
 }
 
 void SimpleFilledComponent::SizeToItems()
@@ -1032,8 +1055,8 @@ void SimpleFilledComponent::PlaceItems()
     const auto boundsAt = [&](int place, const std::string& text) -> juce::Rectangle<int>
     {
         const int placedRow = Flows() ? flow[static_cast<std::size_t>(place)].mRow : place / perRow;
-        const int row = placedRow - (IsPaged() ? mFirstRow : 0);
-        if (row < 0 || (IsPaged() && row >= mStyle.mMaxRows))
+        const int row = placedRow;
+        if (IsPaged() && row >= mStyle.mMaxRows)
             return {};
         if (Flows())
         {
@@ -1049,17 +1072,23 @@ void SimpleFilledComponent::PlaceItems()
                                  static_cast<float>(row) * rowGap),
                 width, itemHeight};
     };
+    // Paged: the items from the first shown index, "max-rows" rows of them.
+    const std::size_t first = IsPaged() ? static_cast<std::size_t>(mFirstShownIndex) : 0;
+    const std::size_t end =
+        IsPaged() ? std::min(mItemCount, first + static_cast<std::size_t>(mStyle.mMaxRows * perRow))
+                  : mItemCount;
+    const auto inPage = [first, end](std::size_t index) { return index >= first && index < end; };
     int place = 0;
     for (std::size_t i = 0; i < mNames.size(); ++i)
     {
-        if (!IsShown(mNames[i]))
+        if (!IsShown(mNames[i]) || !inPage(i))
             continue;
         // The item's box inside it ("element-resize") comes when its button is placed.
         const juce::Rectangle<int> itemPlace = boundsAt(place, mNames[i]);
         mItemBounds[i] = itemPlace.isEmpty() ? itemPlace : ShapeItem(static_cast<int>(i), itemPlace);
         ++place;
     }
-    if (mStyle.mLastElement)
+    if (mStyle.mLastElement && inPage(mNames.size()))
     {
         const juce::Rectangle<int> lastPlace = boundsAt(place, GetLastElementText());
         mLastElementBounds = lastPlace.isEmpty() ? lastPlace : ShapeLastElement(lastPlace);
@@ -1082,28 +1111,21 @@ int SimpleFilledComponent::RowCount() const
     return (places + perRow - 1) / perRow;
 }
 
-void SimpleFilledComponent::ScrollRows(int rows)
+void SimpleFilledComponent::Scroll(bool forward)
 {
-    const int last = std::max(0, RowCount() - std::max(1, mStyle.mMaxRows));
-    mFirstRow = std::clamp(mFirstRow + rows, 0, last);
-    LayOutItems();
-    EmitPagingState();
-    repaint();
-}
-
-void SimpleFilledComponent::EmitPagingState()
-{
-    const bool paged = IsPaged();
-    // Everything shows: nothing is left for a "see all".
-    const bool fits = !paged || RowCount() <= mStyle.mMaxRows;
+    const int columns = mStyle.mItemsPerRow;
+    if (mFirstShownIndex == -1 || mShowAll || columns <= 0)
+        return;
+    // The pages overlap by one item; one column still moves by one.
+    const int step = std::max(1, columns - 1);
+    const int count = static_cast<int>(mItemCount);
+    mFirstShownIndex = forward ? std::min(mFirstShownIndex + step, std::max(count - columns, 0))
+                               : std::max(mFirstShownIndex - step, 0);
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
-    Emit(mDisablePreviousSignal, "DisablePrevious", !paged || mFirstRow == 0 ? 1 : 0);
+    Emit(mDisablePreviousSignal, "DisablePrevious", mFirstShownIndex == 0 ? 1 : 0);
     if (alive == nullptr)
         return;
-    Emit(mDisableNextSignal, "DisableNext", !paged || mFirstRow + mStyle.mMaxRows >= RowCount() ? 1 : 0);
-    if (alive == nullptr)
-        return;
-    Emit(mHideSeeAllSignal, "HideSeeAll", fits ? 1 : 0);
+    Emit(mDisableNextSignal, "DisableNext", mFirstShownIndex == count - columns ? 1 : 0);
 }
 
 void SimpleFilledComponent::SetActiveTextColour(const std::string& text)
@@ -1151,6 +1173,7 @@ int SimpleFilledComponent::ItemAt(juce::Point<int> position) const
 void SimpleFilledComponent::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
+    Scroll(false);
     mGuiLoaded = true;
     LayOutItems();
 }
@@ -1509,7 +1532,7 @@ FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const
         return item;
     if (IsPaged())
     {
-        const int firstShown = mFirstRow * perRow;
+        const int firstShown = mFirstShownIndex;
         item.mFirstInRow = place == firstShown;
         item.mLastInRow = place + 1 == perRow + firstShown;
     }
@@ -1613,18 +1636,27 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
     if (name == V::kSetTextColorActiveSlot)
         return textSlot([this](const std::string& text) { SetActiveTextColour(text); });
     if (name == V::kScrollPreviousSlot)
-        return plainSlot([this] { ScrollRows(-std::max(1, mStyle.mMaxRows)); });
+        return plainSlot(
+            [this]
+            {
+                Scroll(false);
+                RelayOutItems();
+            });
     if (name == V::kScrollNextSlot)
-        return plainSlot([this] { ScrollRows(std::max(1, mStyle.mMaxRows)); });
+        return plainSlot(
+            [this]
+            {
+                Scroll(true);
+                RelayOutItems();
+            });
     if (name == V::kShowAllSlot)
         return intSlot(
             [this](int all)
             {
-                mShowAll = all != 0;
-                mFirstRow = 0;
-                LayOutItems();
-                EmitPagingState();
-                repaint();
+                if (mStyle.mMaxRows == 0 || mShowAll == (all == 1))
+                    return;
+                mShowAll = all == 1;
+                RelayOutItems();
             });
     if (name == V::kFocusFirstButtonSlot)
         return intSlot([this](int) { FocusEdgeItem(true); });

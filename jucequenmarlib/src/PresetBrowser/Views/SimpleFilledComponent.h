@@ -234,7 +234,11 @@ public:
     /// The extra last item's place, empty when the list has none or it is paged out.
     juce::Rectangle<int> GetLastElementBounds() const { return mLastElementBounds; }
     /// The first row shown (paging by "max-rows").
-    int GetFirstRow() const { return mFirstRow; }
+    /// The first item of the shown page, -1 when the list does not page.
+    int GetFirstShownIndex() const { return mFirstShownIndex; }
+    /// Moves the page by the columns less one item, forward or back, and
+    /// tells whether the first or the last page shows.
+    void Scroll(bool forward);
     bool IsShowingAll() const { return mShowAll; }
     const Style& GetStyle() const { return mStyle; }
     /// Shows or takes away the extra last item (laid out again when it changes).
@@ -369,15 +373,12 @@ private:
     bool Flows() const { return mStyle.mItemsPerRow <= 0 || mStyle.mAttributes.adaptToChildrenWidth; }
     /// Rows the shown items and the extra item take.
     int RowCount() const;
-    bool IsPaged() const { return mStyle.mMaxRows > 0 && !mShowAll; }
+    bool IsPaged() const { return mStyle.mMaxRows > 0 && !mShowAll && mFirstShownIndex != -1 && !Flows(); }
     /// What a click on the item asks of its category with "preview-panel":
     /// the item's centre on screen, its text, the pop-up's offset and whether
     /// it starts or ends its row.
     FilterItemDescription DescriptionRequest(int index) const;
     void RequestDescription(int index);
-    /// Moves the first row by `rows` (kept in range), lays out and tells the paging signals.
-    void ScrollRows(int rows);
-    void EmitPagingState();
     void SetActiveTextColour(const std::string& text);
     void PaintSeparators(juce::Graphics& g) const;
     /// What an item shows in its state, from the description's record.
@@ -427,7 +428,7 @@ private:
     std::vector<std::string> mNames;
     std::vector<juce::Rectangle<int>> mItemBounds;
     juce::Rectangle<int> mLastElementBounds;
-    int mFirstRow = 0;
+    int mFirstShownIndex = -1;
     bool mShowAll = false;
     int mHighlighted = -1;
     int mHoverShown = -1;
