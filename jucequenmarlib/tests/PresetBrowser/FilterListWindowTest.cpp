@@ -891,11 +891,34 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
     const juce::Rectangle<int> first = separated.GetItemBounds(0);
     const juce::Rectangle<int> third = separated.GetItemBounds(2);
     ASSERT_GT(third.getY(), first.getBottom());
-    const int gapY = (first.getBottom() + third.getY()) / 2;
-    EXPECT_EQ(shot.getPixelAt(separated.getWidth() / 2, gapY), juce::Colour(0xFFFF0000u))
+    // One line per full row, a child of the list in the gap right above the second row.
+    ASSERT_EQ(separated.GetSeparatorCount(), 1U);
+    EXPECT_EQ(plain.GetSeparatorCount(), 0U);
+    const DeclarativeUI::SmartComponent& line = *separated.GetSeparator(0);
+    EXPECT_EQ(line.getName(), "Separated filters button 0");
+    EXPECT_EQ(line.getParentComponent(), &separated);
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.getBounds(), juce::Rectangle<int>(0, third.getY() - 2, separated.getWidth(), 2));
+    EXPECT_GT(line.getY(), first.getBottom());
+    EXPECT_EQ(shot.getPixelAt(separated.getWidth() / 2, third.getY() - 1), juce::Colour(0xFFFF0000u))
         << "between the rows";
     EXPECT_NE(shot.getPixelAt(separated.getWidth() / 2, third.getBottom() + 2), juce::Colour(0xFFFF0000u))
         << "no line under the last row";
+    // A click on the line goes on to the list.
+    EXPECT_NE(separated.getComponentAt(separated.getWidth() / 2, line.getY()), &line);
+    // Fewer rows hide the line, more make another one; lines are never destroyed.
+    separated.SetNames({"One"}, 0, true);
+    EXPECT_EQ(separated.GetSeparatorCount(), 1U);
+    EXPECT_FALSE(separated.GetSeparator(0)->isVisible());
+    separated.SetNames({"A", "B", "C", "D", "E"}, 0, true);
+    ASSERT_EQ(separated.GetSeparatorCount(), 2U);
+    EXPECT_EQ(separated.GetSeparator(0)->getY(), separated.GetItemBounds(2).getY() - 2);
+    EXPECT_EQ(separated.GetSeparator(1)->getY(), separated.GetItemBounds(4).getY() - 2);
+    EXPECT_TRUE(separated.GetSeparator(1)->isVisible());
+    separated.SetNames({"ABCDEFGHIJKLMNOP", "Short", "Third"}, 0, true);
+    EXPECT_EQ(separated.GetSeparatorCount(), 2U);
+    EXPECT_TRUE(separated.GetSeparator(0)->isVisible());
+    EXPECT_FALSE(separated.GetSeparator(1)->isVisible());
     // The list and its category keep the whole name.
     EXPECT_EQ(separated.GetNames().front(), "ABCDEFGHIJKLMNOP");
 

@@ -39,6 +39,8 @@ constexpr float kFullAlpha = 255.0f;
 /// A flowing item: its text width plus this margin, at least this many item heights wide.
 constexpr int kFlowTextMargin = 10;
 constexpr int kFlowMinHeights = 2;
+/// The separator line's height at scale 1.
+constexpr float kSeparatorThickness = 2.0f;
 /// A flowing item with a delete cross is this much wider, before scaling.
 constexpr float kFlowCrossWidth = 30.0f;
 /// How far a description pop-up stands off its item: fixed for lists whose
@@ -786,6 +788,7 @@ void SimpleFilledComponent::SetItemCount(std::size_t count)
         mItems[i]->setVisible(false);
     }
     mItemCount = count;
+    AddSeparators(count);
     // Everything fits on one row: no next page and nothing for a "see all".
     const bool oneRow = static_cast<int>(count) <= mStyle.mItemsPerRow;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
@@ -976,6 +979,7 @@ void SimpleFilledComponent::LayOutItems()
         PlaceItems();
         PlaceItemButtons();
         SizeToItems();
+        PlaceSeparators();
     }
     Emit(mReorganizedSignal, "Reorganized");
 }
@@ -1208,8 +1212,6 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
     SmartComponent::paint(g);
     if (PaintsItemsItself())
         PaintItemsUnder(g);
-    if (mStyle.mSeparator)
-        PaintSeparators(g);
 }
 
 void SimpleFilledComponent::PaintItemsUnder(juce::Graphics& g)
@@ -1410,22 +1412,52 @@ int SimpleFilledComponent::ItemTextWidth(const std::string& text, int itemHeight
            kFlowTextMargin;
 }
 
-void SimpleFilledComponent::PaintSeparators(juce::Graphics& g) const
+void SimpleFilledComponent::AddSeparators(std::size_t count)
 {
-    // One line in the gap under every row that has a shown row below it.
-    std::set<int> rowTops;
-    for (const juce::Rectangle<int>& box : mItemBounds)
-        if (!box.isEmpty())
-            rowTops.insert(box.getY());
-    if (!mLastElementBounds.isEmpty())
-        rowTops.insert(mLastElementBounds.getY());
-    g.setColour(mStyle.mSeparatorColour);
-    for (auto top = rowTops.begin(); top != rowTops.end() && std::next(top) != rowTops.end(); ++top)
+    const int columns = mStyle.mItemsPerRow;
+    if (!mStyle.mSeparator || columns <= 0)
+        return;
+    const std::size_t wanted = count / static_cast<std::size_t>(columns);
+    const int height = std::max(1, static_cast<int>(kSeparatorThickness * GetComponentScale()));
+    while (mSeparators.size() < wanted)
     {
-        const int pad = Zoomed(mStyle.mPadding);
-        const float y = static_cast<float>(*std::next(top)) - static_cast<float>(pad) * 0.5f;
-        g.drawHorizontalLine(static_cast<int>(y), static_cast<float>(pad),
-                             static_cast<float>(getWidth() - pad));
+        // The items' name pattern: the separators are counted with them.
+        auto separator = std::make_unique<DeclarativeUI::SmartComponent>(
+            getName().toStdString() + " filters button " + std::to_string(mSeparators.size()));
+        separator->SetBackgroundColour(mStyle.mSeparatorColour);
+        separator->setSize(getWidth(), height);
+        // A line in the rows' gap: the clicks go on to the list and its items.
+        separator->setInterceptsMouseClicks(false, false);
+        addChildComponent(separator.get());
+        mSeparators.push_back(std::move(separator));
+    }
+}
+
+void SimpleFilledComponent::PlaceSeparators()
+{
+    if (!mStyle.mSeparator || mStyle.mItemsPerRow == 0 || mSeparators.empty())
+        return;
+    std::vector<const EditableButton*> shown;
+    for (std::size_t i = 0; i < mItemCount && i < mItems.size(); ++i)
+        if (mItems[i]->isVisible())
+            shown.push_back(mItems[i].get());
+    const float scale = GetComponentScale();
+    const int height = std::max(1, static_cast<int>(kSeparatorThickness * scale));
+    const int offset = mStyle.mElementResize
+                           ? static_cast<int>(static_cast<float>(mStyle.mElementBounds.getY()) * scale)
+                           : 0;
+    const auto columns = static_cast<std::size_t>(std::abs(mStyle.mItemsPerRow));
+    for (std::size_t j = 0; j < mSeparators.size(); ++j)
+    {
+        DeclarativeUI::SmartComponent& separator = *mSeparators[j];
+        const std::size_t first = (j + 1) * columns;
+        if (first >= shown.size())
+        {
+            separator.setVisible(false);
+            continue;
+        }
+        separator.setBounds(0, shown[first]->getY() - height - offset, getWidth(), height);
+        separator.setVisible(true);
     }
 }
 

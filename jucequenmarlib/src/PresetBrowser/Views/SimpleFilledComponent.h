@@ -171,6 +171,12 @@ public:
     /// The item button at the index (in use or not), null beyond them.
     EditableButton* GetItem(int index) const;
     std::size_t GetItemButtonCount() const { return mItems.size(); }
+    /// The line above each row but the first, with "separator"; never destroyed.
+    std::size_t GetSeparatorCount() const { return mSeparators.size(); }
+    const DeclarativeUI::SmartComponent* GetSeparator(std::size_t index) const
+    {
+        return index < mSeparators.size() ? mSeparators[index].get() : nullptr;
+    }
     /// Gives the item button its text and screen-reader title, then refreshes it;
     /// throws std::out_of_range beyond the item buttons.
     void SetItemName(int index, const std::string& name);
@@ -380,7 +386,10 @@ private:
     FilterItemDescription DescriptionRequest(int index) const;
     void RequestDescription(int index);
     void SetActiveTextColour(const std::string& text);
-    void PaintSeparators(juce::Graphics& g) const;
+    /// Makes the separators `count` items need (one per full row of columns), keeping the old ones.
+    void AddSeparators(std::size_t count);
+    /// Puts each separator above the first shown item of its row, hides the ones without a row.
+    void PlaceSeparators();
     /// What an item shows in its state, from the description's record.
     struct ItemLook
     {
@@ -424,6 +433,7 @@ private:
     ItemListener mItemListener;
     std::vector<std::unique_ptr<EditableButton>> mItems;
     std::size_t mItemCount = 0;
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mSeparators;
     SmartFilledController* mController = nullptr;
     std::vector<std::string> mNames;
     std::vector<juce::Rectangle<int>> mItemBounds;
