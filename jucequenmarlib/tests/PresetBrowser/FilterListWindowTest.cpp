@@ -1729,5 +1729,39 @@ TEST_F(FilterListWindowTest, AnObscuredItemIsDisabledAndFadedWhileAChosenOneStay
     category.ClearSelection(false);
 }
 
+TEST_F(FilterListWindowTest, AnEditableListOfItsOwnAddsATypedNameOnceAndTurnsItOn)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kEditableLists), "editable", 330, 190);
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(180, 10);
+    auto& list = dynamic_cast<EditableSmartFilledComponent&>(*tree->FindChild("Plain Editable", true));
+    std::vector<std::string> toggled;
+    ListenTextInt(list, V::kAddOrRemoveNamesSignal, toggled);
+    list.SetNames({"Alpha"}, 0, false);
+    struct AddCase
+    {
+        std::string mTyped;
+        std::vector<std::string> mNames;
+    };
+    for (const AddCase& c : {AddCase{"Beta", {"Alpha", "Beta"}}, AddCase{"Alpha", {"Alpha", "Beta"}}})
+    {
+        SCOPED_TRACE("typed " + c.mTyped);
+        toggled.clear();
+        PressItem(list, static_cast<int>(list.GetNames().size()));
+        ASSERT_TRUE(list.IsEditing());
+        list.FinishEditing(c.mTyped);
+        EXPECT_EQ(list.GetNames(), c.mNames) << "a duplicate is not made twice";
+        EXPECT_TRUE(list.IsNameSelected(c.mTyped));
+        EXPECT_EQ(toggled, std::vector<std::string>{c.mTyped + ":1"});
+        const juce::Rectangle<int> add = list.GetLastElementBounds();
+        EXPECT_EQ(add.getWidth(), add.getHeight()) << "the add item stays last, square";
+    }
+    DeclarativeUI::Testing::PumpMessages(30);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_own_added.png");
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -99,10 +99,7 @@ void EditableSmartFilledComponent::AddName(const std::string& name)
         controller->AddName(name);
         return;
     }
-    std::vector<std::string> names = GetNames();
-    if (std::find(names.begin(), names.end(), name) == names.end())
-        names.push_back(name);
-    SetNames(names, 0, false);
+    SimpleFilledComponent::AddName(name);
 }
 
 void EditableSmartFilledComponent::textEditorReturnKeyPressed(juce::TextEditor& editor)

@@ -50,7 +50,7 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void textEditorFocusLost(juce::TextEditor& editor) override;
     /// Adds the name to the category (or to the list itself without one).
-    void AddName(const std::string& name);
+    void AddName(const std::string& name) override;
 
     int mEditWidth;
     juce::Colour mEditTextColour;

@@ -678,6 +678,30 @@ void SimpleFilledComponent::SetNameSelected(bool selected, const std::string& na
     UpdateSelectionSummary();
 }
 
+void SimpleFilledComponent::AddName(const std::string& name)
+{
+    if (name.empty() || name == GetAddItemName())
+        return;
+    // The add item stays last: a new name goes before it, a name already there is not made twice.
+    std::vector<std::string> names = mNames;
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    SetNames(names, 0, false);
+    if (alive == nullptr)
+        return;
+    for (std::size_t i = 0; i < mNames.size() && i < mItems.size(); ++i)
+        if (mNames[i] == name)
+        {
+            mItems[i]->SetToggleState(true);
+            RefreshItem(static_cast<int>(i)); // the item takes the look of its new state
+        }
+    UpdateSelectionSummary();
+    if (alive == nullptr)
+        return;
+    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, 1);
+}
+
 void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names, bool notify)
 {
     if (mController != nullptr)

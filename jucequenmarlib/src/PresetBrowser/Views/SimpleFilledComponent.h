@@ -190,6 +190,8 @@ public:
     virtual std::string GetAddItemName() const { return kAddItemName; }
     /// A click turned a name on or off: the category toggles it; the signals follow.
     virtual void SetNameSelected(bool selected, const std::string& name, bool additive, bool notify);
+    /// A name typed into the add item joins the names (once), turned on, before the add item.
+    virtual void AddName(const std::string& name);
     /// The names become the selection (the category's, or the items' own states).
     void SetSelectedNames(const std::vector<std::string>& names, bool notify);
     /// Turns every name off; `notify` refilters through the category.
