@@ -1,6 +1,7 @@
 #include "SoundDesignExportsSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/SoundDesign/ParameterComparison.h"
 
 namespace
@@ -79,6 +80,83 @@ TEST_F(FilterTest, SoundDesignerFilterMatchesExactlyOrEveryFactoryPreset)
         EXPECT_EQ(Status().mText, std::to_string(c.mNames.size()) + " presets match. See the result list");
         EXPECT_EQ(Sorted(ResultNames()), c.mNames) << c.mDesigner;
     }
+}
+
+/// A filter list that shows nothing: the panel below needs one under every name.
+class SilentView : public ISmartFilledView
+{
+public:
+    ~SilentView() override
+    {
+        if (mController != nullptr)
+            mController->OnViewDeleted(this);
+    }
+    void SetNames(const std::vector<std::string>&, int, bool) override {}
+    void RefreshItem(int) override {}
+    void SetHighlightedIndex(int, float) override {}
+    void ScrollToIndex(int) override {}
+    std::string GetImagePathForName(const std::string&) const override { return {}; }
+    std::string GetResolvedImageFolder() const override { return {}; }
+    void SetOnlySelectedEnabled(bool) override {}
+    void UpdateSelectionSummary() override {}
+    bool IsViewEnabled() const override { return true; }
+    bool UpdatesWhileDisabled() const override { return false; }
+    void ShowOrHideView(bool, bool) override {}
+    std::string GetViewName() const override { return {}; }
+    void RemoveFromParentView() override {}
+    void SetFilterController(SmartFilledController* controller) override { mController = controller; }
+
+private:
+    SmartFilledController* mController = nullptr;
+};
+
+/// A browser panel that records the result rows it is given and the selection
+/// notices, in order.
+class RowsPanel : public IPresetBrowserPanel
+{
+public:
+    explicit RowsPanel(const PresetBrowserModel& model) : mModel(model) {}
+
+    ISmartFilledView* FindFilterView(const std::string& name) override
+    {
+        std::unique_ptr<SilentView>& view = mViews[name];
+        if (view == nullptr)
+            view = std::make_unique<SilentView>();
+        return view.get();
+    }
+    int GetSelectedRowCount() const override { return 0; }
+    void SelectRow(int, bool) override {}
+    void OnResultSelectionChanged() override
+    {
+        mCalls.push_back("selection over " + std::to_string(mModel.GetResultRows().size()) + " rows");
+    }
+    void ClearSearchAndActiveFilters() override {}
+    void ShowBanksPanel(bool) override {}
+    void CloseFilterPanelsAfterChoice() override {}
+    void ShowHideResultButton(bool) override {}
+    void FillResultRows() override
+    {
+        mCalls.push_back("rows " + std::to_string(mModel.GetResultRows().size()));
+    }
+
+    std::vector<std::string> mCalls;
+
+private:
+    const PresetBrowserModel& mModel;
+    std::map<std::string, std::unique_ptr<SilentView>> mViews;
+};
+
+TEST_F(FilterTest, PublishedRowsReachThePanelThenItsSelectionHandler)
+{
+    RowsPanel panel(mBrowser->GetModel());
+    mBrowser->setBrowserComponent(&panel);
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    panel.mCalls.clear();
+    RunAndWait([&] { mController->FilterBySoundDesigner("Pell Ashwyne"); });
+    RunAndWait([&] { mController->FilterByParameter("Filter_Cutoff", GreaterOrEqual, 0.5f); });
+    EXPECT_EQ(panel.mCalls, (std::vector<std::string>{"rows 2", "selection over 2 rows", "rows 2",
+                                                      "selection over 2 rows"}));
+    mBrowser->ClearBrowserComponent();
 }
 
 TEST_F(FilterTest, NoMatchLeavesThePreviousResultList)

@@ -7,6 +7,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <fstream>
@@ -74,6 +75,12 @@ void SoundDesignerModeController::PublishResultRows(std::vector<PresetResultRow>
                          std::make_move_iterator(rows.end()));
             SetStatus(eStatusSuccess, status);
             browser.RefreshPresetList(false, false);
+            // The browser's selection handler brings the selection, the count and
+            // the selection signals in line with the new rows.
+            if (IPresetBrowserPanel* panel = browser.GetBrowserPanel())
+            {
+                panel->OnResultSelectionChanged();
+            }
         });
 }
 
