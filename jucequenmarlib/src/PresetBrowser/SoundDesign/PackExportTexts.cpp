@@ -245,9 +245,7 @@ std::string PackCsvRow(const PresetDataId& id)
 
 std::string RelativePresetPath(const PresetDataId& id)
 {
-    std::string path =
-        id.GetPresetFilePath(GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true), id.mIsFactory)
-            .generic_string();
+    std::string path = id.GetRelativePresetPath().generic_string();
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }

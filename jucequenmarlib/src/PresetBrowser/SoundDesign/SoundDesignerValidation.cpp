@@ -7,6 +7,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/Validation/InstrumentCheckers.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SoundDesign/PackExportTexts.h"
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
 #include "stlutils/utils.h"
 
@@ -96,14 +97,6 @@ std::string ReplaceTail(const std::string& path, const std::string& old, const s
     return (at == std::string::npos ? path : path.substr(0, at)) + replacement;
 }
 
-/// The display path of the validation: instrument folder, factory or user, pack and name, with slashes.
-std::string DisplayPathOf(const PresetData& preset)
-{
-    std::string path = preset.mId.GetRelativePresetPath().generic_string();
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 bool IsEffect(std::int32_t instrumentId)
 {
     return instrumentId > 0 && InstrumentTables::GetDefault().IsEffect(static_cast<unsigned>(instrumentId));
@@ -139,13 +132,13 @@ void SoundDesignerModeController::ValidatePack()
         {
             PresetData identity;
             identity.mId = id;
-            const std::string display = DisplayPathOf(identity);
+            const std::string display = PackExportTexts::RelativePresetPath(identity.mId);
             mErrors.AddIssue(eUnreadable, display, identity);
             SetStatus(eStatusError, "Can't read " + display);
             AddProgress(step);
             continue;
         }
-        const std::string display = DisplayPathOf(preset);
+        const std::string display = PackExportTexts::RelativePresetPath(preset.mId);
         if (mErrors.ReadPresetFileVersion(path) > kReleasedArchiveVersion)
             mErrors.AddIssue(eNewerFileVersion, display + kNewerFileVersionText, preset);
         const bool effect = IsEffect(preset.mId.mInstrumentId);
