@@ -308,6 +308,31 @@ TEST_F(TutoZoneSelectionTest, AllButTheZonesIsDimmedAndTheZonesOutlinedAndBadged
     EXPECT_EQ(mSelection.GetDimArea().getBounds(), juce::Rectangle<int>(0, 0, kWidth, kHeight));
 }
 
+TEST_F(TutoZoneSelectionTest, ABadgeWritesItsIdInTheComponentsTextFont)
+{
+    mScale.SetGuiScale(1.0f);
+    mSelection.SetZones({Zone(40, 40, 150, 120, "8")});
+    const juce::Rectangle<int> badge(40, 40, 40, 40);
+    const auto badgeOf = [&](const std::string& file)
+    { return Shot(file).getClippedImage(badge).createCopy(); };
+    const auto differ = [&](const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < badge.getHeight(); ++y)
+            for (int x = 0; x < badge.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return true;
+        return false;
+    };
+    // Two typefaces of the machine's fonts whose eights differ plainly.
+    mSelection.GetTextPart().SetFont(juce::Font("DejaVu Sans", 20.0f, juce::Font::plain));
+    mSelection.repaint();
+    const juce::Image plain = badgeOf("tuto_zone_badge_plain.png");
+    mSelection.GetTextPart().SetFont(juce::Font("Z003", 20.0f, juce::Font::plain));
+    mSelection.repaint();
+    const juce::Image other = badgeOf("tuto_zone_badge_other.png");
+    EXPECT_TRUE(differ(plain, other)) << "the badge's text follows the component's font";
+}
+
 /// The overlay over a zoomable main view scrolled down by 100 pixels.
 class ScrolledZoneSelectionTest : public TutoZoneSelectionTest
 {

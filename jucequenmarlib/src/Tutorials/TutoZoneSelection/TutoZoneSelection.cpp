@@ -374,7 +374,8 @@ void TutoZoneSelection::PaintBackground(juce::Graphics& g)
     }
     const float badge = kBadgeDesignSize * GetScale();
     const int side = static_cast<int>(badge);
-    g.setFont(juce::Font(badge).withPointHeight(badge));
+    // The component's own text font, at the badge's height.
+    g.setFont(GetTextPart().GetFont().withPointHeight(badge));
     for (const EditedZone& zone : mZones)
     {
         if (zone.id.empty())
