@@ -1,6 +1,7 @@
 #pragma once
 
 #include "log/CLog.h"
+#include "log/LogHelpers.h"
 
 #include <sstream>
 #include <string>

@@ -144,14 +144,14 @@ bool AAXShim_Parameters::CheckHost(const BundleInfo& info)
 AAXShim_Parameters::~AAXShim_Parameters()
 {
     CLog& log = Log();
-    log.Log("parameters", LogLevel::Info, "AAXShim_Parameters.cpp [~AAXShim_Parameters] ");
+    log.Log("parameters", LogLevel::Info, QUENMAR_HERE);
     if (fakeHost)
     {
         fakeHost->Quit();
-        log.Log("parameters", LogLevel::Info, " QUIT OK");
+        log.Log("parameters", LogLevel::Info, QUENMAR_HERE, " QUIT OK");
         fakeHost.reset();
-        log.Log("parameters", LogLevel::Info, " DELETE  OK");
-        log.Log("parameters", LogLevel::Info, " NULL  OK");
+        log.Log("parameters", LogLevel::Info, QUENMAR_HERE, " DELETE  OK");
+        log.Log("parameters", LogLevel::Info, QUENMAR_HERE, " NULL  OK");
     }
 }
 

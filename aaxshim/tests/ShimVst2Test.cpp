@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -124,6 +125,43 @@ TEST(ShimVst2CheckSequence, RunsOnlyWithBundleDebugOutputAndReportsTheLibrary)
         const size_t found = text.find(expected, at);
         ASSERT_NE(found, std::string::npos) << expected << "\n" << text;
         at = found;
+    }
+}
+
+TEST(ShimVst2Traces, NameTheSourceFileLineAndFunction)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    for (const char* category : {"parameters", "fakehost"})
+        CLog::GetInstance().SetCategoryLevel(category, LogLevel::Info);
+    ASSERT_NE(MakeVst2Instance()->GetFakeHost(), nullptr);
+    const struct
+    {
+        const char* mPrefix;
+        const char* mText;
+    } traces[] = {
+        {"CFakeHostVST2.cpp:", " [Quit] "},
+        {"AAXShim_Parameters.cpp:", " [~AAXShim_Parameters] "},
+        {"AAXShim_Parameters.cpp:", " [~AAXShim_Parameters]  QUIT OK"},
+        {"AAXShim_Parameters.cpp:", " [~AAXShim_Parameters]  DELETE  OK"},
+        {"AAXShim_Parameters.cpp:", " [~AAXShim_Parameters]  NULL  OK"},
+    };
+    for (const auto& trace : traces)
+    {
+        const auto messages = capture.Messages();
+        const bool found = std::any_of(
+            messages.begin(), messages.end(),
+            [&](const std::string& line)
+            {
+                const size_t at = line.find(trace.mPrefix);
+                if (at == std::string::npos)
+                    return false;
+                size_t digits = at + std::string(trace.mPrefix).size();
+                const size_t first = digits;
+                while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+                    ++digits;
+                return digits > first && line.compare(digits, std::string::npos, trace.mText) == 0;
+            });
+        EXPECT_TRUE(found) << trace.mPrefix << "<line>" << trace.mText;
     }
 }
 

@@ -221,7 +221,7 @@ void CFakeHostVST2::Setup()
     else
     {
         mSampleRate = 44100.0;
-        Log().Log("warning", LogLevel::Notice, "CFakeHostVST2.cpp [Setup]  Setup hard-coded to 44100");
+        Log().Log("warning", LogLevel::Notice, QUENMAR_HERE, " Setup hard-coded to 44100");
     }
     Dispatch(kEffMainsChanged, 0, 0);
     Dispatch(kEffSetSampleRate, 0, 0, nullptr, static_cast<float>(mSampleRate));
@@ -234,7 +234,7 @@ void CFakeHostVST2::Quit()
     {
         return;
     }
-    Log().Log("fakehost", LogLevel::Info, "CFakeHostVST2.cpp [Quit] ");
+    Log().Log("fakehost", LogLevel::Info, QUENMAR_HERE);
     DestroyGUI();
     Dispatch(kEffMainsChanged, 0, 0);
     Dispatch(kEffClose);

@@ -59,7 +59,7 @@ std::string ToUtf8(const Vst::String128 text)
 CFakeHostVST3::CFakeHostVST3(IFakeHostOwner& owner, const std::string& libraryFile) : IFakeHost(owner)
 {
     CLog& log = Log();
-    log.Log("fakehost", LogLevel::Info, "CFakeHostVST3.cpp [CFakeHostVST3] ");
+    log.Log("fakehost", LogLevel::Info, QUENMAR_HERE);
     log.Log("bundle", LogLevel::Info, "Load Bundle ", libraryFile);
     if (!mLibrary.LoadLib(libraryFile, false))
     {
@@ -75,7 +75,7 @@ CFakeHostVST3::CFakeHostVST3(IFakeHostOwner& owner, const std::string& libraryFi
     mFactory = getFactory != nullptr ? getFactory() : nullptr;
     if (mFactory == nullptr)
     {
-        log.Log("bundle", LogLevel::Error, "CFakeHostVST3.cpp [CFakeHostVST3] Invalid Module ", libraryFile);
+        log.Log("bundle", LogLevel::Error, QUENMAR_HERE, "Invalid Module ", libraryFile);
         return;
     }
     mHasFactoryInfo = mFactory->getFactoryInfo(&mFactoryInfo) == kResultOk;
@@ -118,7 +118,7 @@ void CFakeHostVST3::ReadClasses()
 
 CFakeHostVST3::~CFakeHostVST3()
 {
-    Log().Log("fakehost", LogLevel::Info, "CFakeHostVST3.cpp [~CFakeHostVST3] ");
+    Log().Log("fakehost", LogLevel::Info, QUENMAR_HERE);
     DestroyGUI();
     mLoader.reset();
     if (mFactory != nullptr)
@@ -160,7 +160,7 @@ void CFakeHostVST3::Setup()
 
 void CFakeHostVST3::Quit()
 {
-    Log().Log("fakehost", LogLevel::Info, "CFakeHostVST3.cpp [Quit] ");
+    Log().Log("fakehost", LogLevel::Info, QUENMAR_HERE);
     DestroyGUI();
     mLoader.reset();
 }
@@ -383,16 +383,15 @@ void CFakeHostVST3::CreateGUI(AAX_IViewContainer* container)
     FIDString platformType = PlatformTypeOf(type);
     if (type == AAX_eViewContainer_Type_NULL)
     {
-        log.Log("gui", LogLevel::Error, "CFakeHostVST3.cpp [CreateGUI] no view container type");
+        log.Log("gui", LogLevel::Error, QUENMAR_HERE, "no view container type");
     }
     else if (platformType == nullptr || type == AAX_eViewContainer_Type_UIView)
     {
-        log.Log("fakehost", LogLevel::Error, "CFakeHostVST3.cpp [CreateGUI] unsupported view container type ",
-                type);
+        log.Log("fakehost", LogLevel::Error, QUENMAR_HERE, "unsupported view container type ", type);
     }
     else
     {
-        log.Log("gui", LogLevel::Debug, "CFakeHostVST3.cpp [CreateGUI] platform type ", platformType);
+        log.Log("gui", LogLevel::Debug, QUENMAR_HERE, "platform type ", platformType);
     }
     Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
     if (mView == nullptr && controller != nullptr)

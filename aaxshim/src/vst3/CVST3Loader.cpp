@@ -385,8 +385,7 @@ bool CVST3Loader::setupProcessing(bool offline)
     }
     else
     {
-        Log().Log("warning", LogLevel::Notice,
-                  "CVST3Loader.cpp [setupProcessing]  Setup hard-coded to 44100");
+        Log().Log("warning", LogLevel::Notice, QUENMAR_HERE, " Setup hard-coded to 44100");
     }
     mProcessContext.sampleRate = setup.sampleRate;
     if (mProcessor->setupProcessing(setup) != kResultOk)
