@@ -300,6 +300,10 @@ void CFakeHostVST3::MainThreadTimer()
 bool CFakeHostVST3::GetState(int32_t& size, void* data, int32_t capacity)
 {
     Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
+    if (controller != nullptr)
+    {
+        Log().Log("fakehost", LogLevel::Debug, "GetState ", VarLine("outpData", data));
+    }
     const std::vector<char>& state =
         mStateSnapshot.ForCall(data == nullptr,
                                [controller](std::vector<char>& bytes)
@@ -332,7 +336,7 @@ bool CFakeHostVST3::GetState(int32_t& size, void* data, int32_t capacity)
 
 void CFakeHostVST3::SetState(int32_t size, const void* data)
 {
-    Log().Log("fakehost", LogLevel::Debug, "SetState ", VarLine("inSize", size));
+    Log().Log("fakehost", LogLevel::Debug, "SetState ", VarLine("inSize", size), VarLine("inpData", data));
     Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
     if (controller == nullptr || data == nullptr || size < kLengthBytes)
     {
