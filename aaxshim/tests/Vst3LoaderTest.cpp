@@ -293,9 +293,10 @@ public:
         mCalls.push_back("touch " + id);
         return AAX_SUCCESS;
     }
-    AAX_Result SetAAXParameterValue(const std::string& id, double) override
+    AAX_Result SetAAXParameterValue(const std::string& id, double value) override
     {
         mCalls.push_back("set " + id);
+        mValues[id] = value;
         return AAX_SUCCESS;
     }
     AAX_Result ReleaseAAXParameter(const std::string& id) override
@@ -307,6 +308,7 @@ public:
     void RefreshParameterTitles() override { mCalls.push_back("titles"); }
 
     std::vector<std::string> mCalls;
+    std::map<std::string, double> mValues;
 };
 
 class Vst3Loader : public ::testing::Test
@@ -461,4 +463,22 @@ TEST_F(Vst3Loader, RestartFlags)
     ASSERT_EQ(mOwner.mCalls.size(), static_cast<size_t>(kParameters + 1));
     EXPECT_EQ(mOwner.mCalls.front(), "set 0");
     EXPECT_EQ(mOwner.mCalls.back(), "titles");
+    // The values come as the parameter query gives them to the AAX mirror: 32-bit.
+    for (const Vst::ParamID id : {1u, 7u, 33u})
+        EXPECT_EQ(mOwner.mValues.at(std::to_string(id)), static_cast<double>(static_cast<float>(id * 0.01)))
+            << id;
+}
+
+TEST_F(Vst3Loader, TheParameterQueryDescribesEachHostedParameter)
+{
+    EXPECT_EQ(mLoader.GetParameterCount(), kParameters);
+    std::string name;
+    float value = -1.0f;
+    bool automatable = false;
+    EXPECT_TRUE(mLoader.GetParameterInfo(5, name, value, automatable));
+    EXPECT_EQ(value, static_cast<float>(5 * 0.01));
+    EXPECT_TRUE(automatable);
+    value = -1.0f;
+    EXPECT_FALSE(mLoader.GetParameterInfo(kParameters, name, value, automatable));
+    EXPECT_EQ(value, -1.0f) << "an index it cannot describe leaves the outputs alone";
 }

@@ -24,10 +24,6 @@ namespace
 /// The state length that leads the hosted-state chunk.
 constexpr int32_t kLengthBytes = 4;
 constexpr int32_t kChunkExtra = 60;
-constexpr uint32 kFlagCanAutomate = Vst::ParameterInfo::kCanAutomate; // bit 0
-constexpr uint32 kFlagReadOnly = Vst::ParameterInfo::kIsReadOnly;     // bit 1
-/// Parameters the plug-in keeps out of the AAX mirror.
-constexpr uint32 kFlagNotMirrored = 1u << 10;
 
 /// The native window kinds of AAX view containers as VST3 platform types. On
 /// this system the "HWND" container holds an X11 window, the VST3 type of
@@ -45,13 +41,6 @@ FIDString PlatformTypeOf(int32_t containerType)
     default:
         return nullptr;
     }
-}
-
-std::string ToUtf8(const Vst::String128 text)
-{
-    String converted(text);
-    converted.toMultiByte(kCP_Utf8);
-    return converted.text8() != nullptr ? std::string(converted.text8()) : std::string();
 }
 
 } // namespace
@@ -177,28 +166,12 @@ std::string CFakeHostVST3::GetVersion()
 
 int32_t CFakeHostVST3::GetParameterCount()
 {
-    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
-    return controller != nullptr ? controller->getParameterCount() : -1;
+    return mLoader ? mLoader->GetParameterCount() : -1;
 }
 
 bool CFakeHostVST3::GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable)
 {
-    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
-    Vst::ParameterInfo info{};
-    if (controller == nullptr || controller->getParameterInfo(index, info) != kResultOk)
-    {
-        return false;
-    }
-    value = static_cast<float>(controller->getParamNormalized(info.id));
-    name = ToUtf8(info.title);
-    automatable = (info.flags & kFlagCanAutomate) != 0;
-    if (index != static_cast<int32_t>(info.id))
-    {
-        CLog::GetInstance().AssertFailed("inParamIndex == (int)info.id", __LINE__, __FILE__,
-                                         "Bad access to parameters info" + VarLine("inParamIndex", index) +
-                                             VarLine("info.id", info.id) + VarLine("outName", name));
-    }
-    return (info.flags & (kFlagReadOnly | kFlagNotMirrored)) == 0;
+    return mLoader && mLoader->GetParameterInfo(index, name, value, automatable);
 }
 
 void CFakeHostVST3::FillProcessContext(const AAXShim_Context& context)

@@ -4,11 +4,14 @@
 #include "AAXShim_HostServices.h"
 #include "AAXShim_Log.h"
 #include "IFakeHostOwner.h"
+#include "base/source/fstring.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace Quenmar::AAXShim
 {
@@ -21,7 +24,18 @@ namespace
 constexpr int32 kFlagProgramChange = Vst::ParameterInfo::kIsProgramChange; // bit 15
 /// Parameters the plug-in keeps out of the bypass role.
 constexpr int32 kFlagNotForBypass = 1 << 11;
-constexpr int32 kFlagBypass = Vst::ParameterInfo::kIsBypass; // bit 16
+constexpr int32 kFlagBypass = Vst::ParameterInfo::kIsBypass;          // bit 16
+constexpr uint32 kFlagCanAutomate = Vst::ParameterInfo::kCanAutomate; // bit 0
+constexpr uint32 kFlagReadOnly = Vst::ParameterInfo::kIsReadOnly;     // bit 1
+/// Parameters the plug-in keeps out of the AAX mirror.
+constexpr uint32 kFlagNotMirrored = 1u << 10;
+
+std::string ToUtf8(const Vst::String128 text)
+{
+    String converted(text);
+    converted.toMultiByte(kCP_Utf8);
+    return converted.text8() != nullptr ? std::string(converted.text8()) : std::string();
+}
 constexpr int32 kMaxBuses = 32;
 
 template <class Interface> Interface* Query(FUnknown* object)
@@ -732,17 +746,45 @@ tresult PLUGIN_API CVST3Loader::restartComponent(int32 flags)
     return DeliverRestart(flags);
 }
 
+int32_t CVST3Loader::GetParameterCount() const
+{
+    return mController != nullptr ? mController->getParameterCount() : -1;
+}
+
+bool CVST3Loader::GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) const
+{
+    Vst::ParameterInfo info{};
+    if (mController == nullptr || mController->getParameterInfo(index, info) != kResultOk)
+    {
+        return false;
+    }
+    value = static_cast<float>(mController->getParamNormalized(info.id));
+    name = ToUtf8(info.title);
+    automatable = (info.flags & kFlagCanAutomate) != 0;
+    if (index != static_cast<int32_t>(info.id))
+    {
+        CLog::GetInstance().AssertFailed("inParamIndex == (int)info.id", __LINE__, __FILE__,
+                                         "Bad access to parameters info" + VarLine("inParamIndex", index) +
+                                             VarLine("info.id", info.id) + VarLine("outName", name));
+    }
+    return (info.flags & (kFlagReadOnly | kFlagNotMirrored)) == 0;
+}
+
 void CVST3Loader::RefreshAAXValues()
 {
-    const int32 count = mController != nullptr ? mController->getParameterCount() : 0;
-    for (int32 i = 0; i < count; ++i)
+    // Every hosted parameter, mirrored or not: the query's answer only tells
+    // whether the AAX side mirrors it. One it cannot describe keeps its value.
+    const int32_t count = GetParameterCount();
+    for (int32_t i = 0; i < count; ++i)
     {
-        Vst::ParameterInfo info{};
-        if (mController->getParameterInfo(i, info) != kResultOk)
+        std::string name;
+        float value = std::numeric_limits<float>::quiet_NaN();
+        bool automatable = false;
+        GetParameterInfo(i, name, value, automatable);
+        if (!std::isnan(value))
         {
-            continue;
+            mOwner.SetAAXParameterValue(std::to_string(i), value);
         }
-        mOwner.SetAAXParameterValue(std::to_string(i), mController->getParamNormalized(info.id));
     }
 }
 

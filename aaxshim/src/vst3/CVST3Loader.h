@@ -67,6 +67,13 @@ public:
 
     bool HasProcessor() const { return mProcessor != nullptr; }
     Steinberg::Vst::IEditController* GetController() const { return mController; }
+    /// The hosted parameters as the AAX side mirrors them (IFakeHost's
+    /// GetParameterCount and GetParameterInfo of the VST3 host): the count, -1
+    /// without a controller; one parameter's name, normalized value and
+    /// automatable flag, false when it is not mirrored (read-only or kept out
+    /// by the plug-in) or cannot be described (the outputs then stay as they are).
+    int32_t GetParameterCount() const;
+    bool GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) const;
     Steinberg::Vst::IAudioProcessor* GetProcessor() const { return mProcessor; }
 
     bool setupProcessing(bool offline);
