@@ -3,6 +3,7 @@
 #include "Samples/SamplesLog.h"
 #include "Samples/UnreadableSampleFiles.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -15,6 +16,11 @@ const char* const kCategory = "audio_engine";
 /// libsndfile keeps one error for the process, which another thread's open
 /// overwrites, and has none for a file that was not handed to it again.
 thread_local std::string tLastError;
+constexpr std::uint64_t kMsPerSecond = 1000;
+/// Frames read in one call.
+constexpr std::uint64_t kBlockFrames = 512;
+constexpr int kMono = 1;
+constexpr int kStereo = 2;
 } // namespace
 
 SoundFile::~SoundFile()
@@ -79,6 +85,45 @@ std::int64_t ReadFramesFloat(SoundFile& file, float* buffer, std::int64_t frames
     if (file.mHandle == nullptr || buffer == nullptr || frames <= 0)
         return 0;
     return sf_readf_float(file.mHandle, buffer, frames);
+}
+
+bool ReadChannels(SoundFile& file, std::vector<float>& left, std::vector<float>& right,
+                  std::uint64_t maxDurationMs, std::uint64_t frameCap)
+{
+    const SF_INFO& info = file.GetInfo();
+    if (info.channels != kMono && info.channels != kStereo)
+        return false;
+    auto wanted = static_cast<std::uint64_t>(std::max<sf_count_t>(info.frames, 0));
+    if (maxDurationMs != 0)
+        wanted = std::min(wanted, maxDurationMs * static_cast<std::uint64_t>(std::max(info.samplerate, 0)) /
+                                      kMsPerSecond);
+    wanted = std::min(wanted, frameCap);
+    const bool stereo = info.channels == kStereo;
+    left.clear();
+    if (stereo)
+        right.clear();
+    std::vector<float> block(kBlockFrames * static_cast<std::size_t>(info.channels));
+    std::uint64_t read = 0;
+    while (read < wanted)
+    {
+        const std::uint64_t asked = std::min(kBlockFrames, wanted - read);
+        const std::int64_t got = ReadFramesFloat(file, block.data(), static_cast<std::int64_t>(asked));
+        if (got <= 0)
+            break;
+        const auto frames = static_cast<std::size_t>(got);
+        for (std::size_t frame = 0; frame < frames; ++frame)
+        {
+            if (stereo)
+            {
+                left.push_back(block[2 * frame]);
+                right.push_back(block[2 * frame + 1]);
+            }
+            else
+                left.push_back(block[frame]);
+        }
+        read += static_cast<std::uint64_t>(got);
+    }
+    return read == wanted;
 }
 
 std::string LastErrorText()

@@ -3,7 +3,9 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -51,6 +53,15 @@ int Close(SoundFile& file);
 /// Reads up to `frames` frames of interleaved floats; the number of frames read
 /// (0 when nothing is open).
 std::int64_t ReadFramesFloat(SoundFile& file, float* buffer, std::int64_t frames);
+/// Reads an open file's frames into one vector per channel: a mono file into
+/// `left` alone (`right` untouched), a stereo file split into both. Reads the
+/// whole file, or at most `maxDurationMs` of it when that is not 0, and never
+/// more than `frameCap` frames. The vectors hold what was read: they grow by
+/// what the file really holds, never by what its header claims. False for
+/// another channel count (nothing read) or when fewer frames came than wanted.
+bool ReadChannels(SoundFile& file, std::vector<float>& left, std::vector<float>& right,
+                  std::uint64_t maxDurationMs,
+                  std::uint64_t frameCap = std::numeric_limits<std::uint64_t>::max());
 /// The error text of this thread's last open (libsndfile's "No Error." after
 /// one that succeeded).
 std::string LastErrorText();

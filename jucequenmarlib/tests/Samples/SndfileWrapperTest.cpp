@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -112,6 +113,76 @@ TEST(SndfileWrapper, AFileThatFailedIsOpenedAgainOnlyOnceItChanges)
     PresetTest::WriteFile(cut, whole);
     EXPECT_TRUE(SndfileWrapper::Open(file, cut.string()));
     EXPECT_TRUE(file.IsOpen());
+}
+
+/// A 16-bit WAV whose channel c holds (frame + 1) * (c + 1) / 8192 at each frame.
+void WriteCountingWav(const std::string& path, int channels, int frames)
+{
+    std::vector<float> values(static_cast<std::size_t>(frames * channels));
+    for (int frame = 0; frame < frames; ++frame)
+        for (int channel = 0; channel < channels; ++channel)
+            values[static_cast<std::size_t>(frame * channels + channel)] =
+                static_cast<float>((frame + 1) * (channel + 1)) / 8192.0f;
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(sf_writef_float(file, values.data(), frames), frames);
+    sf_close(file);
+}
+
+TEST(SndfileWrapper, ChannelsAreReadIntoOneVectorEach)
+{
+    // More than one block of frames, and not a whole number of blocks.
+    constexpr int kLongFrames = 1300;
+    constexpr float kUntouched = 9.0f;
+    const struct
+    {
+        int channels;
+        std::uint64_t maxMs;
+        bool result;
+        std::size_t frames;
+    } cases[] = {
+        {1, 0, true, kLongFrames},
+        {2, 0, true, kLongFrames},
+        // 10 ms at 48 kHz.
+        {2, 10, true, 480},
+        {1, 10, true, 480},
+        // Longer than the file: the whole file.
+        {2, 1000, true, kLongFrames},
+        {4, 0, false, 0},
+    };
+    TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, at most " << c.maxMs << " ms");
+        const std::string path = (folder.Path() / ("c" + std::to_string(c.channels) + ".wav")).string();
+        WriteCountingWav(path, c.channels, kLongFrames);
+        SndfileWrapper::SoundFile file;
+        ASSERT_TRUE(SndfileWrapper::Open(file, path));
+        std::vector<float> left{kUntouched};
+        std::vector<float> right{kUntouched};
+        EXPECT_EQ(SndfileWrapper::ReadChannels(file, left, right, c.maxMs), c.result);
+        if (c.frames == 0)
+        {
+            EXPECT_EQ(left, std::vector<float>{kUntouched}) << "nothing is read";
+            EXPECT_EQ(right, std::vector<float>{kUntouched}) << "nothing is read";
+            continue;
+        }
+        ASSERT_EQ(left.size(), c.frames);
+        for (std::size_t frame = 0; frame < left.size(); ++frame)
+            ASSERT_NEAR(left[frame], static_cast<float>(frame + 1) / 8192.0f, 1e-4f) << frame;
+        if (c.channels != 2)
+        {
+            EXPECT_EQ(right, std::vector<float>{kUntouched}) << "a mono file leaves the right vector alone";
+            continue;
+        }
+        ASSERT_EQ(right.size(), c.frames);
+        for (std::size_t frame = 0; frame < right.size(); ++frame)
+            ASSERT_NEAR(right[frame], static_cast<float>(2 * (frame + 1)) / 8192.0f, 1e-4f) << frame;
+    }
 }
 
 /// The bytes malloc has handed out and not had back: a leak shows in it, an

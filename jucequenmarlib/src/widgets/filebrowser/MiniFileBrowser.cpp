@@ -684,19 +684,12 @@ void MiniFileBrowserControlled::DisplayFileName(const std::string& text)
     const int id = GetFileNameParam();
     if (id == kNoParam)
         return MiniFileBrowser::DisplayFileName(text);
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    const int size = GetParameterController(id).GetDataSize();
-    if (size > 0)
-        bytes.resize(static_cast<std::size_t>(size), 0);
-    SetParamDataValue(id, bytes, true);
+    SetParamDataValueFromString(id, text, true);
 }
 
 void MiniFileBrowserControlled::UpdateViewFromModel(int paramId)
 {
-    // The value as text: its bytes up to the first zero.
-    const auto [bytes, size] = GetParameterController(paramId).GetDataValue();
-    const std::string text(reinterpret_cast<const char*>(bytes), size);
-    const std::string value = text.substr(0, text.find('\0'));
+    const std::string value = GetParameterController(paramId).GetDataValueAsString();
     if (paramId == GetFilePathParam())
         SetCurrentFile(value);
     else if (paramId == GetFileNameParam())

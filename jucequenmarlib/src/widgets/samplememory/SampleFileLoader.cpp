@@ -16,7 +16,6 @@ namespace
 {
 
 constexpr const char* kCategory = "gui";
-constexpr std::uint64_t kMsPerSecond = 1000;
 /// The duration of one frame in ms is this over the rate, in single precision.
 constexpr float kMsPerFrameNumerator = 999.99994f;
 constexpr int kMono = 1;
@@ -47,51 +46,6 @@ bool StartsWith(const std::filesystem::path& path, const std::filesystem::path& 
             return false;
     }
     return p != path.end();
-}
-
-/// Frames read in one call: what is held grows by what the file really
-/// holds, never by what its header claims (a few hundred bytes may claim 2^36
-/// frames).
-constexpr std::uint64_t kReadChunkFrames = std::uint64_t{1} << 16;
-
-/// Reads up to `frames` frames, chunk by chunk: the chunks of interleaved
-/// floats, each full but the last.
-std::vector<std::vector<float>> ReadChunks(SndfileWrapper::SoundFile& file, std::uint64_t frames)
-{
-    const auto channels = static_cast<std::uint64_t>(file.GetInfo().channels);
-    std::vector<std::vector<float>> chunks;
-    for (std::uint64_t got = 0; got < frames;)
-    {
-        const std::uint64_t wanted = std::min(kReadChunkFrames, frames - got);
-        std::vector<float> chunk(wanted * channels);
-        const std::int64_t read =
-            SndfileWrapper::ReadFramesFloat(file, chunk.data(), static_cast<std::int64_t>(wanted));
-        const auto taken = static_cast<std::uint64_t>(std::max<std::int64_t>(read, 0));
-        chunk.resize(taken * channels);
-        if (taken > 0)
-            chunks.push_back(std::move(chunk));
-        got += taken;
-        if (taken < wanted)
-            break;
-    }
-    return chunks;
-}
-
-/// Splits the interleaved chunks into the slot's channels.
-void Deinterleave(const std::vector<std::vector<float>>& chunks, SampleSlotData& data)
-{
-    data.mFirst.resize(data.mFrames);
-    if (data.mChannels == kStereo)
-        data.mSecond.resize(data.mFrames);
-    const auto channels = static_cast<std::size_t>(data.mChannels);
-    std::size_t frame = 0;
-    for (const std::vector<float>& chunk : chunks)
-        for (std::size_t n = 0; n < chunk.size(); n += channels, ++frame)
-        {
-            data.mFirst[frame] = chunk[n];
-            if (data.mChannels == kStereo)
-                data.mSecond[frame] = chunk[n + 1];
-        }
 }
 
 } // namespace
@@ -151,38 +105,26 @@ bool SampleFileLoader::Read(const std::string& path, SampleSlotData& data, std::
     }
     const SF_INFO& info = file.GetInfo();
     const auto rate = static_cast<std::uint64_t>(info.samplerate);
-    auto frames = static_cast<std::uint64_t>(info.frames);
-    if (mMaxDurationMs != 0)
-        frames = std::min(frames, mMaxDurationMs * rate / kMsPerSecond);
-    const bool readable = info.channels == kMono || info.channels == kStereo;
-    if (!readable)
-        frames = 0;
     const std::uint64_t cap = kMaxDecodedBytes / (sizeof(float) * static_cast<std::uint64_t>(kStereo));
-    if (frames > cap)
-    {
+    SampleSlotData result;
+    const bool whole = SndfileWrapper::ReadChannels(file, result.mFirst, result.mSecond, mMaxDurationMs, cap);
+    const auto got = static_cast<std::uint64_t>(result.mFirst.size());
+    if (got == cap && static_cast<std::uint64_t>(info.frames) > cap)
         QUENMAR_LOG(kCategory, LogLevel::Warning, "sample memory: ", path, " is cut to its first ", cap,
                     " frames");
-        frames = cap;
-    }
-    const std::vector<std::vector<float>> chunks = ReadChunks(file, frames);
-    std::uint64_t got = 0;
-    for (const std::vector<float>& chunk : chunks)
-        got += chunk.size() / static_cast<std::uint64_t>(info.channels);
     const float duration = static_cast<float>(got) * (kMsPerFrameNumerator / static_cast<float>(rate));
     if (duration < static_cast<float>(kMinDurationMs))
     {
         error = path + " length is less than " + std::to_string(kMinDurationMs) + "ms.";
         // A header that promises frames the file does not hold fails the same
         // way at every load while the file stays as it is.
-        if (got < frames)
+        if (!whole && (info.channels == kMono || info.channels == kStereo))
             SndfileWrapper::RememberUnreadable(path, "the file holds fewer frames than its header says");
         return false;
     }
-    SampleSlotData result;
     result.mChannels = info.channels;
     result.mSampleRate = static_cast<float>(info.samplerate);
     result.mFrames = got;
-    Deinterleave(chunks, result);
     data = std::move(result);
     return true;
 }
