@@ -675,6 +675,31 @@ TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
     EXPECT_EQ(positions.size(), 1u) << "not in the faint look";
 }
 
+TEST_F(MultiSegmentEditorTest, EachLookTakesItsColour)
+{
+    const struct
+    {
+        const char* extra;
+        int mode;
+        juce::uint32 colour;
+    } cases[] = {
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 0, 0x3340c0ffu},
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 1, 0xff808080u},
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 2, 0xff40c0ffu},
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 3, 0xffe0e0e0u},
+        // Without the attributes the looks are transparent black.
+        {"", 0, 0x33000000u},
+        {"", 2, 0x00000000u},
+        {"", 1, 0x00000000u},
+    };
+    for (const auto& c : cases)
+    {
+        BasicMultiPointEnvelopEditor& editor = Editor(c.extra);
+        editor.SetStatus(c.mode);
+        EXPECT_EQ(editor.GetSegmentColour().getARGB(), c.colour) << c.extra << " status " << c.mode;
+    }
+}
+
 /// Records the transactions an editor opens and closes.
 class RecordingUndo : public IUndoSystem
 {

@@ -143,12 +143,17 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
         QUENMAR_THROW(getName().toStdString() + ": " + std::to_string(pointParams) +
                       " point parameters needed, " + std::to_string(mIds.size()) + " given");
     ReadRoles(names);
-    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("hl-color", &node, style))
-        mHighlightColour = AColour::ParseColour(shared, colour->value());
+    // Without their attributes the faint looks are transparent black: the
+    // behind look then shows a dark shade, not a light one.
+    const auto lookColour = [&](const char* name)
+    {
+        const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute(name, &node, style);
+        return colour != nullptr ? AColour::ParseColour(shared, colour->value()) : juce::Colour(0u);
+    };
+    mHighlightColour = lookColour("hl-color");
     mSegmentColour = AColour::ParseColour(shared, segmentColour->value());
     mEditColour = mSegmentColour;
-    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("display-color", &node, style))
-        mDisplayColour = AColour::ParseColour(shared, colour->value());
+    mDisplayColour = lookColour("display-color");
     mStatusIndex = static_cast<int>(XMLUtils::GetFloatAttributeWithMax("index", &node, style, 1.0f, numbers,
                                                                        std::numeric_limits<float>::max()));
     mBipolarLineColour = mSegmentColour;
