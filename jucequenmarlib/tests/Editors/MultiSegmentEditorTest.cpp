@@ -514,8 +514,12 @@ TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
     EXPECT_FLOAT_EQ(editor.GetRandY(0), 0.0f) << "no parameter bound";
     DeclarativeUI::SignalSlotEntry slot;
     ASSERT_TRUE(editor.GetSlot("ShowRandom", slot));
+    editor.SetEditedPoint(2, false);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
     ASSERT_NE(editor.GetRandomnessMarker(3), nullptr);
+    EXPECT_EQ(editor.GetEditedPoint(), 0) << "the points are made anew";
+    EXPECT_TRUE(editor.GetPoint(0)->IsCircled());
+    EXPECT_FALSE(editor.GetPoint(2)->IsCircled());
     const RandomnessMarker& marker = *editor.GetRandomnessMarker(1);
     EXPECT_EQ(marker.getBounds().getCentre(), editor.GetPoint(1)->GetCentre());
     EXPECT_EQ(marker.getWidth(), kWidth / 4);

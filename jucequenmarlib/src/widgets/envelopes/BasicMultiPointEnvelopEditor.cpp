@@ -481,7 +481,8 @@ void BasicMultiPointEnvelopEditor::SetShowRandom(bool on)
     if (on == mShowRandom)
         return;
     mShowRandom = on;
-    SyncRandomnessMarkers();
+    // The points are made anew with their markers, from the parameters.
+    RebuildPoints(false);
 }
 
 RandomnessMarker* BasicMultiPointEnvelopEditor::GetRandomnessMarker(int index) const
