@@ -101,7 +101,7 @@ constexpr int kPhasePosition = 119;
 class MultiSegmentRolesTest : public MultiSegmentEditorTest
 {
 protected:
-    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves)
+    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves, const std::string& extra = "")
     {
         const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
         const float ys[] = {0.2f, 1.0f, 0.6f, 0.2f, 0.4f};
@@ -139,8 +139,8 @@ protected:
         return BuildNamed<BasicMultiPointEnvelopEditor>(
             "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
                 std::to_string(kHeight) +
-                R"(" max-points="5" segment-color="0xffe0e0e0" widgets-scale="0" constrained-last-point="0">)" +
-                params + "</multisegment>",
+                R"(" max-points="5" segment-color="0xffe0e0e0" widgets-scale="0" constrained-last-point="0" )" +
+                extra + ">" + params + "</multisegment>",
             name);
     }
 
@@ -358,6 +358,23 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
     EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f) << "no echo during a block write";
     EXPECT_FLOAT_EQ(editor.PointX(2), 0.35f);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    Unshow(editor);
+}
+
+TEST_F(MultiSegmentRolesTest, AnEditedRateIsNotHeldByItsNeighboursAndMovesTheLaterPoints)
+{
+    BasicMultiPointEnvelopEditor& editor =
+        RoleEditor({0.5f, 0.5f, 0.5f, 0.5f}, R"(using-rates="1" x-relative="1")");
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Show(editor);
+    mModel.Change(kEditedPoint, 0.25f); // point 1
+    ASSERT_EQ(editor.GetEditedPoint(), 1);
+    const int laterBefore = editor.GetPointPixelX(2);
+    mModel.Change(kEditedX, 0.9f);
+    EXPECT_NEAR(X(1), 0.9f, 1e-6) << "a rate beyond the next point's is kept";
+    EXPECT_NEAR(editor.PointX(1), 0.9f, 1e-6);
+    EXPECT_GT(editor.GetPointPixelX(2), laterBefore) << "the next point follows the longer segment";
+    EXPECT_EQ(editor.GetPoint(2)->GetCentre().x, editor.GetPointPixelX(2)) << "and its component with it";
     Unshow(editor);
 }
 

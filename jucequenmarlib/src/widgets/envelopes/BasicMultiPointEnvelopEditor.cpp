@@ -1091,11 +1091,14 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     float v = GetParameterController(paramId).GetValue();
     if (paramId == mEditedXParamId)
     {
+        const MultiPointEnvelopeModel::Settings& settings = PointModel().GetSettings();
+        // Rates are lengths of their own segments: they need no ordering.
+        const bool rates = settings.mUsingRates && settings.mXRelative;
         if (e == 0)
             v = 0.0f;
-        else if (e == last && PointModel().GetSettings().mConstrainedLastPoint)
+        else if (e == last && settings.mConstrainedLastPoint)
             v = 1.0f; // the pinned last point stays on the right edge
-        else
+        else if (!rates)
         {
             // The edited x stays between the neighbours; outside, the point's own x is shown again.
             const float upper = e == last ? 1.0f : PointX(e + 1);
@@ -1107,6 +1110,10 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
         }
         SetPointValues(e, v, PointY(e));
         SetParamValue(PointXId(e), v, false);
+        // The later points stand on this one's rate.
+        if (rates)
+            for (int later = e + 1; later <= last; ++later)
+                UpdatePointPosition(later);
     }
     else
     {
