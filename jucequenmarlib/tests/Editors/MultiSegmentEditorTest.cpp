@@ -552,6 +552,26 @@ TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
     EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr);
 }
 
+TEST_F(MultiSegmentRolesTest, AddingAndRemovingAPointMovesTheRandomRangesWithTheirPoints)
+{
+    mModel.mParams[125].value = 0.6f; // rand x of point 1
+    mModel.mParams[126].value = 0.8f; // rand y of point 1
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    // A click between points 0 and 1 puts a new point 1 there, without randomness.
+    editor.mouseDown(At(editor, 40.0f, 50.0f, 40.0f, 50.0f));
+    editor.mouseUp(At(editor, 40.0f, 50.0f, 40.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    EXPECT_FLOAT_EQ(mModel.mParams[125].value, 0.0f) << "the new point's rand x";
+    EXPECT_FLOAT_EQ(mModel.mParams[126].value, 0.0f) << "the new point's rand y";
+    EXPECT_FLOAT_EQ(editor.GetRandX(1), 0.0f);
+    // Removing it gives point 1 its own ranges back.
+    editor.RemovePoint(1, true);
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    EXPECT_FLOAT_EQ(mModel.mParams[125].value, 0.6f);
+    EXPECT_FLOAT_EQ(mModel.mParams[126].value, 0.8f);
+}
+
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)
 {
     BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});

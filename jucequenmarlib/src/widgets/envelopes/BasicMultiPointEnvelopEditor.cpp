@@ -632,14 +632,35 @@ void BasicMultiPointEnvelopEditor::SendEdited(int roleId, float value)
         SetParamValue(roleId, value, false);
 }
 
-void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
+void BasicMultiPointEnvelopEditor::SendRandomness(int index)
 {
-    for (int i = std::max(0, index); i < GetPointCount(); ++i)
-    {
-        SendPoint(i);
-        SendSegmentCurve(i);
-    }
-    SendNumPoints();
+    if (index < 0 || index >= GetPointCount())
+        return;
+    const auto entry = static_cast<std::size_t>(mWithLevel ? 2 * index : index);
+    if (const int id = RandId(entry); id != -1)
+        SetParamValue(id, PointModel().GetRandX(index), false);
+    if (const int id = mWithLevel ? RandId(entry + 1) : -1; id != -1)
+        SetParamValue(id, PointModel().GetRandY(index), false);
+}
+
+void BasicMultiPointEnvelopEditor::SendAddedPoint(int index)
+{
+    SendPointChange(mAddedPointParamId, index);
+}
+
+void BasicMultiPointEnvelopEditor::SendRemovedPoint(int index)
+{
+    SendPointChange(mRemovedPointParamId, index);
+}
+
+void BasicMultiPointEnvelopEditor::OnPointAdded(int index)
+{
+    InUndoTransaction(" : Adding Point", [&] { IMultiPointEnvelopeEditor::OnPointAdded(index); });
+}
+
+void BasicMultiPointEnvelopEditor::OnPointRemoved(int index)
+{
+    InUndoTransaction(" : Removing Point", [&] { IMultiPointEnvelopeEditor::OnPointRemoved(index); });
 }
 
 void BasicMultiPointEnvelopEditor::SendNumPoints()
@@ -671,12 +692,7 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
     for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
         UpdatePointPosition(i);
     if (notify)
-        InUndoTransaction(" : Adding Point",
-                          [&]
-                          {
-                              SendPointChange(mAddedPointParamId, at);
-                              SendPointsFrom(std::max(0, at - 1));
-                          });
+        OnPointAdded(at);
     repaint();
     return at;
 }
@@ -713,12 +729,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
         UpdatePointPosition(i);
     SetEditedPoint(index - 1, notify);
     if (notify)
-        InUndoTransaction(" : Removing Point",
-                          [&]
-                          {
-                              SendPointChange(mRemovedPointParamId, index);
-                              SendPointsFrom(index - 1);
-                          });
+        OnPointRemoved(index);
     repaint();
 }
 

@@ -158,6 +158,12 @@ public:
     void SendNumPoints() override;
     /// Writes the segment's curve to its parameter, when it has one.
     void SendSegmentCurve(int segment) override;
+    void SendRandomness(int index) override;
+    void SendAddedPoint(int index) override;
+    void SendRemovedPoint(int index) override;
+    /// The base writes, as one undo step named after the editor.
+    void OnPointAdded(int index) override;
+    void OnPointRemoved(int index) override;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
@@ -207,8 +213,6 @@ public:
 protected:
     /// The parameter ids of the binding, in the description's order.
     const std::vector<int>& GetBoundIds() const { return mIds; }
-    /// Writes every point from index on, and the count.
-    void SendPointsFrom(int index);
     void SetPointValues(int index, float x, float y);
     /// Every point's values, randomness and the segment curves read again from the parameters.
     void ReadPointsFromParameters();
