@@ -101,7 +101,8 @@ constexpr int kPhasePosition = 119;
 class MultiSegmentRolesTest : public MultiSegmentEditorTest
 {
 protected:
-    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves, const std::string& extra = "")
+    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves, const std::string& extra = "",
+                                             const std::string& extraParams = "")
     {
         const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
         const float ys[] = {0.2f, 1.0f, 0.6f, 0.2f, 0.4f};
@@ -134,7 +135,8 @@ protected:
             R"(<multiple_params title="Env Feedback Current Phase" param="118"/>)"
             R"(<multiple_params title="Env Current Phase Position" param="119"/>)"
             R"(<multiple_params title="RandX1" param="124"/><multiple_params title="RandX2" param="125"/>)"
-            R"(<multiple_params title="RandY2" param="126"/>)";
+            R"(<multiple_params title="RandY2" param="126"/>)" +
+            extraParams;
         const std::string name = "roles" + std::to_string(mCount++);
         return BuildNamed<BasicMultiPointEnvelopEditor>(
             "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
@@ -570,6 +572,27 @@ TEST_F(MultiSegmentRolesTest, AddingAndRemovingAPointMovesTheRandomRangesWithThe
     ASSERT_EQ(editor.GetPointCount(), 4);
     EXPECT_FLOAT_EQ(mModel.mParams[125].value, 0.6f);
     EXPECT_FLOAT_EQ(mModel.mParams[126].value, 0.8f);
+}
+
+TEST_F(MultiSegmentRolesTest, LinkedEndsShareTheirRandomLevelRange)
+{
+    constexpr int kFirstRandY = 127;
+    constexpr int kLastRandY = 128;
+    mModel.mParams[kFirstRandY].value = 0.3f;
+    mModel.mParams[kLastRandY].value = 0.7f;
+    mModel.mParams[kLink].value = 0.0f;
+    BasicMultiPointEnvelopEditor& editor = RoleEditor(
+        {0.5f, 0.5f, 0.5f, 0.5f}, "",
+        R"(<multiple_params title="RandY1" param="127"/><multiple_params title="RandY4" param="128"/>)"
+        R"(<multiple_params title="Env LinkFirstAndLast" param="112"/>)");
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    EXPECT_FLOAT_EQ(editor.GetRandY(3), 0.7f) << "unlinked ends keep their own";
+    mModel.Change(kLink, 1.0f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLastRandY].value, 0.3f) << "the link gives the last end the first's";
+    mModel.Change(kLastRandY, 0.9f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kFirstRandY].value, 0.9f) << "a change of either end reaches the other";
+    mModel.Change(kFirstRandY, 0.2f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLastRandY].value, 0.2f);
 }
 
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)

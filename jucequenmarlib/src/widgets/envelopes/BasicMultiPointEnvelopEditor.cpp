@@ -887,6 +887,8 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
             k == 0 || (k == GetPointCount() - 1 && PointModel().GetSettings().mConstrainedLastPoint);
         if (!randY && pinned && GetRandX(k) != 0.0f)
             SetParamValue(paramId, 0.0f, false);
+        if (randY)
+            FollowLinkedRandY(k);
         PlaceRandomnessMarker(k);
         return;
     }
@@ -910,6 +912,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         if (link && !mLinkFirstAndLast)
         {
             mLinkFirstAndLast = true;
+            FollowLinkedRandY(0);
             FollowLinkedEnd(0);
         }
         mLinkFirstAndLast = link;
@@ -1198,6 +1201,20 @@ void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
     SetPointValues(other, PointX(other), level);
     SetParamValue(PointYId(other), level, false);
     EmitPointMoved(other);
+}
+
+void BasicMultiPointEnvelopEditor::FollowLinkedRandY(int movedIndex)
+{
+    const int last = GetPointCount() - 1;
+    if (!mLinkFirstAndLast || !mWithLevel || last < 1 || (movedIndex != 0 && movedIndex != last))
+        return;
+    const int other = movedIndex == 0 ? last : 0;
+    const float randY = PointModel().GetRandY(movedIndex);
+    if (PointModel().GetRandY(other) == randY)
+        return;
+    PointModel().SetRand(other, PointModel().GetRandX(other), randY);
+    SendRandomness(other);
+    UpdatePointPosition(other);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

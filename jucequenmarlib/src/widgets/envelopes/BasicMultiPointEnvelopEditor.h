@@ -256,6 +256,8 @@ private:
                           const DeclarativeUI::SShared& shared);
     /// After an end point's level changed: the other end takes it (written).
     void FollowLinkedEnd(int movedIndex);
+    /// With linked ends, the other end takes the moved end's rand y.
+    void FollowLinkedRandY(int movedIndex);
     void PaintGrid(juce::Graphics& g);
     void RenumberPoints();
     std::unique_ptr<DraggablePoint> MakePoint(int index);
