@@ -651,9 +651,10 @@ void FunctionEditor::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
+    // The listeners hear of every press, also one that starts a rubber band.
+    SmartComponent::mouseDown(event);
     if (mMenuOpen || event.mods.isCommandDown())
         return;
-    SmartComponent::mouseDown(event);
     if (event.mods.isRightButtonDown())
     {
         ShowMenu(BuildBackgroundMenu(), [this](int result) { ApplyBackgroundMenuResult(result); });
