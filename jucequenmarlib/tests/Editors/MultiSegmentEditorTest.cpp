@@ -762,6 +762,21 @@ TEST_F(MultiSegmentEditorTest, EachLookTakesItsColour)
         editor.SetStatus(c.mode);
         EXPECT_EQ(editor.GetSegmentColour().getARGB(), c.colour) << c.extra << " status " << c.mode;
     }
+    // Behind the others, an editor without "hl-color" leaves a dark trace on a light panel.
+    BasicMultiPointEnvelopEditor& behind = Editor("");
+    behind.SetStatus(0);
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colours::white);
+        behind.paintEntireComponent(g, false);
+    }
+    SavePng(image, "multisegment_behind.png");
+    float darkest = 1.0f;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            darkest = std::min(darkest, image.getPixelAt(x, y).getBrightness());
+    EXPECT_LT(darkest, 0.9f) << "the curve shows";
 }
 
 /// Records the transactions an editor opens and closes.
