@@ -387,13 +387,13 @@ int BasicMultiPointEnvelopEditor::GetNumPoints() const
 float BasicMultiPointEnvelopEditor::GetPointX(int index) const
 {
     const int id = PointXId(index);
-    return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
+    return id != -1 ? GetXParamValue(id) : 0.0f;
 }
 
 float BasicMultiPointEnvelopEditor::GetPointY(int index) const
 {
     const int id = PointYId(index);
-    return id != -1 ? GetParameterController(id).GetValue() : MultiPointEnvelopeModel::kStraight;
+    return id != -1 ? GetYParamValue(id) : MultiPointEnvelopeModel::kStraight;
 }
 
 float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
@@ -599,8 +599,8 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
         SetParamValue(PointYId(index), PointY(index), false);
     if (index == mEditedPoint)
     {
-        SendEdited(mEditedXParamId, PointX(index));
-        SendEdited(mEditedYParamId, PointY(index));
+        SendEditedXParam();
+        SendEditedYParam();
     }
 }
 
@@ -626,10 +626,26 @@ void BasicMultiPointEnvelopEditor::InUndoTransaction(const std::string& what,
         undo->EndTransaction(true);
 }
 
-void BasicMultiPointEnvelopEditor::SendEdited(int roleId, float value)
+void BasicMultiPointEnvelopEditor::SendEditedXParam()
 {
-    if (roleId != -1)
-        SetParamValue(roleId, value, false);
+    if (mEditedXParamId != -1)
+        SetParamValue(mEditedXParamId, PointX(mEditedPoint), false);
+}
+
+void BasicMultiPointEnvelopEditor::SendEditedYParam()
+{
+    if (mEditedYParamId != -1)
+        SetParamValue(mEditedYParamId, PointY(mEditedPoint), false);
+}
+
+float BasicMultiPointEnvelopEditor::GetXParamValue(int paramId) const
+{
+    return GetParameterController(paramId).GetValue();
+}
+
+float BasicMultiPointEnvelopEditor::GetYParamValue(int paramId) const
+{
+    return GetParameterController(paramId).GetValue();
 }
 
 void BasicMultiPointEnvelopEditor::SendRandomness(int index)
@@ -964,7 +980,12 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
         const int role = xChanged ? mEditedXParamId : mEditedYParamId;
         const float value = xChanged ? PointX(index) : PointY(index);
         if (role != -1 && GetParameterController(role).GetValue() != value)
-            SendEdited(role, value);
+        {
+            if (xChanged)
+                SendEditedXParam();
+            else
+                SendEditedYParam();
+        }
     }
     repaint();
 }
@@ -1067,8 +1088,8 @@ void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
         SendEditedPointParam();
     if (isShowing() && !mUpdatingParamBlock)
     {
-        SendEdited(mEditedXParamId, PointX(mEditedPoint));
-        SendEdited(mEditedYParamId, PointY(mEditedPoint));
+        SendEditedXParam();
+        SendEditedYParam();
     }
 }
 
@@ -1102,8 +1123,9 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     if (!isShowing() || mEditedPoint > last)
         return;
     const int e = mEditedPoint;
-    float v = GetParameterController(paramId).GetValue();
-    if (paramId == mEditedXParamId)
+    const bool editedX = paramId == mEditedXParamId;
+    float v = editedX ? GetXParamValue(paramId) : GetYParamValue(paramId);
+    if (editedX)
     {
         const MultiPointEnvelopeModel::Settings& settings = PointModel().GetSettings();
         // Rates are lengths of their own segments: they need no ordering.
@@ -1118,7 +1140,7 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
             const float upper = e == last ? 1.0f : PointX(e + 1);
             if (v < PointX(e - 1) || v > upper)
             {
-                SendEdited(mEditedXParamId, PointX(e));
+                SendEditedXParam();
                 v = std::clamp(v, PointX(e - 1), upper);
             }
         }

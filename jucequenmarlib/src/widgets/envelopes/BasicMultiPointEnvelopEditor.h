@@ -219,6 +219,9 @@ protected:
     /// The point ids of the binding (x of point k at 2k, level at 2k + 1).
     int PointXId(int index) const;
     int PointYId(int index) const;
+    /// The value of a parameter read as a point's x, or as a level.
+    virtual float GetXParamValue(int paramId) const;
+    virtual float GetYParamValue(int paramId) const;
     /// The binding indexes of the points and of the segment curves; throws
     /// std::logic_error with fewer than 2 points or, with tension, no segment.
     virtual void BuildParamIndexLists();
@@ -233,7 +236,9 @@ private:
     /// The glow and the fill the attributes allow in the present status.
     void ApplyStatusDrawing();
     void SendEditedPointParam();
-    void SendEdited(int roleId, float value);
+    /// The edited point's x and level to the "Edited X" and "Edited Y" roles, when bound.
+    void SendEditedXParam();
+    void SendEditedYParam();
     /// Writes (index + 1) / (max points - 1) to the "Added Point" or "Removed Point" role.
     void SendPointChange(int roleId, int index);
     void InUndoTransaction(const std::string& what, const std::function<void()>& writes);
