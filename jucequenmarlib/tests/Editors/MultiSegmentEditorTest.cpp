@@ -294,7 +294,7 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
         EXPECT_EQ(editor.GetPoint(index), nullptr) << index;
         // A press or release of an unknown point begins or ends no edit of another parameter.
         editor.PointPressed(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
-        editor.PointReleased(index, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+        editor.PointReleased(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     }
     for (auto& [id, param] : mModel.mParams)
         EXPECT_TRUE(param.edits.empty()) << id;

@@ -561,7 +561,8 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
         mRemovePending = true;
 }
 
-void IMultiPointEnvelopeEditor::PointReleased(int index, const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointReleased(int index, juce::Point<int> /*centre*/,
+                                              const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
         return;

@@ -1044,14 +1044,15 @@ DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
     return PointComponents()[static_cast<std::size_t>(index)].get();
 }
 
-void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent& event)
+void BasicMultiPointEnvelopEditor::PointReleased(int index, juce::Point<int> centre,
+                                                 const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
         return;
     const int xId = PointXId(index);
     const int yId = mWithLevel ? PointYId(index) : -1;
     // The value written on release and a pending removal belong to the gesture.
-    IMultiPointEnvelopeEditor::PointReleased(index, event);
+    IMultiPointEnvelopeEditor::PointReleased(index, centre, event);
     GetParameterController(xId).EndEdit();
     if (yId != -1)
         GetParameterController(yId).EndEdit();

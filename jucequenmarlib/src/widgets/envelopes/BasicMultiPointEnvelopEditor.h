@@ -167,7 +167,7 @@ public:
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, const juce::MouseEvent& event) override;
+    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     /// Puts the point on the zero level (the middle line when bipolar).
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;

@@ -1017,7 +1017,7 @@ void FunctionEditor::PointDragged(int index, juce::Point<int> centre, const juce
     repaint();
 }
 
-void FunctionEditor::PointReleased(int, const juce::MouseEvent&)
+void FunctionEditor::PointReleased(int, juce::Point<int>, const juce::MouseEvent&)
 {
     UpdatePointColours();
 }
