@@ -342,12 +342,12 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     for (const int end : {0, 2})
     {
         editor.PointPressed(end, {}, At(editor, 0, 0, true));
-        editor.PointReleased(end, At(editor, 0, 0, true));
+        editor.PointReleased(end, {}, At(editor, 0, 0, true));
         EXPECT_EQ(editor.GetPointCount(), 3) << "end " << end;
     }
     editor.PointPressed(1, {}, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), 3) << "the press only asks";
-    editor.PointReleased(1, At(editor, 0, 0, true));
+    editor.PointReleased(1, {}, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.GetEditedPoint(), 0);
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
@@ -559,7 +559,7 @@ TEST_F(CurveWidgetsTest, NoteCurvePressDragsTheAddedPointAndHoverRingsPoints)
     EXPECT_EQ(ringed(), std::vector<int>{1});
     editor.PointMouseEnter(0, none);
     editor.PointPressed(0, {}, none);
-    editor.PointReleased(0, none);
+    editor.PointReleased(0, {}, none);
     editor.PointMouseExit(0, none);
     EXPECT_EQ(ringed(), std::vector<int>{0});
 

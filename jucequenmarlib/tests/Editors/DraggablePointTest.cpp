@@ -38,7 +38,10 @@ public:
     {
         Record("dragged", index, centre);
     }
-    void PointReleased(int index, const juce::MouseEvent&) override { Record("released", index); }
+    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent&) override
+    {
+        Record("released", index, centre);
+    }
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent&) override
     {
         Record("pressed", index, position);
@@ -121,7 +124,7 @@ TEST_F(DraggablePointTest, EveryMouseEventReachesTheOwnerUnderThePointsIndex)
     const std::vector<Case> cases = {
         {[](DraggablePoint& p) { p.mouseDown(At(p, 8, 4, 8, 4)); }, "pressed 3 50 40"},
         {[](DraggablePoint& p) { p.mouseDrag(At(p, 38, -16, 8, 4)); }, "dragged 3 80 20"},
-        {[](DraggablePoint& p) { p.mouseUp(At(p, 38, -16, 8, 4)); }, "released 3"},
+        {[](DraggablePoint& p) { p.mouseUp(At(p, 38, -16, 8, 4)); }, "released 3 50 40"},
         {[](DraggablePoint& p) { p.mouseDoubleClick(At(p, 6, 6, 6, 6)); }, "double-clicked 3"},
         {[](DraggablePoint& p) { p.mouseEnter(At(p, 6, 6, 6, 6)); }, "hover-in 3"},
         {[](DraggablePoint& p) { p.mouseExit(At(p, 20, 6, 6, 6)); }, "hover-out 3"},

@@ -101,7 +101,8 @@ constexpr int kPhasePosition = 119;
 class MultiSegmentRolesTest : public MultiSegmentEditorTest
 {
 protected:
-    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves)
+    BasicMultiPointEnvelopEditor& RoleEditor(const std::vector<float>& curves, const std::string& extra = "",
+                                             const std::string& extraParams = "")
     {
         const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
         const float ys[] = {0.2f, 1.0f, 0.6f, 0.2f, 0.4f};
@@ -134,13 +135,14 @@ protected:
             R"(<multiple_params title="Env Feedback Current Phase" param="118"/>)"
             R"(<multiple_params title="Env Current Phase Position" param="119"/>)"
             R"(<multiple_params title="RandX1" param="124"/><multiple_params title="RandX2" param="125"/>)"
-            R"(<multiple_params title="RandY2" param="126"/>)";
+            R"(<multiple_params title="RandY2" param="126"/>)" +
+            extraParams;
         const std::string name = "roles" + std::to_string(mCount++);
         return BuildNamed<BasicMultiPointEnvelopEditor>(
             "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
                 std::to_string(kHeight) +
-                R"(" max-points="5" segment-color="0xffe0e0e0" widgets-scale="0" constrained-last-point="0">)" +
-                params + "</multisegment>",
+                R"(" max-points="5" segment-color="0xffe0e0e0" widgets-scale="0" constrained-last-point="0" )" +
+                extra + ">" + params + "</multisegment>",
             name);
     }
 
@@ -292,7 +294,7 @@ TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
         EXPECT_EQ(editor.GetPoint(index), nullptr) << index;
         // A press or release of an unknown point begins or ends no edit of another parameter.
         editor.PointPressed(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
-        editor.PointReleased(index, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+        editor.PointReleased(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     }
     for (auto& [id, param] : mModel.mParams)
         EXPECT_TRUE(param.edits.empty()) << id;
@@ -358,6 +360,23 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
     EXPECT_FLOAT_EQ(Value(kEditedX), 0.3f) << "no echo during a block write";
     EXPECT_FLOAT_EQ(editor.PointX(2), 0.35f);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    Unshow(editor);
+}
+
+TEST_F(MultiSegmentRolesTest, AnEditedRateIsNotHeldByItsNeighboursAndMovesTheLaterPoints)
+{
+    BasicMultiPointEnvelopEditor& editor =
+        RoleEditor({0.5f, 0.5f, 0.5f, 0.5f}, R"(using-rates="1" x-relative="1")");
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Show(editor);
+    mModel.Change(kEditedPoint, 0.25f); // point 1
+    ASSERT_EQ(editor.GetEditedPoint(), 1);
+    const int laterBefore = editor.GetPointPixelX(2);
+    mModel.Change(kEditedX, 0.9f);
+    EXPECT_NEAR(X(1), 0.9f, 1e-6) << "a rate beyond the next point's is kept";
+    EXPECT_NEAR(editor.PointX(1), 0.9f, 1e-6);
+    EXPECT_GT(editor.GetPointPixelX(2), laterBefore) << "the next point follows the longer segment";
+    EXPECT_EQ(editor.GetPoint(2)->GetCentre().x, editor.GetPointPixelX(2)) << "and its component with it";
     Unshow(editor);
 }
 
@@ -514,8 +533,12 @@ TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
     EXPECT_FLOAT_EQ(editor.GetRandY(0), 0.0f) << "no parameter bound";
     DeclarativeUI::SignalSlotEntry slot;
     ASSERT_TRUE(editor.GetSlot("ShowRandom", slot));
+    editor.SetEditedPoint(2, false);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
     ASSERT_NE(editor.GetRandomnessMarker(3), nullptr);
+    EXPECT_EQ(editor.GetEditedPoint(), 0) << "the points are made anew";
+    EXPECT_TRUE(editor.GetPoint(0)->IsCircled());
+    EXPECT_FALSE(editor.GetPoint(2)->IsCircled());
     const RandomnessMarker& marker = *editor.GetRandomnessMarker(1);
     EXPECT_EQ(marker.getBounds().getCentre(), editor.GetPoint(1)->GetCentre());
     EXPECT_EQ(marker.getWidth(), kWidth / 4);
@@ -529,6 +552,47 @@ TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
     EXPECT_FLOAT_EQ(mModel.mParams[124].value, 0.0f);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
     EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr);
+}
+
+TEST_F(MultiSegmentRolesTest, AddingAndRemovingAPointMovesTheRandomRangesWithTheirPoints)
+{
+    mModel.mParams[125].value = 0.6f; // rand x of point 1
+    mModel.mParams[126].value = 0.8f; // rand y of point 1
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    // A click between points 0 and 1 puts a new point 1 there, without randomness.
+    editor.mouseDown(At(editor, 40.0f, 50.0f, 40.0f, 50.0f));
+    editor.mouseUp(At(editor, 40.0f, 50.0f, 40.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    EXPECT_FLOAT_EQ(mModel.mParams[125].value, 0.0f) << "the new point's rand x";
+    EXPECT_FLOAT_EQ(mModel.mParams[126].value, 0.0f) << "the new point's rand y";
+    EXPECT_FLOAT_EQ(editor.GetRandX(1), 0.0f);
+    // Removing it gives point 1 its own ranges back.
+    editor.RemovePoint(1, true);
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    EXPECT_FLOAT_EQ(mModel.mParams[125].value, 0.6f);
+    EXPECT_FLOAT_EQ(mModel.mParams[126].value, 0.8f);
+}
+
+TEST_F(MultiSegmentRolesTest, LinkedEndsShareTheirRandomLevelRange)
+{
+    constexpr int kFirstRandY = 127;
+    constexpr int kLastRandY = 128;
+    mModel.mParams[kFirstRandY].value = 0.3f;
+    mModel.mParams[kLastRandY].value = 0.7f;
+    mModel.mParams[kLink].value = 0.0f;
+    BasicMultiPointEnvelopEditor& editor = RoleEditor(
+        {0.5f, 0.5f, 0.5f, 0.5f}, "",
+        R"(<multiple_params title="RandY1" param="127"/><multiple_params title="RandY4" param="128"/>)"
+        R"(<multiple_params title="Env LinkFirstAndLast" param="112"/>)");
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    EXPECT_FLOAT_EQ(editor.GetRandY(3), 0.7f) << "unlinked ends keep their own";
+    mModel.Change(kLink, 1.0f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLastRandY].value, 0.3f) << "the link gives the last end the first's";
+    mModel.Change(kLastRandY, 0.9f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kFirstRandY].value, 0.9f) << "a change of either end reaches the other";
+    mModel.Change(kFirstRandY, 0.2f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLastRandY].value, 0.2f);
 }
 
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)
@@ -673,6 +737,46 @@ TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
     status(1, 1);
     ask();
     EXPECT_EQ(positions.size(), 1u) << "not in the faint look";
+}
+
+TEST_F(MultiSegmentEditorTest, EachLookTakesItsColour)
+{
+    const struct
+    {
+        const char* extra;
+        int mode;
+        juce::uint32 colour;
+    } cases[] = {
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 0, 0x3340c0ffu},
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 1, 0xff808080u},
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 2, 0xff40c0ffu},
+        {R"(hl-color="0xff40c0ff" display-color="0xff808080")", 3, 0xffe0e0e0u},
+        // Without the attributes the looks are transparent black.
+        {"", 0, 0x33000000u},
+        {"", 2, 0x00000000u},
+        {"", 1, 0x00000000u},
+    };
+    for (const auto& c : cases)
+    {
+        BasicMultiPointEnvelopEditor& editor = Editor(c.extra);
+        editor.SetStatus(c.mode);
+        EXPECT_EQ(editor.GetSegmentColour().getARGB(), c.colour) << c.extra << " status " << c.mode;
+    }
+    // Behind the others, an editor without "hl-color" leaves a dark trace on a light panel.
+    BasicMultiPointEnvelopEditor& behind = Editor("");
+    behind.SetStatus(0);
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colours::white);
+        behind.paintEntireComponent(g, false);
+    }
+    SavePng(image, "multisegment_behind.png");
+    float darkest = 1.0f;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            darkest = std::min(darkest, image.getPixelAt(x, y).getBrightness());
+    EXPECT_LT(darkest, 0.9f) << "the curve shows";
 }
 
 /// Records the transactions an editor opens and closes.

@@ -11,6 +11,8 @@
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/Tooltip.h"
 #include "widgets/displays/ReverbScreen.h"
 #include "widgets/envelopes/EnvelopeEditor.h"
 #include "widgets/envelopes/EnvelopeMixer.h"
@@ -475,6 +477,39 @@ TEST_F(ReverbScreenTest, TheRoomFollowsTheSizeAndTheFillItsOpacity)
                            "</reverb-screen>")
                   .find("needs its size and fill"),
               std::string::npos);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+// The shape widgets describe their parameters under the mouse like every
+// bound widget: each registers with the build's parameter tooltip manager.
+TEST_F(EditorWidgetsFixture, ShapeWidgetsRegisterWithTheParameterTooltipManager)
+{
+    Tooltip display;
+    ParamTooltipManager manager(&display);
+    mRegistry.SetTooltipManager(&manager);
+    const struct
+    {
+        const char* tag;
+        int params;
+    } cases[] = {{"envelopeeditor", EnvelopeEditor::kRoleCount}, {"envelopemixer", 10}, {"reverb-screen", 2}};
+    for (const auto& c : cases)
+    {
+        const std::size_t before = manager.GetComponentCount();
+        const std::string name = std::string(c.tag) + "-tip";
+        BuildNamed<DeclarativeUI::SmartComponent>("<" + std::string(c.tag) + " title=\"" + name +
+                                                      "\" x=\"0\" y=\"0\" w=\"100\" h=\"100\">" +
+                                                      ParamList(1, c.params) + "</" + c.tag + ">",
+                                                  name);
+        EXPECT_EQ(manager.GetComponentCount(), before + 1) << c.tag;
+    }
+    mRegistry.SetTooltipManager(nullptr);
 }
 
 } // namespace

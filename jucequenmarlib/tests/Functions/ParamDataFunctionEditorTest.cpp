@@ -226,6 +226,32 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
     EXPECT_EQ(editor.GetPoints()[1].point->GetStyle().mFillColour, rest);
 }
 
+TEST_F(ParamDataFunctionEditorTest, ACtrlPressStartsNoPointButReachesTheListeners)
+{
+    struct PressListener : DeclarativeUI::ISmartComponentListener
+    {
+        PressListener() : ISmartComponentListener("presses") {}
+        int presses = 0;
+        void onSmartComponentMouseDown(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+        {
+            ++presses;
+        }
+    } listener;
+    auto& editor = Editor();
+    Load(editor, StoredFunctionBlock(2, {0.0f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f}));
+    editor.AddListener(&listener);
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = 100.0f;
+    spec.mY = spec.mMouseDownY = 30.0f;
+    spec.mEventComponent = &editor;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+    editor.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    EXPECT_EQ(editor.GetPoints().size(), 2u) << "a rubber band, not a new point";
+    EXPECT_EQ(listener.presses, 1);
+    editor.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    editor.RemoveListener(&listener);
+}
+
 TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
 {
     auto& editor = Editor(R"(edge-continuity="false")", Param(kSustain, "sustain-point"));

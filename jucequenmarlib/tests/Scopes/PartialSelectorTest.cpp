@@ -47,6 +47,22 @@ protected:
         return selector;
     }
 
+    /// The status the selector announces for the item when asked through its slot.
+    static int Status(PartialSelector& selector, int item)
+    {
+        DeclarativeUI::SignalSlotEntry signal;
+        DeclarativeUI::SignalSlotEntry slot;
+        if (!selector.GetSignal("PartialSelect_ItemStatus", signal) ||
+            !selector.GetSlot("PartialSelect_UpdateItemStatus", slot))
+            throw std::runtime_error("no item status signal or slot");
+        int status = -1;
+        const boost::signals2::scoped_connection connection =
+            boost::any_cast<boost::signals2::signal<void(int, int)>*>(signal.mValue)
+                ->connect([&](int announced, int value) { status = announced == item ? value : status; });
+        boost::any_cast<std::function<void(int, int)>>(slot.mValue)(item, 0);
+        return status;
+    }
+
     static juce::Colour Look(PartialSelector& selector, int item)
     {
         return selector.GetItems()[static_cast<std::size_t>(item)].item->GetBackground().GetColour();
@@ -76,25 +92,37 @@ TEST_F(PartialSelectorTest, EachItemShowsItsState)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(selector.StatusOf(c.item), c.status);
+        EXPECT_EQ(Status(selector, c.item), c.status);
         EXPECT_EQ(Look(selector, c.item), c.look);
     }
     mModel.Change(1, 3.5f / 5.0f);
-    EXPECT_EQ(selector.StatusOf(2), PartialSelector::kStatusActive) << "value index 3 is item 2";
+    EXPECT_EQ(Status(selector, 2), PartialSelector::kStatusActive) << "value index 3 is item 2";
     EXPECT_EQ(Look(selector, 2), kActive);
 }
 
 TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)
 {
-    PartialSelector& selector = Selector(4, true);
+    // Disabled and default share status 0: the disabled image tells them apart.
+    for (int i = 1; i <= 4; ++i)
+        for (const char* suffix : {"_off", "_x"})
+            WritePng(mResources / "parts" / (std::to_string(i) + suffix + ".png"), 4, 4, juce::Colours::grey);
+    PartialSelector& selector =
+        Selector(4, true, R"(partial-img-path="parts" partial-default-img="_off" partial-disabled-img="_x")");
+    const auto image = [&selector](int item)
+    {
+        const std::string path =
+            selector.GetItems()[static_cast<std::size_t>(item)].item->GetImagePath("bg-image");
+        return path.substr(path.rfind('/') + 1);
+    };
     mModel.mParams[32].value = 0.5f;
     mModel.Change(33, 1.0f);
-    EXPECT_EQ(selector.StatusOf(0), PartialSelector::kStatusDisabled)
-        << "group C 0: disabled, whatever B says";
-    EXPECT_EQ(selector.StatusOf(1), PartialSelector::kStatusDefault) << "0.5 is neither forced nor counted";
-    EXPECT_EQ(selector.StatusOf(2), PartialSelector::kStatusDefault) << "the item at 1.0 itself";
+    EXPECT_EQ(Status(selector, 0), PartialSelector::kStatusDisabled);
+    EXPECT_EQ(image(0), "1_x.png") << "group C 0: disabled, whatever B says";
+    EXPECT_EQ(image(1), "2_off.png") << "0.5 is neither forced nor counted";
+    EXPECT_EQ(image(2), "3_off.png") << "the item at 1.0 itself";
     mModel.Change(33, 0.5f);
-    EXPECT_EQ(selector.StatusOf(0), PartialSelector::kStatusDefault) << "no item at 1.0 any more";
+    EXPECT_EQ(Status(selector, 0), PartialSelector::kStatusDefault);
+    EXPECT_EQ(image(0), "1_off.png") << "no item at 1.0 any more";
 }
 
 TEST_F(PartialSelectorTest, SelectingItemsWritesTheActiveItemAndTheOnFlags)

@@ -6,6 +6,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
+#include "widgets/ParamTooltipManager.h"
 #include "widgets/editors/NodeAttributeReader.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -31,7 +32,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ReverbScreen::Create(const rapidx
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const juce::Colour colour =
         NodeAttributeReader(node, shared).Colour("color", juce::Colour(kDefaultColour));
-    return std::make_unique<ReverbScreen>(name, colour, shared.GetParamControllerGenerator(), binding.ids);
+    auto screen =
+        std::make_unique<ReverbScreen>(name, colour, shared.GetParamControllerGenerator(), binding.ids);
+    ParamTooltipManager::AddComponent(*screen, *screen, shared.GetTooltipManager(), binding);
+    return screen;
 }
 
 ReverbScreen::ReverbScreen(const std::string& name, juce::Colour colour,

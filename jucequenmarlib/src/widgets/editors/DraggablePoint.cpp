@@ -380,7 +380,7 @@ void DraggablePoint::mouseDrag(const juce::MouseEvent& event)
 void DraggablePoint::mouseUp(const juce::MouseEvent& event)
 {
     SmartComponent::mouseUp(event);
-    mOwner.PointReleased(mIndex, event);
+    mOwner.PointReleased(mIndex, ClampToOwner(GetCentre()), event);
 }
 
 void DraggablePoint::mouseDoubleClick(const juce::MouseEvent& event)

@@ -66,7 +66,11 @@ public:
     public:
         virtual ~Owner() = default;
         virtual void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) = 0;
-        virtual void PointReleased(int /*index*/, const juce::MouseEvent& /*event*/) {}
+        /// centre: the point's centre at the release, kept inside the owner.
+        virtual void PointReleased(int /*index*/, juce::Point<int> /*centre*/,
+                                   const juce::MouseEvent& /*event*/)
+        {
+        }
         virtual void PointPressed(int /*index*/, juce::Point<int> /*position*/,
                                   const juce::MouseEvent& /*event*/)
         {

@@ -443,26 +443,16 @@ void IMultiPointEnvelopeEditor::MovePoint(int x, int y, int index, bool send, bo
 
 int IMultiPointEnvelopeEditor::FindSegmentAt(int x) const
 {
-    const int count = GetPointCount();
-    for (int i = 0; i < count; ++i)
-        if (PointCentre(i).x > static_cast<float>(x))
-            return i - 1;
-    return count - 1;
+    return mModel.FindSegmentAt(x, &mPixels);
 }
 
 int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rightCurve, bool notify)
 {
-    if (GetPointCount() >= mModel.GetSettings().mMaxPoints)
+    // The rules read pixels as this editor lays them out, at its present size.
+    mModel.SetGeometry({getWidth(), getHeight(), GetPointSize()});
+    const int index = mModel.AddPoint(x, y, leftCurve, rightCurve, &mPixels);
+    if (index < 0)
         return -1;
-    // Never before the first point nor after the last: those keep the ends.
-    const int index = std::clamp(FindSegmentAt(x) + 1, 1, GetPointCount() - 1);
-    const float nx = std::clamp(PixelToNormX(x, index - 1), 0.0f, 1.0f);
-    const float ny = std::clamp(PixelToNormY(y), 0.0f, 1.0f);
-    mModel.InsertPointAt(index);
-    mModel.SetX(index, nx);
-    mModel.SetY(index, ny);
-    mModel.SetCurve(index - 1, std::clamp(leftCurve, 0.0f, 1.0f));
-    mModel.SetCurve(index, std::clamp(rightCurve, 0.0f, 1.0f));
     MakePointComponents();
     repaint();
     if (notify)
@@ -475,12 +465,8 @@ int IMultiPointEnvelopeEditor::AddPoint(int x, int y, float leftCurve, float rig
 
 void IMultiPointEnvelopeEditor::RemovePoint(int index, bool notify)
 {
-    const int last = GetPointCount() - 1;
-    if (index <= 0 || index > last || GetPointCount() <= mModel.GetSettings().mMinPoints)
+    if (index <= 0 || !mModel.RemovePoint(index, CanRemoveLastPoint()))
         return;
-    if (index == last && (mModel.GetSettings().mConstrainedLastPoint || !CanRemoveLastPoint()))
-        return;
-    mModel.ErasePointAt(index);
     MakePointComponents();
     repaint();
     SetEditedPoint(index - 1, true);
@@ -575,7 +561,8 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
         mRemovePending = true;
 }
 
-void IMultiPointEnvelopeEditor::PointReleased(int index, const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointReleased(int index, juce::Point<int> /*centre*/,
+                                              const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
         return;

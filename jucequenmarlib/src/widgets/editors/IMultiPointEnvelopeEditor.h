@@ -200,7 +200,7 @@ public:
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     /// A right press on a point other than the first asks for its removal on release.
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
-    void PointReleased(int index, const juce::MouseEvent& event) override;
+    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     /// The point's level back to zero (the middle line when bipolar or without level).
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
     /// Hovering a point rings it; leaving rings the point ringed before, or the one pressed.

@@ -195,28 +195,29 @@ float MultiPointEnvelopeModel::PixelToNormY(int y) const
     return 1.0f - static_cast<float>(y - HalfPoint()) / static_cast<float>(travel);
 }
 
-int MultiPointEnvelopeModel::FindSegmentAt(int x) const
+int MultiPointEnvelopeModel::FindSegmentAt(int x, const PixelMapping* mapping) const
 {
     for (int i = 0; i < mNumPoints; ++i)
-        if (CentreX(i) > x)
+        if (MappedCentreX(i, mapping) > x)
             return i - 1;
     return mNumPoints - 1;
 }
 
 // ---- Editing -----------------------------------------------------------------------------------
 
-int MultiPointEnvelopeModel::AddPoint(int x, int y, float leftCurve, float rightCurve)
+int MultiPointEnvelopeModel::AddPoint(int x, int y, float leftCurve, float rightCurve,
+                                      const PixelMapping* mapping)
 {
     if (mNumPoints >= mSettings.mMaxPoints)
         return -1;
     if (!mSettings.mWithLevel)
         y = mGeometry.mHeight / 2;
-    const int d = FindSegmentAt(x);
+    const int d = FindSegmentAt(x, mapping);
     const int k = d + 1;
     InsertPointAt(k);
     const int n = mNumPoints;
-    SetX(k, PixelToNormX(x, d));
-    SetY(k, Clamp01(PixelToNormY(y)));
+    SetX(k, mapping != nullptr ? mapping->MappedNormX(x, d) : PixelToNormX(x, d));
+    SetY(k, Clamp01(mapping != nullptr ? mapping->MappedNormY(y) : PixelToNormY(y)));
     if (mSettings.mXRelative && k != n - 1)
     {
         // The next point keeps its place: its relative x loses what the new one took.

@@ -118,7 +118,7 @@ public:
     float PixelToNormX(int x, int previous) const;
     float PixelToNormY(int y) const;
     /// The index of the first point right of x, minus one (-1 left of the first point).
-    int FindSegmentAt(int x) const;
+    int FindSegmentAt(int x, const PixelMapping* mapping = nullptr) const;
 
     // ---- Editing ---------------------------------------------------------------------------------
     /// Makes room for a point at index k (0 < k <= count, below the maximum):
@@ -128,9 +128,10 @@ public:
     /// Takes point index out: the later values move one place down, and the
     /// segment before it takes over the merged span.
     void ErasePointAt(int index);
-    /// Inserts a point at pixel (x, y) after the segment holding x; its
-    /// index, or -1 when the model is full.
-    int AddPoint(int x, int y, float leftCurve, float rightCurve);
+    /// Inserts a point at pixel (x, y) after the segment holding x (pixels
+    /// as `mapping` reads them; this model's own without one); its index, or
+    /// -1 when the model is full.
+    int AddPoint(int x, int y, float leftCurve, float rightCurve, const PixelMapping* mapping = nullptr);
     /// Removes point index; false when it may not go (the minimum reached,
     /// the last point while it is pinned or `canRemoveLast` is false).
     bool RemovePoint(int index, bool canRemoveLast);

@@ -768,7 +768,7 @@ void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::
                     { listener.onSmartComponentMouseDrag(this, relative); });
 }
 
-void ADSREnvelope::PointReleased(int index, const juce::MouseEvent& event)
+void ADSREnvelope::PointReleased(int index, juce::Point<int> /*centre*/, const juce::MouseEvent& event)
 {
     if (index <= 0)
         return;

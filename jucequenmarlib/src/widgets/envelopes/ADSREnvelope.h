@@ -157,7 +157,7 @@ public:
 
     // ---- DraggablePoint::Owner ----------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, const juce::MouseEvent& event) override;
+    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     float GetLastPointPosition() const override;
 

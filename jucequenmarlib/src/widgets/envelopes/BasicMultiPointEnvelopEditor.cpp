@@ -143,12 +143,17 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
         QUENMAR_THROW(getName().toStdString() + ": " + std::to_string(pointParams) +
                       " point parameters needed, " + std::to_string(mIds.size()) + " given");
     ReadRoles(names);
-    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("hl-color", &node, style))
-        mHighlightColour = AColour::ParseColour(shared, colour->value());
+    // Without their attributes the faint looks are transparent black: the
+    // behind look then shows a dark shade, not a light one.
+    const auto lookColour = [&](const char* name)
+    {
+        const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute(name, &node, style);
+        return colour != nullptr ? AColour::ParseColour(shared, colour->value()) : juce::Colour(0u);
+    };
+    mHighlightColour = lookColour("hl-color");
     mSegmentColour = AColour::ParseColour(shared, segmentColour->value());
     mEditColour = mSegmentColour;
-    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("display-color", &node, style))
-        mDisplayColour = AColour::ParseColour(shared, colour->value());
+    mDisplayColour = lookColour("display-color");
     mStatusIndex = static_cast<int>(XMLUtils::GetFloatAttributeWithMax("index", &node, style, 1.0f, numbers,
                                                                        std::numeric_limits<float>::max()));
     mBipolarLineColour = mSegmentColour;
@@ -382,13 +387,13 @@ int BasicMultiPointEnvelopEditor::GetNumPoints() const
 float BasicMultiPointEnvelopEditor::GetPointX(int index) const
 {
     const int id = PointXId(index);
-    return id != -1 ? GetParameterController(id).GetValue() : 0.0f;
+    return id != -1 ? GetXParamValue(id) : 0.0f;
 }
 
 float BasicMultiPointEnvelopEditor::GetPointY(int index) const
 {
     const int id = PointYId(index);
-    return id != -1 ? GetParameterController(id).GetValue() : MultiPointEnvelopeModel::kStraight;
+    return id != -1 ? GetYParamValue(id) : MultiPointEnvelopeModel::kStraight;
 }
 
 float BasicMultiPointEnvelopEditor::GetSegmentCurve(int segment) const
@@ -476,7 +481,8 @@ void BasicMultiPointEnvelopEditor::SetShowRandom(bool on)
     if (on == mShowRandom)
         return;
     mShowRandom = on;
-    SyncRandomnessMarkers();
+    // The points are made anew with their markers, from the parameters.
+    RebuildPoints(false);
 }
 
 RandomnessMarker* BasicMultiPointEnvelopEditor::GetRandomnessMarker(int index) const
@@ -593,8 +599,8 @@ void BasicMultiPointEnvelopEditor::SendPoint(int index)
         SetParamValue(PointYId(index), PointY(index), false);
     if (index == mEditedPoint)
     {
-        SendEdited(mEditedXParamId, PointX(index));
-        SendEdited(mEditedYParamId, PointY(index));
+        SendEditedXParam();
+        SendEditedYParam();
     }
 }
 
@@ -620,20 +626,57 @@ void BasicMultiPointEnvelopEditor::InUndoTransaction(const std::string& what,
         undo->EndTransaction(true);
 }
 
-void BasicMultiPointEnvelopEditor::SendEdited(int roleId, float value)
+void BasicMultiPointEnvelopEditor::SendEditedXParam()
 {
-    if (roleId != -1)
-        SetParamValue(roleId, value, false);
+    if (mEditedXParamId != -1)
+        SetParamValue(mEditedXParamId, PointX(mEditedPoint), false);
 }
 
-void BasicMultiPointEnvelopEditor::SendPointsFrom(int index)
+void BasicMultiPointEnvelopEditor::SendEditedYParam()
 {
-    for (int i = std::max(0, index); i < GetPointCount(); ++i)
-    {
-        SendPoint(i);
-        SendSegmentCurve(i);
-    }
-    SendNumPoints();
+    if (mEditedYParamId != -1)
+        SetParamValue(mEditedYParamId, PointY(mEditedPoint), false);
+}
+
+float BasicMultiPointEnvelopEditor::GetXParamValue(int paramId) const
+{
+    return GetParameterController(paramId).GetValue();
+}
+
+float BasicMultiPointEnvelopEditor::GetYParamValue(int paramId) const
+{
+    return GetParameterController(paramId).GetValue();
+}
+
+void BasicMultiPointEnvelopEditor::SendRandomness(int index)
+{
+    if (index < 0 || index >= GetPointCount())
+        return;
+    const auto entry = static_cast<std::size_t>(mWithLevel ? 2 * index : index);
+    if (const int id = RandId(entry); id != -1)
+        SetParamValue(id, PointModel().GetRandX(index), false);
+    if (const int id = mWithLevel ? RandId(entry + 1) : -1; id != -1)
+        SetParamValue(id, PointModel().GetRandY(index), false);
+}
+
+void BasicMultiPointEnvelopEditor::SendAddedPoint(int index)
+{
+    SendPointChange(mAddedPointParamId, index);
+}
+
+void BasicMultiPointEnvelopEditor::SendRemovedPoint(int index)
+{
+    SendPointChange(mRemovedPointParamId, index);
+}
+
+void BasicMultiPointEnvelopEditor::OnPointAdded(int index)
+{
+    InUndoTransaction(" : Adding Point", [&] { IMultiPointEnvelopeEditor::OnPointAdded(index); });
+}
+
+void BasicMultiPointEnvelopEditor::OnPointRemoved(int index)
+{
+    InUndoTransaction(" : Removing Point", [&] { IMultiPointEnvelopeEditor::OnPointRemoved(index); });
 }
 
 void BasicMultiPointEnvelopEditor::SendNumPoints()
@@ -665,12 +708,7 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
     for (int i = std::max(0, at - 1); i < GetPointCount(); ++i)
         UpdatePointPosition(i);
     if (notify)
-        InUndoTransaction(" : Adding Point",
-                          [&]
-                          {
-                              SendPointChange(mAddedPointParamId, at);
-                              SendPointsFrom(std::max(0, at - 1));
-                          });
+        OnPointAdded(at);
     repaint();
     return at;
 }
@@ -707,12 +745,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
         UpdatePointPosition(i);
     SetEditedPoint(index - 1, notify);
     if (notify)
-        InUndoTransaction(" : Removing Point",
-                          [&]
-                          {
-                              SendPointChange(mRemovedPointParamId, index);
-                              SendPointsFrom(index - 1);
-                          });
+        OnPointRemoved(index);
     repaint();
 }
 
@@ -870,6 +903,8 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
             k == 0 || (k == GetPointCount() - 1 && PointModel().GetSettings().mConstrainedLastPoint);
         if (!randY && pinned && GetRandX(k) != 0.0f)
             SetParamValue(paramId, 0.0f, false);
+        if (randY)
+            FollowLinkedRandY(k);
         PlaceRandomnessMarker(k);
         return;
     }
@@ -893,6 +928,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         if (link && !mLinkFirstAndLast)
         {
             mLinkFirstAndLast = true;
+            FollowLinkedRandY(0);
             FollowLinkedEnd(0);
         }
         mLinkFirstAndLast = link;
@@ -944,7 +980,12 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
         const int role = xChanged ? mEditedXParamId : mEditedYParamId;
         const float value = xChanged ? PointX(index) : PointY(index);
         if (role != -1 && GetParameterController(role).GetValue() != value)
-            SendEdited(role, value);
+        {
+            if (xChanged)
+                SendEditedXParam();
+            else
+                SendEditedYParam();
+        }
     }
     repaint();
 }
@@ -1003,14 +1044,15 @@ DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
     return PointComponents()[static_cast<std::size_t>(index)].get();
 }
 
-void BasicMultiPointEnvelopEditor::PointReleased(int index, const juce::MouseEvent& event)
+void BasicMultiPointEnvelopEditor::PointReleased(int index, juce::Point<int> centre,
+                                                 const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
         return;
     const int xId = PointXId(index);
     const int yId = mWithLevel ? PointYId(index) : -1;
     // The value written on release and a pending removal belong to the gesture.
-    IMultiPointEnvelopeEditor::PointReleased(index, event);
+    IMultiPointEnvelopeEditor::PointReleased(index, centre, event);
     GetParameterController(xId).EndEdit();
     if (yId != -1)
         GetParameterController(yId).EndEdit();
@@ -1047,8 +1089,8 @@ void BasicMultiPointEnvelopEditor::SetEditedPoint(int index, bool notify)
         SendEditedPointParam();
     if (isShowing() && !mUpdatingParamBlock)
     {
-        SendEdited(mEditedXParamId, PointX(mEditedPoint));
-        SendEdited(mEditedYParamId, PointY(mEditedPoint));
+        SendEditedXParam();
+        SendEditedYParam();
     }
 }
 
@@ -1082,25 +1124,33 @@ void BasicMultiPointEnvelopEditor::UpdateFromEditedRole(int paramId)
     if (!isShowing() || mEditedPoint > last)
         return;
     const int e = mEditedPoint;
-    float v = GetParameterController(paramId).GetValue();
-    if (paramId == mEditedXParamId)
+    const bool editedX = paramId == mEditedXParamId;
+    float v = editedX ? GetXParamValue(paramId) : GetYParamValue(paramId);
+    if (editedX)
     {
+        const MultiPointEnvelopeModel::Settings& settings = PointModel().GetSettings();
+        // Rates are lengths of their own segments: they need no ordering.
+        const bool rates = settings.mUsingRates && settings.mXRelative;
         if (e == 0)
             v = 0.0f;
-        else if (e == last && PointModel().GetSettings().mConstrainedLastPoint)
+        else if (e == last && settings.mConstrainedLastPoint)
             v = 1.0f; // the pinned last point stays on the right edge
-        else
+        else if (!rates)
         {
             // The edited x stays between the neighbours; outside, the point's own x is shown again.
             const float upper = e == last ? 1.0f : PointX(e + 1);
             if (v < PointX(e - 1) || v > upper)
             {
-                SendEdited(mEditedXParamId, PointX(e));
+                SendEditedXParam();
                 v = std::clamp(v, PointX(e - 1), upper);
             }
         }
         SetPointValues(e, v, PointY(e));
         SetParamValue(PointXId(e), v, false);
+        // The later points stand on this one's rate.
+        if (rates)
+            for (int later = e + 1; later <= last; ++later)
+                UpdatePointPosition(later);
     }
     else
     {
@@ -1174,6 +1224,20 @@ void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
     SetPointValues(other, PointX(other), level);
     SetParamValue(PointYId(other), level, false);
     EmitPointMoved(other);
+}
+
+void BasicMultiPointEnvelopEditor::FollowLinkedRandY(int movedIndex)
+{
+    const int last = GetPointCount() - 1;
+    if (!mLinkFirstAndLast || !mWithLevel || last < 1 || (movedIndex != 0 && movedIndex != last))
+        return;
+    const int other = movedIndex == 0 ? last : 0;
+    const float randY = PointModel().GetRandY(movedIndex);
+    if (PointModel().GetRandY(other) == randY)
+        return;
+    PointModel().SetRand(other, PointModel().GetRandX(other), randY);
+    SendRandomness(other);
+    UpdatePointPosition(other);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

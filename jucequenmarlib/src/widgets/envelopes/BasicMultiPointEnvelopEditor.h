@@ -158,10 +158,16 @@ public:
     void SendNumPoints() override;
     /// Writes the segment's curve to its parameter, when it has one.
     void SendSegmentCurve(int segment) override;
+    void SendRandomness(int index) override;
+    void SendAddedPoint(int index) override;
+    void SendRemovedPoint(int index) override;
+    /// The base writes, as one undo step named after the editor.
+    void OnPointAdded(int index) override;
+    void OnPointRemoved(int index) override;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, const juce::MouseEvent& event) override;
+    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     /// Puts the point on the zero level (the middle line when bipolar).
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
@@ -207,14 +213,15 @@ public:
 protected:
     /// The parameter ids of the binding, in the description's order.
     const std::vector<int>& GetBoundIds() const { return mIds; }
-    /// Writes every point from index on, and the count.
-    void SendPointsFrom(int index);
     void SetPointValues(int index, float x, float y);
     /// Every point's values, randomness and the segment curves read again from the parameters.
     void ReadPointsFromParameters();
     /// The point ids of the binding (x of point k at 2k, level at 2k + 1).
     int PointXId(int index) const;
     int PointYId(int index) const;
+    /// The value of a parameter read as a point's x, or as a level.
+    virtual float GetXParamValue(int paramId) const;
+    virtual float GetYParamValue(int paramId) const;
     /// The binding indexes of the points and of the segment curves; throws
     /// std::logic_error with fewer than 2 points or, with tension, no segment.
     virtual void BuildParamIndexLists();
@@ -229,7 +236,9 @@ private:
     /// The glow and the fill the attributes allow in the present status.
     void ApplyStatusDrawing();
     void SendEditedPointParam();
-    void SendEdited(int roleId, float value);
+    /// The edited point's x and level to the "Edited X" and "Edited Y" roles, when bound.
+    void SendEditedXParam();
+    void SendEditedYParam();
     /// Writes (index + 1) / (max points - 1) to the "Added Point" or "Removed Point" role.
     void SendPointChange(int roleId, int index);
     void InUndoTransaction(const std::string& what, const std::function<void()>& writes);
@@ -252,6 +261,8 @@ private:
                           const DeclarativeUI::SShared& shared);
     /// After an end point's level changed: the other end takes it (written).
     void FollowLinkedEnd(int movedIndex);
+    /// With linked ends, the other end takes the moved end's rand y.
+    void FollowLinkedRandY(int movedIndex);
     void PaintGrid(juce::Graphics& g);
     void RenumberPoints();
     std::unique_ptr<DraggablePoint> MakePoint(int index);

@@ -8,6 +8,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/ParameterWidgetBinding.h"
 #include "widgets/editors/NodeAttributeReader.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -47,8 +48,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor::Create(const rapi
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const EnvelopeEditorAttributes attributes = GetEnvelopeEditorAttribute(node, shared);
-    return std::make_unique<EnvelopeEditor>(name, attributes, shared.GetParamControllerGenerator(),
-                                            binding.ids);
+    auto editor =
+        std::make_unique<EnvelopeEditor>(name, attributes, shared.GetParamControllerGenerator(), binding.ids);
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *editor, *editor, *editor, nullptr, false);
+    return editor;
 }
 
 EnvelopeEditor::EnvelopeEditor(const std::string& name, const EnvelopeEditorAttributes& attributes,

@@ -8,6 +8,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "error/CException.h"
+#include "widgets/ParamTooltipManager.h"
 #include "widgets/editors/NodeAttributeReader.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -62,6 +63,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeMixer::Create(const rapid
     for (std::size_t i = 0; i < attributes.mImageFiles.size(); ++i)
         if (!mixer->SetImagePath(ImageKey(static_cast<int>(i)), attributes.mImageFiles[i], 0))
             QUENMAR_THROW("Can't find image " + attributes.mImageFiles[i] + " for envelopemixer " + name);
+    ParamTooltipManager::AddComponent(*mixer, *mixer, shared.GetTooltipManager(), binding);
     return mixer;
 }
 

@@ -651,9 +651,10 @@ void FunctionEditor::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
+    // The listeners hear of every press, also one that starts a rubber band.
+    SmartComponent::mouseDown(event);
     if (mMenuOpen || event.mods.isCommandDown())
         return;
-    SmartComponent::mouseDown(event);
     if (event.mods.isRightButtonDown())
     {
         ShowMenu(BuildBackgroundMenu(), [this](int result) { ApplyBackgroundMenuResult(result); });
@@ -1016,7 +1017,7 @@ void FunctionEditor::PointDragged(int index, juce::Point<int> centre, const juce
     repaint();
 }
 
-void FunctionEditor::PointReleased(int, const juce::MouseEvent&)
+void FunctionEditor::PointReleased(int, juce::Point<int>, const juce::MouseEvent&)
 {
     UpdatePointColours();
 }

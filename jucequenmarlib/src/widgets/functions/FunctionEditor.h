@@ -238,7 +238,7 @@ public:
 
     // DraggablePoint::Owner
     void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, const juce::MouseEvent& event) override;
+    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
     void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
     void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
     void PointMouseEnter(int index, const juce::MouseEvent& event) override;

@@ -243,16 +243,34 @@ void PartialSelector::SetLastActive(int item)
     }
 }
 
-int PartialSelector::StatusOf(int item) const
+PartialSelector::ItemState PartialSelector::StateOf(int item) const
 {
     if (item == ActiveIndex())
-        return kStatusActive;
+        return ItemState::Active;
     if (GroupValue(1, item) != 0.0f)
-        return kStatusOn;
+        return ItemState::On;
     if (GroupValue(mGroupCOffset, item) == 0.0f && (mAnyGroupCSet || GroupValue(mGroupBOffset, item) != 0.0f))
-        return kStatusDisabled;
+        return ItemState::Disabled;
     if (IsHovered(item))
+        return ItemState::Hover;
+    return ItemState::Default;
+}
+
+int PartialSelector::StatusOf(ItemState state)
+{
+    switch (state)
+    {
+    case ItemState::Active:
+        return kStatusActive;
+    case ItemState::On:
+        return kStatusOn;
+    case ItemState::Disabled:
+        return kStatusDisabled;
+    case ItemState::Hover:
         return kStatusHover;
+    case ItemState::Default:
+        break;
+    }
     return kStatusDefault;
 }
 
@@ -261,10 +279,8 @@ void PartialSelector::UpdateItem(int item)
     if (item < 0 || item >= ItemCount())
         return;
     SmartComponent* component = ItemAt(item);
-    const bool active = item == ActiveIndex();
-    const bool on = GroupValue(1, item) != 0.0f;
-    const bool disabled = !active && !on && GroupValue(mGroupCOffset, item) == 0.0f &&
-                          (mAnyGroupCSet || GroupValue(mGroupBOffset, item) != 0.0f);
+    const ItemState state = StateOf(item);
+    const bool active = state == ItemState::Active;
     juce::Colour colour = mLook.mDefaultColour;
     std::string suffix = mLook.mDefaultImage;
     const auto alphaColour = [&](const std::vector<juce::Colour>& colours)
@@ -274,38 +290,36 @@ void PartialSelector::UpdateItem(int item)
     };
     if (mLook.mUsesAlphas && !active && component->GetOverlay().GetColour() != kTransparent)
         component->GetOverlay().SetColour(kTransparent);
-    int status = kStatusDefault;
-    if (active && mLook.mUsesAlphas)
+    switch (state)
     {
-        const juce::Colour overlay = alphaColour(mOverlayColours);
-        component->GetOverlay().SetColour(overlay);
-        const int alpha = std::min(255, juce::roundToInt(overlay.getAlpha() * kActiveBackgroundAlpha));
-        component->SetBackgroundColour(overlay.withAlpha(static_cast<juce::uint8>(alpha)));
-        status = kStatusActive;
-    }
-    else if (active)
-    {
-        colour = mLook.mActiveColour;
-        suffix = mLook.mActiveImage;
-        status = kStatusActive;
-    }
-    else if (on)
-    {
+    case ItemState::Active:
+        if (mLook.mUsesAlphas)
+        {
+            const juce::Colour overlay = alphaColour(mOverlayColours);
+            component->GetOverlay().SetColour(overlay);
+            const int alpha = std::min(255, juce::roundToInt(overlay.getAlpha() * kActiveBackgroundAlpha));
+            component->SetBackgroundColour(overlay.withAlpha(static_cast<juce::uint8>(alpha)));
+        }
+        else
+        {
+            colour = mLook.mActiveColour;
+            suffix = mLook.mActiveImage;
+        }
+        break;
+    case ItemState::On:
         colour = mLook.mUsesAlphas ? alphaColour(mBackgroundColours) : mLook.mSelectedColour;
         suffix = mLook.mSelectedImage;
-        status = kStatusOn;
-    }
-    else if (disabled)
-    {
+        break;
+    case ItemState::Disabled:
         suffix = mLook.mDisabledImage;
-        status = kStatusDisabled;
-    }
-    else if (IsHovered(item))
-    {
+        break;
+    case ItemState::Hover:
         colour = mLook.mHoverColour;
-        status = kStatusHover;
+        break;
+    case ItemState::Default:
+        break;
     }
-    mItemStatusSignal(item, status);
+    mItemStatusSignal(item, StatusOf(state));
     if (mLook.mUsesImages)
         component->SetImagePath("bg-image", ImageOf(item, suffix), 1);
     else if (!(active && mLook.mUsesAlphas))

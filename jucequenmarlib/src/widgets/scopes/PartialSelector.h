@@ -81,12 +81,22 @@ public:
     void Blink(int item);
     void BlinkActive();
 
-    /// The state UpdateItem gives the item now.
-    int StatusOf(int item) const;
     int GetCount() const { return mLook.mCount; }
     int GetBlinkRemaining(int item) const { return mBlinkRemaining.at(static_cast<std::size_t>(item)); }
 
 private:
+    /// The looks of an item, in the order they are decided.
+    enum class ItemState
+    {
+        Active,
+        On,
+        Disabled,
+        Hover,
+        Default
+    };
+    ItemState StateOf(int item) const;
+    static int StatusOf(ItemState state);
+
     float ValueAt(std::size_t position) const;
     bool IsBound(std::size_t position) const;
     int ActiveIndex() const;
