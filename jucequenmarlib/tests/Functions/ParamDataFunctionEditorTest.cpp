@@ -32,6 +32,7 @@ namespace
 
 constexpr int kData = MixedModel::kFirstData;
 constexpr int kSustain = 7;
+constexpr int kLoopStart = 13;
 constexpr int kDrawMode = 8;
 constexpr int kPhase = 9;
 constexpr int kNextSegment = 10;
@@ -158,6 +159,27 @@ TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
     editor.DeletePoint(0);
     EXPECT_EQ(editor.GetSustainIndex(), 1u);
     EXPECT_EQ(editor.GetPoints().size(), 2u);
+}
+
+TEST_F(ParamDataFunctionEditorTest, ShiftingWritesTheIndexesThatFollowTheirPoints)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.4f, 0.5f, 0.95f, 0.8f, 0.5f}));
+    editor.SetFunctionMode(1);
+    editor.SetSustainIndex(2);
+    editor.SetLoopStartIndex(1);
+    // One column of 16 to the right: the last point passes the end and comes first.
+    CallSlot<int>(editor, "Shift", 1);
+    const FunctionPoints& points = editor.GetPoints();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 0.0125f, 1e-5f);
+    EXPECT_FLOAT_EQ(points[0].y, 0.8f);
+    EXPECT_EQ(editor.GetSustainIndex(), 0u);
+    EXPECT_EQ(editor.GetLoopStartIndex(), 2u);
+    EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 0.0f) << "the sound's sustain moves with its point";
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, 2.0f / 31.0f);
 }
 
 TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)

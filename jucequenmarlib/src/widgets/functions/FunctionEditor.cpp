@@ -609,11 +609,17 @@ void FunctionEditor::Shift(int direction)
     const int n = static_cast<int>(mPoints.size());
     if (n > 0)
     {
+        // The indexes follow their points and are written, so the sound keeps
+        // its sustain and loop on the same points; the flag keeps the one
+        // from pulling the other along.
+        const auto rotated = [n, wraps](unsigned index)
+        { return static_cast<unsigned>(((static_cast<int>(index) + n + wraps) % n + n) % n); };
+        const unsigned sustain = rotated(mSustainIndex);
+        const unsigned loopStart = rotated(mLoopStartIndex);
         const bool was = mUpdatingFromModel;
         mUpdatingFromModel = true;
-        mSustainIndex = static_cast<unsigned>(((static_cast<int>(mSustainIndex) + n + wraps) % n + n) % n);
-        mLoopStartIndex =
-            static_cast<unsigned>(((static_cast<int>(mLoopStartIndex) + n + wraps) % n + n) % n);
+        SetSustainIndex(sustain);
+        SetLoopStartIndex(loopStart);
         mUpdatingFromModel = was;
     }
     UpdatePointColours();
