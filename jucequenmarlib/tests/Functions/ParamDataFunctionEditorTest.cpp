@@ -182,6 +182,30 @@ TEST_F(ParamDataFunctionEditorTest, ShiftingWritesTheIndexesThatFollowTheirPoint
     EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, 2.0f / 31.0f);
 }
 
+TEST_F(ParamDataFunctionEditorTest, ColourSlotsReadTheirTextAsAHexNumber)
+{
+    auto& editor = Editor();
+    Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
+    const auto handleColour = [&] { return editor.GetPoints()[0].segment->GetColour(); };
+    const auto outline = [&] { return editor.GetPoints()[1].point->GetStyle().mColour; };
+    struct Case
+    {
+        const char* text;
+        juce::Colour want;
+    };
+    // A text that is no hexadecimal number gives the widgets' unset colour, transparent white.
+    const Case cases[] = {{"80FF8000", juce::Colour(0x80FF8000u)},
+                          {"0xFF102030", juce::Colour(0xFF102030u)},
+                          {"red", juce::Colour(0x00FFFFFFu)}};
+    for (const Case& c : cases)
+    {
+        CallSlot<const std::string&>(editor, "SetCurveColor", std::string(c.text));
+        EXPECT_EQ(handleColour(), c.want) << c.text;
+        CallSlot<const std::string&>(editor, "SetPointColor", std::string(c.text));
+        EXPECT_EQ(outline(), c.want) << c.text;
+    }
+}
+
 TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)
 {
     // 16 columns of 12.5 pixels from x = 8; the limit leaves room for three painted cells.

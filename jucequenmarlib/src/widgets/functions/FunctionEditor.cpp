@@ -8,7 +8,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Samples/ISamplesManager.h"
-#include "graphics/AColour.h"
+#include "graphics/ColourFromHexString.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/undo/CopyBlockComponent.h"
@@ -141,16 +141,18 @@ void FunctionEditor::RegisterSlots()
                       std::function<void(int)>([this](int mode) { SetFunctionMode(mode); }));
     RegisterSlot<>("MirrorVertical", std::function<void()>([this] { MirrorVertical(); }));
     RegisterSlot<>("MirrorHorizontal", std::function<void()>([this] { MirrorHorizontal(); }));
+    RegisterSlot<const std::string&>(
+        "SetCurrentPresetRelativeToPresetRootFolder",
+        std::function<void(const std::string&)>([this](const std::string& relative)
+                                                { SetCurrentPresetRelativeToPresetRootFolder(relative); }));
     const auto colourSlot = [this](const char* name, std::function<void(juce::Colour)> apply)
     {
-        RegisterSlot<const std::string&>(name,
-                                         std::function<void(const std::string&)>(
-                                             [this, apply](const std::string& text)
-                                             {
-                                                 if (const auto colour = AColour::ParseHexOrNamedColour(text))
-                                                     apply(*colour);
-                                                 repaint();
-                                             }));
+        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                                   [this, apply](const std::string& text)
+                                                   {
+                                                       apply(ColourFromHexString(text));
+                                                       repaint();
+                                                   }));
     };
     colourSlot("SetCurveColor",
                [this](juce::Colour c)
@@ -171,13 +173,9 @@ void FunctionEditor::RegisterSlots()
                    mPointSpecificColour = c;
                    SetFunctionMode(static_cast<int>(mMode));
                });
-    RegisterSignal("FunctionReset", mFunctionReset.get());
-    RegisterSlot<const std::string&>(
-        "SetCurrentPresetRelativeToPresetRootFolder",
-        std::function<void(const std::string&)>([this](const std::string& relative)
-                                                { SetCurrentPresetRelativeToPresetRootFolder(relative); }));
     colourSlot("SetLoopColor", [this](juce::Colour c) { mLoopColour = c; });
     colourSlot("SetPinColor", [this](juce::Colour c) { mPinColour = c; });
+    RegisterSignal("FunctionReset", mFunctionReset.get());
 }
 
 void FunctionEditor::SetCurrentPresetRelativeToPresetRootFolder(const std::string& relative)
