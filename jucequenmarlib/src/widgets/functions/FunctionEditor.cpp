@@ -91,6 +91,8 @@ FunctionEditor::FunctionEditor(const rapidxml::xml_node<>& node, const std::stri
     const auto margin = static_cast<float>(mPointSize) / 2.0f;
     SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
     mPoints.SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
+    // Until the first layout gives the real size, the tolerances are fixed pixels.
+    mPoints.SetSnapTolerance(FunctionPoints::kDefaultSnapTolerance, FunctionPoints::kDefaultSnapTolerance);
     mPoints.SetGrid(kDefaultColumns, kDefaultRows);
     mPoints.SetLoop(mEdgeContinuity);
     mPoints.SetMaxTension(mMaxTension);
@@ -249,6 +251,7 @@ void FunctionEditor::LayoutChildren()
     }
     for (std::size_t i = 0; i < mPoints.size(); ++i)
         mPoints.UpdateSegmentHandle(i);
+    mPointContainer.SetRenderContext(FindRenderContext());
     mPointContainer.setBounds(0, 0, getWidth(), getHeight());
     SmartComponent::LayoutChildren();
     if (!mPoints.empty())
@@ -325,7 +328,12 @@ void FunctionEditor::UpdateRole(Role role)
             mPlaybackPhase[at] = GetParameterController(ParamOf(phase)).GetValue();
         if (IsDeclared(segment))
             mPlaybackSegment[at] = GetParameterController(ParamOf(segment)).GetDiscreteIndex();
-        repaint();
+        // The playback moves many times a second: only the OpenGL frame is
+        // drawn again, unless the software painting shows the feedback.
+        if (IsDrawnInOpenGL())
+            RepaintRenderCache();
+        else
+            repaint();
         break;
     }
     case kBipolar:
