@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "StoredFunctionBlock.h"
+#include "widgets/editors/LooperPin.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/functions/ParamDataFunctionEditor.h"
 #include "widgets/panels/ITextInputPopup.h"
@@ -180,6 +182,38 @@ TEST_F(ParamDataFunctionEditorTest, ShiftingWritesTheIndexesThatFollowTheirPoint
     EXPECT_EQ(editor.GetLoopStartIndex(), 2u);
     EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 0.0f) << "the sound's sustain moves with its point";
     EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, 2.0f / 31.0f);
+}
+
+TEST_F(ParamDataFunctionEditorTest, ThePinsShowOnlyForALoopableEnvelopeAtTheirPoints)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.4f, 0.5f, 0.9f, 0.8f, 0.5f}));
+    const auto pin = [&](const std::string& suffix) -> LooperPin&
+    {
+        for (juce::Component* child : editor.getChildren())
+            if (child->getName() == editor.getName() + suffix)
+                if (auto* found = dynamic_cast<LooperPin*>(child))
+                    return *found;
+        throw std::runtime_error("no pin " + suffix);
+    };
+    LooperPin& start = pin("StartPin");
+    LooperPin& end = pin("EndPin");
+    // A plain function has no loop to mark, from the first layout on.
+    EXPECT_FALSE(start.isVisible());
+    EXPECT_FALSE(end.isVisible());
+    editor.SetFunctionMode(2);
+    editor.SetSustainIndex(2);
+    editor.SetLoopStartIndex(1);
+    EXPECT_TRUE(start.isVisible());
+    EXPECT_TRUE(end.isVisible());
+    // Pins a fraction of the usable height (100 pixels) square, the start right of its point,
+    // the end left of its point, on the top margin.
+    EXPECT_EQ(start.getBounds(), juce::Rectangle<int>(8 + 100, 8, 7, 7));
+    EXPECT_EQ(end.getBounds(), juce::Rectangle<int>(8 + 180 - 7, 8, 7, 7));
+    editor.SetFunctionMode(0);
+    EXPECT_FALSE(start.isVisible());
 }
 
 TEST_F(ParamDataFunctionEditorTest, ColourSlotsReadTheirTextAsAHexNumber)
