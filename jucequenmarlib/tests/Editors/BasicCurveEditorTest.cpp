@@ -81,6 +81,12 @@ TEST_F(BasicCurveEditorTest, PressesAddPointsInXOrderAndRightPressesRemoveInnerO
     EXPECT_EQ(Xs(editor), (std::vector<int>{0, 50, 100, kWidth}));
     for (int i = 0; i < editor.GetPointCount(); ++i)
         EXPECT_EQ(editor.GetPoint(i).GetIndex(), i);
+    // Each point keeps the name it was made with: the editor's name and the count then.
+    const std::string name = editor.getName().toStdString();
+    std::vector<std::string> names;
+    for (int i = 0; i < editor.GetPointCount(); ++i)
+        names.push_back(editor.GetPoint(i).getName().toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{name + "0", name + "3", name + "2", name + "1"}));
     // The first point moved right: a press left of every point goes first.
     editor.PointDragged(0, {40, 90}, Press(editor, {}, {}));
     Click(editor, 20, 90);

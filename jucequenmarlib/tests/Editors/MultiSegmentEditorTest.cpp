@@ -739,6 +739,13 @@ TEST_F(MultiSegmentEditorTest, TheStatusSlotSwitchesOnlyItsOwnEditorsLook)
     EXPECT_EQ(positions.size(), 1u) << "not in the faint look";
 }
 
+TEST_F(MultiSegmentEditorTest, KeepsTheSustainPointImageWithItsConstantsSubstituted)
+{
+    mRegistry.SetStringConstant("SKIN", "dark");
+    EXPECT_EQ(Editor(R"(sustain-point-img="SKIN/sustain.png")").GetSustainPointImage(), "dark/sustain.png");
+    EXPECT_EQ(Editor("").GetSustainPointImage(), "");
+}
+
 TEST_F(MultiSegmentEditorTest, EachLookTakesItsColour)
 {
     const struct

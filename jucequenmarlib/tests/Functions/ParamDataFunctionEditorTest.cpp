@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "StoredFunctionBlock.h"
+#include "widgets/editors/LooperPin.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/functions/ParamDataFunctionEditor.h"
 #include "widgets/panels/ITextInputPopup.h"
@@ -32,6 +34,7 @@ namespace
 
 constexpr int kData = MixedModel::kFirstData;
 constexpr int kSustain = 7;
+constexpr int kLoopStart = 13;
 constexpr int kDrawMode = 8;
 constexpr int kPhase = 9;
 constexpr int kNextSegment = 10;
@@ -158,6 +161,83 @@ TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
     editor.DeletePoint(0);
     EXPECT_EQ(editor.GetSustainIndex(), 1u);
     EXPECT_EQ(editor.GetPoints().size(), 2u);
+}
+
+TEST_F(ParamDataFunctionEditorTest, ShiftingWritesTheIndexesThatFollowTheirPoints)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.4f, 0.5f, 0.95f, 0.8f, 0.5f}));
+    editor.SetFunctionMode(1);
+    editor.SetSustainIndex(2);
+    editor.SetLoopStartIndex(1);
+    // One column of 16 to the right: the last point passes the end and comes first.
+    CallSlot<int>(editor, "Shift", 1);
+    const FunctionPoints& points = editor.GetPoints();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 0.0125f, 1e-5f);
+    EXPECT_FLOAT_EQ(points[0].y, 0.8f);
+    EXPECT_EQ(editor.GetSustainIndex(), 0u);
+    EXPECT_EQ(editor.GetLoopStartIndex(), 2u);
+    EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 0.0f) << "the sound's sustain moves with its point";
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, 2.0f / 31.0f);
+}
+
+TEST_F(ParamDataFunctionEditorTest, ThePinsShowOnlyForALoopableEnvelopeAtTheirPoints)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.4f, 0.5f, 0.9f, 0.8f, 0.5f}));
+    const auto pin = [&](const std::string& suffix) -> LooperPin&
+    {
+        for (juce::Component* child : editor.getChildren())
+            if (child->getName() == editor.getName() + suffix)
+                if (auto* found = dynamic_cast<LooperPin*>(child))
+                    return *found;
+        throw std::runtime_error("no pin " + suffix);
+    };
+    LooperPin& start = pin("StartPin");
+    LooperPin& end = pin("EndPin");
+    // A plain function has no loop to mark, from the first layout on.
+    EXPECT_FALSE(start.isVisible());
+    EXPECT_FALSE(end.isVisible());
+    editor.SetFunctionMode(2);
+    editor.SetSustainIndex(2);
+    editor.SetLoopStartIndex(1);
+    EXPECT_TRUE(start.isVisible());
+    EXPECT_TRUE(end.isVisible());
+    // Pins a fraction of the usable height (100 pixels) square, the start right of its point,
+    // the end left of its point, on the top margin.
+    EXPECT_EQ(start.getBounds(), juce::Rectangle<int>(8 + 100, 8, 7, 7));
+    EXPECT_EQ(end.getBounds(), juce::Rectangle<int>(8 + 180 - 7, 8, 7, 7));
+    editor.SetFunctionMode(0);
+    EXPECT_FALSE(start.isVisible());
+}
+
+TEST_F(ParamDataFunctionEditorTest, ColourSlotsReadTheirTextAsAHexNumber)
+{
+    auto& editor = Editor();
+    Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
+    const auto handleColour = [&] { return editor.GetPoints()[0].segment->GetColour(); };
+    const auto outline = [&] { return editor.GetPoints()[1].point->GetStyle().mColour; };
+    struct Case
+    {
+        const char* text;
+        juce::Colour want;
+    };
+    // A text that is no hexadecimal number gives the widgets' unset colour, transparent white.
+    const Case cases[] = {{"80FF8000", juce::Colour(0x80FF8000u)},
+                          {"0xFF102030", juce::Colour(0xFF102030u)},
+                          {"red", juce::Colour(0x00FFFFFFu)}};
+    for (const Case& c : cases)
+    {
+        CallSlot<const std::string&>(editor, "SetCurveColor", std::string(c.text));
+        EXPECT_EQ(handleColour(), c.want) << c.text;
+        CallSlot<const std::string&>(editor, "SetPointColor", std::string(c.text));
+        EXPECT_EQ(outline(), c.want) << c.text;
+    }
 }
 
 TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)

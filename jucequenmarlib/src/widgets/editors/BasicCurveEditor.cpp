@@ -54,15 +54,14 @@ int BasicCurveEditor::ScaledPointSize() const
 void BasicCurveEditor::Renumber()
 {
     for (std::size_t i = 0; i < mPoints.size(); ++i)
-    {
         mPoints[i]->SetIndex(static_cast<int>(i));
-        mPoints[i]->setName("Point " + juce::String(static_cast<int>(i)));
-    }
 }
 
 int BasicCurveEditor::AddPoint(int x, int y)
 {
-    auto point = std::make_unique<DraggablePoint>("Point", *this, 0, std::max(1, ScaledPointSize()));
+    // Named once, by the count when it was made: a point keeps its name as others come and go.
+    auto point = std::make_unique<DraggablePoint>(getName().toStdString() + std::to_string(GetPointCount()),
+                                                  *this, GetPointCount(), std::max(1, ScaledPointSize()));
     point->SetColour(mCurveColour);
     point->SetCentrePosition(x, y);
     for (const char* key : {kBgImage, kBgImageHover})
@@ -88,7 +87,7 @@ void BasicCurveEditor::RemovePoint(int index)
     if (mDraggedIndex == index)
         mDraggedIndex = -1;
     Renumber();
-    RebuildCurve();
+    RebuildPaths();
 }
 
 void BasicCurveEditor::RemoveAllPoints()
@@ -140,7 +139,7 @@ void BasicCurveEditor::BuildFill()
     mFill.closeSubPath();
 }
 
-void BasicCurveEditor::RebuildCurve()
+void BasicCurveEditor::RebuildPaths()
 {
     if (mGapSize >= 1)
     {
@@ -165,7 +164,7 @@ void BasicCurveEditor::RebuildCurve()
     repaint();
 }
 
-void BasicCurveEditor::ResetCurve()
+void BasicCurveEditor::ResetPoints()
 {
     RemoveAllPoints();
     AddPoint(0, getHeight());
@@ -205,7 +204,7 @@ void BasicCurveEditor::ApplyConstraints()
         const juce::Point<int> centre = GetPoint(i).GetCentre();
         MovePoint(i, centre.x, centre.y);
     }
-    RebuildCurve();
+    RebuildPaths();
 }
 
 void BasicCurveEditor::UpdateAfterChildrenLoading()
@@ -215,7 +214,7 @@ void BasicCurveEditor::UpdateAfterChildrenLoading()
     int height = 0;
     mPointSize = GetImageSize(kBgImage, width, height) && width > 0 ? width : kDefaultPointSize;
     mPreviousBounds = getBounds();
-    ResetCurve();
+    ResetPoints();
 }
 
 void BasicCurveEditor::LayoutChildren()
@@ -284,7 +283,7 @@ void BasicCurveEditor::PointDragged(int index, juce::Point<int> centre, const ju
     if (index >= GetPointCount())
         return;
     MovePoint(index, centre.x, centre.y);
-    RebuildCurve();
+    RebuildPaths();
 }
 
 void BasicCurveEditor::PointPressed(int index, juce::Point<int> /*position*/, const juce::MouseEvent& event)
@@ -292,7 +291,7 @@ void BasicCurveEditor::PointPressed(int index, juce::Point<int> /*position*/, co
     if (!event.mods.isRightButtonDown())
         return;
     RemovePoint(index);
-    RebuildCurve();
+    RebuildPaths();
 }
 
 void BasicCurveEditor::mouseDrag(const juce::MouseEvent& event)

@@ -38,13 +38,14 @@ public:
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     /// Adds a point centred at (x, y) in x order; the insertion index.
-    int AddPoint(int x, int y);
+    virtual int AddPoint(int x, int y);
     /// Nothing for the first and the last point.
-    void RemovePoint(int index);
-    void RemoveAllPoints();
-    void RebuildCurve();
+    virtual void RemovePoint(int index);
+    /// The line through the points (or its gapped segments) and the fill below it.
+    virtual void RebuildPaths();
     /// Two points: bottom left and top right.
-    void ResetCurve();
+    virtual void ResetPoints();
+    void RemoveAllPoints();
     /// Moves a point within its neighbours and the editor.
     void MovePoint(int index, int x, int y);
     void ApplyConstraints();

@@ -126,7 +126,7 @@ void VelocityCurveEditor::UpdateViewFromModel(int paramId)
         if (GetPoint(index).GetCentre() == target)
             return;
         GetPoint(index).SetCentrePosition(target.x, target.y);
-        RebuildCurve();
+        RebuildPaths();
     }
 
     if (paramId == mPointCountId)
@@ -172,7 +172,7 @@ void VelocityCurveEditor::PointDragged(int index, juce::Point<int> centre, const
     if (index < GetPointCount())
     {
         MovePoint(index, centre.x, centre.y);
-        RebuildCurve();
+        RebuildPaths();
     }
     WriteCurveToParams();
 }

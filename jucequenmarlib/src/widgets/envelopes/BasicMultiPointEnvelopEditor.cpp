@@ -72,10 +72,7 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
       IViewControlled(generator, ids, this), mIds(ids)
 {
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
-    RegisterSignal<int>(kIsFirstPointSelectedSignal, &mIsFirstPointSelected);
-    RegisterSignal<int>(kIsLastPointSelectedSignal, &mIsLastPointSelected);
-    RegisterSignal<double>(kSendLastPtPositionSignal, &mSendLastPtPosition);
-    RegisterSlots();
+    RegisterSignalsAndSlots();
 }
 
 BasicMultiPointEnvelopEditor::~BasicMultiPointEnvelopEditor()
@@ -95,14 +92,13 @@ void BasicMultiPointEnvelopEditor::RemoveEnvelopeListener(EnvelopeListener* list
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
 }
 
-void BasicMultiPointEnvelopEditor::RegisterSlots()
+void BasicMultiPointEnvelopEditor::RegisterSignalsAndSlots()
 {
-    RegisterSlot<double, double>("SetGridSize", std::function<void(double, double)>(
-                                                    [this](double x, double)
-                                                    {
-                                                        mGridSize = MultiPointEnvelopeRoles::GridDivisions(x);
-                                                        repaint();
-                                                    }));
+    RegisterSlot<int>("ShowRandom", std::function<void(int)>([this](int on) { SetShowRandom(on != 0); }));
+    RegisterSignal<double>(kSendLastPtPositionSignal, &mSendLastPtPosition);
+    RegisterSlot<>("LastPtPositionAsked", std::function<void()>([this] { SendLastPointPosition(); }));
+    RegisterSignal<int>(kIsFirstPointSelectedSignal, &mIsFirstPointSelected);
+    RegisterSignal<int>(kIsLastPointSelectedSignal, &mIsLastPointSelected);
     RegisterSlot<int, int>("Status", std::function<void(int, int)>(
                                          [this](int index, int status)
                                          {
@@ -110,8 +106,12 @@ void BasicMultiPointEnvelopEditor::RegisterSlots()
                                              if (mStatusIndex == index + 1)
                                                  SetStatus(status);
                                          }));
-    RegisterSlot<>("LastPtPositionAsked", std::function<void()>([this] { SendLastPointPosition(); }));
-    RegisterSlot<int>("ShowRandom", std::function<void(int)>([this](int on) { SetShowRandom(on != 0); }));
+    RegisterSlot<double, double>("SetGridSize", std::function<void(double, double)>(
+                                                    [this](double x, double)
+                                                    {
+                                                        mGridSize = MultiPointEnvelopeRoles::GridDivisions(x);
+                                                        repaint();
+                                                    }));
     RegisterSlot<>("ResetEditedPoint", std::function<void()>([this] { SetEditedPoint(0, true); }));
     RegisterSlot<int>("SetEditedPoint",
                       std::function<void(int)>([this](int index) { SetEditedPoint(index, true); }));
@@ -156,6 +156,8 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     mDisplayColour = lookColour("display-color");
     mStatusIndex = static_cast<int>(XMLUtils::GetFloatAttributeWithMax("index", &node, style, 1.0f, numbers,
                                                                        std::numeric_limits<float>::max()));
+    mSustainPointImage =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("sustain-point-img", &node, style, ""));
     mBipolarLineColour = mSegmentColour;
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ParseColour(shared, colour->value());

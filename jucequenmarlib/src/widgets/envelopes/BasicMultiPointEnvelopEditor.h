@@ -209,6 +209,9 @@ public:
     std::uint8_t GridLineAlpha(std::uint8_t borderAlpha, int line, int lines) const;
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
     bool GetZeroLastY() const { return mZeroLastY; }
+    /// The image path of a sustain point ("sustain-point-img", constants
+    /// substituted), for the derived editors that mark a sustain point.
+    const std::string& GetSustainPointImage() const { return mSustainPointImage; }
 
 protected:
     /// The parameter ids of the binding, in the description's order.
@@ -230,7 +233,7 @@ protected:
 
 private:
     void ReadRoles(const std::vector<std::string>& names);
-    void RegisterSlots();
+    void RegisterSignalsAndSlots();
     /// The model's geometry and grid, taken from the component and the snapping state.
     void SyncModel();
     /// The glow and the fill the attributes allow in the present status.
@@ -297,6 +300,7 @@ private:
     int mPhasePoint = 0;
     float mPhasePosition = 0.0f;
     bool mDisplayFeedbackLine = false;
+    std::string mSustainPointImage;
     /// "draw-alpha" and "draw-glow": the fill and the glow where the status shows them.
     bool mDrawAlphaAttribute = true;
     bool mDrawGlowAttribute = true;

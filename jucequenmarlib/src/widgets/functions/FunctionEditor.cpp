@@ -8,7 +8,7 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "Samples/ISamplesManager.h"
-#include "graphics/AColour.h"
+#include "graphics/ColourFromHexString.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/undo/CopyBlockComponent.h"
@@ -91,6 +91,8 @@ FunctionEditor::FunctionEditor(const rapidxml::xml_node<>& node, const std::stri
     const auto margin = static_cast<float>(mPointSize) / 2.0f;
     SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
     mPoints.SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
+    // Until the first layout gives the real size, the tolerances are fixed pixels.
+    mPoints.SetSnapTolerance(FunctionPoints::kDefaultSnapTolerance, FunctionPoints::kDefaultSnapTolerance);
     mPoints.SetGrid(kDefaultColumns, kDefaultRows);
     mPoints.SetLoop(mEdgeContinuity);
     mPoints.SetMaxTension(mMaxTension);
@@ -141,16 +143,18 @@ void FunctionEditor::RegisterSlots()
                       std::function<void(int)>([this](int mode) { SetFunctionMode(mode); }));
     RegisterSlot<>("MirrorVertical", std::function<void()>([this] { MirrorVertical(); }));
     RegisterSlot<>("MirrorHorizontal", std::function<void()>([this] { MirrorHorizontal(); }));
+    RegisterSlot<const std::string&>(
+        "SetCurrentPresetRelativeToPresetRootFolder",
+        std::function<void(const std::string&)>([this](const std::string& relative)
+                                                { SetCurrentPresetRelativeToPresetRootFolder(relative); }));
     const auto colourSlot = [this](const char* name, std::function<void(juce::Colour)> apply)
     {
-        RegisterSlot<const std::string&>(name,
-                                         std::function<void(const std::string&)>(
-                                             [this, apply](const std::string& text)
-                                             {
-                                                 if (const auto colour = AColour::ParseHexOrNamedColour(text))
-                                                     apply(*colour);
-                                                 repaint();
-                                             }));
+        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                                   [this, apply](const std::string& text)
+                                                   {
+                                                       apply(ColourFromHexString(text));
+                                                       repaint();
+                                                   }));
     };
     colourSlot("SetCurveColor",
                [this](juce::Colour c)
@@ -171,13 +175,9 @@ void FunctionEditor::RegisterSlots()
                    mPointSpecificColour = c;
                    SetFunctionMode(static_cast<int>(mMode));
                });
-    RegisterSignal("FunctionReset", mFunctionReset.get());
-    RegisterSlot<const std::string&>(
-        "SetCurrentPresetRelativeToPresetRootFolder",
-        std::function<void(const std::string&)>([this](const std::string& relative)
-                                                { SetCurrentPresetRelativeToPresetRootFolder(relative); }));
     colourSlot("SetLoopColor", [this](juce::Colour c) { mLoopColour = c; });
     colourSlot("SetPinColor", [this](juce::Colour c) { mPinColour = c; });
+    RegisterSignal("FunctionReset", mFunctionReset.get());
 }
 
 void FunctionEditor::SetCurrentPresetRelativeToPresetRootFolder(const std::string& relative)
@@ -251,6 +251,7 @@ void FunctionEditor::LayoutChildren()
     }
     for (std::size_t i = 0; i < mPoints.size(); ++i)
         mPoints.UpdateSegmentHandle(i);
+    mPointContainer.SetRenderContext(FindRenderContext());
     mPointContainer.setBounds(0, 0, getWidth(), getHeight());
     SmartComponent::LayoutChildren();
     if (!mPoints.empty())
@@ -327,7 +328,12 @@ void FunctionEditor::UpdateRole(Role role)
             mPlaybackPhase[at] = GetParameterController(ParamOf(phase)).GetValue();
         if (IsDeclared(segment))
             mPlaybackSegment[at] = GetParameterController(ParamOf(segment)).GetDiscreteIndex();
-        repaint();
+        // The playback moves many times a second: only the OpenGL frame is
+        // drawn again, unless the software painting shows the feedback.
+        if (IsDrawnInOpenGL())
+            RepaintRenderCache();
+        else
+            repaint();
         break;
     }
     case kBipolar:
@@ -609,11 +615,17 @@ void FunctionEditor::Shift(int direction)
     const int n = static_cast<int>(mPoints.size());
     if (n > 0)
     {
+        // The indexes follow their points and are written, so the sound keeps
+        // its sustain and loop on the same points; the flag keeps the one
+        // from pulling the other along.
+        const auto rotated = [n, wraps](unsigned index)
+        { return static_cast<unsigned>(((static_cast<int>(index) + n + wraps) % n + n) % n); };
+        const unsigned sustain = rotated(mSustainIndex);
+        const unsigned loopStart = rotated(mLoopStartIndex);
         const bool was = mUpdatingFromModel;
         mUpdatingFromModel = true;
-        mSustainIndex = static_cast<unsigned>(((static_cast<int>(mSustainIndex) + n + wraps) % n + n) % n);
-        mLoopStartIndex =
-            static_cast<unsigned>(((static_cast<int>(mLoopStartIndex) + n + wraps) % n + n) % n);
+        SetSustainIndex(sustain);
+        SetLoopStartIndex(loopStart);
         mUpdatingFromModel = was;
     }
     UpdatePointColours();

@@ -154,8 +154,11 @@ FunctionPointPair FunctionPoints::AddPoint(float sx, float sy, DraggablePoint::O
 {
     const auto snapped = SnapToGrid(std::clamp(sx, mMargin, mWidth - mMargin),
                                     std::clamp(sy, mMargin, mHeight - mMargin), noSnap);
-    const auto n = static_cast<std::size_t>(std::count_if(
-        mPoints.begin(), mPoints.end(), [&](const FunctionPoint& p) { return p.screenX <= snapped.x; }));
+    // The new point goes after the points at the same x.
+    const auto n = static_cast<std::size_t>(std::partition_point(mPoints.begin(), mPoints.end(),
+                                                                 [&](const FunctionPoint& p)
+                                                                 { return p.screenX <= snapped.x; }) -
+                                            mPoints.begin());
     const auto pair = InsertAt(n, points, segments, 0.0f);
     mPoints[n].SetScreenPosition(snapped.x, snapped.y);
     LinkInserted(n);
@@ -166,14 +169,27 @@ FunctionPointPair FunctionPoints::AddPoint(float sx, float sy, DraggablePoint::O
 FunctionPointPair FunctionPoints::InsertPoint(float x, float y, DraggablePoint::Owner& points,
                                               BendableSegment::Owner& segments, float bend, bool beforeEqual)
 {
-    const auto n = static_cast<std::size_t>(std::count_if(mPoints.begin(), mPoints.end(),
-                                                          [&](const FunctionPoint& p)
-                                                          { return beforeEqual ? p.x < x : p.x <= x; }));
+    const std::size_t n = beforeEqual ? FirstAtOrAbove(x) : FirstAbove(x);
     const auto pair = InsertAt(n, points, segments, bend);
     mPoints[n].SetNormalizedPosition(x, y);
     LinkInserted(n);
     mLastAdded = pair.first;
     return pair;
+}
+
+// The breakpoints are ordered by x, so the positions are found by bisection.
+std::size_t FunctionPoints::FirstAbove(float x) const
+{
+    return static_cast<std::size_t>(std::partition_point(mPoints.begin(), mPoints.end(),
+                                                         [&](const FunctionPoint& p) { return p.x <= x; }) -
+                                    mPoints.begin());
+}
+
+std::size_t FunctionPoints::FirstAtOrAbove(float x) const
+{
+    return static_cast<std::size_t>(std::partition_point(mPoints.begin(), mPoints.end(),
+                                                         [&](const FunctionPoint& p) { return p.x < x; }) -
+                                    mPoints.begin());
 }
 
 void FunctionPoints::MovePoint(const DraggablePoint& point, float sx, float sy, bool noSnap)

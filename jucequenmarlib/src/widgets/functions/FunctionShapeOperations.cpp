@@ -135,20 +135,6 @@ int FunctionPoints::Shift(bool left)
     return wraps;
 }
 
-std::size_t FunctionPoints::FirstAbove(float x) const
-{
-    return static_cast<std::size_t>(
-        std::find_if(mPoints.begin(), mPoints.end(), [&](const FunctionPoint& p) { return p.x > x; }) -
-        mPoints.begin());
-}
-
-std::size_t FunctionPoints::FirstAtOrAbove(float x) const
-{
-    return static_cast<std::size_t>(
-        std::find_if(mPoints.begin(), mPoints.end(), [&](const FunctionPoint& p) { return p.x >= x; }) -
-        mPoints.begin());
-}
-
 float FunctionPoints::StraightValueAt(float x, bool takeRight) const
 {
     const std::size_t right = FirstAbove(x);
