@@ -463,6 +463,44 @@ TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
     mRoot->DeleteAllSmartChildren();
 }
 
+TEST_F(NewSampleBrowserTest, EveryPieceOfTheWildcardIsAnExtension)
+{
+    const fs::path folder = mOutside / "Mixed";
+    fs::create_directories(folder);
+    WriteWav(folder / "b.wav", 10, 8000);
+    WriteWav(folder / "c.AIF", 10, 8000);
+    std::ofstream(folder / "raw") << "no extension";
+    std::ofstream(folder / "notes.txt") << "not a sample";
+    // An empty piece, wherever it stands, takes the files without an extension.
+    const struct
+    {
+        const char* wildcard;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"*.WAV;*.AIF", {"b", "c"}}, {"*.wav;", {"b", "raw"}}, {"*.wav;;*.aif", {"b", "c", "raw"}},
+        {";*.aif", {"c", "raw"}},    {"*.wav", {"b"}},
+    };
+    int built = 0;
+    for (const auto& c : cases)
+        for (const char* tag : {"newsamplelist", "samplefolderexplorer"})
+        {
+            SCOPED_TRACE(std::string(tag) + " " + c.wildcard);
+            // Names stay taken in the registry: each list gets its own.
+            const std::string name = "list" + std::to_string(++built);
+            const std::string text = R"(<components><zoomablecomponent title="z)" + name +
+                                     R"(" x="0" y="0" w="200" h="200" attached_comp=")" + name +
+                                     R"(" zooming="false"><)" + tag + R"( title=")" + name +
+                                     R"(" x="0" y="0" w="200" h="100" wildcard=")" + c.wildcard +
+                                     R"("/></zoomablecomponent></components>)";
+            mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+            auto* list = dynamic_cast<SampleList*>(mRoot->FindChild(name, true));
+            ASSERT_NE(list, nullptr);
+            list->SetRootFolder(Folders::ToUtf8(folder), true, false, false);
+            EXPECT_EQ(Labels(*list), c.labels);
+            mRoot->DeleteAllSmartChildren();
+        }
+}
+
 TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)
 {
     const fs::path top = mOutside / "Tree";

@@ -90,13 +90,35 @@ std::string LowerExtension(const fs::path& path)
     return Lower(path.extension().u8string());
 }
 
-std::vector<std::string> ExtensionsOf(const std::string& wildcard)
+namespace
+{
+std::string WithoutStars(const std::string& wildcard)
 {
     std::string text;
     for (char c : wildcard)
         if (c != '*')
             text += c;
-    return stlutils::Split(Lower(text), ';');
+    return Lower(text);
+}
+} // namespace
+
+std::vector<std::string> ExtensionsOf(const std::string& wildcard)
+{
+    return stlutils::Split(WithoutStars(wildcard), ';');
+}
+
+std::vector<std::string> AllExtensionsOf(const std::string& wildcard)
+{
+    const std::string text = WithoutStars(wildcard);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start))
+    {
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions)

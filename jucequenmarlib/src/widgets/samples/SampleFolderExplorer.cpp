@@ -34,10 +34,7 @@ std::unique_ptr<SampleFolderExplorer> SampleFolderExplorer::Create(const rapidxm
     const rapidxml::xml_attribute<>* wildcard = node.first_attribute("wildcard");
     const std::string text =
         wildcard == nullptr ? std::string("*.wav") : shared.ResolveConstants(wildcard->value());
-    std::vector<std::string> extensions = Folders::ExtensionsOf(text);
-    if (!text.empty() && text.back() == ';')
-        extensions.emplace_back();
-    auto explorer = std::make_unique<SampleFolderExplorer>(name, std::move(extensions), indent);
+    auto explorer = std::make_unique<SampleFolderExplorer>(name, Folders::AllExtensionsOf(text), indent);
     explorer->ReadListAttributes(node, shared);
     return explorer;
 }
