@@ -123,9 +123,8 @@ std::vector<std::string> AllExtensionsOf(const std::string& wildcard)
 
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions)
 {
-    const std::string extension = LowerExtension(path);
-    return !extension.empty() &&
-           std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    // An empty accepted extension takes the files that have none.
+    return std::find(extensions.begin(), extensions.end(), LowerExtension(path)) != extensions.end();
 }
 
 std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored)

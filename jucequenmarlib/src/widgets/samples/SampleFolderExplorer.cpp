@@ -63,8 +63,7 @@ void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::siz
         std::error_code typeError;
         if (it->is_directory(typeError))
             folders.push_back(Folders::ToUtf8(it->path()));
-        else if (std::find(mExtensions.begin(), mExtensions.end(), Folders::LowerExtension(it->path())) !=
-                 mExtensions.end())
+        else if (Folders::IsAccepted(it->path(), mExtensions))
             files.push_back(Folders::ToUtf8(it->path()));
     }
     std::sort(folders.begin(), folders.end());

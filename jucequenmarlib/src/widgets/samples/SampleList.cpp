@@ -92,8 +92,7 @@ void SampleList::Populate(bool isFactory, bool addNoneRow)
         std::error_code typeError;
         if (!it->is_regular_file(typeError))
             continue;
-        const std::string extension = Folders::LowerExtension(it->path());
-        if (std::find(mExtensions.begin(), mExtensions.end(), extension) != mExtensions.end())
+        if (Folders::IsAccepted(it->path(), mExtensions))
             paths.push_back(Folders::ToUtf8(it->path()));
     }
     std::sort(paths.begin(), paths.end());
