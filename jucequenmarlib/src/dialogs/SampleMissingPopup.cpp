@@ -136,7 +136,7 @@ void SampleMissingPopup::AddSamplesManager(ISamplesManager* manager)
                      [manager](const ManagerRecord& record) { return record.manager == manager; });
     if (known != mManagers.end())
         return;
-    mManagers.push_back({manager, manager->GetMissingSampleParamIds()});
+    mManagers.push_back({manager, manager->GetMissingSampleParamIds(), manager->GetSampleParamIds()});
     manager->AddListener(this);
 }
 
@@ -212,15 +212,18 @@ void SampleMissingPopup::LayoutChildren()
     }
 }
 
+bool SampleMissingPopup::Reports(const ManagerRecord& record, std::int32_t paramId)
+{
+    const std::vector<std::int32_t>& ids = record.sampleIds;
+    return std::find(ids.begin(), ids.end(), paramId) != ids.end() ||
+           std::find(record.missingIds.begin(), record.missingIds.end(), paramId) != record.missingIds.end();
+}
+
 ISamplesManager* SampleMissingPopup::ManagerOf(std::int32_t paramId) const
 {
     for (const ManagerRecord& record : mManagers)
-    {
-        const std::vector<std::int32_t>& ids = record.manager->GetSampleParamIds();
-        if (std::find(ids.begin(), ids.end(), paramId) != ids.end() ||
-            std::find(record.missingIds.begin(), record.missingIds.end(), paramId) != record.missingIds.end())
+        if (Reports(record, paramId))
             return record.manager;
-    }
     return nullptr;
 }
 
@@ -301,15 +304,14 @@ void SampleMissingPopup::ForgetManager(ISamplesManager* manager)
                                      [manager](const ManagerRecord& r) { return r.manager == manager; });
     if (record == mManagers.end())
         return;
-    const std::vector<std::int32_t> ids = record->missingIds;
+    // Every row the manager reported goes with it, those reported after the
+    // pop-up joined it too: nothing would be left to locate them.
+    for (std::size_t i = mEntries.size(); i-- > 0;)
+        if (Reports(*record, mEntries[i].paramId))
+            RemoveRow(i);
     mManagers.erase(record);
-    for (std::int32_t id : ids)
-        for (std::size_t i = 0; i < mEntries.size(); ++i)
-            if (mEntries[i].paramId == id)
-            {
-                RemoveRow(i);
-                break;
-            }
+    if (mEntries.empty() && isVisible())
+        Hide();
 }
 
 void SampleMissingPopup::SamplesManagerDestroyed(ISamplesManager* manager)

@@ -98,8 +98,12 @@ private:
     {
         ISamplesManager* manager = nullptr;
         std::vector<std::int32_t> missingIds;
+        /// Its sample parameters, kept: a manager that is going can no longer tell them.
+        std::vector<std::int32_t> sampleIds;
     };
 
+    /// Whether the row of the parameter belongs to the manager.
+    static bool Reports(const ManagerRecord& record, std::int32_t paramId);
     ISamplesManager* ManagerOf(std::int32_t paramId) const;
     void ApplyStatus(std::int32_t paramId, std::int32_t result, const std::string& path);
     void AddRow(std::int32_t paramId, const std::string& path);

@@ -74,7 +74,7 @@ protected:
         mRegistry.SetSamplesManager(nullptr);
     }
 
-    static std::string Children()
+    std::string Children() const
     {
         return R"(<zoomablecomponent title="nbzf" x="0" y="0" w="200" h="200" attached_comp="nb_FactoryBankList" zooming="false">)"
                R"(<newsamplebanklist title="nb_FactoryBankList" x="0" y="0" w="200" h="100" ignore-banks="Hidden,Nope"/>)"
@@ -83,7 +83,9 @@ protected:
                R"(<newsamplebanklist title="nb_UserBankList" x="0" y="0" w="200" h="100"/>)"
                R"(</zoomablecomponent>)"
                R"(<zoomablecomponent title="nbzs" x="200" y="0" w="200" h="200" attached_comp="nb_SampleList" zooming="false">)"
-               R"(<newsamplelist title="nb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
+               R"(<newsamplelist title="nb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard=")" +
+               mWildcard +
+               R"("/>)"
                R"(</zoomablecomponent>)"
                R"(<smartcomponent title="nb_Close" x="380" y="0" w="20" h="20"/>)"
                R"(<smartcomponent title="nb_ImportFolder" x="220" y="270" w="20" h="20"/>)"
@@ -124,6 +126,7 @@ protected:
         return Folders::ToUtf8(folder / file);
     }
 
+    std::string mWildcard = "*.WAV;*.AIF";
     fs::path mSamples = mResources / "new-sample-browser";
     fs::path mOutside = mResources / "new-sample-browser-outside";
     FolderOnlySamples mManager{mSamples.string()};
@@ -461,6 +464,66 @@ TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"cued " + a, "cued " + b, "chosen " + a, "focus",
                                                      "chosen " + b, "close " + b}));
     mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(NewSampleBrowserTest, ImportsTakeWhatTheSampleListAccepts)
+{
+    // The list's wildcard accepts files without an extension: so do the imports.
+    mWildcard = "*.wav;";
+    const fs::path source = mOutside / "Raw";
+    fs::create_directories(source);
+    WriteWav(source / "a.wav", 10, 8000);
+    std::ofstream(source / "take") << "no extension";
+    std::ofstream(source / "notes.txt") << "not a sample";
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    panel.ImportFolder(Folders::ToUtf8(source), true);
+    const fs::path bank = mSamples / "User" / "Raw";
+    EXPECT_TRUE(fs::exists(bank / "a.wav"));
+    EXPECT_TRUE(fs::exists(bank / "take"));
+    EXPECT_FALSE(fs::exists(bank / "notes.txt"));
+    EXPECT_EQ(Labels(*panel.GetSampleList()), (std::vector<std::string>{"a", "take"}));
+
+    panel.ImportMultiple(Folders::ToUtf8(source / "notes.txt") + ";" + Folders::ToUtf8(source / "take"));
+    EXPECT_EQ(mParamModel.Text(kPathId), In(bank, "take(1)")) << "the last piece, chosen";
+}
+
+TEST_F(NewSampleBrowserTest, EveryPieceOfTheWildcardIsAnExtension)
+{
+    const fs::path folder = mOutside / "Mixed";
+    fs::create_directories(folder);
+    WriteWav(folder / "b.wav", 10, 8000);
+    WriteWav(folder / "c.AIF", 10, 8000);
+    std::ofstream(folder / "raw") << "no extension";
+    std::ofstream(folder / "notes.txt") << "not a sample";
+    // An empty piece, wherever it stands, takes the files without an extension.
+    const struct
+    {
+        const char* wildcard;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"*.WAV;*.AIF", {"b", "c"}}, {"*.wav;", {"b", "raw"}}, {"*.wav;;*.aif", {"b", "c", "raw"}},
+        {";*.aif", {"c", "raw"}},    {"*.wav", {"b"}},
+    };
+    int built = 0;
+    for (const auto& c : cases)
+        for (const char* tag : {"newsamplelist", "samplefolderexplorer"})
+        {
+            SCOPED_TRACE(std::string(tag) + " " + c.wildcard);
+            // Names stay taken in the registry: each list gets its own.
+            const std::string name = "list" + std::to_string(++built);
+            const std::string text = R"(<components><zoomablecomponent title="z)" + name +
+                                     R"(" x="0" y="0" w="200" h="200" attached_comp=")" + name +
+                                     R"(" zooming="false"><)" + tag + R"( title=")" + name +
+                                     R"(" x="0" y="0" w="200" h="100" wildcard=")" + c.wildcard +
+                                     R"("/></zoomablecomponent></components>)";
+            mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+            auto* list = dynamic_cast<SampleList*>(mRoot->FindChild(name, true));
+            ASSERT_NE(list, nullptr);
+            list->SetRootFolder(Folders::ToUtf8(folder), true, false, false);
+            EXPECT_EQ(Labels(*list), c.labels);
+            mRoot->DeleteAllSmartChildren();
+        }
 }
 
 TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)

@@ -220,6 +220,34 @@ TEST_F(SampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
     EXPECT_NE(user.GetRows()[1]->GetRemoveButton(), nullptr);
 }
 
+// In the sound-design mode every row offers removal, the factory and default
+// ones too, and a single file goes into the shown factory bank.
+TEST_F(SampleBrowserTest, TheSoundDesignModeOpensTheFactoryBanks)
+{
+    SampleBrowser& browser = Browser();
+    browser.SetSoundDesignMode(true);
+    browser.ShowCategory(true);
+    SampleBankList& factory = *browser.GetFactoryBankList();
+    ASSERT_FALSE(factory.GetRows().empty());
+    for (const SampleBrowserItem* row : factory.GetRows())
+        EXPECT_NE(row->GetRemoveButton(), nullptr) << row->GetLabel();
+    browser.BankSelected("Drums", true);
+    SampleList& samples = *browser.GetSampleList();
+    ASSERT_FALSE(samples.GetRows().empty());
+    for (const SampleBrowserItem* row : samples.GetRows())
+        EXPECT_NE(row->GetRemoveButton(), nullptr) << row->GetLabel();
+
+    browser.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
+    EXPECT_TRUE(fs::exists(mSamples / "Factory" / "Drums" / "single.wav"));
+    EXPECT_EQ(browser.GetShownBank(), "Drums");
+
+    browser.ShowCategory(false);
+    SampleBankList& user = *browser.GetUserBankList();
+    ASSERT_FALSE(user.GetRows().empty());
+    EXPECT_EQ(user.GetRows()[0]->GetLabel(), "My Samples");
+    EXPECT_NE(user.GetRows()[0]->GetRemoveButton(), nullptr);
+}
+
 TEST_F(SampleBrowserTest, RowLabelsStartAtTheListsTextPosition)
 {
     // The list's text part places every row's label; a resize reads it again.

@@ -135,19 +135,31 @@ TEST_F(SampleViewerTest, SilenceAndEmptySlots)
 
 TEST_F(SampleViewerTest, TheCurveTakesItsHoverAndDisabledColours)
 {
-    SampleViewer& viewer = Build<SampleViewer>(
-        R"(<sampleviewer x="0" y="0" w="100" h="50" memory-index="2" listen-slot="0" curve-color="ff102030" )"
-        R"(hover-curve-color="ff405060" disable-curve-color="ff708090"/>)");
-    EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff102030u));
-    DeclarativeUI::SignalSlotEntry hover;
-    ASSERT_TRUE(viewer.GetSlot("SimulateMouseHover", hover));
-    const auto showHovered = boost::any_cast<std::function<void(int)>>(hover.mValue);
-    showHovered(1);
-    EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff405060u)) << "shown hovered on request";
-    showHovered(0);
-    EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff102030u));
-    viewer.setEnabled(false);
-    EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff708090u));
+    // Both viewers read their colours the same way.
+    const auto check = [](ISampleViewer& viewer)
+    {
+        EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff102030u));
+        DeclarativeUI::SignalSlotEntry hover;
+        ASSERT_TRUE(viewer.GetSlot("SimulateMouseHover", hover));
+        const auto showHovered = boost::any_cast<std::function<void(int)>>(hover.mValue);
+        showHovered(1);
+        EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff405060u)) << "shown hovered on request";
+        showHovered(0);
+        EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff102030u));
+        viewer.setEnabled(false);
+        EXPECT_EQ(viewer.GetCurrentCurveColour(), juce::Colour(0xff708090u));
+    };
+    const std::string colours = R"( x="0" y="0" w="100" h="50" memory-index="2" listen-slot="0" )"
+                                R"(curve-color="ff102030" hover-curve-color="ff405060" )"
+                                R"(disable-curve-color="ff708090"/>)";
+    {
+        SCOPED_TRACE("sampleviewer");
+        check(Build<SampleViewer>("<sampleviewer" + colours));
+    }
+    {
+        SCOPED_TRACE("discretesampleviewer");
+        check(Build<DiscreteSampleViewer>("<discretesampleviewer" + colours));
+    }
 }
 
 TEST_F(SampleViewerTest, BarsSpanBothChannelsOfTheColumnsTheyCover)

@@ -5,8 +5,10 @@
 // it reads for an instrument without a samples manager.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,42 @@ TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
     EXPECT_TRUE(viewer.GetSamples().empty());
     viewer.mouseDown(Event(viewer));
     EXPECT_EQ(mEmptyClicks, 1);
+}
+
+TEST_F(SampleWaveformViewerTest, AFileThatEndsBeforeItsHeaderSaysDrawsNothing)
+{
+    // A FLAC file cut short: its header promises frames that are not there.
+    constexpr int kFrames = 48000;
+    const fs::path whole = mOutside / "whole.flac";
+    {
+        std::vector<float> data(kFrames);
+        for (int n = 0; n < kFrames; ++n)
+            data[static_cast<std::size_t>(n)] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * n / 48000.0f);
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(whole.string().c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        sf_writef_float(file, data.data(), kFrames);
+        sf_close(file);
+    }
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const fs::path cut = mSamples / "cut.flac";
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    ASSERT_FALSE(ReadFirstChannel(cut.string()).empty()) << "part of the file still reads";
+
+    SampleWaveformViewer& viewer = Viewer();
+    const std::string inside = WriteWav(mSamples / "a.wav", 1000, 8000);
+    Show(viewer, inside);
+    ASSERT_EQ(mLengths.back().first, 1000.0);
+    Show(viewer, cut.string());
+    EXPECT_EQ(mLengths.back().first, 0.0) << "a short read counts no frames";
+    EXPECT_TRUE(viewer.GetDrawing().IsEmpty()) << "an empty waveform";
 }
 
 TEST_F(SampleWaveformViewerTest, WithoutASamplesManagerTheInstrumentsSamplesFolderIsRead)

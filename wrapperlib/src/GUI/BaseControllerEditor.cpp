@@ -47,6 +47,11 @@ ISlotGuis& ControllerParts::EditorSlotGuis(ControllerEditor& editor)
     return editor.GetHostPorts();
 }
 
+void ControllerParts::ShowMissingSamplesOf(ControllerEditor& editor, JuceQuenmarLib::ISamplesManager* manager)
+{
+    editor.ShowMissingSamplesOf(manager);
+}
+
 std::unique_ptr<IConsoleEditor> BaseController::MakeConsoleEditor()
 {
     return std::make_unique<EditorConsole>(*mEditor);

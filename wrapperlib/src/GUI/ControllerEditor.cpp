@@ -16,6 +16,7 @@
 #include "log/LogHelpers.h"
 #include "timing/CTiming.h"
 #include "widgets/panels/MessagePopup.h"
+#include "dialogs/SampleMissingPopup.h"
 #include "widgets/ITooltipMessageDisplay.h"
 #include "widgets/ParamTooltipManager.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
@@ -533,6 +534,11 @@ bool ControllerEditor::LoadGUI(bool keepCaches)
         mPlugView->ShowRootView(mRootView.get(), &builder);
         mOwner.NotifySlotParameters(0, kGuiRefreshNotice, {});
     }
+    // The pop-up of the new GUI learns what each part's samples manager misses.
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        if (const auto* samples = dynamic_cast<const SlotSamplesManager*>(
+                mOwner.GetSlot(slot).mActionSet.mSamplesManager.get()))
+            ShowMissingSamplesOf(samples->GetManager());
     if (mRootView)
     {
         mRootView->mGuiLoaded();
@@ -707,6 +713,16 @@ JuceQuenmarLib::ISamplesManager* ControllerEditor::ViewSamplesManager(std::uint3
         mViewSamplesInstruments[slot] = mOwner.SlotInstrument(slot);
     }
     return samples->GetManager();
+}
+
+void ControllerEditor::ShowMissingSamplesOf(JuceQuenmarLib::ISamplesManager* manager)
+{
+    if (manager == nullptr || !mBuilders[0])
+        return;
+    const std::string name(JuceQuenmarLib::DeclarativeUI::kSampleMissingPopupName);
+    if (auto* popup =
+            dynamic_cast<JuceQuenmarLib::SampleMissingPopup*>(mBuilders[0]->GetShared().FindComponent(name)))
+        popup->AddSamplesManager(manager);
 }
 
 void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string& name,

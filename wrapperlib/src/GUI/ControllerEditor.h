@@ -110,6 +110,9 @@ public:
     /// The slot's samples manager for its GUI's sample views, made on the
     /// first request (again when the slot's instrument changed).
     JuceQuenmarLib::ISamplesManager* ViewSamplesManager(std::uint32_t slot);
+    /// The main GUI's sample-missing pop-up, when it has one, follows the
+    /// manager from now on (once per manager).
+    void ShowMissingSamplesOf(JuceQuenmarLib::ISamplesManager* manager);
     /// Throws std::runtime_error when the slot has no builder.
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(std::uint32_t slot);
     JucedUIBuilder* FindSlotUIBuilder(std::uint32_t slot) const;

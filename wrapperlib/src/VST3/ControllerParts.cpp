@@ -95,12 +95,16 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                   mHostKind,
                   mPresetLoading,
                   mMidiChannelIndex}),
-      mParamCreation(
-          {owner, mSlots, mAltSlots, mDescriptions,
-           [this](uint32_t slot) { mParams.ClearSlotOverrides(slot); },
-           [&owner, this](const ActionNode& node, ActionRegistry& registry, uint32_t slot,
-                          bool pending) -> std::unique_ptr<IParamAction>
-           { return SlotSamplesManager::Create(node, registry, slot, owner, mFrontEndServices, pending); }}),
+      mParamCreation({owner, mSlots, mAltSlots, mDescriptions,
+                      [this](uint32_t slot) { mParams.ClearSlotOverrides(slot); },
+                      [&owner, this](const ActionNode& node, ActionRegistry& registry, uint32_t slot,
+                                     bool pending) -> std::unique_ptr<IParamAction>
+                      {
+                          auto samples = SlotSamplesManager::Create(node, registry, slot, owner,
+                                                                    mFrontEndServices, pending);
+                          ShowMissingSamplesOf(*mEditor, samples->GetManager());
+                          return samples;
+                      }}),
       mEdits({mParams, mMacroMappings, mFrontEndServices, mDescriptions, mParamCreation, owner, mSlots,
               mPresetManager}),
       mParamsAdapter({mMacroMappings, mMidiMapping, mMidiChannelIndex, mDescriptions, owner, owner, mSlots,

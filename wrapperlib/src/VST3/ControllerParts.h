@@ -29,6 +29,11 @@
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/UrlAudioStreamer.h"
 
+namespace Quenmar::JuceQuenmarLib
+{
+class ISamplesManager;
+}
+
 namespace Quenmar::WrapperLib
 {
 
@@ -83,6 +88,8 @@ protected:
     static IServicesEditor& EditorServices(ControllerEditor& editor);
     static ILifecycleEditor& EditorLifecycle(ControllerEditor& editor);
     static ISlotGuis& EditorSlotGuis(ControllerEditor& editor);
+    /// A samples manager the actions just made joins the GUI's sample-missing pop-up (there too).
+    static void ShowMissingSamplesOf(ControllerEditor& editor, JuceQuenmarLib::ISamplesManager* manager);
     /// Large (two rings of records inside it), so on the heap; created with the
     /// instance, it outlives the editor and the engine host that push into it.
     std::unique_ptr<JuceQuenmarLib::Performance::PerformanceManagerImpl> mPerformanceManager =

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
 
@@ -383,11 +384,14 @@ void ControllerSlots::NoteExchangedValues(uint32_t slot)
 
 void ControllerSlots::MoveSamplesManagerListeners(Slot& from, Slot& to)
 {
-    // The samples managers of this build keep no listeners of their own: the
-    // widgets that show samples listen to the parameters, which move with the
-    // exchange. Nothing to hand over.
-    (void)from;
-    (void)to;
+    // The part's views stay (same instrument): the sample loaders and the
+    // missing-sample pop-up follow the manager that replaces the live one.
+    auto* live = dynamic_cast<SlotSamplesManager*>(from.mActionSet.mSamplesManager.get());
+    auto* loading = dynamic_cast<SlotSamplesManager*>(to.mActionSet.mSamplesManager.get());
+    if (live == nullptr || loading == nullptr || live->GetManager() == nullptr ||
+        loading->GetManager() == nullptr)
+        return;
+    live->GetManager()->HandListenersTo(*loading->GetManager());
 }
 
 void ControllerSlots::CarryOverParameters(uint32_t slot)

@@ -125,6 +125,7 @@ bool SampleFileLoader::Read(const std::string& path, SampleSlotData& data, std::
     result.mChannels = info.channels;
     result.mSampleRate = static_cast<float>(info.samplerate);
     result.mFrames = got;
+    result.mWhole = whole;
     data = std::move(result);
     return true;
 }

@@ -14,6 +14,8 @@ struct SampleSlotData
     std::int32_t mChannels = 0;
     float mSampleRate = 44100.0f;
     std::uint64_t mFrames = 0;
+    /// Every frame the file's header promises (up to the loader's limits) was read.
+    bool mWhole = true;
     std::vector<float> mFirst;
     std::vector<float> mSecond;
 };

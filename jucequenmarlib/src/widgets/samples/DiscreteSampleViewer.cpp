@@ -9,7 +9,6 @@
 #include "DeclarativeCore/ComponentScales.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -30,23 +29,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent>
 DiscreteSampleViewer::Create(const DeclarativeUI::ComponentCreation& creation)
 {
     DeclarativeUI::SShared& shared = creation.mContext.GetRegistry();
-    auto* memory = dynamic_cast<MultiSampleMemory*>(creation.mContext.FindSampleMemory(creation.mElement));
-    const std::int64_t slot = creation.mElement.first_attribute("listen-slot") != nullptr
-                                  ? MultiSampleMemory::ReadListenSlot(creation.mElement, shared)
-                                  : MultiSampleMemory::kEverySlot;
+    const auto [memory, slot] = SourceOf(creation);
     auto viewer = std::make_unique<DiscreteSampleViewer>(creation.mName, memory, slot);
+    viewer->ReadCurveColours(creation);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&creation.mElement);
-    const auto colour = [&](const char* name) -> std::optional<juce::Colour>
-    {
-        const rapidxml::xml_attribute<>* attribute = creation.mElement.first_attribute(name);
-        if (attribute == nullptr && style != nullptr)
-            attribute = style->first_attribute(name);
-        if (attribute == nullptr)
-            return std::nullopt;
-        return AColour::ParseColour(shared, attribute->value());
-    };
-    viewer->SetCurveColours(colour("curve-color").value_or(juce::Colour(0xFFFFFFFFu)),
-                            colour("hover-curve-color"), colour("disable-curve-color"));
     const auto& constants = shared.GetDoubleConstants();
     viewer->SetBarGeometry(XMLUtils::GetAttributeWithMax<float>("bar-width", &creation.mElement, style,
                                                                 constants, kDefaultBarWidth, kLargest),

@@ -130,7 +130,17 @@ public:
     Banks* GetUserBankList() const { return mUserList; }
     Samples* GetSampleList() const { return mSampleList; }
     void SetMessagePopup(IMessagePopup* popup) { mPopup = popup; }
-    void SetSoundDesignMode(bool on) { mSettings.mSoundDesignMode = on; }
+    /// The sound-design mode: imports may go into factory banks, and the
+    /// lists' rows made from now on offer removal.
+    void SetSoundDesignMode(bool on)
+    {
+        mSettings.mSoundDesignMode = on;
+        for (Banks* list : {mFactoryList, mUserList})
+            if (list != nullptr)
+                list->SetSoundDesignMode(on);
+        if (mSampleList != nullptr)
+            mSampleList->SetSoundDesignMode(on);
+    }
 
     boost::signals2::signal<void(const std::string&)> mFileNameChanged;
     boost::signals2::signal<void(const std::string&, int)> mFileNameChangedOnIdx;

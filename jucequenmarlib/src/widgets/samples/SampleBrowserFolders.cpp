@@ -90,20 +90,41 @@ std::string LowerExtension(const fs::path& path)
     return Lower(path.extension().u8string());
 }
 
-std::vector<std::string> ExtensionsOf(const std::string& wildcard)
+namespace
+{
+std::string WithoutStars(const std::string& wildcard)
 {
     std::string text;
     for (char c : wildcard)
         if (c != '*')
             text += c;
-    return stlutils::Split(Lower(text), ';');
+    return Lower(text);
+}
+} // namespace
+
+std::vector<std::string> ExtensionsOf(const std::string& wildcard)
+{
+    return stlutils::Split(WithoutStars(wildcard), ';');
+}
+
+std::vector<std::string> AllExtensionsOf(const std::string& wildcard)
+{
+    const std::string text = WithoutStars(wildcard);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start))
+    {
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions)
 {
-    const std::string extension = LowerExtension(path);
-    return !extension.empty() &&
-           std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    // An empty accepted extension takes the files that have none.
+    return std::find(extensions.begin(), extensions.end(), LowerExtension(path)) != extensions.end();
 }
 
 std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored)

@@ -26,6 +26,10 @@ bool LiesUnder(const fs::path& path, const fs::path& root);
 std::string LowerExtension(const fs::path& path);
 /// The wildcard text ("*.wav;*.AIF") as lower-case extensions.
 std::vector<std::string> ExtensionsOf(const std::string& wildcard);
+/// The same with every piece kept, the empty ones too: an empty piece
+/// ("*.wav;" or "*.wav;;*.aif") accepts files without an extension.
+std::vector<std::string> AllExtensionsOf(const std::string& wildcard);
+/// Whether the file's lower-cased extension is one of `extensions`.
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions);
 
 /// The names of the folder's direct sub-folders, those ignored left out,

@@ -25,7 +25,8 @@ constexpr std::uint8_t kRemoveGlyphAlpha = 178;
 SampleBrowserItem::SampleBrowserItem(const std::string& name, const Kind& kind,
                                      const SampleBrowserItemStyle& style)
     : SampleBrowserRow(name, style.mShowExtension,
-                       (!kind.mIsFactory || kind.mSoundDesignMode) && !kind.mFolderMode && !kind.mIsProtected,
+                       ((!kind.mIsFactory && !kind.mIsProtected) || kind.mSoundDesignMode) &&
+                           !kind.mFolderMode,
                        kLogPrefix),
       mKind(kind), mStyle(style), mText(style.mTextColour), mBorder(style.mBorderColour),
       mBackground(style.mBackgroundColour), mOverlay(style.mOverlayColour)

@@ -46,8 +46,6 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     Settings settings = Settings::Read(node, shared);
-    if (const IPresetManager* presets = shared.GetPresetManager(); presets != nullptr)
-        settings.mSoundDesignMode = presets->IsSoundDesignMode();
     Roles roles = Roles::FromTitles(binding.ids, binding.titles);
     const std::vector<int> ids = roles.All();
     return std::make_unique<NewSampleBrowser>(name, shared.GetParamControllerGenerator(), ids,
@@ -62,11 +60,10 @@ template <> void NewSampleBrowser::SetUpLists()
         list->SetDefaultUserBank(mSettings.mDefaultUserBank);
         list->SetBankSubfolder(mSettings.mBankSubfolder);
         list->SetSource(list == mFactoryList);
-        list->SetSoundDesignMode(mSettings.mSoundDesignMode);
     }
     mSampleList->SetOwner(this);
     mSampleList->SetNoneRowText(mSettings.mDefaultSample);
-    mSampleList->SetSoundDesignMode(mSettings.mSoundDesignMode);
+    SetSoundDesignMode(mSettings.mSoundDesignMode);
 }
 
 // ---- Following the parameters ---------------------------------------------------------------------

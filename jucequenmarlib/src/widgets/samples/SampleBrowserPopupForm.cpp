@@ -65,6 +65,7 @@ template <> void SampleBrowser::SetUpLists()
     }
     mSampleList->SetOwner(this);
     mSampleList->SetNoneRowText(mSettings.mDefaultSample);
+    SetSoundDesignMode(mSettings.mSoundDesignMode);
 }
 
 // ---- The model ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "widgets/samples/SampleBrowserSettings.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/IPresetManager.h"
 #include "Samples/ISamplesManager.h"
 #include "error/CException.h"
 #include "widgets/samples/SampleBrowserFolders.h"
@@ -21,6 +22,8 @@ SampleBrowserSettings SampleBrowserSettings::Read(const rapidxml::xml_node<>& no
     settings.mDefaultUserBank = shared.GetRequiredAttributeValue("default-user-bank", &node, "");
     if (node.first_attribute("bank-subfolder") != nullptr)
         settings.mBankSubfolder = shared.GetRequiredAttributeValue("bank-subfolder", &node, "");
+    if (const IPresetManager* presets = shared.GetPresetManager(); presets != nullptr)
+        settings.mSoundDesignMode = presets->IsSoundDesignMode();
     return settings;
 }
 

@@ -34,10 +34,7 @@ std::unique_ptr<SampleFolderExplorer> SampleFolderExplorer::Create(const rapidxm
     const rapidxml::xml_attribute<>* wildcard = node.first_attribute("wildcard");
     const std::string text =
         wildcard == nullptr ? std::string("*.wav") : shared.ResolveConstants(wildcard->value());
-    std::vector<std::string> extensions = Folders::ExtensionsOf(text);
-    if (!text.empty() && text.back() == ';')
-        extensions.emplace_back();
-    auto explorer = std::make_unique<SampleFolderExplorer>(name, std::move(extensions), indent);
+    auto explorer = std::make_unique<SampleFolderExplorer>(name, Folders::AllExtensionsOf(text), indent);
     explorer->ReadListAttributes(node, shared);
     return explorer;
 }
@@ -66,8 +63,7 @@ void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::siz
         std::error_code typeError;
         if (it->is_directory(typeError))
             folders.push_back(Folders::ToUtf8(it->path()));
-        else if (std::find(mExtensions.begin(), mExtensions.end(), Folders::LowerExtension(it->path())) !=
-                 mExtensions.end())
+        else if (Folders::IsAccepted(it->path(), mExtensions))
             files.push_back(Folders::ToUtf8(it->path()));
     }
     std::sort(folders.begin(), folders.end());

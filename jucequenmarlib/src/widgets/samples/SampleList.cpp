@@ -31,11 +31,9 @@ std::string Forward(std::string text)
 std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                DeclarativeUI::SShared& shared)
 {
-    // Every piece counts, the empty one too: "*.wav;" also takes files without extension.
-    std::string wildcard = AttributeText(node, shared, "wildcard", "*.wav");
-    auto list = std::make_unique<SampleList>(name, Folders::ExtensionsOf(wildcard), SampleListLook::Panel());
-    if (!wildcard.empty() && wildcard.back() == ';')
-        list->mExtensions.emplace_back();
+    const std::string wildcard = AttributeText(node, shared, "wildcard", "*.wav");
+    auto list =
+        std::make_unique<SampleList>(name, Folders::AllExtensionsOf(wildcard), SampleListLook::Panel());
     list->ReadListAttributes(node, shared);
     return list;
 }
@@ -94,8 +92,7 @@ void SampleList::Populate(bool isFactory, bool addNoneRow)
         std::error_code typeError;
         if (!it->is_regular_file(typeError))
             continue;
-        const std::string extension = Folders::LowerExtension(it->path());
-        if (std::find(mExtensions.begin(), mExtensions.end(), extension) != mExtensions.end())
+        if (Folders::IsAccepted(it->path(), mExtensions))
             paths.push_back(Folders::ToUtf8(it->path()));
     }
     std::sort(paths.begin(), paths.end());

@@ -104,6 +104,27 @@ void ISampleViewer::SetCurveColor(const std::string& text)
     }
 }
 
+std::pair<MultiSampleMemory*, std::int64_t>
+ISampleViewer::SourceOf(const DeclarativeUI::ComponentCreation& creation)
+{
+    auto* memory = dynamic_cast<MultiSampleMemory*>(creation.mContext.FindSampleMemory(creation.mElement));
+    const std::int64_t slot =
+        creation.mElement.first_attribute("listen-slot") != nullptr
+            ? MultiSampleMemory::ReadListenSlot(creation.mElement, creation.mContext.GetRegistry())
+            : MultiSampleMemory::kEverySlot;
+    return {memory, slot};
+}
+
+void ISampleViewer::ReadCurveColours(const DeclarativeUI::ComponentCreation& creation)
+{
+    const DeclarativeUI::SShared& shared = creation.mContext.GetRegistry();
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&creation.mElement);
+    SetCurveColours(
+        OptionalColour(creation.mElement, style, "curve-color", shared).value_or(juce::Colour(0xFFFFFFFFu)),
+        OptionalColour(creation.mElement, style, "hover-curve-color", shared),
+        OptionalColour(creation.mElement, style, "disable-curve-color", shared));
+}
+
 void ISampleViewer::SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
                                     std::optional<juce::Colour> disabled)
 {
@@ -210,17 +231,9 @@ void ISampleViewer::RenderInOpenGL()
 std::unique_ptr<DeclarativeUI::SmartComponent>
 SampleViewer::Create(const DeclarativeUI::ComponentCreation& creation)
 {
-    DeclarativeUI::SShared& shared = creation.mContext.GetRegistry();
-    auto* memory = dynamic_cast<MultiSampleMemory*>(creation.mContext.FindSampleMemory(creation.mElement));
-    const std::int64_t slot = creation.mElement.first_attribute("listen-slot") != nullptr
-                                  ? MultiSampleMemory::ReadListenSlot(creation.mElement, shared)
-                                  : MultiSampleMemory::kEverySlot;
+    const auto [memory, slot] = SourceOf(creation);
     auto viewer = std::make_unique<SampleViewer>(creation.mName, memory, slot);
-    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&creation.mElement);
-    viewer->SetCurveColours(
-        OptionalColour(creation.mElement, style, "curve-color", shared).value_or(juce::Colour(0xFFFFFFFFu)),
-        OptionalColour(creation.mElement, style, "hover-curve-color", shared),
-        OptionalColour(creation.mElement, style, "disable-curve-color", shared));
+    viewer->ReadCurveColours(creation);
     return viewer;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
@@ -33,6 +34,12 @@ public:
     void ListenSlot(int slot);
     /// Slot "SetCurveColor": hexadecimal ARGB (a bad text gives white).
     void SetCurveColor(const std::string& text);
+    /// The memory ("memory-index"; null when none has it) and the listened
+    /// slot ("listen-slot"; every slot without it) that a viewer's node names.
+    static std::pair<MultiSampleMemory*, std::int64_t>
+    SourceOf(const DeclarativeUI::ComponentCreation& creation);
+    /// "curve-color" and its "hover-" and "disable-" forms, from the node or its style.
+    void ReadCurveColours(const DeclarativeUI::ComponentCreation& creation);
     void SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
                          std::optional<juce::Colour> disabled);
     /// The colour for the viewer's state (disabled, hovered, normal).

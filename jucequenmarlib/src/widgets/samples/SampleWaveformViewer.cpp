@@ -194,7 +194,9 @@ void SampleWaveformViewer::FinishLoad(std::uint64_t generation, const std::strin
     }
     // A stereo file shows its first channel: the view draws one value per frame.
     mSamples = std::move(data->mFirst);
-    mFrameCount = static_cast<double>(mSamples.size());
+    // A file that ends before its header says counts no frames: it draws as
+    // an empty waveform rather than as part of a sound.
+    mFrameCount = data->mWhole ? static_cast<double>(mSamples.size()) : 0.0;
     mSampleRate = static_cast<double>(data->mSampleRate);
     mWindow = {};
     mZoomPending = true;

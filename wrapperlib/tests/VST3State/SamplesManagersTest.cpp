@@ -1,0 +1,262 @@
+// The samples managers a part's actions file makes, as the editor and the
+// bank exchange see them: the GUI's sample-missing pop-up follows every
+// manager (those there when the GUI loads, those made later), and a part
+// exchanged for the same instrument keeps the listeners of its manager.
+// Over an instrument of the test's own whose part plays one sample.
+
+#include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
+
+#include "basictools/tests/TestFolders.h"
+#include "dialogs/SampleMissingPopup.h"
+#include "Samples/ISamplesManager.h"
+#include "Samples/SamplesManager.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
+#include "wrapperlib/tests/VST3/UserFolders.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using JuceQuenmarLib::ISamplesManager;
+using JuceQuenmarLib::SampleMissingPopup;
+
+/// The part's instrument: a catalogue instrument that plays samples.
+constexpr uint32_t kPart = 22;
+constexpr uint32_t kPartSlot = 1;
+
+std::string Description(const std::string& processor, const std::string& vst, const std::string& internal)
+{
+    std::string processors;
+    for (const char* name : {"Fixture", "Lumeris"})
+        if (processor == "Fixture" || processor == name)
+            processors += std::string("<processor instance=\"") + name +
+                          "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
+                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") +
+                          "/>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors +
+           "<vst>" + vst + "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
+}
+
+/// The main GUI: a panel and the sample-missing pop-up.
+constexpr const char* kGui = R"(<gui syntax_version="1">
+  <sharedcomponents><messagemanager/></sharedcomponents>
+  <components x="0" y="0" w="800" h="600">
+    <smartcomponent title="Main" x="0" y="0" w="800" h="600" bg-color="0xFF202020">
+      <sample-missing-popup title="SampleMissingPopup" x="100" y="100" w="600" h="150" bg-color="0xFF383840"
+          sample-bg-color="0xFF202830" sample-text-color="0xFFE0E0E0" sample-textbox-fontsize="14"
+          sample-button-fontsize="16">
+        <smartcomponent title="SampleMissingPopup Top" x="0" y="0" w="600" h="60"/>
+        <smartcomponent title="SampleMissingPopup Bottom" x="0" y="60" w="600" h="90">
+          <button title="SampleMissingPopup Ok Button" x="10" y="10" w="80" h="30" text="Ok"/>
+        </smartcomponent>
+      </sample-missing-popup>
+    </smartcomponent>
+  </components>
+</gui>)";
+
+const std::string& Resources()
+{
+    static Quenmar::Testing::TempFolder folder;
+    static Quenmar::Testing::TempFolder user;
+    static const std::string path = []
+    {
+        UseUserFolders(user);
+        folder.Write("Fixture.xml",
+                     Description("Fixture",
+                                 "<param name=\"VST3_CtrlAllSoundsOff\"/>"
+                                 "<param name=\"VST3_CtrlAllNotesOff\"/><param name=\"Cutoff\"/>",
+                                 ""));
+        folder.Write("Fixture_gui.xml", kGui);
+        // The part plays one sample, whose file is nowhere.
+        folder.Write("Lumeris.xml",
+                     Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/>",
+                                 "<param name=\"Kit_Sample\" is_audio_sample_object=\"1\" "
+                                 "transmittedtoprocessor=\"0\" default_sample_path=\"kicks/gone.wav\"/>"
+                                 "<param name=\"Kit_Path\" is_audio_sample_path=\"1\"/>"));
+        folder.Write("Lumeris_actions.xml",
+                     "<?xml version=\"1.0\"?>\n<rootnode><samplesmanager extension=\".wav\">"
+                     "<sample param=\"Kit_Sample\" processor_param=\"Kit_Path\"/>"
+                     "</samplesmanager></rootnode>\n");
+        return folder.String();
+    }();
+    return path;
+}
+
+class FixtureController : public BaseController
+{
+public:
+    FixtureController() : BaseController("Fixture") {}
+    uint32_t GetLoadTargetBank() const override { return mLoadBank; }
+    uint32_t mLoadBank = 0;
+
+protected:
+    std::unique_ptr<IEngineHost> CreateEngineHost() override { return std::make_unique<FakeEngineHost>(3); }
+};
+
+/// What a sample view hears from the manager it follows.
+class HeardManager : public ISamplesManager::IListener
+{
+public:
+    void SampleStatusChanged(std::int32_t paramId, std::int32_t, const std::string&) override
+    {
+        mStatuses.push_back(paramId);
+    }
+    void SamplesManagerDestroyed(ISamplesManager* manager) override
+    {
+        if (manager == mManager)
+            mManager = nullptr;
+    }
+    void SamplesManagerReplaced(ISamplesManager* oldManager, ISamplesManager* newManager) override
+    {
+        if (oldManager == mManager)
+            mManager = newManager;
+    }
+
+    ISamplesManager* mManager = nullptr;
+    std::vector<std::int32_t> mStatuses;
+};
+
+/// Writes the GUI's picture to pictures/ beside the test (to look at).
+void Screenshot(juce::Component& root, const std::string& name)
+{
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile("pictures");
+    folder.createDirectory();
+    const juce::File file = folder.getChildFile(juce::String(name));
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    juce::PNGImageFormat png;
+    ASSERT_TRUE(png.writeImageToStream(root.createComponentSnapshot(root.getLocalBounds()), out));
+}
+
+class SamplesManagers : public OwnInstrumentFixture<FixtureController, Resources>
+{
+protected:
+    void TearDown() override
+    {
+        RunOnMessageThread([this] { mController->GetEditor().ResetSlotUIBuilder(0); });
+        OwnInstrumentFixture::TearDown();
+    }
+
+    void LoadPart(uint32_t bank)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                mController->mLoadBank = bank;
+                mController->GetSlotLoader().LoadInstrumentInSlot(kPartSlot, kPart);
+                mController->mLoadBank = 0;
+            });
+    }
+    JuceQuenmarLib::SamplesManager* PartManager(uint32_t bank = 0)
+    {
+        const auto* samples = dynamic_cast<const SlotSamplesManager*>(
+            mController->GetSlot(kPartSlot, bank).mActionSet.mSamplesManager.get());
+        return samples != nullptr ? samples->GetManager() : nullptr;
+    }
+    void LoadGui()
+    {
+        bool loaded = false;
+        RunOnMessageThread([&] { loaded = mController->GetEditor().LoadGUI(false); });
+        ASSERT_TRUE(loaded);
+    }
+    SampleMissingPopup* Popup()
+    {
+        JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+        return builder == nullptr ? nullptr
+                                  : dynamic_cast<SampleMissingPopup*>(
+                                        builder->GetShared().FindComponent(SampleMissingPopup::kTitle));
+    }
+    /// The preset manager's pass after a load: every sample is resolved and reported.
+    void Refresh(JuceQuenmarLib::SamplesManager& manager)
+    {
+        RunOnMessageThread([&] { manager.RefreshSamples(); });
+    }
+    std::int32_t SampleId() const
+    {
+        const auto id = GetSlotParamIdFromName(kPart, kPartSlot, "Kit_Sample");
+        EXPECT_TRUE(id.has_value());
+        return id ? static_cast<std::int32_t>(*id) : -1;
+    }
+};
+
+// A manager there when the GUI loads and one the part's actions make later:
+// the pop-up of the loaded GUI follows both and shows the sample neither finds.
+TEST_F(SamplesManagers, ThePopupOfTheLoadedGuiShowsWhatEveryPartsManagerMisses)
+{
+    struct Case
+    {
+        const char* name;
+        bool guiFirst;
+    };
+    for (const Case& c :
+         {Case{"manager made after the GUI", true}, Case{"GUI loaded after the manager", false}})
+    {
+        SCOPED_TRACE(c.name);
+        if (c.guiFirst)
+            LoadGui();
+        LoadPart(0);
+        if (!c.guiFirst)
+            LoadGui();
+        JuceQuenmarLib::SamplesManager* manager = PartManager();
+        ASSERT_NE(manager, nullptr);
+        SampleMissingPopup* popup = Popup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->isVisible());
+
+        Refresh(*manager);
+        ASSERT_EQ(popup->GetEntries().size(), 1u);
+        EXPECT_EQ(popup->GetEntries()[0].paramId, SampleId());
+        EXPECT_NE(popup->GetEntries()[0].expectedPath.find("gone.wav"), std::string::npos)
+            << popup->GetEntries()[0].expectedPath;
+        EXPECT_TRUE(popup->isVisible());
+        if (c.guiFirst)
+            RunOnMessageThread(
+                [&] { Screenshot(*mController->GetEditor().GetRootView(), "sample-missing.png"); });
+        // The part emptied: its manager goes, and so do its row and the pop-up.
+        RunOnMessageThread([&] { mController->GetSlotLoader().LoadInstrumentInSlot(kPartSlot, 0); });
+        EXPECT_TRUE(popup->GetEntries().empty());
+        EXPECT_FALSE(popup->isVisible());
+    }
+}
+
+// The same instrument prepared in the loading bank and exchanged: the views of
+// the part stay, and what followed the live manager follows its successor.
+TEST_F(SamplesManagers, AnExchangeForTheSameInstrumentHandsTheListenersToTheNewManager)
+{
+    LoadPart(0);
+    RunOnMessageThread([&] { mController->ExchangeBanks(kPartSlot, false); });
+    JuceQuenmarLib::SamplesManager* live = PartManager();
+    ASSERT_NE(live, nullptr);
+    HeardManager view;
+    view.mManager = live;
+    live->AddListener(&view);
+
+    LoadPart(1);
+    JuceQuenmarLib::SamplesManager* loading = PartManager(1);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading, live);
+    RunOnMessageThread([&] { mController->ExchangeBanks(kPartSlot, true); });
+    ASSERT_EQ(PartManager(), loading);
+    EXPECT_EQ(view.mManager, loading);
+    Refresh(*loading);
+    EXPECT_EQ(view.mStatuses, std::vector<std::int32_t>{SampleId()});
+    if (view.mManager != nullptr)
+        view.mManager->RemoveListener(&view);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
