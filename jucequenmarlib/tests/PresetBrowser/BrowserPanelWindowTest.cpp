@@ -880,6 +880,40 @@ TEST_F(BrowserPanelWindowTest, ARightClickSelectsTheRowForItsMenuAndLoadsNothing
     }
 }
 
+TEST_F(BrowserPanelWindowTest, ARightClickBelowTheRowsOpensOnlyTheMenuOfASelectionOfSeveral)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const juce::Rectangle<int> last = List().GetRowBounds(static_cast<int>(kAllNames.size()) - 1);
+    ASSERT_FALSE(last.isEmpty());
+    const juce::Point<float> below =
+        mWindow
+            ->getLocalPoint(&List(), juce::Point<int>(last.getCentreX(), last.getBottom() + last.getHeight()))
+            .toFloat();
+    const auto menuBelowTheRows = [&]
+    {
+        SendMouse(below, {});
+        SendMouse(below, juce::ModifierKeys::rightButtonModifier);
+        SendMouse(below, {});
+        DeclarativeUI::Testing::PumpMessages(50);
+        // Dismissing tells whether a menu was open.
+        const bool shown = juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(30);
+        mTime += 1000;
+        return shown;
+    };
+    ClickRow(1);
+    EXPECT_FALSE(menuBelowTheRows()) << "one selected row has no menu there";
+    // Shift+Down in the rows widens the selection.
+    auto* rows = dynamic_cast<juce::ListBox*>(List().getChildComponent(0));
+    ASSERT_NE(rows, nullptr);
+    rows->keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
+    DeclarativeUI::Testing::PumpMessages(30);
+    ASSERT_EQ(List().GetSelectedRows(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(menuBelowTheRows()) << "two selected rows have their menu below the rows";
+    EXPECT_EQ(List().GetSelectedRows(), (std::vector<int>{1, 2})) << "the selection stays";
+}
+
 TEST_F(BrowserPanelWindowTest, TheRowMenuOffersDeletionOnlyForUserPresetsAndTheTags)
 {
     Toolbar().ToggleBrowser();

@@ -456,6 +456,13 @@ void PresetBrowserResultList::listBoxItemDoubleClicked(int row, const juce::Mous
         mListener->OnRowActivated(row, kDoubleClick);
 }
 
+void PresetBrowserResultList::backgroundClicked(const juce::MouseEvent& event)
+{
+    // The row under the mouse is one past the last: alone it names no preset.
+    if (event.mods.isPopupMenu())
+        ShowRowMenu(static_cast<int>(mRows.size()));
+}
+
 void PresetBrowserResultList::selectedRowsChanged(int lastRowSelected)
 {
     (void)lastRowSelected;
