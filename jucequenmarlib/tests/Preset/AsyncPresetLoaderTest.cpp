@@ -472,6 +472,25 @@ TEST_F(AsyncPresetLoaderTest, AFolderAtThePathIsThereButCannotBeRead)
     EXPECT_TRUE(read.mId.mName.empty()) << "the output is emptied";
 }
 
+TEST_F(AsyncPresetLoaderTest, APresetWithoutBankIsRefusedAndDescribedInTheLog)
+{
+    PresetData preset;
+    preset.mId.mName = "No Bank";
+    preset.mId.mInstrumentId = kProductInstrumentId;
+    const boost::filesystem::path path = mFolder.Path() / "nobank";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    AsyncPresetLoader loader(mTarget);
+    PresetMessages messages;
+    PresetData read;
+    // Unchecked against its folder, the file keeps its empty bank.
+    PresetLoadRequest request = Sync(path.string());
+    request.mReadFlags = 0;
+    EXPECT_EQ(loader.ReadPresetToLoad(request, read), ePresetLoadFailed);
+    ASSERT_EQ(read.mId.mName, "No Bank");
+    EXPECT_TRUE(
+        messages.Has("can not load a preset that has no bank nor preset name : " + read.mId.ToDebugString()));
+}
+
 // The message thread rewrites the pending request while the loader's thread
 // reads it: every copy read is one whole request, never half of two.
 TEST(PresetLoaderRequestTest, ReadersSeeWholeRequestsWhileItIsRewritten)

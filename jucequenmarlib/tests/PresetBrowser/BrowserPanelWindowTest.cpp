@@ -880,6 +880,40 @@ TEST_F(BrowserPanelWindowTest, ARightClickSelectsTheRowForItsMenuAndLoadsNothing
     }
 }
 
+TEST_F(BrowserPanelWindowTest, ARightClickBelowTheRowsOpensOnlyTheMenuOfASelectionOfSeveral)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const juce::Rectangle<int> last = List().GetRowBounds(static_cast<int>(kAllNames.size()) - 1);
+    ASSERT_FALSE(last.isEmpty());
+    const juce::Point<float> below =
+        mWindow
+            ->getLocalPoint(&List(), juce::Point<int>(last.getCentreX(), last.getBottom() + last.getHeight()))
+            .toFloat();
+    const auto menuBelowTheRows = [&]
+    {
+        SendMouse(below, {});
+        SendMouse(below, juce::ModifierKeys::rightButtonModifier);
+        SendMouse(below, {});
+        DeclarativeUI::Testing::PumpMessages(50);
+        // Dismissing tells whether a menu was open.
+        const bool shown = juce::PopupMenu::dismissAllActiveMenus();
+        DeclarativeUI::Testing::PumpMessages(30);
+        mTime += 1000;
+        return shown;
+    };
+    ClickRow(1);
+    EXPECT_FALSE(menuBelowTheRows()) << "one selected row has no menu there";
+    // Shift+Down in the rows widens the selection.
+    auto* rows = dynamic_cast<juce::ListBox*>(List().getChildComponent(0));
+    ASSERT_NE(rows, nullptr);
+    rows->keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
+    DeclarativeUI::Testing::PumpMessages(30);
+    ASSERT_EQ(List().GetSelectedRows(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(menuBelowTheRows()) << "two selected rows have their menu below the rows";
+    EXPECT_EQ(List().GetSelectedRows(), (std::vector<int>{1, 2})) << "the selection stays";
+}
+
 TEST_F(BrowserPanelWindowTest, TheRowMenuOffersDeletionOnlyForUserPresetsAndTheTags)
 {
     Toolbar().ToggleBrowser();
@@ -1008,6 +1042,60 @@ TEST_F(BrowserPanelWindowTest, DraggingSelectedRowsDropsTheirPresetsOnATarget)
         PanelSignal<>(List(), "OpenRecommendation").connect(hear("recommendation"));
     CallPanelSlot<>(List(), "OpenRecommendation");
     EXPECT_EQ(heard, std::vector<std::string>{"recommendation"});
+}
+
+// Where a row's marks and texts go follows the list's columns: a name-only
+// list centres its names, and the heart sits in the middle of the name
+// column's icon zone of each columns mode.
+TEST_F(BrowserPanelWindowTest, TheColumnsModePlacesTheNamesAndTheHeart)
+{
+    const std::unique_ptr<DeclarativeUI::SmartComponent> lists =
+        mBuilder.BuildComponentTree(Parse(R"(<components>
+  <presetbrowserresultlist title="Name List" x="0" y="0" w="300" h="48" row-h="24" display-only-preset-name="1"
+      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000" text-color="0xFFFFFFFF"/>
+  <presetbrowserresultlist title="Pair List" x="0" y="50" w="300" h="48" row-h="24" display-only-two-columns="1"
+      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000" text-color="0xFFFFFFFF"/>
+  <presetbrowserresultlist title="Full List" x="0" y="100" w="300" h="48" row-h="24"
+      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000" text-color="0xFFFFFFFF"/>
+</components>)"),
+                                    "lists", 300, 150);
+    // The lit columns of the first row, between two x positions.
+    const auto litColumns = [](PresetBrowserResultList& list, int from, int to)
+    {
+        const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+        std::vector<int> xs;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < 24; ++y)
+                if (shot.getPixelAt(x, y).getBrightness() > 0.5f)
+                {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    auto& names = dynamic_cast<PresetBrowserResultList&>(*lists->FindChild("Name List", true));
+    SBrowserRow named;
+    named.mName = "Amber";
+    names.SetRows({named});
+    const std::vector<int> text = litColumns(names, 0, names.getWidth());
+    ASSERT_FALSE(text.empty());
+    EXPECT_GT(text.front(), 60) << "a name-only list centres its names";
+    EXPECT_LT(text.back(), 240);
+
+    SBrowserRow liked;
+    liked.mFavorite = true;
+    for (const auto& [name, iconZone] : {std::pair{"Pair List", 0.11f}, std::pair{"Full List", 0.07f}})
+    {
+        SCOPED_TRACE(name);
+        auto& list = dynamic_cast<PresetBrowserResultList&>(*lists->FindChild(name, true));
+        list.SetRows({liked});
+        const std::vector<int> heart = litColumns(list, 0, list.getWidth() / 2);
+        ASSERT_FALSE(heart.empty());
+        const float middle = 0.5f * static_cast<float>(heart.front() + heart.back());
+        EXPECT_NEAR(middle, 300.0f * iconZone * 0.5f, 2.0f) << "the heart's middle";
+        EXPECT_NEAR(static_cast<float>(list.GetHeartCentreX()), 300.0f * iconZone * 0.5f, 1.0f);
+    }
+    SavePng(lists->createComponentSnapshot(lists->getLocalBounds()), "result_list_columns_modes.png");
 }
 
 TEST_F(BrowserPanelWindowTest, TheRecommendationBringsTheChosenRowToTheTopOfItsScrollingContainer)

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "../Preset/QuietPresetHost.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "BrowserWindowFixture.h"
 #include "SharedPopupDescriptions.h"
 #include "Preset/IPresetParamWrapper.h"
@@ -31,6 +32,10 @@ using ::testing::HasSubstr;
 constexpr int kWidth = 640;
 constexpr int kHeight = 300;
 constexpr int kRowHeight = 34;
+constexpr const char* kNoEnabledVoice = "PresetMultiLoaderComponent : No enabled voice with current group id "
+                                        "- we have to change the active one's";
+constexpr const char* kNoFreeGroup =
+    "PresetMultiLoaderComponent : No free group - dont change the active one's";
 
 /// One parameter per voice: parameter i belongs to voice i.
 class VoiceValues : public IPresetParamWrapper
@@ -533,9 +538,37 @@ TEST_F(PresetMultiLoaderTest, GroupStepsSkipGroupsSwitchedOffAndKeepTheLastOne)
     Click(Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_Button_Single2"));
     EXPECT_EQ(Multi().GetCurrentGroup(), 2);
     Find<ButtonBase>("PresetMultiLoader_Button_Single1").SetToggleState(false);
+    const Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\ngui debug\n"};
     Click(Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_Button_Single3"));
     EXPECT_EQ(Multi().GetCurrentGroup(), 2) << "no group is on: the current one stays";
     EXPECT_EQ(mStates.back(), (std::pair{2, 1}));
+    EXPECT_EQ(log.LinesWith(kNoEnabledVoice), 1);
+    EXPECT_EQ(log.LinesWith(kNoFreeGroup), 1);
+    CallSlot<const std::string&>(Multi(), "EditNextGroup", std::string());
+    EXPECT_EQ(Multi().GetCurrentGroup(), 2);
+    EXPECT_EQ(log.LinesWith(kNoFreeGroup), 2);
+}
+
+TEST_F(PresetMultiLoaderTest, ACurrentGroupEveryVoiceLeftStaysCurrent)
+{
+    MakeMulti({"Amber Bass", "Basalt Pad", "Cobalt Lead"});
+    Show(Description(3, " nb-child=\"3\""));
+    for (int n = 1; n <= 3; ++n)
+        Find<ButtonBase>("PresetMultiLoader_Button_Single" + std::to_string(n)).SetToggleState(true);
+    ASSERT_EQ(Multi().GetCurrentGroup(), 0);
+    // The first voice joins group 1: no voice is left in the current group 0.
+    Multi().AssignVoiceToGroup(0, 1);
+    ASSERT_THAT(Groups(), ElementsAre(1, 1, 2));
+    const Quenmar::Testing::SingletonLogCapture log{"LogInRelease 1\ngui debug\n"};
+    for (const char* slot : {"EditNextGroup", "EditPreviousGroup"})
+    {
+        CallSlot<const std::string&>(Multi(), slot, std::string());
+        EXPECT_EQ(Multi().GetCurrentGroup(), 0) << slot << " has no entry to step from";
+    }
+    Click(Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_Button_Single3"));
+    EXPECT_EQ(Multi().GetCurrentGroup(), 0);
+    EXPECT_EQ(log.LinesWith(kNoEnabledVoice), 1);
+    EXPECT_EQ(log.LinesWith(kNoFreeGroup), 0);
 }
 
 TEST_F(PresetMultiLoaderTest, PreviousAndNextStepThroughTheLoadersMenu)

@@ -11,6 +11,7 @@
 #include "../Preset/QuietPresetHost.h"
 #include "BrowserWindowFixture.h"
 #include "Preset/Loader/PresetLoadRequest.h"
+#include "Preset/PresetArchive.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
 #include "Preset/SysexBankImport.h"
@@ -20,6 +21,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/textbox/TextBox.h"
 
 #include "ZipFile.h"
 
@@ -42,7 +44,7 @@ constexpr int kHeight = 260;
 constexpr const char* kImportError = "An error occured while importing ";
 constexpr const char* kSuccess = "Presets imported successfully.";
 
-std::string Description()
+std::string Description(const std::string& popupParts = MessageParts("MessagePopup"))
 {
     return "<components>"
            "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"480\" h=\"28\" "
@@ -51,7 +53,23 @@ std::string Description()
            "</browser_toolbar_preset>"
            "<message-popup title=\"MessagePopup\" x=\"90\" y=\"50\" w=\"300\" h=\"160\" "
            "bg-color=\"0xFF404048\">" +
-           MessageParts("MessagePopup") + "</message-popup></components>";
+           popupParts + "</message-popup></components>";
+}
+
+/// The message pop-up's parts with its second text, the details box between
+/// a shorter message and the buttons; the pop-up keeps its size.
+std::string PartsWithDetails()
+{
+    return "<smartcomponent title=\"MessagePopup Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" "
+           "text-color=\"0xFFFFFFFF\"/>"
+           "<smartcomponent title=\"MessagePopup Message\" x=\"10\" y=\"30\" w=\"280\" h=\"50\" "
+           "text-color=\"0xFFE0E0E0\" text-multiline=\"1\"/>"
+           "<textbox title=\"MessagePopup_Message_Details\" x=\"10\" y=\"82\" w=\"280\" h=\"34\" "
+           "multiline=\"1\" text-color=\"0xFFE0E0E0\" hide=\"1\"/>"
+           "<button title=\"MessagePopup Buttons 1\" x=\"20\" y=\"124\" w=\"80\" h=\"26\" "
+           "bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>"
+           "<button title=\"MessagePopup Buttons 2\" x=\"120\" y=\"124\" w=\"80\" h=\"26\" "
+           "bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>";
 }
 
 /// The plug-in's message thread: JUCE's, which the fixture's pumping runs.
@@ -457,6 +475,48 @@ TEST_F(PresetTransferWindowTest, ABankDumpBecomesUserPresetsOnlyWhenAConverterRe
     for (const fs::path& outside :
          {PresetsRoot() / "Tarvex3" / "evil", PresetsRoot() / "Tarvex3" / "User" / "evil"})
         EXPECT_FALSE(fs::exists(outside)) << outside;
+}
+
+TEST_F(PresetTransferWindowTest, PresetsAnArchiveCannotImportAreListedInThePopupsSecondText)
+{
+    PresetData good;
+    ASSERT_TRUE(
+        PresetData::ReadPresetFile(UserPreset("My Bank", "Ember Keys"), good, PresetData::eReadDefault));
+    good.mId.mName = "Ember Copy";
+    PresetData refused = good;
+    refused.mId.mName = "a/b";
+    const fs::path archive = mTransfer / "mixed.tvx";
+    WriteArchive(archive, {{"My Bank/Ember Copy", WritePresetArchiveText(good)},
+                           {"My Bank/refused", WritePresetArchiveText(refused)}});
+    const std::string message = kImportError + archive.string() + ". List of preset in error :";
+    // The description without a second text: the names follow the message.
+    EXPECT_FALSE(Toolbar().FinishImport({archive.string()}));
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(MessageText(), message + "\nMy Bank/refused\n");
+    EXPECT_TRUE(fs::exists(UserPreset("My Bank", "Ember Copy"))) << "the readable preset is imported";
+
+    mWindow.reset();
+    mRegistry.GetComponents().clear();
+    ShowWindow(Description(PartsWithDetails()), kWidth, kHeight,
+               [this] { Toolbar().InitAfterAllGUILoaded(); });
+    auto& details = Find<TextBox>("MessagePopup_Message_Details");
+    int signalled = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("ImportSuccessful", entry));
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+            ->connect([&signalled] { ++signalled; });
+
+    EXPECT_FALSE(Toolbar().FinishImport({archive.string()}));
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(MessageText(), message);
+    EXPECT_TRUE(details.isVisible());
+    EXPECT_EQ(details.GetText(), "My Bank/refused\n");
+    DeclarativeUI::Testing::PumpMessages(50);
+    Snapshot("import_failures_details.png");
+    Message().OnButtonClicked(Message().GetButtonSlot(0).mButton);
+    EXPECT_EQ(signalled, 1) << "closing the list tells the GUI";
+    EXPECT_FALSE(Message().isVisible());
 }
 
 } // namespace

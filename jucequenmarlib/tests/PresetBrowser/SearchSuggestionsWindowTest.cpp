@@ -90,6 +90,36 @@ TEST_F(SearchSuggestionsWindowTest, AChipUnderThePointerIsDrawnInTheHoverColour)
     EXPECT_EQ(drawn(), juce::Colour(0xFF3A3A44u)) << "its own background again";
 }
 
+TEST_F(SearchSuggestionsWindowTest, AChipWritesItsNameInItsRowsFont)
+{
+    const auto firstChip = [this](const char* typeface, const std::string& file)
+    {
+        for (const auto& zone : Dialog().getChildren())
+            for (juce::Component* row : zone->getChildren())
+                if (auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(row))
+                    smart->GetTextPart().SetFont(juce::Font(typeface, 14.0f, juce::Font::plain));
+        Type("");
+        Type("a");
+        EXPECT_TRUE(Dialog().IsShown());
+        if (Dialog().GetChips().empty())
+            return juce::Image();
+        SearchResultComponent& chip = *Dialog().GetChips().front();
+        EXPECT_EQ(chip.GetTextPart().GetFont().getTypefaceName(), typeface);
+        const juce::Image shot = chip.createComponentSnapshot(chip.getLocalBounds());
+        SavePng(shot, file);
+        return shot;
+    };
+    const juce::Image plain = firstChip("DejaVu Sans", "search_chip_font_plain.png");
+    const juce::Image other = firstChip("Z003", "search_chip_font_other.png");
+    ASSERT_TRUE(plain.isValid() && other.isValid());
+    ASSERT_EQ(plain.getBounds(), other.getBounds());
+    bool differ = false;
+    for (int y = 0; y < plain.getHeight() && !differ; ++y)
+        for (int x = 0; x < plain.getWidth() && !differ; ++x)
+            differ = plain.getPixelAt(x, y) != other.getPixelAt(x, y);
+    EXPECT_TRUE(differ) << "the chip's text follows its row's font";
+}
+
 // The editor's zoom: the panel, its zones and its chips take the GUI's scale,
 // and every chip lies inside the panel.
 TEST_F(SearchSuggestionsWindowTest, ARowChosenInTheListClosesTheSuggestions)

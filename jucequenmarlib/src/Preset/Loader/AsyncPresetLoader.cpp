@@ -163,8 +163,9 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
     }
     if (preset.mId.mName.empty() || preset.mId.mPack.empty())
     {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
-                           "can not load a preset that has no bank nor preset name : ", request.mPath);
+        PRESET_LOG_LOCATED(
+            kCategory, LogLevel::Error,
+            "can not load a preset that has no bank nor preset name : ", preset.mId.ToDebugString());
         return ePresetLoadFailed;
     }
     if (IncludesForbiddenInstrument(preset))

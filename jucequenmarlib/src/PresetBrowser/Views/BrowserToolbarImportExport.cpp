@@ -19,6 +19,7 @@
 #include "widgets/panels/ATopLevelComponent.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
+#include "widgets/textbox/TextBox.h"
 
 #include <boost/filesystem.hpp>
 
@@ -376,8 +377,17 @@ bool BrowserToolbarPreset::ImportArchive(PresetBrowserController& controller, co
         std::string names;
         for (const PresetDataId& id : failed)
             names += id.mName + "\n";
-        ShowTransferMessage(IMessagePopup::kError, "",
-                            kImportErrorPrefix + path + ". List of preset in error :\n" + names, true);
+        const std::string message = kImportErrorPrefix + path + ". List of preset in error :";
+        MessagePopup* popup = GetMessagePopup();
+        TextBox* details = popup != nullptr ? popup->GetDetails() : nullptr;
+        // A pop-up without its second text lists the names below the message.
+        ShowTransferMessage(IMessagePopup::kError, "", details != nullptr ? message : message + "\n" + names,
+                            true);
+        if (details != nullptr)
+        {
+            details->SetTextBoxText(names);
+            details->setVisible(true);
+        }
         controller.RefreshPresetList(true, true);
         return false;
     }

@@ -32,8 +32,6 @@ constexpr int kMaxRowHeight = 400;
 constexpr float kMaxFontSize = 200.0f;
 constexpr int kMaxFixedButtonWidth = 4000;
 constexpr int kTextInset = 8;
-/// Share of the name column kept for the heart, before the name's text.
-constexpr float kHeartZoneShare = 0.07f;
 /// The heart answers within this fraction of a row height of its centre.
 constexpr float kHeartReach = 0.25f;
 /// The marks are drawn this much larger than the row text.
@@ -314,21 +312,24 @@ juce::Font PresetBrowserResultList::GetRowFont() const
 
 std::vector<PresetBrowserResultList::ColumnShare> PresetBrowserResultList::ColumnShares() const
 {
+    // The name column's icon zone holds the heart, before the name's text.
+    const juce::Justification left = juce::Justification::centredLeft;
     switch (mStyle.mColumnsMode)
     {
     case kNameOnly:
-        return {{1.0f, 0.0f}};
+        return {{1.0f, 0.0f, juce::Justification::centred}};
     case kNameAndType:
-        return {{0.64f, 0.11f}, {0.5f, 0.04f}};
+        return {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
     default:
-        return {{0.36f, kHeartZoneShare}, {0.3f, 0.02f}, {0.3f, 0.02f}};
+        return {{0.36f, 0.07f, left}, {0.3f, 0.02f, left}, {0.3f, 0.02f, left}};
     }
 }
 
 int PresetBrowserResultList::GetHeartCentreX() const
 {
     const int usable = mList.getVisibleRowWidth();
-    return static_cast<int>(std::lround(static_cast<float>(usable) * kHeartZoneShare * 0.5f));
+    return static_cast<int>(
+        std::lround(static_cast<float>(usable) * ColumnShares().front().mIconZone * 0.5f));
 }
 
 bool PresetBrowserResultList::IsOnHeart(int x) const
@@ -367,7 +368,7 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
         g.setFont(font);
         g.setColour(column == 0 || selected ? mStyle.mTextColour : mStyle.mTypeColour);
         g.drawText(juce::String::fromUTF8(texts[column]->c_str()), textX, 0, std::max(0, textEnd - textX),
-                   height, juce::Justification::centredLeft, true);
+                   height, shares[column].mJustification, true);
         x += columnWidth;
     }
 
@@ -454,6 +455,13 @@ void PresetBrowserResultList::listBoxItemDoubleClicked(int row, const juce::Mous
         return;
     if (mListener != nullptr)
         mListener->OnRowActivated(row, kDoubleClick);
+}
+
+void PresetBrowserResultList::backgroundClicked(const juce::MouseEvent& event)
+{
+    // The row under the mouse is one past the last: alone it names no preset.
+    if (event.mods.isPopupMenu())
+        ShowRowMenu(static_cast<int>(mRows.size()));
 }
 
 void PresetBrowserResultList::selectedRowsChanged(int lastRowSelected)

@@ -203,12 +203,16 @@ private:
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
     void listBoxItemClicked(int row, const juce::MouseEvent& event) override;
     void listBoxItemDoubleClicked(int row, const juce::MouseEvent& event) override;
+    /// Below the last row a right click opens the menu of a selection of several rows.
+    void backgroundClicked(const juce::MouseEvent& event) override;
     void selectedRowsChanged(int lastRowSelected) override;
-    /// A column's share of the list's width and the share its text starts after.
+    /// A column's share of the list's width, the share its text starts after
+    /// and how its text is placed.
     struct ColumnShare
     {
         float mWidth;
         float mIconZone;
+        juce::Justification mJustification;
     };
     /// The columns of the columns mode: {name, type, third}.
     std::vector<ColumnShare> ColumnShares() const;

@@ -51,13 +51,21 @@ bool IsEnabledEntry(const PresetMultiLoaderVoice& entry)
     return entry.mSingle == nullptr || entry.mSingle->GetToggleState();
 }
 
-MultiLoaderVoices ToSearchVoices(const std::vector<PresetMultiLoaderVoice>& table)
+/// An entry another group can be made current from: used, of another group
+/// than the reference one, and enabled.
+bool IsEligibleEntry(const PresetMultiLoaderVoice& entry, int reference)
 {
-    MultiLoaderVoices voices;
-    voices.reserve(table.size());
-    for (const PresetMultiLoaderVoice& entry : table)
-        voices.push_back({entry.mGroup, nullptr, !IsEnabledEntry(entry)});
-    return voices;
+    return entry.mGroup != kNoGroup && entry.mGroup != reference && IsEnabledEntry(entry);
+}
+
+std::optional<std::size_t> FirstEntryOfGroup(const std::vector<PresetMultiLoaderVoice>& table, int group)
+{
+    const auto found =
+        std::find_if(table.begin(), table.end(),
+                     [group](const PresetMultiLoaderVoice& entry) { return entry.mGroup == group; });
+    if (group == kNoGroup || found == table.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - table.begin());
 }
 
 void SetVisibleIfAny(juce::Component* component, bool visible)
@@ -130,10 +138,10 @@ void PresetMultiLoaderComponent::RegisterSignalsAndSlots()
                       std::function<void(int)>(
                           [this](int part)
                           {
-                              if (mPresetManager != nullptr)
-                                  SelectMultiLoaderPart(*mPresetManager, static_cast<unsigned>(part),
-                                                        [this](unsigned shown)
-                                                        { OnPartModified(static_cast<int>(shown)); });
+                              if (mPresetManager == nullptr)
+                                  return;
+                              mPresetManager->NotifyPresetEdited(static_cast<unsigned>(part));
+                              OnPartModified(part);
                           }));
     RegisterSlot<const std::string&>("EditPreviousGroup",
                                      Text([this](const std::string&) { SelectPreviousGroup(); }));
@@ -414,17 +422,40 @@ void PresetMultiLoaderComponent::SetCurrentGroup(int group)
 
 std::optional<int> PresetMultiLoaderComponent::FindEnabledGroup(int group) const
 {
-    const MultiLoaderVoices entries = ToSearchVoices(BuildGroupTable());
-    const auto found = FindEnabledVoiceOfGroup(group, entries.begin(), entries.end());
-    if (found == entries.end())
-        return std::nullopt;
-    if (!IsUsableForGroupSearch(*found))
+    const std::vector<PresetMultiLoaderVoice> table = BuildGroupTable();
+    if (std::any_of(table.begin(), table.end(),
+                    [group](const PresetMultiLoaderVoice& entry)
+                    { return group != kNoGroup && entry.mGroup == group && IsEnabledEntry(entry); }))
+        return group;
+    Log::GetInstance().Log(kCategory, LogLevel::Notice,
+                           "PresetMultiLoaderComponent : No enabled voice with current group id - we have "
+                           "to change the active one's");
+    // Every voice left the group: there is nothing to search from, the group stays.
+    const std::optional<std::size_t> first = FirstEntryOfGroup(table, group);
+    return first ? NextEnabledGroup(table, *first) : std::nullopt;
+}
+
+std::optional<int>
+PresetMultiLoaderComponent::NextEnabledGroup(const std::vector<PresetMultiLoaderVoice>& table,
+                                             std::size_t from)
+{
+    const int reference = table[from].mGroup;
+    const auto eligible = [reference](const PresetMultiLoaderVoice& entry)
+    { return IsEligibleEntry(entry, reference); };
+    const auto after = table.begin() + static_cast<std::ptrdiff_t>(from) + 1;
+    auto found = std::find_if(after, table.end(), eligible);
+    if (found == table.end())
     {
-        // The current group's own entry came back: no other group is on.
-        LogNoFreeGroup();
-        return std::nullopt;
+        found = std::find_if(table.begin(), std::prev(after), eligible);
+        if (found == std::prev(after))
+        {
+            Log::GetInstance().Log(
+                kCategory, LogLevel::Notice,
+                "PresetMultiLoaderComponent : No free group - dont change the active one's");
+            return std::nullopt;
+        }
     }
-    return found->groupId;
+    return found->mGroup;
 }
 
 void PresetMultiLoaderComponent::OnSingleClicked()
@@ -436,29 +467,30 @@ void PresetMultiLoaderComponent::OnSingleClicked()
 
 void PresetMultiLoaderComponent::SelectNextGroup()
 {
-    const MultiLoaderVoices entries = ToSearchVoices(BuildGroupTable());
-    if (const std::optional<int> group = FindNextActiveGroup(entries, mCurrentGroup))
+    const std::vector<PresetMultiLoaderVoice> table = BuildGroupTable();
+    const std::optional<std::size_t> first = FirstEntryOfGroup(table, mCurrentGroup);
+    if (!first)
+        return;
+    if (const std::optional<int> group = NextEnabledGroup(table, *first))
         SetCurrentGroup(*group);
-    else if (std::any_of(entries.begin(), entries.end(),
-                         [this](const MultiLoaderVoice& entry) { return entry.groupId == mCurrentGroup; }))
-        LogNoFreeGroup();
 }
 
 void PresetMultiLoaderComponent::SelectPreviousGroup()
 {
-    const MultiLoaderVoices entries = ToSearchVoices(BuildGroupTable());
-    const auto isCurrent = [this](const MultiLoaderVoice& entry) { return entry.groupId == mCurrentGroup; };
-    const auto last = std::find_if(entries.rbegin(), entries.rend(), isCurrent);
-    if (last == entries.rend())
+    const std::vector<PresetMultiLoaderVoice> table = BuildGroupTable();
+    const auto last = std::find_if(table.rbegin(), table.rend(),
+                                   [this](const PresetMultiLoaderVoice& entry)
+                                   { return mCurrentGroup != kNoGroup && entry.mGroup == mCurrentGroup; });
+    if (last == table.rend())
         return;
-    const auto eligible = [this](const MultiLoaderVoice& entry)
-    { return IsUsableForGroupSearch(entry) && entry.groupId != mCurrentGroup; };
+    const auto eligible = [this](const PresetMultiLoaderVoice& entry)
+    { return IsEligibleEntry(entry, mCurrentGroup); };
     // Towards the start first, then round from the end down to the entry.
-    auto found = std::find_if(std::next(last), entries.rend(), eligible);
-    if (found == entries.rend())
-        found = std::find_if(entries.rbegin(), last, eligible);
-    if (found != entries.rend() && found != last)
-        SetCurrentGroup(found->groupId);
+    auto found = std::find_if(std::next(last), table.rend(), eligible);
+    if (found == table.rend())
+        found = std::find_if(table.rbegin(), last, eligible);
+    if (found != table.rend() && found != last)
+        SetCurrentGroup(found->mGroup);
 }
 
 juce::PopupMenu PresetMultiLoaderComponent::BuildGroupMenu() const

@@ -4,7 +4,6 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetDataId.h"
-#include "PresetBrowser/Views/MultiLoaderGroups.h"
 #include "PresetBrowser/Views/SavePopupListener.h"
 #include "Utils/XMLUtils.h"
 
@@ -142,9 +141,13 @@ private:
     void OnResetClicked(int voice);
     void SaveVoicePreset(PresetData& data);
     void SetCurrentGroup(int group);
-    /// The entry of the table that carries group `group` and is enabled, or
-    /// the next enabled one of another group.
+    /// The group of the table's enabled entry for group `group`, or else the
+    /// next enabled group after that group's entry.
     std::optional<int> FindEnabledGroup(int group) const;
+    /// The first enabled group of another group than entry `from`'s, after
+    /// it and then round from the table's start.
+    static std::optional<int> NextEnabledGroup(const std::vector<PresetMultiLoaderVoice>& table,
+                                               std::size_t from);
     std::string CurrentGroupName() const;
     void SetLabelGroup(PresetMultiLoaderVoice& voice);
 

@@ -108,7 +108,9 @@ void SearchResultComponent::paint(juce::Graphics& g)
     g.setColour(hovered ? mHover : mBackground);
     g.fillRoundedRectangle(getLocalBounds().toFloat(), kCornerSize * scale);
     g.setColour(mText);
-    g.setFont(juce::Font(std::min(kFontSize * scale, static_cast<float>(getHeight()) * 0.6f)));
+    // The row's font that the chip took, at the chip's size.
+    g.setFont(GetTextPart().GetFont().withHeight(
+        std::min(kFontSize * scale, static_cast<float>(getHeight()) * 0.6f)));
     g.drawText(juce::String::fromUTF8(mFilter.mName.c_str()), getLocalBounds(), juce::Justification::centred,
                true);
 }
@@ -272,6 +274,7 @@ bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
         return false;
     chip->setBounds(start, 0, juce::roundToInt(scale * minimumWidth),
                     std::min(row->getHeight(), juce::roundToInt(scale * kChipHeight)));
+    chip->GetTextPart().SetFont(row->GetTextPart().GetFont().withHeight(kFontSize));
     chip->SetHoverColour(mHoverBackground);
     chip->SetAccessibilityTexts(
         ChipAccessibilityTitle(RowOf(chip->GetFilter().mCategory), chip->GetFilter().mName), "", "", false);
