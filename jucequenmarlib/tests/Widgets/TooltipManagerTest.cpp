@@ -108,6 +108,7 @@ public:
     bool IsPopupActive() const override { return mPopupActive; }
     bool IsTextPopupActive() const override { return mTextPopupActive; }
     int GetShowDescription() const override { return mMode; }
+    std::uint32_t GetPopupTextColour() const override { return kPopupText; }
     void ShowMessage(const std::string& text) override { mMessages.push_back(text); }
     void ShowTooltip(const Entries& entries, SmartComponent* component) override
     {
@@ -145,6 +146,8 @@ public:
     }
 
     std::string LastMessage() const { return mMessages.empty() ? "<none>" : mMessages.back(); }
+
+    static constexpr std::uint32_t kPopupText = 0xFFFFD040u;
 
     bool mBound = false;
     bool mPopupActive = true;
