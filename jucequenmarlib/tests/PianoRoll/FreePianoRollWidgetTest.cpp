@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -339,6 +340,78 @@ TEST_F(FreePianoRollWidgetTest, TheLaneEditsVelocitiesAndTheStripFollows)
     two[1].length = 0.0f;
     lane.NotesChanged(two);
     EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 0) << "a note of length 0 cannot be hit";
+}
+
+/// The areas a component asks to have painted again.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        mAreas.push_back({});
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        mAreas.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+    std::vector<juce::Rectangle<int>> Take() { return std::exchange(mAreas, {}); }
+
+private:
+    std::vector<juce::Rectangle<int>> mAreas;
+};
+
+TEST_F(FreePianoRollWidgetTest, TheLaneFollowsTheTransportWithTheRollsStrips)
+{
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    auto* rollAreas = new RepaintRecorder;
+    auto* laneAreas = new RepaintRecorder;
+    roll.setCachedComponentImage(rollAreas);
+    lane.setCachedComponentImage(laneAreas);
+    rollAreas->Take(); // installing an image repaints it whole
+    laneAreas->Take();
+    // 20 pixels a step at scale 1: a line's strip starts 2 pixels before it and is 10
+    // wide, cut at the component's edges.
+    using Areas = std::vector<juce::Rectangle<int>>;
+    const struct
+    {
+        const char* what;
+        int param;
+        float value;
+        Areas roll;
+        Areas lane;
+    } cases[] = {
+        {"running", kRunning, 1.0f, {{0, 0, 8, kHeight}}, {{0, 0, 8, kLaneHeight}}},
+        {"still running", kRunning, 1.0f, {}, {}},
+        {"position 4",
+         kPosition,
+         0.25f,
+         {{0, 0, 8, kHeight}, {78, 0, 10, kHeight}},
+         {{0, 0, 8, kLaneHeight}, {78, 0, 10, kLaneHeight}}},
+        {"same position", kPosition, 0.25f, {}, {}},
+        {"track length 16 to 8",
+         kTrackLength,
+         7.0f / 15.0f,
+         {{158, 0, 162, kHeight}},
+         {{158, 0, 162, kLaneHeight}}},
+    };
+    for (const auto& c : cases)
+    {
+        mModel.Change(c.param, c.value); // the model tells the last view bound: the lane
+        roll.UpdateViewFromModel(c.param);
+        EXPECT_EQ(rollAreas->Take(), c.roll) << c.what;
+        EXPECT_EQ(laneAreas->Take(), c.lane) << c.what;
+    }
+    EXPECT_TRUE(lane.IsRunning());
+    EXPECT_EQ(lane.GetPlayPosition(), 4.0f);
+    EXPECT_EQ(lane.GetTrackLength(), 8u);
+    EXPECT_EQ(roll.GetTrackLength(), 8u);
+    roll.setCachedComponentImage(nullptr);
+    lane.setCachedComponentImage(nullptr);
 }
 
 TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)

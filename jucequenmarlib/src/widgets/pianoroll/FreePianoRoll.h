@@ -121,7 +121,8 @@ private:
     void PressOnNote(int hovered, bool shift);
     void PressOnEmpty(bool shift);
     void ReleaseGesture(float dStep, float dRow);
-    void RepaintStrip(float step, float width = 0.0f);
+    /// The transport strips of this roll at its current size and scale.
+    FreeRollDrawing::TransportStrips Strips();
     void UpdateMouseCursor();
     void ShowImportError(const std::string& message);
     void RegisterSignalsAndSlots();
