@@ -212,6 +212,15 @@ template <std::size_t N> void FreePianoRoll<N>::OnTrackLengthWritten(float norma
         EditParamValue(id, normalised, false);
 }
 
+template <std::size_t N> void FreePianoRoll<N>::ReadData()
+{
+    const int id = RoleId(kData);
+    if (id == kNoParam)
+        return;
+    const auto [data, size] = GetParameterController(id).GetDataValue();
+    this->ReadBlock(data, size);
+}
+
 template <std::size_t N> void FreePianoRoll<N>::UpdateAfterChildrenLoading()
 {
     startTimer(kTimerMs);
@@ -244,11 +253,8 @@ template <std::size_t N> void FreePianoRoll<N>::UpdateViewFromModel(int paramId)
         Strips().PlayPosition(mPlayPosition, controller.GetValue(), this->mMaxSteps);
         break;
     case kData:
-    {
-        const auto [data, size] = controller.GetDataValue();
-        this->ReadBlock(data, size);
+        ReadData();
         break;
-    }
     case kTrackLengthRole:
         Strips().TrackLength(this->mTrackLength, controller.GetDiscreteIndex());
         break;

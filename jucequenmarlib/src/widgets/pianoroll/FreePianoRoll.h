@@ -83,6 +83,8 @@ public:
 
     /// Adds a follower and links it to this roll.
     void Attach(FreePianoRollListener<N>& listener);
+    /// Rebuilds the committed notes from the "Data" parameter's block.
+    void ReadData();
     /// Replaces the notes by those of a Standard MIDI File (slot "loadfile").
     void ImportMidiFile(const std::string& utf8Path);
     virtual juce::Colour GetVelocityColour(float v) const;
