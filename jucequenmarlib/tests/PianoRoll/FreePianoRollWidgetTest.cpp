@@ -158,6 +158,28 @@ TEST_F(FreePianoRollWidgetTest, RefusesBadGridsAndDataSizes)
     }
 }
 
+TEST_F(FreePianoRollWidgetTest, RefusesParametersWhoseTitlesAndIdsDoNotPair)
+{
+    // An untitled parameter after the titled ones leaves one id without a
+    // role name; a parameter naming no role is refused by its name.
+    struct Case
+    {
+        std::string params;
+        std::string want;
+    };
+    const Case cases[] = {
+        {RollParams() + "<multiple_params param=\"" + std::to_string(kScale) + "\"/>",
+         "bad : param count and param name incompatible"},
+        {RollParams() + Param("Tempo", kScale), "bad : unsupported parameter Tempo"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string error =
+            BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\">" + c.params + "</freepianoroll>");
+        EXPECT_NE(error.find(c.want), std::string::npos) << c.params << ": " << error;
+    }
+}
+
 TEST_F(FreePianoRollWidgetTest, DoubleClicksAddAndRemoveAndDragsMoveAndStretch)
 {
     Roll& roll = BuildRoll();
