@@ -648,7 +648,9 @@ std::vector<int> IViewControlledWithParamList::BuildParamIds(const IViewOwner* o
 {
     const std::string ownerName =
         owner != nullptr ? owner->GetViewOwnerName() : std::string("IViewControlledWithParamList");
-    if (count != roleNames.size())
+    // Each parsed title names the parameter beside it: a title without its
+    // id, or an id without its title, would bind a role to the wrong one.
+    if (count != roleNames.size() || titles.size() != ids.size())
         QUENMAR_THROW(ownerName + " : param count and param name incompatible");
     std::vector<int> ordered(count, kNoParam);
     for (std::size_t i = 0; i < titles.size(); ++i)
@@ -656,7 +658,7 @@ std::vector<int> IViewControlledWithParamList::BuildParamIds(const IViewOwner* o
         const auto role = std::find(roleNames.begin(), roleNames.end(), titles[i]);
         if (role == roleNames.end())
             QUENMAR_THROW(ownerName + " : unsupported parameter " + titles[i]);
-        ordered[static_cast<std::size_t>(role - roleNames.begin())] = i < ids.size() ? ids[i] : kNoParam;
+        ordered[static_cast<std::size_t>(role - roleNames.begin())] = ids[i];
     }
     return ordered;
 }

@@ -251,7 +251,8 @@ public:
     IViewControlledWithParamList(const ParamListArgs& args, IViewOwner* owner);
 
     /// The ids in role order (kNoParam for a role without title). A count other
-    /// than the roles' or a title that names no role raises CException.
+    /// than the roles', titles and ids of different counts or a title that
+    /// names no role raise CException.
     static std::vector<int> BuildParamIds(const IViewOwner* owner, std::size_t count,
                                           const std::vector<std::string>& roleNames,
                                           const std::vector<int>& ids,

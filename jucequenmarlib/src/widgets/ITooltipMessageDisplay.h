@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     virtual bool IsTextPopupActive() const = 0;
     /// 0: names only, 1: short entries, 2: names followed by the short values.
     virtual int GetShowDescription() const = 0;
+    /// The ARGB colour of a text tooltip's pop-up entry.
+    virtual std::uint32_t GetPopupTextColour() const = 0;
 
     virtual void ShowMessage(const std::string& text) = 0;
     virtual void ShowTooltip(const Entries& entries, DeclarativeUI::SmartComponent* component) = 0;

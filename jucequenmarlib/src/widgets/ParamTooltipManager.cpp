@@ -24,14 +24,25 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
+/// Which of the view's lists is read: the short one with each parameter's
+/// value, or the one that carries each parameter's description.
+enum class Entries
+{
+    kValues,
+    kDescriptions
+};
+
 /// A view without a usable parameter has nothing to show.
 bool Collect(const DeclarativeUI::IViewControlled& view,
-             std::vector<DeclarativeUI::IViewControlled::ParamEntry>& out)
+             std::vector<DeclarativeUI::IViewControlled::ParamEntry>& out, Entries which)
 {
     out.clear();
     try
     {
-        view.CollectParamEntries(out);
+        if (which == Entries::kDescriptions)
+            view.CollectParamDescriptionEntries(out);
+        else
+            view.CollectParamEntries(out);
         return true;
     }
     catch (const std::exception& error)
@@ -84,23 +95,26 @@ void ParamTooltipManager::SelectView(SmartComponent* component)
 std::string ParamTooltipManager::BuildText(const SmartComponent* component, const IViewControlled& view,
                                            int mode, bool bound)
 {
+    // The strip reads the values while a knob moves (short entries); the
+    // other modes label the parameters with their descriptions.
     std::vector<IViewControlled::ParamEntry> entries;
-    Collect(view, entries);
+    Collect(view, entries, mode == kShortEntries ? Entries::kValues : Entries::kDescriptions);
     const bool namesOnly = component != nullptr && component->mTooltipDisplayOnlyParamName;
     std::vector<std::string> labels;
-    std::vector<std::string> values;
     for (const IViewControlled::ParamEntry& entry : entries)
     {
         if (entry.valueText.empty() || mode == kNamesOnly || namesOnly)
             labels.push_back(entry.displayName);
         else
             labels.push_back(entry.displayName + kNameValueSeparator + entry.valueText);
-        if (!entry.valueText.empty())
-            values.push_back(entry.valueText);
     }
     const std::string names = Join(labels, kLabelSeparator);
     if (mode != kNamesAndValues)
         return names;
+    Collect(view, entries, Entries::kValues);
+    std::vector<std::string> values;
+    for (const IViewControlled::ParamEntry& entry : entries)
+        values.push_back(entry.valueText);
     const std::string shortValues = Join(values, kLabelSeparator);
     if (shortValues.empty())
         return names;
@@ -126,7 +140,7 @@ void ParamTooltipManager::ShowTooltip(IViewControlled* view)
             mode = kNamesOnly;
         target->ShowMessage(BuildText(mCurrent, *view, mode, target->IsBound()));
     }
-    if (view->IsTooltipPopup() && Collect(*view, mPopupEntries))
+    if (view->IsTooltipPopup() && Collect(*view, mPopupEntries, Entries::kValues))
         target->ShowTooltip(mPopupEntries, mCurrent);
 }
 

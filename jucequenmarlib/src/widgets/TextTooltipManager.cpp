@@ -42,6 +42,7 @@ void TextTooltipManager::ShowTooltip(SmartComponent* component)
         {
             DeclarativeUI::IViewControlled::ParamEntry entry;
             entry.valueText = component->mTooltip;
+            entry.colour = target->GetPopupTextColour();
             target->ShowTooltip({entry}, component);
         }
     }

@@ -155,16 +155,39 @@ TEST_F(DynaListTest, ABadDescriptionFailsTheBuildWithItsMessage)
         std::string element;
         const char* message;
     } cases[] = {
-        {R"(<dynalist x="0" y="0" w="10" h="10"/>)", "Attribute (template-comp) required not defined"},
+        {R"(<dynalist x="0" y="0" w="10" h="10"/>)", ": Attribute (template-comp) required not defined"},
         {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"/>)",
          ": can't find template_comp 'Row'. Must be a direct child of "},
         {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row" initial-nb-elem="1"><signals><connect src="Nope" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals><smartcomponent title="Row" x="0" y="0" w="5" h="5"/></dynalist>)",
          ": can't find signal src 0Nope"},
         {R"(<dynalist x="0" y="0" w="10" h="10" template-comp="Row"><signals><connect src="Row" signal="MouseDownVoid" dest="Row"/></signals><smartcomponent title="Row" x="0" y="0" w="5" h="5"/></dynalist>)",
-         "Attribute (slot) required not defined"},
+         ": Attribute (slot) required not defined"},
     };
     for (const auto& c : cases)
-        EXPECT_NE(BuildError(c.element).find(c.message), std::string::npos) << BuildError(c.element);
+    {
+        // The list's own name leads every message.
+        const std::string expected = "b" + std::to_string(mCount) + c.message;
+        const std::string error = BuildError(c.element);
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    }
+}
+
+TEST_F(DynaListTest, TheTemplateNameMayComeFromAConstantOrThePredefinedStyle)
+{
+    mRegistry.GetStringConstants()["ROW_TEMPLATE"] = "Row";
+    const std::string row = R"(<smartcomponent title="Row" x="0" y="0" w="40" h="20"/>)";
+    DynaList& byConstant = Build<DynaList>(
+        R"(<dynalist x="0" y="0" w="100" h="100" template-comp="ROW_TEMPLATE" initial-nb-elem="2">)" + row +
+        "</dynalist>");
+    EXPECT_EQ(byConstant.GetTemplate()->GetTitle(), "Row");
+    EXPECT_EQ(byConstant.GetElements().size(), 2u);
+
+    mRegistry.GetComponents().clear();
+    mRegistry.GetStyles()["rows"] = &Parse(R"(<style template-comp="Row" initial-nb-elem="3"/>)");
+    DynaList& byStyle = Build<DynaList>(R"(<dynalist x="0" y="0" w="100" h="100" predefined-style="rows">)" +
+                                        row + "</dynalist>");
+    EXPECT_EQ(byStyle.GetTemplate()->GetTitle(), "Row");
+    EXPECT_EQ(byStyle.GetElements().size(), 3u);
 }
 
 } // namespace

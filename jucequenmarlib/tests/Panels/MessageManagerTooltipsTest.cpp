@@ -34,11 +34,6 @@ template <class Test> int CountPixels(const juce::Image& image, juce::Rectangle<
     return count;
 }
 
-int CountLightPixels(const juce::Image& image, juce::Rectangle<int> area)
-{
-    return CountPixels(image, area, [](juce::Colour c) { return c.getBrightness() > 0.8f; });
-}
-
 /// The tags of a build that has no tooltip overlay: the manager falls back
 /// on its lines pop-up.
 const DeclarativeUI::TagTable& TableWithoutOverlay()
@@ -89,7 +84,8 @@ protected:
 TEST_F(MessageManagerTooltipsTest, WithoutAnOverlayHoveringWritesTheTooltipAndOpensTheLinesAfterTheDelay)
 {
     BuiltGui gui(mModel);
-    BuildGui(gui, R"(<messagemanager text-popup-active="1" popup-bg-color="0xFF101010"/>)",
+    BuildGui(gui, R"(<messagemanager text-popup-active="1" popup-bg-color="0xFF101010"
+                                     popup-text-color="0xFFFFD040"/>)",
              &TableWithoutOverlay());
     ASSERT_EQ(mManager->GetOverlay(), nullptr);
     auto* texts = dynamic_cast<TextTooltipManager*>(gui.mBuilder->GetTextTooltipManager());
@@ -108,6 +104,7 @@ TEST_F(MessageManagerTooltipsTest, WithoutAnOverlayHoveringWritesTheTooltipAndOp
     const TooltipLinesPopup& popup = mManager->GetPopup();
     ASSERT_EQ(popup.GetLines().size(), 1u);
     EXPECT_EQ(popup.GetLines().front().text, "Saves the preset");
+    EXPECT_EQ(popup.GetLines().front().colour, 0xFFFFD040u) << "the entry takes the pop-up text colour";
     // Below the widget, by its vertical offset.
     const juce::Rectangle<int> area = gui.mRoot->getLocalArea(&save, save.getLocalBounds());
     EXPECT_EQ(popup.getY(), area.getBottom() + 6);
@@ -115,7 +112,11 @@ TEST_F(MessageManagerTooltipsTest, WithoutAnOverlayHoveringWritesTheTooltipAndOp
     PumpMessages(100);
     const juce::Image shot = gui.mRoot->createComponentSnapshot(gui.mRoot->getLocalBounds());
     SavePng(shot, "message_manager_text_tooltip.png");
-    EXPECT_GT(CountLightPixels(shot, popup.getBounds()), 20) << "the popup's text is drawn";
+    EXPECT_GT(CountPixels(shot, popup.getBounds(),
+                          [](juce::Colour c)
+                          { return c.getRed() > 200 && c.getGreen() > 150 && c.getBlue() < 120; }),
+              20)
+        << "the popup's text is drawn in the pop-up text colour";
 
     Leave(save);
     EXPECT_EQ(label.GetText(), "");

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,28 @@ TEST_F(FreePianoRollWidgetTest, RefusesBadGridsAndDataSizes)
         const std::string error = BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\" " +
                                                c.attributes + ">" + params + "</freepianoroll>");
         EXPECT_NE(error.find(c.want), std::string::npos) << c.attributes << ": " << error;
+    }
+}
+
+TEST_F(FreePianoRollWidgetTest, RefusesParametersWhoseTitlesAndIdsDoNotPair)
+{
+    // An untitled parameter after the titled ones leaves one id without a
+    // role name; a parameter naming no role is refused by its name.
+    struct Case
+    {
+        std::string params;
+        std::string want;
+    };
+    const Case cases[] = {
+        {RollParams() + "<multiple_params param=\"" + std::to_string(kScale) + "\"/>",
+         "bad : param count and param name incompatible"},
+        {RollParams() + Param("Tempo", kScale), "bad : unsupported parameter Tempo"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string error =
+            BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\">" + c.params + "</freepianoroll>");
+        EXPECT_NE(error.find(c.want), std::string::npos) << c.params << ": " << error;
     }
 }
 
@@ -339,6 +362,78 @@ TEST_F(FreePianoRollWidgetTest, TheLaneEditsVelocitiesAndTheStripFollows)
     two[1].length = 0.0f;
     lane.NotesChanged(two);
     EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 0) << "a note of length 0 cannot be hit";
+}
+
+/// The areas a component asks to have painted again.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        mAreas.push_back({});
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        mAreas.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+    std::vector<juce::Rectangle<int>> Take() { return std::exchange(mAreas, {}); }
+
+private:
+    std::vector<juce::Rectangle<int>> mAreas;
+};
+
+TEST_F(FreePianoRollWidgetTest, TheLaneFollowsTheTransportWithTheRollsStrips)
+{
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    auto* rollAreas = new RepaintRecorder;
+    auto* laneAreas = new RepaintRecorder;
+    roll.setCachedComponentImage(rollAreas);
+    lane.setCachedComponentImage(laneAreas);
+    rollAreas->Take(); // installing an image repaints it whole
+    laneAreas->Take();
+    // 20 pixels a step at scale 1: a line's strip starts 2 pixels before it and is 10
+    // wide, cut at the component's edges.
+    using Areas = std::vector<juce::Rectangle<int>>;
+    const struct
+    {
+        const char* what;
+        int param;
+        float value;
+        Areas roll;
+        Areas lane;
+    } cases[] = {
+        {"running", kRunning, 1.0f, {{0, 0, 8, kHeight}}, {{0, 0, 8, kLaneHeight}}},
+        {"still running", kRunning, 1.0f, {}, {}},
+        {"position 4",
+         kPosition,
+         0.25f,
+         {{0, 0, 8, kHeight}, {78, 0, 10, kHeight}},
+         {{0, 0, 8, kLaneHeight}, {78, 0, 10, kLaneHeight}}},
+        {"same position", kPosition, 0.25f, {}, {}},
+        {"track length 16 to 8",
+         kTrackLength,
+         7.0f / 15.0f,
+         {{158, 0, 162, kHeight}},
+         {{158, 0, 162, kLaneHeight}}},
+    };
+    for (const auto& c : cases)
+    {
+        mModel.Change(c.param, c.value); // the model tells the last view bound: the lane
+        roll.UpdateViewFromModel(c.param);
+        EXPECT_EQ(rollAreas->Take(), c.roll) << c.what;
+        EXPECT_EQ(laneAreas->Take(), c.lane) << c.what;
+    }
+    EXPECT_TRUE(lane.IsRunning());
+    EXPECT_EQ(lane.GetPlayPosition(), 4.0f);
+    EXPECT_EQ(lane.GetTrackLength(), 8u);
+    EXPECT_EQ(roll.GetTrackLength(), 8u);
+    roll.setCachedComponentImage(nullptr);
+    lane.setCachedComponentImage(nullptr);
 }
 
 TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)

@@ -11,6 +11,7 @@
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "VelocityEditorsSupport.h"
+#include "widgets/ParamTooltipManager.h"
 #include "widgets/pianov1/DeprecatedParamEQ.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -164,6 +165,38 @@ TEST_F(DeprecatedParamEQTest, HandlesAreGrabbedAndDraggedInOneGesture)
     eq.mouseUp(Mouse(eq, shelf + juce::Point<float>(0.0f, 30.0f), shelf, right));
     EXPECT_FLOAT_EQ(Value(kEqFirst + 1), before);
     EXPECT_EQ(mModel.mParams[kEqFirst].edits, (std::vector<std::string>{"begin", "end"}));
+}
+
+/// Counts the clicks a component reports to its listeners.
+class ClickLog : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    ClickLog() : ISmartComponentListener("clicks") {}
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        ++mClicks;
+    }
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override { ++mUps; }
+    int mClicks = 0;
+    int mUps = 0;
+};
+
+TEST_F(DeprecatedParamEQTest, ShowsParameterTooltipsAndReportsNoClicks)
+{
+    ParamTooltipManager tooltips(nullptr);
+    mRegistry.SetTooltipManager(&tooltips);
+    DeprecatedParamEQ& eq = Eq();
+    mRegistry.SetTooltipManager(nullptr);
+    EXPECT_TRUE(tooltips.HasComponent(&eq)) << "the display's parameters have tooltips";
+
+    ClickLog log;
+    eq.AddListener(&log);
+    const juce::Point<float> handle = eq.HandleCentre(2).toFloat();
+    eq.mouseDown(Mouse(eq, handle, handle));
+    eq.mouseUp(Mouse(eq, handle, handle));
+    EXPECT_EQ(log.mClicks, 0) << "a press on the display is no click for its listeners";
+    EXPECT_EQ(log.mUps, 1);
+    eq.RemoveListener(&log);
 }
 
 TEST_F(DeprecatedParamEQTest, PaintsTheGridTheResponseAndTheHandles)

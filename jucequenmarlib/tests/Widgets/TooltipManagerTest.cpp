@@ -108,6 +108,7 @@ public:
     bool IsPopupActive() const override { return mPopupActive; }
     bool IsTextPopupActive() const override { return mTextPopupActive; }
     int GetShowDescription() const override { return mMode; }
+    std::uint32_t GetPopupTextColour() const override { return kPopupText; }
     void ShowMessage(const std::string& text) override { mMessages.push_back(text); }
     void ShowTooltip(const Entries& entries, SmartComponent* component) override
     {
@@ -145,6 +146,8 @@ public:
     }
 
     std::string LastMessage() const { return mMessages.empty() ? "<none>" : mMessages.back(); }
+
+    static constexpr std::uint32_t kPopupText = 0xFFFFD040u;
 
     bool mBound = false;
     bool mPopupActive = true;
@@ -251,7 +254,9 @@ TEST_F(TooltipWindow, TheParameterTextFollowsTheDescriptionModeAndTheViewsSwitch
         {"mode 0: bare names", R"(<knob param="Cutoff"/>)", 0, false, false, true, "Cutoff"},
         {"mode 1: name and value", R"(<knob param="Cutoff"/>)", 1, false, false, true, "Cutoff: 50 %"},
         {"mode 1, name only", R"(<knob param="Cutoff"/>)", 1, false, true, true, "Cutoff"},
-        {"mode 2, plain display", R"(<knob param="Cutoff"/>)", 2, false, false, true, "Cutoff: 50 % [50 %]"},
+        {"mode 2, plain display", R"(<knob param="Cutoff"/>)", 2, false, false, true,
+         "Cutoff: Brightness of the filter [50 %]"},
+        {"mode 2, name only", R"(<knob param="Cutoff"/>)", 2, false, true, true, "Cutoff [50 %]"},
         {"mode 2, bound display", R"(<knob param="Cutoff"/>)", 2, true, false, true, "50 %"},
         {"tooltip name", R"(<knob param="Cutoff" param-tooltip-name="Filter"/>)", 1, false, false, true,
          "Filter: 50 %"},

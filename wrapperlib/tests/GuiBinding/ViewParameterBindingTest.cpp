@@ -422,6 +422,10 @@ TEST_F(ViewParameterBinding, BindingErrors)
              IViewControlledWithParamList::BuildParamIds(nullptr, 3, {"x", "y"}, {}, {});
          },
          "IViewControlledWithParamList : param count and param name incompatible"},
+        {[&] {
+             IViewControlledWithParamList::BuildParamIds(&mWidget, 2, {"x", "y"}, {12}, {"x", "y"});
+         },
+         "Knob1 : param count and param name incompatible"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ThrownMessage(c.call), c.message);

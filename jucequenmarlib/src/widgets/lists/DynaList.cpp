@@ -24,33 +24,32 @@ namespace
 
 constexpr const char* kGridDisplay = "grid";
 
-std::string Required(const rapidxml::xml_node<>& node, const char* name)
-{
-    const auto* attribute = node.first_attribute(name);
-    if (attribute == nullptr)
-        QUENMAR_THROW(std::string("Attribute (") + name + ") required not defined");
-    return attribute->value();
-}
-
 } // namespace
 
-DynaListAttributes DynaListAttributes::Read(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+DynaListAttributes DynaListAttributes::Read(const rapidxml::xml_node<>& node, const std::string& name,
+                                            DeclarativeUI::SShared& shared)
 {
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const auto required = [&](const rapidxml::xml_node<>& element, const char* attribute,
+                              const rapidxml::xml_node<>* elementStyle)
+    { return XMLUtils::GetRequiredAttribute(shared, attribute, &element, elementStyle, name); };
     DynaListAttributes read;
     read.padding =
-        XMLUtils::GetBoundedIntAttribute("padding", &node, nullptr, 0, std::numeric_limits<int>::max());
-    read.templateName = Required(node, "template-comp");
-    if (const auto* count = node.first_attribute("initial-nb-elem"))
-        read.initialCount = std::stoull(count->value());
-    if (const auto* display = node.first_attribute("display"))
+        XMLUtils::GetBoundedIntAttribute("padding", &node, style, 0, std::numeric_limits<int>::max());
+    read.templateName = required(node, "template-comp", style);
+    read.initialCount = XMLUtils::GetAttributeWithMax<std::uint64_t>(
+        "initial-nb-elem", &node, style, shared.GetDoubleConstants(), 0,
+        std::numeric_limits<std::uint64_t>::max());
+    if (const auto* display = XMLUtils::FindAttribute("display", &node, style))
         read.display = shared.ResolveConstants(display->value()) == kGridDisplay ? kGrid : kVertical;
     if (auto* signals = node.first_node("signals"))
         DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
             *signals, shared, "connect",
             [&](rapidxml::xml_node<>& connect)
             {
-                read.connections.push_back({Required(connect, "src"), Required(connect, "signal"),
-                                            Required(connect, "dest"), Required(connect, "slot")});
+                read.connections.push_back(
+                    {required(connect, "src", nullptr), required(connect, "signal", nullptr),
+                     required(connect, "dest", nullptr), required(connect, "slot", nullptr)});
             },
             0);
     return read;
@@ -72,7 +71,7 @@ DynaList::DynaList(const std::string& name, DynaListAttributes attributes)
 std::unique_ptr<SmartComponent> DynaList::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                  DeclarativeUI::SShared& shared)
 {
-    return std::make_unique<DynaList>(name, DynaListAttributes::Read(node, shared));
+    return std::make_unique<DynaList>(name, DynaListAttributes::Read(node, name, shared));
 }
 
 bool DynaList::CreateSlot(const std::string& name)

@@ -42,8 +42,11 @@ struct DynaListAttributes
     std::uint64_t initialCount = 0;
     std::vector<Connection> connections;
 
-    /// Reads the element's attributes and the "connect" children of its "signals" child.
-    static DynaListAttributes Read(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    /// Reads the element's attributes (from the element, else its predefined
+    /// style) and the "connect" children of its "signals" child; a missing
+    /// required attribute is reported with the list's name.
+    static DynaListAttributes Read(const rapidxml::xml_node<>& node, const std::string& name,
+                                   DeclarativeUI::SShared& shared);
 };
 
 /// A list whose elements are copies of a template child ("dynalist"), added

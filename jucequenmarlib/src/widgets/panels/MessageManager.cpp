@@ -100,6 +100,11 @@ void MessageManager::ReadManagerAttributes(const Node& node, DeclarativeUI::SSha
             XMLUtils::GetRequiredAttribute(shared, "tooltip-root", &node, style, getName().toStdString());
 }
 
+std::uint32_t MessageManager::GetPopupTextColour() const
+{
+    return mPopupText.value_or(GetTextPart().GetColour()).getARGB();
+}
+
 void MessageManager::parentHierarchyChanged()
 {
     SmartComponent::parentHierarchyChanged();

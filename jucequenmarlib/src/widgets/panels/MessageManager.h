@@ -63,6 +63,8 @@ public:
     bool IsPopupActive() const override { return mPopupActive; }
     bool IsTextPopupActive() const override { return mTextPopupActive; }
     int GetShowDescription() const override { return mShowDescription; }
+    /// "popup-text-color", else the manager's own text colour.
+    std::uint32_t GetPopupTextColour() const override;
     void StartPopupDelay(int ms) override { startTimer(kPopupDelayTimer, ms); }
     void StopPopupDelay() override { stopTimer(kPopupDelayTimer); }
     bool IsPopupDelayRunning() const override { return isTimerRunning(kPopupDelayTimer); }

@@ -9,7 +9,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-constexpr std::uint16_t kScaleMasks[FreeScale::kScaleCount] = {
+constexpr std::uint16_t FreeScaleMasks[FreeScale::kScaleCount] = {
     0xFFF, // chromatic
     0xAB5, // major
     0x5AD, // natural minor
@@ -78,7 +78,7 @@ constexpr std::size_t kFlagsOffset = 11;
 
 std::uint16_t FreeScale::Mask(int scale)
 {
-    return scale >= 0 && scale < kScaleCount ? kScaleMasks[scale] : kScaleMasks[0];
+    return scale >= 0 && scale < kScaleCount ? FreeScaleMasks[scale] : FreeScaleMasks[0];
 }
 
 bool FreeScale::Contains(int scale, int pitch)

@@ -24,9 +24,6 @@ constexpr int kStepsPerBand = 4;
 constexpr float kInScaleTint = 0.25f;
 constexpr float kBlackKeyShade = 0.8333333f;
 constexpr float kMinDrawnLength = 0.1f;
-/// Repainted strips reach this far around a line (times the GUI scale).
-constexpr float kStripLead = 2.0f;
-constexpr float kStripWidth = 10.0f;
 constexpr float kCursorHalfWidth = 1.5f;
 constexpr float kCursorWidth = 3.0f;
 constexpr float kEdgeMarkerEngaged = 4.0f;
@@ -34,7 +31,6 @@ constexpr float kEdgeMarkerFree = 2.0f;
 constexpr float kEdgeZoneRatio = 0.3f;
 constexpr float kEdgeZoneMax = 15.0f;
 constexpr float kBandOutline = 2.0f;
-constexpr float kRunningThreshold = 0.5f;
 constexpr float kHighlightHueShift = 0.5f;
 constexpr float kSaturationFloor = 0.2f;
 
@@ -216,24 +212,30 @@ template <std::size_t N> void FreePianoRoll<N>::OnTrackLengthWritten(float norma
         EditParamValue(id, normalised, false);
 }
 
+template <std::size_t N> void FreePianoRoll<N>::ReadData()
+{
+    const int id = RoleId(kData);
+    if (id == kNoParam)
+        return;
+    const auto [data, size] = GetParameterController(id).GetDataValue();
+    this->ReadBlock(data, size);
+}
+
 template <std::size_t N> void FreePianoRoll<N>::UpdateAfterChildrenLoading()
 {
     startTimer(kTimerMs);
 }
 
-template <std::size_t N> void FreePianoRoll<N>::RepaintStrip(float step, float width)
+template <std::size_t N> FreeRollDrawing::TransportStrips FreePianoRoll<N>::Strips()
 {
-    const float scale = GetRenderScale();
-    const float x = PixelsPerStep() * step - kStripLead * scale;
-    repaint(juce::Rectangle<float>(x, 0.0f, width + kStripWidth * scale, static_cast<float>(getHeight()))
-                .getSmallestIntegerContainer());
+    return {*this, PixelsPerStep(), GetRenderScale()};
 }
 
 template <std::size_t N> void FreePianoRoll<N>::timerCallback()
 {
     if (!isShowing())
         return;
-    RepaintStrip(mMoving ? this->mWorkingRange.start : this->mRange.start);
+    Strips().Repaint(mMoving ? this->mWorkingRange.start : this->mRange.start);
 }
 
 template <std::size_t N> void FreePianoRoll<N>::UpdateViewFromModel(int paramId)
@@ -245,36 +247,16 @@ template <std::size_t N> void FreePianoRoll<N>::UpdateViewFromModel(int paramId)
     switch (role)
     {
     case kIsRunning:
-        if (const bool running = controller.GetValue() >= kRunningThreshold; running != mRunning)
-        {
-            mRunning = running;
-            RepaintStrip(mPlayPosition);
-        }
+        Strips().Running(mRunning, controller.GetValue(), mPlayPosition);
         break;
     case kCurrentPosition:
-        if (const float position = controller.GetValue() * static_cast<float>(this->mMaxSteps);
-            position != mPlayPosition)
-        {
-            RepaintStrip(mPlayPosition);
-            mPlayPosition = position;
-            RepaintStrip(mPlayPosition);
-        }
+        Strips().PlayPosition(mPlayPosition, controller.GetValue(), this->mMaxSteps);
         break;
     case kData:
-    {
-        const auto [data, size] = controller.GetDataValue();
-        this->ReadBlock(data, size);
+        ReadData();
         break;
-    }
     case kTrackLengthRole:
-        if (const auto length = static_cast<std::uint32_t>(std::max(0, controller.GetDiscreteIndex()) + 1);
-            length != this->mTrackLength)
-        {
-            const std::uint32_t old = this->mTrackLength;
-            this->mTrackLength = length;
-            const float changed = std::fabs(static_cast<float>(length) - static_cast<float>(old));
-            RepaintStrip(static_cast<float>(std::min(old, length)), PixelsPerStep() * changed);
-        }
+        Strips().TrackLength(this->mTrackLength, controller.GetDiscreteIndex());
         break;
     case kScaleRole:
         this->SetScale(controller.GetDiscreteIndex());

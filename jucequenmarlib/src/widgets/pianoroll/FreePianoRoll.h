@@ -83,6 +83,8 @@ public:
 
     /// Adds a follower and links it to this roll.
     void Attach(FreePianoRollListener<N>& listener);
+    /// Rebuilds the committed notes from the "Data" parameter's block.
+    void ReadData();
     /// Replaces the notes by those of a Standard MIDI File (slot "loadfile").
     void ImportMidiFile(const std::string& utf8Path);
     virtual juce::Colour GetVelocityColour(float v) const;
@@ -121,7 +123,8 @@ private:
     void PressOnNote(int hovered, bool shift);
     void PressOnEmpty(bool shift);
     void ReleaseGesture(float dStep, float dRow);
-    void RepaintStrip(float step, float width = 0.0f);
+    /// The transport strips of this roll at its current size and scale.
+    FreeRollDrawing::TransportStrips Strips();
     void UpdateMouseCursor();
     void ShowImportError(const std::string& message);
     void RegisterSignalsAndSlots();

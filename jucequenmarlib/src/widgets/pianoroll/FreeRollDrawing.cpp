@@ -15,6 +15,10 @@ namespace
 constexpr float kBrightnessFloor = 0.6f;
 /// The track-end line stays inside a track that fills the width.
 constexpr float kLastLineInset = 2.0f;
+/// Repainted strips reach this far before a line and this wide (times the GUI scale).
+constexpr float kStripLead = 2.0f;
+constexpr float kStripWidth = 10.0f;
+constexpr float kRunningThreshold = 0.5f;
 } // namespace
 
 void FreeRollColours::Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
@@ -72,6 +76,45 @@ void FreeRollDrawing::PaintPlaybackLine(juce::Graphics& g, float x, int height, 
         return;
     g.setColour(colour);
     g.fillRect(static_cast<int>(x), 0, 1, height);
+}
+
+void FreeRollDrawing::TransportStrips::Repaint(float step, float width) const
+{
+    const float x = mPxPerStep * step - kStripLead * mScale;
+    mView.repaint(
+        juce::Rectangle<float>(x, 0.0f, width + kStripWidth * mScale, static_cast<float>(mView.getHeight()))
+            .getSmallestIntegerContainer());
+}
+
+void FreeRollDrawing::TransportStrips::Running(bool& running, float value, float playPosition) const
+{
+    const bool now = value >= kRunningThreshold;
+    if (now == running)
+        return;
+    running = now;
+    Repaint(playPosition);
+}
+
+void FreeRollDrawing::TransportStrips::PlayPosition(float& position, float value,
+                                                    std::uint32_t maxSteps) const
+{
+    const float now = value * static_cast<float>(maxSteps);
+    if (now == position)
+        return;
+    Repaint(position);
+    position = now;
+    Repaint(position);
+}
+
+void FreeRollDrawing::TransportStrips::TrackLength(std::uint32_t& length, int discreteIndex) const
+{
+    const auto now = static_cast<std::uint32_t>(std::max(0, discreteIndex) + 1);
+    if (now == length)
+        return;
+    const std::uint32_t old = length;
+    length = now;
+    const float changed = std::fabs(static_cast<float>(now) - static_cast<float>(old));
+    Repaint(static_cast<float>(std::min(old, now)), mPxPerStep * changed);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

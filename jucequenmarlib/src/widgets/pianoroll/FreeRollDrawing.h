@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 namespace Quenmar::JuceQuenmarLib
@@ -45,6 +46,30 @@ juce::Colour ShiftHue(juce::Colour colour, float shift);
 void PaintTrackEnd(juce::Graphics& g, float x, int width, int height, float scale, juce::Colour line,
                    juce::Colour inactive);
 void PaintPlaybackLine(juce::Graphics& g, float x, int height, juce::Colour colour);
+
+/// How a free roll and its velocity lane follow their transport parameters:
+/// each change is stored and repaints only the strips it touches.
+class TransportStrips
+{
+public:
+    TransportStrips(juce::Component& view, float pxPerStep, float scale)
+        : mView(view), mPxPerStep(pxPerStep), mScale(scale)
+    {
+    }
+    /// Repaints from step × pxPerStep − 2 × scale, width + 10 × scale wide, over the full height.
+    void Repaint(float step, float width = 0.0f) const;
+    /// "IsRunning" (normalised value): a new state repaints the playback line.
+    void Running(bool& running, float value, float playPosition) const;
+    /// "CurentPosition" (normalised value): a move repaints the old and the new line.
+    void PlayPosition(float& position, float value, std::uint32_t maxSteps) const;
+    /// "TrackLength" (discrete index): a new length repaints the band between the two ends.
+    void TrackLength(std::uint32_t& length, int discreteIndex) const;
+
+private:
+    juce::Component& mView;
+    float mPxPerStep;
+    float mScale;
+};
 } // namespace FreeRollDrawing
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -17,7 +17,6 @@ namespace
 {
 
 constexpr int kStepsPerBand = 4;
-constexpr float kRunningThreshold = 0.5f;
 constexpr float kVelocityScale = 127.0f;
 /// Velocity units per component height: the handle follows the pointer over the usable span.
 constexpr float kVelocityPerHeight = 133.68422f;
@@ -182,21 +181,22 @@ template <std::size_t N> void FreeVelocityRoll<N>::UpdateViewFromModel(int param
     if (found == roles.end())
         return;
     DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
+    // The roll's transport rules and strips: the lane draws the same line and track end.
+    const FreeRollDrawing::TransportStrips strips(*this, PixelsPerStep(), GetRenderScale());
     switch (static_cast<std::size_t>(found - roles.begin()))
     {
     case kIsRunning:
-        mRunning = controller.GetValue() >= kRunningThreshold;
+        strips.Running(mRunning, controller.GetValue(), mPlayPosition);
         break;
     case kCurrentPosition:
-        mPlayPosition = controller.GetValue() * static_cast<float>(mMaxSteps);
+        strips.PlayPosition(mPlayPosition, controller.GetValue(), mMaxSteps);
         break;
     case kTrackLength:
-        mTrackLength = std::max(0, controller.GetDiscreteIndex()) + 1;
+        strips.TrackLength(mTrackLength, controller.GetDiscreteIndex());
         break;
     default:
         break;
     }
-    repaint();
 }
 
 template <std::size_t N> void FreeVelocityRoll<N>::mouseMove(const juce::MouseEvent& event)

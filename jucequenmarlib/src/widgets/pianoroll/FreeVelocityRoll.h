@@ -82,6 +82,9 @@ public:
     FreeVelocityRollLook& GetLook() { return mLook; }
     const FreeNoteList<N>& GetShownNotes() const { return mEditing ? mWorkingNotes : mNotes; }
     FreeRange GetRange() const { return mRange; }
+    bool IsRunning() const { return mRunning; }
+    float GetPlayPosition() const { return mPlayPosition; }
+    std::uint32_t GetTrackLength() const { return mTrackLength; }
 
 private:
     float PixelsPerStep() const;
@@ -96,7 +99,7 @@ private:
     std::string mRollName;
     bool mRunning = false;
     float mPlayPosition = 0.0f;
-    int mTrackLength = 0;
+    std::uint32_t mTrackLength = 0;
     bool mEditing = false;
     FreeNoteList<N> mNotes;
     FreeNoteList<N> mWorkingNotes;

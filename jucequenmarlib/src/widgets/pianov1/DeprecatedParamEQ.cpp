@@ -8,6 +8,7 @@
 #include "error/CException.h"
 #include "graphics/ADrawable.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/ParamTooltipManager.h"
 #include "widgets/editors/NodeAttributeReader.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -70,8 +71,10 @@ std::unique_ptr<SmartComponent> DeprecatedParamEQ::Create(const rapidxml::xml_no
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const DeprecatedParamEQAttributes attributes = GetParamEQAttribute(node, shared);
-    return std::make_unique<DeprecatedParamEQ>(name, attributes, shared.GetParamControllerGenerator(),
-                                               std::vector<int>(binding.ids.begin(), binding.ids.end()));
+    auto eq = std::make_unique<DeprecatedParamEQ>(name, attributes, shared.GetParamControllerGenerator(),
+                                                  std::vector<int>(binding.ids.begin(), binding.ids.end()));
+    ParamTooltipManager::AddComponent(*eq, *eq, shared.GetTooltipManager(), binding);
+    return eq;
 }
 
 DeprecatedParamEQ::DeprecatedParamEQ(const std::string& name, const DeprecatedParamEQAttributes& attributes,
@@ -85,6 +88,8 @@ DeprecatedParamEQ::DeprecatedParamEQ(const std::string& name, const DeprecatedPa
       mTop(attributes.drawGrid ? attributes.pointSize / 2 : kNoGridMargin),
       mResponse(attributes.minimumFrequency, attributes.maximumFrequency)
 {
+    // The handles are dragged, not clicked: the listeners hear no clicks.
+    SetReportsClicks(false);
     // Every band reads all of its parameters: a shorter list has bands without them.
     if (mIds.size() < static_cast<std::size_t>(kParamCount))
         QUENMAR_THROW("param-eq " + name + " needs " + std::to_string(kParamCount) + " parameters, got " +

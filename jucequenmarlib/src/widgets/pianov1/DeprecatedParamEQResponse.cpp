@@ -95,8 +95,8 @@ float DeprecatedParamEQResponse::FrequencyToBandValue(double frequency, const Ba
     return 0.0f;
 }
 
-DeprecatedParamEQResponse::Coefficients DeprecatedParamEQResponse::ComputeCoefficients(int bandIndex,
-                                                                                       const Band& band) const
+DeprecatedParamEQResponse::Coefficients
+DeprecatedParamEQResponse::ComputeBandCoefficients(int bandIndex, const Band& band) const
 {
     using ParamEQResponse::BandType;
     const double k = std::tan(kPi * BandFrequency(band) / kSampleRate);
@@ -115,7 +115,7 @@ void DeprecatedParamEQResponse::SetBands(const std::array<Band, kBandCount>& ban
     for (int b = 0; b < kBandCount; ++b)
     {
         const auto i = static_cast<std::size_t>(b);
-        mCoefficients[i] = ComputeCoefficients(b, mBands[i]);
+        mCoefficients[i] = ComputeBandCoefficients(b, mBands[i]);
         mCuts[i] = GainTable(mBands[i].gainValue) < 1.0f;
     }
 }

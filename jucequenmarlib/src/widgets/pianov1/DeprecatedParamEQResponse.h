@@ -48,7 +48,7 @@ public:
     /// The inverse of the axis for a band, as a parameter value 0..1.
     float FrequencyToBandValue(double frequency, const Band& band) const;
 
-    Coefficients ComputeCoefficients(int bandIndex, const Band& band) const;
+    Coefficients ComputeBandCoefficients(int bandIndex, const Band& band) const;
     void SetBands(const std::array<Band, kBandCount>& bands);
     /// The response in dB at a frequency, over the enabled bands.
     double GainAt(double frequency) const;

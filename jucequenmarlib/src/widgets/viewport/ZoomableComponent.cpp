@@ -431,6 +431,11 @@ void ZoomableComponent::ScrollBy(int axis, int delta)
         mAttached->setTopLeftPosition(
             std::clamp(mAttached->getX() + delta, std::min(0, getWidth() - mAttached->getWidth()), 0),
             mAttached->getY());
+    StoreScrollProportion();
+}
+
+void ZoomableComponent::StoreScrollProportion()
+{
     const auto proportion = [](int start, int size, int view)
     { return size == view ? 0.0f : static_cast<float>(start) / static_cast<float>(size - view); };
     mScrollProportion = {proportion(mAttached->getX(), mAttached->getWidth(), mViewport->getViewWidth()),
@@ -541,13 +546,7 @@ void ZoomableComponent::VisibleAreaChanged(const juce::Rectangle<int>& area)
     if (area.getWidth() == getWidth() && area.getHeight() == getHeight())
         return;
     if (mAttached != nullptr)
-    {
-        const auto proportion = [](int start, int size, int view)
-        { return size == view ? 0.0f : static_cast<float>(start) / static_cast<float>(size - view); };
-        mScrollProportion = {
-            proportion(mAttached->getX(), mAttached->getWidth(), mViewport->getViewWidth()),
-            proportion(mAttached->getY(), mAttached->getHeight(), mViewport->getViewHeight())};
-    }
+        StoreScrollProportion();
     startTimer(kScrollingTimer, kScrollingEndMs);
     mScrolling = true;
     mIsScrolling(1);

@@ -141,6 +141,8 @@ public:
     void timerCallback(int timerId) override;
 
 private:
+    /// The attached component's position over its scrolling room, per axis (0 or negative).
+    void StoreScrollProportion();
     void RegisterSlots();
     void PlaceHeaderScrollbars();
     void StretchAttached();
