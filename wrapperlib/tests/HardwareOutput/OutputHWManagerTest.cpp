@@ -143,8 +143,8 @@ class MutePort : public IMidiOutputPort
 public:
     bool LockPort() override { return true; }
     bool UnlockPort() override { return true; }
-    bool SendMessageNow(const juce::MidiMessage&) override { return true; }
-    bool SendBufferNow(const juce::MidiBuffer&) override { return true; }
+    bool SendMidiMessage(const juce::MidiMessage&) override { return true; }
+    bool SendMidiBuffer(const juce::MidiBuffer&) override { return true; }
     bool SendSoftDisconnect() override
     {
         ++mDisconnects;
