@@ -209,6 +209,19 @@ TEST_F(SysexScreensTest, AMessageIsCutToTheDisplayParameterAndDroppedWithoutIt)
     EXPECT_EQ(mDisplays.size(), 1u);
 }
 
+// A page's message goes up to the browser, whose message signal carries it to the writer; a
+// listener of that signal sees what the keyboard is sent.
+TEST_F(SysexScreensTest, APagesMessageLeavesThroughTheBrowsersMessageSignal)
+{
+    ASSERT_TRUE(Build(R"(<browser title="B"><page title="P" text="page"/></browser>)"));
+    std::vector<std::string> carried;
+    Browser().mMessageSignal.connect([&carried](const std::string& message) { carried.push_back(message); });
+    mDisplays.clear();
+    Get<TestPage>("P").SendToRoot("hello");
+    EXPECT_EQ(carried, std::vector<std::string>{"hello"});
+    EXPECT_EQ(mDisplays, Entries({"hello"}));
+}
+
 TEST_F(SysexScreensTest, APresetUpdateDuringAStateChangeSignalsButDoesNotDisplay)
 {
     ASSERT_TRUE(Build(R"(<browser title="B"/>)"));

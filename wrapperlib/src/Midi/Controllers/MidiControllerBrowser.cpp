@@ -39,6 +39,9 @@ MidiControllerBrowser::MidiControllerBrowser(std::string name, OutputHWManager& 
     mManager.SetControllerBrowser(this);
     RegisterSignals();
     RegisterSlots();
+    // The manager's display road is the Hardware Display writer: it cuts the message to the
+    // parameter's size.
+    mMessageSignal.connect([this](const std::string& message) { mManager.SendDisplayText(message, false); });
 }
 
 MidiControllerBrowser::~MidiControllerBrowser()
@@ -102,8 +105,7 @@ bool MidiControllerBrowser::HandleControllerEvent(const ControllerEvent& event)
 
 void MidiControllerBrowser::SendToRoot(const std::string& message)
 {
-    // The manager's display road cuts the message to the parameter's size.
-    mManager.SendDisplayText(message, false);
+    mMessageSignal(message);
 }
 
 void MidiControllerBrowser::SetHotswappedSlot(int slot)
