@@ -7,6 +7,7 @@
 // timer or the undo callback) leaves the manager as an exception. The display
 // road is also followed through a real output manager to the exact
 // system-exclusive bytes on a recording port.
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
@@ -907,6 +908,47 @@ TEST_F(ParameterPopup, TheEnginesTextIsAwaitedAndShownWhenItArrives)
     manager.timerCallback(OutputHWManager::kTooltipWait);
     EXPECT_EQ(manager.GetPopupValue(), "1/8 dotted") << "the text up to its first NUL";
     EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Delay", "1/8 dotted", 74, 0.5f)});
+}
+
+namespace
+{
+/// A controller browser that keeps the popups offered to it.
+class PopupBrowser : public MidiControllerBrowser
+{
+public:
+    explicit PopupBrowser(OutputHWManager& manager) : MidiControllerBrowser("B", manager) { Activate(); }
+    int64_t GetState() const override { return 0; }
+    void SetState(int64_t, bool) override {}
+    int64_t GetStateCount() const override { return 1; }
+    bool HandleControllerEvent(const ControllerEvent& event) override
+    {
+        if (event.mKind != ControllerEvent::Kind::ParameterPopup)
+            return false;
+        mPopups.push_back(std::string(event.mTitle) + "=" + std::string(event.mText) + "/" +
+                          std::to_string(event.mByte) + (event.mFlag ? " other" : " knob"));
+        return true;
+    }
+    std::vector<std::string> mPopups;
+};
+} // namespace
+
+// With a controller browser the popup is its record, offered as soon as the control moves (the
+// title alone while the engine's text is awaited); no screen payload is written for it.
+TEST_F(ParameterPopup, AControllerBrowserIsOfferedTheRecordAtOnce)
+{
+    mTooltipIndex = 7;
+    mParams.Add("TOOLTIP_UPDATE");
+    const int32_t text = mParams.Add("TOOLTIP_TEXT", {}, ParamValue("", 0));
+    OutputHWManager manager(PopupFrontEnd());
+    PopupBrowser browser(manager);
+    manager.ShowParameterValue(mDelay, 0.5f, 74, true, true);
+    EXPECT_EQ(browser.mPopups, std::vector<std::string>{"Delay=/63 knob"});
+
+    const std::string answer("1/8");
+    mParams.mValues[Index(text)] = ParamValue(answer.data(), answer.size());
+    manager.timerCallback(OutputHWManager::kTooltipWait);
+    EXPECT_EQ(browser.mPopups, (std::vector<std::string>{"Delay=/63 knob", "Delay=1/8/63 knob"}));
+    EXPECT_TRUE(Screens().empty()) << "the browser's pages show the popup, not a payload";
 }
 
 TEST_F(ParameterPopup, CompactKeyboardTitlesAreShortenedFromFourteenBytes)

@@ -488,7 +488,13 @@ private:
     void SetTransposeLED(const std::string& offsetParam, const std::string& ledParam, bool above) const;
     /// Runs an entry from JUCE or the undo system; an exception ends here, logged.
     void Guarded(const char* where, const std::function<void()>& body);
+    /// The popup for the keyboard in use: the record for a controller browser, else the compact
+    /// keyboard's payload, else the plain-text payload.
     void BuildPopup(float v);
+    void StoreValuePopup(float v);
+    /// The payloads keep the previous popup while the value text is empty.
+    void BuildTskm3ValuePopup(float v);
+    void BuildValuePopupText(float v);
     /// The control's display name when paramId is a control that drives another parameter;
     /// paramId then becomes the parameter at the end of the chain (kNoParam: it drives nothing).
     std::optional<std::string> FollowMacroControl(int32_t& paramId) const;
