@@ -609,6 +609,19 @@ TEST_F(SysexScreensTest, AFileWithoutComponentsOrRootOrBrowserBuildsNothing)
     EXPECT_EQ(mManager->GetRootComponent(), nullptr);
 }
 
+// A description that cannot be read says why, as the system tells it.
+TEST_F(SysexScreensTest, AnUnreadableDescriptionFileLogsTheSystemsReason)
+{
+    ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
+    Testing::SingletonLogCapture log;
+    EXPECT_FALSE(SysexUIBuilder::BuildSysexBrowserFromFile(*mManager->GetSysexShared(),
+                                                           (mFolder.Path() / "missing.xml").string()));
+    EXPECT_EQ(log.LinesWith(": [SYXML] File error: No such file or directory"), 1);
+    EXPECT_FALSE(
+        SysexUIBuilder::BuildSysexBrowserFromFile(*mManager->GetSysexShared(), mFolder.Path().string()));
+    EXPECT_EQ(log.LinesWith(": [SYXML] File error: Is a directory"), 1);
+}
+
 TEST_F(SysexScreensTest, TheSameControllerIsBuiltOnceUnlessForced)
 {
     ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
