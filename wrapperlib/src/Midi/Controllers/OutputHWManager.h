@@ -284,7 +284,6 @@ public:
     /// The keyboard's part shortcut button is held (or let go): "ControlPartShortcuts" follows.
     void SetPartShortcut(bool held);
     bool IsPartShortcutHeld() const { return mPartShortcutHeld; }
-    void SetSaveLedArmed(bool armed) { mSaveLedArmed = armed; }
 
     // ---- The parameter popup ----------------------------------------------------------------------
     /// A control of the keyboard moved the parameter to the normalized value v: its name and value
@@ -377,7 +376,7 @@ public:
     bool ValidateFilterFromHardware() override;
     void StepFilterItem(int32_t steps) override;
     void ResetControlledPart() override;
-    void ShowPresetForPart() override;
+    void ShowPresetAgain() override;
     void ShowPartsScreen() override { ShowPartsScreenAt(mPartsRow, mPartsEditing); }
     bool IsPartsEditing() const override { return mPartsEditing; }
     void SetPartsEditing(bool editing) override { mPartsEditing = editing; }

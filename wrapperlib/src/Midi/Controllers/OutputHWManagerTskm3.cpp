@@ -395,7 +395,7 @@ void OutputHWManager::ShowRemovePart2()
     QueueTskm3Screen(fields, EncodeTitleField(0, ""));
 }
 
-void OutputHWManager::ShowPresetForPart()
+void OutputHWManager::ShowPresetAgain()
 {
     if (JuceQuenmarLib::PresetManager* presets = Presets())
         mSaveLedArmed = presets->IsCurrentPresetEdited();
@@ -449,22 +449,19 @@ void OutputHWManager::UpdateControlledPart()
         if (BrowserController() == nullptr)
             return;
     }
-    JuceQuenmarLib::PresetManager* presets = Presets();
-    if (presets != nullptr)
-        mSaveLedArmed = presets->IsCurrentPresetEdited();
     const bool multi = GetLoadedPresetId().IsTwoPartMulti();
     // The controlling-part state and its popup belong to the compact keyboard.
     if (IsTskm3Keyboard() && controlled != 0 && GetLoadingPart().value_or(0) == 0 && multi)
     {
         mTskm3Browser->EnterControllingPart();
-        ShowPreset(mShownPreset, false, false);
+        ShowPresetAgain();
         SendDisplayText(
             Kind::kTwoLinePopup +
                 CompactFields({{1, "Controlling P" + std::to_string(controlled)}, {2, "Long press to edit"}}),
             true);
         return;
     }
-    ShowPreset(mShownPreset, false, false);
+    ShowPresetAgain();
 }
 
 bool OutputHWManager::SetAddOrReplacePart(unsigned part)

@@ -213,9 +213,7 @@ void Tsk3Browser::OnStateEntered(int64_t to)
     switch (to)
     {
     case kBrowsingPresets:
-        if (JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager())
-            mManager.SetSaveLedArmed(presets->IsCurrentPresetEdited());
-        mManager.ShowPreset(mManager.GetShownPreset(), false, false);
+        mManager.ShowPresetAgain();
         break;
     case kBrowsingFilters:
         // The filter page shows the value last chosen in the category while it is set.
