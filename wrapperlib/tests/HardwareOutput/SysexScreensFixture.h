@@ -228,7 +228,7 @@ protected:
                           [this](SysexShared& builder, const Node& element, const std::string& title)
                           {
                               auto button = std::make_unique<TestButton>(title, mJournal);
-                              button->SetButtonAttributes(element, builder);
+                              button->SetAttributes(element, builder);
                               return button;
                           });
         shared.AddCreator("nothing", [](SysexShared&, const Node&, const std::string&)
