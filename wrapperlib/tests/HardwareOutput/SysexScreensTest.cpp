@@ -333,6 +333,24 @@ TEST_F(SysexScreensTest, TheAddPartTextAndTheLikedFilterNeedThePresetBrowser)
     controller->ClearBrowserComponent();
 }
 
+// While the keyboard shows a browsed preset, "LikeHighlightedPreset" likes it the plug-in
+// controller's way (which shows the new mark on the keyboard), with or without a preset browser.
+TEST_F(SysexScreensTest, LikingTheHighlightedPresetGoesThroughThePlugInController)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    mPresets->GetCurrentPreset().mId.mName = "Loaded";
+    ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
+    JuceQuenmarLib::PresetData browsed;
+    browsed.mId.mName = "Browsed";
+    mManager->ShowPreset(browsed, false, false);
+    ASSERT_TRUE(mManager->IsBrowsing());
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(Browser().GetSlot("LikeHighlightedPreset", slot));
+    mJournal.Take();
+    boost::any_cast<std::function<void()>>(slot.mValue)();
+    EXPECT_EQ(mJournal.Take(), Entries({"toggle like"}));
+}
+
 TEST_F(SysexScreensTest, APageNeedsItsBrowserBuiltFirst)
 {
     Testing::SingletonLogCapture log;

@@ -205,13 +205,15 @@ void MidiControllerBrowser::SetLikedFilter(int value)
 
 void MidiControllerBrowser::LikeHighlightedPreset()
 {
-    JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
-    // Before the preset browser exists there is nothing to like.
-    if (browser == nullptr)
-        return;
+    // The highlighted preset is liked as the plug-in controller likes it: the keyboard then shows
+    // its new mark.
     if (mManager.IsBrowsing())
-        browser->ToggleSelectedPresetFavorite();
-    else
+    {
+        mManager.ToggleCurrentPresetLike();
+        return;
+    }
+    // Before the preset browser exists there is nothing to like.
+    if (JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController())
         browser->SetCurrentPresetFavorite(!mManager.GetShownPreset().mId.mIsFavorite);
 }
 
