@@ -370,6 +370,9 @@ void ControllerMidiMapping::SetLastSelectedParameterId(int32_t id, bool unassign
     if (assign && id == static_cast<int32_t>(*assign) && IsMidiLearnActive())
     {
         ClearSelectedParameterForMidiLearn();
+        // The learn selection ended: the keyboard's displays show the current values again.
+        if (OutputMidiManager* output = mPorts.mServices.GetMidiOutputManager())
+            output->RefreshControllerOutput();
         return;
     }
     if (id < 0)
