@@ -2467,10 +2467,20 @@ TEST_F(FrontEndOperationsTest, SlotBuildersPresetDataAndTheCurrentPresetsEditedM
     mController->GetFrontEndServices().CreateOutputHWManager();
     OutputHWManager* output = mController->GetOutputHWManager();
     ASSERT_NE(output, nullptr);
-    const int before = output->GetPresetModifiedUpdates();
-    RunOnMessageThread([&] { mController->GetPresetManager()->NotifyListenersCurrentPresetChanged(); });
-    EXPECT_EQ(output->GetPresetModifiedUpdates(), before + 1);
-    EXPECT_EQ(output->IsPresetModified(), mController->GetPresetManager()->IsCurrentPresetEdited());
+    for (const bool edited : {true, false})
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::PresetManager* presets = mController->GetPresetManager();
+                if (edited)
+                    presets->MarkCurrentPresetModified();
+                else
+                    presets->ClearPresetModified();
+                presets->NotifyListenersCurrentPresetChanged();
+            });
+        EXPECT_EQ(output->IsSaveLedArmed(), edited);
+    }
 }
 
 } // namespace

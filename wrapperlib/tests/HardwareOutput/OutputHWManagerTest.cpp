@@ -1466,12 +1466,13 @@ TEST_F(CompactKeyboard, ThePresetSidesPartMappingResetSelectsNoPartAndRelightsTh
     loaded.mInstrumentId = 60;
     loaded.mInstrumentPart1 = 3;
     loaded.mInstrumentPart2 = 4;
-    const int refreshes = manager.GetDisplayRefreshCount();
+    Screens();
 
     mBrowser->ResetHardwarePartMapping();
     EXPECT_EQ(selected, std::vector<int32_t>{0});
     EXPECT_EQ(manager.GetPartLedValue(), 1) << "a two-part multi with both parts controlled";
-    EXPECT_EQ(manager.GetDisplayRefreshCount(), refreshes);
+    EXPECT_TRUE(Screens().empty()) << "the preset screen is not drawn again";
+    EXPECT_TRUE(LastScreen(manager)[0].empty()) << "nor queued";
     mBrowser->SetBrowserHardware(nullptr);
 }
 

@@ -411,11 +411,8 @@ public:
     void SendPresetName(const std::string& name);
     const std::string& GetShownText() const { return mShownText; }
     const std::string& GetPresetName() const { return mPresetName; }
-    int GetDisplayRefreshCount() const { return mDisplayRefreshCount; }
     /// The current preset's edited mark, shown by the hardware's save indicator.
     void SetPresetModified(bool modified);
-    bool IsPresetModified() const { return mPresetModified; }
-    int GetPresetModifiedUpdates() const { return mPresetModifiedUpdates; }
 
     // ---- The preset browser's hardware browsing ----------------------------------------------
     void ShowPreset(const JuceQuenmarLib::PresetData& preset, int refresh, int asLoaded) override
@@ -440,8 +437,6 @@ public:
     bool IsBrowsingScreenOn() const { return mBrowsingScreen; }
     unsigned int GetPartMode() const { return mPartMode; }
 
-    int GetUndoChangedCount() const { return mUndoChangedCount; }
-    int GetPresetLoadedCount() const { return mPresetLoadedCount; }
     const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
 private:
@@ -555,13 +550,8 @@ private:
     JuceQuenmarLib::HardwareBrowseDisplay mBrowseDisplay;
     bool mBrowsingScreen = false;
     unsigned int mPartMode = 0;
-    bool mPresetModified = false;
-    int mPresetModifiedUpdates = 0;
-    int mUndoChangedCount = 0;
-    int mPresetLoadedCount = 0;
     std::string mShownText;
     std::string mPresetName;
-    int mDisplayRefreshCount = 0;
 
     bool mFilterBrowsing = false;
     static constexpr size_t kRememberedFilterCategories = 5;
