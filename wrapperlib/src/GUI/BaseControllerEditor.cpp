@@ -112,4 +112,9 @@ void BaseController::OfferPortRetry(const std::string& controllerName)
     mEditor->OfferPortRetry(controllerName);
 }
 
+void BaseController::OpenPresetBrowser()
+{
+    mEditor->OpenPresetBrowser();
+}
+
 } // namespace Quenmar::WrapperLib

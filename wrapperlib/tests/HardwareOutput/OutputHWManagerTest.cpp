@@ -1546,6 +1546,27 @@ TEST_F(CompactKeyboard, SplitPromptAndPartOffsetsKeepTheirWholeTexts)
     }
 }
 
+// The editor follows the keyboards that walk filters on their own screens: entering the walk opens
+// the editor's preset browser, once per entry.
+TEST_F(CompactKeyboard, EnteringTheFilterWalkOpensTheEditorsPresetBrowser)
+{
+    int openings = 0;
+    HardwareFrontEnd frontEnd = FrontEnd();
+    frontEnd.mOpenPresetBrowser = [&openings] { ++openings; };
+    OutputHWManager manager(std::move(frontEnd));
+    manager.SetFilterBrowsing(true);
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingFilters);
+    manager.SetFilterBrowsing(true);
+    EXPECT_EQ(openings, 1) << "already walking filters";
+    manager.SetFilterBrowsing(false);
+    EXPECT_EQ(openings, 1) << "leaving the walk opens nothing";
+
+    mControllerName = "Some Keyboard";
+    manager.SetFilterBrowsing(true);
+    EXPECT_EQ(openings, 1) << "a plain-text keyboard's walk leaves the editor as it is";
+}
+
 TEST_F(CompactKeyboard, TheSplitPointIsAPopupOrTheDisplayText)
 {
     OutputHWManager manager(FrontEnd());

@@ -121,6 +121,8 @@ struct HardwareFrontEnd
     std::function<void(int32_t part)> mSelectHardwareSlot;
     /// The parameter mapping's split-point shortcut is held (or let go).
     std::function<void(bool held)> mSetSplitPointShortcut;
+    /// The editor opens its preset browser when it is closed (the editor follows the keyboard).
+    std::function<void()> mOpenPresetBrowser;
     /// Registers the listener on the parameter's changes (it unregisters itself when destroyed).
     std::function<void(int32_t id, IParamListener& listener)> mListenToParam;
     /// The parameter's default normalized value.

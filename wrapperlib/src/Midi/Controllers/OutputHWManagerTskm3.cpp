@@ -520,8 +520,14 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         return;
     if (on)
     {
-        if ((compact || IsTsk3Keyboard()) && browser->IsPlaylistModeActive())
-            return;
+        if (compact || IsTsk3Keyboard())
+        {
+            if (browser->IsPlaylistModeActive())
+                return;
+            // The editor follows the keyboard: its browser lists the filters being walked.
+            if (mFrontEnd.mOpenPresetBrowser)
+                mFrontEnd.mOpenPresetBrowser();
+        }
         if (compact)
             mTskm3Browser->EnterBrowsingFilters();
         if (!IsTsk3Keyboard())
