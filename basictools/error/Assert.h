@@ -18,6 +18,12 @@
 namespace Quenmar
 {
 
+/// CLog::AssertFailed with the category given: the report goes to that
+/// category, and its levels decide whether the failure throws. Defined with
+/// the log.
+bool AssertFailedIn(CLog& log, std::string_view category, std::string_view condition, int line,
+                    const char* file, std::string_view message = {});
+
 /// AssertFailed for callers that cannot throw: the report is logged as usual,
 /// a resulting std::logic_error is swallowed. Returns AssertFailed's result
 /// (false when it threw).
@@ -46,6 +52,12 @@ inline bool AssertFailedNoThrow(std::string_view condition, int line, const char
     ((condition)                                                                                             \
          ? (void)0                                                                                           \
          : (void)::Quenmar::CLog::GetInstance().AssertFailed(#condition, __LINE__, __FILE__, (message)))
+
+/// The same, reported in a category of its own instead of "internal".
+#define QUENMAR_ASSERT_MSG_IN(category, condition, message)                                                  \
+    ((condition) ? (void)0                                                                                   \
+                 : (void)::Quenmar::AssertFailedIn(::Quenmar::CLog::GetInstance(), (category), #condition,   \
+                                                   __LINE__, __FILE__, (message)))
 
 /// A place that must never be reached ("false" is the condition text).
 #define QUENMAR_ASSERT_UNREACHABLE()                                                                         \

@@ -1,5 +1,7 @@
 #include "log/CLog.h"
 
+#include "error/Assert.h"
+
 #include "stlutils/PathUtils.h"
 #include "Console.h"
 #include "ThreadId.h"
@@ -245,20 +247,26 @@ void CLog::SetOutput(Output* sink)
 
 bool CLog::AssertFailed(std::string_view condition, int line, const char* file, std::string_view message)
 {
-    if (IsEnabled(kInternal, LogLevel::Error))
+    return AssertFailedIn(*this, kInternal, condition, line, file, message);
+}
+
+bool AssertFailedIn(CLog& log, std::string_view category, std::string_view condition, int line,
+                    const char* file, std::string_view message)
+{
+    if (log.IsEnabled(category, LogLevel::Error))
     {
         std::ostringstream report;
         report.imbue(std::locale::classic());
         report << "assert fail  => " << condition << "\n"
                << "at file : " << StripDirectoryFromPath(file) << ":" << line << "\n"
                << message;
-        Write(kInternal, LogLevel::Error, report);
+        log.Write(category, LogLevel::Error, report);
     }
-    if (IsEnabled(kInternal, LogLevel::Except))
+    if (log.IsEnabled(category, LogLevel::Except))
     {
         throw std::logic_error(std::string(condition));
     }
-    return IsEnabled(kInternal, LogLevel::Assert);
+    return log.IsEnabled(category, LogLevel::Assert);
 }
 
 void CLog::ConditionFailed(std::string_view condition, int line, const char* file,

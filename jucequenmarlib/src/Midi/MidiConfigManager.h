@@ -249,7 +249,7 @@ public:
     /// The parameter that the current fallback configuration's RPN or NRPN
     /// table assigns to the message, or -1 (also when that configuration has
     /// no name).
-    int32_t FindRpnNrpnAssignment(const MidiRpnMessage& message) const;
+    int32_t FindRpnNrpnAssignment(const RpnMessage& message) const;
 
     // ---- MIDI learn -------------------------------------------------------------------
     const MidiLearnState& GetLearnState() const { return mLearn; }

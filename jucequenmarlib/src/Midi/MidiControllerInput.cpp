@@ -114,7 +114,7 @@ MidiControllerOutcome MidiConfigManager::ComputeControllerValue(int side, int32_
     return outcome;
 }
 
-int32_t MidiConfigManager::FindRpnNrpnAssignment(const MidiRpnMessage& message) const
+int32_t MidiConfigManager::FindRpnNrpnAssignment(const RpnMessage& message) const
 {
     if (mCurrentFallback.GetName().empty())
         return -1;

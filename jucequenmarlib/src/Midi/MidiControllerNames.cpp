@@ -7,7 +7,7 @@ const std::string kGenericMidiController = "Generic MIDI Controller";
 const std::string kGeneric9Knobs = "Generic 9 Knobs";
 const std::string kGeneric9Knobs9Faders = "Generic 9 Knobs + 9 Faders";
 const std::string kThirdGenKeyboard = "Tessark mk3";
-const std::string kCompactThirdGenKeyboard = "Tessark Lume mk3";
+const std::string kCompactThirdGenKeyboard = "Tessark Dadedevor mk3";
 const std::string kSmallThirdGenKeyboard = "Pocketra 3";
 
 const std::array<std::string, kNbKnownControllers> kKnownControllers = {
@@ -21,7 +21,7 @@ const std::array<std::string, kNbKnownControllers> kKnownControllers = {
     "Tessark",
     "Tessark mkII",
     kThirdGenKeyboard,
-    "Tessark Lume",
+    "Tessark Dadedevor",
     kCompactThirdGenKeyboard,
     // Pocketra controllers.
     "Pocketra",

@@ -27,7 +27,7 @@ extern const std::string kGeneric9Knobs9Faders;  // "Generic 9 Knobs + 9 Faders"
 /// The maker's keyboards that the hardware output recognises by their exact
 /// controller name; one spelling each, shared with kKnownControllers.
 extern const std::string kThirdGenKeyboard;        // "Tessark mk3"
-extern const std::string kCompactThirdGenKeyboard; // "Tessark Lume mk3"
+extern const std::string kCompactThirdGenKeyboard; // "Tessark Dadedevor mk3"
 extern const std::string kSmallThirdGenKeyboard;   // "Pocketra 3"
 
 /// Configuration names with a fixed role.

@@ -18,6 +18,8 @@ constexpr int32_t kRpnLsb = 100;
 constexpr int32_t kDataMsb = 6;
 constexpr int32_t kDataLsb = 38;
 constexpr int32_t kByteSpan = 128;
+/// A received byte above this is no data byte (FF: not received).
+constexpr uint8_t kDataByteTop = 0x7F;
 constexpr const char* kMidiCategory = "midi";
 } // namespace
 
@@ -45,15 +47,15 @@ float MidiRPN::DataToSigned(int32_t data)
     return data >= 8192 ? x - 2.0f : x;
 }
 
-void MidiRPN::LogMessage() const
+void MidiRPN::LogMessage(const RpnMessage& message) const
 {
     if (!CLog::GetInstance().IsEnabled(kMidiCategory, LogLevel::Debug))
         return;
     const char* kind = mNrpn ? "NPRN" : "RPN";
     QUENMAR_LOG(kMidiCategory, LogLevel::Debug, "<== ", kind, " Param MSB : ", int(mNumberMsb),
-                " LSB : ", int(mNumberLsb), " => ", mMessage.mNumber);
+                " LSB : ", int(mNumberLsb), " => ", message.mNumber);
     QUENMAR_LOG(kMidiCategory, LogLevel::Debug, "<== ", kind, " Data  MSB : ", int(mDataMsb),
-                " LSB : ", int(mDataLsb), " => ", mMessage.mValue);
+                " LSB : ", int(mDataLsb), " => ", message.mValue);
 }
 
 void MidiRPN::Clear()
@@ -62,10 +64,10 @@ void MidiRPN::Clear()
     mNrpn = false;
 }
 
-MidiRPN::Result MidiRPN::Feed(int32_t controller, int32_t channel, float value)
+std::optional<RpnMessage> MidiRPN::Feed(int32_t controller, int32_t channel, float value)
 {
     if (!IsRpnController(controller))
-        return Result::NotRpnController;
+        return std::nullopt;
     if (channel != mChannel)
     {
         mDataMsb = mDataLsb = kUnset;
@@ -79,13 +81,13 @@ MidiRPN::Result MidiRPN::Feed(int32_t controller, int32_t channel, float value)
         mNumberMsb = byte;
         mNrpn = controller == kNrpnMsb;
         mDataMsb = mDataLsb = kUnset;
-        return Result::Incomplete;
+        return std::nullopt;
     case kNrpnLsb:
     case kRpnLsb:
         mNumberLsb = byte;
         mNrpn = controller == kNrpnLsb;
         mDataMsb = mDataLsb = kUnset;
-        return Result::Incomplete;
+        return std::nullopt;
     case kDataMsb:
         mDataMsb = byte;
         break;
@@ -93,15 +95,22 @@ MidiRPN::Result MidiRPN::Feed(int32_t controller, int32_t channel, float value)
         mDataLsb = byte;
         break;
     }
-    if (mNumberMsb == kUnset || mNumberLsb == kUnset || mDataMsb == kUnset || mDataLsb == kUnset)
-        return Result::Incomplete;
-    mMessage.mNumber = mNumberMsb * kByteSpan + mNumberLsb;
-    mMessage.mValue = mDataMsb * kByteSpan + mDataLsb;
-    mMessage.mNrpn = mNrpn;
-    mMessage.mChannel = mChannel;
-    LogMessage();
+    return TryGetMessage();
+}
+
+std::optional<RpnMessage> MidiRPN::TryGetMessage()
+{
+    if (mNumberMsb > kDataByteTop || mNumberLsb > kDataByteTop || mDataMsb > kDataByteTop ||
+        mDataLsb > kDataByteTop)
+        return std::nullopt;
+    RpnMessage message;
+    message.mNumber = mNumberMsb * kByteSpan + mNumberLsb;
+    message.mValue = mDataMsb * kByteSpan + mDataLsb;
+    message.mNrpn = mNrpn;
+    message.mChannel = mChannel;
+    LogMessage(message);
     Clear();
-    return Result::Complete;
+    return message;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -6,12 +6,13 @@
 // instance, used by the thread that receives helper values.
 
 #include <cstdint>
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 /// One complete RPN or NRPN message.
-struct MidiRpnMessage
+struct RpnMessage
 {
     /// 14 bits: number MSB x 128 + LSB.
     int32_t mNumber = 0;
@@ -26,15 +27,7 @@ class MidiRPN
 public:
     static constexpr uint8_t kUnset = 0xFF;
 
-    enum class Result
-    {
-        /// Not one of the six controllers: the value goes on as an ordinary controller.
-        NotRpnController,
-        /// A byte was stored; the message is not complete yet.
-        Incomplete,
-        /// The message is complete (see GetMessage).
-        Complete,
-    };
+    virtual ~MidiRPN() = default;
 
     /// Whether the controller takes part in RPN/NRPN messages.
     static bool IsRpnController(int32_t controller);
@@ -46,21 +39,22 @@ public:
     /// 8192 up (so -1 to just under 1).
     static float DataToSigned(int32_t data);
 
-    /// Stores the controller's byte. A change of channel clears the data
-    /// bytes; a number byte selects NRPN (99, 98) or RPN (101, 100) and also
-    /// clears the data bytes. A data byte that completes the message (both
-    /// number bytes and both data bytes present) gives Complete and clears
-    /// all four bytes and the NRPN flag: every message needs its number again.
-    Result Feed(int32_t controller, int32_t channel, float value);
+    /// Stores the controller's byte; nothing for a controller that is not one
+    /// of the six. A change of channel clears the data bytes; a number byte
+    /// selects NRPN (99, 98) or RPN (101, 100) and also clears the data bytes.
+    /// A data byte is followed by TryGetMessage, whose message it returns.
+    std::optional<RpnMessage> Feed(int32_t controller, int32_t channel, float value);
 
-    /// The last complete message.
-    const MidiRpnMessage& GetMessage() const { return mMessage; }
+    /// The message when both number bytes and both data bytes are present;
+    /// it then clears all four bytes and the NRPN flag (every message needs
+    /// its number again). Otherwise nothing, and the bytes stay.
+    std::optional<RpnMessage> TryGetMessage();
 
     void Clear();
 
 private:
     /// The two debug lines of a complete message (category "midi").
-    void LogMessage() const;
+    void LogMessage(const RpnMessage& message) const;
 
     // A new collector holds number and data 0 on no channel: a keyboard that
     // sends data entry alone after the instance starts addresses RPN 0 (pitch
@@ -73,7 +67,6 @@ private:
     uint8_t mDataLsb = 0;
     int32_t mChannel = kNoChannel;
     bool mNrpn = false;
-    MidiRpnMessage mMessage;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -12,6 +12,8 @@ namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
 namespace
 {
 
+constexpr const char* kGuiCategory = "gui";
+
 std::vector<std::string_view> PathParts(std::string_view path)
 {
     std::vector<std::string_view> parts;
@@ -81,9 +83,10 @@ MCBTreeNode* MCBTreeNode::GetChildNamed(std::string_view name) const
     return found == mChildIndex.end() ? nullptr : found->second;
 }
 
-MCBTreeNode* MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> child)
+MCBTreeNode* MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode>&& child)
 {
-    QUENMAR_ASSERT_MSG(!IsLeaf(), "MCBTreeNode::AddChild: node cannot be a leaf (dangles the unique_ptr)");
+    QUENMAR_ASSERT_MSG_IN(kGuiCategory, !IsLeaf(),
+                          "MCBTreeNode::AddChild: node cannot be a leaf (dangles the unique_ptr)");
     child->mParent = this;
     child->mIndex = mChildren.size();
     if (child->mDepth != mDepth + 1)

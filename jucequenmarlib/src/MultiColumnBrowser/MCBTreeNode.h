@@ -66,8 +66,9 @@ public:
     /// The child the name index gives.
     MCBTreeNode* GetChildNamed(std::string_view name) const;
 
-    /// Takes a detached node (a leaf refuses it through an assertion).
-    MCBTreeNode* AddChild(std::unique_ptr<MCBTreeNode> child);
+    /// Takes a detached node. A leaf refuses it through an assertion of the
+    /// "gui" category; when that throws, the caller still owns the node.
+    MCBTreeNode* AddChild(std::unique_ptr<MCBTreeNode>&& child);
     /// Renames a child, keeping the name index right.
     void RenameChild(MCBTreeNode& child, std::string name);
     /// Stable sort of the children, numbered 0, 1, 2 ... afterwards (empty slots dropped).

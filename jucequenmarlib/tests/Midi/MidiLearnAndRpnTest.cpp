@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace MidiTest
 {
 
 namespace
 {
+/// What a fed byte gives: nothing yet, a complete message, or nothing for an ordinary controller.
+constexpr bool kWaits = false;
+constexpr bool kCompletes = true;
+constexpr bool kPasses = false;
+
 float Byte(int value)
 {
     return static_cast<float>(value) / 127.0f;
@@ -22,89 +29,97 @@ TEST(MidiRpn, Sequences)
         int32_t mController;
         int32_t mChannel;
         int mByte;
-        MidiRPN::Result mResult;
+        bool mCompletes;
     };
     struct Case
     {
         const char* mWhat;
         std::vector<Step> mSteps;
-        MidiRpnMessage mExpected; // checked when the last step completes
+        RpnMessage mExpected; // checked when the last step completes
     };
-    using R = MidiRPN::Result;
     const Case cases[] = {
         {"NRPN in order",
-         {{99, 0, 1, R::Incomplete},
-          {98, 0, 2, R::Incomplete},
-          {6, 0, 3, R::Incomplete},
-          {38, 0, 4, R::Complete}},
+         {{99, 0, 1, kWaits}, {98, 0, 2, kWaits}, {6, 0, 3, kWaits}, {38, 0, 4, kCompletes}},
          {130, 388, true, 0}},
         {"RPN, data LSB first",
-         {{101, 2, 0, R::Incomplete},
-          {100, 2, 5, R::Incomplete},
-          {38, 2, 127, R::Incomplete},
-          {6, 2, 127, R::Complete}},
+         {{101, 2, 0, kWaits}, {100, 2, 5, kWaits}, {38, 2, 127, kWaits}, {6, 2, 127, kCompletes}},
          {5, 16383, false, 2}},
         {"a second data entry needs the number again",
-         {{99, 0, 1, R::Incomplete},
-          {98, 0, 2, R::Incomplete},
-          {6, 0, 3, R::Incomplete},
-          {38, 0, 4, R::Complete},
-          {38, 0, 5, R::Incomplete},
-          {6, 0, 5, R::Incomplete}},
+         {{99, 0, 1, kWaits},
+          {98, 0, 2, kWaits},
+          {6, 0, 3, kWaits},
+          {38, 0, 4, kCompletes},
+          {38, 0, 5, kWaits},
+          {6, 0, 5, kWaits}},
          {}},
         {"data entry right after creation is RPN 0",
-         {{6, 3, 2, R::Incomplete}, {38, 3, 0, R::Complete}},
+         {{6, 3, 2, kWaits}, {38, 3, 0, kCompletes}},
          {0, 256, false, 3}},
         {"the first channel clears the data of a new collector",
-         {{38, 0, 5, R::Incomplete},
-          {101, 0, 0, R::Incomplete},
-          {100, 0, 7, R::Incomplete},
-          {6, 0, 2, R::Incomplete},
-          {38, 0, 5, R::Complete}},
+         {{38, 0, 5, kWaits},
+          {101, 0, 0, kWaits},
+          {100, 0, 7, kWaits},
+          {6, 0, 2, kWaits},
+          {38, 0, 5, kCompletes}},
          {7, 261, false, 0}},
         {"a number byte clears the data",
-         {{101, 0, 0, R::Incomplete},
-          {100, 0, 0, R::Incomplete},
-          {6, 0, 3, R::Incomplete},
-          {99, 0, 1, R::Incomplete},
-          {98, 0, 2, R::Incomplete},
-          {6, 0, 7, R::Incomplete},
-          {38, 0, 8, R::Complete}},
+         {{101, 0, 0, kWaits},
+          {100, 0, 0, kWaits},
+          {6, 0, 3, kWaits},
+          {99, 0, 1, kWaits},
+          {98, 0, 2, kWaits},
+          {6, 0, 7, kWaits},
+          {38, 0, 8, kCompletes}},
          {130, 7 * 128 + 8, true, 0}},
         {"a change of channel clears the data",
-         {{99, 0, 1, R::Incomplete},
-          {98, 0, 2, R::Incomplete},
-          {6, 0, 3, R::Incomplete},
-          {38, 1, 4, R::Incomplete},
-          {6, 1, 9, R::Complete}},
+         {{99, 0, 1, kWaits},
+          {98, 0, 2, kWaits},
+          {6, 0, 3, kWaits},
+          {38, 1, 4, kWaits},
+          {6, 1, 9, kCompletes}},
          {130, 9 * 128 + 4, true, 1}},
         {"the last number kind wins",
-         {{99, 0, 1, R::Incomplete},
-          {100, 0, 2, R::Incomplete},
-          {6, 0, 0, R::Incomplete},
-          {38, 0, 1, R::Complete}},
+         {{99, 0, 1, kWaits}, {100, 0, 2, kWaits}, {6, 0, 0, kWaits}, {38, 0, 1, kCompletes}},
          {130, 1, false, 0}},
-        {"ordinary controllers pass", {{7, 0, 3, R::NotRpnController}, {0, 0, 3, R::NotRpnController}}, {}},
+        {"ordinary controllers pass", {{7, 0, 3, kPasses}, {0, 0, 3, kPasses}}, {}},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.mWhat);
         MidiRPN collector;
+        std::optional<RpnMessage> last;
         for (std::size_t index = 0; index < test.mSteps.size(); ++index)
         {
             const Step& step = test.mSteps[index];
-            EXPECT_EQ(collector.Feed(step.mController, step.mChannel, Byte(step.mByte)), step.mResult)
-                << "step " << index;
+            last = collector.Feed(step.mController, step.mChannel, Byte(step.mByte));
+            EXPECT_EQ(last.has_value(), step.mCompletes) << "step " << index;
         }
-        if (test.mSteps.back().mResult == R::Complete)
+        if (test.mSteps.back().mCompletes)
         {
-            const MidiRpnMessage& message = collector.GetMessage();
-            EXPECT_EQ(message.mNumber, test.mExpected.mNumber);
-            EXPECT_EQ(message.mValue, test.mExpected.mValue);
-            EXPECT_EQ(message.mNrpn, test.mExpected.mNrpn);
-            EXPECT_EQ(message.mChannel, test.mExpected.mChannel);
+            ASSERT_TRUE(last.has_value());
+            EXPECT_EQ(last->mNumber, test.mExpected.mNumber);
+            EXPECT_EQ(last->mValue, test.mExpected.mValue);
+            EXPECT_EQ(last->mNrpn, test.mExpected.mNrpn);
+            EXPECT_EQ(last->mChannel, test.mExpected.mChannel);
         }
     }
+}
+
+// Asking for the message of an incomplete sequence gives nothing and keeps what came; a complete
+// one is given once, and asking again finds the bytes cleared.
+TEST(MidiRpn, TryGetMessageKeepsAnIncompleteSequence)
+{
+    MidiRPN collector;
+    EXPECT_FALSE(collector.Feed(101, 0, Byte(0)));
+    EXPECT_FALSE(collector.Feed(100, 0, Byte(7)));
+    EXPECT_FALSE(collector.TryGetMessage());
+    EXPECT_FALSE(collector.Feed(6, 0, Byte(2)));
+    EXPECT_FALSE(collector.TryGetMessage());
+    const std::optional<RpnMessage> message = collector.Feed(38, 0, Byte(5));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->mNumber, 7);
+    EXPECT_EQ(message->mValue, 261);
+    EXPECT_FALSE(collector.TryGetMessage());
 }
 
 TEST(MidiRpn, BytesAndValues)
@@ -128,7 +143,7 @@ TEST(MidiRpn, MessagesAreLookedUpInTheFallbackConfiguration)
     MidiAssignmentConfig current = NamedConfig("Mine");
     current.AssignRPN(130, 0, 99, false, true); // the current configuration maps nothing here
     manager.UseConfig(current);
-    MidiRpnMessage message{130, 388, true, 0};
+    RpnMessage message{130, 388, true, 0};
     EXPECT_EQ(manager.FindRpnNrpnAssignment(message), -1);
 
     MidiAssignmentConfig controller = NamedConfig("Tessark", true, true);

@@ -1,6 +1,8 @@
 #include "MultiColumnBrowser/MCBTreeNode.h"
 #include "MCBTestTree.h"
 
+#include "basictools/tests/SingletonLogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
@@ -239,6 +241,30 @@ TEST(MCBTreeNode, AddingToALeafIsAnAssertion)
         return;
     }
     EXPECT_EQ(leaf->GetChildCount(), 1u);
+}
+
+// The assertion belongs to the "gui" category: its levels decide, whatever "internal" says, and
+// when it throws the node stays with the caller.
+TEST(MCBTreeNode, AddingToALeafAssertsInTheGuiCategory)
+{
+    {
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ninternal assert\n");
+        MCBTreeNode leaf("leaf", true);
+        auto child = std::make_unique<MCBTreeNode>("x", true);
+        EXPECT_THROW(leaf.AddChild(std::move(child)), std::logic_error);
+        ASSERT_NE(child, nullptr) << "the refused node is still the caller's";
+        EXPECT_EQ(child->GetParent(), nullptr);
+        EXPECT_EQ(leaf.GetChildCount(), 0u);
+        EXPECT_EQ(log.LinesWith(" | gui "), 1);
+        EXPECT_EQ(log.LinesWith("assert fail  => !IsLeaf()"), 1);
+    }
+    {
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui assert\n");
+        MCBTreeNode leaf("leaf", true);
+        EXPECT_NO_THROW(leaf.AddChild(std::make_unique<MCBTreeNode>("x", true)));
+        EXPECT_EQ(leaf.GetChildCount(), 1u) << "a silent assertion attaches the node all the same";
+        EXPECT_EQ(log.LinesWith("assert fail"), 0);
+    }
 }
 
 } // namespace

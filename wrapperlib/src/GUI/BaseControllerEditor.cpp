@@ -117,4 +117,9 @@ void BaseController::OfferPortRetry(const std::string& controllerName)
     mEditor->OfferPortRetry(controllerName);
 }
 
+void BaseController::OpenPresetBrowser()
+{
+    mEditor->OpenPresetBrowser();
+}
+
 } // namespace Quenmar::WrapperLib

@@ -384,6 +384,12 @@ void ControllerEditor::NotifyUnsupportedSampleRate()
     mBridge->restartComponent(Steinberg::Vst::kLatencyChanged);
 }
 
+void ControllerEditor::OpenPresetBrowser()
+{
+    if (JucedUIBuilder* builder = mBuilders[0].get())
+        builder->OpenPresetBrowser();
+}
+
 void ControllerEditor::OfferPortRetry(const std::string& controllerName)
 {
     if (mBuilders[0] != nullptr)

@@ -87,6 +87,8 @@ public:
     /// The controller's port could not be opened: the user may try again or give up. Shown now
     /// when slot 0's editor exists, else when the next editor opens.
     void OfferPortRetry(const std::string& controllerName);
+    /// Opens the preset browser of slot 0's editor when it is closed; nothing without that editor.
+    void OpenPresetBrowser();
     /// Takes down the tooltip and the message overlay of every slot's editor
     /// that exists (a hardware controller shows the values instead).
     void HideSlotTooltips() override;

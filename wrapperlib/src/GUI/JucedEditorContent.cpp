@@ -234,12 +234,7 @@ int JucedEditorContent::ScanCodeOfKey(int keyCode)
 
 bool JucedEditorContent::OpenPresetBrowser()
 {
-    JuceQuenmarLib::BrowserToolbarPreset* toolbar = mBuilder->GetToolbarComponents().GetToolbarPreset();
-    if (toolbar == nullptr)
-        return false;
-    if (!toolbar->IsBrowserShowing())
-        toolbar->ToggleBrowser();
-    return toolbar->IsBrowserShowing();
+    return mBuilder->OpenPresetBrowser();
 }
 
 void JucedEditorContent::RunBrowserCommand(const EditorKey& command)

@@ -187,4 +187,14 @@ void JucedUIBuilder::RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Liste
         getter->RemoveUndoSystemListener(listener);
 }
 
+bool JucedUIBuilder::OpenPresetBrowser() const
+{
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = mToolbarComponents.GetToolbarPreset();
+    if (toolbar == nullptr)
+        return false;
+    if (!toolbar->IsBrowserShowing())
+        toolbar->ToggleBrowser();
+    return toolbar->IsBrowserShowing();
+}
+
 } // namespace Quenmar::WrapperLib

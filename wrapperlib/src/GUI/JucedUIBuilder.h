@@ -101,6 +101,9 @@ public:
     {
         return mToolbarComponents;
     }
+    /// Shows the preset browser panel (the toolbar's browse button's work) when it is closed;
+    /// whether it shows. False without a preset toolbar.
+    bool OpenPresetBrowser() const;
 
     /// The text the editor shows when the installed resources are of another build.
     void SetVersionError(const std::string& text) { mVersionError = text; }

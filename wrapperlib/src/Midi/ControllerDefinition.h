@@ -83,7 +83,7 @@ struct OutputAction
     bool mAsync = false;
     uint8_t mIndex = 0;
     /// Set when "multiple_item" children gave the items.
-    bool mMultipleItems = false;
+    bool mUseMultipleItems = false;
 };
 
 /// Bits of ControllerDefinition::mFlags, set by "flags" nodes.

@@ -39,7 +39,7 @@ JuceMidiOutputPort::JuceMidiOutputPort(std::unique_ptr<juce::MidiOutput> device)
 
 JuceMidiOutputPort::~JuceMidiOutputPort() = default;
 
-bool JuceMidiOutputPort::SendMessageNow(const juce::MidiMessage& message)
+bool JuceMidiOutputPort::SendMidiMessage(const juce::MidiMessage& message)
 {
     if (!HasDevice())
         return false;
@@ -47,7 +47,7 @@ bool JuceMidiOutputPort::SendMessageNow(const juce::MidiMessage& message)
     return true;
 }
 
-bool JuceMidiOutputPort::SendBufferNow(const juce::MidiBuffer& buffer)
+bool JuceMidiOutputPort::SendMidiBuffer(const juce::MidiBuffer& buffer)
 {
     if (!HasDevice())
         return false;

@@ -34,9 +34,9 @@ public:
     virtual bool LockPort() = 0;
     virtual bool UnlockPort() = 0;
     /// Sends one short or system-exclusive message at once; true when sent.
-    virtual bool SendMessageNow(const juce::MidiMessage& message) = 0;
+    virtual bool SendMidiMessage(const juce::MidiMessage& message) = 0;
     /// Sends every event of the buffer in order, at once.
-    virtual bool SendBufferNow(const juce::MidiBuffer& buffer) = 0;
+    virtual bool SendMidiBuffer(const juce::MidiBuffer& buffer) = 0;
     /// Tells the shared port that this instance stops speaking.
     virtual bool SendSoftDisconnect() = 0;
     /// Whether this instance may speak on the shared port.
@@ -67,8 +67,8 @@ public:
 
     bool LockPort() override { return HasDevice(); }
     bool UnlockPort() override { return HasDevice(); }
-    bool SendMessageNow(const juce::MidiMessage& message) override;
-    bool SendBufferNow(const juce::MidiBuffer& buffer) override;
+    bool SendMidiMessage(const juce::MidiMessage& message) override;
+    bool SendMidiBuffer(const juce::MidiBuffer& buffer) override;
     bool SendSoftDisconnect() override { return HasDevice(); }
     bool CanSpeak() override { return HasDevice(); }
     int32_t GetLockState() override { return 0; }

@@ -519,7 +519,7 @@ private:
         }
 
         const char* childName = multiple ? "multiple_item" : "item";
-        action.mMultipleItems = multiple;
+        action.mUseMultipleItems = multiple;
         for (const Node* item = items; item != nullptr; item = item->next_sibling(childName))
         {
             const Attribute* id = item->first_attribute("itemid");

@@ -115,7 +115,7 @@ bool OutputMidiManager::SendMidiData(IMidiOutputPort& port, const juce::MidiMess
         }
         CLog::GetInstance().Log("midi", LogLevel::Debug, bytes);
     }
-    return port.SendMessageNow(message);
+    return port.SendMidiMessage(message);
 }
 
 void OutputMidiManager::LockSend()

@@ -108,6 +108,7 @@ public:
     void NotifyUnsupportedSampleRate();
     /// The named controller's port could not be opened: the retry dialog, now or with the next editor.
     void OfferPortRetry(const std::string& controllerName) override;
+    void OpenPresetBrowser() override;
     /// The version text of the loaded parameter description.
     const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,

@@ -85,6 +85,7 @@ public:
     void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose) override;
     /// Part 1 or 2: the MIDI channel moves by delta entries, clamped to its list.
     void StepPartMidiChannel(int32_t part, int32_t delta) override;
+    void OpenPresetBrowser() override { mPorts.mHost.OpenPresetBrowser(); }
     /// The key-range bound edited on the keyboard moves by delta notes.
     void StepPartKeyRange(int32_t delta) override;
     /// The entry of the parameter's value list its value falls on, and the list's size.

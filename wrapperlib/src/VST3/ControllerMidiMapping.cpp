@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace Quenmar::WrapperLib
 {
@@ -35,7 +36,7 @@ using JuceQuenmarLib::MidiAssignmentConfig;
 using JuceQuenmarLib::MidiConfigKey;
 using JuceQuenmarLib::MidiConfigManager;
 using JuceQuenmarLib::MidiRPN;
-using JuceQuenmarLib::MidiRpnMessage;
+using JuceQuenmarLib::RpnMessage;
 namespace MidiHelperIds = JuceQuenmarLib::MidiHelperIds;
 
 namespace
@@ -173,11 +174,12 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ",
               controller, " chan ", channel, " val ", value);
 
-    if (rpnController && mFrontEnd.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
+    // Feed answers a message only for one of the six controllers, once the message is complete.
+    if (const std::optional<RpnMessage> rpn = mFrontEnd.mRpn.Feed(controller, channel, value))
     {
         int32_t id = -1;
         float normalized = 0.0f;
-        if (!HandleRpnNrpn(id, normalized, mFrontEnd.mRpn.GetMessage()) || id == -1)
+        if (!HandleRpnNrpn(id, normalized, *rpn) || id == -1)
             return kResultFalse;
         mParams.SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id),
                               ParamValue(normalized));
@@ -284,7 +286,7 @@ bool ControllerMidiMapping::SelectPresetFromProgramChange(ParamId id, float valu
     return true;
 }
 
-bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessage& message)
+bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const RpnMessage& message)
 {
     // Only the controller configuration maps RPN and NRPN numbers.
     if (mModel.GetCurrentMIDIConfig(true).GetName().empty())
@@ -368,6 +370,9 @@ void ControllerMidiMapping::SetLastSelectedParameterId(int32_t id, bool unassign
     if (assign && id == static_cast<int32_t>(*assign) && IsMidiLearnActive())
     {
         ClearSelectedParameterForMidiLearn();
+        // The learn selection ended: the keyboard's displays show the current values again.
+        if (OutputMidiManager* output = mPorts.mServices.GetMidiOutputManager())
+            output->RefreshControllerOutput();
         return;
     }
     if (id < 0)

@@ -52,7 +52,7 @@ public:
     /// True when id is a program-change parameter whose change was taken (channel filter passed).
     bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
     /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
-    bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
+    bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::RpnMessage& message);
     /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for
     /// none.
     int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;

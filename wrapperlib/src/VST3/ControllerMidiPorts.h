@@ -113,6 +113,8 @@ public:
     virtual void PostHideSlotTooltips() = 0;
     /// The editor offers another try at the named controller's port.
     virtual void OfferPortRetry(const std::string& controllerName) = 0;
+    /// The editor opens its preset browser panel when it is closed (nothing without an editor).
+    virtual void OpenPresetBrowser() = 0;
     /// Records the use of a MIDI feature (a product may count it its own way).
     virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision) = 0;
 

@@ -149,6 +149,7 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     // The part the keyboard controls becomes the hardware's slot of the parameter mapping.
     frontEnd.mSelectHardwareSlot = [&mappings](int32_t part)
     { mappings.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
+    frontEnd.mOpenPresetBrowser = [&browsing] { browsing.OpenPresetBrowser(); };
     frontEnd.mSetSplitPointShortcut = [&mappings](bool held)
     { mappings.GetMappingManager().SetSplitPointMode(held); };
     frontEnd.mValidatePreset = [&browsing](int32_t pressed)

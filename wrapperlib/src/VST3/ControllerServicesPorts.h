@@ -190,6 +190,8 @@ public:
     virtual void StepPartKeyRange(int32_t delta) = 0;
     virtual void StepPartTransposeOrOctave(int32_t part, int32_t delta, bool transpose) = 0;
     virtual void StepPartMidiChannel(int32_t part, int32_t delta) = 0;
+    /// The editor follows the keyboard into browsing: its preset browser opens.
+    virtual void OpenPresetBrowser() = 0;
 
 protected:
     ~IHardwareBrowsingActions() = default;

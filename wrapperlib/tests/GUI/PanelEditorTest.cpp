@@ -70,6 +70,7 @@
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "Midi/MidiControllerNames.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamId.h"
@@ -2467,10 +2468,20 @@ TEST_F(FrontEndOperationsTest, SlotBuildersPresetDataAndTheCurrentPresetsEditedM
     mController->GetFrontEndServices().CreateOutputHWManager();
     OutputHWManager* output = mController->GetOutputHWManager();
     ASSERT_NE(output, nullptr);
-    const int before = output->GetPresetModifiedUpdates();
-    RunOnMessageThread([&] { mController->GetPresetManager()->NotifyListenersCurrentPresetChanged(); });
-    EXPECT_EQ(output->GetPresetModifiedUpdates(), before + 1);
-    EXPECT_EQ(output->IsPresetModified(), mController->GetPresetManager()->IsCurrentPresetEdited());
+    for (const bool edited : {true, false})
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::PresetManager* presets = mController->GetPresetManager();
+                if (edited)
+                    presets->MarkCurrentPresetModified();
+                else
+                    presets->ClearPresetModified();
+                presets->NotifyListenersCurrentPresetChanged();
+            });
+        EXPECT_EQ(output->IsSaveLedArmed(), edited);
+    }
 }
 
 } // namespace
@@ -3113,6 +3124,52 @@ TEST_F(PanelEditorTest, ReloadingTheGuiBuildsTheKeyboardsScreensAgainAndRefreshe
             EXPECT_GT(writes.mCount, 0) << "and the keyboard was sent what they show";
             mController->UnregisterController(*display, &writes);
         });
+    view->release();
+}
+
+// The editor follows the keyboard: when the shipped keyboard starts walking the filters, the
+// editor's preset browser opens to show them.
+TEST_F(PanelEditorTest, TheKeyboardsFilterWalkOpensTheEditorsPresetBrowser)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    OutputHWManager* hardware = mController->GetOutputHWManager();
+    ASSERT_NE(hardware, nullptr);
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            mController->SelectControllerByName(JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard);
+            toolbar = builder->GetToolbarComponents().GetToolbarPreset();
+        });
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(hardware->IsTsk3Keyboard());
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            mFrame.FireTimers();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PluginMessageThread::WaitForPostedWork();
+    };
+    RunOnMessageThread([&]
+                       { EXPECT_FALSE(toolbar->IsBrowserShowing()) << "the panel opens on the instrument"; });
+
+    RunOnMessageThread([&] { hardware->SetFilterBrowsing(true); });
+    settle();
+    RunOnMessageThread([&] { EXPECT_TRUE(toolbar->IsBrowserShowing()); });
+    ShootEditor("panel-keyboard-filter-walk-opens-browser.png", size.getWidth(),
+                std::min(size.getHeight(), 800));
+
+    // Leaving the walk leaves the browser to the user.
+    RunOnMessageThread([&] { hardware->SetFilterBrowsing(false); });
+    settle();
+    RunOnMessageThread([&] { EXPECT_TRUE(toolbar->IsBrowserShowing()); });
+    view->removed();
     view->release();
 }
 } // namespace

@@ -87,7 +87,7 @@ OutputAction WithSteps(OutputAction action, int32_t steps)
 OutputAction WithItems(OutputAction action, std::vector<uint32_t> items, bool multiple = false)
 {
     action.mItems = std::move(items);
-    action.mMultipleItems = multiple;
+    action.mUseMultipleItems = multiple;
     return action;
 }
 OutputAction WithColours(OutputAction action, std::vector<std::string> colours)

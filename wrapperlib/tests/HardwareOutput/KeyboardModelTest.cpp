@@ -21,7 +21,7 @@ TEST(KeyboardModel, ExactNamesOfTheKnownControllers)
     };
     const Case cases[] = {
         {"Tessark mk3", KeyboardModel::ThirdGeneration},
-        {"Tessark Lume mk3", KeyboardModel::CompactThirdGeneration},
+        {"Tessark Dadedevor mk3", KeyboardModel::CompactThirdGeneration},
         {"Pocketra 3", KeyboardModel::SmallThirdGeneration},
         {"tessark mk3", KeyboardModel::Other},
         {"Tessark", KeyboardModel::Other},

@@ -7,6 +7,7 @@
 // timer or the undo callback) leaves the manager as an exception. The display
 // road is also followed through a real output manager to the exact
 // system-exclusive bytes on a recording port.
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
@@ -143,8 +144,8 @@ class MutePort : public IMidiOutputPort
 public:
     bool LockPort() override { return true; }
     bool UnlockPort() override { return true; }
-    bool SendMessageNow(const juce::MidiMessage&) override { return true; }
-    bool SendBufferNow(const juce::MidiBuffer&) override { return true; }
+    bool SendMidiMessage(const juce::MidiMessage&) override { return true; }
+    bool SendMidiBuffer(const juce::MidiBuffer&) override { return true; }
     bool SendSoftDisconnect() override
     {
         ++mDisconnects;
@@ -909,6 +910,47 @@ TEST_F(ParameterPopup, TheEnginesTextIsAwaitedAndShownWhenItArrives)
     EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Delay", "1/8 dotted", 74, 0.5f)});
 }
 
+namespace
+{
+/// A controller browser that keeps the popups offered to it.
+class PopupBrowser : public MidiControllerBrowser
+{
+public:
+    explicit PopupBrowser(OutputHWManager& manager) : MidiControllerBrowser("B", manager) { Activate(); }
+    int64_t GetState() const override { return 0; }
+    void SetState(int64_t, bool) override {}
+    int64_t GetStateCount() const override { return 1; }
+    bool HandleControllerEvent(const ControllerEvent& event) override
+    {
+        if (event.mKind != ControllerEvent::Kind::ParameterPopup)
+            return false;
+        mPopups.push_back(std::string(event.mTitle) + "=" + std::string(event.mText) + "/" +
+                          std::to_string(event.mByte) + (event.mFlag ? " other" : " knob"));
+        return true;
+    }
+    std::vector<std::string> mPopups;
+};
+} // namespace
+
+// With a controller browser the popup is its record, offered as soon as the control moves (the
+// title alone while the engine's text is awaited); no screen payload is written for it.
+TEST_F(ParameterPopup, AControllerBrowserIsOfferedTheRecordAtOnce)
+{
+    mTooltipIndex = 7;
+    mParams.Add("TOOLTIP_UPDATE");
+    const int32_t text = mParams.Add("TOOLTIP_TEXT", {}, ParamValue("", 0));
+    OutputHWManager manager(PopupFrontEnd());
+    PopupBrowser browser(manager);
+    manager.ShowParameterValue(mDelay, 0.5f, 74, true, true);
+    EXPECT_EQ(browser.mPopups, std::vector<std::string>{"Delay=/63 knob"});
+
+    const std::string answer("1/8");
+    mParams.mValues[Index(text)] = ParamValue(answer.data(), answer.size());
+    manager.timerCallback(OutputHWManager::kTooltipWait);
+    EXPECT_EQ(browser.mPopups, (std::vector<std::string>{"Delay=/63 knob", "Delay=1/8/63 knob"}));
+    EXPECT_TRUE(Screens().empty()) << "the browser's pages show the popup, not a payload";
+}
+
 TEST_F(ParameterPopup, CompactKeyboardTitlesAreShortenedFromFourteenBytes)
 {
     mControllerName = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard;
@@ -1424,12 +1466,13 @@ TEST_F(CompactKeyboard, ThePresetSidesPartMappingResetSelectsNoPartAndRelightsTh
     loaded.mInstrumentId = 60;
     loaded.mInstrumentPart1 = 3;
     loaded.mInstrumentPart2 = 4;
-    const int refreshes = manager.GetDisplayRefreshCount();
+    Screens();
 
     mBrowser->ResetHardwarePartMapping();
     EXPECT_EQ(selected, std::vector<int32_t>{0});
     EXPECT_EQ(manager.GetPartLedValue(), 1) << "a two-part multi with both parts controlled";
-    EXPECT_EQ(manager.GetDisplayRefreshCount(), refreshes);
+    EXPECT_TRUE(Screens().empty()) << "the preset screen is not drawn again";
+    EXPECT_TRUE(LastScreen(manager)[0].empty()) << "nor queued";
     mBrowser->SetBrowserHardware(nullptr);
 }
 
@@ -1499,6 +1542,57 @@ TEST_F(CompactKeyboard, SplitPromptAndPartOffsetsKeepTheirWholeTexts)
     {
         manager.ShowPartTranspose(c.mPart, c.mText, c.mTranspose, c.mValue);
         EXPECT_EQ(Screens(), std::vector<std::string>{c.mShown}) << c.mShown;
+        EXPECT_EQ(manager.GetLastDisplayText(), c.mShown) << "shown again when a popup ends";
+    }
+}
+
+// The editor follows the keyboards that walk filters on their own screens: entering the walk opens
+// the editor's preset browser, once per entry.
+TEST_F(CompactKeyboard, EnteringTheFilterWalkOpensTheEditorsPresetBrowser)
+{
+    int openings = 0;
+    HardwareFrontEnd frontEnd = FrontEnd();
+    frontEnd.mOpenPresetBrowser = [&openings] { ++openings; };
+    OutputHWManager manager(std::move(frontEnd));
+    manager.SetFilterBrowsing(true);
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingFilters);
+    manager.SetFilterBrowsing(true);
+    EXPECT_EQ(openings, 1) << "already walking filters";
+    manager.SetFilterBrowsing(false);
+    EXPECT_EQ(openings, 1) << "leaving the walk opens nothing";
+
+    mControllerName = "Some Keyboard";
+    manager.SetFilterBrowsing(true);
+    EXPECT_EQ(openings, 1) << "a plain-text keyboard's walk leaves the editor as it is";
+}
+
+TEST_F(CompactKeyboard, TheSplitPointIsAPopupOrTheDisplayText)
+{
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    struct Case
+    {
+        std::string mController;
+        uint8_t mNote;
+        bool mEnabled;
+        std::string mShown;
+    };
+    const Case cases[] = {
+        {JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard, 60, true,
+         Bytes({0x17, 0x01}) + "Split Point : C3" + Bytes({0, 0x02, 0, 0x03, 0, 0})},
+        {JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard, 60, false,
+         Bytes({0x17, 0x01}) + "Split Point : Off" + Bytes({0, 0x02, 0, 0x03, 0, 0})},
+        {"Some Keyboard", 60, true, "Split Point:\nC3"},
+        {"Some Keyboard", 0, true, "Split Point:\nC-2"},
+        {"Some Keyboard", 60, false, "Split Point:\nOff"},
+        {"Some Keyboard", 128, true, "Split Point:\n"},
+    };
+    for (const Case& c : cases)
+    {
+        mControllerName = c.mController;
+        manager.ShowSplitPoint(c.mNote, c.mEnabled);
+        EXPECT_EQ(Screens(), std::vector<std::string>{c.mShown}) << c.mController << " " << int(c.mNote);
         EXPECT_EQ(manager.GetLastDisplayText(), c.mShown) << "shown again when a popup ends";
     }
 }

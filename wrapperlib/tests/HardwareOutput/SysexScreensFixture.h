@@ -187,6 +187,7 @@ protected:
         { mJournal.Add("browse filter " + std::to_string(steps) + (relative ? " relative" : "")); };
         frontEnd.mSetSplitPointShortcut = [this](bool held)
         { mJournal.Add(std::string("split point shortcut ") + (held ? "1" : "0")); };
+        frontEnd.mToggleCurrentPresetLike = [this] { mJournal.Add("toggle like"); };
         frontEnd.mValidateFilter = [this](bool pressed)
         { mJournal.Add(std::string("validate filter ") + (pressed ? "1" : "0")); };
         frontEnd.mFindResource = [this](const std::string& relative)
@@ -228,7 +229,7 @@ protected:
                           [this](SysexShared& builder, const Node& element, const std::string& title)
                           {
                               auto button = std::make_unique<TestButton>(title, mJournal);
-                              button->SetButtonAttributes(element, builder);
+                              button->SetAttributes(element, builder);
                               return button;
                           });
         shared.AddCreator("nothing", [](SysexShared&, const Node&, const std::string&)

@@ -209,6 +209,19 @@ TEST_F(SysexScreensTest, AMessageIsCutToTheDisplayParameterAndDroppedWithoutIt)
     EXPECT_EQ(mDisplays.size(), 1u);
 }
 
+// A page's message goes up to the browser, whose message signal carries it to the writer; a
+// listener of that signal sees what the keyboard is sent.
+TEST_F(SysexScreensTest, APagesMessageLeavesThroughTheBrowsersMessageSignal)
+{
+    ASSERT_TRUE(Build(R"(<browser title="B"><page title="P" text="page"/></browser>)"));
+    std::vector<std::string> carried;
+    Browser().mMessageSignal.connect([&carried](const std::string& message) { carried.push_back(message); });
+    mDisplays.clear();
+    Get<TestPage>("P").SendToRoot("hello");
+    EXPECT_EQ(carried, std::vector<std::string>{"hello"});
+    EXPECT_EQ(mDisplays, Entries({"hello"}));
+}
+
 TEST_F(SysexScreensTest, APresetUpdateDuringAStateChangeSignalsButDoesNotDisplay)
 {
     ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
@@ -318,6 +331,24 @@ TEST_F(SysexScreensTest, TheAddPartTextAndTheLikedFilterNeedThePresetBrowser)
     EXPECT_EQ(addPartTexts(), std::vector<std::string>{"B.SetTextAddPartButton PART 2"})
         << "choosing the part to load into tells the button too";
     controller->ClearBrowserComponent();
+}
+
+// While the keyboard shows a browsed preset, "LikeHighlightedPreset" likes it the plug-in
+// controller's way (which shows the new mark on the keyboard), with or without a preset browser.
+TEST_F(SysexScreensTest, LikingTheHighlightedPresetGoesThroughThePlugInController)
+{
+    mPresets = std::make_unique<JuceQuenmarLib::PresetManager>();
+    mPresets->GetCurrentPreset().mId.mName = "Loaded";
+    ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
+    JuceQuenmarLib::PresetData browsed;
+    browsed.mId.mName = "Browsed";
+    mManager->ShowPreset(browsed, false, false);
+    ASSERT_TRUE(mManager->IsBrowsing());
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(Browser().GetSlot("LikeHighlightedPreset", slot));
+    mJournal.Take();
+    boost::any_cast<std::function<void()>>(slot.mValue)();
+    EXPECT_EQ(mJournal.Take(), Entries({"toggle like"}));
 }
 
 TEST_F(SysexScreensTest, APageNeedsItsBrowserBuiltFirst)
@@ -594,6 +625,19 @@ TEST_F(SysexScreensTest, AFileWithoutComponentsOrRootOrBrowserBuildsNothing)
     // No description at all: the display road serves, and that is a success.
     EXPECT_TRUE(mManager->BuildSysexBrowser("Other", false));
     EXPECT_EQ(mManager->GetRootComponent(), nullptr);
+}
+
+// A description that cannot be read says why, as the system tells it.
+TEST_F(SysexScreensTest, AnUnreadableDescriptionFileLogsTheSystemsReason)
+{
+    ASSERT_TRUE(Build(R"(<browser title="B"/>)"));
+    Testing::SingletonLogCapture log;
+    EXPECT_FALSE(SysexUIBuilder::BuildSysexBrowserFromFile(*mManager->GetSysexShared(),
+                                                           (mFolder.Path() / "missing.xml").string()));
+    EXPECT_EQ(log.LinesWith(": [SYXML] File error: No such file or directory"), 1);
+    EXPECT_FALSE(
+        SysexUIBuilder::BuildSysexBrowserFromFile(*mManager->GetSysexShared(), mFolder.Path().string()));
+    EXPECT_EQ(log.LinesWith(": [SYXML] File error: Is a directory"), 1);
 }
 
 TEST_F(SysexScreensTest, TheSameControllerIsBuiltOnceUnlessForced)

@@ -330,6 +330,12 @@ TEST_F(Tsk3ScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
     EXPECT_EQ(mDisplays,
               Entries({"\x18" + line("SPLIT C3", std::nullopt, 0) + line("OFF", std::nullopt, 3)}));
 
+    // The manager's split point reaches the same popup.
+    mDisplays.clear();
+    mManager->ShowSplitPoint(61, true);
+    EXPECT_EQ(mDisplays,
+              Entries({"\x18" + line("SPLIT C#3", std::nullopt, 0) + line("ON", std::nullopt, 3)}));
+
     mDisplays.clear();
     ControllerEvent offset;
     offset.mKind = ControllerEvent::Kind::PartOffset;
@@ -961,6 +967,52 @@ TEST_F(Tsk3PartSwapTest, ARefreshGoesHomeOnlyWhenNoPartIsBeingLoaded)
         EXPECT_EQ(Keyboard().GetState(),
                   part == 0 ? Tsk3Browser::kBrowsingPresets : Tsk3Browser::kSwappingPart);
     }
+}
+
+// While a part is being loaded the keyboard lights in that part's colour: on the filter page and
+// whatever slot the controls drive; with no part loading, the filters are neutral.
+TEST_F(Tsk3PartSwapTest, ThePartBeingLoadedColoursTheFiltersAndTheSlot)
+{
+    const auto sent = [this](uint32_t colour)
+    {
+        const std::vector<std::string> displays = TakeDisplays();
+        return std::count(displays.begin(), displays.end(), Colour(colour));
+    };
+    for (const auto& [part, colour] :
+         std::vector<std::pair<unsigned, uint32_t>>{{2u, Tsk3Browser::kPart2Colour},
+                                                    {1u, Tsk3Browser::kPart1Colour},
+                                                    {0u, Tsk3Browser::kNeutralColour}})
+    {
+        SCOPED_TRACE(part);
+        Keyboard().SetState(Tsk3Browser::kBrowsingPresets, false);
+        mManager->SetPartMode(part);
+        TakeDisplays();
+        Keyboard().SetState(Tsk3Browser::kBrowsingFilters, false);
+        EXPECT_EQ(Keyboard().GetLastSentColour(), colour);
+    }
+
+    Keyboard().SetState(Tsk3Browser::kBrowsingPresets, false);
+    mManager->SetPartMode(2);
+    Listen<int>("K", "ControlledSlotChanged");
+    TakeDisplays();
+    mJournal.Take();
+    Keyboard().OnControlledSlotChanged(0);
+    EXPECT_EQ(sent(Tsk3Browser::kPart2Colour), 1) << "a one-part preset, slot 0: still the loading part's";
+    EXPECT_EQ(mJournal.Take(), Entries({"K.ControlledSlotChanged 0"}));
+}
+
+// The browser refuses preset updates only while its state-change hooks run: what listens to
+// "StateChanged" finds the new state entered and updates accepted again.
+TEST_F(Tsk3BrowserTest, PresetUpdatesAreHeldOnlyWhileTheStateHooksRun)
+{
+    std::vector<bool> accepted;
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Keyboard().GetSignal("StateChanged", entry));
+    auto* changed = boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue);
+    const boost::signals2::scoped_connection connection =
+        changed->connect([this, &accepted](int) { accepted.push_back(Keyboard().AcceptsPresetUpdate()); });
+    Keyboard().SetState(Tsk3Browser::kKeyboardSettings, false);
+    EXPECT_EQ(accepted, std::vector<bool>{true});
 }
 
 TEST_F(Tsk3PartSwapTest, ThePresetBrowserIsToldOfTheSettingsAndEditPages)

@@ -50,7 +50,7 @@ public:
     void StepFilterItem(int32_t steps) override { Add("filter step " + std::to_string(steps)); }
     void SetControlledPart(int32_t part) override { Add("controlled part " + std::to_string(part)); }
     void ResetControlledPart() override { Add("reset controlled part"); }
-    void ShowPresetForPart() override { Add("preset again"); }
+    void ShowPresetAgain() override { Add("preset again"); }
     void ShowPartsScreen() override
     {
         Add("parts screen row " + std::to_string(mRow) + (mEditing ? " editing" : ""));

@@ -431,6 +431,31 @@ TEST_F(MidiController, AControlTheDefinitionAnswersTakesOverByKnob)
         << "a control without an action keeps its own";
 }
 
+// Ending a learn selection ("MIDI Assign" chosen in learn mode) sends the keyboard the current values
+// of the parameters its definition shows.
+TEST_F(MidiController, EndingALearnSelectionRefreshesTheKeyboard)
+{
+    OutputMidiManager& output = *mController->GetOutputMidiManager();
+    ControllerDefinition* current = output.FindControllerToExtend(output.GetCurrentControllerName());
+    ASSERT_NE(current, nullptr);
+    const ParamId cutoff = Id("Filter_Cutoff");
+    OutputAction shown;
+    shown.mKind = OutputActionKind::SetValue;
+    shown.mProtocolVersion = 2;
+    shown.mParamId = static_cast<int32_t>(cutoff);
+    current->mParamActions[static_cast<int32_t>(cutoff)] = shown;
+    current->mSleepBetweenMessages = true;
+    const auto assign = mController->GetReservedInternalParamId(2, 0);
+    ASSERT_TRUE(assign.has_value());
+
+    mController->SetMidiLearnActive(true);
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
+    const std::size_t before = output.GetPendingValues().size();
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(*assign), false, false);
+    ASSERT_EQ(output.GetPendingValues().size(), before + 1);
+    EXPECT_EQ(output.GetPendingValues().back().first, static_cast<int32_t>(cutoff));
+}
+
 // The assignment list and the configuration toolbar change assignments without learn: the keyboard's
 // controller-number actions follow every change the model announces.
 TEST_F(MidiController, ControllerNumberActionsFollowEveryAnnouncedAssignment)

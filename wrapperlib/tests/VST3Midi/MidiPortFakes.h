@@ -192,12 +192,14 @@ public:
     int GetHostKind() const override { return mHostKind; }
     void PostHideSlotTooltips() override { ++mTooltipHides; }
     void OfferPortRetry(const std::string& name) override { mRetries.push_back(name); }
+    void OpenPresetBrowser() override { ++mBrowserOpenings; }
     void ReportUsageEvent(const std::string& category, const std::string& event, int) override
     {
         mUsageEvents.push_back(category + "/" + event);
     }
 
     int mHostKind = 0;
+    int mBrowserOpenings = 0;
     int mRestarts = 0;
     int mTooltipHides = 0;
     std::vector<std::string> mRetries;

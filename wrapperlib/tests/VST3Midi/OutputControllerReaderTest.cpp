@@ -471,7 +471,7 @@ TEST_F(OutputControllers, ColourStringValues)
                        "</action>"))),
               "");
     const OutputAction& multiple = mManager.GetControllers().at(0).mInitActions.at(0);
-    EXPECT_TRUE(multiple.mMultipleItems);
+    EXPECT_TRUE(multiple.mUseMultipleItems);
     EXPECT_EQ(multiple.mItems, (std::vector<uint32_t>{7, 0}));
 }
 

@@ -64,12 +64,12 @@ public:
 
     bool LockPort() override { return true; }
     bool UnlockPort() override { return true; }
-    bool SendMessageNow(const juce::MidiMessage& message) override
+    bool SendMidiMessage(const juce::MidiMessage& message) override
     {
         mJournal->Add(mDevice, message);
         return true;
     }
-    bool SendBufferNow(const juce::MidiBuffer& buffer) override
+    bool SendMidiBuffer(const juce::MidiBuffer& buffer) override
     {
         for (const juce::MidiMessageMetadata event : buffer)
             mJournal->Add(mDevice, event.getMessage());

@@ -236,6 +236,7 @@ public:
     {
         Note("channel " + std::to_string(part) + " " + std::to_string(delta));
     }
+    void OpenPresetBrowser() override { Note("open browser"); }
     void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step) override
     {
         Note("step " + std::to_string(id) + " by " + std::to_string(step.first));

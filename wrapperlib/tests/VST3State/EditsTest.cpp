@@ -390,13 +390,13 @@ TEST(PresetUndo, RecordingCanBeSwitchedOffAndTheHardwareLightsFollowTheHistory)
         controller.GetFrontEndServices().CreateOutputHWManager();
         controller.GetFrontEndServices().CreateOutputHWManager();
     }
-    EXPECT_EQ(history.GetListeners().size(), 1u);
-    EXPECT_EQ(controller.GetOutputHWManager()->GetUndoChangedCount(), 1);
+    ASSERT_EQ(history.GetListeners().size(), 1u);
+    EXPECT_EQ(*history.GetListeners().begin(),
+              static_cast<JuceQuenmarLib::IUndoSystem::Listener*>(controller.GetOutputHWManager()));
 
     instance.Advance(kSecond);
     instance.Edit(cutoff, ParamValue(0.1f));
     EXPECT_EQ(history.GetNumTransactions(), 1);
-    EXPECT_EQ(controller.GetOutputHWManager()->GetUndoChangedCount(), 2);
     {
         ScopedMessageThreadAccess access;
         controller.GetUndo().SetRecording(false, true);

@@ -42,7 +42,7 @@ public:
     virtual void SetControlledPart(int32_t part) = 0;
     virtual void ResetControlledPart() = 0;
     /// The shown preset again, with the save LED following the loaded preset's edited mark.
-    virtual void ShowPresetForPart() = 0;
+    virtual void ShowPresetAgain() = 0;
     virtual void ShowPartsScreen() = 0;
     virtual bool IsPartsEditing() const = 0;
     virtual void SetPartsEditing(bool editing) = 0;

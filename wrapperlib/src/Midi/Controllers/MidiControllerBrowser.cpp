@@ -39,6 +39,9 @@ MidiControllerBrowser::MidiControllerBrowser(std::string name, OutputHWManager& 
     mManager.SetControllerBrowser(this);
     RegisterSignals();
     RegisterSlots();
+    // The manager's display road is the Hardware Display writer: it cuts the message to the
+    // parameter's size.
+    mMessageSignal.connect([this](const std::string& message) { mManager.SendDisplayText(message, false); });
 }
 
 MidiControllerBrowser::~MidiControllerBrowser()
@@ -102,8 +105,7 @@ bool MidiControllerBrowser::HandleControllerEvent(const ControllerEvent& event)
 
 void MidiControllerBrowser::SendToRoot(const std::string& message)
 {
-    // The manager's display road cuts the message to the parameter's size.
-    mManager.SendDisplayText(message, false);
+    mMessageSignal(message);
 }
 
 void MidiControllerBrowser::SetHotswappedSlot(int slot)
@@ -203,13 +205,15 @@ void MidiControllerBrowser::SetLikedFilter(int value)
 
 void MidiControllerBrowser::LikeHighlightedPreset()
 {
-    JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
-    // Before the preset browser exists there is nothing to like.
-    if (browser == nullptr)
-        return;
+    // The highlighted preset is liked as the plug-in controller likes it: the keyboard then shows
+    // its new mark.
     if (mManager.IsBrowsing())
-        browser->ToggleSelectedPresetFavorite();
-    else
+    {
+        mManager.ToggleCurrentPresetLike();
+        return;
+    }
+    // Before the preset browser exists there is nothing to like.
+    if (JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController())
         browser->SetCurrentPresetFavorite(!mManager.GetShownPreset().mId.mIsFavorite);
 }
 

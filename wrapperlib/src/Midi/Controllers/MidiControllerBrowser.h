@@ -85,6 +85,8 @@ public:
     boost::signals2::signal<void(const std::string&)> mControlledSlotColorChanged;
     /// Emitted first by every preset update; pages connect to it directly.
     boost::signals2::signal<void()> mPresetUpdatedSignal;
+    /// Carries every finished keyboard message of the tree to the Hardware Display writer.
+    boost::signals2::signal<void(const std::string&)> mMessageSignal;
     /// The filter item the preset browser's walk reached (the filter page follows it).
     boost::signals2::signal<void(const JuceQuenmarLib::HardwareBrowseDisplay&)> mFilterItemSignal;
 

@@ -636,7 +636,6 @@ void OutputHWManager::timerCallback(int timerId)
 
 void OutputHWManager::UndoSystemChanged()
 {
-    ++mUndoChangedCount;
     Guarded("undo",
             [this]
             {
@@ -649,7 +648,6 @@ void OutputHWManager::UndoSystemChanged()
 
 void OutputHWManager::OnPresetLoaded(const JuceQuenmarLib::PresetData& record, bool refresh, bool asLoaded)
 {
-    ++mPresetLoadedCount;
     ShowPreset(record, refresh, asLoaded);
 }
 
@@ -661,7 +659,6 @@ void OutputHWManager::ShowText(const std::string& text)
 
 void OutputHWManager::RefreshDisplay()
 {
-    ++mDisplayRefreshCount;
     ShowPreset(mShownPreset, true, !mBrowsing);
 }
 
@@ -672,8 +669,6 @@ void OutputHWManager::SendPresetName(const std::string& name)
 
 void OutputHWManager::SetPresetModified(bool modified)
 {
-    mPresetModified = modified;
-    ++mPresetModifiedUpdates;
     mSaveLedArmed = modified;
     UpdateSaveLED(false);
 }

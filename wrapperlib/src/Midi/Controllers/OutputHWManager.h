@@ -121,6 +121,8 @@ struct HardwareFrontEnd
     std::function<void(int32_t part)> mSelectHardwareSlot;
     /// The parameter mapping's split-point shortcut is held (or let go).
     std::function<void(bool held)> mSetSplitPointShortcut;
+    /// The editor opens its preset browser when it is closed (the editor follows the keyboard).
+    std::function<void()> mOpenPresetBrowser;
     /// Registers the listener on the parameter's changes (it unregisters itself when destroyed).
     std::function<void(int32_t id, IParamListener& listener)> mListenToParam;
     /// The parameter's default normalized value.
@@ -284,7 +286,6 @@ public:
     /// The keyboard's part shortcut button is held (or let go): "ControlPartShortcuts" follows.
     void SetPartShortcut(bool held);
     bool IsPartShortcutHeld() const { return mPartShortcutHeld; }
-    void SetSaveLedArmed(bool armed) { mSaveLedArmed = armed; }
 
     // ---- The parameter popup ----------------------------------------------------------------------
     /// A control of the keyboard moved the parameter to the normalized value v: its name and value
@@ -334,6 +335,9 @@ public:
     /// The encoder as the front end offers it: true when the compact keyboard's state took it.
     bool OnTskm3EncoderTurn(int32_t steps, float fraction);
     bool OnTskm3EncoderClick(bool pressed);
+    /// The split note (128 or more: no name) and whether splitting is on: the controller browser's
+    /// popup, else a popup of the compact keyboard or the display text.
+    void ShowSplitPoint(uint8_t note, bool enabled);
     /// Compact keyboard only: a popup of two lines.
     void ShowTwoLinePopup(const std::string& line1, const std::string& line2);
     /// Compact keyboard only: the split shortcut is held on a two-part multi, a key sets the split.
@@ -377,7 +381,7 @@ public:
     bool ValidateFilterFromHardware() override;
     void StepFilterItem(int32_t steps) override;
     void ResetControlledPart() override;
-    void ShowPresetForPart() override;
+    void ShowPresetAgain() override;
     void ShowPartsScreen() override { ShowPartsScreenAt(mPartsRow, mPartsEditing); }
     bool IsPartsEditing() const override { return mPartsEditing; }
     void SetPartsEditing(bool editing) override { mPartsEditing = editing; }
@@ -409,11 +413,8 @@ public:
     void SendPresetName(const std::string& name);
     const std::string& GetShownText() const { return mShownText; }
     const std::string& GetPresetName() const { return mPresetName; }
-    int GetDisplayRefreshCount() const { return mDisplayRefreshCount; }
     /// The current preset's edited mark, shown by the hardware's save indicator.
     void SetPresetModified(bool modified);
-    bool IsPresetModified() const { return mPresetModified; }
-    int GetPresetModifiedUpdates() const { return mPresetModifiedUpdates; }
 
     // ---- The preset browser's hardware browsing ----------------------------------------------
     void ShowPreset(const JuceQuenmarLib::PresetData& preset, int refresh, int asLoaded) override
@@ -438,8 +439,6 @@ public:
     bool IsBrowsingScreenOn() const { return mBrowsingScreen; }
     unsigned int GetPartMode() const { return mPartMode; }
 
-    int GetUndoChangedCount() const { return mUndoChangedCount; }
-    int GetPresetLoadedCount() const { return mPresetLoadedCount; }
     const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
 private:
@@ -488,7 +487,13 @@ private:
     void SetTransposeLED(const std::string& offsetParam, const std::string& ledParam, bool above) const;
     /// Runs an entry from JUCE or the undo system; an exception ends here, logged.
     void Guarded(const char* where, const std::function<void()>& body);
+    /// The popup for the keyboard in use: the record for a controller browser, else the compact
+    /// keyboard's payload, else the plain-text payload.
     void BuildPopup(float v);
+    void StoreValuePopup(float v);
+    /// The payloads keep the previous popup while the value text is empty.
+    void BuildTskm3ValuePopup(float v);
+    void BuildValuePopupText(float v);
     /// The control's display name when paramId is a control that drives another parameter;
     /// paramId then becomes the parameter at the end of the chain (kNoParam: it drives nothing).
     std::optional<std::string> FollowMacroControl(int32_t& paramId) const;
@@ -547,13 +552,8 @@ private:
     JuceQuenmarLib::HardwareBrowseDisplay mBrowseDisplay;
     bool mBrowsingScreen = false;
     unsigned int mPartMode = 0;
-    bool mPresetModified = false;
-    int mPresetModifiedUpdates = 0;
-    int mUndoChangedCount = 0;
-    int mPresetLoadedCount = 0;
     std::string mShownText;
     std::string mPresetName;
-    int mDisplayRefreshCount = 0;
 
     bool mFilterBrowsing = false;
     static constexpr size_t kRememberedFilterCategories = 5;

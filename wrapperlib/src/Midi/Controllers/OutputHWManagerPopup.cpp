@@ -182,23 +182,38 @@ float OutputHWManager::GetParamFloat(int32_t id) const
 
 void OutputHWManager::BuildPopup(float v)
 {
+    if (mBrowser != nullptr)
+        StoreValuePopup(v);
+    else if (IsTskm3Keyboard())
+        BuildTskm3ValuePopup(v);
+    else
+        BuildValuePopupText(v);
+}
+
+void OutputHWManager::StoreValuePopup(float v)
+{
+    mPopupRecord = {!mPopupKnobMode, mPopupTitle, mPopupValue, ValueByte(v)};
+    mPopupRecordValid = true;
+}
+
+void OutputHWManager::BuildTskm3ValuePopup(float v)
+{
     if (mPopupValue.empty())
         return;
-    const auto valueByte = static_cast<char>(ValueByte(v));
-    mPopupRecord = {!mPopupKnobMode, mPopupTitle, mPopupValue, static_cast<uint8_t>(valueByte)};
-    mPopupRecordValid = true;
-    if (IsTskm3Keyboard())
-    {
-        const std::string title =
-            mPopupTitle.size() >= kTitleLimit ? mPopupTitle.substr(0, kTitleLimit - 1) + "..." : mPopupTitle;
-        mPendingPopup = std::string(1, mPopupKnobMode ? kCompactKnobKind : kCompactOtherKind) +
-                        HardwareOutput::EncodeScreenFields({{1, title}, {2, mPopupValue}},
-                                                           HardwareOutput::FieldCut::kNone) +
-                        HardwareOutput::EncodeIconField(3, static_cast<uint8_t>(valueByte)) + kCompactEnd;
+    const std::string title =
+        mPopupTitle.size() >= kTitleLimit ? mPopupTitle.substr(0, kTitleLimit - 1) + "..." : mPopupTitle;
+    mPendingPopup =
+        std::string(1, mPopupKnobMode ? kCompactKnobKind : kCompactOtherKind) +
+        HardwareOutput::EncodeScreenFields({{1, title}, {2, mPopupValue}}, HardwareOutput::FieldCut::kNone) +
+        HardwareOutput::EncodeIconField(3, ValueByte(v)) + kCompactEnd;
+}
+
+void OutputHWManager::BuildValuePopupText(float v)
+{
+    if (mPopupValue.empty())
         return;
-    }
     const std::string control =
-        std::string("c") + static_cast<char>(mPopupController & 0x7F) + valueByte + ";";
+        std::string("c") + static_cast<char>(mPopupController & 0x7F) + static_cast<char>(ValueByte(v)) + ";";
     mPendingPopup =
         HardwareOutput::EncodeScreenFields({{1, mPopupTitle}, {2, mPopupValue}, {3, ""}, {4, control}});
 }

@@ -395,7 +395,7 @@ void OutputHWManager::ShowRemovePart2()
     QueueTskm3Screen(fields, EncodeTitleField(0, ""));
 }
 
-void OutputHWManager::ShowPresetForPart()
+void OutputHWManager::ShowPresetAgain()
 {
     if (JuceQuenmarLib::PresetManager* presets = Presets())
         mSaveLedArmed = presets->IsCurrentPresetEdited();
@@ -408,6 +408,28 @@ void OutputHWManager::ShowTwoLinePopup(const std::string& line1, const std::stri
         return;
     SendDisplayText(Kind::kTwoLinePopup + CompactFields({{1, line1}, {2, line2}}) + EncodeIconField(3, 0),
                     true);
+}
+
+void OutputHWManager::ShowSplitPoint(uint8_t note, bool enabled)
+{
+    const std::string text = enabled ? Tsk3Format::NoteName(note) : "Off";
+    if (mBrowser != nullptr)
+    {
+        ControllerEvent event;
+        event.mKind = ControllerEvent::Kind::SplitPoint;
+        event.mByte = note;
+        event.mFlag = enabled;
+        DispatchControllerEvent(event);
+        return;
+    }
+    if (IsTskm3Keyboard())
+    {
+        SendDisplayText(Kind::kTwoLinePopup + CompactFields({{1, "Split Point : " + text}, {2, ""}}) +
+                            EncodeIconField(3, 0),
+                        true);
+        return;
+    }
+    SendDisplayText("Split Point:\n" + text, true);
 }
 
 void OutputHWManager::ShowSplitPointPrompt()
@@ -449,22 +471,19 @@ void OutputHWManager::UpdateControlledPart()
         if (BrowserController() == nullptr)
             return;
     }
-    JuceQuenmarLib::PresetManager* presets = Presets();
-    if (presets != nullptr)
-        mSaveLedArmed = presets->IsCurrentPresetEdited();
     const bool multi = GetLoadedPresetId().IsTwoPartMulti();
     // The controlling-part state and its popup belong to the compact keyboard.
     if (IsTskm3Keyboard() && controlled != 0 && GetLoadingPart().value_or(0) == 0 && multi)
     {
         mTskm3Browser->EnterControllingPart();
-        ShowPreset(mShownPreset, false, false);
+        ShowPresetAgain();
         SendDisplayText(
             Kind::kTwoLinePopup +
                 CompactFields({{1, "Controlling P" + std::to_string(controlled)}, {2, "Long press to edit"}}),
             true);
         return;
     }
-    ShowPreset(mShownPreset, false, false);
+    ShowPresetAgain();
 }
 
 bool OutputHWManager::SetAddOrReplacePart(unsigned part)
@@ -501,8 +520,14 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         return;
     if (on)
     {
-        if ((compact || IsTsk3Keyboard()) && browser->IsPlaylistModeActive())
-            return;
+        if (compact || IsTsk3Keyboard())
+        {
+            if (browser->IsPlaylistModeActive())
+                return;
+            // The editor follows the keyboard: its browser lists the filters being walked.
+            if (mFrontEnd.mOpenPresetBrowser)
+                mFrontEnd.mOpenPresetBrowser();
+        }
         if (compact)
             mTskm3Browser->EnterBrowsingFilters();
         if (!IsTsk3Keyboard())

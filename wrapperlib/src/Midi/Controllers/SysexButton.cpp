@@ -44,7 +44,7 @@ void SysexButton::SetColourActiveText(const std::string& text)
     mHasColourActive = true;
 }
 
-void SysexButton::SetButtonAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
+void SysexButton::SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
 {
     const auto& numbers = builder.GetDoubleConstants();
     if (node.first_attribute("index") != nullptr)

@@ -25,7 +25,7 @@ public:
     bool HandleControllerEvent(const ControllerEvent& event) override;
     virtual void SetToggle(bool on, bool notify);
     /// "index", "text-active", "color-active", "monostable" and "action-on-long-press".
-    virtual void SetButtonAttributes(const rapidxml::xml_node<>& node, SysexShared& builder);
+    virtual void SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder);
     virtual void OnLongPress() { mLongPressed = true; }
 
     bool IsToggled() const { return mToggled; }

@@ -104,7 +104,7 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                [](SysexShared& builder, const Node& element, const std::string& title)
                {
                    auto button = std::make_unique<Tsk3SysexButton>(title);
-                   button->SetButtonAttributes(element, builder);
+                   button->SetAttributes(element, builder);
                    return button;
                });
     AddCreator("tsk3_buttoncontrolled",
@@ -119,7 +119,7 @@ SysexShared::SysexShared(OutputHWManager* manager, SysexComponent& root) : mMana
                [](SysexShared& builder, const Node& element, const std::string& title)
                {
                    auto button = std::make_unique<Tsk3BackButton>(title);
-                   button->SetButtonAttributes(element, builder);
+                   button->SetAttributes(element, builder);
                    button->SetMonostable(true);
                    return button;
                });

@@ -13,7 +13,9 @@
 #include "Utils/XMLUtils.h"
 #include "xml/xml_tools.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <limits>
@@ -150,11 +152,18 @@ void BuildTabGroup(SysexShared& builder, const Node& element)
 
 bool BuildSysexBrowserFromFile(SysexShared& builder, const std::string& path)
 {
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (!file || !(text << file.rdbuf()))
     {
-        CLog::GetInstance().Log(kControllers, LogLevel::Error, ": [SYXML] File error: cannot read ", path);
+        // The system's reason when it gave one (a missing file, a folder, no permission).
+        const int reason = errno;
+        if (reason != 0)
+            CLog::GetInstance().Log(kControllers, LogLevel::Error,
+                                    ": [SYXML] File error: ", std::strerror(reason));
+        else
+            CLog::GetInstance().Log(kControllers, LogLevel::Error, ": [SYXML] Unknown error");
         return false;
     }
     return BuildSysexBrowserFromXML(builder, text.str(), path);

@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace Quenmar::WrapperLib
 {
@@ -112,14 +113,12 @@ void Tsk3Browser::SetState(int64_t state, bool fromHistory)
         return;
     const int64_t old = mState;
     mState = state;
-    mChanging = true;
     ChangeState(old, state, fromHistory);
-    mChanging = false;
 }
 
 bool Tsk3Browser::AcceptsPresetUpdate() const
 {
-    return !(mChanging && mEnteringState != kBrowsingPresets);
+    return !(IsChangingState() && mEnteringState != kBrowsingPresets);
 }
 
 void Tsk3Browser::OnStateChanging(int64_t from, int64_t to, bool fromHistory)
@@ -194,6 +193,15 @@ void Tsk3Browser::SavePresetBeforeSwap()
     }
 }
 
+std::optional<uint32_t> Tsk3Browser::PartColour(int part)
+{
+    if (part == 1)
+        return kPart1Colour;
+    if (part == 2)
+        return kPart2Colour;
+    return std::nullopt;
+}
+
 int Tsk3Browser::CurrentPart() const
 {
     return mManager.GetLoadingPart().value_or(kNoPartLoading);
@@ -205,9 +213,7 @@ void Tsk3Browser::OnStateEntered(int64_t to)
     switch (to)
     {
     case kBrowsingPresets:
-        if (JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager())
-            mManager.SetSaveLedArmed(presets->IsCurrentPresetEdited());
-        mManager.ShowPreset(mManager.GetShownPreset(), false, false);
+        mManager.ShowPresetAgain();
         break;
     case kBrowsingFilters:
         // The filter page shows the value last chosen in the category while it is set.
@@ -238,7 +244,7 @@ void Tsk3Browser::UpdateGlobalColor()
 {
     uint32_t colour = mSlotColour;
     if (mState == kBrowsingFilters)
-        colour = kNeutralColour;
+        colour = PartColour(CurrentPart()).value_or(kNeutralColour);
     else if (mState == kKeyboardSettings)
         colour = mKeyboardSettingsColour;
     else if (mState == kEditPreset)
@@ -254,7 +260,12 @@ void Tsk3Browser::OnControlledSlotChanged(int slot)
 {
     const bool multi = IsShownPresetMulti();
     int emitted = slot;
-    if (mManager.IsBrowsing())
+    if (const std::optional<uint32_t> loading = PartColour(CurrentPart()))
+    {
+        // The part being loaded lights the keyboard whatever the controlled slot.
+        mSlotColour = *loading;
+    }
+    else if (mManager.IsBrowsing())
     {
         mSlotColour = kNoColour;
         emitted = 0;
@@ -263,9 +274,9 @@ void Tsk3Browser::OnControlledSlotChanged(int slot)
     {
         mSlotColour = kNeutralColour;
     }
-    else if (slot == 1 || slot == 2)
+    else if (const std::optional<uint32_t> controlled = PartColour(slot))
     {
-        mSlotColour = slot == 1 ? kPart1Colour : kPart2Colour;
+        mSlotColour = *controlled;
     }
     else
     {
@@ -299,7 +310,7 @@ void Tsk3Browser::OnPresetInfo(const JuceQuenmarLib::PresetDataId& preset)
 
 void Tsk3Browser::RefreshController(bool force)
 {
-    if (!force && !mChanging)
+    if (!force && !IsChangingState())
         return;
     for (int type = 1; type <= kKeyboardButtonCount; ++type)
         SendMessage(Tsk3Format::Message(static_cast<uint8_t>(type)).Set(0, Tsk3Format::Byte{0}).Serialize());

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Quenmar::WrapperLib
@@ -70,6 +71,8 @@ private:
     void PartShortcutPressed(int part, int value);
     /// The part of a multi preset being loaded (0: the whole preset).
     int CurrentPart() const;
+    /// The colour of part 1 or 2; none for any other number.
+    static std::optional<uint32_t> PartColour(int part);
     void LeaveSwappingPart(int64_t to, bool fromHistory);
     /// The part swap may be undone: the preset as it is now is kept in a file of its own.
     void SavePresetBeforeSwap();
@@ -83,7 +86,6 @@ private:
     uint32_t mLastSentColour = kNeutralColour;
     int mSavedPart = 0;
     std::string mPendingPresetPath;
-    bool mChanging = false;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -87,9 +87,9 @@ std::optional<uint16_t> Tsk3SysexButton::LookUpIcon(std::string_view name)
     return std::nullopt;
 }
 
-void Tsk3SysexButton::SetButtonAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
+void Tsk3SysexButton::SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
 {
-    SysexButton::SetButtonAttributes(node, builder);
+    SysexButton::SetAttributes(node, builder);
     if (mIndex && *mIndex >= kButtonCount)
         QUENMAR_THROW("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=" + mName +
                       ")");

@@ -36,7 +36,7 @@ public:
 
     /// The button attributes, then "style", "icon" and "icon-active". CException for an index of
     /// kButtonCount or more.
-    void SetButtonAttributes(const rapidxml::xml_node<>& node, SysexShared& builder) override;
+    void SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder) override;
     /// The label (full) or the second text (none for this button).
     virtual std::string GetText(bool full) const;
     int GetKind() const;

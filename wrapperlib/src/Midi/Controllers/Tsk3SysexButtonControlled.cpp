@@ -39,13 +39,13 @@ std::unique_ptr<Tsk3SysexButtonControlled> Tsk3SysexButtonControlled::Create(con
     bool internal = false;
     const int32_t id = builder.ResolveParamName(name, param, internal);
     auto button = std::make_unique<Tsk3SysexButtonControlled>(name, id, *builder.GetManager());
-    button->SetButtonAttributes(node, builder);
+    button->SetAttributes(node, builder);
     return button;
 }
 
-void Tsk3SysexButtonControlled::SetButtonAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
+void Tsk3SysexButtonControlled::SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
 {
-    Tsk3SysexButton::SetButtonAttributes(node, builder);
+    Tsk3SysexButton::SetAttributes(node, builder);
     const auto& numbers = builder.GetDoubleConstants();
     mShowUnit = XMLUtils::GetBoolAttribute("unit", &node, nullptr, mShowUnit, numbers);
     mParamControlsState =

@@ -27,7 +27,7 @@ public:
     bool HandleControllerEvent(const ControllerEvent& event) override;
     void SetToggle(bool on, bool notify) override;
     /// The button attributes, then "unit" and "param-control-state".
-    void SetButtonAttributes(const rapidxml::xml_node<>& node, SysexShared& builder) override;
+    void SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder) override;
     void OnLongPress() override;
     std::string GetText(bool full) const override;
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;

@@ -175,7 +175,7 @@ public:
         // The manager's part selection follows the preset manager's while no part is loading.
         if (hardware.GetLoadingPart().value_or(0) == 0)
             hardware.SetControlledPart(hardware.GetControlledPart());
-        hardware.ShowPresetForPart();
+        hardware.ShowPresetAgain();
     }
     void OnExit(State* next) override
     {

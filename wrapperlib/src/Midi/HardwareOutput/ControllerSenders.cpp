@@ -233,7 +233,7 @@ void SendQuantised(const char* sender, int32_t steps, IMidiOutputPort& port, con
         Send(port, frame(static_cast<uint32_t>(action.mItemId), quantised));
         return;
     }
-    if (action.mMultipleItems)
+    if (action.mUseMultipleItems)
     {
         CLog::GetInstance().Log(kMidi, LogLevel::Error, sender,
                                 ": mUseMultipleItems support not implemented.");
@@ -362,7 +362,7 @@ void SetProperty(IMidiOutputPort& port, const OutputAction& action, const ParamV
     const int32_t quantised = Quantised(action, FloatOf(value), kSevenBitSteps, false);
     if (!IsListMode(action))
         return Send(port, PropertyFrame(action, manager, static_cast<uint32_t>(action.mItemId), quantised));
-    if (!action.mMultipleItems)
+    if (!action.mUseMultipleItems)
         return LogNotImplemented("SetProperty: Group ids classic behavior not implemented.");
     for (const uint32_t id : action.mItems)
         Send(port, PropertyFrame(action, manager, id, quantised));

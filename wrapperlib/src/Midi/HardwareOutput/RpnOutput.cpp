@@ -73,7 +73,7 @@ void SendRpnData(IMidiOutputPort& port, const OutputAction& action, const ParamV
     add(nrpn ? kNrpnNumberMsb : kRpnNumberMsb, number >> 7);
     add(kDataLsb, data);
     add(kDataMsb, data >> 7);
-    port.SendBufferNow(buffer);
+    port.SendMidiBuffer(buffer);
 }
 
 void RegisterRpnSenders(OutputMidiManager& manager)
