@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -98,8 +99,6 @@ TEST_F(OpenGLViewsTest, SoftwarePanelsAndOpenGLRenderedPanelsAppearOnScreen)
 {
     OpenStandardEditor();
     ASSERT_NE(mGL->GetCachedTexture(), nullptr);
-    EXPECT_GE(mGL->GetLastTextureId(), 0);
-    EXPECT_TRUE(mGL->GetLastDrawUsedShader());
     EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
     EXPECT_TRUE(mRoot->IsFrameRendered());
     EXPECT_FALSE(mBase->IsWaitingForFirstFrame());
@@ -391,13 +390,32 @@ TEST_F(OpenGLViewsTest, ClosingAndReopeningTheContextGivesAFreshTexture)
     EXPECT_EQ(mGL->GetCachedTexture()->GetLastRepainted().getBounds(), mGL->getLocalBounds());
 }
 
+TEST_F(OpenGLViewsTest, TheCachedTextureIsDrawnThroughTheTextureShader)
+{
+    // A texture shader of the test's own that swaps red and blue: the panel's
+    // colour on the screen tells that its texture went through the shader.
+    std::ofstream(mResources / "shaders" / "common" / "Texture" / "fragment.glsl", std::ios::trunc)
+        << "#version 120\n"
+           "uniform sampler2D texture0;\n"
+           "varying vec2 vTexCoord;\n"
+           "varying vec4 vColour;\n"
+           "void main() { gl_FragColor = texture2D(texture0, vTexCoord).bgra; }\n";
+    OpenStandardEditor();
+    const juce::Image shot = Screenshot("views-texture-shader.png");
+    ASSERT_TRUE(shot.isValid());
+    const juce::Colour blue(kBlue);
+    const juce::Colour swapped(blue.getBlue(), blue.getGreen(), blue.getRed());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), swapped));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kRed)))
+        << "a software panel does not go through it";
+}
+
 TEST_F(OpenGLViewsTest, AMissingTextureShaderIsLoggedOnceAndThePanelKeepsItsLook)
 {
     std::filesystem::remove_all(mResources / "shaders" / "common" / "Texture");
     OpenStandardEditor();
     ASSERT_TRUE(WaitForFrames(3));
     EXPECT_FALSE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
-    EXPECT_FALSE(mGL->GetLastDrawUsedShader());
     EXPECT_EQ(mSmartLog.LinesWith("Shader common/Texture unavailable, drawing without it: file "), 1);
     const juce::Image shot = Screenshot("views-missing-shader.png");
     ASSERT_TRUE(shot.isValid());
