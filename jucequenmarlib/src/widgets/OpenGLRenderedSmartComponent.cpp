@@ -65,7 +65,6 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
     OpenGLRenderContext* context = FindRenderContext();
     const float scale = context != nullptr ? context->mRenderScale : 1.0f;
     const int textureId = mCachedTexture->Render(scale);
-    mLastTextureId = textureId;
     if (context != nullptr)
         context->mCurrentShader.clear(); // painting the texture may have changed the program
     if (textureId >= 0)
@@ -81,7 +80,6 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
             if (juce::OpenGLShaderProgram* program = shader ? context->GetCurrentProgram() : nullptr)
                 program->setUniform("texture0", 0);
         }
-        mLastDrawUsedShader = shader;
         // The texture holds premultiplied colour. The shader takes it as it
         // is; the fixed-function fallback multiplies by the current colour,
         // which must then be opaque white.

@@ -51,16 +51,10 @@ public:
     virtual void RenderOpenGLOverTexture() {}
     virtual void RenderOpenGLUnderTexture() {}
 
-    /// What the last frame drew: -1 nothing, else whether the shader was used.
-    int GetLastTextureId() const { return mLastTextureId; }
-    bool GetLastDrawUsedShader() const { return mLastDrawUsedShader; }
-
 private:
     void RunHook(void (OpenGLRenderedSmartComponent::*hook)());
 
     CachedTexture* mCachedTexture = nullptr;
-    int mLastTextureId = -1;
-    bool mLastDrawUsedShader = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -90,7 +90,7 @@ TEST_F(EndToEndTest, ASmallDescriptionIsBuiltIntoTheRootViewAndDrawnThroughOpenG
     ASSERT_TRUE(WaitForFrames(3));
     EXPECT_TRUE(mBase->IsGuiLoaded());
     ASSERT_NE(gl->GetCachedTexture(), nullptr);
-    EXPECT_TRUE(gl->GetLastDrawUsedShader());
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
     EXPECT_EQ(mSmartLog.LinesWith("Found OpenGl version : "), 1);
 
     const juce::Image shot = Screenshot("views-end-to-end.png");

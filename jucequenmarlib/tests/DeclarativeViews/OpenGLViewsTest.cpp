@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,38 @@ public:
     std::atomic<int> mDraws{0};
 };
 
+/// An OpenGL-rendered panel that notes the area each painting of it may
+/// touch: into its texture, that is the area the texture repaints.
+class RecordingGLPanel : public OpenGLRenderedSmartComponent
+{
+public:
+    RecordingGLPanel() : OpenGLRenderedSmartComponent("GLPanel") {}
+
+    void paint(juce::Graphics& g) override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mLock);
+            mPainted = g.getClipBounds();
+        }
+        OpenGLRenderedSmartComponent::paint(g);
+    }
+    /// The area of the last painting; empty before any, or after Forget.
+    juce::Rectangle<int> LastPainted() const
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        return mPainted;
+    }
+    void Forget()
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        mPainted = {};
+    }
+
+private:
+    mutable std::mutex mLock;
+    juce::Rectangle<int> mPainted;
+};
+
 class OpenGLViewsTest : public ViewsTest
 {
 protected:
@@ -75,7 +109,7 @@ protected:
     {
         std::vector<std::unique_ptr<SmartComponent>> content;
         content.push_back(MakePanel("Red", kRedArea, juce::Colour(kRed)));
-        auto gl = std::make_unique<OpenGLRenderedSmartComponent>("GLPanel");
+        auto gl = std::make_unique<RecordingGLPanel>();
         gl->setBounds(kGLArea);
         gl->SetBackgroundColour(juce::Colour(kBlue));
         std::unique_ptr<SmartComponent> child = MakePanel("Child", kChildArea, juce::Colour(kGreen));
@@ -83,6 +117,7 @@ protected:
         gl->addAndMakeVisible(child.get());
         gl->AddSmartChild(std::move(child));
         mGL = gl.get();
+        mPanel = gl.get();
         content.push_back(std::move(gl));
         OpenEditor(std::move(content));
         ASSERT_TRUE(WaitForFrames(3)) << "no OpenGL frame was rendered";
@@ -91,6 +126,7 @@ protected:
     juce::Point<int> ChildCentre() const { return kGLArea.getPosition() + Centre(kChildArea); }
 
     OpenGLRenderedSmartComponent* mGL = nullptr;
+    RecordingGLPanel* mPanel = nullptr;
     SmartComponent* mChild = nullptr;
 };
 
@@ -98,8 +134,6 @@ TEST_F(OpenGLViewsTest, SoftwarePanelsAndOpenGLRenderedPanelsAppearOnScreen)
 {
     OpenStandardEditor();
     ASSERT_NE(mGL->GetCachedTexture(), nullptr);
-    EXPECT_GE(mGL->GetLastTextureId(), 0);
-    EXPECT_TRUE(mGL->GetLastDrawUsedShader());
     EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
     EXPECT_TRUE(mRoot->IsFrameRendered());
     EXPECT_FALSE(mBase->IsWaitingForFirstFrame());
@@ -302,13 +336,12 @@ TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
     OpenStandardEditor();
     ComponentTextureCache* cache = mGL->GetCachedTexture();
     ASSERT_NE(cache, nullptr);
-    EXPECT_EQ(cache->GetLastRepainted().getBounds(), mGL->getLocalBounds());
+    EXPECT_EQ(mPanel->LastPainted(), mGL->getLocalBounds());
 
     mChild->SetBackgroundColour(juce::Colour(kYellow));
     mChild->repaint();
     ASSERT_TRUE(WaitForFrames(2));
-    EXPECT_EQ(cache->GetLastRepainted().getNumRectangles(), 1);
-    EXPECT_EQ(cache->GetLastRepainted().getBounds(), kChildArea);
+    EXPECT_EQ(mPanel->LastPainted(), kChildArea);
     EXPECT_TRUE(cache->GetInvalidArea().isEmpty());
     juce::Image shot = Screenshot("views-texture-repainted.png");
     ASSERT_TRUE(shot.isValid());
@@ -320,7 +353,7 @@ TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
     ASSERT_TRUE(WaitForFrames(2));
     ASSERT_NE(cache->GetFrameBuffer(), nullptr);
     EXPECT_EQ(cache->GetFrameBuffer()->getWidth(), 150);
-    EXPECT_EQ(cache->GetLastRepainted().getBounds(), juce::Rectangle<int>(0, 0, 150, 60));
+    EXPECT_EQ(mPanel->LastPainted(), juce::Rectangle<int>(0, 0, 150, 60));
     shot = Screenshot("views-texture-resized.png");
     ASSERT_TRUE(shot.isValid());
     // Where the panel no longer reaches, the root's background shows again.
@@ -385,10 +418,31 @@ TEST_F(OpenGLViewsTest, ClosingAndReopeningTheContextGivesAFreshTexture)
     // Software drawing meanwhile: the panel paints through JUCE.
     const juce::Image soft = mBase->createComponentSnapshot(mBase->getLocalBounds());
     EXPECT_TRUE(NearColour(soft.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
+    mPanel->Forget();
     mRoot->InitRenderContext();
     ASSERT_TRUE(WaitForFrames(3));
     ASSERT_NE(mGL->GetCachedTexture(), nullptr);
-    EXPECT_EQ(mGL->GetCachedTexture()->GetLastRepainted().getBounds(), mGL->getLocalBounds());
+    EXPECT_EQ(mPanel->LastPainted(), mGL->getLocalBounds()) << "the fresh texture is painted whole";
+}
+
+TEST_F(OpenGLViewsTest, TheCachedTextureIsDrawnThroughTheTextureShader)
+{
+    // A texture shader of the test's own that swaps red and blue: the panel's
+    // colour on the screen tells that its texture went through the shader.
+    std::ofstream(mResources / "shaders" / "common" / "Texture" / "fragment.glsl", std::ios::trunc)
+        << "#version 120\n"
+           "uniform sampler2D texture0;\n"
+           "varying vec2 vTexCoord;\n"
+           "varying vec4 vColour;\n"
+           "void main() { gl_FragColor = texture2D(texture0, vTexCoord).bgra; }\n";
+    OpenStandardEditor();
+    const juce::Image shot = Screenshot("views-texture-shader.png");
+    ASSERT_TRUE(shot.isValid());
+    const juce::Colour blue(kBlue);
+    const juce::Colour swapped(blue.getBlue(), blue.getGreen(), blue.getRed());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), swapped));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kRed)))
+        << "a software panel does not go through it";
 }
 
 TEST_F(OpenGLViewsTest, AMissingTextureShaderIsLoggedOnceAndThePanelKeepsItsLook)
@@ -397,7 +451,6 @@ TEST_F(OpenGLViewsTest, AMissingTextureShaderIsLoggedOnceAndThePanelKeepsItsLook
     OpenStandardEditor();
     ASSERT_TRUE(WaitForFrames(3));
     EXPECT_FALSE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
-    EXPECT_FALSE(mGL->GetLastDrawUsedShader());
     EXPECT_EQ(mSmartLog.LinesWith("Shader common/Texture unavailable, drawing without it: file "), 1);
     const juce::Image shot = Screenshot("views-missing-shader.png");
     ASSERT_TRUE(shot.isValid());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "MappedParamModel.h"
+#include "RepaintRecorder.h"
 #include "widgets/displays/ColourFade.h"
 #include "widgets/displays/EQSpectrum.h"
 
@@ -314,25 +315,6 @@ TEST_F(EQSpectrumTest, FeedbackCurvesComeFromTheEngineAndHighAveragesMeanNoData)
     Press(spectrum, {10.0f, 10.0f});
     EXPECT_EQ(spectrum.GetActivePoint(), EQSpectrum::kNoPoint) << "no points in mode feedback";
 }
-
-/// Counts the areas a component asks to have painted again.
-class RepaintRecorder : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++mInvalidated;
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>&) override
-    {
-        ++mInvalidated;
-        return true;
-    }
-    void releaseResources() override {}
-    int mInvalidated = 0;
-};
 
 // The filter scale's dB labels are painted in software: a new scale must
 // repaint them, not only the curves of the OpenGL pass.

@@ -110,23 +110,30 @@ TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)
     juce::Image blue(juce::Image::ARGB, 16, 16, true);
     blue.clear(blue.getBounds(), juce::Colours::blue);
 
+    // The images share their pixels with what the widget was handed: painting
+    // one over after it was shown tells on the screen whether the frame was
+    // uploaded again (the new colour) or drawn from its texture (the old one).
     struct Step
     {
         const char* what;
-        const juce::Image* image;
+        juce::Image* image;
         bool force;
         bool asAnimationFrame;
-        int textures, uploads;
         juce::Colour shown;
+        juce::Image* repaintAfter;
+        juce::Colour repaintColour;
     };
     const Step steps[] = {
-        {"the first frame", &red, false, false, 1, 1, juce::Colours::red},
-        {"a second frame", &blue, false, false, 2, 2, juce::Colours::blue},
-        {"back to the first: no upload", &red, false, false, 2, 2, juce::Colours::red},
-        {"the same again, forced: every texture dropped", &red, true, false, 1, 3, juce::Colours::red},
-        {"an animation's frame", &blue, false, true, 2, 4, juce::Colours::blue},
-        {"an animation's first frame again: no upload", &red, false, true, 2, 4, juce::Colours::red},
+        {"the first frame", &red, false, false, juce::Colours::red, nullptr, {}},
+        {"a second frame", &blue, false, false, juce::Colours::blue, &red, juce::Colours::green},
+        {"back to the first: its texture, no upload", &red, false, false, juce::Colours::red, &blue,
+         juce::Colours::yellow},
+        {"the same again, forced: uploaded again", &red, true, false, juce::Colours::green, nullptr, {}},
+        {"an animation's frame: its texture was dropped too", &blue, false, true, juce::Colours::yellow, &red,
+         juce::Colours::magenta},
+        {"an animation's first frame again: no upload", &red, false, true, juce::Colours::green, nullptr, {}},
     };
+    int shot = 0;
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.what);
@@ -136,13 +143,13 @@ TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)
         else
             frames.SetImage(*step.image, step.force);
         ASSERT_TRUE(WaitForFrames());
-        EXPECT_EQ(frames.GetTextureCount(), step.textures);
-        EXPECT_EQ(frames.GetUploadCount(), step.uploads);
+        const juce::Image screen = Screenshot("glanimatedimage-" + std::to_string(++shot) + ".png");
+        ASSERT_TRUE(screen.isValid()) << "no screenshot";
+        EXPECT_TRUE(NearColour(screen.getPixelAt(110, 90), step.shown, 12))
+            << "the frame fills the component";
+        if (step.repaintAfter != nullptr)
+            step.repaintAfter->clear(step.repaintAfter->getBounds(), step.repaintColour);
     }
-    const juce::Image shot = Screenshot("glanimatedimage.png");
-    ASSERT_TRUE(shot.isValid()) << "no screenshot";
-    EXPECT_TRUE(NearColour(shot.getPixelAt(110, 90), juce::Colours::red, 12))
-        << "the frame fills the component";
 }
 
 } // namespace

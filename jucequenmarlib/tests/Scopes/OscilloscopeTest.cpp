@@ -12,6 +12,7 @@
 
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "../Displays/FakeFeedbackStream.h"
+#include "../Displays/RepaintRecorder.h"
 #include "../Displays2/Displays2TestSupport.h"
 #include "widgets/scopes/Oscilloscope.h"
 
@@ -194,11 +195,15 @@ TEST_F(OscilloscopeTest, APeriodOfTheStreamIsDrawnFromTheRisingCrossing)
     SetFrequencies({100.0f, 200.0f, 0.0f, 0.0f});
     scope.UpdateViewFromModel(kFrequenciesId);
     PushSine(100.0f, 3000);
+    auto* recorder = new RepaintRecorder;
+    scope.setCachedComponentImage(recorder);
+    recorder->mInvalidated = 0; // installing it repaints
     scope.Tick(Now() + 50 * kNanosPerMs);
     EXPECT_FALSE(mStream.mLocked) << "the lock is given back";
     EXPECT_FLOAT_EQ(scope.GetPeriodSeconds(), 0.01f);
     EXPECT_EQ(scope.GetPeriodSamples(), 441);
-    ASSERT_EQ(scope.GetPictureCount(), 1);
+    ASSERT_EQ(recorder->mInvalidated, 1) << "one picture, one repaint";
+    scope.setCachedComponentImage(nullptr);
     const auto& columns = scope.GetColumns();
     ASSERT_EQ(columns.size(), 300u);
     EXPECT_NEAR(columns[0], 0.0f, 0.02f) << "starts on the rising zero crossing";
@@ -214,6 +219,9 @@ TEST_F(OscilloscopeTest, SilenceIsDrawnOnceAndAStreamWithoutRateKeepsTheOldOne)
     Show(juce::Colours::black);
     mStreams.Bind(kStreamId, &unrated);
     EXPECT_FLOAT_EQ(scope.GetSampleRate(), 44100.0f) << "rate 0: the old rate stays";
+    auto* recorder = new RepaintRecorder;
+    scope.setCachedComponentImage(recorder);
+    recorder->mInvalidated = 0; // installing it repaints
     std::int64_t now = Now();
     for (int tick = 0; tick < 4; ++tick)
     {
@@ -221,13 +229,15 @@ TEST_F(OscilloscopeTest, SilenceIsDrawnOnceAndAStreamWithoutRateKeepsTheOldOne)
         now += 50 * kNanosPerMs;
         scope.Tick(now);
     }
-    EXPECT_EQ(scope.GetPictureCount(), 1) << "a silent signal is drawn once";
+    EXPECT_EQ(recorder->mInvalidated, 1) << "a silent signal is drawn once";
     scope.setVisible(false);
     scope.setVisible(true);
+    recorder->mInvalidated = 0;
     unrated.Push(2000, 0.0f);
     now += 50 * kNanosPerMs;
     scope.Tick(now);
-    EXPECT_EQ(scope.GetPictureCount(), 2) << "shown again: drawn once more";
+    EXPECT_EQ(recorder->mInvalidated, 1) << "shown again: drawn once more";
+    scope.setCachedComponentImage(nullptr);
 }
 
 TEST_F(OscilloscopeTest, AReadAfterALongStallStillTakesTheSamples)
@@ -275,7 +285,6 @@ TEST_F(OscilloscopeTest, TheWaveAndItsTextsAreDrawnInAWindow)
     PushSine(100.0f, 4000);
     scope.Tick(Now() + 60 * kNanosPerMs);
     scope.stopTimer();
-    ASSERT_GE(scope.GetPictureCount(), 1);
     // A quarter of the 300-pixel period: the crest's column, over the scope's 120 rows.
     const juce::Image screen = ScreenShowingWave("oscilloscope.png", scope, 75, 120);
     ASSERT_TRUE(screen.isValid());
@@ -320,7 +329,6 @@ TEST_F(OpenGLOscilloscopeViewTest, TheBandsAreDrawnInTheOpenGLPass)
                    .count() +
                100 * 1000000);
     scope.stopTimer();
-    ASSERT_GE(scope.GetPictureCount(), 1);
     ASSERT_TRUE(WaitForFrames());
     const juce::Image shot = Screenshot("opengl-oscilloscope.png");
     ASSERT_TRUE(shot.isValid()) << "no screenshot";

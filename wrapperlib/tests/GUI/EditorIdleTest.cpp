@@ -254,6 +254,9 @@ TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyIt
     const int quietStart = FramesDrawn();
     RunHostLoop(2 * kQuietMs);
     EXPECT_EQ(FramesDrawn(), quietStart) << "frames drawn while nothing changed";
+    // From now on every area the texture repaints is tinted anew, so that
+    // what changes on the screen is what was repainted.
+    RunOnMessageThread([&] { Root().SetShowRepaintZones(true); });
     const juce::Image idle = Screenshot("idle-editor.png", size);
     ASSERT_TRUE(idle.isValid());
 
@@ -280,51 +283,37 @@ TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyIt
     PluginMessageThread::WaitForPostedWork();
     ASSERT_TRUE(WaitUntilFramesSettle());
     EXPECT_GT(FramesDrawn(), quietStart) << "the change was never drawn";
-    juce::RectangleList<int> repainted;
-    float scale = 1.0f;
-    RunOnMessageThread(
-        [&]
-        {
-            if (const auto* image = Root().GetRootImage(); image != nullptr)
-                repainted = image->GetLastRepainted();
-            if (const juce::OpenGLContext* context = Root().GetOpenGLContext(); context != nullptr)
-                scale = static_cast<float>(context->getRenderingScale());
-        });
-    ASSERT_FALSE(repainted.isEmpty());
     // Repainted: the knob and the few other places that show the cutoff or
     // the edited preset (the mark beside its name), never the panel at large.
-    juce::RectangleList<int> shown;
-    std::string areas;
-    for (const juce::Rectangle<int>& area : repainted)
-    {
-        shown.addWithoutMerging(area.toFloat()
-                                    .transformedBy(juce::AffineTransform::scale(1.0f / scale))
-                                    .getSmallestIntegerContainer());
-        areas += area.toString().toStdString() + "; ";
-    }
-    EXPECT_TRUE(shown.containsRectangle(knobArea))
-        << "repainted " << areas << "the knob is at " << knobArea.toString();
-    constexpr int kMostRepaintedShare = 50;
-    const juce::int64 panelPixels = static_cast<juce::int64>(size.getWidth()) * size.getHeight();
-    juce::int64 repaintedPixels = 0;
-    for (const juce::Rectangle<int>& area : shown)
-        repaintedPixels += static_cast<juce::int64>(area.getWidth()) * area.getHeight();
-    EXPECT_LT(repaintedPixels * kMostRepaintedShare, panelPixels) << "repainted " << areas;
-    // On the screen the knob moved, and nothing outside what was repainted changed.
     const juce::Image turned = Screenshot("idle-editor-cutoff.png", size);
     ASSERT_TRUE(turned.isValid());
     ASSERT_EQ(turned.getBounds(), idle.getBounds());
-    int knobChanges = 0;
-    int strayChanges = 0;
+    juce::int64 changed = 0;
+    juce::int64 knobChanges = 0;
     for (int y = 0; y < idle.getHeight(); ++y)
         for (int x = 0; x < idle.getWidth(); ++x)
             if (idle.getPixelAt(x, y) != turned.getPixelAt(x, y))
             {
+                ++changed;
                 knobChanges += knobArea.contains(x, y) ? 1 : 0;
-                strayChanges += shown.containsPoint(juce::Point<int>(x, y)) ? 0 : 1;
             }
-    EXPECT_GT(knobChanges, 0) << "the knob looks the same";
-    EXPECT_EQ(strayChanges, 0) << "pixels changed outside what was repainted";
+    const juce::Rectangle<int> knobOnScreen = knobArea.getIntersection(idle.getBounds());
+    EXPECT_EQ(knobChanges, static_cast<juce::int64>(knobOnScreen.getWidth()) * knobOnScreen.getHeight())
+        << "the knob at " << knobArea.toString() << " was not repainted whole";
+    constexpr int kMostRepaintedShare = 50;
+    const juce::int64 panelPixels = static_cast<juce::int64>(size.getWidth()) * size.getHeight();
+    EXPECT_LT(changed * kMostRepaintedShare, panelPixels) << changed << " pixels repainted";
+    // Untinted again, all of it painted afresh: the knob itself has turned.
+    RunOnMessageThread([&] { Root().SetShowRepaintZones(false); });
+    ASSERT_TRUE(WaitUntilFramesSettle());
+    const juce::Image plain = Screenshot("idle-editor-cutoff-plain.png", size);
+    ASSERT_TRUE(plain.isValid());
+    ASSERT_EQ(plain.getBounds(), idle.getBounds());
+    int knobTurned = 0;
+    for (int y = knobOnScreen.getY(); y < knobOnScreen.getBottom(); ++y)
+        for (int x = knobOnScreen.getX(); x < knobOnScreen.getRight(); ++x)
+            knobTurned += idle.getPixelAt(x, y) != plain.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(knobTurned, 0) << "the knob looks the same";
 
     const int afterChange = FramesDrawn();
     RunHostLoop(2 * kQuietMs);

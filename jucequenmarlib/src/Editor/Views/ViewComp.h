@@ -90,8 +90,6 @@ public:
     bool IsFrameRendered() const { return mFrameRendered.load(); }
     /// Frames drawn, and frames whose OpenGL pass ran (tests wait on them).
     int GetFramesDrawn() const { return mFramesDrawn.load(); }
-    /// The texture of the base view's painting while a context exists (tests read what it repainted).
-    const ComponentTextureCache* GetRootImage() const { return mRootImage; }
     int GetFramesRendered() const { return mFramesRendered.load(); }
     /// Each rendered frame's figures go to the manager from the render
     /// thread; null stops them. The manager must outlive the OpenGL context.

@@ -96,7 +96,6 @@ int ComponentTextureCache::Render(float scale)
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glActiveTexture(GL_TEXTURE0);
-        mLastRepainted = pixels;
         mInvalidArea.clear();
     }
     return static_cast<int>(mFrameBuffer->getTextureID());

@@ -38,8 +38,6 @@ public:
 
     const juce::RectangleList<int>& GetInvalidArea() const { return mInvalidArea; }
     const juce::OpenGLFrameBuffer* GetFrameBuffer() const { return mFrameBuffer.get(); }
-    /// The pixel rectangles cleared and repainted by the last Render (for tests).
-    const juce::RectangleList<int>& GetLastRepainted() const { return mLastRepainted; }
     juce::Component& GetOwner() const { return mOwner; }
 
 private:
@@ -47,7 +45,6 @@ private:
     juce::Component& mOwner;
     std::unique_ptr<juce::OpenGLFrameBuffer> mFrameBuffer;
     Painter mPainter;
-    juce::RectangleList<int> mLastRepainted;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -49,7 +49,6 @@ void GLAnimatedImage::LayoutChildren()
 void GLAnimatedImage::OnOpenGLContextClosing()
 {
     mTextures.clear();
-    mTextureCount = 0;
 }
 
 void GLAnimatedImage::RenderInOpenGL()
@@ -77,10 +76,8 @@ void GLAnimatedImage::RenderInOpenGL()
     {
         Texture texture{image, std::make_unique<juce::OpenGLTexture>()};
         texture.mTexture->loadImage(image);
-        ++mUploads;
         found = mTextures.emplace(image.getPixelData(), std::move(texture)).first;
     }
-    mTextureCount = static_cast<int>(mTextures.size());
     const unsigned id = found->second.mTexture->getTextureID();
     if (id == 0)
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,11 +35,6 @@ public:
     void OnOpenGLContextClosing() override;
     void RenderInOpenGL() override;
 
-    /// How many textures the pass held after its last frame (any thread).
-    int GetTextureCount() const { return mTextureCount.load(); }
-    /// How many images the pass uploaded so far (any thread).
-    int GetUploadCount() const { return mUploads.load(); }
-
 private:
     struct Texture
     {
@@ -55,8 +49,6 @@ private:
     int mWidth = 0;
     int mHeight = 0;
     std::unordered_map<const juce::ImagePixelData*, Texture> mTextures;
-    std::atomic<int> mTextureCount{0};
-    std::atomic<int> mUploads{0};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

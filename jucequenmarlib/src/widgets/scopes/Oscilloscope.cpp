@@ -341,7 +341,6 @@ void Oscilloscope::Tick(std::int64_t nowNanos)
         if (!(allSilent && mLastAllSilent && !mForceRepaint))
         {
             Resample(mTriggerPosition);
-            ++mPictures;
             repaint();
             mForceRepaint = false;
             OnPicture();

@@ -76,7 +76,6 @@ public:
     const std::vector<float>& GetColumns() const { return mColumns; }
     const std::vector<float>& GetHistory() const { return mHistory; }
     bool HasStream() const { return mStream != nullptr; }
-    int GetPictureCount() const { return mPictures; }
     float GetZoom() const { return mZoom; }
 
 protected:
@@ -123,7 +122,6 @@ private:
     std::vector<float> mHistory;
     std::vector<float> mScratch;
     InitTimer mInitTimer;
-    int mPictures = 0;
 };
 
 /// The oscilloscope drawn in the OpenGL pass as soft glowing bands
