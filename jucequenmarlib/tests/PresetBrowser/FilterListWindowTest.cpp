@@ -384,6 +384,56 @@ TEST_F(FilterHighlightWindowTest, TheBrowsedItemIsFilledWithTheHoverColourOrTran
     }
 }
 
+// The browsed item is one state: the list's own HighlightItem and the
+// category's cursor show it the same way, one item at a time, and
+// ClearHighlight gives the item its own look back.
+TEST_F(FilterHighlightWindowTest, HighlightItemAndTheCursorAreOneBrowsedItem)
+{
+    const juce::Colour behind(0xFF181818u);
+    const juce::Colour translucentWhite =
+        behind.overlaidWith(juce::Colours::white.withAlpha(juce::uint8{102}));
+    const auto near = [](juce::Colour seen, juce::Colour expected)
+    {
+        return std::abs(seen.getRed() - expected.getRed()) <= 2 &&
+               std::abs(seen.getGreen() - expected.getGreen()) <= 2 &&
+               std::abs(seen.getBlue() - expected.getBlue()) <= 2;
+    };
+    SimpleFilledComponent& packs = List("List Packs Filter");
+    const std::vector<std::string> names = packs.GetNames();
+    ASSERT_GE(names.size(), 3u);
+    const auto shot = [this] { return mWindow->createComponentSnapshot(mWindow->getLocalBounds()); };
+
+    packs.HighlightItem(1);
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(packs.GetHighlightedIndex(), 1);
+    juce::Image picture = shot();
+    SavePng(picture, "filter_list_highlight_item.png");
+    EXPECT_TRUE(near(ColourOfItem(picture, "List Packs Filter", names[1]), translucentWhite))
+        << ColourOfItem(picture, "List Packs Filter", names[1]).toDisplayString(true);
+    EXPECT_EQ(ColourOfItem(picture, "List Packs Filter", names[0]), kItem);
+
+    // The cursor moves the same state: the item highlighted before shows as itself again.
+    mController.GetPacksFilter().SetCurrentIndex(2, 0.0f);
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(packs.GetHighlightedIndex(), 2);
+    EXPECT_FALSE(packs.GetItem(1)->IsHighlighted());
+    picture = shot();
+    EXPECT_EQ(ColourOfItem(picture, "List Packs Filter", names[1]), kItem);
+    EXPECT_TRUE(near(ColourOfItem(picture, "List Packs Filter", names[2]), translucentWhite));
+
+    packs.ClearHighlight();
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(packs.GetHighlightedIndex(), -1);
+    EXPECT_FALSE(packs.GetItem(2)->IsHighlighted());
+    EXPECT_EQ(ColourOfItem(shot(), "List Packs Filter", names[2]), kItem);
+
+    // New names without the browsed index: nothing stays browsed.
+    packs.HighlightItem(2);
+    packs.SetNames({names[0]}, 0, false);
+    EXPECT_EQ(packs.GetHighlightedIndex(), -1);
+    EXPECT_FALSE(packs.GetItem(2)->IsHighlighted());
+}
+
 TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
 {
     // Among the resources, where the items' pictures may come from.
@@ -1637,13 +1687,13 @@ TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsT
     // Through the category's browsing cursor, on the window's types list.
     SimpleFilledComponent& types = List("List Types Filter");
     mController.GetTypesFilter().SetCurrentIndex(1, 0.0f);
-    EXPECT_EQ(types.GetHoverShownIndex(), 1);
+    EXPECT_EQ(types.GetHighlightedIndex(), 1);
     EXPECT_TRUE(types.GetItem(1)->IsHighlighted());
     mController.GetTypesFilter().SetCurrentIndex(0, 0.0f);
     EXPECT_TRUE(types.GetItem(0)->IsHighlighted());
     EXPECT_FALSE(types.GetItem(1)->IsHighlighted()) << "the item browsed before shows as itself again";
     mController.GetTypesFilter().SetCurrentIndex(-1, 0.0f);
-    EXPECT_EQ(types.GetHoverShownIndex(), -1);
+    EXPECT_EQ(types.GetHighlightedIndex(), -1);
     EXPECT_FALSE(types.GetItem(0)->IsHighlighted());
 
     // A list longer than its container: the container scrolls towards the browsed item.
@@ -1660,7 +1710,7 @@ TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsT
     EXPECT_TRUE(list.GetItem(10)->IsHighlighted());
     EXPECT_GT(zoomable.GetViewport().getViewPositionY(), 0) << "towards item 10";
     list.HighlightItem(99);
-    EXPECT_EQ(list.GetHoverShownIndex(), 10) << "an index beyond the items changes nothing";
+    EXPECT_EQ(list.GetHighlightedIndex(), 10) << "an index beyond the items changes nothing";
     list.ClearHighlight();
     EXPECT_FALSE(list.GetItem(10)->IsHighlighted());
 }

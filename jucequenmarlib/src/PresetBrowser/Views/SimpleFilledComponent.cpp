@@ -404,9 +404,10 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
 {
     (void)value;
     (void)clearSelection; // the selection is the category's, read when the items are refreshed
+    // A browsed item beyond the new names is browsed no more.
+    if (mHighlightActive && mHighlightedIndex >= static_cast<int>(names.size()))
+        ClearHighlight();
     mNames = names;
-    if (mHighlighted >= static_cast<int>(mNames.size()))
-        mHighlighted = -1;
     mHovered = -1;
     // New names show from their first page.
     if (mFirstShownIndex != -1)
@@ -476,11 +477,6 @@ void SimpleFilledComponent::RefreshItems()
 void SimpleFilledComponent::SetHighlightedIndex(int index, float position)
 {
     (void)position;
-    const int previous = mHighlighted;
-    mHighlighted = index;
-    for (const int each : {previous, index})
-        if (each >= 0 && each < static_cast<int>(mItemCount))
-            RefreshItem(each);
     // The item chosen by keyboard or hardware browsing shows as under the pointer.
     if (index >= 0 && index < static_cast<int>(mItemCount))
         HighlightItem(index);
@@ -511,18 +507,22 @@ void SimpleFilledComponent::HighlightItem(int index)
 {
     if (index < 0 || index >= static_cast<int>(mItems.size()))
         return;
-    const int previous = mHoverShown;
-    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    const int previous = GetHighlightedIndex();
+    mHighlightedIndex = index;
+    mHighlightActive = true;
     if (previous != index)
     {
+        EditableButton& item = *mItems[static_cast<std::size_t>(index)];
         item.SetSimulatedHover(true);
+        // Its hover look is now the browsed one.
+        if (index < static_cast<int>(mItemCount))
+            RefreshItem(index);
         if (!item.isMouseOver(true))
             item.mouseEnter(EventAtMiddle(item));
         item.repaint();
+        if (previous >= 0)
+            UnhighlightItem(previous);
     }
-    if (previous >= 0 && previous != index)
-        UnhighlightItem(previous);
-    mHoverShown = index;
     ScrollToItem(index);
 }
 
@@ -532,6 +532,8 @@ void SimpleFilledComponent::UnhighlightItem(int index)
         return;
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
     item.SetSimulatedHover(false);
+    if (index < static_cast<int>(mItemCount))
+        RefreshItem(index);
     item.repaint();
     // The pointer itself still over the item gives it no exit.
     if (!item.isMouseOver(true))
@@ -540,8 +542,10 @@ void SimpleFilledComponent::UnhighlightItem(int index)
 
 void SimpleFilledComponent::ClearHighlight()
 {
-    UnhighlightItem(mHoverShown);
-    mHoverShown = -1;
+    if (!mHighlightActive)
+        return;
+    mHighlightActive = false;
+    UnhighlightItem(mHighlightedIndex);
 }
 
 void SimpleFilledComponent::ScrollToItem(int index)
@@ -845,7 +849,7 @@ SimpleFilledComponent::ItemState SimpleFilledComponent::StateOfItem(int index) c
     state.mSelected = IsNameSelected(name);
     state.mEnabled = state.mSelected || (!mOnlySelectedEnabled && IsNameMatching(name));
     state.mHovered = index == mHovered;
-    state.mHighlighted = index == mHighlighted;
+    state.mHighlighted = index == GetHighlightedIndex();
     state.mObscured = !state.mEnabled && mStyle.mNotMatching == NotMatching::kObscure;
     return state;
 }
@@ -855,8 +859,10 @@ void SimpleFilledComponent::ApplyLook(EditableButton& item, const ItemState& sta
     // Where the list draws the item under it, the button only takes the clicks:
     // it is not drawn, and its look still answers its hit test.
     item.setAlpha(PaintsItemsItself() && !IsLastElementIndex(IndexOfItem(&item)) ? 0.0f : 1.0f);
+    // The browsed item shows its look through the forced hover: only the hover look carries it.
     ItemState away = state;
     away.mHovered = false;
+    away.mHighlighted = false;
     ItemState over = state;
     over.mHovered = true;
     const ItemLook plain = LookOfItem(away);

@@ -203,8 +203,6 @@ public:
     void ClearHighlight();
     /// Asks the zoomable container the list lies in to scroll towards the item.
     virtual void ScrollToItem(int index);
-    /// The item shown as under the pointer by HighlightItem (-1: none).
-    int GetHoverShownIndex() const { return mHoverShown; }
 
     // ---- IFilterListAccessibility -------------------------------------------------------------
     void SetArrowKeysNavigation(bool on) override;
@@ -229,7 +227,8 @@ public:
     void SetFocusResultListAfterClick(bool focus) { mFocusResultListAfterClick = focus; }
     bool FocusesResultListAfterClick() const { return mFocusResultListAfterClick; }
     const std::vector<std::string>& GetNames() const { return mNames; }
-    int GetHighlightedIndex() const { return mHighlighted; }
+    /// The browsed item, shown as under the pointer by HighlightItem (-1: none).
+    int GetHighlightedIndex() const { return mHighlightActive ? mHighlightedIndex : -1; }
     /// The item under the pointer (-1: none).
     int GetHoveredIndex() const { return mHovered; }
     /// Tells "UpdateListenersColor" the colour of the list's title: the
@@ -442,8 +441,10 @@ private:
     juce::Rectangle<int> mLastElementBounds;
     int mFirstShownIndex = -1;
     bool mShowAll = false;
-    int mHighlighted = -1;
-    int mHoverShown = -1;
+    /// The browsed item (keyboard or hardware browsing, the strip's cursor): one state, shown by forced
+    /// hover.
+    int mHighlightedIndex = 0;
+    bool mHighlightActive = false;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
     /// Image paths found per name: each picture is looked up on disk once per list.
