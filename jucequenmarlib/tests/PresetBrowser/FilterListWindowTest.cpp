@@ -1813,5 +1813,126 @@ TEST_F(FilterListWindowTest, AnEditableListOfItsOwnAddsATypedNameOnceAndTurnsItO
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_own_added.png");
 }
 
+// Captioned writes each name under its item, Title Buttons makes each name a
+// button of its own beside the item; both place their titles inside the item's cell.
+const char* const kTitledLists = R"(<components>
+  <simplefilledcomponent title="Captioned" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="40"
+      padding="10" element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
+      title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <simplefilledcomponent title="Title Buttons" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="40"
+      padding="10" element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
+      is-title-button="1" title-bounds="0,22,90,16" title-fontsize-ratio="0.8" border="1"
+      border-thickness="1" border-color-active="0xFFFFC040" title-text-color="0xFFE0E0E0"
+      text-color-active="0xFFFFFF00" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+</components>)";
+
+// The titles are child components of the list and smart children of their
+// items: a caption that lets the clicks through, or a button clicked as its
+// item; an item given another name keeps only that name's title.
+TEST_F(FilterListWindowTest, TitlesAreChildrenBesideTheirItemsAndATitleButtonIsClickedAsItsItem)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kTitledLists), "titled", 300, 130);
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(180, 100);
+    auto& captioned = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Captioned", true));
+    auto& buttons = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Title Buttons", true));
+    for (SimpleFilledComponent* list : {&captioned, &buttons})
+    {
+        list->InitAfterAllGUILoaded();
+        CallSlot<const std::string&>(*list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright"));
+    }
+    // Only Dark stays on.
+    CallSlot<const std::string&>(captioned, V::kSelectedNamesSlot, std::string("Dark"));
+    CallSlot<const std::string&>(buttons, V::kSelectedNamesSlot, std::string("Dark"));
+    DeclarativeUI::Testing::PumpMessages(30);
+
+    const auto titleOf = [](SimpleFilledComponent& list, int index) -> DeclarativeUI::SmartComponent*
+    {
+        EditableButton* item = list.GetItem(index);
+        return item != nullptr && item->GetSmartChildCount() == 1 ? item->GetSmartChildAt(0) : nullptr;
+    };
+    for (SimpleFilledComponent* list : {&captioned, &buttons})
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string name = list->GetNames()[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(list->getName().toStdString() + " " + name);
+            DeclarativeUI::SmartComponent* title = titleOf(*list, i);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->getName().toStdString(), list->getName().toStdString() + " title " + name);
+            EXPECT_EQ(title->getParentComponent(), list);
+            EXPECT_TRUE(title->isVisible());
+            EXPECT_EQ(title->GetText(), name);
+            const juce::Rectangle<int> item = list->GetItem(i)->getBounds();
+            EXPECT_EQ(title->getPosition(), item.getPosition().translated(0, 22)) << "title-bounds x, y";
+            EXPECT_EQ(title->getHeight(), 16);
+            EXPECT_EQ(title->GetTextPart().GetColour(), juce::Colour(i == 0 ? 0xFFFFFF00u : 0xFFE0E0E0u))
+                << "the active text colour while the item is on";
+        }
+    // A caption is the box's width and lets the clicks through; a title
+    // button is as wide as its name and 20 pixels more, and is on with its item.
+    EXPECT_EQ(titleOf(captioned, 0)->getWidth(), 90);
+    bool clicks = true;
+    bool childClicks = true;
+    titleOf(captioned, 0)->getInterceptsMouseClicks(clicks, childClicks);
+    EXPECT_FALSE(clicks || childClicks);
+    auto* warmTitle = dynamic_cast<Button*>(titleOf(buttons, 1));
+    ASSERT_NE(warmTitle, nullptr);
+    EXPECT_TRUE(dynamic_cast<Button&>(*titleOf(buttons, 0)).GetToggleState());
+    EXPECT_FALSE(warmTitle->GetToggleState());
+    const float warmWidth =
+        warmTitle->GetTextPart().GetScaledFont().getStringWidthFloat(juce::String("Warm"));
+    EXPECT_EQ(warmTitle->getWidth(), static_cast<int>(std::ceil(warmWidth)) + 20);
+    EXPECT_GT(titleOf(buttons, 2)->getWidth(), warmTitle->getWidth()) << "Bright is wider than Warm";
+    EXPECT_FLOAT_EQ(warmTitle->GetTextPart().GetScaledFontSize(), 20.0f * 0.5f * 0.8f)
+        << "half the item's height times title-fontsize-ratio";
+
+    // The pointer clicks the Warm title button: Warm is chosen, as a click on its item chooses it.
+    std::vector<std::string> toggled;
+    ListenTextInt(buttons, V::kAddOrRemoveNamesSignal, toggled);
+    const juce::Point<float> onTitle =
+        mWindow->getLocalPoint(warmTitle, warmTitle->getLocalBounds().getCentre()).toFloat();
+    SendMouse(onTitle, {});
+    SendMouse(onTitle, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(onTitle, {});
+    SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(toggled, std::vector<std::string>{"Warm:1"});
+    EXPECT_EQ(buttons.GetSelectedNames(), (std::vector<std::string>{"Dark", "Warm"}));
+    EXPECT_TRUE(buttons.GetItem(1)->GetToggleState());
+    EXPECT_TRUE(warmTitle->GetToggleState());
+    EXPECT_EQ(warmTitle->GetTextPart().GetColour(), juce::Colour(0xFFFFFF00u));
+    const juce::Image shot = tree->createComponentSnapshot(tree->getLocalBounds());
+    SavePng(shot, "filter_list_title_children.png");
+
+    // A click on a caption reaches the item under it: none lies there, so nothing is chosen.
+    const juce::Point<float> onCaption =
+        mWindow->getLocalPoint(titleOf(captioned, 1), juce::Point<int>(45, 8)).toFloat();
+    SendMouse(onCaption, {});
+    SendMouse(onCaption, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(onCaption, {});
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(captioned.GetSelectedNames(), std::vector<std::string>{"Dark"});
+
+    // New names: each item keeps only its new name's title; a hidden item hides its title.
+    DeclarativeUI::SmartComponent* brightTitle = titleOf(buttons, 2);
+    CallSlot<const std::string&>(buttons, V::kFillWithNamesSlot, std::string("Airy,Soft"));
+    for (int i = 0; i < 2; ++i)
+    {
+        DeclarativeUI::SmartComponent* title = titleOf(buttons, i);
+        ASSERT_NE(title, nullptr) << i;
+        EXPECT_EQ(title->getName().toStdString(),
+                  "Title Buttons title " + buttons.GetNames()[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(title->GetText(), buttons.GetNames()[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(tree->FindChild("Title Buttons title Dark", true), nullptr) << "the left-over is deleted";
+    EXPECT_EQ(titleOf(buttons, 2), brightTitle) << "a spare item keeps its last title";
+    EXPECT_FALSE(brightTitle->isVisible()) << "hidden with its item";
+    mWindow->removeChildComponent(tree.get());
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -125,6 +125,8 @@ SimpleFilledComponent::~SimpleFilledComponent()
     for (const std::unique_ptr<EditableButton>& item : mItems)
     {
         item->RemoveListener(&mItemListener);
+        for (std::size_t c = 0; c < item->GetSmartChildCount(); ++c)
+            item->GetSmartChildAt(c)->RemoveListener(&mItemListener);
         removeChildComponent(item.get());
     }
     mItems.clear();
@@ -144,7 +146,7 @@ constexpr float kMinResizedBorderThickness = 0.1f;
 
 /// An "element-resize" item's shape in all its looks: nearly round corners,
 /// the list's own border stroke and border offset.
-void ShapeResizedItem(EditableButton& item, const SimpleFilledComponent& list)
+void ShapeResizedItem(DeclarativeUI::SmartComponent& item, const SimpleFilledComponent& list)
 {
     const float corner = list.GetComponentScale() * kResizedCornerSize;
     const float thickness =
@@ -162,16 +164,18 @@ void ShapeResizedItem(EditableButton& item, const SimpleFilledComponent& list)
 void SimpleFilledComponent::ItemListener::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                                   const juce::MouseEvent& event)
 {
-    const int index = mList.IndexOfItem(component);
+    const int item = mList.IndexOfItem(component);
+    // A title button is clicked as its item is.
+    const int index = item >= 0 ? item : mList.IndexOfTitleButton(component);
     if (index < 0 || index >= static_cast<int>(mList.mItemCount))
         return;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(&mList);
+    auto& clicked = dynamic_cast<Button&>(*component);
     // The right button opens menus: the flip the button made on its way down is taken back.
     if (event.mods.isRightButtonDown())
-    {
-        EditableButton& item = *mList.mItems[static_cast<std::size_t>(index)];
-        item.SetToggleState(!item.GetToggleState());
-    }
+        clicked.SetToggleState(!clicked.GetToggleState());
+    if (item < 0)
+        mList.mItems[static_cast<std::size_t>(index)]->SetToggleState(clicked.GetToggleState());
     mList.OnElementClicked(index, event.getEventRelativeTo(&mList));
     // The button flipped itself on the way down: it shows the state the list gives it.
     if (alive != nullptr && index < static_cast<int>(mList.mItemCount))
@@ -448,6 +452,8 @@ void SimpleFilledComponent::RefreshItem(int index)
     ApplyLook(item, state);
     item.SetTextDisplay(ItemShowsItsText(index) && (!PaintsItemsItself() || IsLastElementIndex(index)));
     const std::string name = ItemText(index);
+    if (mStyle.mAttributes.displayTitleOutOfElement)
+        RefreshTitle(item, name, state, state.mEnabled);
     StyleItem(item, name, state.mSelected, state.mEnabled);
     item.repaint();
     repaint(item.getBounds());
@@ -813,7 +819,7 @@ void SimpleFilledComponent::SetItemCount(std::size_t count)
         // item without it keeps the focus where the user has it.
         if (emptiedInLayer && mItems[i]->hasKeyboardFocus(true))
             mItems[i]->keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
-        mItems[i]->setVisible(false);
+        ShowItem(static_cast<int>(i), false);
     }
     mItemCount = count;
     AddSeparators(count);
@@ -854,7 +860,7 @@ SimpleFilledComponent::ItemState SimpleFilledComponent::StateOfItem(int index) c
     return state;
 }
 
-void SimpleFilledComponent::ApplyLook(EditableButton& item, const ItemState& state)
+void SimpleFilledComponent::ApplyLook(DeclarativeUI::SmartComponent& item, const ItemState& state)
 {
     // Where the list draws the item under it, the button only takes the clicks:
     // it is not drawn, and its look still answers its hit test.
@@ -910,14 +916,15 @@ void SimpleFilledComponent::PlaceItemButtons()
                                                                                   : juce::Rectangle<int>());
         if (bounds.isEmpty())
         {
-            item.setVisible(false);
+            ShowItem(static_cast<int>(i), false);
             continue;
         }
         item.setBounds(bounds);
-        LayoutItem(static_cast<int>(i));
         // The name takes half the item's height, as the item lies at last.
         item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
-        item.setVisible(true);
+        LayoutItem(static_cast<int>(i));
+        item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
+        ShowItem(static_cast<int>(i), true);
         // Where the item lies is where the list finds it (its pointer, its pictures, its title).
         if (i < mNames.size())
             mItemBounds[i] = item.getBounds();
@@ -928,16 +935,174 @@ void SimpleFilledComponent::PlaceItemButtons()
 
 void SimpleFilledComponent::LayoutItem(int index)
 {
-    if (!mStyle.mElementResize)
-        return;
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
-    // "element-resize": the item takes its box inside the place the layout gave it.
+    if (mStyle.mElementResize)
+    {
+        // "element-resize": the item takes its box inside the place the layout gave it.
+        const float scale = GetComponentScale();
+        const juce::Rectangle<int>& e = mStyle.mElementBounds;
+        const auto scaled = [scale](int length)
+        { return static_cast<int>(static_cast<float>(length) * scale); };
+        item.setBounds(item.getX() + scaled(e.getX()), item.getY() + scaled(e.getY()), scaled(e.getWidth()),
+                       scaled(e.getHeight()));
+        ShapeResizedItem(item, *this);
+    }
+    // The title lies beside the item as the item finally lies.
+    if (mStyle.mAttributes.displayTitleOutOfElement)
+        if (DeclarativeUI::SmartComponent* title = TitleOf(item, ItemText(index)))
+            PlaceTitle(item, *title);
+}
+
+namespace
+{
+/// A title button is as wide as its name and this margin.
+constexpr int kTitleButtonMargin = 20;
+/// A title button's border under the pointer: the active border colour at this alpha.
+constexpr juce::uint8 kTitleHoverBorderAlpha = 153;
+} // namespace
+
+std::string SimpleFilledComponent::TitleName(const std::string& text) const
+{
+    return getName().toStdString() + " title " + text;
+}
+
+std::string SimpleFilledComponent::ZoomableName(const std::string& text) const
+{
+    return getName().toStdString() + " subtypes filter zoomable " + text;
+}
+
+DeclarativeUI::SmartComponent* SimpleFilledComponent::TitleOf(const EditableButton& item,
+                                                              const std::string& text) const
+{
+    const std::string name = TitleName(text);
+    for (std::size_t c = 0; c < item.GetSmartChildCount(); ++c)
+        if (DeclarativeUI::SmartComponent* child = item.GetSmartChildAt(c);
+            child->getName().toStdString() == name)
+            return child;
+    return nullptr;
+}
+
+void SimpleFilledComponent::RemoveLeftOverChildren(EditableButton& item, const std::string& text)
+{
+    // An item reused for another name keeps only what belongs to that name;
+    // a nested list among the left-overs leaves its category as it is destroyed.
+    const std::string title = TitleName(text);
+    const std::string zoomable = ZoomableName(text);
+    for (std::size_t c = item.GetSmartChildCount(); c-- > 0;)
+    {
+        DeclarativeUI::SmartComponent* child = item.GetSmartChildAt(c);
+        const std::string name = child->getName().toStdString();
+        if (name == title || name == zoomable)
+            continue;
+        child->RemoveListener(&mItemListener);
+        item.DeleteSmartChild(child);
+    }
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::MakeTitle(const EditableButton& item,
+                                                                                const std::string& name)
+{
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    std::unique_ptr<DeclarativeUI::SmartComponent> title;
+    if (a.isTitleButton)
+    {
+        auto button = std::make_unique<Button>(name, true);
+        // Clicked as the items are: on the way down, the right button not toggling.
+        button->SetClickOnMouseDown(true);
+        button->AddListener(&mItemListener);
+        title = std::move(button);
+    }
+    else
+    {
+        title = std::make_unique<DeclarativeUI::SmartComponent>(name);
+        // A caption: the clicks go on to what lies under it.
+        title->setInterceptsMouseClicks(false, false);
+    }
+    // A child component of the list placed by the list: the item's resizes leave it alone.
+    title->SetResizeMode(DeclarativeUI::SmartComponent::kResizeNone);
+    title->SetDisableColour(kButtonUnsetColour);
+    title->GetTextPart().SetFont(item.GetTextPart().GetFont());
+    title->GetTextPart().SetJustification(a.titleJustification);
+    title->SetParentDrawable(this);
+    title->SetBorder(true);
+    return title;
+}
+
+void SimpleFilledComponent::PlaceTitle(EditableButton& item, DeclarativeUI::SmartComponent& title) const
+{
     const float scale = GetComponentScale();
-    const juce::Rectangle<int>& e = mStyle.mElementBounds;
+    const juce::Rectangle<int>& t = mStyle.mTitleBounds;
     const auto scaled = [scale](int length) { return static_cast<int>(static_cast<float>(length) * scale); };
-    item.setBounds(item.getX() + scaled(e.getX()), item.getY() + scaled(e.getY()), scaled(e.getWidth()),
-                   scaled(e.getHeight()));
-    ShapeResizedItem(item, *this);
+    title.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio *
+                                    mStyle.mAttributes.titleFontsizeRatio);
+    const int width =
+        dynamic_cast<const Button*>(&title) != nullptr
+            ? static_cast<int>(std::ceil(title.GetTextPart().GetScaledFont().getStringWidthFloat(
+                  juce::String::fromUTF8(title.GetText().c_str())))) +
+                  kTitleButtonMargin
+            : scaled(t.getWidth());
+    title.setBounds(item.getX() + scaled(t.getX()), item.getY() + scaled(t.getY()), width,
+                    scaled(t.getHeight()));
+}
+
+void SimpleFilledComponent::RefreshTitle(EditableButton& item, const std::string& text,
+                                         const ItemState& state, bool matching)
+{
+    RemoveLeftOverChildren(item, text);
+    DeclarativeUI::SmartComponent* title = TitleOf(item, text);
+    if (title == nullptr)
+    {
+        title = item.AddSmartChild(MakeTitle(item, TitleName(text)));
+        addChildComponent(title);
+    }
+    if (auto* button = dynamic_cast<Button*>(title))
+    {
+        ApplyLook(*button, state);
+        const SmartFilledAttributes& a = mStyle.mAttributes;
+        const float thickness =
+            GetBorder() ? std::max(GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness) : 0.0f;
+        for (ADrawable* look : {&button->GetMainDrawable(), &button->GetHoverDrawable()})
+        {
+            look->SetBorder(true);
+            look->GetBorderPart().SetThickness(thickness);
+        }
+        button->GetMainDrawable().SetBorderColour(item.GetToggleState() ? a.borderColorActive
+                                                                        : GetBorderPart().GetColour());
+        button->GetHoverDrawable().SetBorderColour(a.borderColorActive.withAlpha(kTitleHoverBorderAlpha));
+        button->SetToggleState(item.GetToggleState());
+    }
+    title->SetText(text);
+    const juce::Colour colour = item.GetToggleState() ? mStyle.mActiveTextColour : mStyle.mTextColour;
+    for (ADrawable* look :
+         {&title->GetMainDrawable(), &title->GetHoverDrawable(), &title->GetDisabledDrawable()})
+        look->SetTextColour(colour);
+    title->setEnabled(item.isEnabled());
+    title->setVisible(matching && item.isVisible());
+    PlaceTitle(item, *title);
+    title->repaint();
+}
+
+int SimpleFilledComponent::IndexOfTitleButton(const juce::Component* component) const
+{
+    if (dynamic_cast<const Button*>(component) == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        if (TitleOf(*mItems[i], ItemText(static_cast<int>(i))) == component)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void SimpleFilledComponent::ShowItem(int index, bool shown)
+{
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    item.setVisible(shown);
+    const std::string text = ItemText(index);
+    const std::string title = TitleName(text);
+    for (std::size_t c = 0; c < item.GetSmartChildCount(); ++c)
+    {
+        DeclarativeUI::SmartComponent& child = *item.GetSmartChildAt(c);
+        child.setVisible(shown && (child.getName().toStdString() != title || IsNameMatching(text)));
+    }
 }
 
 void SimpleFilledComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
@@ -1263,15 +1428,13 @@ void SimpleFilledComponent::paintOverChildren(juce::Graphics& g)
     SmartComponent::paintOverChildren(g);
     if (PaintsItemsItself())
         return;
-    // What the item buttons do not draw themselves: icons, pictures, titles.
+    // What the item buttons do not draw themselves: icons, pictures.
     for (std::size_t i = 0; i < mNames.size() && i < mItemBounds.size(); ++i)
     {
         if (mItemBounds[i].isEmpty())
             continue;
         const ItemState state = StateOfItem(static_cast<int>(i));
         PaintItemContent(g, static_cast<int>(i), mItemBounds[i], LookOfItem(state).mText);
-        if (mStyle.mAttributes.displayTitleOutOfElement && IsNameMatching(mNames[i]))
-            PaintTitle(g, static_cast<int>(i), state.mSelected);
     }
 }
 
@@ -1385,24 +1548,6 @@ juce::Image SimpleFilledComponent::ItemImage(const std::string& path) const
         return found->second;
     return mItemImages.emplace(path, QuenmarImageManager::GetInstance().LoadImageFromFile(path))
         .first->second;
-}
-
-void SimpleFilledComponent::PaintTitle(juce::Graphics& g, int index, bool selected) const
-{
-    const juce::Rectangle<int> item = mItemBounds[static_cast<std::size_t>(index)];
-    const juce::Rectangle<int>& t = mStyle.mTitleBounds;
-    const float scale = GetComponentScale();
-    const juce::Rectangle<int> box(item.getX() + static_cast<int>(static_cast<float>(t.getX()) * scale),
-                                   item.getY() + static_cast<int>(static_cast<float>(t.getY()) * scale),
-                                   static_cast<int>(static_cast<float>(t.getWidth()) * scale),
-                                   static_cast<int>(static_cast<float>(t.getHeight()) * scale));
-    if (box.isEmpty())
-        return;
-    const SmartFilledAttributes& a = mStyle.mAttributes;
-    g.setColour(selected ? mStyle.mActiveTextColour : mStyle.mTextColour);
-    g.setFont(juce::Font(static_cast<float>(item.getHeight()) * kFontHeightRatio * a.titleFontsizeRatio));
-    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()), box,
-                     juce::Justification(a.titleJustification), 1);
 }
 
 bool SimpleFilledComponent::ShowsIcon() const

@@ -352,7 +352,7 @@ private:
     struct ItemState;
     ItemState StateOfItem(int index) const;
     /// Gives an item button the look of its state (off the pointer and under it).
-    void ApplyLook(EditableButton& item, const ItemState& state);
+    void ApplyLook(DeclarativeUI::SmartComponent& item, const ItemState& state);
     /// The items' on states become the names given (without a category).
     void ApplyItemSelection(const std::vector<std::string>& names, bool notify);
     void RefreshItems();
@@ -420,8 +420,24 @@ private:
     void PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const;
     /// A state picture of the items, loaded once per list.
     juce::Image ItemImage(const std::string& path) const;
-    /// With "display-title-out-of-element", the item's name beside it in its title box.
-    void PaintTitle(juce::Graphics& g, int index, bool selected) const;
+    /// With "display-title-out-of-element": the names of an item's title
+    /// and of its zoomable (the two smart children the item keeps).
+    std::string TitleName(const std::string& text) const;
+    std::string ZoomableName(const std::string& text) const;
+    /// The item's title (a smart child of the item, a child component of the list), null when none.
+    DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
+    /// The item's title takes its text, state and look; made when missing,
+    /// the left-overs of an earlier text removed.
+    void RefreshTitle(EditableButton& item, const std::string& text, const ItemState& state, bool matching);
+    void RemoveLeftOverChildren(EditableButton& item, const std::string& text);
+    std::unique_ptr<DeclarativeUI::SmartComponent> MakeTitle(const EditableButton& item,
+                                                             const std::string& name);
+    /// Places the item's title from "title-bounds", beside the item as it lies.
+    void PlaceTitle(EditableButton& item, DeclarativeUI::SmartComponent& title) const;
+    /// The index of the item whose title button this is (-1: none).
+    int IndexOfTitleButton(const juce::Component* component) const;
+    /// Shows or hides an item with its smart children (a title shows only while its name matches).
+    void ShowItem(int index, bool shown);
     /// Whether the items show the text icon of their description ("icon-text", "icon-fontsize").
     bool ShowsIcon() const;
     juce::Font IconFont() const;
