@@ -1507,6 +1507,20 @@ TEST_F(FilterFlowWindowTest, WithoutItemsPerRowTheItemsFlowInRowsOfTheirOwnWidth
     ClickItem("List Types Filter", "Pad");
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_lists_flow.png");
+
+    // The walk goes over the item buttons: one without a name takes no place
+    // and stays hidden, the next one takes its place.
+    styles.SetNames({"Dark", "", "Warm"}, 0, false);
+    ASSERT_EQ(styles.GetItemCount(), 3u);
+    EXPECT_FALSE(styles.GetItem(1)->isVisible());
+    EXPECT_TRUE(styles.GetItemBounds(1).isEmpty());
+    EXPECT_EQ(styles.GetItem(2)->getBounds(), juce::Rectangle<int>(66, 0, 60, 30));
+    EXPECT_EQ(styles.GetShownNames(), (std::set<std::string>{"Dark", "Warm"}));
+    // Fewer names: the spare buttons keep their texts and stay hidden.
+    styles.SetNames({"Dark"}, 0, false);
+    EXPECT_EQ(styles.GetItem(2)->GetText(), "Warm");
+    EXPECT_FALSE(styles.GetItem(2)->isVisible());
+    EXPECT_EQ(styles.GetItem(0)->getBounds(), juce::Rectangle<int>(0, 0, 60, 30));
 }
 
 const char* const kOwnList = R"(<components>

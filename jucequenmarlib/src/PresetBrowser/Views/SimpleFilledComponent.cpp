@@ -1148,7 +1148,7 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
     };
     int row = 0;
     int x = 0;
-    const auto place = [&](int width)
+    const auto place = [&](int index, int width)
     {
         // A row that already holds an item wraps; a lone wide item keeps its row.
         if (x > 0 && x + width + gap > getWidth() && !mStyle.mAttributes.adaptToChildrenWidth)
@@ -1156,14 +1156,25 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
             x = 0;
             ++row;
         }
-        places.push_back({row, x, width});
+        places.push_back({index, row, x, width});
         x += width + gap;
     };
-    for (const std::string& name : mNames)
-        if (IsShown(name))
-            place(widthOf(name, mStyle.mCross));
-    if (mStyle.mLastElement)
-        place(widthOf(GetLastElementText(), false));
+    // Every item button in turn; the spare ones beyond the item count keep
+    // their old texts and stay hidden.
+    for (std::size_t i = 0; i < mItems.size() && i < mItemCount; ++i)
+    {
+        const EditableButton& item = *mItems[i];
+        const std::string text = item.GetText();
+        const bool last = IsLastElementIndex(static_cast<int>(i));
+        // An item without a name takes no place; one hidden by "not-matching" neither.
+        if (text.empty() || (!last && !IsShown(text)))
+            continue;
+        int width = widthOf(text, mStyle.mCross && !last);
+        // The add item keeps the width it was given when that is larger.
+        if (text == GetAddItemName())
+            width = std::max(width, item.getWidth());
+        place(static_cast<int>(i), width);
+    }
     return places;
 }
 
@@ -1253,15 +1264,9 @@ void SimpleFilledComponent::PlaceItems()
         gap = static_cast<float>(getWidth() - cell * perRow) / static_cast<float>(perRow - 1);
     const auto boundsAt = [&](int place, const std::string& text) -> juce::Rectangle<int>
     {
-        const int placedRow = Flows() ? flow[static_cast<std::size_t>(place)].mRow : place / perRow;
-        const int row = placedRow;
+        const int row = place / perRow;
         if (IsPaged() && row >= mStyle.mMaxRows)
             return {};
-        if (Flows())
-        {
-            const Place& at = flow[static_cast<std::size_t>(place)];
-            return {at.mX, row * (itemHeight + flowGap), at.mWidth, itemHeight};
-        }
         const int column = place % perRow;
         // "dynamic-width": only as wide as the text, never wider than the cell.
         const int width =
@@ -1271,6 +1276,19 @@ void SimpleFilledComponent::PlaceItems()
                                  static_cast<float>(row) * rowGap),
                 width, itemHeight};
     };
+    if (Flows())
+    {
+        for (const Place& at : flow)
+        {
+            const juce::Rectangle<int> box{at.mX, at.mRow * (itemHeight + flowGap), at.mWidth, itemHeight};
+            if (at.mIndex < static_cast<int>(mNames.size()))
+                mItemBounds[static_cast<std::size_t>(at.mIndex)] = ShapeItem(at.mIndex, box);
+            else
+                mLastElementBounds = ShapeLastElement(box);
+        }
+        OnItemsLaidOut();
+        return;
+    }
     // Paged: the items from the first shown index, "max-rows" rows of them.
     const std::size_t first = IsPaged() ? static_cast<std::size_t>(mFirstShownIndex) : 0;
     const std::size_t end =

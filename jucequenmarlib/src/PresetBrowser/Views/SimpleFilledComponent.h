@@ -368,10 +368,12 @@ private:
     void SizeToItems();
     /// Rows the shown page takes (all rows unless paged).
     int ShownRowCount() const;
-    /// Where the flow layout puts the shown items, then the extra item: each
-    /// as wide as its text, a row wrapping when the next item does not fit.
+    /// Where the flow layout puts the item buttons in use that show: each as
+    /// wide as its text, a row wrapping when the next item does not fit.
     struct Place
     {
+        /// The item button placed.
+        int mIndex = 0;
         int mRow = 0;
         int mX = 0;
         int mWidth = 0;
