@@ -1948,5 +1948,54 @@ TEST_F(FilterListWindowTest, TitlesAreChildrenBesideTheirItemsAndATitleButtonIsC
     mWindow->removeChildComponent(tree.get());
 }
 
+// A red line along the bottom of the element: each item carries one.
+const char* const kDecoratedList = R"(<components>
+  <simplefilledcomponent title="Decorated" x="0" y="0" w="300" h="40" elem-by-row="3" item-h="20"
+      padding="10" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57">
+    <graphics>
+      <line title="mark" line-thickness="2" line-color="#FFFF0000" x1="0" y1="PH-3" x2="PW" y2="PH-3"/>
+    </graphics>
+  </simplefilledcomponent>
+</components>)";
+
+// The drawables declared inside a list's element are its items'
+// decorations: the list keeps them and draws none, every item (those made
+// later too) draws a copy over its own box.
+TEST_F(FilterListWindowTest, DrawablesInsideTheListsElementDecorateEachItem)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kDecoratedList), "decorated", 300, 60);
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Decorated", true));
+    list.InitAfterAllGUILoaded();
+    ASSERT_EQ(list.GetDecorations().size(), 1u);
+    EXPECT_EQ(list.GetDecorations()[0]->GetTitle(), "mark");
+    EXPECT_TRUE(list.GetExtraDrawables().empty()) << "the list draws none itself";
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright,Airy"));
+    ASSERT_EQ(list.GetItemCount(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& carried = list.GetItem(i)->GetExtraDrawables();
+        ASSERT_EQ(carried.size(), 1u) << i;
+        EXPECT_EQ(carried[0]->GetTitle(), "mark");
+        EXPECT_EQ(carried[0]->GetBounds(), list.GetItem(i)->getLocalBounds().toFloat())
+            << "sized to its item";
+    }
+    const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(shot, "filter_list_decorations.png");
+    const auto red = [](juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60; };
+    for (int i = 0; i < 4; ++i)
+    {
+        const juce::Rectangle<int> item = list.GetItemBounds(i);
+        EXPECT_TRUE(red(shot.getPixelAt(item.getX() + 3, item.getBottom() - 2))) << "along item " << i;
+        EXPECT_FALSE(red(shot.getPixelAt(item.getX() + 3, item.getCentreY()))) << "only the bottom of " << i;
+    }
+    // Between two items and between the rows: no line.
+    const juce::Rectangle<int> first = list.GetItemBounds(0);
+    EXPECT_FALSE(red(shot.getPixelAt(first.getRight() + 4, first.getBottom() - 2)));
+    EXPECT_FALSE(red(shot.getPixelAt(first.getX() + 3, first.getBottom() + 4)));
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

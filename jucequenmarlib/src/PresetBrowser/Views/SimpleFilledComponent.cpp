@@ -144,6 +144,24 @@ constexpr float kResizedCornerSize = 200.0f;
 /// The thinnest border an "element-resize" item takes from a list that draws one.
 constexpr float kMinResizedBorderThickness = 0.1f;
 
+/// A copy of each decoration the item does not carry yet, sized to the item.
+void AddDecorations(EditableButton& item, const std::vector<std::unique_ptr<IDrawable>>& decorations)
+{
+    bool added = false;
+    for (const std::unique_ptr<IDrawable>& decoration : decorations)
+    {
+        const auto& carried = item.GetExtraDrawables();
+        if (std::any_of(carried.begin(), carried.end(),
+                        [&decoration](const std::unique_ptr<IDrawable>& extra)
+                        { return extra->GetTitle() == decoration->GetTitle(); }))
+            continue;
+        item.AddExtraDrawable(DeclarativeUI::SmartComponent::CopyDrawable(decoration.get()));
+        added = true;
+    }
+    if (added)
+        item.LayoutChildren();
+}
+
 /// An "element-resize" item's shape in all its looks: nearly round corners,
 /// the list's own border stroke and border offset.
 void ShapeResizedItem(DeclarativeUI::SmartComponent& item, const SimpleFilledComponent& list)
@@ -800,6 +818,7 @@ std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t inde
     item->SetInputRestriction(EditableButton::kMaxNameLength, EditableButton::kNameAlphabet);
     item->SetMaxDisplayCharacters(mStyle.mMaxDisplayChars);
     item->AddListener(&mItemListener);
+    AddDecorations(*item, mDecorations);
     return item;
 }
 
@@ -1385,6 +1404,30 @@ int SimpleFilledComponent::ItemAt(juce::Point<int> position) const
         if (!mItemBounds[i].isEmpty() && mItemBounds[i].contains(position))
             return static_cast<int>(i);
     return -1;
+}
+
+void SimpleFilledComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    // What the element draws is drawn on each item, not once over the list.
+    while (!GetExtraDrawables().empty())
+        mDecorations.push_back(TakeExtraDrawable(GetExtraDrawables().front()->GetTitle()));
+    const int columns = mStyle.mItemsPerRow;
+    if (columns > 0)
+    {
+        const float cell =
+            (static_cast<float>(getWidth()) -
+             static_cast<float>(columns - 1) * static_cast<float>(mStyle.mPadding) * GetComponentScale()) /
+            static_cast<float>(columns);
+        for (const std::unique_ptr<IDrawable>& decoration : mDecorations)
+        {
+            decoration->SetParentDrawable(this);
+            decoration->SetBounds({0.0f, 0.0f, cell, static_cast<float>(mStyle.mItemHeight)});
+        }
+    }
+    // Items made before (names given early) take them too.
+    for (const std::unique_ptr<EditableButton>& item : mItems)
+        AddDecorations(*item, mDecorations);
 }
 
 void SimpleFilledComponent::InitAfterAllGUILoaded()

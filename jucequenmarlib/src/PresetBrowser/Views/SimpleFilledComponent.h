@@ -252,6 +252,10 @@ public:
     void SetLastElementShown(bool shown);
     bool IsLastElementShown() const { return mStyle.mLastElement; }
 
+    /// The drawables declared inside the list's element become the items' decorations.
+    void UpdateAfterChildrenLoading() override;
+    /// The decorations every item carries a copy of.
+    const std::vector<std::unique_ptr<IDrawable>>& GetDecorations() const { return mDecorations; }
     /// From now on the list takes the size of its items.
     void InitAfterAllGUILoaded() override;
     /// Once the GUI is loaded: the item buttons take the items' size at the
@@ -465,6 +469,7 @@ private:
     bool mHighlightActive = false;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
+    std::vector<std::unique_ptr<IDrawable>> mDecorations;
     /// Image paths found per name: each picture is looked up on disk once per list.
     mutable std::unordered_map<std::string, std::string> mImagePathCache;
     mutable std::unordered_map<std::string, juce::Image> mItemImages;

@@ -611,10 +611,11 @@ void PurchasablePacksFilter::OnElementClicked(int index, const juce::MouseEvent&
 
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
+    // The cells' parts are taken first: the drawables left in the element decorate the items.
+    mParts.TakeFrom(*this);
     SimpleFilledComponent::UpdateAfterChildrenLoading();
     // The cells' parts give the price and baseline colours; without them the grid's text colour and
     // a transparent baseline stand.
-    mParts.TakeFrom(*this);
     mPriceColour = mParts.GetTextColour(PackCellParts::kPrice1).value_or(GetStyle().mTextColour);
     if (const std::optional<juce::Colour> baseline = mParts.GetTextColour(PackCellParts::kBaseline))
         mBaselineColour = *baseline;
