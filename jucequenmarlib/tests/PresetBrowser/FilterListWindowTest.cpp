@@ -1192,6 +1192,14 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     const auto bright = [](juce::Colour c) { return c.getBrightness() > 0.6f; };
     const juce::Rectangle<int> iconArea = iconed.GetItemBounds(0).withWidth(widening);
     EXPECT_GT(inkIn(iconArea, bright), 5) << "the icon";
+    // The item button draws the icon itself, at the description's size.
+    EditableButton& iconItem = *iconed.GetItem(0);
+    EXPECT_EQ(iconItem.GetIcon().text, "#");
+    EXPECT_FLOAT_EQ(iconItem.GetIcon().font.getHeight(), 14.0f);
+    EXPECT_TRUE(flowing.GetItem(0)->GetIcon().text.empty());
+    shot = iconItem.createComponentSnapshot(iconItem.getLocalBounds());
+    EXPECT_GT(inkIn(juce::Rectangle<int>(0, 0, widening, iconItem.getHeight()), bright), 5)
+        << "the icon on the item's own picture";
 
     types.ClearSelection(false);
     for (SimpleFilledComponent* list : lists)

@@ -467,6 +467,7 @@ void SimpleFilledComponent::RefreshItem(int index)
     const bool clickable =
         state.mEnabled || (mStyle.mNotMatching == NotMatching::kShow && !mOnlySelectedEnabled);
     item.setEnabled(clickable);
+    GiveItemIcon(item, IsLastElementIndex(index) ? std::string() : mStyle.mAttributes.icon.text);
     ApplyLook(item, state);
     item.SetTextDisplay(ItemShowsItsText(index) && (!PaintsItemsItself() || IsLastElementIndex(index)));
     const std::string name = ItemText(index);
@@ -817,6 +818,8 @@ std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t inde
     item->GetTextPart().SetJustification(juce::Justification::centred);
     item->SetInputRestriction(EditableButton::kMaxNameLength, EditableButton::kNameAlphabet);
     item->SetMaxDisplayCharacters(mStyle.mMaxDisplayChars);
+    // The icon keeps the description's size however wide the name makes the item.
+    item->SetIconFontFollowsWidth(false);
     item->AddListener(&mItemListener);
     AddDecorations(*item, mDecorations);
     return item;
@@ -1135,8 +1138,8 @@ void SimpleFilledComponent::StyleItem(EditableButton& item, const std::string& n
 
 bool SimpleFilledComponent::ItemShowsItsText(int index) const
 {
-    // The icon and the name beside it are drawn over the item.
-    return !ShowsIcon() || IsLastElementIndex(index);
+    (void)index;
+    return true;
 }
 
 int SimpleFilledComponent::Zoomed(int length) const
@@ -1158,9 +1161,10 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
     const float scale = GetComponentScale();
     const int itemHeight = Zoomed(mStyle.mItemHeight);
     const int gap = std::max(1, Zoomed(mStyle.mPadding));
-    const auto widthOf = [&](const std::string& text, bool withCross)
+    const auto widthOf = [&](const EditableButton& item, const std::string& text, bool withCross)
     {
-        int width = std::max(ItemTextWidth(text, itemHeight) + IconRoom(), kFlowMinHeights * itemHeight);
+        int width =
+            std::max(ItemTextWidth(text, itemHeight) + IconRoomOf(item), kFlowMinHeights * itemHeight);
         if (withCross)
             width += static_cast<int>(kFlowCrossWidth * scale);
         return width;
@@ -1188,7 +1192,7 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
         // An item without a name takes no place; one hidden by "not-matching" neither.
         if (text.empty() || (!last && !IsShown(text)))
             continue;
-        int width = widthOf(text, mStyle.mCross && !last);
+        int width = widthOf(item, text, mStyle.mCross && !last);
         // The add item keeps the width it was given when that is larger.
         if (text == GetAddItemName())
             width = std::max(width, item.getWidth());
@@ -1611,26 +1615,28 @@ juce::Image SimpleFilledComponent::ItemImage(const std::string& path) const
         .first->second;
 }
 
-bool SimpleFilledComponent::ShowsIcon() const
+void SimpleFilledComponent::GiveItemIcon(EditableButton& item, const std::string& text) const
 {
-    const IconAttributes& icon = mStyle.mAttributes.icon;
-    return icon.fontSize > 0.0f && !icon.text.empty();
+    IconAttributes icon = mStyle.mAttributes.icon;
+    // Without an icon size the list shows no icon; an item that shows none keeps it so.
+    if (icon.fontSize <= 0.0f || (text.empty() && !item.GetIcon().isIcon))
+        return;
+    icon.text = text;
+    icon.isIcon = !text.empty();
+    icon.fontSize *= GetComponentScale();
+    // The item keeps its own disabled cover, not an icon button's.
+    const juce::Colour disabled = item.GetDisableColour();
+    item.SetIconAttributes(icon);
+    item.SetDisableColour(disabled);
 }
 
-juce::Font SimpleFilledComponent::IconFont() const
+int SimpleFilledComponent::IconRoomOf(const EditableButton& item) const
 {
-    const IconAttributes& icon = mStyle.mAttributes.icon;
-    juce::Font font = AFont::GetInstance().GetFont(icon.fontName);
-    font.setHeight(icon.fontSize * GetComponentScale());
-    return font;
-}
-
-int SimpleFilledComponent::IconRoom() const
-{
-    if (!ShowsIcon())
+    const IconAttributes& icon = item.GetIcon();
+    if (!icon.isIcon || icon.text.empty())
         return 0;
-    const juce::String text = juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str());
-    return static_cast<int>(std::ceil(IconFont().getStringWidthFloat(text))) +
+    return static_cast<int>(
+               std::ceil(icon.font.getStringWidthFloat(juce::String::fromUTF8(icon.text.c_str())))) +
            static_cast<int>(2.0f * kIconMargin * GetComponentScale());
 }
 
@@ -1705,15 +1711,11 @@ std::string SimpleFilledComponent::ShortenedName(const std::string& name, int ma
 void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                              juce::Colour text)
 {
-    if (!ShowsIcon())
-        return;
-    // The icon at the left, in the item's text colour; the name in the rest.
-    const juce::Rectangle<int> icon = box.removeFromLeft(IconRoom());
-    g.setColour(text);
-    g.setFont(IconFont());
-    g.drawText(juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str()), icon,
-               juce::Justification::centred, false);
-    PaintItemName(g, index, box, text);
+    // The item buttons draw their names and icons themselves.
+    (void)g;
+    (void)index;
+    (void)box;
+    (void)text;
 }
 
 void SimpleFilledComponent::PaintItemName(juce::Graphics& g, int index, juce::Rectangle<int> box,

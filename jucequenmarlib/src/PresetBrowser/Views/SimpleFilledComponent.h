@@ -285,7 +285,7 @@ protected:
     /// Whether the list paints its items' looks and contents under its other
     /// children (cells with copied buttons over them); the buttons then only take the clicks.
     virtual bool PaintsItemsItself() const { return false; }
-    /// Draws over an item what the button does not (an icon and the name beside it), in the text colour.
+    /// Draws over an item what the button does not, in the text colour (nothing here).
     virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
     /// The name as the list drew it before the buttons drew their own, for the
     /// lists that paint their items' content.
@@ -444,11 +444,11 @@ private:
     int IndexOfTitleButton(const juce::Component* component) const;
     /// Shows or hides an item with its smart children (a title shows only while its name matches).
     void ShowItem(int index, bool shown);
-    /// Whether the items show the text icon of their description ("icon-text", "icon-fontsize").
-    bool ShowsIcon() const;
-    juce::Font IconFont() const;
-    /// The room the icon takes at the left of an item (0 without one).
-    int IconRoom() const;
+    /// The item takes the description's icon ("icon-text", "icon-fontsize" at
+    /// the zoom) with the text given; an empty text takes it away.
+    void GiveItemIcon(EditableButton& item, const std::string& text) const;
+    /// The room the item's icon takes at its left (0 without one).
+    int IconRoomOf(const EditableButton& item) const;
     /// The width of an item's text as it is drawn.
     int ItemTextWidth(const std::string& text, int itemHeight) const;
 
