@@ -1857,6 +1857,8 @@ TEST_F(FilterListWindowTest, TitlesAreChildrenBesideTheirItemsAndATitleButtonIsC
     namespace V = FilterListVocabulary;
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kTitledLists), "titled", 300, 130);
+    DeclarativeUI::ComponentScales scales;
+    tree->SetComponentScales(&scales);
     tree->SetBackgroundColour(juce::Colour(0xFF181818u));
     mWindow->addAndMakeVisible(tree.get());
     tree->setTopLeftPosition(180, 100);
@@ -1953,6 +1955,27 @@ TEST_F(FilterListWindowTest, TitlesAreChildrenBesideTheirItemsAndATitleButtonIsC
     EXPECT_EQ(tree->FindChild("Title Buttons title Dark", true), nullptr) << "the left-over is deleted";
     EXPECT_EQ(titleOf(buttons, 2), brightTitle) << "a spare item keeps its last title";
     EXPECT_FALSE(brightTitle->isVisible()) << "hidden with its item";
+
+    // At twice the zoom the titles follow their items at twice the offsets and sizes.
+    scales.mComponentScale = 2.0f;
+    captioned.setSize(600, captioned.getHeight());
+    buttons.setSize(600, buttons.getHeight());
+    for (SimpleFilledComponent* list : {&captioned, &buttons})
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(list->getName().toStdString() + " at zoom 2, item " + std::to_string(i));
+            DeclarativeUI::SmartComponent* title = titleOf(*list, i);
+            ASSERT_NE(title, nullptr);
+            const juce::Rectangle<int> item = list->GetItem(i)->getBounds();
+            EXPECT_EQ(item.getHeight(), 40);
+            EXPECT_EQ(title->getPosition(), item.getPosition().translated(0, 44));
+            EXPECT_EQ(title->getHeight(), 32);
+        }
+    EXPECT_EQ(titleOf(captioned, 0)->getWidth(), 180);
+    EXPECT_FLOAT_EQ(titleOf(buttons, 0)->GetTextPart().GetScaledFontSize(), 40.0f * 0.5f * 0.8f);
+    // Each list alone: at this zoom the two lists' boxes overlap in the unzoomed fixture.
+    SavePng(captioned.createComponentSnapshot(captioned.getLocalBounds()), "filter_list_captions_zoom2.png");
+    SavePng(buttons.createComponentSnapshot(buttons.getLocalBounds()), "filter_list_title_buttons_zoom2.png");
     mWindow->removeChildComponent(tree.get());
 }
 
