@@ -18,6 +18,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
@@ -27,6 +28,7 @@
 #include "resources/Resources.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -46,7 +48,7 @@ const char* const kDescription = R"(<components>
       not-matching="obscure" close-on-click="true"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="hide"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30" padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"
       border-color-active="0xFFFFC040"/>
 </components>)";
@@ -220,7 +222,7 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
 // description pop-up and chooses nothing.
 const char* const kPreviewDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"
@@ -271,7 +273,7 @@ const char* const kHandOnDescription = R"(<components>
       image-path="no-pictures"/>
   <smartfilledtypes title="List Types Filter" x="180" y="10" w="330" h="160" elem-by-row="2" item-h="30"
       padding="6" not-matching="show"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
       elem-by-row="3" item-h="30"/>
 </components>)";
 
@@ -305,7 +307,7 @@ TEST_F(FilterHandOnWindowTest, AClickOnABankPictureATypeOrASubtypeHandsTheKeyboa
 const char* const kKeywordsDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
   <simplefilledcomponent title="Keyword show" x="0" y="0" w="10" item-h="24" h="10" not-matching="show"/>
   <simplefilledcomponent title="Keyword hide" x="0" y="0" w="10" item-h="24" h="10" not-matching="hide"/>
@@ -575,7 +577,7 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     namespace V = FilterListVocabulary;
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kPagedList), "paged", 300, 80);
-    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Paged Types", true));
+    auto& list = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Paged Types", true));
     DeclarativeUI::Testing::Recorder recorder;
     for (const char* signal :
          {V::kDisablePreviousSignal, V::kDisableNextSignal, V::kHideSeeAllSignal, V::kReorganizedSignal,
@@ -867,19 +869,19 @@ TEST(FilterListNames, LongNamesAreShortenedInTheMiddleKeepingBothEnds)
 }
 
 const char* const kLookLists = R"(<components>
-  <simplefilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
+  <smartfilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
       nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"
       item-bg-disable-color="0xFF0000FF" item-border-disable-color="0xFF00FF00" image-type="jpg"
       multiple-selection-using-command="0"/>
-  <simplefilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
+  <smartfilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShortened)
 {
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kLookLists), "look", 300, 140);
-    auto& separated = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Separated", true));
-    auto& plain = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Plain", true));
+    auto& separated = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Separated", true));
+    auto& plain = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Plain", true));
     EXPECT_EQ(separated.GetStyle().mMaxDisplayChars, 10) << "a leading number";
     EXPECT_TRUE(separated.GetStyle().mSeparator);
     EXPECT_EQ(plain.GetStyle().mMaxDisplayChars, 0) << "no leading digits";
@@ -937,7 +939,7 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 
     // Without "multiple-selection-using-command" a Ctrl click replaces the choice.
     SmartFilledController& types = mController.GetTypesFilter();
-    for (SimpleFilledComponent* list : {&separated, &plain})
+    for (SmartFilledComponent* list : {&separated, &plain})
     {
         list->SetOnlySelectedEnabled(false);
         list->SetFilterController(&types);
@@ -963,24 +965,24 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 // name under its item; Iconed flows its items with an icon before each name,
 // Flowing without.
 const char* const kItemLookLists = R"(<components>
-  <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+  <smartfilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
       item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
       item-active-color="0xFF2E8B57" hover-active-color="0xFFFF00FF" text-color-active="0xFFFFFF00"
       highlight-alpha="0.5"/>
-  <simplefilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+  <smartfilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
       item-bg-img-off="item-looks/off.png" item-bg-img-on="item-looks/on.png"/>
-  <simplefilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
+  <smartfilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" dynamic-width="1"/>
-  <simplefilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
+  <smartfilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" bottom-padding="1"/>
-  <simplefilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
+  <smartfilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
       element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
       title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
       item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
-  <simplefilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
-  <simplefilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
+  <smartfilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
+  <smartfilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
       icon-font="DejaVu Sans" icon-text="#" icon-fontsize="14"/>
 </components>)";
 
@@ -1008,10 +1010,10 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 370);
     SmartFilledController& types = mController.GetTypesFilter();
-    std::vector<SimpleFilledComponent*> lists;
+    std::vector<SmartFilledComponent*> lists;
     for (const char* name : {"Framed", "Square", "Dynamic", "Padded", "Titled"})
     {
-        auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(name, true));
+        auto& list = dynamic_cast<SmartFilledComponent&>(*tree->FindChild(name, true));
         // The builder's last step, once every component is built.
         list.InitAfterAllGUILoaded();
         list.SetFilterController(&types);
@@ -1019,11 +1021,11 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
         lists.push_back(&list);
     }
-    SimpleFilledComponent& framed = *lists[0];
-    SimpleFilledComponent& square = *lists[1];
-    SimpleFilledComponent& dynamic = *lists[2];
-    SimpleFilledComponent& padded = *lists[3];
-    SimpleFilledComponent& titled = *lists[4];
+    SmartFilledComponent& framed = *lists[0];
+    SmartFilledComponent& square = *lists[1];
+    SmartFilledComponent& dynamic = *lists[2];
+    SmartFilledComponent& padded = *lists[3];
+    SmartFilledComponent& titled = *lists[4];
     types.SetSelectedNames({"Keys"}, false);
 
     // Three cells fill the 300 pixels: 93 wide, the gaps widened from 10 to 10.5.
@@ -1144,7 +1146,7 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     EXPECT_GT(inkIn(iconArea, bright), 5) << "the icon";
 
     types.ClearSelection(false);
-    for (SimpleFilledComponent* list : lists)
+    for (SmartFilledComponent* list : lists)
     {
         types.OnViewDeleted(list);
         list->SetFilterController(nullptr);
@@ -1351,6 +1353,65 @@ TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)
     EXPECT_EQ(mController.GetModel().GetResultRows().size(), 2u);
 }
 
+const char* const kPlainAndBoundLists = R"(<components>
+  <simplefilledcomponent title="Grid Packs Filter" x="0" y="0" w="300" h="40" elem-by-row="3" item-h="20"/>
+  <smartfilledcomponent title="Grid Types Filter" x="0" y="50" w="300" h="40" elem-by-row="3" item-h="20"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, OnlyACategoryListIsBoundWhileAPlainListKeepsItsOwnSelection)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kPlainAndBoundLists), "plain and bound", 300, 90);
+    mDesktop.addAndMakeVisible(tree.get());
+    DeclarativeUI::SmartComponent* plainChild = tree->FindChild("Grid Packs Filter", true);
+    auto* smart = dynamic_cast<SmartFilledComponent*>(tree->FindChild("Grid Types Filter", true));
+    // The two tags give the two classes: only the second is a view a category binds.
+    auto* plain = dynamic_cast<SimpleFilledComponent*>(plainChild);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<ISmartFilledView*>(plainChild), nullptr);
+    ASSERT_NE(smart, nullptr);
+    EXPECT_EQ(smart->GetFilterController(), nullptr);
+    EXPECT_FALSE(smart->FocusesResultListAfterClick());
+
+    // A plain list of a bank list's name is no bank list to the browser.
+    WindowPanel panel(*tree);
+    try
+    {
+        mController.setBrowserComponent(&panel);
+        ADD_FAILURE() << "bound without a bank list";
+    }
+    catch (const Quenmar::CException& error)
+    {
+        EXPECT_NE(
+            std::string(error.what())
+                .find("SmartFilledComponent named \"List Packs Filter\" or \"Grid Packs Filter\" not found"),
+            std::string::npos)
+            << error.what();
+    }
+    mController.setBrowserComponent(mPanel.get());
+
+    // The plain list's click turns its own item on; the bound list's goes through its category.
+    plain->SetNames({"One", "Two", "Three"}, 0, true);
+    DeclarativeUI::Testing::PumpMessages(50);
+    PressItem(*plain, 1);
+    EXPECT_EQ(plain->GetSelectedNames(), std::vector<std::string>{"Two"});
+    SmartFilledController& types = mController.GetTypesFilter();
+    smart->SetFilterController(&types);
+    types.AddView(smart);
+    ASSERT_EQ(smart->GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    const std::size_t told = mPanel->mResultButton.size();
+    PressItem(*smart, 2);
+    EXPECT_EQ(types.GetSelectedNames(), std::vector<std::string>{"Lead"});
+    EXPECT_EQ(smart->GetSelectedNames(), std::vector<std::string>{"Lead"});
+    EXPECT_TRUE(smart->GetItem(2)->GetToggleState());
+    EXPECT_EQ(mPanel->mResultButton.size(), told + 1) << "the category heard of the click";
+    EXPECT_EQ(mPanel->mResultListFocused, 0) << "a plain category list keeps the keyboard";
+    types.ClearSelection(false);
+    types.OnViewDeleted(smart);
+    smart->SetFilterController(nullptr);
+    mDesktop.removeChildComponent(tree.get());
+}
+
 // One record per list: the table's defaults, the element's value before its
 // predefined style's, and each attribute read by its own rule.
 TEST_F(FilterListWindowTest, TheRecordTakesTheElementThenItsStyleAndReadsEachAttributeByItsRule)
@@ -1431,7 +1492,7 @@ const char* const kFlowDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="150" h="110" elem-by-row="0" item-h="30"
       padding="6" not-matching="show"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       item-h="30" padding="6"/>
 </components>)";
 

@@ -15,6 +15,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textbox/TextBox.h"
 #include "UserPresets/IPlaylistController.h"

@@ -19,7 +19,7 @@ const char* const kNameCharacters = ::Quenmar::kAllowedNameCharacters;
 
 EditableSmartFilledComponent::EditableSmartFilledComponent(const std::string& name, Style style,
                                                            int editWidth, juce::Colour editTextColour)
-    : SimpleFilledComponent(name, std::move(style)), mEditWidth(editWidth), mEditTextColour(editTextColour)
+    : SmartFilledComponent(name, std::move(style)), mEditWidth(editWidth), mEditTextColour(editTextColour)
 {
     GetMutableStyle().mLastElement = true;
     mEditor.setInputRestrictions(kMaxNameLength, kNameCharacters);
@@ -72,7 +72,7 @@ void EditableSmartFilledComponent::OnLastElementClicked()
 
 void EditableSmartFilledComponent::resized()
 {
-    SimpleFilledComponent::resized();
+    SmartFilledComponent::resized();
     if (mEditing)
         mEditor.setBounds(GetLastElementBounds());
 }
@@ -90,16 +90,6 @@ void EditableSmartFilledComponent::FinishEditing(const std::string& text)
         AddName(text);
     if (alive != nullptr)
         RelayOutItems();
-}
-
-void EditableSmartFilledComponent::AddName(const std::string& name)
-{
-    if (SmartFilledController* controller = GetFilterController())
-    {
-        controller->AddName(name);
-        return;
-    }
-    SimpleFilledComponent::AddName(name);
 }
 
 void EditableSmartFilledComponent::textEditorReturnKeyPressed(juce::TextEditor& editor)

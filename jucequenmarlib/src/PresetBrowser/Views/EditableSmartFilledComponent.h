@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ namespace Quenmar::JuceQuenmarLib
 /// or " + " becomes a new name of the list's category (selected), otherwise
 /// the " + " item comes back. Escape cancels. A click always replaces the
 /// selection (Ctrl adds nothing). Message thread only.
-class EditableSmartFilledComponent : public SimpleFilledComponent, private juce::TextEditor::Listener
+class EditableSmartFilledComponent : public SmartFilledComponent, private juce::TextEditor::Listener
 {
 public:
     static constexpr const char* kAddItemName = " + ";
@@ -49,9 +49,6 @@ private:
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void textEditorFocusLost(juce::TextEditor& editor) override;
-    /// Adds the name to the category (or to the list itself without one).
-    void AddName(const std::string& name) override;
-
     int mEditWidth;
     juce::Colour mEditTextColour;
     juce::TextEditor mEditor;

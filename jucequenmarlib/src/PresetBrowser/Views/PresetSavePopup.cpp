@@ -177,7 +177,7 @@ void PresetSavePopup::FindCharacteristicsLists()
     const std::string prefix = getName().toStdString() + kCharacteristicsSuffix;
     for (const char* category : kCharacteristicCategories)
     {
-        auto* list = FindAs<SimpleFilledComponent>(*this, prefix + category);
+        auto* list = FindAs<SmartFilledComponent>(*this, prefix + category);
         if (list == nullptr)
             continue;
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
@@ -188,7 +188,7 @@ void PresetSavePopup::FindCharacteristicsLists()
     }
 }
 
-SimpleFilledComponent* PresetSavePopup::GetCharacteristicsList(const std::string& category) const
+SmartFilledComponent* PresetSavePopup::GetCharacteristicsList(const std::string& category) const
 {
     for (const CharacteristicsList& each : mCharacteristics)
         if (each.mCategory == category)

@@ -112,7 +112,7 @@ PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& name, st
 
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
                                                SoundStoreController& store, StoreList list, PackLook look)
-    : SimpleFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
+    : SmartFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
       mStore(store), mList(list), mLook(look), mPriceColour(GetStyle().mTextColour)
 {
     RegisterSlot<const std::string&>(
@@ -611,7 +611,7 @@ void PurchasablePacksFilter::OnElementClicked(int index, const juce::MouseEvent&
 
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
-    SimpleFilledComponent::UpdateAfterChildrenLoading();
+    SmartFilledComponent::UpdateAfterChildrenLoading();
     // The cells' parts give the price and baseline colours; without them the grid's text colour and
     // a transparent baseline stand.
     mParts.TakeFrom(*this);
@@ -629,7 +629,7 @@ void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 
 void PurchasablePacksFilter::InitAfterAllGUILoaded()
 {
-    SimpleFilledComponent::InitAfterAllGUILoaded();
+    SmartFilledComponent::InitAfterAllGUILoaded();
     if (mTemplates.mDelete != nullptr)
         mDeleteTemplateWidth = mTemplates.mDelete->getWidth();
 }
