@@ -26,6 +26,7 @@
 #include "graphics/AFont.h"
 #include "graphics/TextDrawable.h"
 #include "resources/Resources.h"
+#include "widgets/textbox/TextBox.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
 #include "error/CException.h"
@@ -805,23 +806,37 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     for (const EndCase& c : endings)
     {
         SCOPED_TRACE("typed \"" + c.mTyped + "\"");
-        PressItem(list, static_cast<int>(list.GetNames().size()));
+        const int addIndex = static_cast<int>(list.GetNames().size());
+        PressItem(list, addIndex);
         ASSERT_TRUE(list.IsEditing());
+        // The add item itself is typed into: on, widened, its text in the edit's colour.
+        EditableButton& item = *list.GetItem(addIndex);
+        ASSERT_EQ(list.GetAddItem(), &item);
+        EXPECT_TRUE(item.IsEditable());
+        EXPECT_TRUE(item.GetToggleState());
         EXPECT_EQ(list.GetLastElementBounds().getWidth(), 140);
-        EXPECT_EQ(list.GetEditor().getBounds(), list.GetLastElementBounds());
-        EXPECT_TRUE(list.GetEditor().isVisible());
-        EXPECT_EQ(list.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
-        list.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        EXPECT_EQ(item.getBounds(), list.GetLastElementBounds());
+        ASSERT_NE(item.GetEditor(), nullptr);
+        TextBox& editor = *item.GetEditor();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.getParentComponent(), &item);
+        EXPECT_EQ(editor.getRight(), item.getWidth()) << "over the item's text area to its right edge";
+        EXPECT_EQ(item.GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+        EXPECT_EQ(editor.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
+        editor.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
         if (c.mAdded == "LiveSet")
         {
             DeclarativeUI::Testing::PumpMessages(30);
             SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_typing.png");
         }
-        list.GetEditor().keyPressed(
+        editor.GetEditor().keyPressed(
             juce::KeyPress(c.mReturn ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
         // The field tells its listeners through the message loop.
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
-        EXPECT_FALSE(list.GetEditor().isVisible());
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_NE(list.GetAddItem(), nullptr);
+        EXPECT_EQ(list.GetAddItem()->GetText(), EditableSmartFilledComponent::kAddItemName);
+        EXPECT_FALSE(list.GetAddItem()->GetToggleState());
         add = list.GetLastElementBounds();
         EXPECT_EQ(add.getWidth(), add.getHeight()) << "the add item is square again";
         std::vector<std::string> expected = banks;
@@ -832,8 +847,13 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     }
     // The add item's own text, given whole, makes no name either.
     PressItem(list, static_cast<int>(list.GetNames().size()));
-    list.FinishEditing(EditableSmartFilledComponent::kAddItemName);
-    EXPECT_FALSE(list.IsEditing());
+    ASSERT_TRUE(list.IsEditing());
+    TextBox& editor = *list.GetAddItem()->GetEditor();
+    editor.GetEditor().setText(EditableSmartFilledComponent::kAddItemName, false);
+    editor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
+    add = list.GetLastElementBounds();
+    EXPECT_EQ(add.getWidth(), add.getHeight());
     EXPECT_EQ(packs.GetNames().size(), banks.size() + 1);
     // The new name is chosen, and a Ctrl click replaces the choice rather than adding to it.
     EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{"LiveSet"});
@@ -1813,7 +1833,10 @@ TEST_F(FilterListWindowTest, AnEditableListOfItsOwnAddsATypedNameOnceAndTurnsItO
         toggled.clear();
         PressItem(list, static_cast<int>(list.GetNames().size()));
         ASSERT_TRUE(list.IsEditing());
-        list.FinishEditing(c.mTyped);
+        TextBox& editor = *list.GetAddItem()->GetEditor();
+        editor.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        editor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
         EXPECT_EQ(list.GetNames(), c.mNames) << "a duplicate is not made twice";
         EXPECT_TRUE(list.IsNameSelected(c.mTyped));
         EXPECT_EQ(toggled, std::vector<std::string>{c.mTyped + ":1"});

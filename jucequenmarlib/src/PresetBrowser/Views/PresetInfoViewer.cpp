@@ -226,7 +226,7 @@ void PresetInfoViewer::InitAfterAllGUILoaded()
     {
         auto* list = shared->GetRequiredComponentAs<SmartFilledComponent>(listName, kRegistryContext, "");
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
-            editable->GetEditor().setInputRestrictions(kCharacteristicLength, kPresetNameAlphabet);
+            editable->SetEditInputRestrictions(kCharacteristicLength, kPresetNameAlphabet);
         SetList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
         entry.mChoices->Bind(list);
         mSetLists.push_back(std::move(entry));

@@ -181,7 +181,7 @@ void PresetSavePopup::FindCharacteristicsLists()
         if (list == nullptr)
             continue;
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
-            editable->GetEditor().setInputRestrictions(kCharacteristicLength, kNameCharacters);
+            editable->SetEditInputRestrictions(kCharacteristicLength, kNameCharacters);
         CharacteristicsList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
         entry.mChoices->Bind(list);
         mCharacteristics.push_back(std::move(entry));

@@ -215,6 +215,14 @@ void SimpleFilledComponent::ItemListener::onSmartComponentFocusLost(DeclarativeU
     mList.mKeyboard.OnItemFocusLost(*component);
 }
 
+void SimpleFilledComponent::ItemListener::onSmartComponentStateChanged(
+    DeclarativeUI::SmartComponent* component)
+{
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItemCount))
+        mList.OnItemStateChanged(index);
+}
+
 bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
 {
     if (const std::optional<bool> used = mKeyboard.KeyPressed(key))
@@ -810,6 +818,8 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
     // The whole name: the button shows it shortened past "nb-char-before-ellipsize".
     item.SetText(name);
+    // The add item is typed into in place.
+    item.SetEditable(name == GetAddItemName());
     item.SetAccessibilityTexts(GetItemAccessibilityTitle(name), "", "", true);
     RefreshItem(index);
 }

@@ -267,6 +267,8 @@ protected:
     /// A click on an item (the event relative to the list): the extra last
     /// item signals, a name is toggled through SetNameSelected and the click signals.
     virtual void OnElementClicked(int index, const juce::MouseEvent& event);
+    /// An item's toggle state changed (a click, the list's refresh, the end of its edit): nothing here.
+    virtual void OnItemStateChanged(int index) { (void)index; }
     /// Tells "AddOrRemoveNames" that the name is now on or off.
     void EmitNameAddedOrRemoved(const std::string& name, bool on);
     /// The extra last item's index, when the list shows one.
@@ -336,6 +338,7 @@ private:
                                        const juce::MouseEvent& event) override;
         void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
         void onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component) override;
+        void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override;
 
     private:
         SimpleFilledComponent& mList;
