@@ -573,6 +573,71 @@ void PressItem(SimpleFilledComponent& list, int index, int modifiers = 0)
         item->mouseUp(event);
 }
 
+TEST_F(FilterListWindowTest, TheActiveFiltersRestOffInTheTitleColourAndTheClearItemIsAPushButton)
+{
+    namespace V = FilterListVocabulary;
+    auto& strip = Build<ActiveFiltersComponent>(
+        R"(<activefilterscomponent x="0" y="0" w="130" h="120" elem-by-row="1" item-h="32" padding="4"
+            text-color-active="0xFF2060A0" title-text-color="0xFFFFD700" text-color="0xFF00FFFF"
+            last-element="1" last-element-name="Clear"/>)");
+    DeclarativeUI::Testing::Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(strip, V::kLastAdditionalElementClickedSignal, "clear"));
+    // No filter in force: the item that clears them has nothing to clear and does not show.
+    strip.SetNames({}, 0, true);
+    ASSERT_EQ(strip.GetItemCount(), 1u);
+    EXPECT_FALSE(strip.GetItem(0)->isVisible());
+    EXPECT_TRUE(strip.GetLastElementBounds().isEmpty());
+
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    DeclarativeUI::Testing::PumpMessages(30);
+    const juce::Image shot = strip.createComponentSnapshot(strip.getLocalBounds());
+    SavePng(shot, "active_filters_styled.png");
+    const auto inkIn = [&shot](juce::Rectangle<int> box, juce::Colour colour)
+    {
+        int ink = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                ink += std::abs(c.getRed() - colour.getRed()) < 40 &&
+                               std::abs(c.getGreen() - colour.getGreen()) < 40 &&
+                               std::abs(c.getBlue() - colour.getBlue()) < 40
+                           ? 1
+                           : 0;
+            }
+        return ink;
+    };
+    for (int i : {0, 1})
+    {
+        SCOPED_TRACE(i);
+        EditableButton& filter = *strip.GetItem(i);
+        EXPECT_TRUE(filter.isVisible());
+        EXPECT_FALSE(filter.GetToggleState()) << "a filter in force rests off";
+        EXPECT_TRUE(filter.IsToggle());
+        EXPECT_EQ(filter.GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+        const juce::Rectangle<int> box = strip.GetItemBounds(i);
+        EXPECT_EQ(shot.getPixelAt(box.getX() + 6, box.getY() + 3), juce::Colour(0xFF2060A0u)) << "its fill";
+        EXPECT_GT(inkIn(box, juce::Colour(0xFFFFD700u)), 10) << "its name in the title colour";
+    }
+    EditableButton& clear = *strip.GetItem(2);
+    EXPECT_TRUE(clear.isVisible());
+    EXPECT_EQ(clear.GetText(), "Clear");
+    EXPECT_FALSE(clear.IsToggle()) << "a push button";
+    EXPECT_EQ(clear.GetTextPart().GetColour(), juce::Colour(0xFF00FFFFu)) << "the list's own text colour";
+    EXPECT_GT(inkIn(strip.GetLastElementBounds(), juce::Colour(0xFF00FFFFu)), 10);
+    PressItem(strip, 2);
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"clear"});
+    EXPECT_FALSE(clear.GetToggleState()) << "pushed, not toggled";
+
+    // The button of a filter that becomes the clear item (and back) takes the new role's look.
+    strip.SetNames({"Pad"}, 0, true);
+    EXPECT_FALSE(strip.GetItem(1)->IsToggle());
+    EXPECT_EQ(strip.GetItem(1)->GetTextPart().GetColour(), juce::Colour(0xFF00FFFFu));
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    EXPECT_TRUE(strip.GetItem(1)->IsToggle());
+    EXPECT_EQ(strip.GetItem(1)->GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+}
+
 TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
 {
     namespace V = FilterListVocabulary;
