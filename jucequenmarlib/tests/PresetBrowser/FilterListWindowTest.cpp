@@ -1400,6 +1400,11 @@ TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndI
         SimpleFilledComponent* view = list.GetSubtypesView(each.mType);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->GetNames(), each.mSubtypes);
+        EXPECT_FALSE(view->GetTabResult()) << "the types list hears a Tab in its subtypes";
+        EXPECT_EQ(
+            view->GetItemAccessibilityTitle("Warm"),
+            "Warm: subtype. Use Tab to navigate through types, arrow keys to navigate through subtypes, "
+            "Enter to select a filter or Escape to end filter browsing.");
         EXPECT_FALSE(view->isVisible()) << "no type chosen yet";
     }
 

@@ -219,6 +219,10 @@ public:
     virtual void FocusEdgeItem(bool first) { mKeyboard.FocusEdgeItem(first); }
     /// The list itself takes the keyboard focus.
     virtual void GrabListFocus() { mKeyboard.GrabListFocus(); }
+    /// What keyPressed answers for the Tab that takes the focus back to the
+    /// list (false: the list around a nested one hears the Tab too).
+    void SetTabResult(bool result) { mKeyboard.SetTabResult(result); }
+    bool GetTabResult() const { return mKeyboard.GetTabResult(); }
 
     void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
     const std::vector<std::string>& GetNames() const { return mNames; }

@@ -86,6 +86,9 @@ void SmartFilledTypes::SyncSubtypeViews()
             continue;
         auto view = std::make_unique<SmartFilledComponent>(SubtypesViewName(type), mSubtypesStyle);
         view->SetFocusResultListAfterClick(true);
+        // A Tab in a subtypes list goes on to the types list around it.
+        view->SetTabResult(false);
+        view->SetAccessibilityTitleEnd(kSubtypeAccessibilityEnd);
         addChildComponent(view.get());
         view->SetFilterController(mSubtypes);
         mSubtypes->AddTypeView(type, view.get());

@@ -24,6 +24,11 @@ public:
                                                      "to navigate through subtypes, Enter to select a "
                                                      "filter or Escape to end filter browsing.";
 
+    /// What a screen reader hears after a subtype's name.
+    static constexpr const char* kSubtypeAccessibilityEnd =
+        ": subtype. Use Tab to navigate through types, arrow keys to navigate through subtypes, Enter to "
+        "select a filter or Escape to end filter browsing.";
+
     /// A subtypes list is named after the types list, this text and its type.
     static constexpr const char* kSubtypesViewInfix = " subtypes filter ";
 
