@@ -18,6 +18,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
@@ -25,8 +26,10 @@
 #include "graphics/AFont.h"
 #include "graphics/TextDrawable.h"
 #include "resources/Resources.h"
+#include "widgets/textbox/TextBox.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -46,7 +49,7 @@ const char* const kDescription = R"(<components>
       not-matching="obscure" close-on-click="true"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="hide"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30" padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"
       border-color-active="0xFFFFC040"/>
 </components>)";
@@ -220,7 +223,7 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
 // description pop-up and chooses nothing.
 const char* const kPreviewDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"
@@ -271,7 +274,7 @@ const char* const kHandOnDescription = R"(<components>
       image-path="no-pictures"/>
   <smartfilledtypes title="List Types Filter" x="180" y="10" w="330" h="160" elem-by-row="2" item-h="30"
       padding="6" not-matching="show"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
       elem-by-row="3" item-h="30"/>
 </components>)";
 
@@ -305,7 +308,7 @@ TEST_F(FilterHandOnWindowTest, AClickOnABankPictureATypeOrASubtypeHandsTheKeyboa
 const char* const kKeywordsDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
   <simplefilledcomponent title="Keyword show" x="0" y="0" w="10" item-h="24" h="10" not-matching="show"/>
   <simplefilledcomponent title="Keyword hide" x="0" y="0" w="10" item-h="24" h="10" not-matching="hide"/>
@@ -620,12 +623,77 @@ void PressItem(SimpleFilledComponent& list, int index, int modifiers = 0)
         item->mouseUp(event);
 }
 
+TEST_F(FilterListWindowTest, TheActiveFiltersRestOffInTheTitleColourAndTheClearItemIsAPushButton)
+{
+    namespace V = FilterListVocabulary;
+    auto& strip = Build<ActiveFiltersComponent>(
+        R"(<activefilterscomponent x="0" y="0" w="130" h="120" elem-by-row="1" item-h="32" padding="4"
+            text-color-active="0xFF2060A0" title-text-color="0xFFFFD700" text-color="0xFF00FFFF"
+            last-element="1" last-element-name="Clear"/>)");
+    DeclarativeUI::Testing::Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(strip, V::kLastAdditionalElementClickedSignal, "clear"));
+    // No filter in force: the item that clears them has nothing to clear and does not show.
+    strip.SetNames({}, 0, true);
+    ASSERT_EQ(strip.GetItemCount(), 1u);
+    EXPECT_FALSE(strip.GetItem(0)->isVisible());
+    EXPECT_TRUE(strip.GetLastElementBounds().isEmpty());
+
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    DeclarativeUI::Testing::PumpMessages(30);
+    const juce::Image shot = strip.createComponentSnapshot(strip.getLocalBounds());
+    SavePng(shot, "active_filters_styled.png");
+    const auto inkIn = [&shot](juce::Rectangle<int> box, juce::Colour colour)
+    {
+        int ink = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                ink += std::abs(c.getRed() - colour.getRed()) < 40 &&
+                               std::abs(c.getGreen() - colour.getGreen()) < 40 &&
+                               std::abs(c.getBlue() - colour.getBlue()) < 40
+                           ? 1
+                           : 0;
+            }
+        return ink;
+    };
+    for (int i : {0, 1})
+    {
+        SCOPED_TRACE(i);
+        EditableButton& filter = *strip.GetItem(i);
+        EXPECT_TRUE(filter.isVisible());
+        EXPECT_FALSE(filter.GetToggleState()) << "a filter in force rests off";
+        EXPECT_TRUE(filter.IsToggle());
+        EXPECT_EQ(filter.GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+        const juce::Rectangle<int> box = strip.GetItemBounds(i);
+        EXPECT_EQ(shot.getPixelAt(box.getX() + 6, box.getY() + 3), juce::Colour(0xFF2060A0u)) << "its fill";
+        EXPECT_GT(inkIn(box, juce::Colour(0xFFFFD700u)), 10) << "its name in the title colour";
+    }
+    EditableButton& clear = *strip.GetItem(2);
+    EXPECT_TRUE(clear.isVisible());
+    EXPECT_EQ(clear.GetText(), "Clear");
+    EXPECT_FALSE(clear.IsToggle()) << "a push button";
+    EXPECT_EQ(clear.GetTextPart().GetColour(), juce::Colour(0xFF00FFFFu)) << "the list's own text colour";
+    EXPECT_GT(inkIn(strip.GetLastElementBounds(), juce::Colour(0xFF00FFFFu)), 10);
+    PressItem(strip, 2);
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"clear"});
+    EXPECT_FALSE(clear.GetToggleState()) << "pushed, not toggled";
+
+    // The button of a filter that becomes the clear item (and back) takes the new role's look.
+    strip.SetNames({"Pad"}, 0, true);
+    EXPECT_FALSE(strip.GetItem(1)->IsToggle());
+    EXPECT_EQ(strip.GetItem(1)->GetTextPart().GetColour(), juce::Colour(0xFF00FFFFu));
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    EXPECT_TRUE(strip.GetItem(1)->IsToggle());
+    EXPECT_EQ(strip.GetItem(1)->GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+}
+
 TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
 {
     namespace V = FilterListVocabulary;
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kPagedList), "paged", 300, 80);
-    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Paged Types", true));
+    auto& list = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Paged Types", true));
     DeclarativeUI::Testing::Recorder recorder;
     for (const char* signal :
          {V::kDisablePreviousSignal, V::kDisableNextSignal, V::kHideSeeAllSignal, V::kReorganizedSignal,
@@ -853,23 +921,37 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     for (const EndCase& c : endings)
     {
         SCOPED_TRACE("typed \"" + c.mTyped + "\"");
-        PressItem(list, static_cast<int>(list.GetNames().size()));
+        const int addIndex = static_cast<int>(list.GetNames().size());
+        PressItem(list, addIndex);
         ASSERT_TRUE(list.IsEditing());
+        // The add item itself is typed into: on, widened, its text in the edit's colour.
+        EditableButton& item = *list.GetItem(addIndex);
+        ASSERT_EQ(list.GetAddItem(), &item);
+        EXPECT_TRUE(item.IsEditable());
+        EXPECT_TRUE(item.GetToggleState());
         EXPECT_EQ(list.GetLastElementBounds().getWidth(), 140);
-        EXPECT_EQ(list.GetEditor().getBounds(), list.GetLastElementBounds());
-        EXPECT_TRUE(list.GetEditor().isVisible());
-        EXPECT_EQ(list.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
-        list.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        EXPECT_EQ(item.getBounds(), list.GetLastElementBounds());
+        ASSERT_NE(item.GetEditor(), nullptr);
+        TextBox& editor = *item.GetEditor();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.getParentComponent(), &item);
+        EXPECT_EQ(editor.getRight(), item.getWidth()) << "over the item's text area to its right edge";
+        EXPECT_EQ(item.GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+        EXPECT_EQ(editor.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
+        editor.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
         if (c.mAdded == "LiveSet")
         {
             DeclarativeUI::Testing::PumpMessages(30);
             SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_typing.png");
         }
-        list.GetEditor().keyPressed(
+        editor.GetEditor().keyPressed(
             juce::KeyPress(c.mReturn ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
         // The field tells its listeners through the message loop.
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
-        EXPECT_FALSE(list.GetEditor().isVisible());
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_NE(list.GetAddItem(), nullptr);
+        EXPECT_EQ(list.GetAddItem()->GetText(), EditableSmartFilledComponent::kAddItemName);
+        EXPECT_FALSE(list.GetAddItem()->GetToggleState());
         add = list.GetLastElementBounds();
         EXPECT_EQ(add.getWidth(), add.getHeight()) << "the add item is square again";
         std::vector<std::string> expected = banks;
@@ -880,8 +962,13 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     }
     // The add item's own text, given whole, makes no name either.
     PressItem(list, static_cast<int>(list.GetNames().size()));
-    list.FinishEditing(EditableSmartFilledComponent::kAddItemName);
-    EXPECT_FALSE(list.IsEditing());
+    ASSERT_TRUE(list.IsEditing());
+    TextBox& editor = *list.GetAddItem()->GetEditor();
+    editor.GetEditor().setText(EditableSmartFilledComponent::kAddItemName, false);
+    editor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
+    add = list.GetLastElementBounds();
+    EXPECT_EQ(add.getWidth(), add.getHeight());
     EXPECT_EQ(packs.GetNames().size(), banks.size() + 1);
     // The new name is chosen, and a Ctrl click replaces the choice rather than adding to it.
     EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{"LiveSet"});
@@ -917,19 +1004,19 @@ TEST(FilterListNames, LongNamesAreShortenedInTheMiddleKeepingBothEnds)
 }
 
 const char* const kLookLists = R"(<components>
-  <simplefilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
+  <smartfilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
       nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"
       item-bg-disable-color="0xFF0000FF" item-border-disable-color="0xFF00FF00" image-type="jpg"
       multiple-selection-using-command="0"/>
-  <simplefilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
+  <smartfilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShortened)
 {
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kLookLists), "look", 300, 140);
-    auto& separated = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Separated", true));
-    auto& plain = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Plain", true));
+    auto& separated = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Separated", true));
+    auto& plain = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Plain", true));
     EXPECT_EQ(separated.GetStyle().mMaxDisplayChars, 10) << "a leading number";
     EXPECT_TRUE(separated.GetStyle().mSeparator);
     EXPECT_EQ(plain.GetStyle().mMaxDisplayChars, 0) << "no leading digits";
@@ -987,7 +1074,7 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 
     // Without "multiple-selection-using-command" a Ctrl click replaces the choice.
     SmartFilledController& types = mController.GetTypesFilter();
-    for (SimpleFilledComponent* list : {&separated, &plain})
+    for (SmartFilledComponent* list : {&separated, &plain})
     {
         list->SetOnlySelectedEnabled(false);
         list->SetFilterController(&types);
@@ -1013,24 +1100,24 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 // name under its item; Iconed flows its items with an icon before each name,
 // Flowing without.
 const char* const kItemLookLists = R"(<components>
-  <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+  <smartfilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
       item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
       item-active-color="0xFF2E8B57" hover-active-color="0xFFFF00FF" text-color-active="0xFFFFFF00"
       highlight-alpha="0.5"/>
-  <simplefilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+  <smartfilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
       item-bg-img-off="item-looks/off.png" item-bg-img-on="item-looks/on.png"/>
-  <simplefilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
+  <smartfilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" dynamic-width="1"/>
-  <simplefilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
+  <smartfilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" bottom-padding="1"/>
-  <simplefilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
+  <smartfilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
       element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
       title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
       item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
-  <simplefilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
-  <simplefilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
+  <smartfilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
+  <smartfilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
       icon-font="DejaVu Sans" icon-text="#" icon-fontsize="14"/>
 </components>)";
 
@@ -1058,10 +1145,10 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 370);
     SmartFilledController& types = mController.GetTypesFilter();
-    std::vector<SimpleFilledComponent*> lists;
+    std::vector<SmartFilledComponent*> lists;
     for (const char* name : {"Framed", "Square", "Dynamic", "Padded", "Titled"})
     {
-        auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(name, true));
+        auto& list = dynamic_cast<SmartFilledComponent&>(*tree->FindChild(name, true));
         // The builder's last step, once every component is built.
         list.InitAfterAllGUILoaded();
         list.SetFilterController(&types);
@@ -1069,11 +1156,11 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
         lists.push_back(&list);
     }
-    SimpleFilledComponent& framed = *lists[0];
-    SimpleFilledComponent& square = *lists[1];
-    SimpleFilledComponent& dynamic = *lists[2];
-    SimpleFilledComponent& padded = *lists[3];
-    SimpleFilledComponent& titled = *lists[4];
+    SmartFilledComponent& framed = *lists[0];
+    SmartFilledComponent& square = *lists[1];
+    SmartFilledComponent& dynamic = *lists[2];
+    SmartFilledComponent& padded = *lists[3];
+    SmartFilledComponent& titled = *lists[4];
     types.SetSelectedNames({"Keys"}, false);
 
     // Three cells fill the 300 pixels: 93 wide, the gaps widened from 10 to 10.5.
@@ -1202,7 +1289,7 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         << "the icon on the item's own picture";
 
     types.ClearSelection(false);
-    for (SimpleFilledComponent* list : lists)
+    for (SmartFilledComponent* list : lists)
     {
         types.OnViewDeleted(list);
         list->SetFilterController(nullptr);
@@ -1371,6 +1458,11 @@ TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndI
         SimpleFilledComponent* view = list.GetSubtypesView(each.mType);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->GetNames(), each.mSubtypes);
+        EXPECT_FALSE(view->GetTabResult()) << "the types list hears a Tab in its subtypes";
+        EXPECT_EQ(
+            view->GetItemAccessibilityTitle("Warm"),
+            "Warm: subtype. Use Tab to navigate through types, arrow keys to navigate through subtypes, "
+            "Enter to select a filter or Escape to end filter browsing.");
         EXPECT_FALSE(view->isVisible()) << "no type chosen yet";
     }
 
@@ -1407,6 +1499,65 @@ TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)
     // The categories go on without their lists.
     mController.GetTypesFilter().ToggleName("Pad", false, true);
     EXPECT_EQ(mController.GetModel().GetResultRows().size(), 2u);
+}
+
+const char* const kPlainAndBoundLists = R"(<components>
+  <simplefilledcomponent title="Grid Packs Filter" x="0" y="0" w="300" h="40" elem-by-row="3" item-h="20"/>
+  <smartfilledcomponent title="Grid Types Filter" x="0" y="50" w="300" h="40" elem-by-row="3" item-h="20"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, OnlyACategoryListIsBoundWhileAPlainListKeepsItsOwnSelection)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kPlainAndBoundLists), "plain and bound", 300, 90);
+    mDesktop.addAndMakeVisible(tree.get());
+    DeclarativeUI::SmartComponent* plainChild = tree->FindChild("Grid Packs Filter", true);
+    auto* smart = dynamic_cast<SmartFilledComponent*>(tree->FindChild("Grid Types Filter", true));
+    // The two tags give the two classes: only the second is a view a category binds.
+    auto* plain = dynamic_cast<SimpleFilledComponent*>(plainChild);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<ISmartFilledView*>(plainChild), nullptr);
+    ASSERT_NE(smart, nullptr);
+    EXPECT_EQ(smart->GetFilterController(), nullptr);
+    EXPECT_FALSE(smart->FocusesResultListAfterClick());
+
+    // A plain list of a bank list's name is no bank list to the browser.
+    WindowPanel panel(*tree);
+    try
+    {
+        mController.setBrowserComponent(&panel);
+        ADD_FAILURE() << "bound without a bank list";
+    }
+    catch (const Quenmar::CException& error)
+    {
+        EXPECT_NE(
+            std::string(error.what())
+                .find("SmartFilledComponent named \"List Packs Filter\" or \"Grid Packs Filter\" not found"),
+            std::string::npos)
+            << error.what();
+    }
+    mController.setBrowserComponent(mPanel.get());
+
+    // The plain list's click turns its own item on; the bound list's goes through its category.
+    plain->SetNames({"One", "Two", "Three"}, 0, true);
+    DeclarativeUI::Testing::PumpMessages(50);
+    PressItem(*plain, 1);
+    EXPECT_EQ(plain->GetSelectedNames(), std::vector<std::string>{"Two"});
+    SmartFilledController& types = mController.GetTypesFilter();
+    smart->SetFilterController(&types);
+    types.AddView(smart);
+    ASSERT_EQ(smart->GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    const std::size_t told = mPanel->mResultButton.size();
+    PressItem(*smart, 2);
+    EXPECT_EQ(types.GetSelectedNames(), std::vector<std::string>{"Lead"});
+    EXPECT_EQ(smart->GetSelectedNames(), std::vector<std::string>{"Lead"});
+    EXPECT_TRUE(smart->GetItem(2)->GetToggleState());
+    EXPECT_EQ(mPanel->mResultButton.size(), told + 1) << "the category heard of the click";
+    EXPECT_EQ(mPanel->mResultListFocused, 0) << "a plain category list keeps the keyboard";
+    types.ClearSelection(false);
+    types.OnViewDeleted(smart);
+    smart->SetFilterController(nullptr);
+    mDesktop.removeChildComponent(tree.get());
 }
 
 // One record per list: the table's defaults, the element's value before its
@@ -1489,7 +1640,7 @@ const char* const kFlowDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="150" h="110" elem-by-row="0" item-h="30"
       padding="6" not-matching="show"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       item-h="30" padding="6"/>
 </components>)";
 
@@ -1824,7 +1975,10 @@ TEST_F(FilterListWindowTest, AnEditableListOfItsOwnAddsATypedNameOnceAndTurnsItO
         toggled.clear();
         PressItem(list, static_cast<int>(list.GetNames().size()));
         ASSERT_TRUE(list.IsEditing());
-        list.FinishEditing(c.mTyped);
+        TextBox& editor = *list.GetAddItem()->GetEditor();
+        editor.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        editor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
         EXPECT_EQ(list.GetNames(), c.mNames) << "a duplicate is not made twice";
         EXPECT_TRUE(list.IsNameSelected(c.mTyped));
         EXPECT_EQ(toggled, std::vector<std::string>{c.mTyped + ":1"});

@@ -39,14 +39,43 @@ void ActiveFiltersComponent::SetActiveFilters(const std::vector<ActiveFilterEntr
     SetNames(labels, 0, true);
 }
 
+bool ActiveFiltersComponent::IsNameSelected(const std::string& name) const
+{
+    (void)name;
+    return true;
+}
+
+bool ActiveFiltersComponent::IsNameMatching(const std::string& name) const
+{
+    (void)name;
+    return true;
+}
+
+juce::Rectangle<int> ActiveFiltersComponent::ShapeLastElement(juce::Rectangle<int> place) const
+{
+    return GetNames().empty() ? juce::Rectangle<int>() : place;
+}
+
 void ActiveFiltersComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
                                        bool matching)
 {
     (void)name;
     (void)selected;
     (void)matching;
+    // A filter in force is no choice to turn off: its item rests off, on the active colour.
+    item.SetToggleState(false);
+    const SmartFilledAttributes& attributes = GetStyle().mAttributes;
+    if (SmartFilledAttributes::IsSet(attributes.textColorActive))
+        item.GetMainDrawable().SetBackgroundColour(attributes.textColorActive);
     // The extra last element (the one that clears every filter) carries no glyph.
     const bool filter = IndexOfItem(&item) < static_cast<int>(GetNames().size());
+    // A list without a text colour of its own gives its push button the filters' one.
+    const juce::Colour own = GetTextPart().GetColour();
+    const juce::Colour text = filter || own.getAlpha() == 0 ? GetStyle().mTextColour : own;
+    item.SetToggleable(filter);
+    item.SetOffTextColour(text);
+    item.SetOnTextColour(text);
+    item.GetMainDrawable().SetTextColour(text);
     if (!GetStyle().mCross || !filter)
     {
         if (Button* glyph = item.GetDeleteButton())
@@ -61,6 +90,12 @@ void ActiveFiltersComponent::StyleItem(EditableButton& item, const std::string& 
 
 void ActiveFiltersComponent::OnElementClicked(int index, const juce::MouseEvent& event)
 {
+    // The item that clears the filters only signals.
+    if (IsLastElementIndex(index))
+    {
+        SimpleFilledComponent::OnElementClicked(index, event);
+        return;
+    }
     // Every shown filter is in force: a click takes it away rather than toggling it.
     if (index < 0 || index >= static_cast<int>(GetNames().size()) || mModel == nullptr ||
         event.mods.isPopupMenu())

@@ -48,8 +48,15 @@ public:
 protected:
     /// A click on a filter takes it away.
     void OnElementClicked(int index, const juce::MouseEvent& event) override;
-    /// With "cross", every filter's item carries the delete glyph near its right edge.
+    /// Every shown filter is in force (and matches).
+    bool IsNameSelected(const std::string& name) const override;
+    bool IsNameMatching(const std::string& name) const override;
+    /// A filter's item shows off on the "text-color-active" fill in the title
+    /// colour, with "cross" the delete glyph near its right edge; the item
+    /// that clears them all is a push button in the list's text colour.
     void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
+    /// The item that clears the filters has no place while no filter is in force.
+    juce::Rectangle<int> ShapeLastElement(juce::Rectangle<int> place) const override;
 
 private:
     /// The cursor on that filter: shown as hovered, and read by screen readers.

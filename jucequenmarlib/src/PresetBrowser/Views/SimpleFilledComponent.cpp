@@ -1,7 +1,6 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "DeclarativeCore/SShared.h"
-#include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
@@ -119,9 +118,6 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style styl
 
 SimpleFilledComponent::~SimpleFilledComponent()
 {
-    // The category must not tell a destroyed list anything.
-    if (mController != nullptr)
-        mController->OnViewDeleted(this);
     for (const std::unique_ptr<EditableButton>& item : mItems)
     {
         item->RemoveListener(&mItemListener);
@@ -239,6 +235,14 @@ void SimpleFilledComponent::ItemListener::onSmartComponentFocusGained(
 void SimpleFilledComponent::ItemListener::onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component)
 {
     mList.mKeyboard.OnItemFocusLost(*component);
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentStateChanged(
+    DeclarativeUI::SmartComponent* component)
+{
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItemCount))
+        mList.OnItemStateChanged(index);
 }
 
 bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
@@ -647,12 +651,7 @@ void SimpleFilledComponent::RemoveFromParentView()
 
 bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
 {
-    if (mController != nullptr)
-    {
-        const std::vector<std::string> selected = mController->GetSelectedNames();
-        return std::find(selected.begin(), selected.end(), name) != selected.end();
-    }
-    // Without a category the items' own on states are the selection.
+    // The items' own on states are the selection.
     for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
         if (mNames[i] == name && mItems[i]->GetToggleState())
             return name != GetAddItemName();
@@ -661,13 +660,12 @@ bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
 
 bool SimpleFilledComponent::IsNameMatching(const std::string& name) const
 {
-    return mController == nullptr || mController->IsMatchingName(name) || IsNameSelected(name);
+    (void)name;
+    return true;
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
 {
-    if (mController != nullptr)
-        return mController->GetSelectedNames();
     std::set<std::string> selected;
     for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
         if (mItems[i]->GetToggleState() && mNames[i] != GetAddItemName())
@@ -687,24 +685,21 @@ std::set<std::string> SimpleFilledComponent::GetShownNames() const
 void SimpleFilledComponent::SetNameSelected(bool selected, const std::string& name, bool additive,
                                             bool notify)
 {
+    (void)additive;
     if (name.empty() || name == GetAddItemName())
         return;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
-    // The category refreshes its lists, which may rebuild this one.
-    if (mController != nullptr)
-        mController->ToggleName(name, additive, true);
-    if (alive == nullptr)
-        return;
     if (notify)
-    {
-        // With a category, the state it now holds; without, the item's.
-        const bool on = mController != nullptr ? IsNameSelected(name) : selected;
-        Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, on ? 1 : 0);
-    }
-    if (alive == nullptr || mController != nullptr)
+        EmitNameAddedOrRemoved(name, selected);
+    if (alive == nullptr)
         return;
     // A list of its own tells its new selection (with a category, its refresh does).
     UpdateSelectionSummary();
+}
+
+void SimpleFilledComponent::EmitNameAddedOrRemoved(const std::string& name, bool on)
+{
+    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, on ? 1 : 0);
 }
 
 void SimpleFilledComponent::AddName(const std::string& name)
@@ -728,16 +723,11 @@ void SimpleFilledComponent::AddName(const std::string& name)
     UpdateSelectionSummary();
     if (alive == nullptr)
         return;
-    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, 1);
+    EmitNameAddedOrRemoved(name, true);
 }
 
 void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names, bool notify)
 {
-    if (mController != nullptr)
-    {
-        mController->SetSelectedNames(names, true);
-        return;
-    }
     ApplyItemSelection(names, notify);
 }
 
@@ -760,11 +750,7 @@ void SimpleFilledComponent::ApplyItemSelection(const std::vector<std::string>& n
 
 void SimpleFilledComponent::ClearSelection(bool notify)
 {
-    if (mController != nullptr)
-    {
-        mController->ClearSelection(notify);
-        return;
-    }
+    (void)notify;
     ApplyItemSelection({}, false);
 }
 
@@ -864,6 +850,8 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
     // The whole name: the button shows it shortened past "nb-char-before-ellipsize".
     item.SetText(name);
+    // The add item is typed into in place.
+    item.SetEditable(name == GetAddItemName());
     item.SetAccessibilityTexts(GetItemAccessibilityTitle(name), "", "", true);
     RefreshItem(index);
 }
@@ -1744,29 +1732,14 @@ void SimpleFilledComponent::OnElementClicked(int index, const juce::MouseEvent& 
         return;
     const std::string name = mNames[static_cast<std::size_t>(index)];
     const bool on = mItems[static_cast<std::size_t>(index)]->GetToggleState();
-    if (mStyle.mPreviewPanel)
-    {
-        // A preview list chooses nothing.
-        if (mController != nullptr)
-            RequestDescription(index);
-        return;
-    }
     const bool command = AllowsAdditiveSelection() && event.mods.isCommandDown();
-    // The click may rebuild this list (the category refreshes its views): keep what it needs.
-    SmartFilledController* controller = mController;
     SetNameSelected(on, name, command, true);
-    if (alive == nullptr)
-        return;
-    if (controller != nullptr)
-        controller->OnItemClicked(mStyle.mAttributes.closeOnClick, command);
     if (alive == nullptr)
         return;
     Emit(mElementClickedSignal, "ElementClicked");
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
-    if (alive != nullptr && controller != nullptr && mFocusResultListAfterClick)
-        controller->FocusResultList();
 }
 
 FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const
@@ -1812,12 +1785,6 @@ FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const
         item.mLastInRow = (place + 1) % perRow == 0;
     }
     return item;
-}
-
-void SimpleFilledComponent::RequestDescription(int index)
-{
-    const FilterItemDescription item = DescriptionRequest(index);
-    mController->ShowItemDescription(&item);
 }
 
 void SimpleFilledComponent::OnLastElementClicked()
@@ -1899,9 +1866,8 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
             {
                 const std::vector<std::string> names = SplitNames(text);
                 SetNames(names, 0, true);
-                // Names a description gives a list of its own are all chosen.
-                if (mController == nullptr)
-                    ApplyItemSelection(names, false);
+                // The names a description gives are all on (a bound list shows its category's).
+                ApplyItemSelection(names, false);
             });
     if (name == V::kSetTextColorActiveSlot)
         return textSlot([this](const std::string& text) { SetActiveTextColour(text); });

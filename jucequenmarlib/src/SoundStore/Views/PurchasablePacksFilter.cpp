@@ -112,7 +112,7 @@ PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& name, st
 
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
                                                SoundStoreController& store, StoreList list, PackLook look)
-    : SimpleFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
+    : SmartFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
       mStore(store), mList(list), mLook(look), mPriceColour(GetStyle().mTextColour)
 {
     RegisterSlot<const std::string&>(
@@ -613,7 +613,7 @@ void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
     // The cells' parts are taken first: the drawables left in the element decorate the items.
     mParts.TakeFrom(*this);
-    SimpleFilledComponent::UpdateAfterChildrenLoading();
+    SmartFilledComponent::UpdateAfterChildrenLoading();
     // The cells' parts give the price and baseline colours; without them the grid's text colour and
     // a transparent baseline stand.
     mPriceColour = mParts.GetTextColour(PackCellParts::kPrice1).value_or(GetStyle().mTextColour);
@@ -630,7 +630,7 @@ void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 
 void PurchasablePacksFilter::InitAfterAllGUILoaded()
 {
-    SimpleFilledComponent::InitAfterAllGUILoaded();
+    SmartFilledComponent::InitAfterAllGUILoaded();
     if (mTemplates.mDelete != nullptr)
         mDeleteTemplateWidth = mTemplates.mDelete->getWidth();
 }
