@@ -230,11 +230,17 @@ void SimpleFilledComponent::ItemListener::onSmartComponentFocusGained(
     DeclarativeUI::SmartComponent* component)
 {
     mList.mKeyboard.OnItemFocusGained(*component);
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItemCount))
+        mList.OnItemFocusGained(index);
 }
 
 void SimpleFilledComponent::ItemListener::onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component)
 {
     mList.mKeyboard.OnItemFocusLost(*component);
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItems.size()))
+        mList.OnItemFocusLost(index);
 }
 
 void SimpleFilledComponent::ItemListener::onSmartComponentStateChanged(

@@ -276,6 +276,11 @@ protected:
     virtual void OnElementClicked(int index, const juce::MouseEvent& event);
     /// An item's toggle state changed (a click, the list's refresh, the end of its edit): nothing here.
     virtual void OnItemStateChanged(int index) { (void)index; }
+    /// An item took (or lost) the keyboard focus, after the walk heard it: nothing here.
+    virtual void OnItemFocusGained(int index) { (void)index; }
+    virtual void OnItemFocusLost(int index) { (void)index; }
+    /// The item the keyboard walk last focused.
+    int GetFocusedIndex() const { return static_cast<int>(mKeyboard.GetFocusedIndex()); }
     /// Tells "AddOrRemoveNames" that the name is now on or off.
     void EmitNameAddedOrRemoved(const std::string& name, bool on);
     /// The extra last item's index, when the list shows one.
