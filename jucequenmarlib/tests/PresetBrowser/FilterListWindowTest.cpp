@@ -341,6 +341,8 @@ const char* const kHighlightDescription = R"(<components>
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" item-hover-color="0xFF8040C0"/>
+  <smartfilledcomponent title="Unbound Highlight" x="180" y="130" w="330" h="40" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
 </components>)";
 
 class FilterHighlightWindowTest : public FilterListWindowTest
@@ -435,6 +437,23 @@ TEST_F(FilterHighlightWindowTest, HighlightItemAndTheCursorAreOneBrowsedItem)
     packs.SetNames({names[0]}, 0, false);
     EXPECT_EQ(packs.GetHighlightedIndex(), -1);
     EXPECT_FALSE(packs.GetItem(2)->IsHighlighted());
+}
+
+// The browsed fill is the category's: a list no category is bound to keeps
+// its items' own fill when one of them is highlighted, as a plain list does.
+TEST_F(FilterHighlightWindowTest, OnlyAListBoundToACategoryFillsTheItemItBrowsesTo)
+{
+    SimpleFilledComponent& unbound = List("Unbound Highlight");
+    ASSERT_EQ(dynamic_cast<SmartFilledComponent&>(unbound).GetFilterController(), nullptr);
+    unbound.SetNames({"Dark", "Warm"}, 0, true);
+    unbound.HighlightItem(1);
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(unbound.GetHighlightedIndex(), 1);
+    EXPECT_TRUE(unbound.GetItem(1)->IsHighlighted());
+    const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    EXPECT_EQ(ColourOfItem(shot, "Unbound Highlight", "Warm"), kItem)
+        << ColourOfItem(shot, "Unbound Highlight", "Warm").toDisplayString(true);
+    EXPECT_EQ(ColourOfItem(shot, "Unbound Highlight", "Dark"), kItem);
 }
 
 TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)

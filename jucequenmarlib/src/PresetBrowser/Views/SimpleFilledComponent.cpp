@@ -865,6 +865,7 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
 SimpleFilledComponent::ItemState SimpleFilledComponent::StateOfItem(int index) const
 {
     ItemState state;
+    state.mIndex = index;
     if (IsLastElementIndex(index) || index < 0 || index >= static_cast<int>(mNames.size()))
         return state;
     const std::string& name = mNames[static_cast<std::size_t>(index)];
@@ -1503,16 +1504,16 @@ SimpleFilledComponent::ItemLook SimpleFilledComponent::LookOfItem(const ItemStat
     const auto orElse = [](juce::Colour given, juce::Colour fallback)
     { return SmartFilledAttributes::IsSet(given) ? given : fallback; };
     ItemLook look;
+    const juce::Colour background = GetItemBackgroundColour(state.mIndex, state.mSelected);
     // The item chosen by keyboard or hardware browsing shows whatever its state.
     if (state.mHighlighted)
-        look.mFill = mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill);
+        look.mFill = background;
     else if (state.mSelected)
         look.mFill = state.mHovered ? orElse(a.hoverActiveColor, mStyle.mActiveColour) : mStyle.mActiveColour;
     else if (!state.mEnabled)
         look.mFill = mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour);
     else
-        look.mFill =
-            state.mHovered ? mStyle.mGivenHoverColour.value_or(mStyle.mItemColour) : mStyle.mItemColour;
+        look.mFill = state.mHovered ? mStyle.mGivenHoverColour.value_or(background) : background;
     look.mText = state.mSelected  ? mStyle.mActiveTextColour
                  : state.mHovered ? mStyle.mHoverTextColour
                                   : mStyle.mTextColour;
@@ -1544,6 +1545,18 @@ SimpleFilledComponent::ItemLook SimpleFilledComponent::LookOfItem(const ItemStat
     else
         look.mImage = state.mHovered ? orImage(a.itemBgImgOffHover, a.itemBgImgOff) : a.itemBgImgOff;
     return look;
+}
+
+juce::Colour SimpleFilledComponent::GetItemBackgroundColour(int index, bool selected) const
+{
+    (void)index;
+    return selected && mStyle.mNotMatching == NotMatching::kObscure ? mStyle.mActiveColour
+                                                                    : mStyle.mItemColour;
+}
+
+juce::Colour SimpleFilledComponent::BrowsedItemColour() const
+{
+    return mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill);
 }
 
 juce::Colour SimpleFilledComponent::ActiveBorderColour() const

@@ -289,6 +289,11 @@ protected:
     /// the item's centre on screen, its text, the pop-up's offset and whether
     /// it starts or ends its row.
     FilterItemDescription DescriptionRequest(int index) const;
+    /// An item's fill at rest (and while browsed): with "not-matching" obscure
+    /// "item-active-color" when selected, else "item-bg-color".
+    virtual juce::Colour GetItemBackgroundColour(int index, bool selected) const;
+    /// The fill of the item browsed to: "item-hover-color", else translucent white.
+    juce::Colour BrowsedItemColour() const;
     /// Last step of RefreshItem: what a list adds to its items' look (nothing here).
     virtual void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching);
     /// Whether the item button draws its name itself; a list that draws the
@@ -416,6 +421,7 @@ private:
     };
     struct ItemState
     {
+        int mIndex = -1;
         bool mSelected = false;
         bool mEnabled = true;
         bool mHovered = false;

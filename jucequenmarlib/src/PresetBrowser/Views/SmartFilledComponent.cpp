@@ -125,4 +125,11 @@ void SmartFilledComponent::OnElementClicked(int index, const juce::MouseEvent& e
         controller->FocusResultList();
 }
 
+juce::Colour SmartFilledComponent::GetItemBackgroundColour(int index, bool selected) const
+{
+    if (mController != nullptr && index >= 0 && index == GetHighlightedIndex())
+        return BrowsedItemColour();
+    return SimpleFilledComponent::GetItemBackgroundColour(index, selected);
+}
+
 } // namespace Quenmar::JuceQuenmarLib

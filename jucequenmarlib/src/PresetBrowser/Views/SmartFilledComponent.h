@@ -82,6 +82,8 @@ protected:
     /// the filter panels), the list toggles the name, and the lists that say
     /// so hand the keyboard to the result list.
     void OnElementClicked(int index, const juce::MouseEvent& event) override;
+    /// The item the category browses to takes the browsed fill; the others the plain rule.
+    juce::Colour GetItemBackgroundColour(int index, bool selected) const override;
 
 private:
     SmartFilledController* mController = nullptr;
