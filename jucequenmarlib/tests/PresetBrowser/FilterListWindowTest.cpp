@@ -456,6 +456,76 @@ TEST_F(FilterHighlightWindowTest, OnlyAListBoundToACategoryFillsTheItemItBrowses
     EXPECT_EQ(ColourOfItem(shot, "Unbound Highlight", "Dark"), kItem);
 }
 
+// The types list names one type and the designers list a text with a comma;
+// the banks list names none.
+const char* const kDefaultSelectedDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" default-selected="Bass"/>
+  <smartfilledcomponent title="List Designers Filter" x="180" y="130" w="330" h="110" elem-by-row="2"
+      item-h="30" padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"
+      default-selected="Orvine Kessal,Pell Ashwyne"/>
+</components>)";
+
+class FilterDefaultSelectedWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterDefaultSelectedWindowTest() : FilterListWindowTest(kDefaultSelectedDescription) {}
+};
+
+// Once the whole GUI is loaded a bound list chooses its "default-selected"
+// name in its category, tells its selection and whether it is empty; the
+// whole text is one name, commas and all. A list without one stays silent.
+TEST_F(FilterDefaultSelectedWindowTest, ABoundListChoosesItsDefaultNameOnceTheGuiIsLoaded)
+{
+    namespace V = FilterListVocabulary;
+    SimpleFilledComponent& types = List("List Types Filter");
+    SimpleFilledComponent& designers = List("List Designers Filter");
+    SimpleFilledComponent& packs = List("List Packs Filter");
+    ASSERT_NE(dynamic_cast<SmartFilledComponent&>(types).GetFilterController(), nullptr);
+    ASSERT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty()) << "nothing chosen before";
+    DeclarativeUI::Testing::Recorder recorder;
+    for (SimpleFilledComponent* list : {&types, &designers, &packs})
+        for (const char* signal : {V::kSelectedNamesSignal, V::kIsEmptySignal})
+            ASSERT_TRUE(recorder.Listen(*list, signal, list->getName().toStdString() + " " + signal + ":"))
+                << signal;
+
+    // The builder's last phase, after the browser bound its lists.
+    types.InitAfterAllGUILoaded();
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Bass"});
+    // The category's refresh tells its lists first; the list's own word comes last.
+    const auto lastTwo = [&recorder]
+    {
+        const std::vector<std::string>& calls = recorder.mCalls;
+        return calls.size() < 2 ? calls : std::vector<std::string>(calls.end() - 2, calls.end());
+    };
+    EXPECT_EQ(lastTwo(), (std::vector<std::string>{"List Types Filter SelectedNames:Bass",
+                                                   "List Types Filter IsEmpty:0"}));
+    DeclarativeUI::Testing::PumpMessages(20);
+    const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    SavePng(shot, "filter_list_default_selected.png");
+    EXPECT_EQ(ColourOfItem(shot, "List Types Filter", "Bass"), kActive);
+    for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+        EXPECT_NE(row.mFilePath.find("Bass"), std::string::npos)
+            << "the category refiltered: " << row.mFilePath;
+
+    recorder.mCalls.clear();
+    designers.InitAfterAllGUILoaded();
+    EXPECT_EQ(mController.GetDesignersFilter().GetSelectedNames(),
+              std::vector<std::string>{"Orvine Kessal,Pell Ashwyne"})
+        << "one name, not two";
+    // No preset has that designer: the category shows no name any more.
+    EXPECT_EQ(lastTwo(),
+              (std::vector<std::string>{"List Designers Filter SelectedNames:Orvine Kessal,Pell Ashwyne",
+                                        "List Designers Filter IsEmpty:1"}));
+
+    recorder.mCalls.clear();
+    packs.InitAfterAllGUILoaded();
+    EXPECT_TRUE(recorder.mCalls.empty()) << "no default name: nothing to tell";
+    EXPECT_TRUE(mController.GetPacksFilter().GetSelectedNames().empty());
+}
+
 TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
 {
     // Among the resources, where the items' pictures may come from.

@@ -620,6 +620,11 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
     return mImagePathCache.emplace(name, image.string()).first->second;
 }
 
+void SimpleFilledComponent::EmitEmptiness()
+{
+    Emit(mIsEmptySignal, "IsEmpty", mItemCount == 0 ? 1 : 0);
+}
+
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
 {
     mOnlySelectedEnabled = onlySelected;
@@ -840,7 +845,7 @@ void SimpleFilledComponent::SetItemCount(std::size_t count)
     // Everything fits on one row: no next page and nothing for a "see all".
     const bool oneRow = static_cast<int>(count) <= mStyle.mItemsPerRow;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
-    Emit(mIsEmptySignal, "IsEmpty", count == 0 ? 1 : 0);
+    EmitEmptiness();
     if (alive == nullptr)
         return;
     Emit(mDisableNextSignal, "DisableNext", oneRow ? 1 : 0);

@@ -283,6 +283,8 @@ protected:
     int GetFocusedIndex() const { return static_cast<int>(mKeyboard.GetFocusedIndex()); }
     /// Tells "AddOrRemoveNames" that the name is now on or off.
     void EmitNameAddedOrRemoved(const std::string& name, bool on);
+    /// Tells "IsEmpty" whether the list shows no item.
+    void EmitEmptiness();
     /// The extra last item's index, when the list shows one.
     bool IsLastElementIndex(int index) const;
     /// What a click on the item asks of its category with "preview-panel":

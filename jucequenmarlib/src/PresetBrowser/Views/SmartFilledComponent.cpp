@@ -28,6 +28,22 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::Create(cons
     return std::make_unique<SmartFilledComponent>(name, ReadStyle(node, name, shared));
 }
 
+void SmartFilledComponent::InitAfterAllGUILoaded()
+{
+    SimpleFilledComponent::InitAfterAllGUILoaded();
+    const std::string& name = GetStyle().mAttributes.defaultSelected;
+    if (name.empty())
+        return;
+    if (mController != nullptr)
+        mController->SetSelectedNames({name}, true);
+    const juce::Component::SafePointer<SmartFilledComponent> alive(this);
+    UpdateSelectionSummary();
+    if (alive == nullptr)
+        return;
+    LayoutChildren();
+    EmitEmptiness();
+}
+
 std::vector<std::string> SmartFilledComponent::GetSelectedNames() const
 {
     if (mController != nullptr)

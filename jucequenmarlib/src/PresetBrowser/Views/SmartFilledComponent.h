@@ -65,6 +65,11 @@ public:
     void SetFocusResultListAfterClick(bool focus) { mFocusResultListAfterClick = focus; }
     bool FocusesResultListAfterClick() const { return mFocusResultListAfterClick; }
 
+    /// Once the whole GUI is loaded (and the browser has bound the list), the
+    /// category chooses the "default-selected" name: the whole text is one
+    /// name. The list then tells its selection and whether it is empty.
+    void InitAfterAllGUILoaded() override;
+
     // ---- The selection through the category ---------------------------------------------------
     std::vector<std::string> GetSelectedNames() const override;
     bool IsNameSelected(const std::string& name) const override;
