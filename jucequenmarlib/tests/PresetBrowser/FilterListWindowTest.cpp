@@ -18,6 +18,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
@@ -25,8 +26,10 @@
 #include "graphics/AFont.h"
 #include "graphics/TextDrawable.h"
 #include "resources/Resources.h"
+#include "widgets/textbox/TextBox.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -46,7 +49,7 @@ const char* const kDescription = R"(<components>
       not-matching="obscure" close-on-click="true"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="hide"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30" padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"
       border-color-active="0xFFFFC040"/>
 </components>)";
@@ -220,7 +223,7 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
 // description pop-up and chooses nothing.
 const char* const kPreviewDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"
@@ -271,7 +274,7 @@ const char* const kHandOnDescription = R"(<components>
       image-path="no-pictures"/>
   <smartfilledtypes title="List Types Filter" x="180" y="10" w="330" h="160" elem-by-row="2" item-h="30"
       padding="6" not-matching="show"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
       elem-by-row="3" item-h="30"/>
 </components>)";
 
@@ -305,7 +308,7 @@ TEST_F(FilterHandOnWindowTest, AClickOnABankPictureATypeOrASubtypeHandsTheKeyboa
 const char* const kKeywordsDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       elem-by-row="3" item-h="30"/>
   <simplefilledcomponent title="Keyword show" x="0" y="0" w="10" item-h="24" h="10" not-matching="show"/>
   <simplefilledcomponent title="Keyword hide" x="0" y="0" w="10" item-h="24" h="10" not-matching="hide"/>
@@ -338,6 +341,8 @@ const char* const kHighlightDescription = R"(<components>
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" item-hover-color="0xFF8040C0"/>
+  <smartfilledcomponent title="Unbound Highlight" x="180" y="130" w="330" h="40" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
 </components>)";
 
 class FilterHighlightWindowTest : public FilterListWindowTest
@@ -382,6 +387,143 @@ TEST_F(FilterHighlightWindowTest, TheBrowsedItemIsFilledWithTheHoverColourOrTran
         EXPECT_EQ(ColourOfItem(shot, each.mList, names[0]), kActive) << "no browsing: the selection shows";
         each.mFilter.ClearSelection(false);
     }
+}
+
+// The browsed item is one state: the list's own HighlightItem and the
+// category's cursor show it the same way, one item at a time, and
+// ClearHighlight gives the item its own look back.
+TEST_F(FilterHighlightWindowTest, HighlightItemAndTheCursorAreOneBrowsedItem)
+{
+    const juce::Colour behind(0xFF181818u);
+    const juce::Colour translucentWhite =
+        behind.overlaidWith(juce::Colours::white.withAlpha(juce::uint8{102}));
+    const auto near = [](juce::Colour seen, juce::Colour expected)
+    {
+        return std::abs(seen.getRed() - expected.getRed()) <= 2 &&
+               std::abs(seen.getGreen() - expected.getGreen()) <= 2 &&
+               std::abs(seen.getBlue() - expected.getBlue()) <= 2;
+    };
+    SimpleFilledComponent& packs = List("List Packs Filter");
+    const std::vector<std::string> names = packs.GetNames();
+    ASSERT_GE(names.size(), 3u);
+    const auto shot = [this] { return mWindow->createComponentSnapshot(mWindow->getLocalBounds()); };
+
+    packs.HighlightItem(1);
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(packs.GetHighlightedIndex(), 1);
+    juce::Image picture = shot();
+    SavePng(picture, "filter_list_highlight_item.png");
+    EXPECT_TRUE(near(ColourOfItem(picture, "List Packs Filter", names[1]), translucentWhite))
+        << ColourOfItem(picture, "List Packs Filter", names[1]).toDisplayString(true);
+    EXPECT_EQ(ColourOfItem(picture, "List Packs Filter", names[0]), kItem);
+
+    // The cursor moves the same state: the item highlighted before shows as itself again.
+    mController.GetPacksFilter().SetCurrentIndex(2, 0.0f);
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(packs.GetHighlightedIndex(), 2);
+    EXPECT_FALSE(packs.GetItem(1)->IsHighlighted());
+    picture = shot();
+    EXPECT_EQ(ColourOfItem(picture, "List Packs Filter", names[1]), kItem);
+    EXPECT_TRUE(near(ColourOfItem(picture, "List Packs Filter", names[2]), translucentWhite));
+
+    packs.ClearHighlight();
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(packs.GetHighlightedIndex(), -1);
+    EXPECT_FALSE(packs.GetItem(2)->IsHighlighted());
+    EXPECT_EQ(ColourOfItem(shot(), "List Packs Filter", names[2]), kItem);
+
+    // New names without the browsed index: nothing stays browsed.
+    packs.HighlightItem(2);
+    packs.SetNames({names[0]}, 0, false);
+    EXPECT_EQ(packs.GetHighlightedIndex(), -1);
+    EXPECT_FALSE(packs.GetItem(2)->IsHighlighted());
+}
+
+// The browsed fill is the category's: a list no category is bound to keeps
+// its items' own fill when one of them is highlighted, as a plain list does.
+TEST_F(FilterHighlightWindowTest, OnlyAListBoundToACategoryFillsTheItemItBrowsesTo)
+{
+    SimpleFilledComponent& unbound = List("Unbound Highlight");
+    ASSERT_EQ(dynamic_cast<SmartFilledComponent&>(unbound).GetFilterController(), nullptr);
+    unbound.SetNames({"Dark", "Warm"}, 0, true);
+    unbound.HighlightItem(1);
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(unbound.GetHighlightedIndex(), 1);
+    EXPECT_TRUE(unbound.GetItem(1)->IsHighlighted());
+    const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    EXPECT_EQ(ColourOfItem(shot, "Unbound Highlight", "Warm"), kItem)
+        << ColourOfItem(shot, "Unbound Highlight", "Warm").toDisplayString(true);
+    EXPECT_EQ(ColourOfItem(shot, "Unbound Highlight", "Dark"), kItem);
+}
+
+// The types list names one type and the designers list a text with a comma;
+// the banks list names none.
+const char* const kDefaultSelectedDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" default-selected="Bass"/>
+  <smartfilledcomponent title="List Designers Filter" x="180" y="130" w="330" h="110" elem-by-row="2"
+      item-h="30" padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"
+      default-selected="Orvine Kessal,Pell Ashwyne"/>
+</components>)";
+
+class FilterDefaultSelectedWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterDefaultSelectedWindowTest() : FilterListWindowTest(kDefaultSelectedDescription) {}
+};
+
+// Once the whole GUI is loaded a bound list chooses its "default-selected"
+// name in its category, tells its selection and whether it is empty; the
+// whole text is one name, commas and all. A list without one stays silent.
+TEST_F(FilterDefaultSelectedWindowTest, ABoundListChoosesItsDefaultNameOnceTheGuiIsLoaded)
+{
+    namespace V = FilterListVocabulary;
+    SimpleFilledComponent& types = List("List Types Filter");
+    SimpleFilledComponent& designers = List("List Designers Filter");
+    SimpleFilledComponent& packs = List("List Packs Filter");
+    ASSERT_NE(dynamic_cast<SmartFilledComponent&>(types).GetFilterController(), nullptr);
+    ASSERT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty()) << "nothing chosen before";
+    DeclarativeUI::Testing::Recorder recorder;
+    for (SimpleFilledComponent* list : {&types, &designers, &packs})
+        for (const char* signal : {V::kSelectedNamesSignal, V::kIsEmptySignal})
+            ASSERT_TRUE(recorder.Listen(*list, signal, list->getName().toStdString() + " " + signal + ":"))
+                << signal;
+
+    // The builder's last phase, after the browser bound its lists.
+    types.InitAfterAllGUILoaded();
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Bass"});
+    // The category's refresh tells its lists first; the list's own word comes last.
+    const auto lastTwo = [&recorder]
+    {
+        const std::vector<std::string>& calls = recorder.mCalls;
+        return calls.size() < 2 ? calls : std::vector<std::string>(calls.end() - 2, calls.end());
+    };
+    EXPECT_EQ(lastTwo(), (std::vector<std::string>{"List Types Filter SelectedNames:Bass",
+                                                   "List Types Filter IsEmpty:0"}));
+    DeclarativeUI::Testing::PumpMessages(20);
+    const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    SavePng(shot, "filter_list_default_selected.png");
+    EXPECT_EQ(ColourOfItem(shot, "List Types Filter", "Bass"), kActive);
+    for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+        EXPECT_NE(row.mFilePath.find("Bass"), std::string::npos)
+            << "the category refiltered: " << row.mFilePath;
+
+    recorder.mCalls.clear();
+    designers.InitAfterAllGUILoaded();
+    EXPECT_EQ(mController.GetDesignersFilter().GetSelectedNames(),
+              std::vector<std::string>{"Orvine Kessal,Pell Ashwyne"})
+        << "one name, not two";
+    // No preset has that designer: the category shows no name any more.
+    EXPECT_EQ(lastTwo(),
+              (std::vector<std::string>{"List Designers Filter SelectedNames:Orvine Kessal,Pell Ashwyne",
+                                        "List Designers Filter IsEmpty:1"}));
+
+    recorder.mCalls.clear();
+    packs.InitAfterAllGUILoaded();
+    EXPECT_TRUE(recorder.mCalls.empty()) << "no default name: nothing to tell";
+    EXPECT_TRUE(mController.GetPacksFilter().GetSelectedNames().empty());
 }
 
 TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
@@ -570,12 +712,77 @@ void PressItem(SimpleFilledComponent& list, int index, int modifiers = 0)
         item->mouseUp(event);
 }
 
+TEST_F(FilterListWindowTest, TheActiveFiltersRestOffInTheTitleColourAndTheClearItemIsAPushButton)
+{
+    namespace V = FilterListVocabulary;
+    auto& strip = Build<ActiveFiltersComponent>(
+        R"(<activefilterscomponent x="0" y="0" w="130" h="120" elem-by-row="1" item-h="32" padding="4"
+            text-color-active="0xFF2060A0" title-text-color="0xFFFFD700" text-color="0xFF00FFFF"
+            last-element="1" last-element-name="Clear"/>)");
+    DeclarativeUI::Testing::Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(strip, V::kLastAdditionalElementClickedSignal, "clear"));
+    // No filter in force: the item that clears them has nothing to clear and does not show.
+    strip.SetNames({}, 0, true);
+    ASSERT_EQ(strip.GetItemCount(), 1u);
+    EXPECT_FALSE(strip.GetItem(0)->isVisible());
+    EXPECT_TRUE(strip.GetLastElementBounds().isEmpty());
+
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    DeclarativeUI::Testing::PumpMessages(30);
+    const juce::Image shot = strip.createComponentSnapshot(strip.getLocalBounds());
+    SavePng(shot, "active_filters_styled.png");
+    const auto inkIn = [&shot](juce::Rectangle<int> box, juce::Colour colour)
+    {
+        int ink = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                ink += std::abs(c.getRed() - colour.getRed()) < 40 &&
+                               std::abs(c.getGreen() - colour.getGreen()) < 40 &&
+                               std::abs(c.getBlue() - colour.getBlue()) < 40
+                           ? 1
+                           : 0;
+            }
+        return ink;
+    };
+    for (int i : {0, 1})
+    {
+        SCOPED_TRACE(i);
+        EditableButton& filter = *strip.GetItem(i);
+        EXPECT_TRUE(filter.isVisible());
+        EXPECT_FALSE(filter.GetToggleState()) << "a filter in force rests off";
+        EXPECT_TRUE(filter.IsToggle());
+        EXPECT_EQ(filter.GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+        const juce::Rectangle<int> box = strip.GetItemBounds(i);
+        EXPECT_EQ(shot.getPixelAt(box.getX() + 6, box.getY() + 3), juce::Colour(0xFF2060A0u)) << "its fill";
+        EXPECT_GT(inkIn(box, juce::Colour(0xFFFFD700u)), 10) << "its name in the title colour";
+    }
+    EditableButton& clear = *strip.GetItem(2);
+    EXPECT_TRUE(clear.isVisible());
+    EXPECT_EQ(clear.GetText(), "Clear");
+    EXPECT_FALSE(clear.IsToggle()) << "a push button";
+    EXPECT_EQ(clear.GetTextPart().GetColour(), juce::Colour(0xFF00FFFFu)) << "the list's own text colour";
+    EXPECT_GT(inkIn(strip.GetLastElementBounds(), juce::Colour(0xFF00FFFFu)), 10);
+    PressItem(strip, 2);
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"clear"});
+    EXPECT_FALSE(clear.GetToggleState()) << "pushed, not toggled";
+
+    // The button of a filter that becomes the clear item (and back) takes the new role's look.
+    strip.SetNames({"Pad"}, 0, true);
+    EXPECT_FALSE(strip.GetItem(1)->IsToggle());
+    EXPECT_EQ(strip.GetItem(1)->GetTextPart().GetColour(), juce::Colour(0xFF00FFFFu));
+    strip.SetNames({"Pad", "Lead"}, 0, true);
+    EXPECT_TRUE(strip.GetItem(1)->IsToggle());
+    EXPECT_EQ(strip.GetItem(1)->GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+}
+
 TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
 {
     namespace V = FilterListVocabulary;
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kPagedList), "paged", 300, 80);
-    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Paged Types", true));
+    auto& list = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Paged Types", true));
     DeclarativeUI::Testing::Recorder recorder;
     for (const char* signal :
          {V::kDisablePreviousSignal, V::kDisableNextSignal, V::kHideSeeAllSignal, V::kReorganizedSignal,
@@ -803,23 +1010,37 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     for (const EndCase& c : endings)
     {
         SCOPED_TRACE("typed \"" + c.mTyped + "\"");
-        PressItem(list, static_cast<int>(list.GetNames().size()));
+        const int addIndex = static_cast<int>(list.GetNames().size());
+        PressItem(list, addIndex);
         ASSERT_TRUE(list.IsEditing());
+        // The add item itself is typed into: on, widened, its text in the edit's colour.
+        EditableButton& item = *list.GetItem(addIndex);
+        ASSERT_EQ(list.GetAddItem(), &item);
+        EXPECT_TRUE(item.IsEditable());
+        EXPECT_TRUE(item.GetToggleState());
         EXPECT_EQ(list.GetLastElementBounds().getWidth(), 140);
-        EXPECT_EQ(list.GetEditor().getBounds(), list.GetLastElementBounds());
-        EXPECT_TRUE(list.GetEditor().isVisible());
-        EXPECT_EQ(list.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
-        list.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        EXPECT_EQ(item.getBounds(), list.GetLastElementBounds());
+        ASSERT_NE(item.GetEditor(), nullptr);
+        TextBox& editor = *item.GetEditor();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.getParentComponent(), &item);
+        EXPECT_EQ(editor.getRight(), item.getWidth()) << "over the item's text area to its right edge";
+        EXPECT_EQ(item.GetTextPart().GetColour(), juce::Colour(0xFFFFD700u));
+        EXPECT_EQ(editor.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
+        editor.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
         if (c.mAdded == "LiveSet")
         {
             DeclarativeUI::Testing::PumpMessages(30);
             SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_typing.png");
         }
-        list.GetEditor().keyPressed(
+        editor.GetEditor().keyPressed(
             juce::KeyPress(c.mReturn ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
         // The field tells its listeners through the message loop.
         EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
-        EXPECT_FALSE(list.GetEditor().isVisible());
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_NE(list.GetAddItem(), nullptr);
+        EXPECT_EQ(list.GetAddItem()->GetText(), EditableSmartFilledComponent::kAddItemName);
+        EXPECT_FALSE(list.GetAddItem()->GetToggleState());
         add = list.GetLastElementBounds();
         EXPECT_EQ(add.getWidth(), add.getHeight()) << "the add item is square again";
         std::vector<std::string> expected = banks;
@@ -830,8 +1051,13 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     }
     // The add item's own text, given whole, makes no name either.
     PressItem(list, static_cast<int>(list.GetNames().size()));
-    list.FinishEditing(EditableSmartFilledComponent::kAddItemName);
-    EXPECT_FALSE(list.IsEditing());
+    ASSERT_TRUE(list.IsEditing());
+    TextBox& editor = *list.GetAddItem()->GetEditor();
+    editor.GetEditor().setText(EditableSmartFilledComponent::kAddItemName, false);
+    editor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
+    add = list.GetLastElementBounds();
+    EXPECT_EQ(add.getWidth(), add.getHeight());
     EXPECT_EQ(packs.GetNames().size(), banks.size() + 1);
     // The new name is chosen, and a Ctrl click replaces the choice rather than adding to it.
     EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{"LiveSet"});
@@ -867,19 +1093,19 @@ TEST(FilterListNames, LongNamesAreShortenedInTheMiddleKeepingBothEnds)
 }
 
 const char* const kLookLists = R"(<components>
-  <simplefilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
+  <smartfilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
       nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"
       item-bg-disable-color="0xFF0000FF" item-border-disable-color="0xFF00FF00" image-type="jpg"
       multiple-selection-using-command="0"/>
-  <simplefilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
+  <smartfilledcomponent title="Plain" x="0" y="90" w="300" item-h="24" h="40" nb-char-before-ellipsize="many"/>
 </components>)";
 
 TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShortened)
 {
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kLookLists), "look", 300, 140);
-    auto& separated = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Separated", true));
-    auto& plain = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Plain", true));
+    auto& separated = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Separated", true));
+    auto& plain = dynamic_cast<SmartFilledComponent&>(*tree->FindChild("Plain", true));
     EXPECT_EQ(separated.GetStyle().mMaxDisplayChars, 10) << "a leading number";
     EXPECT_TRUE(separated.GetStyle().mSeparator);
     EXPECT_EQ(plain.GetStyle().mMaxDisplayChars, 0) << "no leading digits";
@@ -937,7 +1163,7 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 
     // Without "multiple-selection-using-command" a Ctrl click replaces the choice.
     SmartFilledController& types = mController.GetTypesFilter();
-    for (SimpleFilledComponent* list : {&separated, &plain})
+    for (SmartFilledComponent* list : {&separated, &plain})
     {
         list->SetOnlySelectedEnabled(false);
         list->SetFilterController(&types);
@@ -963,24 +1189,24 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
 // name under its item; Iconed flows its items with an icon before each name,
 // Flowing without.
 const char* const kItemLookLists = R"(<components>
-  <simplefilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+  <smartfilledcomponent title="Framed" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       border="1" border-thickness="1" border-color="0xFF0000FF" rounded-corners="a"
       item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
       item-active-color="0xFF2E8B57" hover-active-color="0xFFFF00FF" text-color-active="0xFFFFFF00"
       highlight-alpha="0.5"/>
-  <simplefilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
+  <smartfilledcomponent title="Square" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="20" padding="10"
       item-rounded-corners-size="8" item-border-thickness="3" item-bg-color="0xFF3A3A44"
       item-bg-img-off="item-looks/off.png" item-bg-img-on="item-looks/on.png"/>
-  <simplefilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
+  <smartfilledcomponent title="Dynamic" x="0" y="140" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" dynamic-width="1"/>
-  <simplefilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
+  <smartfilledcomponent title="Padded" x="0" y="180" w="300" h="30" elem-by-row="3" item-h="20"
       padding="10" bottom-padding="1"/>
-  <simplefilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
+  <smartfilledcomponent title="Titled" x="0" y="220" w="300" h="60" elem-by-row="3" item-h="40" padding="10"
       element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
       title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
       item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
-  <simplefilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
-  <simplefilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
+  <smartfilledcomponent title="Flowing" x="0" y="290" w="300" h="30" item-h="20" padding="10"/>
+  <smartfilledcomponent title="Iconed" x="0" y="330" w="300" h="30" item-h="20" padding="10"
       icon-font="DejaVu Sans" icon-text="#" icon-fontsize="14"/>
 </components>)";
 
@@ -1008,10 +1234,10 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     std::unique_ptr<DeclarativeUI::SmartComponent> tree =
         mBuilder.BuildComponentTree(Parse(kItemLookLists), "item looks", 300, 370);
     SmartFilledController& types = mController.GetTypesFilter();
-    std::vector<SimpleFilledComponent*> lists;
+    std::vector<SmartFilledComponent*> lists;
     for (const char* name : {"Framed", "Square", "Dynamic", "Padded", "Titled"})
     {
-        auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild(name, true));
+        auto& list = dynamic_cast<SmartFilledComponent&>(*tree->FindChild(name, true));
         // The builder's last step, once every component is built.
         list.InitAfterAllGUILoaded();
         list.SetFilterController(&types);
@@ -1019,11 +1245,11 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
         ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
         lists.push_back(&list);
     }
-    SimpleFilledComponent& framed = *lists[0];
-    SimpleFilledComponent& square = *lists[1];
-    SimpleFilledComponent& dynamic = *lists[2];
-    SimpleFilledComponent& padded = *lists[3];
-    SimpleFilledComponent& titled = *lists[4];
+    SmartFilledComponent& framed = *lists[0];
+    SmartFilledComponent& square = *lists[1];
+    SmartFilledComponent& dynamic = *lists[2];
+    SmartFilledComponent& padded = *lists[3];
+    SmartFilledComponent& titled = *lists[4];
     types.SetSelectedNames({"Keys"}, false);
 
     // Three cells fill the 300 pixels: 93 wide, the gaps widened from 10 to 10.5.
@@ -1142,9 +1368,17 @@ TEST_F(FilterListWindowTest, ItemsTakeTheirCornersBordersPicturesAndWidthsFromTh
     const auto bright = [](juce::Colour c) { return c.getBrightness() > 0.6f; };
     const juce::Rectangle<int> iconArea = iconed.GetItemBounds(0).withWidth(widening);
     EXPECT_GT(inkIn(iconArea, bright), 5) << "the icon";
+    // The item button draws the icon itself, at the description's size.
+    EditableButton& iconItem = *iconed.GetItem(0);
+    EXPECT_EQ(iconItem.GetIcon().text, "#");
+    EXPECT_FLOAT_EQ(iconItem.GetIcon().font.getHeight(), 14.0f);
+    EXPECT_TRUE(flowing.GetItem(0)->GetIcon().text.empty());
+    shot = iconItem.createComponentSnapshot(iconItem.getLocalBounds());
+    EXPECT_GT(inkIn(juce::Rectangle<int>(0, 0, widening, iconItem.getHeight()), bright), 5)
+        << "the icon on the item's own picture";
 
     types.ClearSelection(false);
-    for (SimpleFilledComponent* list : lists)
+    for (SmartFilledComponent* list : lists)
     {
         types.OnViewDeleted(list);
         list->SetFilterController(nullptr);
@@ -1313,6 +1547,11 @@ TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndI
         SimpleFilledComponent* view = list.GetSubtypesView(each.mType);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->GetNames(), each.mSubtypes);
+        EXPECT_FALSE(view->GetTabResult()) << "the types list hears a Tab in its subtypes";
+        EXPECT_EQ(
+            view->GetItemAccessibilityTitle("Warm"),
+            "Warm: subtype. Use Tab to navigate through types, arrow keys to navigate through subtypes, "
+            "Enter to select a filter or Escape to end filter browsing.");
         EXPECT_FALSE(view->isVisible()) << "no type chosen yet";
     }
 
@@ -1349,6 +1588,65 @@ TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)
     // The categories go on without their lists.
     mController.GetTypesFilter().ToggleName("Pad", false, true);
     EXPECT_EQ(mController.GetModel().GetResultRows().size(), 2u);
+}
+
+const char* const kPlainAndBoundLists = R"(<components>
+  <simplefilledcomponent title="Grid Packs Filter" x="0" y="0" w="300" h="40" elem-by-row="3" item-h="20"/>
+  <smartfilledcomponent title="Grid Types Filter" x="0" y="50" w="300" h="40" elem-by-row="3" item-h="20"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, OnlyACategoryListIsBoundWhileAPlainListKeepsItsOwnSelection)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kPlainAndBoundLists), "plain and bound", 300, 90);
+    mDesktop.addAndMakeVisible(tree.get());
+    DeclarativeUI::SmartComponent* plainChild = tree->FindChild("Grid Packs Filter", true);
+    auto* smart = dynamic_cast<SmartFilledComponent*>(tree->FindChild("Grid Types Filter", true));
+    // The two tags give the two classes: only the second is a view a category binds.
+    auto* plain = dynamic_cast<SimpleFilledComponent*>(plainChild);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<ISmartFilledView*>(plainChild), nullptr);
+    ASSERT_NE(smart, nullptr);
+    EXPECT_EQ(smart->GetFilterController(), nullptr);
+    EXPECT_FALSE(smart->FocusesResultListAfterClick());
+
+    // A plain list of a bank list's name is no bank list to the browser.
+    WindowPanel panel(*tree);
+    try
+    {
+        mController.setBrowserComponent(&panel);
+        ADD_FAILURE() << "bound without a bank list";
+    }
+    catch (const Quenmar::CException& error)
+    {
+        EXPECT_NE(
+            std::string(error.what())
+                .find("SmartFilledComponent named \"List Packs Filter\" or \"Grid Packs Filter\" not found"),
+            std::string::npos)
+            << error.what();
+    }
+    mController.setBrowserComponent(mPanel.get());
+
+    // The plain list's click turns its own item on; the bound list's goes through its category.
+    plain->SetNames({"One", "Two", "Three"}, 0, true);
+    DeclarativeUI::Testing::PumpMessages(50);
+    PressItem(*plain, 1);
+    EXPECT_EQ(plain->GetSelectedNames(), std::vector<std::string>{"Two"});
+    SmartFilledController& types = mController.GetTypesFilter();
+    smart->SetFilterController(&types);
+    types.AddView(smart);
+    ASSERT_EQ(smart->GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    const std::size_t told = mPanel->mResultButton.size();
+    PressItem(*smart, 2);
+    EXPECT_EQ(types.GetSelectedNames(), std::vector<std::string>{"Lead"});
+    EXPECT_EQ(smart->GetSelectedNames(), std::vector<std::string>{"Lead"});
+    EXPECT_TRUE(smart->GetItem(2)->GetToggleState());
+    EXPECT_EQ(mPanel->mResultButton.size(), told + 1) << "the category heard of the click";
+    EXPECT_EQ(mPanel->mResultListFocused, 0) << "a plain category list keeps the keyboard";
+    types.ClearSelection(false);
+    types.OnViewDeleted(smart);
+    smart->SetFilterController(nullptr);
+    mDesktop.removeChildComponent(tree.get());
 }
 
 // One record per list: the table's defaults, the element's value before its
@@ -1431,7 +1729,7 @@ const char* const kFlowDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"/>
   <smartfilledcomponent title="List Types Filter" x="180" y="10" w="150" h="110" elem-by-row="0" item-h="30"
       padding="6" not-matching="show"/>
-  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+  <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
       item-h="30" padding="6"/>
 </components>)";
 
@@ -1457,6 +1755,20 @@ TEST_F(FilterFlowWindowTest, WithoutItemsPerRowTheItemsFlowInRowsOfTheirOwnWidth
     ClickItem("List Types Filter", "Pad");
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_lists_flow.png");
+
+    // The walk goes over the item buttons: one without a name takes no place
+    // and stays hidden, the next one takes its place.
+    styles.SetNames({"Dark", "", "Warm"}, 0, false);
+    ASSERT_EQ(styles.GetItemCount(), 3u);
+    EXPECT_FALSE(styles.GetItem(1)->isVisible());
+    EXPECT_TRUE(styles.GetItemBounds(1).isEmpty());
+    EXPECT_EQ(styles.GetItem(2)->getBounds(), juce::Rectangle<int>(66, 0, 60, 30));
+    EXPECT_EQ(styles.GetShownNames(), (std::set<std::string>{"Dark", "Warm"}));
+    // Fewer names: the spare buttons keep their texts and stay hidden.
+    styles.SetNames({"Dark"}, 0, false);
+    EXPECT_EQ(styles.GetItem(2)->GetText(), "Warm");
+    EXPECT_FALSE(styles.GetItem(2)->isVisible());
+    EXPECT_EQ(styles.GetItem(0)->getBounds(), juce::Rectangle<int>(0, 0, 60, 30));
 }
 
 const char* const kOwnList = R"(<components>
@@ -1637,13 +1949,13 @@ TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsT
     // Through the category's browsing cursor, on the window's types list.
     SimpleFilledComponent& types = List("List Types Filter");
     mController.GetTypesFilter().SetCurrentIndex(1, 0.0f);
-    EXPECT_EQ(types.GetHoverShownIndex(), 1);
+    EXPECT_EQ(types.GetHighlightedIndex(), 1);
     EXPECT_TRUE(types.GetItem(1)->IsHighlighted());
     mController.GetTypesFilter().SetCurrentIndex(0, 0.0f);
     EXPECT_TRUE(types.GetItem(0)->IsHighlighted());
     EXPECT_FALSE(types.GetItem(1)->IsHighlighted()) << "the item browsed before shows as itself again";
     mController.GetTypesFilter().SetCurrentIndex(-1, 0.0f);
-    EXPECT_EQ(types.GetHoverShownIndex(), -1);
+    EXPECT_EQ(types.GetHighlightedIndex(), -1);
     EXPECT_FALSE(types.GetItem(0)->IsHighlighted());
 
     // A list longer than its container: the container scrolls towards the browsed item.
@@ -1660,7 +1972,7 @@ TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsT
     EXPECT_TRUE(list.GetItem(10)->IsHighlighted());
     EXPECT_GT(zoomable.GetViewport().getViewPositionY(), 0) << "towards item 10";
     list.HighlightItem(99);
-    EXPECT_EQ(list.GetHoverShownIndex(), 10) << "an index beyond the items changes nothing";
+    EXPECT_EQ(list.GetHighlightedIndex(), 10) << "an index beyond the items changes nothing";
     list.ClearHighlight();
     EXPECT_FALSE(list.GetItem(10)->IsHighlighted());
 }
@@ -1752,7 +2064,10 @@ TEST_F(FilterListWindowTest, AnEditableListOfItsOwnAddsATypedNameOnceAndTurnsItO
         toggled.clear();
         PressItem(list, static_cast<int>(list.GetNames().size()));
         ASSERT_TRUE(list.IsEditing());
-        list.FinishEditing(c.mTyped);
+        TextBox& editor = *list.GetAddItem()->GetEditor();
+        editor.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        editor.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
         EXPECT_EQ(list.GetNames(), c.mNames) << "a duplicate is not made twice";
         EXPECT_TRUE(list.IsNameSelected(c.mTyped));
         EXPECT_EQ(toggled, std::vector<std::string>{c.mTyped + ":1"});
@@ -1761,6 +2076,199 @@ TEST_F(FilterListWindowTest, AnEditableListOfItsOwnAddsATypedNameOnceAndTurnsItO
     }
     DeclarativeUI::Testing::PumpMessages(30);
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_own_added.png");
+}
+
+// Captioned writes each name under its item, Title Buttons makes each name a
+// button of its own beside the item; both place their titles inside the item's cell.
+const char* const kTitledLists = R"(<components>
+  <simplefilledcomponent title="Captioned" x="0" y="0" w="300" h="60" elem-by-row="3" item-h="40"
+      padding="10" element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
+      title-bounds="0,22,90,16" title-text-color="0xFFE0E0E0" text-color-active="0xFFFFFF00"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <simplefilledcomponent title="Title Buttons" x="0" y="70" w="300" h="60" elem-by-row="3" item-h="40"
+      padding="10" element-resize="1" element-bounds="10, 0, 60, 20" display-title-out-of-element="1"
+      is-title-button="1" title-bounds="0,22,90,16" title-fontsize-ratio="0.8" border="1"
+      border-thickness="1" border-color-active="0xFFFFC040" title-text-color="0xFFE0E0E0"
+      text-color-active="0xFFFFFF00" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+</components>)";
+
+// The titles are child components of the list and smart children of their
+// items: a caption that lets the clicks through, or a button clicked as its
+// item; an item given another name keeps only that name's title.
+TEST_F(FilterListWindowTest, TitlesAreChildrenBesideTheirItemsAndATitleButtonIsClickedAsItsItem)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kTitledLists), "titled", 300, 130);
+    DeclarativeUI::ComponentScales scales;
+    tree->SetComponentScales(&scales);
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(180, 100);
+    auto& captioned = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Captioned", true));
+    auto& buttons = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Title Buttons", true));
+    for (SimpleFilledComponent* list : {&captioned, &buttons})
+    {
+        list->InitAfterAllGUILoaded();
+        CallSlot<const std::string&>(*list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright"));
+    }
+    // Only Dark stays on.
+    CallSlot<const std::string&>(captioned, V::kSelectedNamesSlot, std::string("Dark"));
+    CallSlot<const std::string&>(buttons, V::kSelectedNamesSlot, std::string("Dark"));
+    DeclarativeUI::Testing::PumpMessages(30);
+
+    const auto titleOf = [](SimpleFilledComponent& list, int index) -> DeclarativeUI::SmartComponent*
+    {
+        EditableButton* item = list.GetItem(index);
+        return item != nullptr && item->GetSmartChildCount() == 1 ? item->GetSmartChildAt(0) : nullptr;
+    };
+    for (SimpleFilledComponent* list : {&captioned, &buttons})
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string name = list->GetNames()[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(list->getName().toStdString() + " " + name);
+            DeclarativeUI::SmartComponent* title = titleOf(*list, i);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->getName().toStdString(), list->getName().toStdString() + " title " + name);
+            EXPECT_EQ(title->getParentComponent(), list);
+            EXPECT_TRUE(title->isVisible());
+            EXPECT_EQ(title->GetText(), name);
+            const juce::Rectangle<int> item = list->GetItem(i)->getBounds();
+            EXPECT_EQ(title->getPosition(), item.getPosition().translated(0, 22)) << "title-bounds x, y";
+            EXPECT_EQ(title->getHeight(), 16);
+            EXPECT_EQ(title->GetTextPart().GetColour(), juce::Colour(i == 0 ? 0xFFFFFF00u : 0xFFE0E0E0u))
+                << "the active text colour while the item is on";
+        }
+    // A caption is the box's width and lets the clicks through; a title
+    // button is as wide as its name and 20 pixels more, and is on with its item.
+    EXPECT_EQ(titleOf(captioned, 0)->getWidth(), 90);
+    bool clicks = true;
+    bool childClicks = true;
+    titleOf(captioned, 0)->getInterceptsMouseClicks(clicks, childClicks);
+    EXPECT_FALSE(clicks || childClicks);
+    auto* warmTitle = dynamic_cast<Button*>(titleOf(buttons, 1));
+    ASSERT_NE(warmTitle, nullptr);
+    EXPECT_TRUE(dynamic_cast<Button&>(*titleOf(buttons, 0)).GetToggleState());
+    EXPECT_FALSE(warmTitle->GetToggleState());
+    const float warmWidth =
+        warmTitle->GetTextPart().GetScaledFont().getStringWidthFloat(juce::String("Warm"));
+    EXPECT_EQ(warmTitle->getWidth(), static_cast<int>(std::ceil(warmWidth)) + 20);
+    EXPECT_GT(titleOf(buttons, 2)->getWidth(), warmTitle->getWidth()) << "Bright is wider than Warm";
+    EXPECT_FLOAT_EQ(warmTitle->GetTextPart().GetScaledFontSize(), 20.0f * 0.5f * 0.8f)
+        << "half the item's height times title-fontsize-ratio";
+
+    // The pointer clicks the Warm title button: Warm is chosen, as a click on its item chooses it.
+    std::vector<std::string> toggled;
+    ListenTextInt(buttons, V::kAddOrRemoveNamesSignal, toggled);
+    const juce::Point<float> onTitle =
+        mWindow->getLocalPoint(warmTitle, warmTitle->getLocalBounds().getCentre()).toFloat();
+    SendMouse(onTitle, {});
+    SendMouse(onTitle, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(onTitle, {});
+    SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(toggled, std::vector<std::string>{"Warm:1"});
+    EXPECT_EQ(buttons.GetSelectedNames(), (std::vector<std::string>{"Dark", "Warm"}));
+    EXPECT_TRUE(buttons.GetItem(1)->GetToggleState());
+    EXPECT_TRUE(warmTitle->GetToggleState());
+    EXPECT_EQ(warmTitle->GetTextPart().GetColour(), juce::Colour(0xFFFFFF00u));
+    const juce::Image shot = tree->createComponentSnapshot(tree->getLocalBounds());
+    SavePng(shot, "filter_list_title_children.png");
+
+    // A click on a caption reaches the item under it: none lies there, so nothing is chosen.
+    const juce::Point<float> onCaption =
+        mWindow->getLocalPoint(titleOf(captioned, 1), juce::Point<int>(45, 8)).toFloat();
+    SendMouse(onCaption, {});
+    SendMouse(onCaption, juce::ModifierKeys::leftButtonModifier);
+    SendMouse(onCaption, {});
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(captioned.GetSelectedNames(), std::vector<std::string>{"Dark"});
+
+    // New names: each item keeps only its new name's title; a hidden item hides its title.
+    DeclarativeUI::SmartComponent* brightTitle = titleOf(buttons, 2);
+    CallSlot<const std::string&>(buttons, V::kFillWithNamesSlot, std::string("Airy,Soft"));
+    for (int i = 0; i < 2; ++i)
+    {
+        DeclarativeUI::SmartComponent* title = titleOf(buttons, i);
+        ASSERT_NE(title, nullptr) << i;
+        EXPECT_EQ(title->getName().toStdString(),
+                  "Title Buttons title " + buttons.GetNames()[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(title->GetText(), buttons.GetNames()[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(tree->FindChild("Title Buttons title Dark", true), nullptr) << "the left-over is deleted";
+    EXPECT_EQ(titleOf(buttons, 2), brightTitle) << "a spare item keeps its last title";
+    EXPECT_FALSE(brightTitle->isVisible()) << "hidden with its item";
+
+    // At twice the zoom the titles follow their items at twice the offsets and sizes.
+    scales.mComponentScale = 2.0f;
+    captioned.setSize(600, captioned.getHeight());
+    buttons.setSize(600, buttons.getHeight());
+    for (SimpleFilledComponent* list : {&captioned, &buttons})
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(list->getName().toStdString() + " at zoom 2, item " + std::to_string(i));
+            DeclarativeUI::SmartComponent* title = titleOf(*list, i);
+            ASSERT_NE(title, nullptr);
+            const juce::Rectangle<int> item = list->GetItem(i)->getBounds();
+            EXPECT_EQ(item.getHeight(), 40);
+            EXPECT_EQ(title->getPosition(), item.getPosition().translated(0, 44));
+            EXPECT_EQ(title->getHeight(), 32);
+        }
+    EXPECT_EQ(titleOf(captioned, 0)->getWidth(), 180);
+    EXPECT_FLOAT_EQ(titleOf(buttons, 0)->GetTextPart().GetScaledFontSize(), 40.0f * 0.5f * 0.8f);
+    // Each list alone: at this zoom the two lists' boxes overlap in the unzoomed fixture.
+    SavePng(captioned.createComponentSnapshot(captioned.getLocalBounds()), "filter_list_captions_zoom2.png");
+    SavePng(buttons.createComponentSnapshot(buttons.getLocalBounds()), "filter_list_title_buttons_zoom2.png");
+    mWindow->removeChildComponent(tree.get());
+}
+
+// A red line along the bottom of the element: each item carries one.
+const char* const kDecoratedList = R"(<components>
+  <simplefilledcomponent title="Decorated" x="0" y="0" w="300" h="40" elem-by-row="3" item-h="20"
+      padding="10" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57">
+    <graphics>
+      <line title="mark" line-thickness="2" line-color="#FFFF0000" x1="0" y1="PH-3" x2="PW" y2="PH-3"/>
+    </graphics>
+  </simplefilledcomponent>
+</components>)";
+
+// The drawables declared inside a list's element are its items'
+// decorations: the list keeps them and draws none, every item (those made
+// later too) draws a copy over its own box.
+TEST_F(FilterListWindowTest, DrawablesInsideTheListsElementDecorateEachItem)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kDecoratedList), "decorated", 300, 60);
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Decorated", true));
+    list.InitAfterAllGUILoaded();
+    ASSERT_EQ(list.GetDecorations().size(), 1u);
+    EXPECT_EQ(list.GetDecorations()[0]->GetTitle(), "mark");
+    EXPECT_TRUE(list.GetExtraDrawables().empty()) << "the list draws none itself";
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright,Airy"));
+    ASSERT_EQ(list.GetItemCount(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& carried = list.GetItem(i)->GetExtraDrawables();
+        ASSERT_EQ(carried.size(), 1u) << i;
+        EXPECT_EQ(carried[0]->GetTitle(), "mark");
+        EXPECT_EQ(carried[0]->GetBounds(), list.GetItem(i)->getLocalBounds().toFloat())
+            << "sized to its item";
+    }
+    const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(shot, "filter_list_decorations.png");
+    const auto red = [](juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60; };
+    for (int i = 0; i < 4; ++i)
+    {
+        const juce::Rectangle<int> item = list.GetItemBounds(i);
+        EXPECT_TRUE(red(shot.getPixelAt(item.getX() + 3, item.getBottom() - 2))) << "along item " << i;
+        EXPECT_FALSE(red(shot.getPixelAt(item.getX() + 3, item.getCentreY()))) << "only the bottom of " << i;
+    }
+    // Between two items and between the rows: no line.
+    const juce::Rectangle<int> first = list.GetItemBounds(0);
+    EXPECT_FALSE(red(shot.getPixelAt(first.getRight() + 4, first.getBottom() - 2)));
+    EXPECT_FALSE(red(shot.getPixelAt(first.getX() + 3, first.getBottom() + 4)));
 }
 
 } // namespace

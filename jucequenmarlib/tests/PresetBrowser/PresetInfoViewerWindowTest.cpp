@@ -15,6 +15,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/textbox/TextBox.h"
 #include "UserPresets/IPlaylistController.h"
@@ -261,6 +262,33 @@ TEST_F(PresetInfoViewerWindowTest, MissingPartsAndAMissingControllerAreNamed)
     mManager.SetPresetBrowserController(nullptr);
     EXPECT_EQ(buildWithout(ViewerChildren()), "std: The preset Browser Controller hasn't been created yet");
     mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(PresetInfoViewerWindowTest, ASetListThatIsNoCategoryListIsRefusedByName)
+{
+    FillBrowser();
+    std::string description = Description();
+    const std::string genres = List("Characteristics Set Genres", 346, 50, kSetListsX);
+    const std::string tag = "<smartfilledcomponent";
+    std::string plain = genres;
+    plain.replace(0, tag.size(), "<simplefilledcomponent");
+    description.replace(description.find(genres), genres.size(), plain);
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "window", kWidth, kHeight);
+    auto& viewer = dynamic_cast<PresetInfoViewer&>(*tree->FindChild("Viewer", true));
+    // The viewer binds its set lists once the whole GUI is built: a plain list cannot show a category.
+    std::string error;
+    try
+    {
+        viewer.InitAfterAllGUILoaded();
+    }
+    catch (const std::exception& thrown)
+    {
+        error = thrown.what();
+    }
+    EXPECT_THAT(error, HasSubstr("Mandatory component Characteristics Set Genres has wrong type."));
+    tree.reset();
+    mRegistry.GetComponents().clear();
 }
 
 TEST_F(PresetInfoViewerWindowTest, TheLoadedPresetIsShownAndAReturnWritesTheTrimmedName)

@@ -517,10 +517,14 @@ TEST_F(SavePopupWindowTest, TheCharacteristicsListsShowThePresetsChoicesAndSaveW
     ASSERT_FALSE(editable.GetLastElementBounds().isEmpty());
     Click(editable, editable.GetLastElementBounds().getCentre());
     ASSERT_TRUE(editable.IsEditing());
-    editable.GetEditor().insertTextAtCaret("Glassy/Shimmering Airy");
-    EXPECT_EQ(editable.GetEditor().getText(), "GlassyShimmering");
-    editable.GetEditor().setText("Glassy");
-    editable.FinishEditing(editable.GetEditor().getText().toStdString());
+    ASSERT_NE(editable.GetAddItem(), nullptr);
+    ASSERT_NE(editable.GetAddItem()->GetEditor(), nullptr) << "the add item's own editor";
+    juce::TextEditor& field = editable.GetAddItem()->GetEditor()->GetEditor();
+    field.insertTextAtCaret("Glassy/Shimmering Airy");
+    EXPECT_EQ(field.getText(), "GlassyShimmering");
+    field.setText("Glassy");
+    field.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !editable.IsEditing(); }));
     Snapshot("save_popup_characteristics.png");
     Click(*Popup().GetOkButton());
     ASSERT_EQ(mListener.mSaved.size(), 1u);

@@ -258,7 +258,7 @@ TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
         const char* mText;
         int mCaret;
         int mKey;
-        int mCursor; // -2: the text keeps the keyboard
+        int mFilter; // -2: the text keeps the keyboard
     } moves[] = {
         {"bas", 0, juce::KeyPress::rightKey, -2}, // inside the text: the caret moves
         {"bas", 1, juce::KeyPress::leftKey, -2},
@@ -272,39 +272,50 @@ TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
         SCOPED_TRACE(std::string(move.mText) + " " + std::to_string(move.mCaret));
         EditAt(move.mText, move.mCaret);
         Press(move.mKey);
-        if (move.mCursor == -2)
+        if (move.mFilter == -2)
         {
             EXPECT_EQ(Focused(), &Bar().GetEditor());
             continue;
         }
-        EXPECT_EQ(Focused(), &Strip());
-        EXPECT_EQ(Strip().GetHighlightedIndex(), move.mCursor);
+        EXPECT_EQ(Focused(), Strip().GetItem(move.mFilter)) << "the filter itself has the keyboard";
+        EXPECT_TRUE(Strip().GetItem(move.mFilter)->IsHighlighted()) << "and shows as under the pointer";
+        EXPECT_FALSE(Strip().GetItem(1 - move.mFilter)->IsHighlighted());
     }
 
     // Inside the strip: step, read, leave at the ends, remove with Return.
     EditAt("", 0);
     Press(juce::KeyPress::rightKey);
     Press(juce::KeyPress::rightKey);
-    EXPECT_EQ(Strip().GetHighlightedIndex(), 1);
-    EXPECT_EQ(Strip().getTitle().toStdString(),
+    EXPECT_EQ(Focused(), Strip().GetItem(1));
+    EXPECT_FALSE(Strip().GetItem(0)->IsHighlighted()) << "the filter left behind shows plain again";
+    EXPECT_EQ(Strip().GetItem(1)->getTitle().toStdString(),
               std::string("Bass") + ActiveFiltersComponent::kAccessibilityEnd);
     Snapshot("search_bar_active_filter_cursor.png");
+    Press(juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(Focused(), Strip().GetItem(1)) << "Shift+Right on the last filter is the walk's: it stays";
     Press(juce::KeyPress::rightKey);
     EXPECT_EQ(Focused(), &Bar().GetEditor()) << "Right on the last filter edits the text";
-    EXPECT_EQ(Strip().GetHighlightedIndex(), -1) << "the cursor goes with the keyboard";
+    EXPECT_FALSE(Strip().GetItem(1)->IsHighlighted()) << "the highlight goes with the keyboard";
     Press(juce::KeyPress::leftKey);
-    EXPECT_EQ(Strip().GetHighlightedIndex(), 1);
+    EXPECT_EQ(Focused(), Strip().GetItem(1));
+    Press(juce::KeyPress::leftKey);
+    EXPECT_EQ(Focused(), Strip().GetItem(0)) << "the walk steps back";
+    Press(juce::KeyPress::leftKey);
+    EXPECT_EQ(Focused(), &Bar().GetEditor()) << "Left on the first filter edits the text";
+    Press(juce::KeyPress::leftKey);
     Press(juce::KeyPress::tabKey);
     EXPECT_EQ(Focused(), &Bar()) << "Tab from the strip: the bar itself";
     Press(juce::KeyPress::leftKey);
-    EXPECT_EQ(Strip().GetHighlightedIndex(), 1) << "Left from the bar itself enters the strip";
+    EXPECT_EQ(Focused(), Strip().GetItem(1)) << "Left from the bar itself enters the strip";
     Press(juce::KeyPress::returnKey);
     EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
     EXPECT_EQ(Strip().GetNames(), std::vector<std::string>{"Pad"});
-    EXPECT_EQ(Strip().GetHighlightedIndex(), 0) << "the cursor stays on the strip";
+    EXPECT_EQ(Focused(), &Strip()) << "the strip keeps the keyboard when its focused filter goes";
+    Press(juce::KeyPress::leftKey);
+    ASSERT_EQ(Focused(), Strip().GetItem(0)) << "the walk enters at the filter left";
     Press(juce::KeyPress::returnKey);
     EXPECT_TRUE(Strip().GetNames().empty());
-    EXPECT_EQ(Focused(), &Bar().GetEditor()) << "no filter left: back to the text";
+    EXPECT_TRUE(mController->GetTypesFilter().GetSelectedNames().empty());
 }
 
 TEST_F(SearchBarKeysTest, AScreenReaderHearsWhatTheKeysFindNothingFor)

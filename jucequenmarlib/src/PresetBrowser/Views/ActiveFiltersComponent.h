@@ -16,10 +16,11 @@ namespace Quenmar::JuceQuenmarLib
 /// browser controller gives it its model when it binds the panel. Message
 /// thread only.
 ///
-/// The keyboard walks the filters with a cursor: the search bar moves it in
-/// (Right to the first filter, Left to the last), the arrows step it, Return
-/// removes the filter under it, and Right past the last (Left before the
-/// first) or Tab give the keyboard back to the search bar.
+/// The keyboard walks the filters as the list's walk does: the search bar
+/// hands it the first filter (Right) or the last (Left), the arrows step from
+/// filter to filter, Return removes the focused one (its click), and Right
+/// on the last filter (Left on the first) or Tab give the keyboard back to
+/// the search bar. The focused filter shows as under the pointer.
 class ActiveFiltersComponent : public SimpleFilledComponent, public IActiveFiltersView
 {
 public:
@@ -37,23 +38,30 @@ public:
     void SetActiveFiltersModel(ActiveFiltersModel* model) override { mModel = model; }
     ActiveFiltersModel* GetActiveFiltersModel() const { return mModel; }
 
-    /// Steps the cursor towards the end (or the start) and takes the keyboard;
-    /// a strip without the keyboard starts at its first (or last) filter.
-    void MoveSelection(bool forward);
     bool keyPressed(const juce::KeyPress& key) override;
-    /// The strip stays one focus stop whatever its layer says of the list's walk.
+    /// The strip stays one focus stop walked by the arrows whatever its layer says.
     void SetArrowKeysNavigation(bool on) override;
-    void focusLost(juce::Component::FocusChangeType cause) override;
 
 protected:
     /// A click on a filter takes it away.
     void OnElementClicked(int index, const juce::MouseEvent& event) override;
-    /// With "cross", every filter's item carries the delete glyph near its right edge.
+    /// Every shown filter is in force (and matches).
+    bool IsNameSelected(const std::string& name) const override;
+    bool IsNameMatching(const std::string& name) const override;
+    /// A filter's item shows off on the "text-color-active" fill in the title
+    /// colour, with "cross" the delete glyph near its right edge; the item
+    /// that clears them all is a push button in the list's text colour.
     void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
+    /// The item that clears the filters has no place while no filter is in force.
+    juce::Rectangle<int> ShapeLastElement(juce::Rectangle<int> place) const override;
+    /// The focused filter shows as under the pointer while it has the keyboard.
+    void OnItemFocusGained(int index) override;
+    void OnItemFocusLost(int index) override;
 
 private:
-    /// The cursor on that filter: shown as hovered, and read by screen readers.
-    void PlaceCursor(int index);
+    void ShowFocus(int index, bool focused);
+    /// Whether an item of the strip has the keyboard and is the first (or last) one in use.
+    bool FocusIsOnEdge(bool last) const;
     /// The panel closes its panels; the search bar edits (or only takes the keyboard).
     void ReturnToSearchBar(bool edit);
 

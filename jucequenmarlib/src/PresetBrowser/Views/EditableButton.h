@@ -64,6 +64,9 @@ public:
     /// The present text is set again under the new limit, so GetText keeps
     /// giving it whole.
     void SetMaxDisplayCharacters(int maxChars);
+    /// Whether the icon text's font follows the button's width (a square icon
+    /// button) or keeps the height it is given (an item whose width follows its name).
+    void SetIconFontFollowsWidth(bool follows) { mIconFontFollowsWidth = follows; }
     /// The shortened form is drawn, the whole text kept for GetText.
     void SetText(const std::string& text) override;
     /// The whole text, never the shortened form the button draws.

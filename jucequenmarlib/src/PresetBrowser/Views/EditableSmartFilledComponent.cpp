@@ -1,12 +1,10 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 
 #include "DeclarativeCore/SShared.h"
-#include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
 
 #include <algorithm>
-#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -14,26 +12,14 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr int kMaxEditWidth = 2000;
-const char* const kNameCharacters = ::Quenmar::kAllowedNameCharacters;
 } // namespace
 
 EditableSmartFilledComponent::EditableSmartFilledComponent(const std::string& name, Style style,
                                                            int editWidth, juce::Colour editTextColour)
-    : SimpleFilledComponent(name, std::move(style)), mEditWidth(editWidth), mEditTextColour(editTextColour)
+    : SmartFilledComponent(name, std::move(style)), mEditWidth(editWidth), mEditTextColour(editTextColour)
 {
     GetMutableStyle().mLastElement = true;
-    mEditor.setInputRestrictions(kMaxNameLength, kNameCharacters);
-    mEditor.setColour(juce::TextEditor::textColourId, mEditTextColour);
-    mEditor.setColour(juce::TextEditor::backgroundColourId, GetStyle().mItemColour);
-    mEditor.setColour(juce::TextEditor::outlineColourId, GetStyle().mActiveColour);
-    mEditor.setJustification(juce::Justification::centredLeft);
-    mEditor.addListener(this);
-    addChildComponent(mEditor);
-}
-
-EditableSmartFilledComponent::~EditableSmartFilledComponent()
-{
-    mEditor.removeListener(this);
+    GetMutableStyle().mLastElementName = kAddItemName;
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -52,70 +38,95 @@ EditableSmartFilledComponent::Create(const rapidxml::xml_node<>& node, const std
                                                           textColour);
 }
 
+void EditableSmartFilledComponent::SetEditInputRestrictions(int maxLength, const std::string& characters)
+{
+    mMaxInputLength = maxLength;
+    mInputCharacters = characters;
+    if (EditableButton* add = GetAddItem())
+        add->SetInputRestriction(mMaxInputLength, mInputCharacters);
+}
+
+bool EditableSmartFilledComponent::IsAddItem(int index) const
+{
+    return IsLastElementIndex(index);
+}
+
+EditableButton* EditableSmartFilledComponent::GetAddItem() const
+{
+    const int index = static_cast<int>(GetNames().size());
+    return IsAddItem(index) ? GetItem(index) : nullptr;
+}
+
 juce::Rectangle<int> EditableSmartFilledComponent::ShapeLastElement(juce::Rectangle<int> place) const
 {
     // Square while it shows " + "; as wide as the edit asks while the user types.
     return place.withWidth(mEditing ? mEditWidth : place.getHeight());
 }
 
-void EditableSmartFilledComponent::OnLastElementClicked()
+void EditableSmartFilledComponent::ApplyEditLook(EditableButton& item) const
 {
-    if (mEditing)
+    item.GetMainDrawable().SetTextColour(mEditTextColour);
+    item.GetHoverDrawable().SetTextColour(mEditTextColour);
+}
+
+void EditableSmartFilledComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
+                                             bool matching)
+{
+    SmartFilledComponent::StyleItem(item, name, selected, matching);
+    if (&item != GetAddItem())
         return;
-    mEditing = true;
-    RelayOutItems();
-    mEditor.setText({}, false);
-    mEditor.setBounds(GetLastElementBounds());
-    mEditor.setVisible(true);
-    mEditor.grabKeyboardFocus();
-}
-
-void EditableSmartFilledComponent::resized()
-{
-    SimpleFilledComponent::resized();
+    item.SetInputRestriction(mMaxInputLength, mInputCharacters);
     if (mEditing)
-        mEditor.setBounds(GetLastElementBounds());
+        ApplyEditLook(item);
 }
 
-void EditableSmartFilledComponent::FinishEditing(const std::string& text)
+void EditableSmartFilledComponent::RefreshItem(int index)
 {
+    {
+        const juce::ScopedValueSetter<bool> refreshing(mRefreshing, true);
+        SmartFilledComponent::RefreshItem(index);
+        if (!mEditing || !IsAddItem(index))
+            return;
+        // The refresh gave the add item its resting state: it is on until the edit ends.
+        EditableButton& item = *GetItem(index);
+        item.SetToggleState(true);
+        ApplyEditLook(item);
+    }
+}
+
+void EditableSmartFilledComponent::OnItemStateChanged(int index)
+{
+    if (mRefreshing || !IsAddItem(index))
+        return;
+    EditableButton& item = *GetItem(index);
+    if (item.GetToggleState())
+    {
+        if (mEditing)
+            return;
+        mEditing = true;
+        RelayOutItems();
+        ApplyEditLook(item);
+        return;
+    }
     if (!mEditing)
         return;
     mEditing = false;
-    mEditor.setVisible(false);
+    const std::string text = item.GetText();
     const juce::Component::SafePointer<EditableSmartFilledComponent> alive(this);
     // Blanks alone make no name ("+" cannot be typed, so " + " typed leaves two of them).
-    const bool blank = juce::String::fromUTF8(text.c_str()).trim().isEmpty();
-    if (!blank && text != kAddItemName)
+    if (juce::String::fromUTF8(text.c_str()).trim().isEmpty())
+        item.SetText(kAddItemName);
+    else if (text != kAddItemName)
         AddName(text);
-    if (alive != nullptr)
-        RelayOutItems();
-}
-
-void EditableSmartFilledComponent::AddName(const std::string& name)
-{
-    if (SmartFilledController* controller = GetFilterController())
-    {
-        controller->AddName(name);
+    if (alive == nullptr)
         return;
+    // The add item after the names again, square and off.
+    if (EditableButton* add = GetAddItem())
+    {
+        add->SetText(kAddItemName);
+        RefreshItem(static_cast<int>(GetNames().size()));
     }
-    SimpleFilledComponent::AddName(name);
-}
-
-void EditableSmartFilledComponent::textEditorReturnKeyPressed(juce::TextEditor& editor)
-{
-    FinishEditing(editor.getText().toStdString());
-}
-
-void EditableSmartFilledComponent::textEditorEscapeKeyPressed(juce::TextEditor& editor)
-{
-    (void)editor;
-    FinishEditing({});
-}
-
-void EditableSmartFilledComponent::textEditorFocusLost(juce::TextEditor& editor)
-{
-    FinishEditing(editor.getText().toStdString());
+    RelayOutItems();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 #include <memory>
 #include <string>
@@ -9,23 +9,22 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// A filter list whose entries the user can add ("editablesmartfilledcomponent",
-/// the user banks): after the names comes a square " + " item; a click on it
-/// widens it to "edit-width" and opens a text field in "edit-text-color"
-/// there. Return or leaving the field ends the edit: a text other than blank
-/// or " + " becomes a new name of the list's category (selected), otherwise
-/// the " + " item comes back. Escape cancels. A click always replaces the
-/// selection (Ctrl adds nothing). Message thread only.
-class EditableSmartFilledComponent : public SimpleFilledComponent, private juce::TextEditor::Listener
+/// the user banks): after the names comes a square " + " item, typed into in
+/// place. A click on it turns it on, widens it to "edit-width" with its text
+/// in "edit-text-color" and opens its editor. Return or leaving the field
+/// ends the edit (the item turns off): a text other than blank or " + "
+/// becomes a new name of the list (with a category, of the category, and
+/// chosen), otherwise the " + " item comes back, square. Escape cancels. A
+/// click always replaces the selection (Ctrl adds nothing). Message thread
+/// only.
+class EditableSmartFilledComponent : public SmartFilledComponent
 {
 public:
     static constexpr const char* kAddItemName = " + ";
     static constexpr int kDefaultEditWidth = 100;
-    /// New names are at most this long, from the name alphabet: they may become folder names.
-    static constexpr int kMaxNameLength = 32;
 
     EditableSmartFilledComponent(const std::string& name, Style style, int editWidth,
                                  juce::Colour editTextColour);
-    ~EditableSmartFilledComponent() override;
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
@@ -33,29 +32,34 @@ public:
     int GetEditWidth() const { return mEditWidth; }
     juce::Colour GetEditTextColour() const { return mEditTextColour; }
     bool IsEditing() const { return mEditing; }
-    juce::TextEditor& GetEditor() { return mEditor; }
-    /// Ends the edit with that text (see the class).
-    void FinishEditing(const std::string& text);
+    /// What the add item accepts while it is typed into (by default a name
+    /// of EditableButton::kMaxNameLength characters of its alphabet).
+    void SetEditInputRestrictions(int maxLength, const std::string& characters);
+    /// The add item in use (null when none shows).
+    EditableButton* GetAddItem() const;
 
-    void resized() override;
+    /// While the user types, the add item stays on whatever its refresh says.
+    void RefreshItem(int index) override;
 
 protected:
-    void OnLastElementClicked() override;
     juce::Rectangle<int> ShapeLastElement(juce::Rectangle<int> place) const override;
-    std::string GetLastElementText() const override { return mEditing ? std::string() : kAddItemName; }
     bool AllowsAdditiveSelection() const override { return false; }
+    /// The add item takes the edit's text colour and input restriction.
+    void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
+    /// The add item turned on (a click: the edit starts) or off (the edit ended).
+    void OnItemStateChanged(int index) override;
 
 private:
-    void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
-    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
-    void textEditorFocusLost(juce::TextEditor& editor) override;
-    /// Adds the name to the category (or to the list itself without one).
-    void AddName(const std::string& name) override;
+    bool IsAddItem(int index) const;
+    void ApplyEditLook(EditableButton& item) const;
 
     int mEditWidth;
     juce::Colour mEditTextColour;
-    juce::TextEditor mEditor;
+    int mMaxInputLength = EditableButton::kMaxNameLength;
+    std::string mInputCharacters = EditableButton::kNameAlphabet;
     bool mEditing = false;
+    /// While the list refreshes an item, its toggle changes are the list's own.
+    bool mRefreshing = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

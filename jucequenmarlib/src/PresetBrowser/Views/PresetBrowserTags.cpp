@@ -116,7 +116,7 @@ const ComponentTagRow kComponentRows[] = {
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", SimpleToolbarPreset, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledBankImage>, 0},
-    {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
+    {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SmartFilledComponent>, 0},
     {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", FromRegistry<SmartSearchBarPresetBrowser>,

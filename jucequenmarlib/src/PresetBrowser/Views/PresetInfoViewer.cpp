@@ -10,7 +10,7 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetTextAlphabets.h"
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "widgets/textbox/TextBox.h"
@@ -149,7 +149,7 @@ void PresetInfoViewer::RegisterSignalsAndSlots()
 void PresetInfoViewer::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
-    mSummaryList = dynamic_cast<SimpleFilledComponent*>(FindChild(kSummaryList, true));
+    mSummaryList = dynamic_cast<SmartFilledComponent*>(FindChild(kSummaryList, true));
     if (mSummaryList == nullptr)
         throw std::runtime_error(std::string("Mandatory component ") + kSummaryList +
                                  " for the characteristics not found");
@@ -224,9 +224,9 @@ void PresetInfoViewer::InitAfterAllGUILoaded()
     mSetLists.clear();
     for (const auto& [category, listName] : kSetLists)
     {
-        auto* list = shared->GetRequiredComponentAs<SimpleFilledComponent>(listName, kRegistryContext, "");
+        auto* list = shared->GetRequiredComponentAs<SmartFilledComponent>(listName, kRegistryContext, "");
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
-            editable->GetEditor().setInputRestrictions(kCharacteristicLength, kPresetNameAlphabet);
+            editable->SetEditInputRestrictions(kCharacteristicLength, kPresetNameAlphabet);
         SetList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
         entry.mChoices->Bind(list);
         mSetLists.push_back(std::move(entry));

@@ -18,7 +18,7 @@ namespace Quenmar::JuceQuenmarLib
 class BrowserCombobox;
 class CharacteristicChoices;
 class MessagePopup;
-class SimpleFilledComponent;
+class SmartFilledComponent;
 class TextBox;
 
 /// The panel that shows and edits the information of the loaded preset, or
@@ -83,7 +83,7 @@ public:
     TextBox* GetArtistEditor() const { return mArtist; }
     BrowserCombobox* GetTypeSelector() const { return mType; }
     BrowserCombobox* GetPackSelector() const { return mPack; }
-    SimpleFilledComponent* GetSummaryList() const { return mSummaryList; }
+    SmartFilledComponent* GetSummaryList() const { return mSummaryList; }
     CharacteristicChoices* GetSummaryChoices() const { return mSummary.get(); }
     /// The choices behind the set list of that category (null when none).
     CharacteristicChoices* GetSetChoices(const std::string& category) const;
@@ -100,7 +100,7 @@ private:
     struct SetList
     {
         std::string mCategory;
-        SimpleFilledComponent* mList = nullptr;
+        SmartFilledComponent* mList = nullptr;
         std::unique_ptr<CharacteristicChoices> mChoices;
     };
 
@@ -143,7 +143,7 @@ private:
     BrowserCombobox* mType = nullptr;
     BrowserCombobox* mPack = nullptr;
     DeclarativeUI::SmartComponent* mPlaylistTitle = nullptr;
-    SimpleFilledComponent* mSummaryList = nullptr;
+    SmartFilledComponent* mSummaryList = nullptr;
     std::unique_ptr<CharacteristicChoices> mSummary;
     std::vector<SetList> mSetLists;
     std::map<std::string, std::vector<std::string>> mCatalogue;

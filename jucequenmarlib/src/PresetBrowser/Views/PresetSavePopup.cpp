@@ -177,18 +177,18 @@ void PresetSavePopup::FindCharacteristicsLists()
     const std::string prefix = getName().toStdString() + kCharacteristicsSuffix;
     for (const char* category : kCharacteristicCategories)
     {
-        auto* list = FindAs<SimpleFilledComponent>(*this, prefix + category);
+        auto* list = FindAs<SmartFilledComponent>(*this, prefix + category);
         if (list == nullptr)
             continue;
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
-            editable->GetEditor().setInputRestrictions(kCharacteristicLength, kNameCharacters);
+            editable->SetEditInputRestrictions(kCharacteristicLength, kNameCharacters);
         CharacteristicsList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
         entry.mChoices->Bind(list);
         mCharacteristics.push_back(std::move(entry));
     }
 }
 
-SimpleFilledComponent* PresetSavePopup::GetCharacteristicsList(const std::string& category) const
+SmartFilledComponent* PresetSavePopup::GetCharacteristicsList(const std::string& category) const
 {
     for (const CharacteristicsList& each : mCharacteristics)
         if (each.mCategory == category)

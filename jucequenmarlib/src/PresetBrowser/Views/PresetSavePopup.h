@@ -19,7 +19,7 @@ namespace Quenmar::JuceQuenmarLib
 class BrowserCombobox;
 class ButtonBase;
 class CharacteristicChoices;
-class SimpleFilledComponent;
+class SmartFilledComponent;
 class PresetBrowserController;
 class TextBox;
 
@@ -98,7 +98,7 @@ public:
     SavePopupListener* GetListener() const { return mListener; }
     const PresetDataId& GetOpenedPreset() const { return mSourceId; }
     /// The list of that category (null when the pop-up has none).
-    SimpleFilledComponent* GetCharacteristicsList(const std::string& category) const;
+    SmartFilledComponent* GetCharacteristicsList(const std::string& category) const;
     /// The choices behind the list of that category (null when the pop-up has none).
     CharacteristicChoices* GetCharacteristicChoices(const std::string& category) const;
 
@@ -121,7 +121,7 @@ private:
     struct CharacteristicsList
     {
         std::string mCategory;
-        SimpleFilledComponent* mList = nullptr;
+        SmartFilledComponent* mList = nullptr;
         std::unique_ptr<CharacteristicChoices> mChoices;
     };
 

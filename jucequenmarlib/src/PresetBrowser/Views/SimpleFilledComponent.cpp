@@ -1,7 +1,6 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "DeclarativeCore/SShared.h"
-#include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
@@ -119,12 +118,11 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style styl
 
 SimpleFilledComponent::~SimpleFilledComponent()
 {
-    // The category must not tell a destroyed list anything.
-    if (mController != nullptr)
-        mController->OnViewDeleted(this);
     for (const std::unique_ptr<EditableButton>& item : mItems)
     {
         item->RemoveListener(&mItemListener);
+        for (std::size_t c = 0; c < item->GetSmartChildCount(); ++c)
+            item->GetSmartChildAt(c)->RemoveListener(&mItemListener);
         removeChildComponent(item.get());
     }
     mItems.clear();
@@ -142,9 +140,27 @@ constexpr float kResizedCornerSize = 200.0f;
 /// The thinnest border an "element-resize" item takes from a list that draws one.
 constexpr float kMinResizedBorderThickness = 0.1f;
 
+/// A copy of each decoration the item does not carry yet, sized to the item.
+void AddDecorations(EditableButton& item, const std::vector<std::unique_ptr<IDrawable>>& decorations)
+{
+    bool added = false;
+    for (const std::unique_ptr<IDrawable>& decoration : decorations)
+    {
+        const auto& carried = item.GetExtraDrawables();
+        if (std::any_of(carried.begin(), carried.end(),
+                        [&decoration](const std::unique_ptr<IDrawable>& extra)
+                        { return extra->GetTitle() == decoration->GetTitle(); }))
+            continue;
+        item.AddExtraDrawable(DeclarativeUI::SmartComponent::CopyDrawable(decoration.get()));
+        added = true;
+    }
+    if (added)
+        item.LayoutChildren();
+}
+
 /// An "element-resize" item's shape in all its looks: nearly round corners,
 /// the list's own border stroke and border offset.
-void ShapeResizedItem(EditableButton& item, const SimpleFilledComponent& list)
+void ShapeResizedItem(DeclarativeUI::SmartComponent& item, const SimpleFilledComponent& list)
 {
     const float corner = list.GetComponentScale() * kResizedCornerSize;
     const float thickness =
@@ -162,16 +178,18 @@ void ShapeResizedItem(EditableButton& item, const SimpleFilledComponent& list)
 void SimpleFilledComponent::ItemListener::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                                   const juce::MouseEvent& event)
 {
-    const int index = mList.IndexOfItem(component);
+    const int item = mList.IndexOfItem(component);
+    // A title button is clicked as its item is.
+    const int index = item >= 0 ? item : mList.IndexOfTitleButton(component);
     if (index < 0 || index >= static_cast<int>(mList.mItemCount))
         return;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(&mList);
+    auto& clicked = dynamic_cast<Button&>(*component);
     // The right button opens menus: the flip the button made on its way down is taken back.
     if (event.mods.isRightButtonDown())
-    {
-        EditableButton& item = *mList.mItems[static_cast<std::size_t>(index)];
-        item.SetToggleState(!item.GetToggleState());
-    }
+        clicked.SetToggleState(!clicked.GetToggleState());
+    if (item < 0)
+        mList.mItems[static_cast<std::size_t>(index)]->SetToggleState(clicked.GetToggleState());
     mList.OnElementClicked(index, event.getEventRelativeTo(&mList));
     // The button flipped itself on the way down: it shows the state the list gives it.
     if (alive != nullptr && index < static_cast<int>(mList.mItemCount))
@@ -212,11 +230,25 @@ void SimpleFilledComponent::ItemListener::onSmartComponentFocusGained(
     DeclarativeUI::SmartComponent* component)
 {
     mList.mKeyboard.OnItemFocusGained(*component);
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItemCount))
+        mList.OnItemFocusGained(index);
 }
 
 void SimpleFilledComponent::ItemListener::onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component)
 {
     mList.mKeyboard.OnItemFocusLost(*component);
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItems.size()))
+        mList.OnItemFocusLost(index);
+}
+
+void SimpleFilledComponent::ItemListener::onSmartComponentStateChanged(
+    DeclarativeUI::SmartComponent* component)
+{
+    const int index = mList.IndexOfItem(component);
+    if (index >= 0 && index < static_cast<int>(mList.mItemCount))
+        mList.OnItemStateChanged(index);
 }
 
 bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
@@ -404,9 +436,10 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
 {
     (void)value;
     (void)clearSelection; // the selection is the category's, read when the items are refreshed
+    // A browsed item beyond the new names is browsed no more.
+    if (mHighlightActive && mHighlightedIndex >= static_cast<int>(names.size()))
+        ClearHighlight();
     mNames = names;
-    if (mHighlighted >= static_cast<int>(mNames.size()))
-        mHighlighted = -1;
     mHovered = -1;
     // New names show from their first page.
     if (mFirstShownIndex != -1)
@@ -444,9 +477,12 @@ void SimpleFilledComponent::RefreshItem(int index)
     const bool clickable =
         state.mEnabled || (mStyle.mNotMatching == NotMatching::kShow && !mOnlySelectedEnabled);
     item.setEnabled(clickable);
+    GiveItemIcon(item, IsLastElementIndex(index) ? std::string() : mStyle.mAttributes.icon.text);
     ApplyLook(item, state);
     item.SetTextDisplay(ItemShowsItsText(index) && (!PaintsItemsItself() || IsLastElementIndex(index)));
     const std::string name = ItemText(index);
+    if (mStyle.mAttributes.displayTitleOutOfElement)
+        RefreshTitle(item, name, state, state.mEnabled);
     StyleItem(item, name, state.mSelected, state.mEnabled);
     item.repaint();
     repaint(item.getBounds());
@@ -476,11 +512,6 @@ void SimpleFilledComponent::RefreshItems()
 void SimpleFilledComponent::SetHighlightedIndex(int index, float position)
 {
     (void)position;
-    const int previous = mHighlighted;
-    mHighlighted = index;
-    for (const int each : {previous, index})
-        if (each >= 0 && each < static_cast<int>(mItemCount))
-            RefreshItem(each);
     // The item chosen by keyboard or hardware browsing shows as under the pointer.
     if (index >= 0 && index < static_cast<int>(mItemCount))
         HighlightItem(index);
@@ -511,18 +542,22 @@ void SimpleFilledComponent::HighlightItem(int index)
 {
     if (index < 0 || index >= static_cast<int>(mItems.size()))
         return;
-    const int previous = mHoverShown;
-    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    const int previous = GetHighlightedIndex();
+    mHighlightedIndex = index;
+    mHighlightActive = true;
     if (previous != index)
     {
+        EditableButton& item = *mItems[static_cast<std::size_t>(index)];
         item.SetSimulatedHover(true);
+        // Its hover look is now the browsed one.
+        if (index < static_cast<int>(mItemCount))
+            RefreshItem(index);
         if (!item.isMouseOver(true))
             item.mouseEnter(EventAtMiddle(item));
         item.repaint();
+        if (previous >= 0)
+            UnhighlightItem(previous);
     }
-    if (previous >= 0 && previous != index)
-        UnhighlightItem(previous);
-    mHoverShown = index;
     ScrollToItem(index);
 }
 
@@ -532,6 +567,8 @@ void SimpleFilledComponent::UnhighlightItem(int index)
         return;
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
     item.SetSimulatedHover(false);
+    if (index < static_cast<int>(mItemCount))
+        RefreshItem(index);
     item.repaint();
     // The pointer itself still over the item gives it no exit.
     if (!item.isMouseOver(true))
@@ -540,8 +577,10 @@ void SimpleFilledComponent::UnhighlightItem(int index)
 
 void SimpleFilledComponent::ClearHighlight()
 {
-    UnhighlightItem(mHoverShown);
-    mHoverShown = -1;
+    if (!mHighlightActive)
+        return;
+    mHighlightActive = false;
+    UnhighlightItem(mHighlightedIndex);
 }
 
 void SimpleFilledComponent::ScrollToItem(int index)
@@ -581,6 +620,11 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
     return mImagePathCache.emplace(name, image.string()).first->second;
 }
 
+void SimpleFilledComponent::EmitEmptiness()
+{
+    Emit(mIsEmptySignal, "IsEmpty", mItemCount == 0 ? 1 : 0);
+}
+
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
 {
     mOnlySelectedEnabled = onlySelected;
@@ -618,12 +662,7 @@ void SimpleFilledComponent::RemoveFromParentView()
 
 bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
 {
-    if (mController != nullptr)
-    {
-        const std::vector<std::string> selected = mController->GetSelectedNames();
-        return std::find(selected.begin(), selected.end(), name) != selected.end();
-    }
-    // Without a category the items' own on states are the selection.
+    // The items' own on states are the selection.
     for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
         if (mNames[i] == name && mItems[i]->GetToggleState())
             return name != GetAddItemName();
@@ -632,13 +671,12 @@ bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
 
 bool SimpleFilledComponent::IsNameMatching(const std::string& name) const
 {
-    return mController == nullptr || mController->IsMatchingName(name) || IsNameSelected(name);
+    (void)name;
+    return true;
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
 {
-    if (mController != nullptr)
-        return mController->GetSelectedNames();
     std::set<std::string> selected;
     for (std::size_t i = 0; i < mItemCount && i < mNames.size(); ++i)
         if (mItems[i]->GetToggleState() && mNames[i] != GetAddItemName())
@@ -658,24 +696,21 @@ std::set<std::string> SimpleFilledComponent::GetShownNames() const
 void SimpleFilledComponent::SetNameSelected(bool selected, const std::string& name, bool additive,
                                             bool notify)
 {
+    (void)additive;
     if (name.empty() || name == GetAddItemName())
         return;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
-    // The category refreshes its lists, which may rebuild this one.
-    if (mController != nullptr)
-        mController->ToggleName(name, additive, true);
-    if (alive == nullptr)
-        return;
     if (notify)
-    {
-        // With a category, the state it now holds; without, the item's.
-        const bool on = mController != nullptr ? IsNameSelected(name) : selected;
-        Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, on ? 1 : 0);
-    }
-    if (alive == nullptr || mController != nullptr)
+        EmitNameAddedOrRemoved(name, selected);
+    if (alive == nullptr)
         return;
     // A list of its own tells its new selection (with a category, its refresh does).
     UpdateSelectionSummary();
+}
+
+void SimpleFilledComponent::EmitNameAddedOrRemoved(const std::string& name, bool on)
+{
+    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, on ? 1 : 0);
 }
 
 void SimpleFilledComponent::AddName(const std::string& name)
@@ -699,16 +734,11 @@ void SimpleFilledComponent::AddName(const std::string& name)
     UpdateSelectionSummary();
     if (alive == nullptr)
         return;
-    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, 1);
+    EmitNameAddedOrRemoved(name, true);
 }
 
 void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names, bool notify)
 {
-    if (mController != nullptr)
-    {
-        mController->SetSelectedNames(names, true);
-        return;
-    }
     ApplyItemSelection(names, notify);
 }
 
@@ -731,11 +761,7 @@ void SimpleFilledComponent::ApplyItemSelection(const std::vector<std::string>& n
 
 void SimpleFilledComponent::ClearSelection(bool notify)
 {
-    if (mController != nullptr)
-    {
-        mController->ClearSelection(notify);
-        return;
-    }
+    (void)notify;
     ApplyItemSelection({}, false);
 }
 
@@ -789,7 +815,10 @@ std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t inde
     item->GetTextPart().SetJustification(juce::Justification::centred);
     item->SetInputRestriction(EditableButton::kMaxNameLength, EditableButton::kNameAlphabet);
     item->SetMaxDisplayCharacters(mStyle.mMaxDisplayChars);
+    // The icon keeps the description's size however wide the name makes the item.
+    item->SetIconFontFollowsWidth(false);
     item->AddListener(&mItemListener);
+    AddDecorations(*item, mDecorations);
     return item;
 }
 
@@ -809,14 +838,14 @@ void SimpleFilledComponent::SetItemCount(std::size_t count)
         // item without it keeps the focus where the user has it.
         if (emptiedInLayer && mItems[i]->hasKeyboardFocus(true))
             mItems[i]->keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
-        mItems[i]->setVisible(false);
+        ShowItem(static_cast<int>(i), false);
     }
     mItemCount = count;
     AddSeparators(count);
     // Everything fits on one row: no next page and nothing for a "see all".
     const bool oneRow = static_cast<int>(count) <= mStyle.mItemsPerRow;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
-    Emit(mIsEmptySignal, "IsEmpty", count == 0 ? 1 : 0);
+    EmitEmptiness();
     if (alive == nullptr)
         return;
     Emit(mDisableNextSignal, "DisableNext", oneRow ? 1 : 0);
@@ -832,6 +861,8 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
     // The whole name: the button shows it shortened past "nb-char-before-ellipsize".
     item.SetText(name);
+    // The add item is typed into in place.
+    item.SetEditable(name == GetAddItemName());
     item.SetAccessibilityTexts(GetItemAccessibilityTitle(name), "", "", true);
     RefreshItem(index);
 }
@@ -839,24 +870,27 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
 SimpleFilledComponent::ItemState SimpleFilledComponent::StateOfItem(int index) const
 {
     ItemState state;
+    state.mIndex = index;
     if (IsLastElementIndex(index) || index < 0 || index >= static_cast<int>(mNames.size()))
         return state;
     const std::string& name = mNames[static_cast<std::size_t>(index)];
     state.mSelected = IsNameSelected(name);
     state.mEnabled = state.mSelected || (!mOnlySelectedEnabled && IsNameMatching(name));
     state.mHovered = index == mHovered;
-    state.mHighlighted = index == mHighlighted;
+    state.mHighlighted = index == GetHighlightedIndex();
     state.mObscured = !state.mEnabled && mStyle.mNotMatching == NotMatching::kObscure;
     return state;
 }
 
-void SimpleFilledComponent::ApplyLook(EditableButton& item, const ItemState& state)
+void SimpleFilledComponent::ApplyLook(DeclarativeUI::SmartComponent& item, const ItemState& state)
 {
     // Where the list draws the item under it, the button only takes the clicks:
     // it is not drawn, and its look still answers its hit test.
     item.setAlpha(PaintsItemsItself() && !IsLastElementIndex(IndexOfItem(&item)) ? 0.0f : 1.0f);
+    // The browsed item shows its look through the forced hover: only the hover look carries it.
     ItemState away = state;
     away.mHovered = false;
+    away.mHighlighted = false;
     ItemState over = state;
     over.mHovered = true;
     const ItemLook plain = LookOfItem(away);
@@ -904,14 +938,15 @@ void SimpleFilledComponent::PlaceItemButtons()
                                                                                   : juce::Rectangle<int>());
         if (bounds.isEmpty())
         {
-            item.setVisible(false);
+            ShowItem(static_cast<int>(i), false);
             continue;
         }
         item.setBounds(bounds);
-        LayoutItem(static_cast<int>(i));
         // The name takes half the item's height, as the item lies at last.
         item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
-        item.setVisible(true);
+        LayoutItem(static_cast<int>(i));
+        item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
+        ShowItem(static_cast<int>(i), true);
         // Where the item lies is where the list finds it (its pointer, its pictures, its title).
         if (i < mNames.size())
             mItemBounds[i] = item.getBounds();
@@ -922,16 +957,174 @@ void SimpleFilledComponent::PlaceItemButtons()
 
 void SimpleFilledComponent::LayoutItem(int index)
 {
-    if (!mStyle.mElementResize)
-        return;
     EditableButton& item = *mItems[static_cast<std::size_t>(index)];
-    // "element-resize": the item takes its box inside the place the layout gave it.
+    if (mStyle.mElementResize)
+    {
+        // "element-resize": the item takes its box inside the place the layout gave it.
+        const float scale = GetComponentScale();
+        const juce::Rectangle<int>& e = mStyle.mElementBounds;
+        const auto scaled = [scale](int length)
+        { return static_cast<int>(static_cast<float>(length) * scale); };
+        item.setBounds(item.getX() + scaled(e.getX()), item.getY() + scaled(e.getY()), scaled(e.getWidth()),
+                       scaled(e.getHeight()));
+        ShapeResizedItem(item, *this);
+    }
+    // The title lies beside the item as the item finally lies.
+    if (mStyle.mAttributes.displayTitleOutOfElement)
+        if (DeclarativeUI::SmartComponent* title = TitleOf(item, ItemText(index)))
+            PlaceTitle(item, *title);
+}
+
+namespace
+{
+/// A title button is as wide as its name and this margin.
+constexpr int kTitleButtonMargin = 20;
+/// A title button's border under the pointer: the active border colour at this alpha.
+constexpr juce::uint8 kTitleHoverBorderAlpha = 153;
+} // namespace
+
+std::string SimpleFilledComponent::TitleName(const std::string& text) const
+{
+    return getName().toStdString() + " title " + text;
+}
+
+std::string SimpleFilledComponent::ZoomableName(const std::string& text) const
+{
+    return getName().toStdString() + " subtypes filter zoomable " + text;
+}
+
+DeclarativeUI::SmartComponent* SimpleFilledComponent::TitleOf(const EditableButton& item,
+                                                              const std::string& text) const
+{
+    const std::string name = TitleName(text);
+    for (std::size_t c = 0; c < item.GetSmartChildCount(); ++c)
+        if (DeclarativeUI::SmartComponent* child = item.GetSmartChildAt(c);
+            child->getName().toStdString() == name)
+            return child;
+    return nullptr;
+}
+
+void SimpleFilledComponent::RemoveLeftOverChildren(EditableButton& item, const std::string& text)
+{
+    // An item reused for another name keeps only what belongs to that name;
+    // a nested list among the left-overs leaves its category as it is destroyed.
+    const std::string title = TitleName(text);
+    const std::string zoomable = ZoomableName(text);
+    for (std::size_t c = item.GetSmartChildCount(); c-- > 0;)
+    {
+        DeclarativeUI::SmartComponent* child = item.GetSmartChildAt(c);
+        const std::string name = child->getName().toStdString();
+        if (name == title || name == zoomable)
+            continue;
+        child->RemoveListener(&mItemListener);
+        item.DeleteSmartChild(child);
+    }
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::MakeTitle(const EditableButton& item,
+                                                                                const std::string& name)
+{
+    const SmartFilledAttributes& a = mStyle.mAttributes;
+    std::unique_ptr<DeclarativeUI::SmartComponent> title;
+    if (a.isTitleButton)
+    {
+        auto button = std::make_unique<Button>(name, true);
+        // Clicked as the items are: on the way down, the right button not toggling.
+        button->SetClickOnMouseDown(true);
+        button->AddListener(&mItemListener);
+        title = std::move(button);
+    }
+    else
+    {
+        title = std::make_unique<DeclarativeUI::SmartComponent>(name);
+        // A caption: the clicks go on to what lies under it.
+        title->setInterceptsMouseClicks(false, false);
+    }
+    // A child component of the list placed by the list: the item's resizes leave it alone.
+    title->SetResizeMode(DeclarativeUI::SmartComponent::kResizeNone);
+    title->SetDisableColour(kButtonUnsetColour);
+    title->GetTextPart().SetFont(item.GetTextPart().GetFont());
+    title->GetTextPart().SetJustification(a.titleJustification);
+    title->SetParentDrawable(this);
+    title->SetBorder(true);
+    return title;
+}
+
+void SimpleFilledComponent::PlaceTitle(EditableButton& item, DeclarativeUI::SmartComponent& title) const
+{
     const float scale = GetComponentScale();
-    const juce::Rectangle<int>& e = mStyle.mElementBounds;
+    const juce::Rectangle<int>& t = mStyle.mTitleBounds;
     const auto scaled = [scale](int length) { return static_cast<int>(static_cast<float>(length) * scale); };
-    item.setBounds(item.getX() + scaled(e.getX()), item.getY() + scaled(e.getY()), scaled(e.getWidth()),
-                   scaled(e.getHeight()));
-    ShapeResizedItem(item, *this);
+    title.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio *
+                                    mStyle.mAttributes.titleFontsizeRatio);
+    const int width =
+        dynamic_cast<const Button*>(&title) != nullptr
+            ? static_cast<int>(std::ceil(title.GetTextPart().GetScaledFont().getStringWidthFloat(
+                  juce::String::fromUTF8(title.GetText().c_str())))) +
+                  kTitleButtonMargin
+            : scaled(t.getWidth());
+    title.setBounds(item.getX() + scaled(t.getX()), item.getY() + scaled(t.getY()), width,
+                    scaled(t.getHeight()));
+}
+
+void SimpleFilledComponent::RefreshTitle(EditableButton& item, const std::string& text,
+                                         const ItemState& state, bool matching)
+{
+    RemoveLeftOverChildren(item, text);
+    DeclarativeUI::SmartComponent* title = TitleOf(item, text);
+    if (title == nullptr)
+    {
+        title = item.AddSmartChild(MakeTitle(item, TitleName(text)));
+        addChildComponent(title);
+    }
+    if (auto* button = dynamic_cast<Button*>(title))
+    {
+        ApplyLook(*button, state);
+        const SmartFilledAttributes& a = mStyle.mAttributes;
+        const float thickness =
+            GetBorder() ? std::max(GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness) : 0.0f;
+        for (ADrawable* look : {&button->GetMainDrawable(), &button->GetHoverDrawable()})
+        {
+            look->SetBorder(true);
+            look->GetBorderPart().SetThickness(thickness);
+        }
+        button->GetMainDrawable().SetBorderColour(item.GetToggleState() ? a.borderColorActive
+                                                                        : GetBorderPart().GetColour());
+        button->GetHoverDrawable().SetBorderColour(a.borderColorActive.withAlpha(kTitleHoverBorderAlpha));
+        button->SetToggleState(item.GetToggleState());
+    }
+    title->SetText(text);
+    const juce::Colour colour = item.GetToggleState() ? mStyle.mActiveTextColour : mStyle.mTextColour;
+    for (ADrawable* look :
+         {&title->GetMainDrawable(), &title->GetHoverDrawable(), &title->GetDisabledDrawable()})
+        look->SetTextColour(colour);
+    title->setEnabled(item.isEnabled());
+    title->setVisible(matching && item.isVisible());
+    PlaceTitle(item, *title);
+    title->repaint();
+}
+
+int SimpleFilledComponent::IndexOfTitleButton(const juce::Component* component) const
+{
+    if (dynamic_cast<const Button*>(component) == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        if (TitleOf(*mItems[i], ItemText(static_cast<int>(i))) == component)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void SimpleFilledComponent::ShowItem(int index, bool shown)
+{
+    EditableButton& item = *mItems[static_cast<std::size_t>(index)];
+    item.setVisible(shown);
+    const std::string text = ItemText(index);
+    const std::string title = TitleName(text);
+    for (std::size_t c = 0; c < item.GetSmartChildCount(); ++c)
+    {
+        DeclarativeUI::SmartComponent& child = *item.GetSmartChildAt(c);
+        child.setVisible(shown && (child.getName().toStdString() != title || IsNameMatching(text)));
+    }
 }
 
 void SimpleFilledComponent::StyleItem(EditableButton& item, const std::string& name, bool selected,
@@ -945,8 +1138,8 @@ void SimpleFilledComponent::StyleItem(EditableButton& item, const std::string& n
 
 bool SimpleFilledComponent::ItemShowsItsText(int index) const
 {
-    // The icon and the name beside it are drawn over the item.
-    return !ShowsIcon() || IsLastElementIndex(index);
+    (void)index;
+    return true;
 }
 
 int SimpleFilledComponent::Zoomed(int length) const
@@ -968,16 +1161,17 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
     const float scale = GetComponentScale();
     const int itemHeight = Zoomed(mStyle.mItemHeight);
     const int gap = std::max(1, Zoomed(mStyle.mPadding));
-    const auto widthOf = [&](const std::string& text, bool withCross)
+    const auto widthOf = [&](const EditableButton& item, const std::string& text, bool withCross)
     {
-        int width = std::max(ItemTextWidth(text, itemHeight) + IconRoom(), kFlowMinHeights * itemHeight);
+        int width =
+            std::max(ItemTextWidth(text, itemHeight) + IconRoomOf(item), kFlowMinHeights * itemHeight);
         if (withCross)
             width += static_cast<int>(kFlowCrossWidth * scale);
         return width;
     };
     int row = 0;
     int x = 0;
-    const auto place = [&](int width)
+    const auto place = [&](int index, int width)
     {
         // A row that already holds an item wraps; a lone wide item keeps its row.
         if (x > 0 && x + width + gap > getWidth() && !mStyle.mAttributes.adaptToChildrenWidth)
@@ -985,14 +1179,25 @@ std::vector<SimpleFilledComponent::Place> SimpleFilledComponent::FlowPlaces() co
             x = 0;
             ++row;
         }
-        places.push_back({row, x, width});
+        places.push_back({index, row, x, width});
         x += width + gap;
     };
-    for (const std::string& name : mNames)
-        if (IsShown(name))
-            place(widthOf(name, mStyle.mCross));
-    if (mStyle.mLastElement)
-        place(widthOf(GetLastElementText(), false));
+    // Every item button in turn; the spare ones beyond the item count keep
+    // their old texts and stay hidden.
+    for (std::size_t i = 0; i < mItems.size() && i < mItemCount; ++i)
+    {
+        const EditableButton& item = *mItems[i];
+        const std::string text = item.GetText();
+        const bool last = IsLastElementIndex(static_cast<int>(i));
+        // An item without a name takes no place; one hidden by "not-matching" neither.
+        if (text.empty() || (!last && !IsShown(text)))
+            continue;
+        int width = widthOf(item, text, mStyle.mCross && !last);
+        // The add item keeps the width it was given when that is larger.
+        if (text == GetAddItemName())
+            width = std::max(width, item.getWidth());
+        place(static_cast<int>(i), width);
+    }
     return places;
 }
 
@@ -1082,15 +1287,9 @@ void SimpleFilledComponent::PlaceItems()
         gap = static_cast<float>(getWidth() - cell * perRow) / static_cast<float>(perRow - 1);
     const auto boundsAt = [&](int place, const std::string& text) -> juce::Rectangle<int>
     {
-        const int placedRow = Flows() ? flow[static_cast<std::size_t>(place)].mRow : place / perRow;
-        const int row = placedRow;
+        const int row = place / perRow;
         if (IsPaged() && row >= mStyle.mMaxRows)
             return {};
-        if (Flows())
-        {
-            const Place& at = flow[static_cast<std::size_t>(place)];
-            return {at.mX, row * (itemHeight + flowGap), at.mWidth, itemHeight};
-        }
         const int column = place % perRow;
         // "dynamic-width": only as wide as the text, never wider than the cell.
         const int width =
@@ -1100,6 +1299,19 @@ void SimpleFilledComponent::PlaceItems()
                                  static_cast<float>(row) * rowGap),
                 width, itemHeight};
     };
+    if (Flows())
+    {
+        for (const Place& at : flow)
+        {
+            const juce::Rectangle<int> box{at.mX, at.mRow * (itemHeight + flowGap), at.mWidth, itemHeight};
+            if (at.mIndex < static_cast<int>(mNames.size()))
+                mItemBounds[static_cast<std::size_t>(at.mIndex)] = ShapeItem(at.mIndex, box);
+            else
+                mLastElementBounds = ShapeLastElement(box);
+        }
+        OnItemsLaidOut();
+        return;
+    }
     // Paged: the items from the first shown index, "max-rows" rows of them.
     const std::size_t first = IsPaged() ? static_cast<std::size_t>(mFirstShownIndex) : 0;
     const std::size_t end =
@@ -1198,6 +1410,30 @@ int SimpleFilledComponent::ItemAt(juce::Point<int> position) const
     return -1;
 }
 
+void SimpleFilledComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    // What the element draws is drawn on each item, not once over the list.
+    while (!GetExtraDrawables().empty())
+        mDecorations.push_back(TakeExtraDrawable(GetExtraDrawables().front()->GetTitle()));
+    const int columns = mStyle.mItemsPerRow;
+    if (columns > 0)
+    {
+        const float cell =
+            (static_cast<float>(getWidth()) -
+             static_cast<float>(columns - 1) * static_cast<float>(mStyle.mPadding) * GetComponentScale()) /
+            static_cast<float>(columns);
+        for (const std::unique_ptr<IDrawable>& decoration : mDecorations)
+        {
+            decoration->SetParentDrawable(this);
+            decoration->SetBounds({0.0f, 0.0f, cell, static_cast<float>(mStyle.mItemHeight)});
+        }
+    }
+    // Items made before (names given early) take them too.
+    for (const std::unique_ptr<EditableButton>& item : mItems)
+        AddDecorations(*item, mDecorations);
+}
+
 void SimpleFilledComponent::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
@@ -1257,15 +1493,13 @@ void SimpleFilledComponent::paintOverChildren(juce::Graphics& g)
     SmartComponent::paintOverChildren(g);
     if (PaintsItemsItself())
         return;
-    // What the item buttons do not draw themselves: icons, pictures, titles.
+    // What the item buttons do not draw themselves: icons, pictures.
     for (std::size_t i = 0; i < mNames.size() && i < mItemBounds.size(); ++i)
     {
         if (mItemBounds[i].isEmpty())
             continue;
         const ItemState state = StateOfItem(static_cast<int>(i));
         PaintItemContent(g, static_cast<int>(i), mItemBounds[i], LookOfItem(state).mText);
-        if (mStyle.mAttributes.displayTitleOutOfElement && IsNameMatching(mNames[i]))
-            PaintTitle(g, static_cast<int>(i), state.mSelected);
     }
 }
 
@@ -1275,16 +1509,16 @@ SimpleFilledComponent::ItemLook SimpleFilledComponent::LookOfItem(const ItemStat
     const auto orElse = [](juce::Colour given, juce::Colour fallback)
     { return SmartFilledAttributes::IsSet(given) ? given : fallback; };
     ItemLook look;
+    const juce::Colour background = GetItemBackgroundColour(state.mIndex, state.mSelected);
     // The item chosen by keyboard or hardware browsing shows whatever its state.
     if (state.mHighlighted)
-        look.mFill = mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill);
+        look.mFill = background;
     else if (state.mSelected)
         look.mFill = state.mHovered ? orElse(a.hoverActiveColor, mStyle.mActiveColour) : mStyle.mActiveColour;
     else if (!state.mEnabled)
         look.mFill = mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour);
     else
-        look.mFill =
-            state.mHovered ? mStyle.mGivenHoverColour.value_or(mStyle.mItemColour) : mStyle.mItemColour;
+        look.mFill = state.mHovered ? mStyle.mGivenHoverColour.value_or(background) : background;
     look.mText = state.mSelected  ? mStyle.mActiveTextColour
                  : state.mHovered ? mStyle.mHoverTextColour
                                   : mStyle.mTextColour;
@@ -1316,6 +1550,18 @@ SimpleFilledComponent::ItemLook SimpleFilledComponent::LookOfItem(const ItemStat
     else
         look.mImage = state.mHovered ? orImage(a.itemBgImgOffHover, a.itemBgImgOff) : a.itemBgImgOff;
     return look;
+}
+
+juce::Colour SimpleFilledComponent::GetItemBackgroundColour(int index, bool selected) const
+{
+    (void)index;
+    return selected && mStyle.mNotMatching == NotMatching::kObscure ? mStyle.mActiveColour
+                                                                    : mStyle.mItemColour;
+}
+
+juce::Colour SimpleFilledComponent::BrowsedItemColour() const
+{
+    return mStyle.mGivenHoverColour.value_or(kDefaultHighlightFill);
 }
 
 juce::Colour SimpleFilledComponent::ActiveBorderColour() const
@@ -1381,44 +1627,28 @@ juce::Image SimpleFilledComponent::ItemImage(const std::string& path) const
         .first->second;
 }
 
-void SimpleFilledComponent::PaintTitle(juce::Graphics& g, int index, bool selected) const
+void SimpleFilledComponent::GiveItemIcon(EditableButton& item, const std::string& text) const
 {
-    const juce::Rectangle<int> item = mItemBounds[static_cast<std::size_t>(index)];
-    const juce::Rectangle<int>& t = mStyle.mTitleBounds;
-    const float scale = GetComponentScale();
-    const juce::Rectangle<int> box(item.getX() + static_cast<int>(static_cast<float>(t.getX()) * scale),
-                                   item.getY() + static_cast<int>(static_cast<float>(t.getY()) * scale),
-                                   static_cast<int>(static_cast<float>(t.getWidth()) * scale),
-                                   static_cast<int>(static_cast<float>(t.getHeight()) * scale));
-    if (box.isEmpty())
+    IconAttributes icon = mStyle.mAttributes.icon;
+    // Without an icon size the list shows no icon; an item that shows none keeps it so.
+    if (icon.fontSize <= 0.0f || (text.empty() && !item.GetIcon().isIcon))
         return;
-    const SmartFilledAttributes& a = mStyle.mAttributes;
-    g.setColour(selected ? mStyle.mActiveTextColour : mStyle.mTextColour);
-    g.setFont(juce::Font(static_cast<float>(item.getHeight()) * kFontHeightRatio * a.titleFontsizeRatio));
-    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()), box,
-                     juce::Justification(a.titleJustification), 1);
+    icon.text = text;
+    icon.isIcon = !text.empty();
+    icon.fontSize *= GetComponentScale();
+    // The item keeps its own disabled cover, not an icon button's.
+    const juce::Colour disabled = item.GetDisableColour();
+    item.SetIconAttributes(icon);
+    item.SetDisableColour(disabled);
 }
 
-bool SimpleFilledComponent::ShowsIcon() const
+int SimpleFilledComponent::IconRoomOf(const EditableButton& item) const
 {
-    const IconAttributes& icon = mStyle.mAttributes.icon;
-    return icon.fontSize > 0.0f && !icon.text.empty();
-}
-
-juce::Font SimpleFilledComponent::IconFont() const
-{
-    const IconAttributes& icon = mStyle.mAttributes.icon;
-    juce::Font font = AFont::GetInstance().GetFont(icon.fontName);
-    font.setHeight(icon.fontSize * GetComponentScale());
-    return font;
-}
-
-int SimpleFilledComponent::IconRoom() const
-{
-    if (!ShowsIcon())
+    const IconAttributes& icon = item.GetIcon();
+    if (!icon.isIcon || icon.text.empty())
         return 0;
-    const juce::String text = juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str());
-    return static_cast<int>(std::ceil(IconFont().getStringWidthFloat(text))) +
+    return static_cast<int>(
+               std::ceil(icon.font.getStringWidthFloat(juce::String::fromUTF8(icon.text.c_str())))) +
            static_cast<int>(2.0f * kIconMargin * GetComponentScale());
 }
 
@@ -1493,15 +1723,11 @@ std::string SimpleFilledComponent::ShortenedName(const std::string& name, int ma
 void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                              juce::Colour text)
 {
-    if (!ShowsIcon())
-        return;
-    // The icon at the left, in the item's text colour; the name in the rest.
-    const juce::Rectangle<int> icon = box.removeFromLeft(IconRoom());
-    g.setColour(text);
-    g.setFont(IconFont());
-    g.drawText(juce::String::fromUTF8(mStyle.mAttributes.icon.text.c_str()), icon,
-               juce::Justification::centred, false);
-    PaintItemName(g, index, box, text);
+    // The item buttons draw their names and icons themselves.
+    (void)g;
+    (void)index;
+    (void)box;
+    (void)text;
 }
 
 void SimpleFilledComponent::PaintItemName(juce::Graphics& g, int index, juce::Rectangle<int> box,
@@ -1530,29 +1756,14 @@ void SimpleFilledComponent::OnElementClicked(int index, const juce::MouseEvent& 
         return;
     const std::string name = mNames[static_cast<std::size_t>(index)];
     const bool on = mItems[static_cast<std::size_t>(index)]->GetToggleState();
-    if (mStyle.mPreviewPanel)
-    {
-        // A preview list chooses nothing.
-        if (mController != nullptr)
-            RequestDescription(index);
-        return;
-    }
     const bool command = AllowsAdditiveSelection() && event.mods.isCommandDown();
-    // The click may rebuild this list (the category refreshes its views): keep what it needs.
-    SmartFilledController* controller = mController;
     SetNameSelected(on, name, command, true);
-    if (alive == nullptr)
-        return;
-    if (controller != nullptr)
-        controller->OnItemClicked(mStyle.mAttributes.closeOnClick, command);
     if (alive == nullptr)
         return;
     Emit(mElementClickedSignal, "ElementClicked");
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
-    if (alive != nullptr && controller != nullptr && mFocusResultListAfterClick)
-        controller->FocusResultList();
 }
 
 FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const
@@ -1598,12 +1809,6 @@ FilterItemDescription SimpleFilledComponent::DescriptionRequest(int index) const
         item.mLastInRow = (place + 1) % perRow == 0;
     }
     return item;
-}
-
-void SimpleFilledComponent::RequestDescription(int index)
-{
-    const FilterItemDescription item = DescriptionRequest(index);
-    mController->ShowItemDescription(&item);
 }
 
 void SimpleFilledComponent::OnLastElementClicked()
@@ -1685,9 +1890,8 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
             {
                 const std::vector<std::string> names = SplitNames(text);
                 SetNames(names, 0, true);
-                // Names a description gives a list of its own are all chosen.
-                if (mController == nullptr)
-                    ApplyItemSelection(names, false);
+                // The names a description gives are all on (a bound list shows its category's).
+                ApplyItemSelection(names, false);
             });
     if (name == V::kSetTextColorActiveSlot)
         return textSlot([this](const std::string& text) { SetActiveTextColour(text); });

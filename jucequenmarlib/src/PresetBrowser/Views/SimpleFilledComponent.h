@@ -26,10 +26,10 @@ namespace DeclarativeUI
 class SShared;
 }
 
-/// A filter list of the preset browser ("simplefilledcomponent",
-/// "smartfilledcomponent"): the names of one filter category as a grid of
-/// items, "elem-by-row" to a row. A click toggles the name in the category
-/// (Ctrl adds to the selection); selected items take the active colour, the
+/// A filter list of the preset browser ("simplefilledcomponent"; the lists
+/// bound to a filter category are SmartFilledComponents): names as a grid of
+/// items, "elem-by-row" to a row. A click toggles the name (Ctrl adds to the
+/// selection); selected items take the active colour, the
 /// cursor of stepping is outlined, and names that find no preset are shown,
 /// obscured or hidden by "not-matching". With "max-rows" it shows that many
 /// rows at a time and pages through the rest; "last-element" adds an item
@@ -38,7 +38,6 @@ class SShared;
 /// child of the list made when more names come and kept (hidden) when fewer
 /// do; the list gives each its look and hears its clicks. Message thread only.
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
-                              public ISmartFilledView,
                               public DeclarativeUI::IFilterListAccessibility
 {
 public:
@@ -145,23 +144,22 @@ public:
     static Style ReadStyle(const rapidxml::xml_node<>& node, const std::string& name,
                            DeclarativeUI::SShared& shared);
 
-    // ---- ISmartFilledView -------------------------------------------------------------------
-    void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
-    void RefreshItem(int index) override;
-    void SetHighlightedIndex(int index, float position) override;
-    void ScrollToIndex(int index) override;
-    std::string GetImagePathForName(const std::string& name) const override;
+    // ---- What a filter category asks of its views (SmartFilledComponent) ---------------------
+    virtual void SetNames(const std::vector<std::string>& names, int value, bool clearSelection);
+    virtual void RefreshItem(int index);
+    void SetHighlightedIndex(int index, float position);
+    void ScrollToIndex(int index);
+    std::string GetImagePathForName(const std::string& name) const;
     /// The next lookup of the name's picture asks the disk again (its file was replaced or removed).
     void ForgetImagePath(const std::string& name) { mImagePathCache.erase(name); }
-    std::string GetResolvedImageFolder() const override;
-    void SetOnlySelectedEnabled(bool onlySelected) override;
-    void UpdateSelectionSummary() override;
-    bool IsViewEnabled() const override { return isEnabled(); }
-    bool UpdatesWhileDisabled() const override { return mUpdateWhileDisabled; }
-    void ShowOrHideView(bool show, bool visible) override;
-    std::string GetViewName() const override { return getName().toStdString(); }
-    void RemoveFromParentView() override;
-    void SetFilterController(SmartFilledController* controller) override { mController = controller; }
+    std::string GetResolvedImageFolder() const;
+    void SetOnlySelectedEnabled(bool onlySelected);
+    void UpdateSelectionSummary();
+    bool IsViewEnabled() const { return isEnabled(); }
+    bool UpdatesWhileDisabled() const { return mUpdateWhileDisabled; }
+    void ShowOrHideView(bool show, bool visible);
+    std::string GetViewName() const { return getName().toStdString(); }
+    void RemoveFromParentView();
 
     // ---- Items -------------------------------------------------------------------------------
     /// Makes, shows or hides item buttons so that exactly `count` are in use
@@ -180,21 +178,21 @@ public:
     /// Gives the item button its text and screen-reader title, then refreshes it;
     /// throws std::out_of_range beyond the item buttons.
     void SetItemName(int index, const std::string& name);
-    /// The selection: the category's with one bound, else the names whose items are on.
+    /// The selection: the names whose items are on.
     virtual std::vector<std::string> GetSelectedNames() const;
     virtual bool IsNameSelected(const std::string& name) const;
-    /// Whether the name still finds presets under the other filters (always without a category).
+    /// Whether the name still finds presets under the other filters (always here).
     virtual bool IsNameMatching(const std::string& name) const;
     /// The names of the shown items (not the add item or the extra last item), sorted.
     std::set<std::string> GetShownNames() const;
     virtual std::string GetAddItemName() const { return kAddItemName; }
-    /// A click turned a name on or off: the category toggles it; the signals follow.
+    /// A click turned a name on or off: the signals follow.
     virtual void SetNameSelected(bool selected, const std::string& name, bool additive, bool notify);
     /// A name typed into the add item joins the names (once), turned on, before the add item.
     virtual void AddName(const std::string& name);
-    /// The names become the selection (the category's, or the items' own states).
-    void SetSelectedNames(const std::vector<std::string>& names, bool notify);
-    /// Turns every name off; `notify` refilters through the category.
+    /// The names become the selection (the items' own states).
+    virtual void SetSelectedNames(const std::vector<std::string>& names, bool notify);
+    /// Turns every name off; `notify` is for the lists bound to a category (refilter).
     virtual void ClearSelection(bool notify);
     /// Shows the item as under the pointer (and the one shown before no
     /// more), then scrolls towards it; an index beyond the items does nothing.
@@ -203,8 +201,6 @@ public:
     void ClearHighlight();
     /// Asks the zoomable container the list lies in to scroll towards the item.
     virtual void ScrollToItem(int index);
-    /// The item shown as under the pointer by HighlightItem (-1: none).
-    int GetHoverShownIndex() const { return mHoverShown; }
 
     // ---- IFilterListAccessibility -------------------------------------------------------------
     void SetArrowKeysNavigation(bool on) override;
@@ -221,15 +217,15 @@ public:
     virtual void FocusEdgeItem(bool first) { mKeyboard.FocusEdgeItem(first); }
     /// The list itself takes the keyboard focus.
     virtual void GrabListFocus() { mKeyboard.GrabListFocus(); }
+    /// What keyPressed answers for the Tab that takes the focus back to the
+    /// list (false: the list around a nested one hears the Tab too).
+    void SetTabResult(bool result) { mKeyboard.SetTabResult(result); }
+    bool GetTabResult() const { return mKeyboard.GetTabResult(); }
 
-    SmartFilledController* GetFilterController() const { return mController; }
     void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
-    /// After a click on an item, the browser's result list takes the keyboard
-    /// (the lists a user leaves for the presets at once: types, pictures).
-    void SetFocusResultListAfterClick(bool focus) { mFocusResultListAfterClick = focus; }
-    bool FocusesResultListAfterClick() const { return mFocusResultListAfterClick; }
     const std::vector<std::string>& GetNames() const { return mNames; }
-    int GetHighlightedIndex() const { return mHighlighted; }
+    /// The browsed item, shown as under the pointer by HighlightItem (-1: none).
+    int GetHighlightedIndex() const { return mHighlightActive ? mHighlightedIndex : -1; }
     /// The item under the pointer (-1: none).
     int GetHoveredIndex() const { return mHovered; }
     /// Tells "UpdateListenersColor" the colour of the list's title: the
@@ -253,6 +249,10 @@ public:
     void SetLastElementShown(bool shown);
     bool IsLastElementShown() const { return mStyle.mLastElement; }
 
+    /// The drawables declared inside the list's element become the items' decorations.
+    void UpdateAfterChildrenLoading() override;
+    /// The decorations every item carries a copy of.
+    const std::vector<std::unique_ptr<IDrawable>>& GetDecorations() const { return mDecorations; }
     /// From now on the list takes the size of its items.
     void InitAfterAllGUILoaded() override;
     /// Once the GUI is loaded: the item buttons take the items' size at the
@@ -274,6 +274,28 @@ protected:
     /// A click on an item (the event relative to the list): the extra last
     /// item signals, a name is toggled through SetNameSelected and the click signals.
     virtual void OnElementClicked(int index, const juce::MouseEvent& event);
+    /// An item's toggle state changed (a click, the list's refresh, the end of its edit): nothing here.
+    virtual void OnItemStateChanged(int index) { (void)index; }
+    /// An item took (or lost) the keyboard focus, after the walk heard it: nothing here.
+    virtual void OnItemFocusGained(int index) { (void)index; }
+    virtual void OnItemFocusLost(int index) { (void)index; }
+    /// The item the keyboard walk last focused.
+    int GetFocusedIndex() const { return static_cast<int>(mKeyboard.GetFocusedIndex()); }
+    /// Tells "AddOrRemoveNames" that the name is now on or off.
+    void EmitNameAddedOrRemoved(const std::string& name, bool on);
+    /// Tells "IsEmpty" whether the list shows no item.
+    void EmitEmptiness();
+    /// The extra last item's index, when the list shows one.
+    bool IsLastElementIndex(int index) const;
+    /// What a click on the item asks of its category with "preview-panel":
+    /// the item's centre on screen, its text, the pop-up's offset and whether
+    /// it starts or ends its row.
+    FilterItemDescription DescriptionRequest(int index) const;
+    /// An item's fill at rest (and while browsed): with "not-matching" obscure
+    /// "item-active-color" when selected, else "item-bg-color".
+    virtual juce::Colour GetItemBackgroundColour(int index, bool selected) const;
+    /// The fill of the item browsed to: "item-hover-color", else translucent white.
+    juce::Colour BrowsedItemColour() const;
     /// Last step of RefreshItem: what a list adds to its items' look (nothing here).
     virtual void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching);
     /// Whether the item button draws its name itself; a list that draws the
@@ -282,7 +304,7 @@ protected:
     /// Whether the list paints its items' looks and contents under its other
     /// children (cells with copied buttons over them); the buttons then only take the clicks.
     virtual bool PaintsItemsItself() const { return false; }
-    /// Draws over an item what the button does not (an icon and the name beside it), in the text colour.
+    /// Draws over an item what the button does not, in the text colour (nothing here).
     virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
     /// The name as the list drew it before the buttons drew their own, for the
     /// lists that paint their items' content.
@@ -335,14 +357,13 @@ private:
                                        const juce::MouseEvent& event) override;
         void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
         void onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component) override;
+        void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override;
 
     private:
         SimpleFilledComponent& mList;
     };
 
     bool IsShown(const std::string& name) const;
-    /// The item of the extra last item, when the list shows one.
-    bool IsLastElementIndex(int index) const;
     /// The text of the item in use at the index: its name, or the extra last item's.
     std::string ItemText(int index) const;
     /// A new item button, set up as the list's items are.
@@ -353,7 +374,7 @@ private:
     struct ItemState;
     ItemState StateOfItem(int index) const;
     /// Gives an item button the look of its state (off the pointer and under it).
-    void ApplyLook(EditableButton& item, const ItemState& state);
+    void ApplyLook(DeclarativeUI::SmartComponent& item, const ItemState& state);
     /// The items' on states become the names given (without a category).
     void ApplyItemSelection(const std::vector<std::string>& names, bool notify);
     void RefreshItems();
@@ -369,10 +390,12 @@ private:
     void SizeToItems();
     /// Rows the shown page takes (all rows unless paged).
     int ShownRowCount() const;
-    /// Where the flow layout puts the shown items, then the extra item: each
-    /// as wide as its text, a row wrapping when the next item does not fit.
+    /// Where the flow layout puts the item buttons in use that show: each as
+    /// wide as its text, a row wrapping when the next item does not fit.
     struct Place
     {
+        /// The item button placed.
+        int mIndex = 0;
         int mRow = 0;
         int mX = 0;
         int mWidth = 0;
@@ -382,11 +405,6 @@ private:
     /// Rows the shown items and the extra item take.
     int RowCount() const;
     bool IsPaged() const { return mStyle.mMaxRows > 0 && !mShowAll && mFirstShownIndex != -1 && !Flows(); }
-    /// What a click on the item asks of its category with "preview-panel":
-    /// the item's centre on screen, its text, the pop-up's offset and whether
-    /// it starts or ends its row.
-    FilterItemDescription DescriptionRequest(int index) const;
-    void RequestDescription(int index);
     void SetActiveTextColour(const std::string& text);
     /// Makes the separators `count` items need (one per full row of columns), keeping the old ones.
     void AddSeparators(std::size_t count);
@@ -405,6 +423,7 @@ private:
     };
     struct ItemState
     {
+        int mIndex = -1;
         bool mSelected = false;
         bool mEnabled = true;
         bool mHovered = false;
@@ -421,13 +440,29 @@ private:
     void PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const;
     /// A state picture of the items, loaded once per list.
     juce::Image ItemImage(const std::string& path) const;
-    /// With "display-title-out-of-element", the item's name beside it in its title box.
-    void PaintTitle(juce::Graphics& g, int index, bool selected) const;
-    /// Whether the items show the text icon of their description ("icon-text", "icon-fontsize").
-    bool ShowsIcon() const;
-    juce::Font IconFont() const;
-    /// The room the icon takes at the left of an item (0 without one).
-    int IconRoom() const;
+    /// With "display-title-out-of-element": the names of an item's title
+    /// and of its zoomable (the two smart children the item keeps).
+    std::string TitleName(const std::string& text) const;
+    std::string ZoomableName(const std::string& text) const;
+    /// The item's title (a smart child of the item, a child component of the list), null when none.
+    DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
+    /// The item's title takes its text, state and look; made when missing,
+    /// the left-overs of an earlier text removed.
+    void RefreshTitle(EditableButton& item, const std::string& text, const ItemState& state, bool matching);
+    void RemoveLeftOverChildren(EditableButton& item, const std::string& text);
+    std::unique_ptr<DeclarativeUI::SmartComponent> MakeTitle(const EditableButton& item,
+                                                             const std::string& name);
+    /// Places the item's title from "title-bounds", beside the item as it lies.
+    void PlaceTitle(EditableButton& item, DeclarativeUI::SmartComponent& title) const;
+    /// The index of the item whose title button this is (-1: none).
+    int IndexOfTitleButton(const juce::Component* component) const;
+    /// Shows or hides an item with its smart children (a title shows only while its name matches).
+    void ShowItem(int index, bool shown);
+    /// The item takes the description's icon ("icon-text", "icon-fontsize" at
+    /// the zoom) with the text given; an empty text takes it away.
+    void GiveItemIcon(EditableButton& item, const std::string& text) const;
+    /// The room the item's icon takes at its left (0 without one).
+    int IconRoomOf(const EditableButton& item) const;
     /// The width of an item's text as it is drawn.
     int ItemTextWidth(const std::string& text, int itemHeight) const;
 
@@ -436,16 +471,18 @@ private:
     std::vector<std::unique_ptr<EditableButton>> mItems;
     std::size_t mItemCount = 0;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mSeparators;
-    SmartFilledController* mController = nullptr;
     std::vector<std::string> mNames;
     std::vector<juce::Rectangle<int>> mItemBounds;
     juce::Rectangle<int> mLastElementBounds;
     int mFirstShownIndex = -1;
     bool mShowAll = false;
-    int mHighlighted = -1;
-    int mHoverShown = -1;
+    /// The browsed item (keyboard or hardware browsing, the strip's cursor): one state, shown by forced
+    /// hover.
+    int mHighlightedIndex = 0;
+    bool mHighlightActive = false;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
+    std::vector<std::unique_ptr<IDrawable>> mDecorations;
     /// Image paths found per name: each picture is looked up on disk once per list.
     mutable std::unordered_map<std::string, std::string> mImagePathCache;
     mutable std::unordered_map<std::string, juce::Image> mItemImages;
@@ -454,7 +491,6 @@ private:
     bool mLayingOut = false;
     bool mGuiLoaded = false;
     bool mUpdateWhileDisabled = false;
-    bool mFocusResultListAfterClick = false;
     std::string mSummary;
     /// The items in use, as the keyboard walks them.
     class KeyboardItems : public FilterListKeyboard::Items

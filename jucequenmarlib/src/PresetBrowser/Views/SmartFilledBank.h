@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "dialogs/PopupsHelper.h"
 
@@ -45,7 +45,7 @@ public:
     static constexpr const char* kImportIcon = "\xEE\xA8\x9B";
     static constexpr int kMaxBankNameLength = 24;
 
-    explicit BankMenu(SimpleFilledComponent& list) : mList(list) {}
+    explicit BankMenu(SmartFilledComponent& list) : mList(list) {}
     virtual ~BankMenu() = default;
 
     /// Banks shipped with the product, which offer no menu.
@@ -92,7 +92,7 @@ private:
     void ExportBank(const std::string& bank);
     std::string ItemName() const { return mList.getName().toStdString(); }
 
-    SimpleFilledComponent& mList;
+    SmartFilledComponent& mList;
     std::string mPendingDeletion;
     std::unique_ptr<juce::FileChooser> mChooser;
 };
@@ -155,7 +155,7 @@ protected:
 };
 
 /// The banks as name buttons ("smartfilledbanklist").
-class SmartFilledBankList : public ISmartFilledBank<SimpleFilledComponent>
+class SmartFilledBankList : public ISmartFilledBank<SmartFilledComponent>
 {
 public:
     using ISmartFilledBank::ISmartFilledBank;

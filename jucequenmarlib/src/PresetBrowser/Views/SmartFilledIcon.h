@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -12,10 +12,10 @@ namespace Quenmar::JuceQuenmarLib
 /// ("smartfilledicon"), each item as wide as its picture's proportions
 /// make it at the item height; an item whose file does not exist keeps its
 /// place and shows its text. Message thread only.
-class SmartFilledIcon : public SimpleFilledComponent
+class SmartFilledIcon : public SmartFilledComponent
 {
 public:
-    using SimpleFilledComponent::SimpleFilledComponent;
+    using SmartFilledComponent::SmartFilledComponent;
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 

@@ -10,7 +10,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 SmartFilledTypes::SmartFilledTypes(const std::string& name, Style style, Style subtypesStyle)
-    : SimpleFilledComponent(name, std::move(style)), mSubtypesStyle(std::move(subtypesStyle))
+    : SmartFilledComponent(name, std::move(style)), mSubtypesStyle(std::move(subtypesStyle))
 {
     SetAccessibilityTitleEnd(kAccessibilityEnd);
     SetFocusResultListAfterClick(true);
@@ -35,7 +35,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledTypes::Create(const ra
 
 void SmartFilledTypes::SetFilterController(SmartFilledController* controller)
 {
-    SimpleFilledComponent::SetFilterController(controller);
+    SmartFilledComponent::SetFilterController(controller);
     PresetBrowserController* owner = controller != nullptr ? controller->GetOwner() : nullptr;
     FilterSubtypesController* subtypes = owner != nullptr ? &owner->GetSubtypesFilter() : nullptr;
     if (subtypes == mSubtypes)
@@ -47,7 +47,7 @@ void SmartFilledTypes::SetFilterController(SmartFilledController* controller)
 
 void SmartFilledTypes::SetNames(const std::vector<std::string>& names, int value, bool clearSelection)
 {
-    SimpleFilledComponent::SetNames(names, value, clearSelection);
+    SmartFilledComponent::SetNames(names, value, clearSelection);
     SyncSubtypeViews();
 }
 
@@ -56,7 +56,7 @@ std::string SmartFilledTypes::SubtypesViewName(const std::string& type) const
     return getName().toStdString() + kSubtypesViewInfix + type;
 }
 
-SimpleFilledComponent* SmartFilledTypes::GetSubtypesView(const std::string& type) const
+SmartFilledComponent* SmartFilledTypes::GetSubtypesView(const std::string& type) const
 {
     const auto found = mSubtypeViews.find(type);
     return found == mSubtypeViews.end() ? nullptr : found->second.get();
@@ -84,8 +84,11 @@ void SmartFilledTypes::SyncSubtypeViews()
     {
         if (type == kAllFilterEntry || mSubtypeViews.count(type) != 0)
             continue;
-        auto view = std::make_unique<SimpleFilledComponent>(SubtypesViewName(type), mSubtypesStyle);
+        auto view = std::make_unique<SmartFilledComponent>(SubtypesViewName(type), mSubtypesStyle);
         view->SetFocusResultListAfterClick(true);
+        // A Tab in a subtypes list goes on to the types list around it.
+        view->SetTabResult(false);
+        view->SetAccessibilityTitleEnd(kSubtypeAccessibilityEnd);
         addChildComponent(view.get());
         view->SetFilterController(mSubtypes);
         mSubtypes->AddTypeView(type, view.get());
@@ -118,7 +121,7 @@ void SmartFilledTypes::UpdateZoom()
 
 void SmartFilledTypes::resized()
 {
-    SimpleFilledComponent::resized();
+    SmartFilledComponent::resized();
     UpdateZoom();
 }
 

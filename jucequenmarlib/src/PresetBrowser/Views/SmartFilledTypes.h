@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 #include <map>
 #include <memory>
@@ -16,13 +16,18 @@ class FilterSubtypesController;
 /// (zoomed in under the types); with no single type chosen none does. The
 /// lists are made and dropped with the types; a dropped one leaves the
 /// subtypes category first. Message thread only.
-class SmartFilledTypes : public SimpleFilledComponent
+class SmartFilledTypes : public SmartFilledComponent
 {
 public:
     /// What a screen reader hears after a type's name.
     static constexpr const char* kAccessibilityEnd = ": type. Use Tab to navigate through types, arrow keys "
                                                      "to navigate through subtypes, Enter to select a "
                                                      "filter or Escape to end filter browsing.";
+
+    /// What a screen reader hears after a subtype's name.
+    static constexpr const char* kSubtypeAccessibilityEnd =
+        ": subtype. Use Tab to navigate through types, arrow keys to navigate through subtypes, Enter to "
+        "select a filter or Escape to end filter browsing.";
 
     /// A subtypes list is named after the types list, this text and its type.
     static constexpr const char* kSubtypesViewInfix = " subtypes filter ";
@@ -38,7 +43,7 @@ public:
     void resized() override;
 
     /// The subtypes list of a type (null when the types hold no such type).
-    SimpleFilledComponent* GetSubtypesView(const std::string& type) const;
+    SmartFilledComponent* GetSubtypesView(const std::string& type) const;
     /// The type whose subtypes show (empty: none).
     const std::string& GetZoomedType() const { return mZoomed; }
 
@@ -58,7 +63,7 @@ private:
 
     Style mSubtypesStyle;
     FilterSubtypesController* mSubtypes = nullptr;
-    std::map<std::string, std::unique_ptr<SimpleFilledComponent>> mSubtypeViews;
+    std::map<std::string, std::unique_ptr<SmartFilledComponent>> mSubtypeViews;
     std::string mZoomed;
 };
 

@@ -24,7 +24,7 @@ constexpr float kNameLeastHorizontalScale = 0.9f;
 } // namespace
 
 SmartFilledWithImage::SmartFilledWithImage(const std::string& name, Style style, ImageLayout layout)
-    : SimpleFilledComponent(name, std::move(style)), mLayout(layout)
+    : SmartFilledComponent(name, std::move(style)), mLayout(layout)
 {
     SetAccessibilityTitleEnd(FilterListKeyboard::kTabHint);
     SetFocusResultListAfterClick(true);

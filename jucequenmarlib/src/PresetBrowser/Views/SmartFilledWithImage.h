@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -10,7 +10,7 @@ namespace Quenmar::JuceQuenmarLib
 /// banks), inset by "image-horizontal-padding" and "image-top-padding" with
 /// corners rounded by "image-corner", and the name on a strip at the bottom.
 /// An item without a picture shows its name alone. Message thread only.
-class SmartFilledWithImage : public SimpleFilledComponent
+class SmartFilledWithImage : public SmartFilledComponent
 {
 public:
     /// The picture's insets and corner radius; a list that gives none keeps

@@ -403,7 +403,7 @@ void SmartSearchBarPresetBrowser::MoveActiveFilters(bool right)
 {
     ActiveFiltersComponent* filters = GetActiveFilters();
     if (filters != nullptr && !filters->GetNames().empty())
-        filters->MoveSelection(right);
+        filters->FocusEdgeItem(right);
     else
         AnnounceForAccessibility(kNoActiveFilterAnnouncement);
 }

@@ -111,7 +111,8 @@ private:
     static bool IsNavigationKey(const juce::KeyPress& key);
     /// Left at the start of the text, Right at its end (or one before it).
     bool IsCaretAtEdge(bool right) const;
-    /// The active filters' selection moves, or a screen reader hears there is none.
+    /// The first (Right) or last (Left) active filter takes the keyboard, or a
+    /// screen reader hears there is none.
     void MoveActiveFilters(bool right);
     /// The chosen suggestion, or the text's first preset.
     void Validate();

@@ -112,7 +112,7 @@ PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& name, st
 
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& name, Style style,
                                                SoundStoreController& store, StoreList list, PackLook look)
-    : SimpleFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
+    : SmartFilledComponent(name, std::move(style)), ISmartComponentListener(name + "_Listener"),
       mStore(store), mList(list), mLook(look), mPriceColour(GetStyle().mTextColour)
 {
     RegisterSlot<const std::string&>(
@@ -611,10 +611,11 @@ void PurchasablePacksFilter::OnElementClicked(int index, const juce::MouseEvent&
 
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
-    SimpleFilledComponent::UpdateAfterChildrenLoading();
+    // The cells' parts are taken first: the drawables left in the element decorate the items.
+    mParts.TakeFrom(*this);
+    SmartFilledComponent::UpdateAfterChildrenLoading();
     // The cells' parts give the price and baseline colours; without them the grid's text colour and
     // a transparent baseline stand.
-    mParts.TakeFrom(*this);
     mPriceColour = mParts.GetTextColour(PackCellParts::kPrice1).value_or(GetStyle().mTextColour);
     if (const std::optional<juce::Colour> baseline = mParts.GetTextColour(PackCellParts::kBaseline))
         mBaselineColour = *baseline;
@@ -629,7 +630,7 @@ void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 
 void PurchasablePacksFilter::InitAfterAllGUILoaded()
 {
-    SimpleFilledComponent::InitAfterAllGUILoaded();
+    SmartFilledComponent::InitAfterAllGUILoaded();
     if (mTemplates.mDelete != nullptr)
         mDeleteTemplateWidth = mTemplates.mDelete->getWidth();
 }

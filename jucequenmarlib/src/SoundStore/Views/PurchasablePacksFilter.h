@@ -13,7 +13,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "SoundStore/Views/PackCellParts.h"
 #include "SoundStore/SoundStoreController.h"
 #include "widgets/buttons/Button.h"
@@ -32,7 +32,7 @@ class Spinner;
 /// shows the pack's state, the busy spinner replaces it while a request runs,
 /// the delete copy takes a pack out of the cart, the download copy installs an
 /// owned pack and the status bar shows its download.
-class PurchasablePacksFilter : public SimpleFilledComponent,
+class PurchasablePacksFilter : public SmartFilledComponent,
                                public IPackGridView,
                                public DeclarativeUI::ISmartComponentListener
 {

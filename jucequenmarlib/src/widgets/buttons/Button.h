@@ -65,6 +65,8 @@ public:
     void SetToggleState(bool on) override;
     virtual juce::Image GetStateImage(bool on) const;
     bool IsToggle() const { return mIsToggle; }
+    /// Off, a click no longer leaves the button on: it is a plain push button.
+    void SetToggleable(bool toggleable) { mIsToggle = toggleable; }
 
     void ApplyStateTextColours(bool on);
     /// The text colour of the on state; the button then keeps per-state text
