@@ -65,9 +65,8 @@ struct Playlist
 
 nlohmann::json ToJson(const Playlist& playlist);
 /// Throws std::exception on a missing key or a value of the wrong type, so
-/// that a damaged file is refused as a whole. An entry without "uuid" or
-/// "idx" (as files of earlier versions hold them) takes its folder's name
-/// and its place in the song; files of version 1 carry no "instrument".
+/// that a damaged file is refused as a whole. Files of version 1 keep no
+/// "idx" of the playlist: it reads as 0 there.
 Playlist PlaylistFromJson(const nlohmann::json& document);
 inline void FromJson(const nlohmann::json& document, Playlist& playlist)
 {

@@ -294,24 +294,25 @@ TEST_F(ControllerPlaylistsTest, SavingAPlaylistMirrorsItsPresetsAndDropsEntriesW
     EXPECT_EQ(PresetRows(database, "Gig").size(), 3u);
 }
 
-TEST_F(ControllerPlaylistsTest, EntriesOfEarlierFilesTakeTheirFolderAsIdentifierAndTheirPlace)
+// Every key of an entry is required: one without identifier or place, or
+// with either of the wrong type, refuses the whole file.
+TEST_F(ControllerPlaylistsTest, AnEntryWithoutIdentifierOrPlaceRefusesTheFile)
 {
-    const nlohmann::json earlier = nlohmann::json::parse(R"({"version": 1, "idx": 0, "name": "Gig", "songs": [
-        {"name": "Intro", "idx": 0, "presets": [
-            {"name": "Alpha", "path": "/Tarvex3/Playlists/Gig/Intro/a1b2-0000-0000-0000/Alpha"},
+    const nlohmann::json good =
+        nlohmann::json::parse(R"({"version": 1, "instrument": "Tarvex3", "name": "Gig",
+        "songs": [{"name": "Intro", "idx": 0, "presets": [
             {"name": "Beta", "path": "/Tarvex3/Playlists/Gig/Intro/c3d4-0000-0000-0000/Beta", "uuid": "kept",
              "idx": 7}]}]})");
-    const JsonData::Playlist read = JsonData::PlaylistFromJson(earlier);
-    ASSERT_EQ(read.mSongs.at(0).mPresets.size(), 2u);
-    EXPECT_EQ(read.mSongs[0].mPresets[0].mUuid, "a1b2-0000-0000-0000");
-    EXPECT_EQ(read.mSongs[0].mPresets[0].mIdx, 0);
-    EXPECT_EQ(read.mSongs[0].mPresets[1].mUuid, "kept");
-    EXPECT_EQ(read.mSongs[0].mPresets[1].mIdx, 7);
-    // An identifier or a place of the wrong type still refuses the file.
-    for (const char* broken :
-         {R"({"name": "A", "path": "/p/A", "uuid": 3})", R"({"name": "A", "path": "/p/A", "idx": "1"})"})
+    const JsonData::Playlist read = JsonData::PlaylistFromJson(good);
+    ASSERT_EQ(read.mSongs.at(0).mPresets.size(), 1u);
+    EXPECT_EQ(read.mSongs[0].mPresets[0].mUuid, "kept");
+    EXPECT_EQ(read.mSongs[0].mPresets[0].mIdx, 7);
+    for (const char* broken : {R"({"name": "A", "path": "/p/a1b2-0000-0000-0000/A", "idx": 0})",
+                               R"({"name": "A", "path": "/p/a1b2-0000-0000-0000/A", "uuid": "u"})",
+                               R"({"name": "A", "path": "/p/A", "uuid": 3, "idx": 0})",
+                               R"({"name": "A", "path": "/p/A", "uuid": "u", "idx": "1"})"})
     {
-        nlohmann::json document = earlier;
+        nlohmann::json document = good;
         document["songs"][0]["presets"][0] = nlohmann::json::parse(broken);
         EXPECT_ANY_THROW(JsonData::PlaylistFromJson(document)) << broken;
     }
