@@ -219,16 +219,21 @@ int PlaylistFile::FindSong(const std::string& name) const
     return -1;
 }
 
-int PlaylistFile::AddSong(const std::string& name, int position)
+int PlaylistFile::AddSong(const std::string& name, int idx)
 {
     JsonData::PlaylistSong song;
     song.mName = name;
-    const int count = static_cast<int>(mData.mSongs.size());
-    const int at = position < 0 || position > count ? count : position;
-    mData.mSongs.insert(mData.mSongs.begin() + at, std::move(song));
-    for (std::size_t i = 0; i < mData.mSongs.size(); ++i)
-        mData.mSongs[i].mIdx = static_cast<std::int32_t>(i);
-    return at;
+    song.mIdx = idx < 0 ? static_cast<std::int32_t>(mData.mSongs.size()) : idx;
+    mData.mSongs.push_back(std::move(song));
+    if (mValid)
+    {
+        boost::system::error_code error;
+        boost::filesystem::create_directories(boost::filesystem::path(GetFolder()) / name, error);
+        if (error)
+            PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile::AddSong] Cannot make the folder of ",
+                           name, ": ", error.message());
+    }
+    return static_cast<int>(mData.mSongs.size()) - 1;
 }
 
 void PlaylistFile::AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries)

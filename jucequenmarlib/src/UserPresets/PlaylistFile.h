@@ -94,8 +94,9 @@ public:
 
     /// Index of the song with exactly that name, or -1.
     int FindSong(const std::string& name) const;
-    /// Adds a song; at the end when `position` is -1. Returns its index.
-    int AddSong(const std::string& name, int position);
+    /// Appends a song with that idx (the number of songs before it when
+    /// `idx` is negative) and makes its folder. Returns its index.
+    int AddSong(const std::string& name, int idx);
     /// Adds (entry name, full preset path) pairs to the song at `song`.
     void AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries);
     /// Writes the file (folders made). With `syncDatabase` the rows come

@@ -193,12 +193,17 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2"), 0);
 
     PlaylistFile written("Set List", "Tarvex3", store, true, 2);
-    const int verse = written.AddSong("Verse", -1);
-    const int intro = written.AddSong("Intro", 0);
+    // A song is appended: with the idx given, or its place when none is.
+    EXPECT_EQ(written.AddSong("Intro", -1), 0);
+    EXPECT_EQ(written.AddSong("Verse", 7), 1);
+    EXPECT_EQ(written.AddSong("Outro", -1), 2);
+    EXPECT_EQ(written.GetData().mSongs[1].mIdx, 7);
+    EXPECT_EQ(written.GetData().mSongs[2].mIdx, 2);
+    EXPECT_TRUE(boost::filesystem::is_directory(PlaylistsFolder() / "Set List" / "Verse"))
+        << "each song's folder is made with it";
     EXPECT_EQ(written.FindSong("Verse"), 1);
     EXPECT_EQ(written.FindSong("verse"), -1) << "songs are found by their exact name";
-    written.AddEntries(intro, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
-    (void)verse;
+    written.AddEntries(0, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
     ASSERT_TRUE(written.Save(true));
     const PlaylistFile read("Set List", "Tarvex3", store, true, 0);
     EXPECT_FALSE(read.IsDamaged());
@@ -207,7 +212,7 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
     EXPECT_EQ(
         Count("SELECT COUNT(*) FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
               "WHERE p.name = 'Set List' AND p.idx = 2"),
-        2);
+        3);
 }
 
 TEST_F(ControllerPlaylistsTest, APlaylistFileIsWrittenOnlyWhenItsTextChangesAndAnUnreadOneIsKept)
