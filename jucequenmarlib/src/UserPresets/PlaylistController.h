@@ -82,6 +82,9 @@ public:
     void RefreshPlaylists();
     /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
     bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
+    /// The same for a song of that playlist.
+    bool CheckNewSongName(const std::string& playlist, std::string& name, std::string& error,
+                          bool makeUnique) const;
     /// Makes an empty playlist (file and row); it is not opened.
     bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique);
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
