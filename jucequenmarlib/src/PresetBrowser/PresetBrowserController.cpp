@@ -364,7 +364,7 @@ void PresetBrowserController::populateDatabase(bool synchronous)
         {
             // Only database rows and files: the playlist lists stay with the message thread.
             if (mOwnedPlaylists != nullptr)
-                mOwnedPlaylists->CheckPlaylistRows();
+                mOwnedPlaylists->RemoveOrphanPlaylistRows();
             DeleteMissingPresets();
             KeepUpdateLock();
             const boost::filesystem::path& root = mModel.GetPresetsFolder();

@@ -180,9 +180,9 @@ public:
     {
         (void)first, (void)second, (void)third;
     }
-    /// Deletes the database rows of playlists whose file is gone (any thread
+    /// Deletes the database rows of playlists whose folder is gone (any thread
     /// with its own connection: it touches no list of the controller).
-    virtual void CheckPlaylistRows() {}
+    virtual void RemoveOrphanPlaylistRows() {}
     virtual void SetView(IPlaylistView* view) { (void)view; }
     /// Has the view show no highlighted entry (on the message thread).
     virtual void ClearViewHighlight() {}

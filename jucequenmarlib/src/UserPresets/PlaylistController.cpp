@@ -326,7 +326,7 @@ void PlaylistController::SelectAdjacentSong(bool next)
 
 // ---- Upkeep ------------------------------------------------------------------------------------------
 
-void PlaylistController::CheckPlaylistRows()
+void PlaylistController::RemoveOrphanPlaylistRows()
 {
     if (mStore == nullptr)
         return;
@@ -337,9 +337,11 @@ void PlaylistController::CheckPlaylistRows()
         // Rows of instruments not known here, or of names no file can have, are left alone.
         if (folder.empty() || !PlaylistFile::IsUsableName(row.mName))
             continue;
-        // Only a file that is surely absent counts: an unreadable folder keeps the rows.
+        // Only a folder that is surely absent counts: an unreadable one keeps the rows, and
+        // a folder without its file keeps them for the scan to rebuild the playlist from its copies.
         boost::system::error_code error;
-        const auto state = boost::filesystem::status(PlaylistFile::PathFor(root, folder, row.mName), error);
+        const auto state = boost::filesystem::status(
+            boost::filesystem::path(PlaylistFile::PathFor(root, folder, row.mName)).parent_path(), error);
         if (state.type() != boost::filesystem::file_not_found)
             continue;
         PresetLog::Log("preset", LogLevel::Notice,

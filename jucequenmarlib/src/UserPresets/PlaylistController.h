@@ -27,7 +27,7 @@ class IPresetManager;
 /// The playlist controller of one plug-in instance: the instrument's
 /// playlists, the current playlist's flat entry list (song headers, each
 /// followed by its preset entries), the current, highlighted and pending
-/// entries, and playlist mode. Message thread, except CheckPlaylistRows,
+/// entries, and playlist mode. Message thread, except RemoveOrphanPlaylistRows,
 /// which touches only database rows.
 class PlaylistController : public IPlaylistController
 {
@@ -247,7 +247,7 @@ public:
     /// Writes one playlist file per legacy project (the database population's migration).
     void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists);
 
-    void CheckPlaylistRows() override;
+    void RemoveOrphanPlaylistRows() override;
     void SetView(IPlaylistView* view) override { mView = view; }
     void ClearViewHighlight() override;
     void HighlightPlaylistInView(int playlistIndex) override;

@@ -323,7 +323,7 @@ TEST_F(ControllerPlaylistsTest, AnEntryWithoutIdentifierOrPlaceRefusesTheFile)
     }
 }
 
-TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeepsTheRest)
+TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFolderIsGoneAndKeepsTheRest)
 {
     WriteGig();
     Populate();
@@ -332,13 +332,17 @@ TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeeps
     store.InsertPlaylist("Gone", own, 1);
     store.InsertPlaylistSong(store.GetPlaylistKey("Gone", own), "Song", 0);
     store.InsertPlaylist("Elsewhere", own + 1000, 0); // an instrument whose folder is not known here
-    Playlists().CheckPlaylistRows();
+    // A folder without its file keeps its rows: the scan rebuilds the playlist from the copies.
+    store.InsertPlaylist("Bare", own, 2);
+    boost::filesystem::create_directories(PlaylistsFolder() / "Bare" / "Song");
+    Playlists().RemoveOrphanPlaylistRows();
     EXPECT_EQ(Rows(mController.GetModel().GetDatabase(), "SELECT name FROM Playlists_V2 ORDER BY name"),
-              (std::vector<std::string>{"Elsewhere", "Gig"}));
+              (std::vector<std::string>{"Bare", "Elsewhere", "Gig"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs"), 3) << "the missing playlist's songs go too";
 
     // The population runs the check: a removed playlist folder loses its rows.
     boost::filesystem::remove_all(PlaylistsFolder() / "Gig");
+    boost::filesystem::remove_all(PlaylistsFolder() / "Bare");
     Populate();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 0);
     EXPECT_TRUE(Playlists().GetPlaylistNames().empty());
