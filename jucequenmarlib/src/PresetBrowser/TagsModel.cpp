@@ -61,9 +61,12 @@ void TagsModel::AddPresetsToTag(const std::vector<std::string>& paths, const Tag
         file.AddPreset(path);
     if (file.SyncDatabase())
         file.Save(false);
-    // The first preset of a hidden tag brings it into the list.
+    // The first preset of a hidden tag brings it into the list and the favourites.
     if (!wasShown && file.GetData().mShowInMenu)
+    {
         ReloadAndShow();
+        mController->RefreshFavoritesFilter();
+    }
     RefreshTagList();
 }
 
@@ -129,6 +132,7 @@ bool TagsModel::RenameTag(const TagListEntry& tag, const std::string& oldDisplay
     file.SetDisplayName(newDisplayName);
     file.Save(false);
     ReloadAndShow();
+    mController->RefreshFavoritesFilter();
     return true;
 }
 

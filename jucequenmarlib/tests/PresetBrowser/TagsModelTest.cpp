@@ -43,6 +43,17 @@ protected:
         return text.str();
     }
 
+    /// The tags that the hardware browsing's favourites category offers.
+    std::vector<std::string> FavoriteTags()
+    {
+        std::vector<std::string> names;
+        const Subvisitable* favorites = mController.GetBrowseRoot().FindChild(eBrowseMyFavorites);
+        for (int i = 0; favorites != nullptr && i < favorites->ChildCount(); ++i)
+            if (favorites->ChildAt(i)->mKind == eBrowseTag)
+                names.push_back(favorites->ChildAt(i)->mName);
+        return names;
+    }
+
     std::vector<std::string> Labels()
     {
         std::vector<std::string> labels;
@@ -89,6 +100,8 @@ TEST_F(TagsModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
     ASSERT_TRUE(Tags().RenameTag(red, "Red", "Crimson", error)) << error;
     EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), Labels());
     EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), view.mShown) << "the list shows it";
+    EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), FavoriteTags())
+        << "and so do the favourites of the hardware browsing";
     EXPECT_NE(std::string::npos, TagFileText("Red").find("\"display_name\":\"Crimson\""));
     Tags().SetListView(nullptr);
 }
@@ -126,6 +139,7 @@ TEST_F(TagsModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
     EXPECT_EQ(1, Count(rows)) << "a preset is tagged once";
     EXPECT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow", "Purple"}), Labels());
     EXPECT_EQ(Labels(), view.mShown);
+    EXPECT_EQ(Labels(), FavoriteTags()) << "the favourites of the hardware browsing offer it too";
     EXPECT_NE(std::string::npos, TagFileText("Purple").find("Amber Bass"));
 
     Tags().RemovePresetsFromTag({amber}, purple);
