@@ -560,7 +560,7 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
         ended.get();
     if (mPresetManager != nullptr)
         mPresetManager->OnDatabaseReady();
-    mTagsModel.Reload();
+    mTagsModel.ReloadTags();
     PostTagsListRefresh();
     RefreshFavoritesFilter();
     ReloadPlaylists();

@@ -8,7 +8,7 @@
 #include "PresetBrowser/DefaultTags.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagFile.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 
 #include "error/CException.h"
 #include "resources/Resources.h"

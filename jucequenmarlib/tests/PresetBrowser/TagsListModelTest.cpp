@@ -4,7 +4,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ public:
     std::vector<std::string> mShown;
 };
 
-class TagsModelTest : public BrowserControllerFixture
+class TagsListModelTest : public BrowserControllerFixture
 {
 protected:
-    TagsModel& Tags() { return mController.GetTagsModel(); }
+    TagsListModel& Tags() { return mController.GetTagsModel(); }
 
     std::string TagFileText(const std::string& name) const
     {
@@ -63,9 +63,9 @@ protected:
     }
 };
 
-TEST_F(TagsModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
+TEST_F(TagsListModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
 {
-    Tags().Reload();
+    Tags().ReloadTags();
     const TagListEntry red = Tags().GetTags().front();
     ASSERT_EQ("Red", red.mName);
     const std::string before = TagFileText("Red");
@@ -106,9 +106,9 @@ TEST_F(TagsModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
     Tags().SetListView(nullptr);
 }
 
-TEST_F(TagsModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
+TEST_F(TagsListModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
 {
-    Tags().Reload();
+    Tags().ReloadTags();
     const struct
     {
         const char* mCurrent;
@@ -123,9 +123,9 @@ TEST_F(TagsModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
     EXPECT_FALSE(Tags().FindTag("Purple")) << "hidden tags are not listed outside edit mode";
 }
 
-TEST_F(TagsModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
+TEST_F(TagsListModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
 {
-    Tags().Reload();
+    Tags().ReloadTags();
     ASSERT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow"}), Labels());
     RecordingTagsView view;
     Tags().SetListView(&view);
