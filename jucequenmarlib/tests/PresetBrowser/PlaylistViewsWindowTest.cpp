@@ -71,7 +71,8 @@ protected:
             "<components><newplaylistbutton title=\"NewPlaylist\" x=\"20\" y=\"20\" w=\"140\" h=\"30\" "
             "text=\"New Playlist\" bg-color=\"0xFF3A6EA5\" text-color=\"0xFFFFFFFF\"/>"
             "<playlistsmenu title=\"Playlists\" x=\"200\" y=\"10\" w=\"180\" h=\"40\" item-h=\"30\" "
-            "item-spacing=\"4\"/>"
+            "item-spacing=\"4\" text-font=\"DejaVu Sans\" text-fontsize=\"18\" text-color=\"0xFFE6E6E6\" "
+            "item-active-color=\"0xFFC07020\"/>"
             "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
             "text-color=\"0xFFFFFFFF\"/>"
             "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\" "
@@ -449,6 +450,11 @@ TEST_F(PlaylistViewsWindowTest, RowsTakeThePanelsLooksAndThePanelIsAsHighAsItsRo
     Show();
     EXPECT_EQ(0u, mPanel->GetRowCount());
     EXPECT_EQ(10, mPanel->getHeight()) << "an empty panel without a minimum-height component";
+
+    // The menu's items are written in the menu's own font.
+    EXPECT_FLOAT_EQ(18.0f, mMenu->GetItem(0)->GetTextPart().GetScaledFontSize());
+    EXPECT_EQ("DejaVu Sans", mMenu->GetItem(0)->GetTextPart().GetFont().getTypefaceName().toStdString());
+    SavePng(Shot(), "playlists_menu_font.png");
 
     ClickAt(ItemCentre(0));
     ASSERT_EQ(2u, mPanel->GetRowCount());

@@ -161,6 +161,8 @@ void PlaylistsMenu::LayoutChildren()
         Button& item = *mItems[i];
         if (!item.isVisible())
             continue;
+        item.GetTextPart().SetFont(GetTextPart().GetFont());
+        item.GetTextPart().SetFontSize(GetTextPart().GetScaledFontSize());
         item.setBounds(0, y, getWidth(), height);
         item.repaint();
         y += height;
