@@ -682,7 +682,7 @@ void PresetBrowserController::PostTagsListRefresh()
 void PresetBrowserController::InitDefaultTags()
 {
     boost::filesystem::create_directories(mModel.GetPresetsFolder() / "Shared" / "Tags");
-    for (const DefaultTag& tag : DefaultTags())
+    for (const JsonData::Tag& tag : kDefaultTags)
     {
         TagFile file(tag.mName, *this);
         file.Save(true);
