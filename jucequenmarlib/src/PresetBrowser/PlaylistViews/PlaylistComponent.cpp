@@ -99,8 +99,8 @@ void PlaylistComponent::InitAfterAllGUILoaded()
                        ? nullptr
                        : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
         };
-        mNameLabel = find(getName().toStdString() + kNameLabelSuffix);
-        mInfoLabel = find(getName().toStdString() + kInfoLabelSuffix);
+        mPlaylistNameLabel = find(getName().toStdString() + kNameLabelSuffix);
+        mPlaylistInfoLabel = find(getName().toStdString() + kInfoLabelSuffix);
     }
     if (mController != nullptr)
         RebuildItems();
@@ -112,10 +112,10 @@ void PlaylistComponent::RebuildItems()
     mSelectionKind = kNothing;
     if (mController == nullptr)
         return;
-    if (mNameLabel != nullptr)
-        mNameLabel->SetText(mController->GetCurrentPlaylistName());
-    if (mInfoLabel != nullptr)
-        mInfoLabel->SetText(mController->GetCurrentPlaylistInfo());
+    if (mPlaylistNameLabel != nullptr)
+        mPlaylistNameLabel->SetText(mController->GetCurrentPlaylistName());
+    if (mPlaylistInfoLabel != nullptr)
+        mPlaylistInfoLabel->SetText(mController->GetCurrentPlaylistInfo());
     for (const PlaylistEntry& entry : mController->GetEntries())
     {
         const std::string name = getName().toStdString() + "_Item_" + std::to_string(mItems.size());

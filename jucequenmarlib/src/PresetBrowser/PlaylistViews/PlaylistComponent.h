@@ -192,8 +192,8 @@ private:
     int mCurrentIndex = -1;
     std::int32_t mSelectionKind = kNothing;
     std::string mDragSourcePlaylist;
-    DeclarativeUI::SmartComponent* mNameLabel = nullptr;
-    DeclarativeUI::SmartComponent* mInfoLabel = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistNameLabel = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistInfoLabel = nullptr;
     boost::signals2::signal<void()> mItemDropped;
     boost::signals2::signal<void(const std::string&)> mRenamePresetDone;
     boost::signals2::signal<void()> mRenamePlaylist;
