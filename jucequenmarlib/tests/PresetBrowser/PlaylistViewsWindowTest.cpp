@@ -75,10 +75,12 @@ protected:
             "item-active-color=\"0xFFC07020\"/>"
             "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
             "text-color=\"0xFFFFFFFF\"/>"
-            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\" "
+            "<zoomablecomponent title=\"Playlist Zoomable\" x=\"10\" y=\"110\" w=\"380\" h=\"180\" "
+            "attached_comp=\"Playlist\" zooming=\"0\">"
+            "<playlistcomponent title=\"Playlist\" x=\"0\" y=\"0\" w=\"380\" h=\"30\" item-h=\"26\" "
             "item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" text-color-active=\"0xFFFFFFFF\" "
             "text-color-grey=\"0xFFA0A0A8\" "
-            "text-fontsize=\"15\"/>"
+            "text-fontsize=\"15\"/></zoomablecomponent>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
             parts("MessagePopup") +
@@ -90,6 +92,9 @@ protected:
             "editable=\"1\" "
             "bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
+        if (auto* zoomable =
+                dynamic_cast<DeclarativeUI::SmartComponent*>(mRoot->FindChild("Playlist Zoomable", true)))
+            zoomable->LayoutChildren();
         mButton = dynamic_cast<NewPlaylistButton*>(mRoot->FindChild("NewPlaylist", true));
         mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlists", true));
         ASSERT_NE(mMenu, nullptr);
@@ -360,6 +365,39 @@ TEST_F(PlaylistViewsWindowTest, ARightClickOffersTheItemMenuAndAForcedHighlightG
 }
 
 // ---- The playlist panel ---------------------------------------------------------------------------------
+
+TEST_F(PlaylistViewsWindowTest, APanelWithoutItsZoomableIsRefused)
+{
+    DeclarativeUI::SmartComponent other("Other Root");
+    other.setBounds(0, 0, 200, 100);
+    mBuilder.BuildComponentsNode(
+        Parse("<components><playlistcomponent title=\"Lone\" x=\"0\" y=\"0\" w=\"100\" "
+              "h=\"30\"/><smartcomponent title=\"Wrong Zoomable\" x=\"0\" y=\"0\" "
+              "w=\"10\" h=\"10\"/><playlistcomponent title=\"Wrong\" x=\"0\" y=\"0\" "
+              "w=\"100\" h=\"30\"/></components>"),
+        other, 0);
+    const struct
+    {
+        const char* mPanel;
+        const char* mError;
+    } cases[] = {{"Lone", "Mandatory component Lone Zoomable not found."},
+                 {"Wrong", "Mandatory component Wrong Zoomable has wrong type."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mPanel);
+        auto* panel = dynamic_cast<PlaylistComponent*>(other.FindChild(c.mPanel, true));
+        ASSERT_NE(panel, nullptr);
+        try
+        {
+            panel->InitAfterAllGUILoaded();
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::exception& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(c.mError), std::string::npos) << error.what();
+        }
+    }
+}
 
 TEST_F(PlaylistViewsWindowTest, ThePanelShowsTheOpenPlaylistAndLoadsWhatIsClickedOrSteppedTo)
 {

@@ -1,6 +1,7 @@
 #include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 #include "PresetBrowser/PlaylistViews/PlaylistViewController.h"
 #include "PresetBrowser/PlaylistViews/ViewportScroll.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -99,6 +100,9 @@ void PlaylistComponent::InitAfterAllGUILoaded()
                        ? nullptr
                        : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
         };
+        // Missing or of another class: the registry's "Mandatory component ..." error.
+        mZoomable = shared->GetRequiredComponentAs<ZoomableComponent>(
+            getName().toStdString() + kZoomableSuffix, std::string(), std::string());
         mPlaylistNameLabel = find(getName().toStdString() + kNameLabelSuffix);
         mPlaylistInfoLabel = find(getName().toStdString() + kInfoLabelSuffix);
     }
@@ -168,7 +172,8 @@ void PlaylistComponent::ShowEntry(int index)
 {
     if (mDropInProgress || index < 0 || static_cast<std::size_t>(index) >= mItems.size())
         return;
-    CentreInViewport(*mItems[static_cast<std::size_t>(index)]);
+    if (mZoomable != nullptr)
+        CentreInViewport(mZoomable->GetViewport(), *mItems[static_cast<std::size_t>(index)]);
 }
 
 void PlaylistComponent::CurrentEntryChanged(int index)

@@ -16,6 +16,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class ZoomableComponent;
+
 class PlaylistController;
 
 /// A song header row of the playlist panel.
@@ -59,6 +61,8 @@ class PlaylistComponent : public UserPresetsViewBase,
                           public IPresetDragSource
 {
 public:
+    /// The required zoomable that scrolls the panel.
+    static constexpr const char* kZoomableSuffix = " Zoomable";
     static constexpr const char* kNameLabelSuffix = " Current Playlist Name";
     static constexpr const char* kInfoLabelSuffix = " Current Playlist Info";
     /// How far (pixels) the pointer moves from the press before a drag starts.
@@ -192,6 +196,7 @@ private:
     int mCurrentIndex = -1;
     std::int32_t mSelectionKind = kNothing;
     std::string mDragSourcePlaylist;
+    ZoomableComponent* mZoomable = nullptr;
     DeclarativeUI::SmartComponent* mPlaylistNameLabel = nullptr;
     DeclarativeUI::SmartComponent* mPlaylistInfoLabel = nullptr;
     boost::signals2::signal<void()> mItemDropped;
