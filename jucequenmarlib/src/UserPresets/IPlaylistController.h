@@ -188,6 +188,11 @@ public:
     virtual void ClearViewHighlight() {}
     /// Has the view highlight the playlist of that index, -1 none (on the message thread).
     virtual void HighlightPlaylistInView(int playlistIndex) { (void)playlistIndex; }
+    /// Whether the playlists menu shows the current playlist as open.
+    virtual bool IsPlaylistOpened() const { return false; }
+    /// The menu stops showing the open playlist (its forced highlight cleared
+    /// first when asked); it is told later, on the message thread.
+    virtual void LeaveOpenPlaylist(bool clearHighlight) { (void)clearHighlight; }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

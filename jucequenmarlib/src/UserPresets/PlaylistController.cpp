@@ -91,6 +91,23 @@ void PlaylistController::SetActive(bool active)
     PostToView([](IPlaylistView& view) { view.OnPlaylistModeEnded(true); });
 }
 
+void PlaylistController::LeaveOpenPlaylist(bool clearHighlight)
+{
+    if (clearHighlight && mMenu != nullptr)
+        mMenu->SetHighlightedPlaylist(-1);
+    mPlaylistOpened = false;
+    if (mMenu == nullptr)
+        return;
+    // The list stays as it is; the menu of the moment the message runs lays
+    // itself out again and, with nothing open, marks no playlist.
+    PostToMessageThread(
+        [this]
+        {
+            if (mMenu != nullptr)
+                mMenu->UpdatePlaylists(false);
+        });
+}
+
 void PlaylistController::ClearViewHighlight()
 {
     PostToView([](IPlaylistView& view) { view.HighlightEntry(-1); });

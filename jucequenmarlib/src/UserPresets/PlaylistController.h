@@ -193,8 +193,9 @@ public:
     IPlaylistsMenu* GetMenu() const { return mMenu; }
     /// Whether the menu was told that the current playlist is open; the
     /// browser's hardware browsing clears it so that opening it again tells the menu again.
-    bool IsPlaylistOpened() const { return mPlaylistOpened; }
+    bool IsPlaylistOpened() const override { return mPlaylistOpened; }
     void SetPlaylistOpened(bool opened) { mPlaylistOpened = opened; }
+    void LeaveOpenPlaylist(bool clearHighlight) override;
 
     // ---- Navigation (message thread) --------------------------------------------------------
     /// Makes the entry current (-1: none), loading its preset unless

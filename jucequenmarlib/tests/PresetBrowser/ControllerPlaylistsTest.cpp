@@ -6,6 +6,7 @@
 #include "Preset/IOutputHWManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/IPlaylistsMenu.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "../Preset/QuietPresetManager.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace PresetDatabaseTest;
@@ -640,6 +642,87 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(view.mHighlighted.front(), -1);
     EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
     Playlists().SetView(nullptr);
+}
+
+/// A message thread that keeps what is posted until the test runs it.
+class HeldMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return true; }
+    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
+    void RunAll()
+    {
+        std::vector<std::function<void()>> queue;
+        queue.swap(mQueue);
+        for (const auto& callback : queue)
+            callback();
+    }
+
+private:
+    std::vector<std::function<void()>> mQueue;
+};
+
+/// What the playlists menu was asked, in order.
+class RecordingMenu : public IPlaylistsMenu
+{
+public:
+    void UpdatePlaylists(bool listChanged) override { mEvents.push_back(listChanged ? "list" : "update"); }
+    void SetHighlightedPlaylist(int index) override
+    {
+        mEvents.push_back("highlight " + std::to_string(index));
+    }
+    void PlaylistOpened() override { mEvents.push_back("opened"); }
+    std::vector<std::string> mEvents;
+};
+
+// Starting to browse again and pressing a type button leave the playlist the menu shows as open;
+// the menu hears it on the message thread, and not at all when it went in the meantime.
+TEST_F(ControllerPlaylistsTest, BrowsingElsewhereLeavesThePlaylistTheMenuShowsOpen)
+{
+    WriteGig();
+    Populate();
+    auto& playlists = dynamic_cast<PlaylistController&>(Playlists());
+    RecordingMenu menu;
+    playlists.SetMenu(&menu);
+    HeldMessageThread thread;
+    mManager.SetMessageThread(&thread);
+    playlists.SetCurrentPlaylist("Gig"); // a click on its item in the menu
+    thread.RunAll();
+    ASSERT_TRUE(playlists.IsPlaylistOpened());
+
+    mController.StartHardwareBrowsing();
+    thread.RunAll();
+    EXPECT_TRUE(playlists.IsPlaylistOpened()) << "in playlist mode the keyboard browses the playlist itself";
+
+    menu.mEvents.clear();
+    mController.StartHardwareBrowsing();
+    EXPECT_FALSE(playlists.IsPlaylistOpened());
+    EXPECT_EQ(menu.mEvents, std::vector<std::string>{"highlight -1"}) << "the forced highlight goes at once";
+    thread.RunAll();
+    EXPECT_EQ(menu.mEvents, (std::vector<std::string>{"highlight -1", "update"}));
+
+    menu.mEvents.clear();
+    mController.StartHardwareBrowsing();
+    thread.RunAll();
+    EXPECT_TRUE(menu.mEvents.empty()) << "nothing open, nothing to leave";
+
+    playlists.SetCurrentPlaylist("Gig"); // a click on its item in the menu
+    thread.RunAll();
+    ASSERT_TRUE(playlists.IsPlaylistOpened());
+    menu.mEvents.clear();
+    EXPECT_TRUE(mController.SelectHardwareType(0, 1));
+    EXPECT_FALSE(playlists.IsPlaylistOpened());
+    thread.RunAll();
+    EXPECT_EQ(menu.mEvents, std::vector<std::string>{"update"}) << "the highlight is left as it is";
+
+    playlists.SetCurrentPlaylist("Gig"); // a click on its item in the menu
+    thread.RunAll();
+    menu.mEvents.clear();
+    EXPECT_TRUE(mController.SelectHardwareType(0, 1));
+    playlists.SetMenu(nullptr);
+    thread.RunAll();
+    EXPECT_TRUE(menu.mEvents.empty()) << "the menu went before the message ran";
+    mManager.SetMessageThread(nullptr);
 }
 
 } // namespace

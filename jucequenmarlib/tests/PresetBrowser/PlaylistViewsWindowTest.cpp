@@ -20,10 +20,30 @@
 #include "widgets/textbox/TextBox.h"
 #include "../Preset/QuietPresetManager.h"
 
+#include <functional>
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
+
+/// A message thread that keeps what is posted until the test runs it.
+class HeldMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return true; }
+    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
+    void RunAll()
+    {
+        std::vector<std::function<void()>> queue;
+        queue.swap(mQueue);
+        for (const auto& callback : queue)
+            callback();
+    }
+
+private:
+    std::vector<std::function<void()>> mQueue;
+};
 
 class PlaylistViewsWindowTest : public ButtonFixture
 {
@@ -357,11 +377,20 @@ TEST_F(PlaylistViewsWindowTest, ARightClickOffersTheItemMenuAndAForcedHighlightG
     EXPECT_TRUE(
         DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() == before; }));
 
-    // "ExitPlaylists" keeps the list but shows no playlist open.
+    // "ExitPlaylists" keeps the list but shows no playlist open, once the
+    // controller's message has run on the message thread.
+    HeldMessageThread thread;
+    mManager.SetMessageThread(&thread);
     DeclarativeUI::SignalSlotEntry slot;
     ASSERT_TRUE(mMenu->GetSlot("ExitPlaylists", slot));
     boost::any_cast<std::function<void()>>(slot.mValue)();
+    EXPECT_FALSE(Playlists().IsPlaylistOpened());
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz *"}), Items()) << "not before the message runs";
+    SavePng(Shot(), "playlists_menu_before_exit.png");
+    thread.RunAll();
     EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz"}), Items());
+    mManager.SetMessageThread(nullptr);
+    SavePng(Shot(), "playlists_menu_exit.png");
 }
 
 // ---- The playlist panel ---------------------------------------------------------------------------------

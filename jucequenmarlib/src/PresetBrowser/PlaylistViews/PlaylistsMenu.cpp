@@ -31,10 +31,8 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, P
     RegisterSlot<>("ExitPlaylists", std::function<void()>(
                                         [this]
                                         {
-                                            if (mController == nullptr)
-                                                return;
-                                            mController->SetPlaylistOpened(false);
-                                            UpdatePlaylists(false);
+                                            if (mController != nullptr)
+                                                mController->LeaveOpenPlaylist(false);
                                         }));
     RegisterSlot<>("RenameCurrentPlaylist", std::function<void()>(
                                                 [this, current]
