@@ -72,10 +72,24 @@ std::optional<ParsedMessage> ParseMessage(std::string_view text)
         parsed.mNotification = true;
     else if (key != kMessageKey)
         return std::nullopt;
-    // The body is the rest as it was sent: its line feeds, leading and
-    // trailing ones included, are the sender's text.
-    parsed.mBody = std::string(text.substr(position));
+    parsed.mBody = ReadBody(text.substr(position));
     return parsed;
+}
+
+std::string ReadBody(std::string_view rest)
+{
+    std::string body;
+    std::size_t position = 0;
+    while (position < rest.size())
+    {
+        bool found = false;
+        const std::string_view line = ReadUpTo(rest, position, '\n', found);
+        // Empty lines before the first text add nothing; later ones are kept.
+        if (!body.empty())
+            body.append("\n");
+        body.append(line);
+    }
+    return body;
 }
 
 std::string SocketPath(std::string_view serverName)

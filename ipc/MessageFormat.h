@@ -31,12 +31,16 @@ struct ParsedMessage
 std::string ComposeMessage(std::string_view source, std::optional<bool> replyWanted, bool notification,
                            std::string_view body);
 
-/// The header checked and the body taken as it was sent, byte for byte (so
-/// ParseMessage(ComposeMessage(...)) gives back what was composed); nullopt
-/// when the message is malformed: a first line that is not "source:" and
-/// the name, a "reply" value other than 1 or 0, or a key other than
-/// "message" or "notif".
+/// The header checked and the body read with ReadBody; nullopt when the
+/// message is malformed: a first line that is not "source:" and the name, a
+/// "reply" value other than 1 or 0, or a key other than "message" or "notif".
 std::optional<ParsedMessage> ParseMessage(std::string_view text);
+
+/// The body as the receiver sees it: the text after the key, line by line,
+/// the lines joined by line feeds. The line feed that ends the text and the
+/// empty lines before the first non-empty one are dropped; empty lines
+/// between text lines are kept.
+std::string ReadBody(std::string_view rest);
 
 /// The socket path of the server with this name, in the runtime folder; empty
 /// when the system gives no runtime folder.

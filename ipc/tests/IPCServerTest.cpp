@@ -81,9 +81,10 @@ TEST_F(IPCServerTest, RepliesToTheSenderAndOnlyWhenAsked)
     // Without a reply line nothing comes back: the next reply read is the one asked for.
     ASSERT_EQ(client.Send("quiet"), IPCErrorCode::kSuccess);
     std::string reply;
-    ASSERT_EQ(Ask(client, "a\n\nb\n", reply), IPCErrorCode::kSuccess);
-    // Both ways the text arrives as it was sent, its line feeds included.
-    EXPECT_EQ(reply, "echo:a\n\nb\n");
+    ASSERT_EQ(Ask(client, "\n\na\n\nb\n\n", reply), IPCErrorCode::kSuccess);
+    // Each way the receiver drops the leading empty lines and the final line
+    // feed: the server sees "a\n\nb\n", the client its echo less one more.
+    EXPECT_EQ(reply, "echo:a\n\nb");
     EXPECT_EQ(Bodies(), (std::vector<std::string>{"quiet", "a\n\nb\n"}));
     EXPECT_EQ(server.GetClientCount(), 1u);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace Quenmar::IPC
 {
 namespace
@@ -25,8 +27,8 @@ TEST(MessageFormat, ParsesHeadersAndBodies)
         {"source:cli\nreply:0\nmessage:help", true, "cli", false, false, "help"},
         {"source:\nmessage:x", true, "", false, false, "x"},
         {"source:srv\nnotif:ping", true, "srv", false, true, "ping"},
-        {"source:c\nmessage:a\n\nb\n", true, "c", false, false, "a\n\nb\n"},
-        {"source:c\nmessage:\n\nhello", true, "c", false, false, "\n\nhello"},
+        {"source:c\nmessage:a\n\nb\n", true, "c", false, false, "a\n\nb"},
+        {"source:c\nmessage:\n\nhello", true, "c", false, false, "hello"},
         {"source:c\nmessage:", true, "c", false, false, ""},
         {"sourc:cli\nmessage:help", false, "", false, false, ""},
         {"sour\nmessage:help", false, "", false, false, ""},
@@ -60,28 +62,42 @@ TEST(MessageFormat, ComposedMessagesParseBack)
     EXPECT_FALSE(parsed->mReplyExpected);
 }
 
-TEST(MessageFormat, EveryBodyAndSourceRoundTrips)
+TEST(MessageFormat, BodiesLoseTheFinalLineFeedAndLeadingEmptyLines)
 {
-    const std::string bodies[] = {
-        "",        "help",           "a\n",       "a\n\n",       "\n",           "\n\n",
-        "\nhello", "a\n\nb\n",       "key:value", "x\r\n",       "line1\nline2", "reply:1\nmessage:x",
-        ":",       "source:other\n", "  padded ", "tab\there\n",
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"help", "help"},
+        {"a\n", "a"},
+        {"a\n\n", "a\n"},
+        {"\n", ""},
+        {"\n\n", ""},
+        {"\nhello", "hello"},
+        {"\n\nhello\n", "hello"},
+        {"a\n\nb\n", "a\n\nb"},
+        {"a\n\n\nb", "a\n\n\nb"},
+        {"line1\nline2", "line1\nline2"},
+        {"x\r\n", "x\r"},
+        {"key:value", "key:value"},
+        {"reply:1\nmessage:x", "reply:1\nmessage:x"},
+        {"source:other\n", "source:other"},
+        {"  padded ", "  padded "},
+        {"tab\there\n", "tab\there"},
     };
     const std::string sources[] = {"cli", "", "a:b", "name with spaces"};
     const std::optional<bool> replies[] = {std::nullopt, true, false};
-    for (const std::string& body : bodies)
+    for (const auto& [sent, received] : cases)
         for (const std::string& source : sources)
             for (const std::optional<bool> reply : replies)
                 for (const bool notification : {false, true})
                 {
-                    const std::string text = ComposeMessage(source, reply, notification, body);
+                    const std::string text = ComposeMessage(source, reply, notification, sent);
                     SCOPED_TRACE(text);
                     const auto parsed = ParseMessage(text);
                     ASSERT_TRUE(parsed);
                     EXPECT_EQ(parsed->mSource, source);
                     EXPECT_EQ(parsed->mReplyExpected, reply.value_or(false));
                     EXPECT_EQ(parsed->mNotification, notification);
-                    EXPECT_EQ(parsed->mBody, body);
+                    EXPECT_EQ(parsed->mBody, received);
                 }
 }
 

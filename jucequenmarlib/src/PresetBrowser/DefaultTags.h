@@ -1,22 +1,19 @@
 #pragma once
 
+#include "PresetBrowser/TagRecords.h"
+
 #include <array>
-#include <string>
+#include <cstddef>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// One of the colour tags, the only tags of the system.
-struct DefaultTag
-{
-    int mVersion;
-    int mIdx;
-    std::string mName;  ///< also the display name until the user renames it
-    std::string mColor; ///< six hexadecimal digits, RGB
-    bool mShowInMenu;
-};
-
 inline constexpr std::size_t kDefaultTagCount = 7;
-const std::array<DefaultTag, kDefaultTagCount>& DefaultTags();
+
+/// The colour tags, the only tags of the system, in their menu order: the
+/// names that exist, what a damaged tag file is reset to, and the colour
+/// every tag file is given on each load. Each label is its name until the
+/// user renames it.
+extern const std::array<JsonData::Tag, kDefaultTagCount> kDefaultTags;
 
 } // namespace Quenmar::JuceQuenmarLib

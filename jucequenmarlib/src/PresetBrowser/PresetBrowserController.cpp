@@ -364,7 +364,7 @@ void PresetBrowserController::populateDatabase(bool synchronous)
         {
             // Only database rows and files: the playlist lists stay with the message thread.
             if (mOwnedPlaylists != nullptr)
-                mOwnedPlaylists->CheckPlaylistRows();
+                mOwnedPlaylists->RemoveOrphanPlaylistRows();
             DeleteMissingPresets();
             KeepUpdateLock();
             const boost::filesystem::path& root = mModel.GetPresetsFolder();
@@ -560,7 +560,7 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
         ended.get();
     if (mPresetManager != nullptr)
         mPresetManager->OnDatabaseReady();
-    mTagsModel.Reload();
+    mTagsModel.ReloadTags();
     PostTagsListRefresh();
     RefreshFavoritesFilter();
     ReloadPlaylists();
@@ -682,7 +682,7 @@ void PresetBrowserController::PostTagsListRefresh()
 void PresetBrowserController::InitDefaultTags()
 {
     boost::filesystem::create_directories(mModel.GetPresetsFolder() / "Shared" / "Tags");
-    for (const DefaultTag& tag : DefaultTags())
+    for (const JsonData::Tag& tag : kDefaultTags)
     {
         TagFile file(tag.mName, *this);
         file.Save(true);

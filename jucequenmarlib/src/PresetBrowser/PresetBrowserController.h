@@ -25,7 +25,7 @@
 #include "PresetBrowser/PresetInfoFields.h"
 #include "PresetBrowser/SaveRequest.h"
 #include "PresetBrowser/Subvisitable.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "UserPresets/IPlaylistController.h"
 
 #include <array>
@@ -469,7 +469,7 @@ public:
     {
         controller.mActiveFilters.Refresh();
     }
-    TagsModel& GetTagsModel() { return mTagsModel; }
+    TagsListModel& GetTagsModel() { return mTagsModel; }
 
     // ---- Hardware browsing -----------------------------------------------------------------------
     /// The hardware manager that shows the browsing (null: none; not owned).
@@ -687,7 +687,7 @@ private:
     /// Made by Init; the population task checks its rows (it touches no list).
     std::unique_ptr<IPlaylistController> mOwnedPlaylists;
     ActiveFiltersModel mActiveFilters;
-    TagsModel mTagsModel{mModel, this};
+    TagsListModel mTagsModel{mModel, this};
     /// Work posted to the message thread runs only while this lives.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -185,6 +185,13 @@ void PresetBrowserHardware::EndPlaylistModeForBrowsing()
         mHooks.GetPlaylistController()->SetActive(false);
 }
 
+void PresetBrowserHardware::LeaveShownPlaylist(bool clearHighlight)
+{
+    IPlaylistController* playlists = mHooks.GetPlaylistController();
+    if (playlists != nullptr && playlists->IsPlaylistOpened())
+        playlists->LeaveOpenPlaylist(clearHighlight);
+}
+
 HardwareBrowseDisplay PresetBrowserHardware::PlaylistBrowseDisplay(bool withIndex) const
 {
     HardwareBrowseDisplay display;
@@ -493,6 +500,7 @@ void PresetBrowserHardware::StartHardwareBrowsing()
     {
         if (mHooks.GetPlaylistController() != nullptr)
             mHooks.GetPlaylistController()->ClearViewHighlight();
+        LeaveShownPlaylist(true);
         EndPlaylistModeForBrowsing();
     }
     else if (mHooks.GetPlaylistController()->GetHighlightedEntryIndex() < 0)
@@ -692,6 +700,7 @@ bool PresetBrowserHardware::SelectHardwareType(int currentType, int pressedType)
         mHooks.RefreshActiveFilters();
         mHooks.GetBrowserPanel()->ResetResultListHeader();
     }
+    LeaveShownPlaylist(false);
     if (mHooks.IsPlaylistModeActive())
     {
         EndPlaylistModeForBrowsing();

@@ -163,6 +163,8 @@ private:
     void HoverBrowseWidget(const Subvisitable& node, bool hovered);
     /// Ends playlist mode (the playlist view is told) when it is on.
     void EndPlaylistModeForBrowsing();
+    /// Browsing elsewhere leaves the playlist the menu shows as open.
+    void LeaveShownPlaylist(bool clearHighlight);
     /// The playlist's highlighted entry and song for the controller's screen.
     HardwareBrowseDisplay PlaylistBrowseDisplay(bool withIndex) const;
     SmartFilledController& GetTypesFilter() { return mFilters.GetFilter(BrowserFilter::kTypes); }

@@ -57,7 +57,7 @@ std::vector<TagListEntry> PresetBrowserModel::GetTags(bool onlyShownInMenu)
 void PresetBrowserModel::DeleteNonDefaultTags()
 {
     std::vector<SqlValue> names;
-    for (const DefaultTag& tag : DefaultTags())
+    for (const JsonData::Tag& tag : kDefaultTags)
     {
         names.emplace_back(tag.mName);
     }

@@ -42,9 +42,9 @@ using JsonFields::ReadInteger;
 using JsonFields::ReadList;
 using JsonFields::ReadText;
 
-const DefaultTag* FindDefaultTag(const std::string& name)
+const JsonData::Tag* FindDefaultTag(const std::string& name)
 {
-    for (const DefaultTag& tag : DefaultTags())
+    for (const JsonData::Tag& tag : kDefaultTags)
     {
         if (tag.mName == name)
         {
@@ -135,7 +135,7 @@ void TagFile::KeepUnreadableCopy() const
 
 void TagFile::Init()
 {
-    const DefaultTag* row = FindDefaultTag(mName);
+    const JsonData::Tag* row = FindDefaultTag(mName);
     if (row == nullptr)
     {
         PresetLog::Log("init", LogLevel::Error, " [TagFile::Init] Failed to init tag ", mName);
@@ -143,15 +143,14 @@ void TagFile::Init()
     }
     if (mUnreadable || mJson.is_null())
     {
-        mData = JsonData::Tag{row->mVersion, row->mIdx,        row->mName, row->mName,
-                              row->mColor,   row->mShowInMenu, {}};
+        mData = *row;
     }
     // A file that names another tag or no label keeps its presets: the
     // file's own name and the table's label stand in.
     mData.mName = mName;
     if (mData.mDisplayName.empty())
     {
-        mData.mDisplayName = row->mName;
+        mData.mDisplayName = row->mDisplayName;
     }
     // The fixed colour always wins over the file.
     mData.mVersion = kTagFileVersion;

@@ -180,14 +180,19 @@ public:
     {
         (void)first, (void)second, (void)third;
     }
-    /// Deletes the database rows of playlists whose file is gone (any thread
+    /// Deletes the database rows of playlists whose folder is gone (any thread
     /// with its own connection: it touches no list of the controller).
-    virtual void CheckPlaylistRows() {}
+    virtual void RemoveOrphanPlaylistRows() {}
     virtual void SetView(IPlaylistView* view) { (void)view; }
     /// Has the view show no highlighted entry (on the message thread).
     virtual void ClearViewHighlight() {}
     /// Has the view highlight the playlist of that index, -1 none (on the message thread).
     virtual void HighlightPlaylistInView(int playlistIndex) { (void)playlistIndex; }
+    /// Whether the playlists menu shows the current playlist as open.
+    virtual bool IsPlaylistOpened() const { return false; }
+    /// The menu stops showing the open playlist (its forced highlight cleared
+    /// first when asked); it is told later, on the message thread.
+    virtual void LeaveOpenPlaylist(bool clearHighlight) { (void)clearHighlight; }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

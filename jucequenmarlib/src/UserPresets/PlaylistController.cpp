@@ -91,6 +91,23 @@ void PlaylistController::SetActive(bool active)
     PostToView([](IPlaylistView& view) { view.OnPlaylistModeEnded(true); });
 }
 
+void PlaylistController::LeaveOpenPlaylist(bool clearHighlight)
+{
+    if (clearHighlight && mMenu != nullptr)
+        mMenu->SetHighlightedPlaylist(-1);
+    mPlaylistOpened = false;
+    if (mMenu == nullptr)
+        return;
+    // The list stays as it is; the menu of the moment the message runs lays
+    // itself out again and, with nothing open, marks no playlist.
+    PostToMessageThread(
+        [this]
+        {
+            if (mMenu != nullptr)
+                mMenu->UpdatePlaylists(false);
+        });
+}
+
 void PlaylistController::ClearViewHighlight()
 {
     PostToView([](IPlaylistView& view) { view.HighlightEntry(-1); });
@@ -326,7 +343,7 @@ void PlaylistController::SelectAdjacentSong(bool next)
 
 // ---- Upkeep ------------------------------------------------------------------------------------------
 
-void PlaylistController::CheckPlaylistRows()
+void PlaylistController::RemoveOrphanPlaylistRows()
 {
     if (mStore == nullptr)
         return;
@@ -337,9 +354,11 @@ void PlaylistController::CheckPlaylistRows()
         // Rows of instruments not known here, or of names no file can have, are left alone.
         if (folder.empty() || !PlaylistFile::IsUsableName(row.mName))
             continue;
-        // Only a file that is surely absent counts: an unreadable folder keeps the rows.
+        // Only a folder that is surely absent counts: an unreadable one keeps the rows, and
+        // a folder without its file keeps them for the scan to rebuild the playlist from its copies.
         boost::system::error_code error;
-        const auto state = boost::filesystem::status(PlaylistFile::PathFor(root, folder, row.mName), error);
+        const auto state = boost::filesystem::status(
+            boost::filesystem::path(PlaylistFile::PathFor(root, folder, row.mName)).parent_path(), error);
         if (state.type() != boost::filesystem::file_not_found)
             continue;
         PresetLog::Log("preset", LogLevel::Notice,

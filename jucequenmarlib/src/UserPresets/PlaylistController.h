@@ -27,7 +27,7 @@ class IPresetManager;
 /// The playlist controller of one plug-in instance: the instrument's
 /// playlists, the current playlist's flat entry list (song headers, each
 /// followed by its preset entries), the current, highlighted and pending
-/// entries, and playlist mode. Message thread, except CheckPlaylistRows,
+/// entries, and playlist mode. Message thread, except RemoveOrphanPlaylistRows,
 /// which touches only database rows.
 class PlaylistController : public IPlaylistController
 {
@@ -82,6 +82,9 @@ public:
     void RefreshPlaylists();
     /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
     bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
+    /// The same for a song of that playlist.
+    bool CheckNewSongName(const std::string& playlist, std::string& name, std::string& error,
+                          bool makeUnique) const;
     /// Makes an empty playlist (file and row); it is not opened.
     bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique);
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
@@ -190,8 +193,9 @@ public:
     IPlaylistsMenu* GetMenu() const { return mMenu; }
     /// Whether the menu was told that the current playlist is open; the
     /// browser's hardware browsing clears it so that opening it again tells the menu again.
-    bool IsPlaylistOpened() const { return mPlaylistOpened; }
+    bool IsPlaylistOpened() const override { return mPlaylistOpened; }
     void SetPlaylistOpened(bool opened) { mPlaylistOpened = opened; }
+    void LeaveOpenPlaylist(bool clearHighlight) override;
 
     // ---- Navigation (message thread) --------------------------------------------------------
     /// Makes the entry current (-1: none), loading its preset unless
@@ -244,7 +248,7 @@ public:
     /// Writes one playlist file per legacy project (the database population's migration).
     void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists);
 
-    void CheckPlaylistRows() override;
+    void RemoveOrphanPlaylistRows() override;
     void SetView(IPlaylistView* view) override { mView = view; }
     void ClearViewHighlight() override;
     void HighlightPlaylistInView(int playlistIndex) override;

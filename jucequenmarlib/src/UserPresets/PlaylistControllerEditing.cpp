@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,6 +25,31 @@ bool IsValidName(const std::string& kind, const std::string& name, std::string& 
         return true;
     error = GetNameValidityMessage(kind, code);
     return false;
+}
+
+/// The name check shared by playlists and songs: a valid name that is taken
+/// is refused, or with makeUnique becomes name " (n)" for the first free n.
+bool CheckNewName(const std::string& kind, std::string& name, std::string& error, bool makeUnique,
+                  const std::function<bool(const std::string&)>& exists)
+{
+    if (!IsValidName(kind, name, error))
+        return false;
+    if (!exists(name))
+        return true;
+    if (!makeUnique)
+    {
+        error = GetNameValidityMessage(kind, eNameExists);
+        return false;
+    }
+    for (int n = 1;; ++n)
+    {
+        const std::string candidate = name + " (" + std::to_string(n) + ")";
+        if (!exists(candidate))
+        {
+            name = candidate;
+            return true;
+        }
+    }
 }
 
 } // namespace
@@ -68,24 +94,18 @@ bool PlaylistController::PlaylistExists(const std::string& name) const
 
 bool PlaylistController::CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const
 {
-    if (!IsValidName(GetPlaylistWord(false), name, error))
+    return CheckNewName(GetPlaylistWord(false), name, error, makeUnique,
+                        [this](const std::string& candidate) { return PlaylistExists(candidate); });
+}
+
+bool PlaylistController::CheckNewSongName(const std::string& playlist, std::string& name, std::string& error,
+                                          bool makeUnique) const
+{
+    if (mStore == nullptr)
         return false;
-    if (!PlaylistExists(name))
-        return true;
-    if (!makeUnique)
-    {
-        error = GetNameValidityMessage(GetPlaylistWord(false), eNameExists);
-        return false;
-    }
-    for (int n = 1;; ++n)
-    {
-        const std::string candidate = name + " (" + std::to_string(n) + ")";
-        if (!PlaylistExists(candidate))
-        {
-            name = candidate;
-            return true;
-        }
-    }
+    const PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    return CheckNewName(GetSongWord(false), name, error, makeUnique,
+                        [&file](const std::string& candidate) { return file.FindSong(candidate) >= 0; });
 }
 
 std::string PlaylistController::GetUniqueSongName(const std::string& playlist) const
@@ -351,22 +371,9 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
 bool PlaylistController::AddSong(const std::string& playlist, std::string& name, std::string& error,
                                  bool makeUnique)
 {
-    if (mStore == nullptr || !IsValidName(GetSongWord(false), name, error))
+    if (!CheckNewSongName(playlist, name, error, makeUnique))
         return false;
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
-    if (file.FindSong(name) >= 0)
-    {
-        if (!makeUnique)
-        {
-            error = GetNameValidityMessage(GetSongWord(false), eNameExists);
-            return false;
-        }
-        std::string candidate;
-        for (int n = 1; file.FindSong(candidate = name + " (" + std::to_string(n) + ")") >= 0; ++n)
-        {
-        }
-        name = candidate;
-    }
     file.AddSong(name, -1);
     return SaveChanged(file, playlist, true, &error);
 }

@@ -33,8 +33,8 @@ const char* const kUuid = "uuid";
 const char* const kInstrument = "instrument";
 const char* const kPlaylistsFolder = "Playlists";
 constexpr std::int32_t kPlaylistFileVersion = 2;
-/// Files written before the instrument was recorded in them.
-constexpr std::int32_t kVersionWithoutInstrument = 1;
+/// Files of this version and older keep no place among the instrument's playlists.
+constexpr std::int32_t kLastVersionWithoutIdx = 1;
 /// The multi-instrument preset host, whose presets hold their instruments as parts.
 constexpr std::int32_t kHostInstrument = 60;
 /// The part a single plays in a host preset.
@@ -95,25 +95,18 @@ Playlist PlaylistFromJson(const nlohmann::json& document)
 {
     Playlist playlist;
     playlist.mVersion = ReadInteger(document, kVersion);
-    playlist.mIdx = ReadInteger(document, kIdx);
+    if (playlist.mVersion > kLastVersionWithoutIdx)
+        playlist.mIdx = ReadInteger(document, kIdx);
+    playlist.mInstrument = ReadText(document, kInstrument);
     playlist.mName = ReadText(document, kName);
-    if (playlist.mVersion > kVersionWithoutInstrument)
-        playlist.mInstrument = ReadText(document, kInstrument);
     for (const nlohmann::json& entry : ReadList(document, kSongs))
     {
         PlaylistSong song;
-        song.mName = ReadText(entry, kName);
         song.mIdx = ReadInteger(entry, kIdx);
+        song.mName = ReadText(entry, kName);
         for (const nlohmann::json& preset : ReadList(entry, kPresets))
-        {
-            PlaylistPreset read{ReadText(preset, kName), ReadText(preset, kPath), std::string(),
-                                static_cast<std::int32_t>(song.mPresets.size())};
-            // Files written before entries kept their identifier and place have neither.
-            read.mUuid = preset.contains(kUuid) ? ReadText(preset, kUuid) : EntryFolderName(read.mPath);
-            if (preset.contains(kIdx))
-                read.mIdx = ReadInteger(preset, kIdx);
-            song.mPresets.push_back(std::move(read));
-        }
+            song.mPresets.push_back({ReadText(preset, kName), ReadText(preset, kPath),
+                                     ReadText(preset, kUuid), ReadInteger(preset, kIdx)});
         playlist.mSongs.push_back(std::move(song));
     }
     return playlist;
@@ -226,16 +219,21 @@ int PlaylistFile::FindSong(const std::string& name) const
     return -1;
 }
 
-int PlaylistFile::AddSong(const std::string& name, int position)
+int PlaylistFile::AddSong(const std::string& name, int idx)
 {
     JsonData::PlaylistSong song;
     song.mName = name;
-    const int count = static_cast<int>(mData.mSongs.size());
-    const int at = position < 0 || position > count ? count : position;
-    mData.mSongs.insert(mData.mSongs.begin() + at, std::move(song));
-    for (std::size_t i = 0; i < mData.mSongs.size(); ++i)
-        mData.mSongs[i].mIdx = static_cast<std::int32_t>(i);
-    return at;
+    song.mIdx = idx < 0 ? static_cast<std::int32_t>(mData.mSongs.size()) : idx;
+    mData.mSongs.push_back(std::move(song));
+    if (mValid)
+    {
+        boost::system::error_code error;
+        boost::filesystem::create_directories(boost::filesystem::path(GetFolder()) / name, error);
+        if (error)
+            PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile::AddSong] Cannot make the folder of ",
+                           name, ": ", error.message());
+    }
+    return static_cast<int>(mData.mSongs.size()) - 1;
 }
 
 void PlaylistFile::AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries)

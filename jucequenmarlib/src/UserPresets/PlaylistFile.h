@@ -65,9 +65,8 @@ struct Playlist
 
 nlohmann::json ToJson(const Playlist& playlist);
 /// Throws std::exception on a missing key or a value of the wrong type, so
-/// that a damaged file is refused as a whole. An entry without "uuid" or
-/// "idx" (as files of earlier versions hold them) takes its folder's name
-/// and its place in the song; files of version 1 carry no "instrument".
+/// that a damaged file is refused as a whole. Files of version 1 keep no
+/// "idx" of the playlist: it reads as 0 there.
 Playlist PlaylistFromJson(const nlohmann::json& document);
 inline void FromJson(const nlohmann::json& document, Playlist& playlist)
 {
@@ -95,8 +94,9 @@ public:
 
     /// Index of the song with exactly that name, or -1.
     int FindSong(const std::string& name) const;
-    /// Adds a song; at the end when `position` is -1. Returns its index.
-    int AddSong(const std::string& name, int position);
+    /// Appends a song with that idx (the number of songs before it when
+    /// `idx` is negative) and makes its folder. Returns its index.
+    int AddSong(const std::string& name, int idx);
     /// Adds (entry name, full preset path) pairs to the song at `song`.
     void AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries);
     /// Writes the file (folders made). With `syncDatabase` the rows come

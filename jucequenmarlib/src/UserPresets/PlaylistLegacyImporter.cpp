@@ -345,10 +345,13 @@ bool PlaylistLegacyImporter::BackupFolder(const std::string& archivePath, const 
 {
     std::string error;
     const bool packed = PlaylistArchive::PackFolder(folder, kProjectsFolder, archivePath, error);
+    // The packer's own reason has a line of its own: the failure's text ends with the path.
+    if (!packed)
+        PRESET_LOG_LOCATED("init", LogLevel::Error, "[ImportLegacyCVN::BackupFolder] ", error);
     if (!packed || !fs::exists(archivePath))
     {
         PRESET_LOG_LOCATED("init", LogLevel::Error, "[ImportLegacyCVN::BackupFolder] Couldn't archive : \n",
-                           archivePath, packed ? "" : " ", error);
+                           archivePath);
         return false;
     }
     return true;

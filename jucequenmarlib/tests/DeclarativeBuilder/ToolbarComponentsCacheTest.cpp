@@ -9,7 +9,7 @@
 #include "BuilderTestSupport.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "PresetBrowser/Views/ToolbarComponentsCache.h"
 #include "basictools/tests/TestFolders.h"
 #include "widgets/buttons/Button.h"

@@ -1166,7 +1166,7 @@ TEST_F(BrowserPanelWindowTest, TagKeysToggleTheSelectedPresetsTagsAndAreAnnounce
     ASSERT_TRUE(WaitForNames(kAllNames));
     mController->GetModel().InsertTag("Orange", "Orange", 0, true, "FFE08030");
     mController->GetModel().InsertTag("Green", "Green", 1, true, "FF30C060");
-    mController->GetTagsModel().Reload();
+    mController->GetTagsModel().ReloadTags();
     const std::vector<TagListEntry>& tags = mController->GetTagsModel().GetTags();
     ASSERT_GE(tags.size(), 2u);
     const std::string first = tags[0].mName;

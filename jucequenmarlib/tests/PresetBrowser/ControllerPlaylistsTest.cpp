@@ -6,6 +6,7 @@
 #include "Preset/IOutputHWManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/IPlaylistsMenu.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "../Preset/QuietPresetManager.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace PresetDatabaseTest;
@@ -193,12 +195,17 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2"), 0);
 
     PlaylistFile written("Set List", "Tarvex3", store, true, 2);
-    const int verse = written.AddSong("Verse", -1);
-    const int intro = written.AddSong("Intro", 0);
+    // A song is appended: with the idx given, or its place when none is.
+    EXPECT_EQ(written.AddSong("Intro", -1), 0);
+    EXPECT_EQ(written.AddSong("Verse", 7), 1);
+    EXPECT_EQ(written.AddSong("Outro", -1), 2);
+    EXPECT_EQ(written.GetData().mSongs[1].mIdx, 7);
+    EXPECT_EQ(written.GetData().mSongs[2].mIdx, 2);
+    EXPECT_TRUE(boost::filesystem::is_directory(PlaylistsFolder() / "Set List" / "Verse"))
+        << "each song's folder is made with it";
     EXPECT_EQ(written.FindSong("Verse"), 1);
     EXPECT_EQ(written.FindSong("verse"), -1) << "songs are found by their exact name";
-    written.AddEntries(intro, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
-    (void)verse;
+    written.AddEntries(0, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
     ASSERT_TRUE(written.Save(true));
     const PlaylistFile read("Set List", "Tarvex3", store, true, 0);
     EXPECT_FALSE(read.IsDamaged());
@@ -207,7 +214,7 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
     EXPECT_EQ(
         Count("SELECT COUNT(*) FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
               "WHERE p.name = 'Set List' AND p.idx = 2"),
-        2);
+        3);
 }
 
 TEST_F(ControllerPlaylistsTest, APlaylistFileIsWrittenOnlyWhenItsTextChangesAndAnUnreadOneIsKept)
@@ -294,30 +301,31 @@ TEST_F(ControllerPlaylistsTest, SavingAPlaylistMirrorsItsPresetsAndDropsEntriesW
     EXPECT_EQ(PresetRows(database, "Gig").size(), 3u);
 }
 
-TEST_F(ControllerPlaylistsTest, EntriesOfEarlierFilesTakeTheirFolderAsIdentifierAndTheirPlace)
+// Every key of an entry is required: one without identifier or place, or
+// with either of the wrong type, refuses the whole file.
+TEST_F(ControllerPlaylistsTest, AnEntryWithoutIdentifierOrPlaceRefusesTheFile)
 {
-    const nlohmann::json earlier = nlohmann::json::parse(R"({"version": 1, "idx": 0, "name": "Gig", "songs": [
-        {"name": "Intro", "idx": 0, "presets": [
-            {"name": "Alpha", "path": "/Tarvex3/Playlists/Gig/Intro/a1b2-0000-0000-0000/Alpha"},
+    const nlohmann::json good =
+        nlohmann::json::parse(R"({"version": 1, "instrument": "Tarvex3", "name": "Gig",
+        "songs": [{"name": "Intro", "idx": 0, "presets": [
             {"name": "Beta", "path": "/Tarvex3/Playlists/Gig/Intro/c3d4-0000-0000-0000/Beta", "uuid": "kept",
              "idx": 7}]}]})");
-    const JsonData::Playlist read = JsonData::PlaylistFromJson(earlier);
-    ASSERT_EQ(read.mSongs.at(0).mPresets.size(), 2u);
-    EXPECT_EQ(read.mSongs[0].mPresets[0].mUuid, "a1b2-0000-0000-0000");
-    EXPECT_EQ(read.mSongs[0].mPresets[0].mIdx, 0);
-    EXPECT_EQ(read.mSongs[0].mPresets[1].mUuid, "kept");
-    EXPECT_EQ(read.mSongs[0].mPresets[1].mIdx, 7);
-    // An identifier or a place of the wrong type still refuses the file.
-    for (const char* broken :
-         {R"({"name": "A", "path": "/p/A", "uuid": 3})", R"({"name": "A", "path": "/p/A", "idx": "1"})"})
+    const JsonData::Playlist read = JsonData::PlaylistFromJson(good);
+    ASSERT_EQ(read.mSongs.at(0).mPresets.size(), 1u);
+    EXPECT_EQ(read.mSongs[0].mPresets[0].mUuid, "kept");
+    EXPECT_EQ(read.mSongs[0].mPresets[0].mIdx, 7);
+    for (const char* broken : {R"({"name": "A", "path": "/p/a1b2-0000-0000-0000/A", "idx": 0})",
+                               R"({"name": "A", "path": "/p/a1b2-0000-0000-0000/A", "uuid": "u"})",
+                               R"({"name": "A", "path": "/p/A", "uuid": 3, "idx": 0})",
+                               R"({"name": "A", "path": "/p/A", "uuid": "u", "idx": "1"})"})
     {
-        nlohmann::json document = earlier;
+        nlohmann::json document = good;
         document["songs"][0]["presets"][0] = nlohmann::json::parse(broken);
         EXPECT_ANY_THROW(JsonData::PlaylistFromJson(document)) << broken;
     }
 }
 
-TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeepsTheRest)
+TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFolderIsGoneAndKeepsTheRest)
 {
     WriteGig();
     Populate();
@@ -326,13 +334,17 @@ TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeeps
     store.InsertPlaylist("Gone", own, 1);
     store.InsertPlaylistSong(store.GetPlaylistKey("Gone", own), "Song", 0);
     store.InsertPlaylist("Elsewhere", own + 1000, 0); // an instrument whose folder is not known here
-    Playlists().CheckPlaylistRows();
+    // A folder without its file keeps its rows: the scan rebuilds the playlist from the copies.
+    store.InsertPlaylist("Bare", own, 2);
+    boost::filesystem::create_directories(PlaylistsFolder() / "Bare" / "Song");
+    Playlists().RemoveOrphanPlaylistRows();
     EXPECT_EQ(Rows(mController.GetModel().GetDatabase(), "SELECT name FROM Playlists_V2 ORDER BY name"),
-              (std::vector<std::string>{"Elsewhere", "Gig"}));
+              (std::vector<std::string>{"Bare", "Elsewhere", "Gig"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs"), 3) << "the missing playlist's songs go too";
 
     // The population runs the check: a removed playlist folder loses its rows.
     boost::filesystem::remove_all(PlaylistsFolder() / "Gig");
+    boost::filesystem::remove_all(PlaylistsFolder() / "Bare");
     Populate();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 0);
     EXPECT_TRUE(Playlists().GetPlaylistNames().empty());
@@ -630,6 +642,87 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(view.mHighlighted.front(), -1);
     EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
     Playlists().SetView(nullptr);
+}
+
+/// A message thread that keeps what is posted until the test runs it.
+class HeldMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return true; }
+    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
+    void RunAll()
+    {
+        std::vector<std::function<void()>> queue;
+        queue.swap(mQueue);
+        for (const auto& callback : queue)
+            callback();
+    }
+
+private:
+    std::vector<std::function<void()>> mQueue;
+};
+
+/// What the playlists menu was asked, in order.
+class RecordingMenu : public IPlaylistsMenu
+{
+public:
+    void UpdatePlaylists(bool listChanged) override { mEvents.push_back(listChanged ? "list" : "update"); }
+    void SetHighlightedPlaylist(int index) override
+    {
+        mEvents.push_back("highlight " + std::to_string(index));
+    }
+    void PlaylistOpened() override { mEvents.push_back("opened"); }
+    std::vector<std::string> mEvents;
+};
+
+// Starting to browse again and pressing a type button leave the playlist the menu shows as open;
+// the menu hears it on the message thread, and not at all when it went in the meantime.
+TEST_F(ControllerPlaylistsTest, BrowsingElsewhereLeavesThePlaylistTheMenuShowsOpen)
+{
+    WriteGig();
+    Populate();
+    auto& playlists = dynamic_cast<PlaylistController&>(Playlists());
+    RecordingMenu menu;
+    playlists.SetMenu(&menu);
+    HeldMessageThread thread;
+    mManager.SetMessageThread(&thread);
+    playlists.SetCurrentPlaylist("Gig"); // a click on its item in the menu
+    thread.RunAll();
+    ASSERT_TRUE(playlists.IsPlaylistOpened());
+
+    mController.StartHardwareBrowsing();
+    thread.RunAll();
+    EXPECT_TRUE(playlists.IsPlaylistOpened()) << "in playlist mode the keyboard browses the playlist itself";
+
+    menu.mEvents.clear();
+    mController.StartHardwareBrowsing();
+    EXPECT_FALSE(playlists.IsPlaylistOpened());
+    EXPECT_EQ(menu.mEvents, std::vector<std::string>{"highlight -1"}) << "the forced highlight goes at once";
+    thread.RunAll();
+    EXPECT_EQ(menu.mEvents, (std::vector<std::string>{"highlight -1", "update"}));
+
+    menu.mEvents.clear();
+    mController.StartHardwareBrowsing();
+    thread.RunAll();
+    EXPECT_TRUE(menu.mEvents.empty()) << "nothing open, nothing to leave";
+
+    playlists.SetCurrentPlaylist("Gig"); // a click on its item in the menu
+    thread.RunAll();
+    ASSERT_TRUE(playlists.IsPlaylistOpened());
+    menu.mEvents.clear();
+    EXPECT_TRUE(mController.SelectHardwareType(0, 1));
+    EXPECT_FALSE(playlists.IsPlaylistOpened());
+    thread.RunAll();
+    EXPECT_EQ(menu.mEvents, std::vector<std::string>{"update"}) << "the highlight is left as it is";
+
+    playlists.SetCurrentPlaylist("Gig"); // a click on its item in the menu
+    thread.RunAll();
+    menu.mEvents.clear();
+    EXPECT_TRUE(mController.SelectHardwareType(0, 1));
+    playlists.SetMenu(nullptr);
+    thread.RunAll();
+    EXPECT_TRUE(menu.mEvents.empty()) << "the menu went before the message ran";
+    mManager.SetMessageThread(nullptr);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "PresetBrowser/DefaultTags.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagFile.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 
 #include "error/CException.h"
 #include "resources/Resources.h"
@@ -91,7 +91,7 @@ TEST_F(ControllerTagsTest, DefaultTagsGetTheirFilesAndRowsAndNothingElseStays)
                   {"Red", "Red", "E41D1D"}, {"Orange", "Orange", "CE6300"}, {"Yellow", "Yellow", "FFB628"}}));
     ASSERT_EQ(model.GetTags(false).size(), kDefaultTagCount);
     EXPECT_EQ(model.GetTagKey("Mine"), 0);
-    for (const DefaultTag& tag : DefaultTags())
+    for (const JsonData::Tag& tag : kDefaultTags)
     {
         EXPECT_TRUE(boost::filesystem::exists(TagPath(tag.mName))) << tag.mName;
     }

@@ -9,7 +9,7 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "encoding/Accessibility.h"
 
 #include <gtest/gtest.h>

@@ -134,6 +134,52 @@ TEST(JsonFileTest, PlaylistWithFractionAndBooleanIntegersReads)
     EXPECT_EQ(playlist.mSongs[0].mPresets[0].mUuid, "u1");
 }
 
+// Version 1 files keep no place of the playlist: "idx" is not looked at
+// there, whether present or not. Every other key is required in every version.
+TEST(JsonFileTest, PlaylistKeysRequiredByVersion)
+{
+    struct Case
+    {
+        const char* mHead; // the playlist object up to its "songs"
+        const char* mPreset;
+        bool mReads;
+        std::int32_t mIdx;
+    };
+    const char* const preset = R"({"idx":0,"name":"Pad","path":"/a/u/Pad.tvx","uuid":"u"})";
+    const Case cases[] = {
+        {R"({"instrument":"Tarvex3","name":"Live",)", preset, true, 0},
+        {R"({"idx":5,"instrument":"Tarvex3","name":"Live",)", preset, true, 0},
+        {R"({"instrument":"Tarvex3","name":"Live",)", R"({"idx":0,"name":"Pad","path":"/a/u/Pad.tvx"})",
+         false, 0},
+        {R"({"instrument":"Tarvex3","name":"Live",)", R"({"name":"Pad","path":"/a/u/Pad.tvx","uuid":"u"})",
+         false, 0},
+        {R"({"idx":5,"name":"Live",)", preset, false, 0},
+    };
+    TempFolder folder;
+    int index = 0;
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(index);
+        const fs::path path = folder.Path() / (std::to_string(index++) + ".json");
+        WriteFile(path, std::string(item.mHead) + R"("songs":[{"idx":0,"name":"Intro","presets":[)" +
+                            item.mPreset + R"(]}],"version":1})");
+        nlohmann::json document;
+        JsonData::Playlist playlist;
+        playlist.mIdx = 9;
+        EXPECT_EQ(PlaylistFile::ParseJsonFile(path.string(), document, playlist) == JsonReadResult::Read,
+                  item.mReads);
+        EXPECT_EQ(playlist.mIdx, item.mReads ? item.mIdx : 9);
+        if (item.mReads)
+            EXPECT_EQ(playlist.mInstrument, "Tarvex3");
+    }
+    // From version 2 on the playlist's "idx" is required.
+    const fs::path path = folder.Path() / "v2.json";
+    WriteFile(path, R"({"instrument":"Tarvex3","name":"Live","songs":[],"version":2})");
+    nlohmann::json document;
+    JsonData::Playlist playlist;
+    EXPECT_EQ(PlaylistFile::ParseJsonFile(path.string(), document, playlist), JsonReadResult::Unreadable);
+}
+
 TEST(JsonFileTest, MissingBrokenAndMistypedFilesLeaveTheRecord)
 {
     TempFolder folder;

@@ -302,7 +302,7 @@ TEST_F(PresetModelTest, CleanUpTwiceRemovesCharacteristicsOfRemovedLinks)
 
 TEST_F(PresetModelTest, TagMirror)
 {
-    for (const DefaultTag& tag : DefaultTags())
+    for (const JsonData::Tag& tag : kDefaultTags)
     {
         mModel.InsertTag(tag.mName, tag.mName, tag.mIdx, tag.mShowInMenu, tag.mColor);
     }

@@ -463,6 +463,12 @@ TEST_F(PlaylistImportTest, SongsAreAddedRenamedAndRemovedWithTheirFoldersAndCopi
     EXPECT_EQ("This Song already exists.", error);
     ASSERT_TRUE(Controller().AddSong("Jazz", intro, error, true)) << error;
     EXPECT_EQ("Intro (1)", intro);
+    // The check alone names the next free song and adds none.
+    std::string next = "Intro";
+    ASSERT_TRUE(Controller().CheckNewSongName("Jazz", next, error, true)) << error;
+    EXPECT_EQ("Intro (2)", next);
+    EXPECT_FALSE(Controller().CheckNewSongName("Jazz", intro, error, false));
+    EXPECT_EQ("This Song already exists.", error);
     std::string bad = "../Up";
     EXPECT_FALSE(Controller().AddSong("Jazz", bad, error, false));
 

@@ -171,6 +171,22 @@ TEST_F(PlaylistLegacyTest, TheDescriptionFileIsReadWholeOrRefused)
     EXPECT_FALSE(PlaylistLegacyImporter::ParseFromFile(read, (mTemp / "missing.xml").string()));
 }
 
+TEST_F(PlaylistLegacyTest, ABackupThatCannotBeWrittenIsLoggedWithItsPathLast)
+{
+    WriteText(mTemp / "projects" / "project_info.xml", "");
+    // A folder where the archive should be: it cannot be replaced.
+    const fs::path blocked = mTemp / "ProjectsBackup.zip";
+    fs::create_directories(blocked / "inside");
+    const Quenmar::Testing::ObservedLogCapture<PresetLog::Channel> log;
+    EXPECT_FALSE(PlaylistLegacyImporter::BackupFolder(blocked.string(), (mTemp / "projects").string()));
+    const std::string expected = "[ImportLegacyCVN::BackupFolder] Couldn't archive : \n" + blocked.string();
+    const auto line = log.Find(expected);
+    EXPECT_EQ(line.mLevel, Quenmar::LogLevel::Error) << log.All();
+    EXPECT_EQ(line.mCategory, "init");
+    ASSERT_GE(line.mText.size(), expected.size());
+    EXPECT_EQ(line.mText.substr(line.mText.size() - expected.size()), expected) << "nothing follows the path";
+}
+
 TEST_F(PlaylistLegacyTest, AProjectNameTakenByAnyInstrumentGetsTheNextNumber)
 {
     fs::create_directories(PlaylistsFolder() / "Live");

@@ -357,6 +357,34 @@ TEST_F(PlaylistLiveWindowTest, ButtonsScaleWithTheGuiAndAnEmptyPlaylistHidesTheP
     mRoot->ShareGuiScale(nullptr);
 }
 
+// The preset list and the menu button may go before the panel: it forgets
+// them and goes on showing songs (its destructor then leaves them alone).
+TEST_F(PlaylistLiveWindowTest, APresetListOrMenuButtonThatGoesIsForgotten)
+{
+    MakeGig();
+    Show();
+    Playlists().SetCurrentPlaylist("Gig");
+    ASSERT_EQ(mPanel->GetPresetList(), mList);
+    auto* zoomable =
+        dynamic_cast<DeclarativeUI::SmartComponent*>(mRoot->FindChild("Playlist Content Viewport", true));
+    ASSERT_NE(zoomable, nullptr);
+    zoomable->DeleteSmartChild(mList);
+    mList = nullptr;
+    EXPECT_EQ(mPanel->GetPresetList(), nullptr);
+    auto* menuButton = dynamic_cast<DeclarativeUI::SmartComponent*>(
+        mRoot->FindChild("Stage Choose Playlist Menu Button", true));
+    ASSERT_NE(menuButton, nullptr);
+    mRoot->DeleteSmartChild(menuButton);
+
+    TakeSignals();
+    RunSlot("next-song");
+    EXPECT_EQ((std::vector<std::string>{"A", "B *", "C"}), SongButtons());
+    EXPECT_EQ("Cobalt Lead", mLoaded.back());
+    EXPECT_EQ("B : ", TakeSignals()["song-preset-name-changed"]) << "no preset list: no preset name";
+    mPanel->LayoutChildren();
+    SavePng(Shot(), "playlist_live_without_list.png");
+}
+
 TEST_F(PlaylistLiveWindowTest, TheMenuButtonListsThePlaylistsAndAChoiceOpensAndLoads)
 {
     MakeGig("Gig");

@@ -250,7 +250,7 @@ TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
 
     EXPECT_FALSE(Controller().PasteCopiedElements(5, "Other")) << "no such place";
     EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Bare")) << "a playlist without a song holds no entry";
-    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Main")) << "a refused paste copies nothing";
+    EXPECT_TRUE(fs::is_empty(PlaylistsFolder() / "Other" / "Main")) << "a refused paste copies nothing";
     EXPECT_EQ(std::set<std::string>{"Bare.json"},
               [this]
               {

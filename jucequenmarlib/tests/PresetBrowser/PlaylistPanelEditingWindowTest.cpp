@@ -14,6 +14,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
+#include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -83,9 +84,11 @@ protected:
         }
         const std::string description =
             "<components>"
-            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"10\" w=\"230\" h=\"30\" item-h=\"24\" "
+            "<zoomablecomponent title=\"Playlist Zoomable\" x=\"10\" y=\"10\" w=\"230\" h=\"130\" "
+            "attached_comp=\"Playlist\" zooming=\"0\">"
+            "<playlistcomponent title=\"Playlist\" x=\"0\" y=\"0\" w=\"230\" h=\"30\" item-h=\"24\" "
             "dragging-line-color=\"0xFFFFD000\" item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" "
-            "text-color-active=\"0xFFFFFFFF\" text-color-grey=\"0xFFA0A0A8\"/>"
+            "text-color-active=\"0xFFFFFFFF\" text-color-grey=\"0xFFA0A0A8\"/></zoomablecomponent>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"150\" w=\"300\" h=\"140\" "
             "bg-color=\"0xFF404048\">"
             "<smartcomponent title=\"MessagePopup Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" "
@@ -110,6 +113,9 @@ protected:
             "editable=\"1\" "
             "bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
+        if (auto* zoomable =
+                dynamic_cast<DeclarativeUI::SmartComponent*>(mRoot->FindChild("Playlist Zoomable", true)))
+            zoomable->LayoutChildren();
         mPanel = dynamic_cast<PlaylistComponent*>(mRoot->FindChild("Playlist", true));
         ASSERT_NE(mPanel, nullptr);
         mMessage = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
@@ -413,11 +419,13 @@ TEST_F(PlaylistPanelEditingWindowTest, SelectedPresetRowsAreAPresetSource)
 TEST_F(PlaylistPanelEditingWindowTest, TheShownEntryIsScrolledToTheMiddleOfTheViewport)
 {
     Show();
-    juce::Viewport viewport;
-    viewport.setBounds(10, 10, 230, 50);
+    // The panel's own zoomable scrolls it, made 50 pixels high here.
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(mRoot->FindChild("Playlist Zoomable", true));
+    ASSERT_NE(zoomable, nullptr);
+    zoomable->setBounds(10, 10, 230, 50);
+    juce::Viewport& viewport = zoomable->GetViewport();
+    viewport.setBounds(zoomable->getLocalBounds());
     viewport.setScrollBarsShown(true, false);
-    viewport.setViewedComponent(mPanel, false);
-    mRoot->addAndMakeVisible(viewport);
     ASSERT_EQ(5 * kRowHeight, mPanel->getHeight());
     ASSERT_EQ(50, viewport.getViewHeight());
     const struct
@@ -437,7 +445,6 @@ TEST_F(PlaylistPanelEditingWindowTest, TheShownEntryIsScrolledToTheMiddleOfTheVi
         EXPECT_EQ(c.mViewY, viewport.getViewPositionY()) << c.mEntry;
     }
     SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_scrolled.png");
-    viewport.setViewedComponent(nullptr, false);
 }
 
 TEST_F(PlaylistPanelEditingWindowTest, NamePopUpsAddAndRenameSongsAndPresets)

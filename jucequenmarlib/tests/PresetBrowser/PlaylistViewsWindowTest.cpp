@@ -20,10 +20,30 @@
 #include "widgets/textbox/TextBox.h"
 #include "../Preset/QuietPresetManager.h"
 
+#include <functional>
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
+
+/// A message thread that keeps what is posted until the test runs it.
+class HeldMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return true; }
+    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
+    void RunAll()
+    {
+        std::vector<std::function<void()>> queue;
+        queue.swap(mQueue);
+        for (const auto& callback : queue)
+            callback();
+    }
+
+private:
+    std::vector<std::function<void()>> mQueue;
+};
 
 class PlaylistViewsWindowTest : public ButtonFixture
 {
@@ -71,13 +91,16 @@ protected:
             "<components><newplaylistbutton title=\"NewPlaylist\" x=\"20\" y=\"20\" w=\"140\" h=\"30\" "
             "text=\"New Playlist\" bg-color=\"0xFF3A6EA5\" text-color=\"0xFFFFFFFF\"/>"
             "<playlistsmenu title=\"Playlists\" x=\"200\" y=\"10\" w=\"180\" h=\"40\" item-h=\"30\" "
-            "item-spacing=\"4\"/>"
+            "item-spacing=\"4\" text-font=\"DejaVu Sans\" text-fontsize=\"18\" text-color=\"0xFFE6E6E6\" "
+            "item-active-color=\"0xFFC07020\"/>"
             "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
             "text-color=\"0xFFFFFFFF\"/>"
-            "<playlistcomponent title=\"Playlist\" x=\"10\" y=\"110\" w=\"380\" h=\"30\" item-h=\"26\" "
+            "<zoomablecomponent title=\"Playlist Zoomable\" x=\"10\" y=\"110\" w=\"380\" h=\"180\" "
+            "attached_comp=\"Playlist\" zooming=\"0\">"
+            "<playlistcomponent title=\"Playlist\" x=\"0\" y=\"0\" w=\"380\" h=\"30\" item-h=\"26\" "
             "item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" text-color-active=\"0xFFFFFFFF\" "
             "text-color-grey=\"0xFFA0A0A8\" "
-            "text-fontsize=\"15\"/>"
+            "text-fontsize=\"15\"/></zoomablecomponent>"
             "<message-popup title=\"MessagePopup\" x=\"50\" y=\"70\" w=\"300\" h=\"160\" "
             "bg-color=\"0xFF404048\">" +
             parts("MessagePopup") +
@@ -89,6 +112,9 @@ protected:
             "editable=\"1\" "
             "bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
+        if (auto* zoomable =
+                dynamic_cast<DeclarativeUI::SmartComponent*>(mRoot->FindChild("Playlist Zoomable", true)))
+            zoomable->LayoutChildren();
         mButton = dynamic_cast<NewPlaylistButton*>(mRoot->FindChild("NewPlaylist", true));
         mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlists", true));
         ASSERT_NE(mMenu, nullptr);
@@ -351,14 +377,56 @@ TEST_F(PlaylistViewsWindowTest, ARightClickOffersTheItemMenuAndAForcedHighlightG
     EXPECT_TRUE(
         DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() == before; }));
 
-    // "ExitPlaylists" keeps the list but shows no playlist open.
+    // "ExitPlaylists" keeps the list but shows no playlist open, once the
+    // controller's message has run on the message thread.
+    HeldMessageThread thread;
+    mManager.SetMessageThread(&thread);
     DeclarativeUI::SignalSlotEntry slot;
     ASSERT_TRUE(mMenu->GetSlot("ExitPlaylists", slot));
     boost::any_cast<std::function<void()>>(slot.mValue)();
+    EXPECT_FALSE(Playlists().IsPlaylistOpened());
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz *"}), Items()) << "not before the message runs";
+    SavePng(Shot(), "playlists_menu_before_exit.png");
+    thread.RunAll();
     EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz"}), Items());
+    mManager.SetMessageThread(nullptr);
+    SavePng(Shot(), "playlists_menu_exit.png");
 }
 
 // ---- The playlist panel ---------------------------------------------------------------------------------
+
+TEST_F(PlaylistViewsWindowTest, APanelWithoutItsZoomableIsRefused)
+{
+    DeclarativeUI::SmartComponent other("Other Root");
+    other.setBounds(0, 0, 200, 100);
+    mBuilder.BuildComponentsNode(
+        Parse("<components><playlistcomponent title=\"Lone\" x=\"0\" y=\"0\" w=\"100\" "
+              "h=\"30\"/><smartcomponent title=\"Wrong Zoomable\" x=\"0\" y=\"0\" "
+              "w=\"10\" h=\"10\"/><playlistcomponent title=\"Wrong\" x=\"0\" y=\"0\" "
+              "w=\"100\" h=\"30\"/></components>"),
+        other, 0);
+    const struct
+    {
+        const char* mPanel;
+        const char* mError;
+    } cases[] = {{"Lone", "Mandatory component Lone Zoomable not found."},
+                 {"Wrong", "Mandatory component Wrong Zoomable has wrong type."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mPanel);
+        auto* panel = dynamic_cast<PlaylistComponent*>(other.FindChild(c.mPanel, true));
+        ASSERT_NE(panel, nullptr);
+        try
+        {
+            panel->InitAfterAllGUILoaded();
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::exception& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(c.mError), std::string::npos) << error.what();
+        }
+    }
+}
 
 TEST_F(PlaylistViewsWindowTest, ThePanelShowsTheOpenPlaylistAndLoadsWhatIsClickedOrSteppedTo)
 {
@@ -449,6 +517,11 @@ TEST_F(PlaylistViewsWindowTest, RowsTakeThePanelsLooksAndThePanelIsAsHighAsItsRo
     Show();
     EXPECT_EQ(0u, mPanel->GetRowCount());
     EXPECT_EQ(10, mPanel->getHeight()) << "an empty panel without a minimum-height component";
+
+    // The menu's items are written in the menu's own font.
+    EXPECT_FLOAT_EQ(18.0f, mMenu->GetItem(0)->GetTextPart().GetScaledFontSize());
+    EXPECT_EQ("DejaVu Sans", mMenu->GetItem(0)->GetTextPart().GetFont().getTypefaceName().toStdString());
+    SavePng(Shot(), "playlists_menu_font.png");
 
     ClickAt(ItemCentre(0));
     ASSERT_EQ(2u, mPanel->GetRowCount());

@@ -299,7 +299,7 @@ TEST_F(PresetToolbarLinkTest, TagAndPlaylistItemsActOnTheCurrentPreset)
     Build();
     const std::string ember = PresetFile("Ember Keys", false, "My Bank").generic_string();
     const std::string amber = PresetFile("Amber Bass", true, "Voltage Garden").generic_string();
-    TagsModel& tags = mController->GetTagsModel();
+    TagsListModel& tags = mController->GetTagsModel();
     tags.AddPresetsToTag({ember}, {"Green", "Green", "FF2C8F06", true});
     tags.AddPresetsToTag({amber}, {"Blue", "Blue", "FF2050D0", true});
     tags.SetTagShownInMenu("Green", true);

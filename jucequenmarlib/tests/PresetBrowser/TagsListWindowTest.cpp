@@ -286,7 +286,7 @@ TEST_F(TagsListWindowTest, EditModeListsEveryTagWithItsSwitchAndAClickTogglesIt)
     RunSlot("ToggleEditMode");
     EXPECT_EQ((std::vector<std::string>{"SetEditButtonText Edit"}), mSignals.mCalls);
     EXPECT_EQ((std::vector<std::string>{"Orange", "Yellow", "Green"}), Rows()) << "the flags were kept";
-    mController.GetTagsModel().Reload();
+    mController.GetTagsModel().ReloadTags();
     std::vector<std::string> shown;
     for (const TagListEntry& tag : mController.GetModel().GetTags(true))
         shown.push_back(tag.mName);

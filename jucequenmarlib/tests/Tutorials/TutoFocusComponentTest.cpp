@@ -134,6 +134,39 @@ TEST_F(TutoFocusComponentTest, OnlyAZoomableServesAsTheViewport)
     mRegistry.GetComponents().erase("Plain");
 }
 
+// Zones without a parent follow the main viewport's scroll; a new step's zones
+// are placed against the whole scroll, whatever the last step's was.
+TEST_F(TutoFocusComponentTest, ZonesWithoutParentFollowTheScrollOfEveryStep)
+{
+    SmartComponent root("Root");
+    root.setBounds(0, 0, kWidth, kHeight);
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(root.AddSmartChild(
+        std::make_unique<ZoomableComponent>("Main Zoom", ZoomableComponent::Settings{"Main Panel"})));
+    zoomable->setBounds(0, 0, kWidth, kHeight);
+    auto* panel = zoomable->AddSmartChild(std::make_unique<Panel>("Main Panel"));
+    panel->setBounds(0, 0, kWidth, 3 * kHeight);
+    zoomable->UpdateAfterChildrenLoading();
+    mRegistry.GetComponents()["Main Zoom"] = zoomable;
+    std::unique_ptr<TutoFocusComponent> made = Make("viewport='Main Zoom'");
+    TutoFocusComponent* overlay = made.get();
+    root.AddSmartChild(std::move(made));
+    overlay->setVisible(true);
+    zoomable->GetViewport().setViewPosition(0, 50);
+    ASSERT_EQ(zoomable->GetViewport().getViewArea().getY(), 50);
+
+    overlay->SetZones({Zone("", 100, 100, 50, 40)});
+    ASSERT_EQ(overlay->GetHoles().getNumRectangles(), 1);
+    EXPECT_EQ(overlay->GetHoles().getRectangle(0), juce::Rectangle<int>(100, 50, 50, 40));
+    overlay->SetZones({Zone("", 100, 150, 50, 40)});
+    ASSERT_EQ(overlay->GetHoles().getNumRectangles(), 1);
+    EXPECT_EQ(overlay->GetHoles().getRectangle(0), juce::Rectangle<int>(100, 100, 50, 40))
+        << "the next step's zone moves by the whole scroll too";
+    zoomable->GetViewport().setViewPosition(0, 80);
+    overlay->UpdateGeometry();
+    EXPECT_EQ(overlay->GetHoles().getRectangle(0), juce::Rectangle<int>(100, 70, 50, 40));
+    mRegistry.GetComponents().erase("Main Zoom");
+}
+
 TEST_F(TutoFocusComponentTest, HolesKeepClearOfTheEdges)
 {
     const struct

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "widgets/buttons/Button.h"
 #include "jucequenmarlib/tests/GraphicsMedia/GraphicsTestSupport.h"

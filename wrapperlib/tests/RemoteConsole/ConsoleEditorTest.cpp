@@ -307,7 +307,7 @@ TEST_F(ConsoleEditorTest, SignalFiresANamedSlotOnceEachTime)
     }
     EXPECT_EQ(Ask("signal NoSuchSlot \"Modulation Manager\""), "Error");
     EXPECT_EQ(Ask("signal UnselectModSrc NoSuchObject"), "Error while sending signal : NoSuchObject");
-    EXPECT_EQ(Ask("signal UnselectModSrc"), "Error: incorrect number of arguments in command 'signal'.\n");
+    EXPECT_EQ(Ask("signal UnselectModSrc"), "Error: incorrect number of arguments in command 'signal'.");
 }
 
 TEST_F(ConsoleEditorTest, DebugRepaintShowsTheZonesOfTheOpenEditor)

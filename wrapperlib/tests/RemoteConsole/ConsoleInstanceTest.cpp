@@ -132,10 +132,10 @@ TEST_F(ConsoleInstanceTest, OneInstanceAnswersCommandsOverItsSocket)
     EXPECT_EQ(std::filesystem::status(SocketPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(Ask("help").rfind("Available commands:", 0), 0u);
-    EXPECT_EQ(Ask("get NoSuchParameter"), "Error: invalid parameter name: NoSuchParameter\n");
+    EXPECT_EQ(Ask("get NoSuchParameter"), "Error: invalid parameter name: NoSuchParameter");
     EXPECT_FALSE(Ask("set --complete 1").empty()) << "the instrument's parameter names";
     EXPECT_EQ(Ask("is_loading_preset"), "false");
-    EXPECT_EQ(Ask("show_macro Filter_Cutoff"), "Filter_Cutoff (0.750000n) -> empty\n");
+    EXPECT_EQ(Ask("show_macro Filter_Cutoff"), "Filter_Cutoff (0.750000n) -> empty");
     EXPECT_EQ(Ask("set Filter_Cutoff 0.5n"), "\"Filter_Cutoff\" -> 0.500000n");
     EXPECT_EQ(Ask("get Filter_Cutoff").rfind("Filter_Cutoff: ", 0), 0u);
     EXPECT_FLOAT_EQ(instance->GetParamFloatValue(*GetParamIdFromName(5, "Filter_Cutoff")), 0.5f);
@@ -332,9 +332,9 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
 
     // Sorted by name within the bank, a line each.
     EXPECT_EQ(Ask("list_presets factory \"" + factoryBank + "\""),
-              row("Bright Lead", factoryBank) + "\n" + row("Deep Bass", factoryBank) + "\n");
+              row("Bright Lead", factoryBank) + "\n" + row("Deep Bass", factoryBank));
     EXPECT_EQ(Ask("list_presets user \"" + userBank + "\" Tarvex"),
-              row("Soft Keys", userBank) + "\n" + row("Warm Pad", userBank) + "\n");
+              row("Soft Keys", userBank) + "\n" + row("Warm Pad", userBank));
     EXPECT_EQ(Ask("list_presets user \"" + factoryBank + "\""), "");
     EXPECT_EQ(Ask("list_presets all \"\" NoSuchInstrument"), "Could not find instrument NoSuchInstrument");
     const std::vector<std::string> factory = Lines(Ask("list factory_only"));

@@ -464,14 +464,23 @@ struct ReplyCase
     std::string mReply;
 };
 
+/// The console's reply as a client reads it: the message format drops the
+/// line feed that ends a body.
+inline std::string OverTheSocket(const std::string& reply)
+{
+    if (!reply.empty() && reply.back() == '\n')
+        return reply.substr(0, reply.size() - 1);
+    return reply;
+}
+
 /// Each line's reply as the console makes it, and as a client reads it over
-/// the socket: the same text.
+/// the socket.
 inline void ExpectReplies(CommandConsole& console, const std::function<std::string(const std::string&)>& ask,
                           const std::vector<ReplyCase>& cases)
 {
     for (const ReplyCase& c : cases)
     {
-        EXPECT_EQ(ask(c.mLine), c.mReply) << "over the socket, line: " << c.mLine;
+        EXPECT_EQ(ask(c.mLine), OverTheSocket(c.mReply)) << "over the socket, line: " << c.mLine;
         EXPECT_EQ(console.ExecuteCommandLine(c.mLine), c.mReply) << "line: " << c.mLine;
     }
 }

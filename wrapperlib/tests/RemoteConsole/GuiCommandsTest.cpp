@@ -53,7 +53,7 @@ const std::vector<std::string> kClickPlay = {"Play hover on", "Play down", "Play
 
 TEST_F(GuiCommandsTest, MouseEvents)
 {
-    const std::string count = "Error: incorrect number of arguments in command 'mouse'.\n";
+    const std::string count = "Error: incorrect number of arguments in command 'mouse'.";
     ExpectEvents({
         {"mouse down x Play", "Simulated down", {"Play down"}},
         {"mouse up x Play", "Simulated up", {"Play up"}},
@@ -73,7 +73,7 @@ TEST_F(GuiCommandsTest, ClickForms)
     ExpectEvents({
         {"click Play", "MouseClick Play", kClickPlay},
         {"click Nope", "Error: Component doesn't exists ", {}},
-        {"click Play x", "Error: incorrect number of arguments in command 'click'.\n", {}},
+        {"click Play x", "Error: incorrect number of arguments in command 'click'.", {}},
         {"click playlist 3", "Selected playlist 3", {"Playlist Titles playlist 3"}},
         {"click playlist 12", "Error, should be a number between 0-9", {}},
         {"click playlist x", "Error: Wrong index", {}},
@@ -87,7 +87,7 @@ TEST_F(GuiCommandsTest, ClickForms)
         {"click smartfilled Banks 1", "Error: Component doesn't exists ", {}},
         {"click smartfilled Banks abc", "Error: Wrong indexabc", {}},
         {"click smartfilled Play 0", "Error: Component Play doesn't exists", {}},
-        {"click smartfilled Banks", "Error: incorrect number of arguments in command 'smartfilled'.\n", {}},
+        {"click smartfilled Banks", "Error: incorrect number of arguments in command 'smartfilled'.", {}},
         {"click smartfilledchild Banks 0",
          "MouseClick Bank0Star",
          {"Bank0Star hover on", "Bank0Star down", "Bank0Star up", "Bank0Star hover off"}},
@@ -96,11 +96,11 @@ TEST_F(GuiCommandsTest, ClickForms)
         {"click smartfilledchild Banks 2", "Error: Component doesn't exists ", {}},
         {"click smartfilledchild Banks x", "Error: Wrong index x", {}},
         {"click smartfilledchild Banks",
-         "Error: incorrect number of arguments in command 'smartfilledchild'.\n",
+         "Error: incorrect number of arguments in command 'smartfilledchild'.",
          {}},
         {"click textbox Search \"warm pad\"", "Search", {"Search text warm pad"}},
         {"click textbox Play hello", "Error: Component Play doesn't exists", {}},
-        {"click textbox Search", "Error: incorrect number of arguments in command 'textbox'.\n", {}},
+        {"click textbox Search", "Error: incorrect number of arguments in command 'textbox'.", {}},
     });
     EXPECT_FALSE(mTarget.mComponents["Play"]->mHovered) << "a click leaves no forced hover";
     mTarget.mComponents.erase("Playlist Titles");
@@ -119,7 +119,7 @@ TEST_F(GuiCommandsTest, SignalsFireTheSlotOnce)
         {"signal Refresh Ghost", "Error while sending signal : Ghost", {}},
         {"signal Refresh Nobody", "Error while sending signal : Nobody", {}},
         {"signal Other Play", "Error", {}},
-        {"signal Refresh", "Error: incorrect number of arguments in command 'signal'.\n", {}},
+        {"signal Refresh", "Error: incorrect number of arguments in command 'signal'.", {}},
     });
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error while sending signal : Ghost - Unknown object Ghost\n");

@@ -97,16 +97,16 @@ TEST_F(PresetCommandsTest, ListingFiltersByKindBankAndInstrument)
 {
     ExpectCalls({
         {"list",
-         "\"Saw\" \"Factory\" \"Tarvex V3\"\n\"Pad\" \"Mine\" \"Tarvex V3\"\n",
+         "\"Saw\" \"Factory\" \"Tarvex V3\"\n\"Pad\" \"Mine\" \"Tarvex V3\"",
          {"presets /2/5", "presets /2/60"}},
-        {"list factory_only", "\"Saw\" \"Factory\" \"Tarvex V3\"\n", {"presets /0/5", "presets /0/60"}},
+        {"list factory_only", "\"Saw\" \"Factory\" \"Tarvex V3\"", {"presets /0/5", "presets /0/60"}},
         {"list Factory_only",
-         "\"Saw\" \"Factory\" \"Tarvex V3\"\n\"Pad\" \"Mine\" \"Tarvex V3\"\n",
+         "\"Saw\" \"Factory\" \"Tarvex V3\"\n\"Pad\" \"Mine\" \"Tarvex V3\"",
          {"presets /2/5", "presets /2/60"}},
-        {"list_presets user Mine Tarvex", "\"Pad\" \"Mine\" \"Tarvex V3\"\n", {"presets Mine/1/5"}},
+        {"list_presets user Mine Tarvex", "\"Pad\" \"Mine\" \"Tarvex V3\"", {"presets Mine/1/5"}},
         {"list_presets factory \"\" Corvane", "", {"presets /0/60"}},
         {"list_presets all",
-         "\"Saw\" \"Factory\" \"Tarvex V3\"\n\"Pad\" \"Mine\" \"Tarvex V3\"\n",
+         "\"Saw\" \"Factory\" \"Tarvex V3\"\n\"Pad\" \"Mine\" \"Tarvex V3\"",
          {"presets /2/5", "presets /2/60"}},
         {"list_presets user \"\" \"Tarvex V3\"", "Could not find instrument Tarvex V3", {}},
     });
@@ -134,8 +134,8 @@ TEST_F(PresetCommandsTest, SavingDeletingAndTheLoadingFlag)
          {}},
         {"saveas Mine \"So Warm\"", "saved", {"save as Mine/So Warm"}},
         {"deletebank Factory", "Deleted bank Factory", {"delete Factory"}},
-        {"deletebank", "Error: incorrect number of arguments in command 'deletebank'.\n", {}},
-        {"deletebank a b", "Error: incorrect number of arguments in command 'deletebank'.\n", {}},
+        {"deletebank", "Error: incorrect number of arguments in command 'deletebank'.", {}},
+        {"deletebank a b", "Error: incorrect number of arguments in command 'deletebank'.", {}},
     });
     EXPECT_EQ(Ask("is_loading_preset"), "false");
     mTarget.mLoading = true;

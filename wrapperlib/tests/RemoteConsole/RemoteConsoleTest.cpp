@@ -148,7 +148,7 @@ TEST_F(RemoteConsoleTest, AMessageWithoutReplyIsExecutedAllTheSame)
 {
     mConsole = MakeConsole(mThread.Poster());
     ASSERT_EQ(mClient.Send("set Cutoff 0.3n"), IPC::IPCErrorCode::kSuccess);
-    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 6020.000000(0.300000)\n");
+    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 6020.000000(0.300000)");
 }
 
 TEST_F(RemoteConsoleTest, ALineSentWithItsLineEndIsTheSameCommand)
@@ -156,7 +156,7 @@ TEST_F(RemoteConsoleTest, ALineSentWithItsLineEndIsTheSameCommand)
     mTarget.mValues[2] = 2.0f / 3.0f;
     mConsole = MakeConsole(mThread.Poster());
     const std::string plain = Ask("get Mode");
-    ASSERT_EQ(plain, "Mode: 2.000000(0.666667)\n");
+    ASSERT_EQ(plain, "Mode: 2.000000(0.666667)");
     for (const char* line : {"get Mode\n", "get Mode\r\n", "\n\nget Mode\n", "get Mode\n\n"})
         EXPECT_EQ(Ask(line), plain) << line;
 }
@@ -248,7 +248,7 @@ TEST_F(RemoteConsoleTest, NotesPlayedAndMidiCompletion)
     EXPECT_EQ(Ask("noteplayed"), "[60,64,]");
     mTarget.mSounding.reset().set(127);
     EXPECT_EQ(Ask("noteplayed"), "[127]");
-    EXPECT_EQ(Ask("noteplayed x"), "Error: incorrect number of arguments in command 'note played'\n");
+    EXPECT_EQ(Ask("noteplayed x"), "Error: incorrect number of arguments in command 'note played'");
     EXPECT_EQ(Ask("cc 1 --complete 1"), "1\n10\n11\n12\n13\n14\n15");
     EXPECT_EQ(Ask("note of --complete 1"), "off");
     EXPECT_EQ(Ask("note x --complete 1"), "on\noff");
@@ -257,9 +257,9 @@ TEST_F(RemoteConsoleTest, NotesPlayedAndMidiCompletion)
 TEST_F(RemoteConsoleTest, LogAndPerformanceCommands)
 {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Ask("logs remotetest debug"), "[LOG] Category remotetest updated to debug\n");
+    EXPECT_EQ(Ask("logs remotetest debug"), "[LOG] Category remotetest updated to debug");
     EXPECT_EQ(CLog::GetInstance().GetCategoryLevel("remotetest"), LogLevel::Debug);
-    EXPECT_EQ(Ask("logs remotetest loud"), "[LOG] Category remotetest updated to loud\n");
+    EXPECT_EQ(Ask("logs remotetest loud"), "[LOG] Category remotetest updated to loud");
     EXPECT_EQ(CLog::GetInstance().GetCategoryLevel("remotetest"), LogLevel::Error);
     testing::internal::GetCapturedStdout();
     const std::string outside = mFolder.File("outside.json");

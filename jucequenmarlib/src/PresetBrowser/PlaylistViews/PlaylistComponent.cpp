@@ -1,6 +1,7 @@
 #include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 #include "PresetBrowser/PlaylistViews/PlaylistViewController.h"
 #include "PresetBrowser/PlaylistViews/ViewportScroll.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/IPresetManager.h"
@@ -99,8 +100,11 @@ void PlaylistComponent::InitAfterAllGUILoaded()
                        ? nullptr
                        : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
         };
-        mNameLabel = find(getName().toStdString() + kNameLabelSuffix);
-        mInfoLabel = find(getName().toStdString() + kInfoLabelSuffix);
+        // Missing or of another class: the registry's "Mandatory component ..." error.
+        mZoomable = shared->GetRequiredComponentAs<ZoomableComponent>(
+            getName().toStdString() + kZoomableSuffix, std::string(), std::string());
+        mPlaylistNameLabel = find(getName().toStdString() + kNameLabelSuffix);
+        mPlaylistInfoLabel = find(getName().toStdString() + kInfoLabelSuffix);
     }
     if (mController != nullptr)
         RebuildItems();
@@ -112,10 +116,10 @@ void PlaylistComponent::RebuildItems()
     mSelectionKind = kNothing;
     if (mController == nullptr)
         return;
-    if (mNameLabel != nullptr)
-        mNameLabel->SetText(mController->GetCurrentPlaylistName());
-    if (mInfoLabel != nullptr)
-        mInfoLabel->SetText(mController->GetCurrentPlaylistInfo());
+    if (mPlaylistNameLabel != nullptr)
+        mPlaylistNameLabel->SetText(mController->GetCurrentPlaylistName());
+    if (mPlaylistInfoLabel != nullptr)
+        mPlaylistInfoLabel->SetText(mController->GetCurrentPlaylistInfo());
     for (const PlaylistEntry& entry : mController->GetEntries())
     {
         const std::string name = getName().toStdString() + "_Item_" + std::to_string(mItems.size());
@@ -168,7 +172,8 @@ void PlaylistComponent::ShowEntry(int index)
 {
     if (mDropInProgress || index < 0 || static_cast<std::size_t>(index) >= mItems.size())
         return;
-    CentreInViewport(*mItems[static_cast<std::size_t>(index)]);
+    if (mZoomable != nullptr)
+        CentreInViewport(mZoomable->GetViewport(), *mItems[static_cast<std::size_t>(index)]);
 }
 
 void PlaylistComponent::CurrentEntryChanged(int index)

@@ -16,6 +16,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class ZoomableComponent;
+
 class PlaylistController;
 
 /// A song header row of the playlist panel.
@@ -59,6 +61,8 @@ class PlaylistComponent : public UserPresetsViewBase,
                           public IPresetDragSource
 {
 public:
+    /// The required zoomable that scrolls the panel.
+    static constexpr const char* kZoomableSuffix = " Zoomable";
     static constexpr const char* kNameLabelSuffix = " Current Playlist Name";
     static constexpr const char* kInfoLabelSuffix = " Current Playlist Info";
     /// How far (pixels) the pointer moves from the press before a drag starts.
@@ -192,8 +196,9 @@ private:
     int mCurrentIndex = -1;
     std::int32_t mSelectionKind = kNothing;
     std::string mDragSourcePlaylist;
-    DeclarativeUI::SmartComponent* mNameLabel = nullptr;
-    DeclarativeUI::SmartComponent* mInfoLabel = nullptr;
+    ZoomableComponent* mZoomable = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistNameLabel = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistInfoLabel = nullptr;
     boost::signals2::signal<void()> mItemDropped;
     boost::signals2::signal<void(const std::string&)> mRenamePresetDone;
     boost::signals2::signal<void()> mRenamePlaylist;

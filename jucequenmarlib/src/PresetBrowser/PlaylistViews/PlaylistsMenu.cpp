@@ -31,10 +31,8 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* manager, P
     RegisterSlot<>("ExitPlaylists", std::function<void()>(
                                         [this]
                                         {
-                                            if (mController == nullptr)
-                                                return;
-                                            mController->SetPlaylistOpened(false);
-                                            UpdatePlaylists(false);
+                                            if (mController != nullptr)
+                                                mController->LeaveOpenPlaylist(false);
                                         }));
     RegisterSlot<>("RenameCurrentPlaylist", std::function<void()>(
                                                 [this, current]
@@ -161,6 +159,8 @@ void PlaylistsMenu::LayoutChildren()
         Button& item = *mItems[i];
         if (!item.isVisible())
             continue;
+        item.GetTextPart().SetFont(GetTextPart().GetFont());
+        item.GetTextPart().SetFontSize(GetTextPart().GetScaledFontSize());
         item.setBounds(0, y, getWidth(), height);
         item.repaint();
         y += height;

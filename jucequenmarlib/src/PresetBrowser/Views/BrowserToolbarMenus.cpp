@@ -437,7 +437,7 @@ void BrowserToolbarPreset::AddTagItems(juce::PopupMenu& menu, const PresetDataId
             {
                 // The selection at the time of the click.
                 const std::vector<std::string> paths = toolbar.GetPresetsToActOn(id);
-                TagsModel& model = toolbar.RequireController().GetTagsModel();
+                TagsListModel& model = toolbar.RequireController().GetTagsModel();
                 if (ticked)
                     model.RemovePresetsFromTag(paths, tag);
                 else

@@ -613,7 +613,7 @@ void PresetBrowserResultList::ToggleTagOnRows(const std::string& tag, const std:
     const std::vector<std::string> paths = PathsOf(rows);
     if (paths.empty())
         return;
-    TagsModel& tags = mBrowser.mController->GetTagsModel();
+    TagsListModel& tags = mBrowser.mController->GetTagsModel();
     const std::optional<std::size_t> index = tags.FindTag(tag);
     if (!index)
         return;

@@ -71,7 +71,7 @@ void TagDetailComponent::paint(juce::Graphics& g)
 // ---- The panel
 // ----------------------------------------------------------------------------------------------
 
-TagsListComponent::TagsListComponent(const std::string& name, TagsModel* model,
+TagsListComponent::TagsListComponent(const std::string& name, TagsListModel* model,
                                      PresetBrowserController* controller)
     : UserPresetsViewBase(name), mModel(model), mController(controller)
 {
@@ -91,9 +91,9 @@ TagsListComponent::TagsListComponent(const std::string& name, TagsModel* model,
     RegisterSlot<>("ToggleEditMode", std::function<void()>(
                                          [this]
                                          {
-                                             mModel->SetShowAll(!mModel->GetShowAll());
-                                             mSetEditButtonText(mModel->GetShowAll() ? "Done" : "Edit");
-                                             mModel->Reload();
+                                             mModel->SetEditMode(!mModel->GetEditMode());
+                                             mSetEditButtonText(mModel->GetEditMode() ? "Done" : "Edit");
+                                             mModel->ReloadTags();
                                              PostRefresh(true, false);
                                              // Leaving edit mode may have shown or hidden tags in menus.
                                              mController->RefreshFavoritesFilter();
@@ -101,13 +101,13 @@ TagsListComponent::TagsListComponent(const std::string& name, TagsModel* model,
     RegisterSlot<>("ShouldHideEditButton", std::function<void()>(
                                                [this]
                                                {
-                                                   if (!mModel->GetShowAll())
+                                                   if (!mModel->GetEditMode())
                                                        mHideEditButton();
                                                }));
     mModel->SetListView(this);
     if (!mModel->GetCurrentTagName().empty())
         PostRefresh(false, false);
-    mModel->Reload();
+    mModel->ReloadTags();
 }
 
 TagsListComponent::~TagsListComponent()
@@ -257,7 +257,7 @@ void TagsListComponent::LayoutChildren()
         row->mDotX = static_cast<std::int32_t>(scale * static_cast<float>(mTagIconX));
         row->mSwitchColour = mSwitchColour;
         row->mKnobMargin = scale * kKnobMargin;
-        row->mShowSwitch = mModel->GetShowAll();
+        row->mShowSwitch = mModel->GetEditMode();
         row->GetTextPart().SetFont(GetTextPart().GetFont());
         row->SetText(row->mTag.mDisplayName);
         row->repaint();
@@ -316,7 +316,7 @@ void TagsListComponent::OnItemClicked(int index)
     TagDetailComponent* row = GetRow(static_cast<std::size_t>(index));
     if (row == nullptr)
         return;
-    if (mModel->GetShowAll())
+    if (mModel->GetEditMode())
     {
         row->mTag.mShowInMenu = !row->mTag.mShowInMenu;
         mModel->SetTagShownInMenu(row->mTag.mName, row->mTag.mShowInMenu);
@@ -339,7 +339,7 @@ void TagsListComponent::OnItemClicked(int index)
 void TagsListComponent::OnItemRightClicked(Button* item)
 {
     auto* row = dynamic_cast<TagDetailComponent*>(item);
-    if (row == nullptr || mModel->GetShowAll())
+    if (row == nullptr || mModel->GetEditMode())
         return;
     juce::PopupMenu menu;
     menu.addItem(kRenameItem, "Rename");
@@ -360,7 +360,7 @@ void TagsListComponent::ShowRenamePopup(TagDetailComponent& row)
 {
     if (mTextInputPopup == nullptr)
         return;
-    mTextInputPopup->SetTitle("Rename " + TagsModel::GetTagWord(), kEditIcon);
+    mTextInputPopup->SetTitle("Rename " + TagsListModel::GetTagWord(), kEditIcon);
     mTextInputPopup->SetInputText(row.mTag.mDisplayName);
     mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
     // The pop-up is shared and may outlive the panel.

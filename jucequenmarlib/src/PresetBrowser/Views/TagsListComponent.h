@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "PresetBrowser/PlaylistViews/UserPresetsViewBase.h"
 
 #include <boost/signals2/signal.hpp>
@@ -53,7 +53,7 @@ public:
     /// The browser's tag browsing mode.
     static constexpr int kTagBrowseMode = 2;
 
-    TagsListComponent(const std::string& name, TagsModel* model, PresetBrowserController* controller);
+    TagsListComponent(const std::string& name, TagsListModel* model, PresetBrowserController* controller);
     ~TagsListComponent() override;
 
     /// The creator of "tagslistcomponent": std::runtime_error without a preset browser controller.
@@ -95,7 +95,7 @@ private:
 
     std::int32_t mTagIconX = 0;
     juce::Colour mSwitchColour{0};
-    TagsModel* mModel;
+    TagsListModel* mModel;
     PresetBrowserController* mController;
     /// A sibling, which the GUI may delete before this list.
     juce::Component::SafePointer<Button> mLikedButton;

@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -119,6 +119,8 @@ void TutoFocusComponent::SetZones(const std::vector<TutorialZone>& zones)
             zone.mParent.empty() ? static_cast<juce::Component*>(mZoomable) : FindRegistered(zone.mParent);
     }
     mLastScale = GetScale();
+    // The new rectangles are unscrolled: the whole current scroll applies to them.
+    mScrollOffset = 0;
     UpdateGeometry();
     repaint();
 }

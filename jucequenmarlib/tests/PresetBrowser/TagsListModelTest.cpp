@@ -4,7 +4,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ public:
     std::vector<std::string> mShown;
 };
 
-class TagsModelTest : public BrowserControllerFixture
+class TagsListModelTest : public BrowserControllerFixture
 {
 protected:
-    TagsModel& Tags() { return mController.GetTagsModel(); }
+    TagsListModel& Tags() { return mController.GetTagsModel(); }
 
     std::string TagFileText(const std::string& name) const
     {
@@ -41,6 +41,17 @@ protected:
         std::ostringstream text;
         text << stream.rdbuf();
         return text.str();
+    }
+
+    /// The tags that the hardware browsing's favourites category offers.
+    std::vector<std::string> FavoriteTags()
+    {
+        std::vector<std::string> names;
+        const Subvisitable* favorites = mController.GetBrowseRoot().FindChild(eBrowseMyFavorites);
+        for (int i = 0; favorites != nullptr && i < favorites->ChildCount(); ++i)
+            if (favorites->ChildAt(i)->mKind == eBrowseTag)
+                names.push_back(favorites->ChildAt(i)->mName);
+        return names;
     }
 
     std::vector<std::string> Labels()
@@ -52,9 +63,9 @@ protected:
     }
 };
 
-TEST_F(TagsModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
+TEST_F(TagsListModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
 {
-    Tags().Reload();
+    Tags().ReloadTags();
     const TagListEntry red = Tags().GetTags().front();
     ASSERT_EQ("Red", red.mName);
     const std::string before = TagFileText("Red");
@@ -89,13 +100,15 @@ TEST_F(TagsModelTest, RenamingALabelRefusesUnknownTakenAndInvalidNames)
     ASSERT_TRUE(Tags().RenameTag(red, "Red", "Crimson", error)) << error;
     EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), Labels());
     EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), view.mShown) << "the list shows it";
+    EXPECT_EQ((std::vector<std::string>{"Crimson", "Orange", "Yellow"}), FavoriteTags())
+        << "and so do the favourites of the hardware browsing";
     EXPECT_NE(std::string::npos, TagFileText("Red").find("\"display_name\":\"Crimson\""));
     Tags().SetListView(nullptr);
 }
 
-TEST_F(TagsModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
+TEST_F(TagsListModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
 {
-    Tags().Reload();
+    Tags().ReloadTags();
     const struct
     {
         const char* mCurrent;
@@ -110,9 +123,9 @@ TEST_F(TagsModelTest, TheCurrentLabelFollowsTheTagAndTheLikedPseudoTag)
     EXPECT_FALSE(Tags().FindTag("Purple")) << "hidden tags are not listed outside edit mode";
 }
 
-TEST_F(TagsModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
+TEST_F(TagsListModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
 {
-    Tags().Reload();
+    Tags().ReloadTags();
     ASSERT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow"}), Labels());
     RecordingTagsView view;
     Tags().SetListView(&view);
@@ -126,6 +139,7 @@ TEST_F(TagsModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
     EXPECT_EQ(1, Count(rows)) << "a preset is tagged once";
     EXPECT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow", "Purple"}), Labels());
     EXPECT_EQ(Labels(), view.mShown);
+    EXPECT_EQ(Labels(), FavoriteTags()) << "the favourites of the hardware browsing offer it too";
     EXPECT_NE(std::string::npos, TagFileText("Purple").find("Amber Bass"));
 
     Tags().RemovePresetsFromTag({amber}, purple);

@@ -1,4 +1,4 @@
-#include "PresetBrowser/TagsModel.h"
+#include "PresetBrowser/TagsListModel.h"
 
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -9,30 +9,30 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-void TagsModel::Reload()
+void TagsListModel::ReloadTags()
 {
-    mTags = mModel.GetTags(!mShowAll);
+    mTags = mModel.GetTags(!mEditMode);
 }
 
-void TagsModel::RefreshListView()
+void TagsListModel::RefreshListView()
 {
-    if (mListView != nullptr)
-        mListView->ShowTags(mTags, mCurrentTagName);
+    if (mView != nullptr)
+        mView->ShowTags(mTags, mCurrentTag);
 }
 
-void TagsModel::ReloadAndShow()
+void TagsListModel::ReloadAndShow()
 {
-    Reload();
+    ReloadTags();
     RefreshListView();
 }
 
-void TagsModel::RefreshTagList()
+void TagsListModel::RefreshTagList()
 {
     if (mController != nullptr && mController->GetBrowserMode() == ePresetListTag)
         mController->RefreshPresetList(true, true);
 }
 
-std::optional<std::size_t> TagsModel::FindTag(const std::string& name) const
+std::optional<std::size_t> TagsListModel::FindTag(const std::string& name) const
 {
     const auto found = std::find_if(mTags.begin(), mTags.end(),
                                     [&name](const TagListEntry& tag) { return tag.mName == name; });
@@ -41,17 +41,17 @@ std::optional<std::size_t> TagsModel::FindTag(const std::string& name) const
     return static_cast<std::size_t>(found - mTags.begin());
 }
 
-std::string TagsModel::GetCurrentTagDisplayName() const
+std::string TagsListModel::GetCurrentTagDisplayName() const
 {
-    if (mCurrentTagName == kLikedTagName)
+    if (mCurrentTag == kLikedTagName)
         return kLikedTagName;
-    if (mCurrentTagName.empty())
+    if (mCurrentTag.empty())
         return {};
-    const std::optional<std::size_t> found = FindTag(mCurrentTagName);
+    const std::optional<std::size_t> found = FindTag(mCurrentTag);
     return found ? mTags[*found].mDisplayName : std::string();
 }
 
-void TagsModel::AddPresetsToTag(const std::vector<std::string>& paths, const TagListEntry& tag)
+void TagsListModel::AddPresetsToTag(const std::vector<std::string>& paths, const TagListEntry& tag)
 {
     if (mController == nullptr)
         return;
@@ -61,13 +61,16 @@ void TagsModel::AddPresetsToTag(const std::vector<std::string>& paths, const Tag
         file.AddPreset(path);
     if (file.SyncDatabase())
         file.Save(false);
-    // The first preset of a hidden tag brings it into the list.
+    // The first preset of a hidden tag brings it into the list and the favourites.
     if (!wasShown && file.GetData().mShowInMenu)
+    {
         ReloadAndShow();
+        mController->RefreshFavoritesFilter();
+    }
     RefreshTagList();
 }
 
-void TagsModel::RemovePresetsFromTag(const std::vector<std::string>& paths, const TagListEntry& tag)
+void TagsListModel::RemovePresetsFromTag(const std::vector<std::string>& paths, const TagListEntry& tag)
 {
     if (mController == nullptr)
         return;
@@ -79,8 +82,8 @@ void TagsModel::RemovePresetsFromTag(const std::vector<std::string>& paths, cons
     RefreshTagList();
 }
 
-void TagsModel::ReplacePresetInTag(const std::string& oldPath, const std::string& newPath,
-                                   const TagListEntry& tag)
+void TagsListModel::ReplacePresetInTag(const std::string& oldPath, const std::string& newPath,
+                                       const TagListEntry& tag)
 {
     if (mController == nullptr)
         return;
@@ -90,7 +93,7 @@ void TagsModel::ReplacePresetInTag(const std::string& oldPath, const std::string
         file.Save(false);
 }
 
-void TagsModel::SetTagShownInMenu(const std::string& name, bool shown)
+void TagsListModel::SetTagShownInMenu(const std::string& name, bool shown)
 {
     if (mController == nullptr)
         return;
@@ -102,8 +105,8 @@ void TagsModel::SetTagShownInMenu(const std::string& name, bool shown)
             tag.mShowInMenu = shown;
 }
 
-bool TagsModel::RenameTag(const TagListEntry& tag, const std::string& oldDisplayName,
-                          const std::string& newDisplayName, std::string& error)
+bool TagsListModel::RenameTag(const TagListEntry& tag, const std::string& oldDisplayName,
+                              const std::string& newDisplayName, std::string& error)
 {
     if (newDisplayName == oldDisplayName)
         return true;
@@ -129,6 +132,7 @@ bool TagsModel::RenameTag(const TagListEntry& tag, const std::string& oldDisplay
     file.SetDisplayName(newDisplayName);
     file.Save(false);
     ReloadAndShow();
+    mController->RefreshFavoritesFilter();
     return true;
 }
 

@@ -29,33 +29,33 @@ public:
 /// The tags of the tag menu, as the preset database holds them: the list,
 /// whether tags hidden from the menu are shown too, and the current tag.
 /// Message thread only.
-class TagsModel
+class TagsListModel
 {
 public:
     /// Without a controller the tags can be listed but not changed.
-    explicit TagsModel(PresetBrowserModel& model, PresetBrowserController* controller = nullptr)
+    explicit TagsListModel(PresetBrowserModel& model, PresetBrowserController* controller = nullptr)
         : mModel(model), mController(controller)
     {
     }
 
     /// Re-reads the tags from the database.
-    void Reload();
+    void ReloadTags();
     /// Shows the tags in the list view (nothing without one).
     void RefreshListView();
 
     const std::vector<TagListEntry>& GetTags() const { return mTags; }
-    void SetShowAll(bool showAll) { mShowAll = showAll; }
-    bool GetShowAll() const { return mShowAll; }
-    void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
-    const std::string& GetCurrentTagName() const { return mCurrentTagName; }
+    void SetEditMode(bool showAll) { mEditMode = showAll; }
+    bool GetEditMode() const { return mEditMode; }
+    void SetCurrentTagName(const std::string& name) { mCurrentTag = name; }
+    const std::string& GetCurrentTagName() const { return mCurrentTag; }
     /// The list view (null: none; not owned; cleared before it goes).
-    void SetListView(ITagsListView* view) { mListView = view; }
-    ITagsListView* GetListView() const { return mListView; }
+    void SetListView(ITagsListView* view) { mView = view; }
+    ITagsListView* GetListView() const { return mView; }
     /// Has the list view highlight the tag of that name (empty: none).
     void HighlightTag(const std::string& name)
     {
-        if (mListView != nullptr)
-            mListView->HighlightTag(name);
+        if (mView != nullptr)
+            mView->HighlightTag(name);
     }
 
     static std::string GetTagWord() { return "Tag"; }
@@ -83,9 +83,9 @@ private:
     PresetBrowserModel& mModel;
     PresetBrowserController* mController;
     std::vector<TagListEntry> mTags;
-    bool mShowAll = false;
-    std::string mCurrentTagName;
-    ITagsListView* mListView = nullptr;
+    bool mEditMode = false;
+    std::string mCurrentTag;
+    ITagsListView* mView = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
