@@ -229,7 +229,12 @@ void SimpleFilledComponent::ItemListener::onSmartComponentMouseExit(DeclarativeU
 void SimpleFilledComponent::ItemListener::onSmartComponentFocusGained(
     DeclarativeUI::SmartComponent* component)
 {
-    mList.mKeyboard.OnItemFocusGained(*component);
+    mList.OnItemFocusGained(*component);
+}
+
+void SimpleFilledComponent::OnItemFocusGained(DeclarativeUI::SmartComponent& item)
+{
+    mKeyboard.OnItemFocusGained(item);
 }
 
 void SimpleFilledComponent::ItemListener::onSmartComponentFocusLost(DeclarativeUI::SmartComponent* component)
@@ -1055,6 +1060,11 @@ void SimpleFilledComponent::PlaceTitle(EditableButton& item, DeclarativeUI::Smar
                     scaled(t.getHeight()));
 }
 
+float SimpleFilledComponent::NestedBorderThickness() const
+{
+    return GetBorder() ? std::max(GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness) : 0.0f;
+}
+
 void SimpleFilledComponent::RefreshTitle(EditableButton& item, const std::string& text,
                                          const ItemState& state, bool matching)
 {
@@ -1069,8 +1079,7 @@ void SimpleFilledComponent::RefreshTitle(EditableButton& item, const std::string
     {
         ApplyLook(*button, state);
         const SmartFilledAttributes& a = mStyle.mAttributes;
-        const float thickness =
-            GetBorder() ? std::max(GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness) : 0.0f;
+        const float thickness = NestedBorderThickness();
         for (ADrawable* look : {&button->GetMainDrawable(), &button->GetHoverDrawable()})
         {
             look->SetBorder(true);

@@ -322,6 +322,18 @@ protected:
     /// The items have new places (resized, paged, new names): for widgets
     /// placed over the items.
     virtual void OnItemsLaidOut() {}
+    /// The text of the item in use at the index: its name, or the extra last item's.
+    std::string ItemText(int index) const;
+    /// With "display-title-out-of-element": the name of an item's zoomable,
+    /// the smart child beside its title that the item keeps.
+    std::string ZoomableName(const std::string& text) const;
+    /// The item's title (a smart child of the item, a child component of the list), null when none.
+    DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
+    /// The border thickness of what the list draws beside its items: its own
+    /// scaled stroke (never thinner than a trace), 0 when it draws no border.
+    float NestedBorderThickness() const;
+    /// An item took the keyboard focus: the walk goes on from it.
+    virtual void OnItemFocusGained(DeclarativeUI::SmartComponent& item);
     /// Lays the items out again (after the extra item changed its shape).
     void RelayOutItems()
     {
@@ -352,8 +364,6 @@ private:
     };
 
     bool IsShown(const std::string& name) const;
-    /// The text of the item in use at the index: its name, or the extra last item's.
-    std::string ItemText(int index) const;
     /// A new item button, set up as the list's items are.
     std::unique_ptr<EditableButton> MakeItem(std::size_t index);
     /// The items take the places the layout found and show exactly there.
@@ -427,12 +437,7 @@ private:
     void PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const;
     /// A state picture of the items, loaded once per list.
     juce::Image ItemImage(const std::string& path) const;
-    /// With "display-title-out-of-element": the names of an item's title
-    /// and of its zoomable (the two smart children the item keeps).
     std::string TitleName(const std::string& text) const;
-    std::string ZoomableName(const std::string& text) const;
-    /// The item's title (a smart child of the item, a child component of the list), null when none.
-    DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
     /// The item's title takes its text, state and look; made when missing,
     /// the left-overs of an earlier text removed.
     void RefreshTitle(EditableButton& item, const std::string& text, const ItemState& state, bool matching);
