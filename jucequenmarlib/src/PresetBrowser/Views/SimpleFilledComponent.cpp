@@ -163,9 +163,7 @@ void AddDecorations(EditableButton& item, const std::vector<std::unique_ptr<IDra
 void ShapeResizedItem(DeclarativeUI::SmartComponent& item, const SimpleFilledComponent& list)
 {
     const float corner = list.GetComponentScale() * kResizedCornerSize;
-    const float thickness =
-        list.GetBorder() ? std::max(list.GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness)
-                         : 0.0f;
+    const float thickness = list.NestedBorderThickness();
     for (ADrawable* look : {&item.GetMainDrawable(), &item.GetHoverDrawable(), &item.GetDisabledDrawable()})
     {
         look->SetRoundedCornersSize(corner);

@@ -245,6 +245,10 @@ public:
     void Scroll(bool forward);
     bool IsShowingAll() const { return mShowAll; }
     const Style& GetStyle() const { return mStyle; }
+    /// The border thickness of what the list draws in and beside its items
+    /// (resized items, titles, nested lists): its own scaled stroke, never
+    /// thinner than a trace, 0 when it draws no border.
+    float NestedBorderThickness() const;
     /// Shows or takes away the extra last item (laid out again when it changes).
     void SetLastElementShown(bool shown);
     bool IsLastElementShown() const { return mStyle.mLastElement; }
@@ -329,9 +333,6 @@ protected:
     std::string ZoomableName(const std::string& text) const;
     /// The item's title (a smart child of the item, a child component of the list), null when none.
     DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
-    /// The border thickness of what the list draws beside its items: its own
-    /// scaled stroke (never thinner than a trace), 0 when it draws no border.
-    float NestedBorderThickness() const;
     /// An item took the keyboard focus: the walk goes on from it.
     virtual void OnItemFocusGained(DeclarativeUI::SmartComponent& item);
     /// Lays the items out again (after the extra item changed its shape).
