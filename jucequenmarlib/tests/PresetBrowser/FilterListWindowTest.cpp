@@ -272,8 +272,9 @@ TEST_F(FilterPreviewWindowTest, AClickInAPreviewListAsksForTheItemsDescriptionAn
 const char* const kHandOnDescription = R"(<components>
   <smartfilledwithimage title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
       image-path="no-pictures"/>
-  <smartfilledtypes title="List Types Filter" x="180" y="10" w="330" h="160" elem-by-row="2" item-h="30"
-      padding="6" not-matching="show"/>
+  <smartfilledtypes title="List Types Filter" x="180" y="10" w="330" h="160" elem-by-row="1" item-h="100"
+      padding="4" element-resize="1" element-bounds="4,4,60,36" display-title-out-of-element="1"
+      title-bounds="66,0,200,18" not-matching="show"/>
   <smartfilledcomponent title="List Characteristics Styles Filter" x="180" y="180" w="330" h="70"
       elem-by-row="3" item-h="30"/>
 </components>)";
@@ -294,13 +295,11 @@ TEST_F(FilterHandOnWindowTest, AClickOnABankPictureATypeOrASubtypeHandsTheKeyboa
     ASSERT_FALSE(List("List Packs Filter").GetNames().empty());
     ClickItem("List Packs Filter", List("List Packs Filter").GetNames().front());
     EXPECT_EQ(mPanel->mResultListFocused, 1);
-    ClickItem("List Types Filter", "Pad");
+    ClickItem("List Types Filter", "Bass");
     EXPECT_EQ(mPanel->mResultListFocused, 2);
-    ASSERT_EQ(types.GetZoomedType(), "Pad");
-    SimpleFilledComponent& pad = *types.GetSubtypesView("Pad");
-    EXPECT_EQ(pad.getName(), "List Types Filter subtypes filter Pad");
-    ClickItemOf(pad, "Warm Pad");
-    EXPECT_EQ(mController.GetSubtypesFilter().GetSelectedNames(), (std::vector<std::string>{"Warm Pad"}));
+    ASSERT_NE(types.GetSubtypesView("Bass"), nullptr);
+    ClickItemOf(*types.GetSubtypesView("Bass"), "Synth Bass");
+    EXPECT_EQ(mController.GetSubtypesFilter().GetSelectedNames(), (std::vector<std::string>{"Synth Bass"}));
     EXPECT_EQ(mPanel->mResultListFocused, 3);
 }
 
@@ -1515,65 +1514,234 @@ TEST_F(FilterListWindowTest, BankTilesAreReadOutAsPresetBanks)
     list.SetFilterController(nullptr);
 }
 
-TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndItsListsLeaveWithIt)
-{
-    const char* const description = R"(<components>
-  <smartfilledtypes title="Zoom Types" x="0" y="0" w="400" h="90" elem-by-row="4" item-h="30" padding="6"
-      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"/>
+// The types list as a column of type boxes: a small rounded box, its title
+// beside it, and under the title the nested list of the type's subtypes.
+const char* const kTypesDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="400" y="200" w="110" h="50" elem-by-row="1" item-h="20"/>
+  <smartfilledtypes title="List Types Filter" x="0" y="0" w="390" h="260" elem-by-row="1" item-h="100"
+      padding="4" element-resize="1" element-bounds="4,4,60,36" display-title-out-of-element="1"
+      title-bounds="66,0,200,18" border="1" border-thickness="1" border-color-active="0xFFFFC040"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" title-text-color="0xFFE0E0E0"
+      text-color-active="0xFFFFFF00" not-matching="show"/>
 </components>)";
-    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
-        mBuilder.BuildComponentTree(Parse(description), "zoom", 400, 90);
-    auto& list = dynamic_cast<SmartFilledTypes&>(*tree->FindChild("Zoom Types", true));
-    SmartFilledController& types = mController.GetTypesFilter();
-    FilterSubtypesController& subtypes = mController.GetSubtypesFilter();
-    ASSERT_TRUE(subtypes.GetTypeViews().empty());
-    list.SetFilterController(&types);
-    types.AddView(&list);
-    ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
-    EXPECT_EQ(subtypes.GetTypeViews().size(), 4u) << "one subtypes list per type";
-    EXPECT_EQ(list.GetItemAccessibilityTitle("Bass"),
-              "Bass: type. Use Tab to navigate through types, arrow keys to navigate through subtypes, Enter "
-              "to select a filter or Escape to end filter browsing.");
 
+class FilterTypesWindowTest : public FilterListWindowTest
+{
+protected:
+    FilterTypesWindowTest() : FilterListWindowTest(kTypesDescription) {}
+
+    SmartFilledTypes& Types() { return dynamic_cast<SmartFilledTypes&>(List("List Types Filter")); }
+
+    void PressKey(int key, juce::ModifierKeys mods = {})
+    {
+        mDesktop.getPeer()->handleKeyPress(juce::KeyPress(key, mods, 0));
+        DeclarativeUI::Testing::PumpMessages(20);
+    }
+
+    /// The index of the type item holding the keyboard focus (-1: none).
+    int FocusedType()
+    {
+        SmartFilledTypes& types = Types();
+        for (std::size_t i = 0; i < types.GetItemCount(); ++i)
+            if (types.GetItem(static_cast<int>(i))->hasKeyboardFocus(false))
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnderItsTitle)
+{
+    SmartFilledTypes& types = Types();
+    FilterSubtypesController& subtypes = mController.GetSubtypesFilter();
+    ASSERT_EQ(types.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    ASSERT_EQ(subtypes.GetTypeViews().size(), 4u) << "one nested list per type";
     struct Case
     {
         const char* mType;
         std::vector<std::string> mSubtypes;
     };
-    for (const Case& each : {Case{"Bass", {"Synth Bass"}}, Case{"Keys", {"Other"}},
-                             Case{"Lead", {"Mono Lead"}}, Case{"Pad", {"Warm Pad"}}})
+    const std::vector<Case> cases{
+        {"Bass", {"Synth Bass"}}, {"Keys", {"Other"}}, {"Lead", {"Mono Lead"}}, {"Pad", {"Warm Pad"}}};
+    for (std::size_t i = 0; i < cases.size(); ++i)
     {
+        const Case& each = cases[i];
         SCOPED_TRACE(each.mType);
-        SimpleFilledComponent* view = list.GetSubtypesView(each.mType);
+        EditableButton& item = *types.GetItem(static_cast<int>(i));
+        ZoomableComponent* zoomable = types.GetSubtypesZoomable(each.mType);
+        SmartFilledComponent* view = types.GetSubtypesView(each.mType);
+        ASSERT_NE(zoomable, nullptr);
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(zoomable->getName().toStdString(),
+                  std::string("List Types Filter subtypes filter zoomable ") + each.mType);
+        EXPECT_EQ(view->getName().toStdString(),
+                  std::string("List Types Filter subtypes filter ") + each.mType);
+        EXPECT_EQ(zoomable->getParentComponent(), &types) << "shown by the types list";
+        EXPECT_EQ(zoomable->GetAttached(), view) << "the nested list is the container's content";
+        EXPECT_EQ(item.FindChild(zoomable->getName().toStdString(), false), zoomable) << "kept by its item";
+        EXPECT_TRUE(zoomable->isVisible());
+        EXPECT_TRUE(view->isVisible());
+        // Bound to the subtypes category as the view of its type.
+        EXPECT_EQ(view->GetFilterController(), &subtypes);
+        const auto bound = std::find_if(subtypes.GetTypeViews().begin(), subtypes.GetTypeViews().end(),
+                                        [&](const FilterTypeView& v) { return v.mName == each.mType; });
+        ASSERT_NE(bound, subtypes.GetTypeViews().end());
+        EXPECT_EQ(bound->mView, view);
         EXPECT_EQ(view->GetNames(), each.mSubtypes);
         EXPECT_FALSE(view->GetTabResult()) << "the types list hears a Tab in its subtypes";
+        EXPECT_TRUE(view->FocusesResultListAfterClick());
         EXPECT_EQ(
             view->GetItemAccessibilityTitle("Warm"),
             "Warm: subtype. Use Tab to navigate through types, arrow keys to navigate through subtypes, "
             "Enter to select a filter or Escape to end filter browsing.");
-        EXPECT_FALSE(view->isVisible()) << "no type chosen yet";
+        // Under the title, from the item's middle down: the item's row less
+        // two title heights, and no wider than the types list leaves.
+        const juce::Component* title =
+            item.FindChild(std::string("List Types Filter title ") + each.mType, false);
+        ASSERT_NE(title, nullptr);
+        const int cellY = static_cast<int>(i) * 104;
+        EXPECT_EQ(item.getBounds(), juce::Rectangle<int>(4, cellY + 4, 60, 36));
+        EXPECT_EQ(title->getBounds(), juce::Rectangle<int>(70, cellY + 4, 200, 18));
+        EXPECT_EQ(zoomable->getBounds(), juce::Rectangle<int>(70, cellY + 22, 320, 64));
+        EXPECT_EQ(view->getBounds(), juce::Rectangle<int>(0, 0, 305, 64));
+        EXPECT_FLOAT_EQ(view->GetBorderPart().GetScaledThickness(), 2.0f);
+        EXPECT_FLOAT_EQ(view->GetRoundedCornersSize(), 10.0f);
+        ASSERT_FALSE(view->GetItemBounds(0).isEmpty());
+        EXPECT_LE(view->GetItemBounds(0).getBottom(), view->getHeight()) << "the subtypes fit their box";
     }
+    EXPECT_EQ(types.GetItemAccessibilityTitle("Bass"),
+              "Bass: type. Use Tab to navigate through types, arrow keys to navigate through subtypes, Enter "
+              "to select a filter or Escape to end filter browsing.");
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_types_nested.png");
 
-    types.ToggleName("Pad", false, true);
-    EXPECT_EQ(list.GetZoomedType(), "Pad");
-    SimpleFilledComponent& pad = *list.GetSubtypesView("Pad");
-    EXPECT_TRUE(pad.isVisible());
-    EXPECT_FALSE(list.GetSubtypesView("Bass")->isVisible());
-    EXPECT_GE(pad.getY(), list.GetItemBounds(0).getBottom()) << "under the types";
-    // A click on the zoomed-in subtype chooses it in the subtypes category.
-    subtypes.ToggleName("Warm Pad", false, true);
-    SavePng(list.createComponentSnapshot(list.getLocalBounds()), "filter_types_zoomed.png");
-    types.ToggleName("Lead", true, true);
-    EXPECT_EQ(list.GetZoomedType(), "") << "two types: no single zoom";
+    // A pointer click on a type's box chooses the type; one on a subtype in
+    // its nested list chooses the subtype; both hand the keyboard on.
+    ClickItem("List Types Filter", "Keys");
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Keys"});
+    EXPECT_EQ(mPanel->mResultListFocused, 1);
+    ClickItemOf(*types.GetSubtypesView("Bass"), "Synth Bass");
+    EXPECT_EQ(subtypes.GetSelectedNames(), std::vector<std::string>{"Synth Bass"});
+    EXPECT_EQ(mPanel->mResultListFocused, 2);
+    EXPECT_TRUE(types.GetSubtypesView("Bass")->GetItem(0)->GetToggleState()) << "the nested list shows it";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_types_nested_chosen.png");
 
-    // The lists go with the types list, leaving the subtypes category first.
-    types.OnViewDeleted(&list);
-    list.SetFilterController(nullptr);
-    EXPECT_EQ(list.GetSubtypesView("Pad"), nullptr);
+    // An item given another type drops the container it kept; the dropped
+    // list leaves the subtypes category, and the new type gets its own.
+    const SmartFilledComponent* oldBass = types.GetSubtypesView("Bass");
+    types.SetNames({"Pad", "Bass"}, 0, true);
+    EXPECT_EQ(types.GetItem(0)->GetSmartChildCount(), 2u) << "its title and its container, no left-overs";
+    ASSERT_NE(types.GetSubtypesView("Pad"), nullptr);
+    EXPECT_EQ(types.GetSubtypesView("Pad")->GetNames(), std::vector<std::string>{"Warm Pad"});
+    ASSERT_NE(types.GetSubtypesView("Bass"), nullptr);
+    EXPECT_NE(types.GetSubtypesView("Bass"), oldBass) << "made again for its new item";
+    // The spare items keep theirs (hidden) as they keep their titles.
+    std::set<const void*> living;
+    for (std::size_t i = 0; i < types.GetItemButtonCount(); ++i)
+        for (std::size_t c = 0; c < types.GetItem(static_cast<int>(i))->GetSmartChildCount(); ++c)
+            if (auto* zoomable =
+                    dynamic_cast<ZoomableComponent*>(types.GetItem(static_cast<int>(i))->GetSmartChildAt(c)))
+                living.insert(dynamic_cast<ISmartFilledView*>(zoomable->GetAttached()));
+    for (const FilterTypeView& bound : subtypes.GetTypeViews())
+    {
+        if (bound.mView != nullptr)
+            EXPECT_EQ(living.count(bound.mView), 1u) << bound.mName << " points at a dropped list";
+        if (bound.mName == "Keys")
+            EXPECT_EQ(bound.mView, nullptr) << "its item now shows Bass";
+    }
+    EXPECT_FALSE(types.GetItem(3)->isVisible());
+    EXPECT_FALSE(types.GetItem(3)->GetSmartChildAt(1)->isVisible()) << "hidden with its item";
+    subtypes.ToggleName("Warm Pad", false, true); // reaches only living lists
+
+    // Unbound, the lists go and leave the category.
+    mController.GetTypesFilter().OnViewDeleted(&types);
+    types.SetFilterController(nullptr);
+    EXPECT_EQ(types.GetSubtypesView("Pad"), nullptr);
     for (const FilterTypeView& bound : subtypes.GetTypeViews())
         EXPECT_EQ(bound.mView, nullptr) << bound.mName << " still points at a dropped list";
-    subtypes.ToggleName("Warm Pad", false, true); // would reach a destroyed list
+    subtypes.ToggleName("Warm Pad", false, true);
+}
+
+TEST_F(FilterTypesWindowTest, TabWalksTheTypesAndTheArrowsGoIntoTheCurrentTypesSubtypes)
+{
+    SmartFilledTypes& types = Types();
+    EditableButton& bass = *types.GetItem(0);
+    bass.setWantsKeyboardFocus(true);
+    bass.grabKeyboardFocus();
+    DeclarativeUI::Testing::PumpMessages(20);
+    ASSERT_EQ(FocusedType(), 0);
+    EXPECT_EQ(types.GetCurrentType(), 0);
+
+    PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 1);
+    EXPECT_EQ(types.GetCurrentType(), 1);
+    PressKey(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(FocusedType(), 0) << "Shift goes back";
+    PressKey(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(FocusedType(), 0) << "the first type keeps it";
+    for (int step = 0; step < 4; ++step)
+        PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 3) << "the last type keeps it";
+    EXPECT_EQ(types.GetCurrentType(), 3);
+
+    // Right goes to the first subtype of the current type, Left to its last;
+    // Tab leaves the nested list for its type.
+    SmartFilledComponent& pad = *types.GetSubtypesView("Pad");
+    PressKey(juce::KeyPress::rightKey);
+    EXPECT_TRUE(pad.GetItem(0)->hasKeyboardFocus(false));
+    EXPECT_EQ(types.GetCurrentType(), 3);
+    PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 3) << "back to the nested list's own type";
+    PressKey(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(FocusedType(), 2);
+    PressKey(juce::KeyPress::leftKey);
+    EXPECT_TRUE(types.GetSubtypesView("Lead")->GetItem(0)->hasKeyboardFocus(false)) << "its only subtype";
+    PressKey(juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_TRUE(types.GetSubtypesView("Lead")->GetItem(0)->hasKeyboardFocus(false))
+        << "with Shift the arrow is not the types list's";
+
+    // A pointer on a type gives it the focus: the walk goes on from there.
+    types.GetItem(1)->grabKeyboardFocus();
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ(types.GetCurrentType(), 1);
+}
+
+TEST_F(FilterTypesWindowTest, TheBrowsedTypeMarksItsTitleAndClearsTheBrowsingInItsSubtypes)
+{
+    SmartFilledTypes& types = Types();
+    const auto title = [&types](int index)
+    { return types.GetItem(index)->FindChild("List Types Filter title " + types.GetNames()[index], false); };
+    SmartFilledComponent& keys = *types.GetSubtypesView("Keys");
+    keys.HighlightItem(0);
+    ASSERT_EQ(keys.GetHighlightedIndex(), 0);
+
+    types.SetHighlightedIndex(1, 0.0f);
+    EXPECT_TRUE(title(1)->IsHighlighted());
+    EXPECT_FALSE(title(0)->IsHighlighted());
+    EXPECT_EQ(keys.GetHighlightedIndex(), -1) << "the browsing is the types list's now";
+    keys.HighlightItem(0);
+    types.SetHighlightedIndex(2, 0.0f);
+    EXPECT_FALSE(title(1)->IsHighlighted());
+    EXPECT_TRUE(title(2)->IsHighlighted());
+    EXPECT_EQ(keys.GetHighlightedIndex(), -1) << "the type left clears its nested list too";
+}
+
+TEST_F(FilterListWindowTest, ATypesListWithoutTitlesCarriesNoSubtypes)
+{
+    const char* const description = R"(<components>
+  <smartfilledtypes title="Bare Types" x="0" y="0" w="400" h="90" elem-by-row="4" item-h="30" padding="6"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "bare", 400, 90);
+    auto& list = dynamic_cast<SmartFilledTypes&>(*tree->FindChild("Bare Types", true));
+    SmartFilledController& types = mController.GetTypesFilter();
+    const std::size_t before = mController.GetSubtypesFilter().GetTypeViews().size();
+    list.SetFilterController(&types);
+    types.AddView(&list);
+    ASSERT_EQ(list.GetNames().size(), 4u);
+    EXPECT_EQ(list.GetSubtypesView("Bass"), nullptr);
+    EXPECT_EQ(list.GetItem(0)->GetSmartChildCount(), 0u);
+    EXPECT_EQ(mController.GetSubtypesFilter().GetTypeViews().size(), before);
+    types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
 }
 
 TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)

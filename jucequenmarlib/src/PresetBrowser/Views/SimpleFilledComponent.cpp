@@ -163,9 +163,7 @@ void AddDecorations(EditableButton& item, const std::vector<std::unique_ptr<IDra
 void ShapeResizedItem(DeclarativeUI::SmartComponent& item, const SimpleFilledComponent& list)
 {
     const float corner = list.GetComponentScale() * kResizedCornerSize;
-    const float thickness =
-        list.GetBorder() ? std::max(list.GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness)
-                         : 0.0f;
+    const float thickness = list.NestedBorderThickness();
     for (ADrawable* look : {&item.GetMainDrawable(), &item.GetHoverDrawable(), &item.GetDisabledDrawable()})
     {
         look->SetRoundedCornersSize(corner);
@@ -1067,6 +1065,11 @@ void SimpleFilledComponent::PlaceTitle(EditableButton& item, DeclarativeUI::Smar
                     scaled(t.getHeight()));
 }
 
+float SimpleFilledComponent::NestedBorderThickness() const
+{
+    return GetBorder() ? std::max(GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness) : 0.0f;
+}
+
 void SimpleFilledComponent::RefreshTitle(EditableButton& item, const std::string& text,
                                          const ItemState& state, bool matching)
 {
@@ -1081,8 +1084,7 @@ void SimpleFilledComponent::RefreshTitle(EditableButton& item, const std::string
     {
         ApplyLook(*button, state);
         const SmartFilledAttributes& a = mStyle.mAttributes;
-        const float thickness =
-            GetBorder() ? std::max(GetBorderPart().GetScaledThickness(), kMinResizedBorderThickness) : 0.0f;
+        const float thickness = NestedBorderThickness();
         for (ADrawable* look : {&button->GetMainDrawable(), &button->GetHoverDrawable()})
         {
             look->SetBorder(true);

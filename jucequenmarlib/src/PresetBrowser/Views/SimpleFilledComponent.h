@@ -245,6 +245,10 @@ public:
     void Scroll(bool forward);
     bool IsShowingAll() const { return mShowAll; }
     const Style& GetStyle() const { return mStyle; }
+    /// The border thickness of what the list draws in and beside its items
+    /// (resized items, titles, nested lists): its own scaled stroke, never
+    /// thinner than a trace, 0 when it draws no border.
+    float NestedBorderThickness() const;
     /// Shows or takes away the extra last item (laid out again when it changes).
     void SetLastElementShown(bool shown);
     bool IsLastElementShown() const { return mStyle.mLastElement; }
@@ -334,6 +338,13 @@ protected:
     /// The items have new places (resized, paged, new names): for widgets
     /// placed over the items.
     virtual void OnItemsLaidOut() {}
+    /// The text of the item in use at the index: its name, or the extra last item's.
+    std::string ItemText(int index) const;
+    /// With "display-title-out-of-element": the name of an item's zoomable,
+    /// the smart child beside its title that the item keeps.
+    std::string ZoomableName(const std::string& text) const;
+    /// The item's title (a smart child of the item, a child component of the list), null when none.
+    DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
     /// Lays the items out again (after the extra item changed its shape).
     void RelayOutItems()
     {
@@ -364,8 +375,6 @@ private:
     };
 
     bool IsShown(const std::string& name) const;
-    /// The text of the item in use at the index: its name, or the extra last item's.
-    std::string ItemText(int index) const;
     /// A new item button, set up as the list's items are.
     std::unique_ptr<EditableButton> MakeItem(std::size_t index);
     /// The items take the places the layout found and show exactly there.
@@ -440,12 +449,7 @@ private:
     void PaintItem(juce::Graphics& g, juce::Rectangle<int> box, const ItemLook& look) const;
     /// A state picture of the items, loaded once per list.
     juce::Image ItemImage(const std::string& path) const;
-    /// With "display-title-out-of-element": the names of an item's title
-    /// and of its zoomable (the two smart children the item keeps).
     std::string TitleName(const std::string& text) const;
-    std::string ZoomableName(const std::string& text) const;
-    /// The item's title (a smart child of the item, a child component of the list), null when none.
-    DeclarativeUI::SmartComponent* TitleOf(const EditableButton& item, const std::string& text) const;
     /// The item's title takes its text, state and look; made when missing,
     /// the left-overs of an earlier text removed.
     void RefreshTitle(EditableButton& item, const std::string& text, const ItemState& state, bool matching);

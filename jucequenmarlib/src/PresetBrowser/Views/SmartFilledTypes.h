@@ -2,20 +2,23 @@
 
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 
-#include <map>
 #include <memory>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 class FilterSubtypesController;
+class ZoomableComponent;
 
-/// The zoomable types list ("smartfilledtypes"): the types of its category,
-/// and under them one subtypes list per type, bound to the browser's
-/// subtypes category for that type. Only the list of the chosen type shows
-/// (zoomed in under the types); with no single type chosen none does. The
-/// lists are made and dropped with the types; a dropped one leaves the
-/// subtypes category first. Message thread only.
+/// The types list ("smartfilledtypes"): each type item carries, beside its
+/// title, a zoomable container holding the list of that type's subtypes,
+/// bound to the browser's subtypes category for that type. An item without
+/// a title ("display-title-out-of-element" off) carries none. The nested
+/// list is made the first time its item is styled and kept with the item;
+/// an item reused for another type drops it, and the dropped list leaves the
+/// subtypes category as it goes. Tab walks the types and leaves a nested
+/// list for its type; the arrows go into the nested list of the current
+/// type. Message thread only.
 class SmartFilledTypes : public SmartFilledComponent
 {
 public:
@@ -31,40 +34,56 @@ public:
 
     /// A subtypes list is named after the types list, this text and its type.
     static constexpr const char* kSubtypesViewInfix = " subtypes filter ";
+    /// Width of each subtypes container before the zoom.
+    static constexpr int kSubListWidth = 750;
 
     SmartFilledTypes(const std::string& name, Style style, Style subtypesStyle);
-    ~SmartFilledTypes() override;
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
-
-    void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
     void SetFilterController(SmartFilledController* controller) override;
-    void resized() override;
+    void HighlightItem(int index) override;
+    bool keyPressed(const juce::KeyPress& key) override;
 
-    /// The subtypes list of a type (null when the types hold no such type).
+    /// The subtypes list the type's item carries (null when none).
     SmartFilledComponent* GetSubtypesView(const std::string& type) const;
-    /// The type whose subtypes show (empty: none).
-    const std::string& GetZoomedType() const { return mZoomed; }
+    /// The container around it (null when none).
+    ZoomableComponent* GetSubtypesZoomable(const std::string& type) const;
+    /// The type item that has, or last had, the keyboard focus.
+    int GetCurrentType() const { return mCurrentType; }
 
 protected:
-    /// The chosen type's subtypes show under the types, inside the list's
-    /// declared box: the list keeps that box.
+    void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
+    void LayoutItem(int index) override;
+    void OnItemFocusGained(int index) override;
+    /// The nested lists lie over the items: the list keeps its declared box.
     bool SizesToItems() const override { return false; }
 
 private:
-    /// Makes the subtypes lists match the types and binds the new ones.
-    void SyncSubtypeViews();
+    /// What the nested lists are made from: the types list's record with
+    /// the subtypes' own layout.
+    static SmartFilledAttributes SubtypesAttributes(const SmartFilledAttributes& types);
     std::string SubtypesViewName(const std::string& type) const;
+    /// The item's container and the list in it (each null when missing).
+    ZoomableComponent* ZoomableOf(const EditableButton& item, const std::string& type) const;
+    static SmartFilledComponent* SubtypesIn(ZoomableComponent* zoomable, const std::string& name);
+    /// Makes the type's nested list (and its container when missing) for the item.
+    void MakeSubtypesView(EditableButton& item, const std::string& type, ZoomableComponent* zoomable);
+    std::unique_ptr<SmartFilledComponent> NewSubtypesView(const EditableButton& item,
+                                                          const std::string& type) const;
+    /// Drops every item's container, and the nested list with it.
     void DropSubtypeViews();
-    /// Shows the list of the single chosen type and lays it out under the types.
-    void UpdateZoom();
-    int TypesHeight() const;
+    /// The title of item i and the nested list its container holds, when present.
+    DeclarativeUI::SmartComponent* TitleAt(int index) const;
+    SmartFilledComponent* SubtypesAt(int index) const;
+    /// The nested list the subtypes category holds for the current type (null: none).
+    SmartFilledComponent* BoundSubtypesOfCurrentType() const;
+    /// Marks or unmarks a type's title as browsed, with the synthetic enter or exit.
+    void MarkTitle(int index, bool browsed);
 
     Style mSubtypesStyle;
     FilterSubtypesController* mSubtypes = nullptr;
-    std::map<std::string, std::unique_ptr<SmartFilledComponent>> mSubtypeViews;
-    std::string mZoomed;
+    int mCurrentType = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
