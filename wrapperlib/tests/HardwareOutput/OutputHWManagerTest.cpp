@@ -1567,36 +1567,6 @@ TEST_F(CompactKeyboard, EnteringTheFilterWalkOpensTheEditorsPresetBrowser)
     EXPECT_EQ(openings, 1) << "a plain-text keyboard's walk leaves the editor as it is";
 }
 
-TEST_F(CompactKeyboard, TheSplitPointIsAPopupOrTheDisplayText)
-{
-    OutputHWManager manager(FrontEnd());
-    Screens();
-    struct Case
-    {
-        std::string mController;
-        uint8_t mNote;
-        bool mEnabled;
-        std::string mShown;
-    };
-    const Case cases[] = {
-        {JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard, 60, true,
-         Bytes({0x17, 0x01}) + "Split Point : C3" + Bytes({0, 0x02, 0, 0x03, 0, 0})},
-        {JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard, 60, false,
-         Bytes({0x17, 0x01}) + "Split Point : Off" + Bytes({0, 0x02, 0, 0x03, 0, 0})},
-        {"Some Keyboard", 60, true, "Split Point:\nC3"},
-        {"Some Keyboard", 0, true, "Split Point:\nC-2"},
-        {"Some Keyboard", 60, false, "Split Point:\nOff"},
-        {"Some Keyboard", 128, true, "Split Point:\n"},
-    };
-    for (const Case& c : cases)
-    {
-        mControllerName = c.mController;
-        manager.ShowSplitPoint(c.mNote, c.mEnabled);
-        EXPECT_EQ(Screens(), std::vector<std::string>{c.mShown}) << c.mController << " " << int(c.mNote);
-        EXPECT_EQ(manager.GetLastDisplayText(), c.mShown) << "shown again when a popup ends";
-    }
-}
-
 TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)
 {
     OutputHWManager manager(FrontEnd());

@@ -330,12 +330,6 @@ TEST_F(Tsk3ScreensTest, PopupsShowTheirEventWhenItComesAndOnlyThen)
     EXPECT_EQ(mDisplays,
               Entries({"\x18" + line("SPLIT C3", std::nullopt, 0) + line("OFF", std::nullopt, 3)}));
 
-    // The manager's split point reaches the same popup.
-    mDisplays.clear();
-    mManager->ShowSplitPoint(61, true);
-    EXPECT_EQ(mDisplays,
-              Entries({"\x18" + line("SPLIT C#3", std::nullopt, 0) + line("ON", std::nullopt, 3)}));
-
     mDisplays.clear();
     ControllerEvent offset;
     offset.mKind = ControllerEvent::Kind::PartOffset;

@@ -335,9 +335,6 @@ public:
     /// The encoder as the front end offers it: true when the compact keyboard's state took it.
     bool OnTskm3EncoderTurn(int32_t steps, float fraction);
     bool OnTskm3EncoderClick(bool pressed);
-    /// The split note (128 or more: no name) and whether splitting is on: the controller browser's
-    /// popup, else a popup of the compact keyboard or the display text.
-    void ShowSplitPoint(uint8_t note, bool enabled);
     /// Compact keyboard only: a popup of two lines.
     void ShowTwoLinePopup(const std::string& line1, const std::string& line2);
     /// Compact keyboard only: the split shortcut is held on a two-part multi, a key sets the split.

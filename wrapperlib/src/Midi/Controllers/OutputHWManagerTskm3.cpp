@@ -410,28 +410,6 @@ void OutputHWManager::ShowTwoLinePopup(const std::string& line1, const std::stri
                     true);
 }
 
-void OutputHWManager::ShowSplitPoint(uint8_t note, bool enabled)
-{
-    const std::string text = enabled ? Tsk3Format::NoteName(note) : "Off";
-    if (mBrowser != nullptr)
-    {
-        ControllerEvent event;
-        event.mKind = ControllerEvent::Kind::SplitPoint;
-        event.mByte = note;
-        event.mFlag = enabled;
-        DispatchControllerEvent(event);
-        return;
-    }
-    if (IsTskm3Keyboard())
-    {
-        SendDisplayText(Kind::kTwoLinePopup + CompactFields({{1, "Split Point : " + text}, {2, ""}}) +
-                            EncodeIconField(3, 0),
-                        true);
-        return;
-    }
-    SendDisplayText("Split Point:\n" + text, true);
-}
-
 void OutputHWManager::ShowSplitPointPrompt()
 {
     if (!IsTskm3Keyboard())
