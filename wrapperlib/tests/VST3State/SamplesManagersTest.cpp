@@ -362,7 +362,11 @@ TEST_F(SamplesManagers, AnExchangeForTheSameInstrumentPointsThePartsBuilderAtThe
     JuceQuenmarLib::SamplesManager* live = PartManager();
     ASSERT_NE(live, nullptr);
     ASSERT_NE(live, former);
-    EXPECT_EQ(BuilderManager(kPartSlot), live);
+    JuceQuenmarLib::ISamplesManager* built = BuilderManager(kPartSlot);
+    EXPECT_EQ(built, live);
+    // What a widget made now reads of it (the destroyed one would be freed memory).
+    ASSERT_NE(built, nullptr);
+    RunOnMessageThread([&] { EXPECT_EQ(built->GetSampleParamIds(), std::vector<std::int32_t>{SampleId()}); });
     // The pop-up followed the live manager to its successor too.
     RunOnMessageThread([&] { EXPECT_EQ(Popup()->GetEntries().size(), 1u); });
 }
