@@ -699,14 +699,30 @@ ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
     // manager is made the first time the GUI declares such a widget.
     if (slot < kSlotCount)
     {
-        if (const auto* samples = dynamic_cast<const SlotSamplesManager*>(
-                mOwner.GetSlot(slot).mActionSet.mSamplesManager.get()))
-            builder->GetShared().SetSamplesManager(samples->GetManager());
-        else
-            builder->GetShared().SetSamplesManagerProvider([this, slot]() -> JuceQuenmarLib::ISamplesManager*
-                                                           { return ViewSamplesManager(slot); });
+        const auto* samples =
+            dynamic_cast<const SlotSamplesManager*>(mOwner.GetSlot(slot).mActionSet.mSamplesManager.get());
+        UseSamplesManager(*builder, slot, samples != nullptr ? samples->GetManager() : nullptr);
     }
     return builder;
+}
+
+void ControllerEditor::UseSamplesManager(JucedUIBuilder& builder, std::uint32_t slot,
+                                         JuceQuenmarLib::ISamplesManager* manager)
+{
+    JuceQuenmarLib::DeclarativeUI::SShared& shared = builder.GetShared();
+    shared.SetSamplesManager(manager);
+    if (manager == nullptr)
+        shared.SetSamplesManagerProvider([this, slot]() -> JuceQuenmarLib::ISamplesManager*
+                                         { return ViewSamplesManager(slot); });
+}
+
+void ControllerEditor::SlotSamplesManagerChanged(std::uint32_t slot, JuceQuenmarLib::ISamplesManager* manager)
+{
+    // The part's widgets made from now on (pop-ups, lists, a rebuilt GUI)
+    // must not reach the manager the exchange destroyed.
+    if (slot < kSlotCount && mBuilders[slot])
+        UseSamplesManager(*mBuilders[slot], slot, manager);
+    ShowMissingSamplesOf(manager);
 }
 
 JuceQuenmarLib::ISamplesManager* ControllerEditor::ViewSamplesManager(std::uint32_t slot)

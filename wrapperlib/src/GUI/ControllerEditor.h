@@ -112,9 +112,16 @@ public:
     /// The slot's samples manager for its GUI's sample views, made on the
     /// first request (again when the slot's instrument changed).
     JuceQuenmarLib::ISamplesManager* ViewSamplesManager(std::uint32_t slot);
+    /// The builder of the slot's GUI works through the manager, or, without
+    /// one, through the slot's view manager made on demand.
+    void UseSamplesManager(JucedUIBuilder& builder, std::uint32_t slot,
+                           JuceQuenmarLib::ISamplesManager* manager);
     /// The main GUI's sample-missing pop-up, when it has one, follows the
     /// manager from now on (once per manager).
     void ShowMissingSamplesOf(JuceQuenmarLib::ISamplesManager* manager);
+    /// A bank exchange gave the part another samples manager (null: none):
+    /// its builder and the pop-up move to it.
+    void SlotSamplesManagerChanged(std::uint32_t slot, JuceQuenmarLib::ISamplesManager* manager);
     /// Throws std::runtime_error when the slot has no builder.
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(std::uint32_t slot);
     JucedUIBuilder* FindSlotUIBuilder(std::uint32_t slot) const;

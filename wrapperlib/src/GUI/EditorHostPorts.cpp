@@ -37,4 +37,9 @@ bool EditorHostPorts::UnloadSlotGui(uint32_t slot, bool notify)
     return mEditor.UnloadSlotGui(slot, notify);
 }
 
+void EditorHostPorts::SlotSamplesManagerChanged(uint32_t slot, JuceQuenmarLib::ISamplesManager* manager)
+{
+    mEditor.SlotSamplesManagerChanged(slot, manager);
+}
+
 } // namespace Quenmar::WrapperLib

@@ -27,6 +27,7 @@ public:
     void BuildSlotGui(uint32_t slot) override;
     JuceQuenmarLib::PresetData GetCurrentPresetData() const override;
     bool UnloadSlotGui(uint32_t slot, bool notify) override;
+    void SlotSamplesManagerChanged(uint32_t slot, JuceQuenmarLib::ISamplesManager* manager) override;
 
 private:
     ControllerEditor& mEditor;

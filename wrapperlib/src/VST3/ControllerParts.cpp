@@ -102,7 +102,10 @@ ControllerParts::ControllerParts(BaseController& owner, std::atomic<bool>& state
                       {
                           auto samples = SlotSamplesManager::Create(node, registry, slot, owner,
                                                                     mFrontEndServices, pending);
-                          ShowMissingSamplesOf(*mEditor, samples->GetManager());
+                          // A manager of the loading bank belongs to the preset loader's
+                          // thread until the exchange makes it live; the pop-up joins it there.
+                          if (!pending)
+                              ShowMissingSamplesOf(*mEditor, samples->GetManager());
                           return samples;
                       }}),
       mEdits({mParams, mMacroMappings, mFrontEndServices, mDescriptions, mParamCreation, owner, mSlots,

@@ -286,6 +286,10 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
             std::swap(live.mActionSet.mActions, loading.mActionSet.mActions);
             std::swap(live.mActionSet.mSamplesManager, loading.mActionSet.mSamplesManager);
             std::swap(live.mActionSet.mEngineCache, loading.mActionSet.mEngineCache);
+            const auto* samples =
+                dynamic_cast<const SlotSamplesManager*>(live.mActionSet.mSamplesManager.get());
+            mPorts.mGuis.SlotSamplesManagerChanged(slot,
+                                                   samples != nullptr ? samples->GetManager() : nullptr);
         }
         else
         {

@@ -32,6 +32,11 @@ namespace Steinberg::Vst
 class ParameterContainer;
 } // namespace Steinberg::Vst
 
+namespace Quenmar::JuceQuenmarLib
+{
+class ISamplesManager;
+} // namespace Quenmar::JuceQuenmarLib
+
 namespace Quenmar::WrapperLib
 {
 
@@ -57,6 +62,10 @@ class ISlotGuis
 public:
     /// The GUI of part 1 or 2 goes (its instrument leaves the slot); false when there was none.
     virtual bool UnloadSlotGui(uint32_t slot, bool notify) = 0;
+    /// The part's samples manager after a bank exchange (null: none): the
+    /// part's GUI builds its sample widgets through it, and the GUI's
+    /// missing-sample pop-up follows it.
+    virtual void SlotSamplesManagerChanged(uint32_t slot, JuceQuenmarLib::ISamplesManager* manager) = 0;
 
 protected:
     ~ISlotGuis() = default;

@@ -103,6 +103,7 @@ public:
     uint32_t GetLoadTargetBank() const override { return mBank; }
     // ISlotGuis
     bool UnloadSlotGui(uint32_t slot, bool) override { return Step("gui off", slot); }
+    void SlotSamplesManagerChanged(uint32_t, Quenmar::JuceQuenmarLib::ISamplesManager*) override {}
 
     // ISlotParameters: by id among the context's parameter objects.
     BaseParameter* FindParam(ParamId id, const SlotData& slotData) const override

@@ -15,14 +15,19 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "Preset/PresetManager.h"
+#include "Preset/Loader/PresetLoadRequest.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Quenmar::WrapperLib::Testing
@@ -36,6 +41,8 @@ using JuceQuenmarLib::SampleMissingPopup;
 /// The part's instrument: a catalogue instrument that plays samples.
 constexpr uint32_t kPart = 22;
 constexpr uint32_t kPartSlot = 1;
+/// The catalogue's id of the front end the test's instrument stands for.
+constexpr std::int32_t kMainInstrument = 60;
 
 std::string Description(const std::string& processor, const std::string& vst, const std::string& internal)
 {
@@ -99,7 +106,10 @@ class FixtureController : public BaseController
 {
 public:
     FixtureController() : BaseController("Fixture") {}
-    uint32_t GetLoadTargetBank() const override { return mLoadBank; }
+    uint32_t GetLoadTargetBank() const override
+    {
+        return mLoadBank != 0 ? mLoadBank : BaseController::GetLoadTargetBank();
+    }
     uint32_t mLoadBank = 0;
 
 protected:
@@ -145,9 +155,17 @@ void Screenshot(juce::Component& root, const std::string& name)
 class SamplesManagers : public OwnInstrumentFixture<FixtureController, Resources>
 {
 protected:
+    static constexpr int kWaitRounds = 5000;
+    Quenmar::Testing::TempFolder mPresets;
+
     void TearDown() override
     {
-        RunOnMessageThread([this] { mController->GetEditor().ResetSlotUIBuilder(0); });
+        RunOnMessageThread(
+            [this]
+            {
+                mController->GetEditor().ResetSlotUIBuilder(kPartSlot);
+                mController->GetEditor().ResetSlotUIBuilder(0);
+            });
         OwnInstrumentFixture::TearDown();
     }
 
@@ -172,6 +190,52 @@ protected:
         bool loaded = false;
         RunOnMessageThread([&] { loaded = mController->GetEditor().LoadGUI(false); });
         ASSERT_TRUE(loaded);
+    }
+    /// A preset whose part plays the part's instrument, loaded as a queued load is:
+    /// the preset loader's thread fills the loading bank, the message thread
+    /// exchanges it.
+    void LoadPartPresetQueued()
+    {
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = "Kit";
+        preset.mId.mPack = "Factory";
+        preset.mId.mInstrumentId = kMainInstrument;
+        preset.mId.mMode = JuceQuenmarLib::PresetDataId::eMode_Multi;
+        JuceQuenmarLib::PresetDataId part;
+        part.mName = "Kit Part";
+        part.mPack = "Factory";
+        part.mInstrumentId = static_cast<std::int32_t>(kPart);
+        preset.mChildren.push_back(part);
+        const std::string path = mPresets.String() + "/Kit";
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path, preset));
+        JuceQuenmarLib::PresetManager* manager = mController->GetPresetManager();
+        ASSERT_NE(manager, nullptr);
+        {
+            ScopedMessageThreadAccess access;
+            JuceQuenmarLib::PresetLoadRequest request;
+            request.mPath = path;
+            request.mAsync = 1;
+            ASSERT_TRUE(manager->LoadPresetAsync(request));
+        }
+        for (int round = 0; round < kWaitRounds && mController->GetPresetLoader().IsLoading(); ++round)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PluginMessageThread::WaitForPostedWork();
+        ASSERT_EQ(mController->GetPresetLoader().GetLastResult(), JuceQuenmarLib::ePresetLoaded);
+        ASSERT_EQ(mController->GetSlot(kPartSlot, 0).mInstrumentId, kPart);
+    }
+    JuceQuenmarLib::ISamplesManager* BuilderManager(uint32_t slot)
+    {
+        JuceQuenmarLib::ISamplesManager* manager = nullptr;
+        RunOnMessageThread(
+            [&]
+            {
+                if (JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(slot))
+                    manager = builder->GetShared().RequireSamplesManager();
+            });
+        return manager;
     }
     SampleMissingPopup* Popup()
     {
@@ -256,6 +320,55 @@ TEST_F(SamplesManagers, AnExchangeForTheSameInstrumentHandsTheListenersToTheNewM
     EXPECT_EQ(view.mStatuses, std::vector<std::int32_t>{SampleId()});
     if (view.mManager != nullptr)
         view.mManager->RemoveListener(&view);
+}
+
+// The loading bank is the preset loader's: the pop-up never hears its manager
+// there (its rows are components of the message thread) and follows it once
+// the exchange makes it live, on the message thread.
+TEST_F(SamplesManagers, ThePopupJoinsALoadingBankManagerWhenTheExchangeMakesItLive)
+{
+    LoadGui();
+    SampleMissingPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    LoadPartPresetQueued();
+    // The values applied, the live manager reported its sample.
+    ASSERT_NE(PartManager(), nullptr);
+    RunOnMessageThread(
+        [&]
+        {
+            ASSERT_EQ(popup->GetEntries().size(), 1u);
+            EXPECT_EQ(popup->GetEntries()[0].paramId, SampleId());
+            EXPECT_TRUE(popup->isVisible());
+        });
+}
+
+// The part's GUI builder outlives an exchange for the same instrument: the
+// widgets it makes afterwards work through the manager now live, never
+// through the one the exchange destroyed.
+TEST_F(SamplesManagers, AnExchangeForTheSameInstrumentPointsThePartsBuilderAtTheNewManager)
+{
+    LoadGui();
+    LoadPart(0);
+    RunOnMessageThread(
+        [&]
+        {
+            if (mController->GetEditor().FindSlotUIBuilder(kPartSlot) == nullptr)
+                mController->GetEditor().CreateSlotUIBuilder(kPartSlot, "Lumeris", nullptr);
+        });
+    ASSERT_EQ(BuilderManager(kPartSlot), PartManager());
+
+    JuceQuenmarLib::SamplesManager* former = PartManager();
+    LoadPartPresetQueued();
+    JuceQuenmarLib::SamplesManager* live = PartManager();
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(live, former);
+    JuceQuenmarLib::ISamplesManager* built = BuilderManager(kPartSlot);
+    EXPECT_EQ(built, live);
+    // What a widget made now reads of it (the destroyed one would be freed memory).
+    ASSERT_NE(built, nullptr);
+    RunOnMessageThread([&] { EXPECT_EQ(built->GetSampleParamIds(), std::vector<std::int32_t>{SampleId()}); });
+    // The pop-up followed the live manager to its successor too.
+    RunOnMessageThread([&] { EXPECT_EQ(Popup()->GetEntries().size(), 1u); });
 }
 
 } // namespace
