@@ -380,9 +380,11 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
     const bool hovered =
         mList.getRowContainingPosition(mList.getMouseXYRelative().x, mList.getMouseXYRelative().y) == row &&
         mList.isMouseOver(true);
+    // A selected row keeps the selected texts' colour; the row under the mouse lights its marks.
+    const juce::Colour markColour = selected || !hovered ? mStyle.mTextColour : mStyle.mHoverColour;
     if (shown.mFavorite)
     {
-        g.setColour(mStyle.mTextColour);
+        g.setColour(markColour);
         g.drawText(juce::String::charToString(glyphs.mFilledHeart), heartCell, juce::Justification::centred,
                    false);
     }
@@ -398,7 +400,7 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
         const int starX =
             nameEnd -
             static_cast<int>(std::lround(static_cast<float>(mStyle.mFixedButtonWidth) * GetComponentScale()));
-        g.setColour(mStyle.mTextColour);
+        g.setColour(markColour);
         g.drawText(juce::String::charToString(glyphs.mFeatured), starX - height / 2, 0, height, height,
                    juce::Justification::centred, false);
     }
