@@ -1159,6 +1159,14 @@ TEST_F(BrowserPanelWindowTest, TheMarksOfARowTakeItsSelectedOrHoverColour)
         EXPECT_EQ(under.mWhite, 0);
     }
 
+    // Off the list no row is under the mouse any more.
+    SendMouse(mDesktop.getLocalPoint(&list, juce::Point<int>(40, 100)).toFloat(), {});
+    DeclarativeUI::Testing::PumpMessages(50);
+    const juce::Image left = list.createComponentSnapshot(list.getLocalBounds());
+    for (const bool heart : {true, false})
+        EXPECT_EQ(lit(left, 1, heart).mRed, 0) << (heart ? "heart" : "star") << " of the row left";
+
+    SendMouse(mDesktop.getLocalPoint(&list, juce::Point<int>(40, 36)).toFloat(), {});
     list.SetSelectedRow(1, false);
     DeclarativeUI::Testing::PumpMessages(50);
     const juce::Image selected = list.createComponentSnapshot(list.getLocalBounds());
