@@ -472,6 +472,23 @@ TEST_F(AsyncPresetLoaderTest, AFolderAtThePathIsThereButCannotBeRead)
     EXPECT_TRUE(read.mId.mName.empty()) << "the output is emptied";
 }
 
+TEST_F(AsyncPresetLoaderTest, AMissingFileIsNamedByItsPlainPathInTheLog)
+{
+    // The path stands in the line as it is, so a log search finds it as typed.
+    const std::string path = (mFolder.Path() / "gone \"quoted\" & co").string();
+    AsyncPresetLoader loader(mTarget);
+    PresetMessages messages;
+    PresetData read;
+    read.mId.mName = "Left Over";
+    EXPECT_EQ(loader.ReadPresetToLoad(Sync(path), read), ePresetFileMissing);
+    const std::string expected = "Error preset file does not exist at path: " + path;
+    ASSERT_EQ(messages.mLines.size(), 1u) << ::testing::PrintToString(messages.mLines);
+    const std::string& line = messages.mLines.front();
+    ASSERT_GE(line.size(), expected.size());
+    EXPECT_EQ(line.substr(line.size() - expected.size()), expected);
+    EXPECT_EQ(read.mId.mName, "Left Over") << "the output is left as it was";
+}
+
 TEST_F(AsyncPresetLoaderTest, APresetWithoutBankIsRefusedAndDescribedInTheLog)
 {
     PresetData preset;

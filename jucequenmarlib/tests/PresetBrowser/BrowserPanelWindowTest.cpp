@@ -1098,6 +1098,89 @@ TEST_F(BrowserPanelWindowTest, TheColumnsModePlacesTheNamesAndTheHeart)
     SavePng(lists->createComponentSnapshot(lists->getLocalBounds()), "result_list_columns_modes.png");
 }
 
+// The hearts and the stars take their row's colour: the hover colour on the
+// row under the mouse, the selected texts' colour on a selected row, the
+// text colour elsewhere.
+TEST_F(BrowserPanelWindowTest, TheMarksOfARowTakeItsSelectedOrHoverColour)
+{
+    const std::unique_ptr<DeclarativeUI::SmartComponent> lists =
+        mBuilder.BuildComponentTree(Parse(R"(<components>
+  <presetbrowserresultlist title="Marked List" x="0" y="0" w="300" h="72" row-h="24"
+      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000"
+      row-selected-color="0xFF000000" text-color="0xFFFFFFFF" text-hover-color="0xFFFF0000"/>
+</components>)"),
+                                    "marked", 300, 72);
+    auto& list = dynamic_cast<PresetBrowserResultList&>(*lists->FindChild("Marked List", true));
+    mDesktop.addAndMakeVisible(lists.get());
+    lists->toFront(false);
+    // Rows without texts: whatever lights up in a row is one of its marks.
+    SBrowserRow marked;
+    marked.mFavorite = true;
+    marked.mFeatured = true;
+    list.SetRows({marked, marked, marked});
+    DeclarativeUI::Testing::PumpMessages(50);
+    const int heartEnd = list.GetHeartCentreX() + 12;
+
+    struct Lit
+    {
+        int mWhite = 0;
+        int mRed = 0;
+    };
+    // The lit pixels of the heart (left) or the star (right) of a row.
+    const auto lit = [&](const juce::Image& shot, int row, bool heart)
+    {
+        Lit found;
+        for (int y = row * 24; y < row * 24 + 24; ++y)
+            for (int x = heart ? 0 : heartEnd; x < (heart ? heartEnd : shot.getWidth()); ++x)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                if (c.getBrightness() < 0.4f)
+                    continue;
+                if (c.getGreen() > 100)
+                    ++found.mWhite;
+                else if (c.getRed() > 2 * c.getGreen())
+                    ++found.mRed;
+            }
+        return found;
+    };
+    // The mouse rests on row 1, between its heart and its star.
+    SendMouse(mDesktop.getLocalPoint(&list, juce::Point<int>(40, 36)).toFloat(), {});
+    DeclarativeUI::Testing::PumpMessages(50);
+    const juce::Image hovered = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(hovered, "result_list_marks_hover.png");
+    for (const bool heart : {true, false})
+    {
+        SCOPED_TRACE(heart ? "heart" : "star");
+        const Lit plain = lit(hovered, 0, heart);
+        EXPECT_GT(plain.mWhite, 0);
+        EXPECT_EQ(plain.mRed, 0);
+        const Lit under = lit(hovered, 1, heart);
+        EXPECT_GT(under.mRed, 0);
+        EXPECT_EQ(under.mWhite, 0);
+    }
+
+    // Off the list no row is under the mouse any more.
+    SendMouse(mDesktop.getLocalPoint(&list, juce::Point<int>(40, 100)).toFloat(), {});
+    DeclarativeUI::Testing::PumpMessages(50);
+    const juce::Image left = list.createComponentSnapshot(list.getLocalBounds());
+    for (const bool heart : {true, false})
+        EXPECT_EQ(lit(left, 1, heart).mRed, 0) << (heart ? "heart" : "star") << " of the row left";
+
+    SendMouse(mDesktop.getLocalPoint(&list, juce::Point<int>(40, 36)).toFloat(), {});
+    list.SetSelectedRow(1, false);
+    DeclarativeUI::Testing::PumpMessages(50);
+    const juce::Image selected = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(selected, "result_list_marks_selected.png");
+    for (const bool heart : {true, false})
+    {
+        SCOPED_TRACE(heart ? "selected heart" : "selected star");
+        const Lit chosen = lit(selected, 1, heart);
+        EXPECT_GT(chosen.mWhite, 0);
+        EXPECT_EQ(chosen.mRed, 0);
+    }
+    mDesktop.removeChildComponent(lists.get());
+}
+
 TEST_F(BrowserPanelWindowTest, TheRecommendationBringsTheChosenRowToTheTopOfItsScrollingContainer)
 {
     const std::unique_ptr<DeclarativeUI::SmartComponent> scrolled =

@@ -152,7 +152,7 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
     if (!boost::filesystem::exists(path, error))
     {
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
-                           "Error preset file does not exist at path: ", PresetLog::QuotePath(request.mPath));
+                           "Error preset file does not exist at path: ", request.mPath);
         return ePresetFileMissing;
     }
     if (!PresetData::ReadPresetFile(path, preset, static_cast<unsigned>(request.mReadFlags)))

@@ -163,6 +163,7 @@ void PresetBrowserResultList::InitAfterAllGUILoaded()
 void PresetBrowserResultList::SetRows(std::vector<SBrowserRow> rows)
 {
     mRows = std::move(rows);
+    mHoverRow = -1;
     {
         const juce::ScopedValueSetter<bool> quiet(mSelectingQuietly, true);
         mList.deselectAllRows();
@@ -377,12 +378,12 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
     const MarkGlyphs& glyphs = marks.mGlyphs;
     g.setFont(marks.mFont);
     const juce::Rectangle<int> heartCell(GetHeartCentreX() - height / 2, 0, height, height);
-    const bool hovered =
-        mList.getRowContainingPosition(mList.getMouseXYRelative().x, mList.getMouseXYRelative().y) == row &&
-        mList.isMouseOver(true);
+    const bool hovered = row == mHoverRow;
+    // A selected row keeps the selected texts' colour; the row under the mouse lights its marks.
+    const juce::Colour markColour = selected || !hovered ? mStyle.mTextColour : mStyle.mHoverColour;
     if (shown.mFavorite)
     {
-        g.setColour(mStyle.mTextColour);
+        g.setColour(markColour);
         g.drawText(juce::String::charToString(glyphs.mFilledHeart), heartCell, juce::Justification::centred,
                    false);
     }
@@ -398,7 +399,7 @@ void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int w
         const int starX =
             nameEnd -
             static_cast<int>(std::lround(static_cast<float>(mStyle.mFixedButtonWidth) * GetComponentScale()));
-        g.setColour(mStyle.mTextColour);
+        g.setColour(markColour);
         g.drawText(juce::String::charToString(glyphs.mFeatured), starX - height / 2, 0, height, height,
                    juce::Justification::centred, false);
     }
@@ -747,6 +748,39 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& event)
     // The drop target has taken the presets by now: the rows stay readable until the next drag.
     mDragging = false;
     mPresetDropped();
+}
+
+void PresetBrowserResultList::mouseMove(const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+    {
+        SmartComponent::mouseMove(event);
+        return;
+    }
+    FollowHoverRow(event);
+}
+
+void PresetBrowserResultList::mouseExit(const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+    {
+        SmartComponent::mouseExit(event);
+        return;
+    }
+    FollowHoverRow(event);
+}
+
+void PresetBrowserResultList::FollowHoverRow(const juce::MouseEvent& event)
+{
+    const juce::Point<int> at = event.getEventRelativeTo(&mList).getPosition();
+    const int row = mList.getLocalBounds().contains(at) ? mList.getRowContainingPosition(at.x, at.y) : -1;
+    if (row == mHoverRow)
+        return;
+    if (IsValidRow(mHoverRow))
+        mList.repaintRow(mHoverRow);
+    mHoverRow = row;
+    if (IsValidRow(mHoverRow))
+        mList.repaintRow(mHoverRow);
 }
 
 void PresetBrowserResultList::StartDrag(const juce::MouseEvent& event)

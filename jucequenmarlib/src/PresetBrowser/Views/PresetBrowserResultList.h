@@ -191,6 +191,8 @@ public:
 
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
     /// The keyboard coming to the rows: the screen reader's texts, then the count.
@@ -229,11 +231,14 @@ private:
     void ConfirmDelete(std::size_t count);
     void EmitRowCount();
     bool IsValidRow(int row) const { return row >= 0 && row < static_cast<int>(mRows.size()); }
+    /// The row under the mouse from a mouse event of the rows: the rows it leaves and enters repaint.
+    void FollowHoverRow(const juce::MouseEvent& event);
 
     Style mStyle;
     PresetsResultListController mBrowser;
     juce::ListBox mList;
     std::vector<SBrowserRow> mRows;
+    int mHoverRow = -1; ///< the row under the mouse, -1 for none
     IListener* mListener = nullptr;
     bool mSelectingQuietly = false;
     /// The build's shared state, until the pop-ups are found in it.
