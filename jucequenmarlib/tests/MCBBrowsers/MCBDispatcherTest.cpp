@@ -89,6 +89,19 @@ TEST_F(MCBDispatcherTest, ABoundPathOrAClickSwitchesTheActiveBrowser)
     EXPECT_FALSE(dispatcher.isVisible());
 }
 
+/// What keyboard focus depends on: the window's X input focus is the
+/// display's, the rest is the component's own. A failure names which failed.
+std::string FocusState(const juce::Component& browser)
+{
+    const juce::ComponentPeer* peer = browser.getPeer();
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    std::string state = "showing=" + std::to_string(browser.isShowing()) +
+                        " wants-focus=" + std::to_string(browser.getWantsKeyboardFocus()) +
+                        " window-has-x-focus=" + std::to_string(peer != nullptr && peer->isFocused());
+    return state +
+           " focused=" + (focused != nullptr ? focused->getName().toStdString() : std::string("none"));
+}
+
 // A click on the GUI's background gives the keys to the browser shown; the
 // hidden one hears it too and leaves the dispatcher as it is.
 TEST_F(MCBDispatcherTest, AClickOnTheBackgroundGivesTheKeysToTheShownBrowser)
@@ -107,7 +120,7 @@ TEST_F(MCBDispatcherTest, AClickOnTheBackgroundGivesTheKeysToTheShownBrowser)
     const juce::MouseEvent event = At(*mRoot, kWindowWidth - 5.0f, kWindowHeight - 5.0f);
     mRoot->mouseDown(event);
     mRoot->mouseUp(event);
-    EXPECT_TRUE(keys.hasKeyboardFocus(true));
+    EXPECT_TRUE(keys.hasKeyboardFocus(true)) << FocusState(keys);
     EXPECT_EQ(dispatcher.GetActiveBrowser(), &keys);
     EXPECT_TRUE(mHeard.empty()) << "no other browser became active";
 }
