@@ -43,6 +43,29 @@ constexpr int kHeight = 260;
 const juce::Colour kActive(0xFF2E8B57u);
 const juce::Colour kItem(0xFF3A3A44u);
 
+/// The container a type item keeps for its subtypes, found as the
+/// component tree shows it: the item's child named after the types list
+/// and the type (null when the item, or its container, is missing).
+ZoomableComponent* SubtypesZoomableOf(SmartFilledComponent& types, const std::string& type)
+{
+    const std::vector<std::string>& names = types.GetNames();
+    const auto found = std::find(names.begin(), names.end(), type);
+    if (found == names.end())
+        return nullptr;
+    EditableButton* item = types.GetItem(static_cast<int>(found - names.begin()));
+    return dynamic_cast<ZoomableComponent*>(
+        item->FindChild(types.getName().toStdString() + " subtypes filter zoomable " + type, false));
+}
+
+/// The nested list of a type's subtypes: the container's child by its name.
+SmartFilledComponent* SubtypesViewOf(SmartFilledComponent& types, const std::string& type)
+{
+    ZoomableComponent* zoomable = SubtypesZoomableOf(types, type);
+    return zoomable != nullptr ? dynamic_cast<SmartFilledComponent*>(zoomable->FindChild(
+                                     types.getName().toStdString() + " subtypes filter " + type, false))
+                               : nullptr;
+}
+
 const char* const kDescription = R"(<components>
   <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
       padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" item-disable-color="0xFF24242A"
@@ -297,8 +320,8 @@ TEST_F(FilterHandOnWindowTest, AClickOnABankPictureATypeOrASubtypeHandsTheKeyboa
     EXPECT_EQ(mPanel->mResultListFocused, 1);
     ClickItem("List Types Filter", "Bass");
     EXPECT_EQ(mPanel->mResultListFocused, 2);
-    ASSERT_NE(types.GetSubtypesView("Bass"), nullptr);
-    ClickItemOf(*types.GetSubtypesView("Bass"), "Synth Bass");
+    ASSERT_NE(SubtypesViewOf(types, "Bass"), nullptr);
+    ClickItemOf(*SubtypesViewOf(types, "Bass"), "Synth Bass");
     EXPECT_EQ(mController.GetSubtypesFilter().GetSelectedNames(), (std::vector<std::string>{"Synth Bass"}));
     EXPECT_EQ(mPanel->mResultListFocused, 3);
 }
@@ -1567,8 +1590,8 @@ TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnd
         const Case& each = cases[i];
         SCOPED_TRACE(each.mType);
         EditableButton& item = *types.GetItem(static_cast<int>(i));
-        ZoomableComponent* zoomable = types.GetSubtypesZoomable(each.mType);
-        SmartFilledComponent* view = types.GetSubtypesView(each.mType);
+        ZoomableComponent* zoomable = SubtypesZoomableOf(types, each.mType);
+        SmartFilledComponent* view = SubtypesViewOf(types, each.mType);
         ASSERT_NE(zoomable, nullptr);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(zoomable->getName().toStdString(),
@@ -1618,21 +1641,21 @@ TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnd
     ClickItem("List Types Filter", "Keys");
     EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Keys"});
     EXPECT_EQ(mPanel->mResultListFocused, 1);
-    ClickItemOf(*types.GetSubtypesView("Bass"), "Synth Bass");
+    ClickItemOf(*SubtypesViewOf(types, "Bass"), "Synth Bass");
     EXPECT_EQ(subtypes.GetSelectedNames(), std::vector<std::string>{"Synth Bass"});
     EXPECT_EQ(mPanel->mResultListFocused, 2);
-    EXPECT_TRUE(types.GetSubtypesView("Bass")->GetItem(0)->GetToggleState()) << "the nested list shows it";
+    EXPECT_TRUE(SubtypesViewOf(types, "Bass")->GetItem(0)->GetToggleState()) << "the nested list shows it";
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "filter_types_nested_chosen.png");
 
     // An item given another type drops the container it kept; the dropped
     // list leaves the subtypes category, and the new type gets its own.
-    const SmartFilledComponent* oldBass = types.GetSubtypesView("Bass");
+    const SmartFilledComponent* oldBass = SubtypesViewOf(types, "Bass");
     types.SetNames({"Pad", "Bass"}, 0, true);
     EXPECT_EQ(types.GetItem(0)->GetSmartChildCount(), 2u) << "its title and its container, no left-overs";
-    ASSERT_NE(types.GetSubtypesView("Pad"), nullptr);
-    EXPECT_EQ(types.GetSubtypesView("Pad")->GetNames(), std::vector<std::string>{"Warm Pad"});
-    ASSERT_NE(types.GetSubtypesView("Bass"), nullptr);
-    EXPECT_NE(types.GetSubtypesView("Bass"), oldBass) << "made again for its new item";
+    ASSERT_NE(SubtypesViewOf(types, "Pad"), nullptr);
+    EXPECT_EQ(SubtypesViewOf(types, "Pad")->GetNames(), std::vector<std::string>{"Warm Pad"});
+    ASSERT_NE(SubtypesViewOf(types, "Bass"), nullptr);
+    EXPECT_NE(SubtypesViewOf(types, "Bass"), oldBass) << "made again for its new item";
     // The spare items keep theirs (hidden) as they keep their titles.
     std::set<const void*> living;
     for (std::size_t i = 0; i < types.GetItemButtonCount(); ++i)
@@ -1654,7 +1677,7 @@ TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnd
     // Unbound, the lists go and leave the category.
     mController.GetTypesFilter().OnViewDeleted(&types);
     types.SetFilterController(nullptr);
-    EXPECT_EQ(types.GetSubtypesView("Pad"), nullptr);
+    EXPECT_EQ(SubtypesViewOf(types, "Pad"), nullptr);
     for (const FilterTypeView& bound : subtypes.GetTypeViews())
         EXPECT_EQ(bound.mView, nullptr) << bound.mName << " still points at a dropped list";
     subtypes.ToggleName("Warm Pad", false, true);
@@ -1663,16 +1686,29 @@ TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnd
 TEST_F(FilterTypesWindowTest, TabWalksTheTypesAndTheArrowsGoIntoTheCurrentTypesSubtypes)
 {
     SmartFilledTypes& types = Types();
+    // The current type shows in what it steers: the list the arrows enter
+    // and the type a Tab from inside that list goes back to.
+    const auto subtypeFocused = [&types](const char* type)
+    {
+        SmartFilledComponent* view = SubtypesViewOf(types, type);
+        return view != nullptr && view->GetItem(0)->hasKeyboardFocus(false);
+    };
     EditableButton& bass = *types.GetItem(0);
     bass.setWantsKeyboardFocus(true);
     bass.grabKeyboardFocus();
     DeclarativeUI::Testing::PumpMessages(20);
     ASSERT_EQ(FocusedType(), 0);
-    EXPECT_EQ(types.GetCurrentType(), 0);
+    PressKey(juce::KeyPress::downKey);
+    EXPECT_TRUE(subtypeFocused("Bass")) << "the first type is the current one at the start";
+    PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 0) << "back to the nested list's own type";
 
     PressKey(juce::KeyPress::tabKey);
     EXPECT_EQ(FocusedType(), 1);
-    EXPECT_EQ(types.GetCurrentType(), 1);
+    PressKey(juce::KeyPress::rightKey);
+    EXPECT_TRUE(subtypeFocused("Keys")) << "Tab made the next type the current one";
+    PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 1);
     PressKey(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
     EXPECT_EQ(FocusedType(), 0) << "Shift goes back";
     PressKey(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
@@ -1680,28 +1716,27 @@ TEST_F(FilterTypesWindowTest, TabWalksTheTypesAndTheArrowsGoIntoTheCurrentTypesS
     for (int step = 0; step < 4; ++step)
         PressKey(juce::KeyPress::tabKey);
     EXPECT_EQ(FocusedType(), 3) << "the last type keeps it";
-    EXPECT_EQ(types.GetCurrentType(), 3);
 
     // Right goes to the first subtype of the current type, Left to its last;
     // Tab leaves the nested list for its type.
-    SmartFilledComponent& pad = *types.GetSubtypesView("Pad");
     PressKey(juce::KeyPress::rightKey);
-    EXPECT_TRUE(pad.GetItem(0)->hasKeyboardFocus(false));
-    EXPECT_EQ(types.GetCurrentType(), 3);
+    EXPECT_TRUE(subtypeFocused("Pad"));
     PressKey(juce::KeyPress::tabKey);
     EXPECT_EQ(FocusedType(), 3) << "back to the nested list's own type";
     PressKey(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
     EXPECT_EQ(FocusedType(), 2);
     PressKey(juce::KeyPress::leftKey);
-    EXPECT_TRUE(types.GetSubtypesView("Lead")->GetItem(0)->hasKeyboardFocus(false)) << "its only subtype";
+    EXPECT_TRUE(subtypeFocused("Lead")) << "its only subtype";
     PressKey(juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier);
-    EXPECT_TRUE(types.GetSubtypesView("Lead")->GetItem(0)->hasKeyboardFocus(false))
-        << "with Shift the arrow is not the types list's";
+    EXPECT_TRUE(subtypeFocused("Lead")) << "with Shift the arrow is not the types list's";
 
     // A pointer on a type gives it the focus: the walk goes on from there.
     types.GetItem(1)->grabKeyboardFocus();
     DeclarativeUI::Testing::PumpMessages(20);
-    EXPECT_EQ(types.GetCurrentType(), 1);
+    PressKey(juce::KeyPress::upKey);
+    EXPECT_TRUE(subtypeFocused("Keys")) << "the focused type is the current one";
+    PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 1);
 }
 
 TEST_F(FilterTypesWindowTest, TheBrowsedTypeMarksItsTitleAndClearsTheBrowsingInItsSubtypes)
@@ -1709,7 +1744,7 @@ TEST_F(FilterTypesWindowTest, TheBrowsedTypeMarksItsTitleAndClearsTheBrowsingInI
     SmartFilledTypes& types = Types();
     const auto title = [&types](int index)
     { return types.GetItem(index)->FindChild("List Types Filter title " + types.GetNames()[index], false); };
-    SmartFilledComponent& keys = *types.GetSubtypesView("Keys");
+    SmartFilledComponent& keys = *SubtypesViewOf(types, "Keys");
     keys.HighlightItem(0);
     ASSERT_EQ(keys.GetHighlightedIndex(), 0);
 
@@ -1737,7 +1772,7 @@ TEST_F(FilterListWindowTest, ATypesListWithoutTitlesCarriesNoSubtypes)
     list.SetFilterController(&types);
     types.AddView(&list);
     ASSERT_EQ(list.GetNames().size(), 4u);
-    EXPECT_EQ(list.GetSubtypesView("Bass"), nullptr);
+    EXPECT_EQ(SubtypesViewOf(list, "Bass"), nullptr);
     EXPECT_EQ(list.GetItem(0)->GetSmartChildCount(), 0u);
     EXPECT_EQ(mController.GetSubtypesFilter().GetTypeViews().size(), before);
     types.OnViewDeleted(&list);
@@ -2411,8 +2446,6 @@ TEST_F(FilterListWindowTest, DrawablesInsideTheListsElementDecorateEachItem)
     tree->SetBackgroundColour(juce::Colour(0xFF181818u));
     auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Decorated", true));
     list.InitAfterAllGUILoaded();
-    ASSERT_EQ(list.GetDecorations().size(), 1u);
-    EXPECT_EQ(list.GetDecorations()[0]->GetTitle(), "mark");
     EXPECT_TRUE(list.GetExtraDrawables().empty()) << "the list draws none itself";
     CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Dark,Warm,Bright,Airy"));
     ASSERT_EQ(list.GetItemCount(), 4u);

@@ -255,8 +255,6 @@ public:
 
     /// The drawables declared inside the list's element become the items' decorations.
     void UpdateAfterChildrenLoading() override;
-    /// The decorations every item carries a copy of.
-    const std::vector<std::unique_ptr<IDrawable>>& GetDecorations() const { return mDecorations; }
     /// From now on the list takes the size of its items.
     void InitAfterAllGUILoaded() override;
     /// Once the GUI is loaded: the item buttons take the items' size at the

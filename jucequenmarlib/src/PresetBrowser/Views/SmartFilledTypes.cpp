@@ -109,20 +109,6 @@ SmartFilledComponent* SmartFilledTypes::SubtypesIn(ZoomableComponent* zoomable, 
                                : nullptr;
 }
 
-SmartFilledComponent* SmartFilledTypes::GetSubtypesView(const std::string& type) const
-{
-    return SubtypesIn(GetSubtypesZoomable(type), SubtypesViewName(type));
-}
-
-ZoomableComponent* SmartFilledTypes::GetSubtypesZoomable(const std::string& type) const
-{
-    const std::vector<std::string>& names = GetNames();
-    const auto found = std::find(names.begin(), names.end(), type);
-    if (found == names.end())
-        return nullptr;
-    return ZoomableOf(*GetItem(static_cast<int>(found - names.begin())), type);
-}
-
 DeclarativeUI::SmartComponent* SmartFilledTypes::TitleAt(int index) const
 {
     const EditableButton* item = GetItem(index);

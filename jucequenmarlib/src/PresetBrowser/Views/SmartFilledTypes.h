@@ -45,13 +45,6 @@ public:
     void HighlightItem(int index) override;
     bool keyPressed(const juce::KeyPress& key) override;
 
-    /// The subtypes list the type's item carries (null when none).
-    SmartFilledComponent* GetSubtypesView(const std::string& type) const;
-    /// The container around it (null when none).
-    ZoomableComponent* GetSubtypesZoomable(const std::string& type) const;
-    /// The type item that has, or last had, the keyboard focus.
-    int GetCurrentType() const { return mCurrentType; }
-
 protected:
     void StyleItem(EditableButton& item, const std::string& name, bool selected, bool matching) override;
     void LayoutItem(int index) override;
