@@ -400,9 +400,10 @@ void PlaylistLivePanel::OnPlaylistMenuResult(int result)
 
 void PlaylistLivePanel::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    if (component == mPresetList && mPresetList != nullptr)
+    // The list tells us from its base destructor: its own part and its buttons are already gone,
+    // and the buttons took our listener registration with them.
+    if (component == mPresetList)
     {
-        WatchPresetButtons(false);
         mPresetList = nullptr;
     }
     else if (component == mMenuButton)
