@@ -523,10 +523,7 @@ void SimpleFilledComponent::ScrollToIndex(int index)
     ScrollToItem(index);
 }
 
-namespace
-{
-/// An event of the pointer at the middle of a component, as a synthetic enter or exit gives it.
-juce::MouseEvent EventAtMiddle(juce::Component& component)
+juce::MouseEvent SimpleFilledComponent::EventAtMiddle(juce::Component& component)
 {
     DeclarativeUI::MouseEventSpec spec;
     spec.mX = spec.mMouseDownX = static_cast<float>(component.getWidth()) / 2.0f;
@@ -534,7 +531,6 @@ juce::MouseEvent EventAtMiddle(juce::Component& component)
     spec.mEventComponent = &component;
     return DeclarativeUI::MakeMouseEvent(spec);
 }
-} // namespace
 
 void SimpleFilledComponent::HighlightItem(int index)
 {

@@ -269,6 +269,8 @@ public:
     bool CreateSlot(const std::string& name) override;
 
 protected:
+    /// An event of the pointer at the middle of a component, as a synthetic enter or exit gives it.
+    static juce::MouseEvent EventAtMiddle(juce::Component& component);
     /// The item under a point of this component (-1: none).
     int ItemAt(juce::Point<int> position) const;
     /// The index of an item button (-1: not one of the list's).

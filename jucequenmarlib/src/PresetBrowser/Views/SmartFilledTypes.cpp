@@ -1,6 +1,5 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 
-#include "DeclarativeUI/MouseEventSpec.h"
 #include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -28,15 +27,6 @@ constexpr int kSubtypesScrollRoom = 15;
 /// the item by this, four items high.
 constexpr int kEmptyContainerInset = 80;
 constexpr int kEmptyContainerItems = 4;
-
-juce::MouseEvent EventAtMiddle(juce::Component& component)
-{
-    DeclarativeUI::MouseEventSpec spec;
-    spec.mX = spec.mMouseDownX = static_cast<float>(component.getWidth()) / 2.0f;
-    spec.mY = spec.mMouseDownY = static_cast<float>(component.getHeight()) / 2.0f;
-    spec.mEventComponent = &component;
-    return DeclarativeUI::MakeMouseEvent(spec);
-}
 
 bool IsModifierFree(const juce::KeyPress& key)
 {
