@@ -1649,13 +1649,14 @@ TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnd
 
     // An item given another type drops the container it kept; the dropped
     // list leaves the subtypes category, and the new type gets its own.
-    const SmartFilledComponent* oldBass = SubtypesViewOf(types, "Bass");
+    // Watched rather than compared by address: the new list may be made where the old one was.
+    juce::Component::SafePointer<SmartFilledComponent> oldBass(SubtypesViewOf(types, "Bass"));
     types.SetNames({"Pad", "Bass"}, 0, true);
     EXPECT_EQ(types.GetItem(0)->GetSmartChildCount(), 2u) << "its title and its container, no left-overs";
     ASSERT_NE(SubtypesViewOf(types, "Pad"), nullptr);
     EXPECT_EQ(SubtypesViewOf(types, "Pad")->GetNames(), std::vector<std::string>{"Warm Pad"});
     ASSERT_NE(SubtypesViewOf(types, "Bass"), nullptr);
-    EXPECT_NE(SubtypesViewOf(types, "Bass"), oldBass) << "made again for its new item";
+    EXPECT_EQ(oldBass.getComponent(), nullptr) << "made again for its new item";
     // The spare items keep theirs (hidden) as they keep their titles.
     std::set<const void*> living;
     for (std::size_t i = 0; i < types.GetItemButtonCount(); ++i)
