@@ -85,6 +85,11 @@ TEST_F(ModulableButtonTest, AssignedPressesSwitchTheAmountAndSignalIt)
     button.SetModulationAssigned(false);
     EXPECT_EQ(mRecorder.mCalls, std::vector<std::string>{"mod0"}) << "removed once, said once";
     EXPECT_TRUE(button.isEnabled()) << "two parameters never disable it";
+
+    // The amount stayed on: a new assignment says so at once.
+    mRecorder.mCalls.clear();
+    button.SetModulationAssigned(true);
+    EXPECT_EQ(mRecorder.mCalls, std::vector<std::string>{"mod1"});
 }
 
 TEST_F(ModulableButtonTest, TheAssignControlsStatesDisableAndRetitleTheButton)

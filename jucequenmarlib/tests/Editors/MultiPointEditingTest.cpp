@@ -235,7 +235,7 @@ TEST_F(MultiPointEditingTest, WithoutLevelEachPointHasOneParameterAndSitsOnTheMi
 }
 
 /// Counts the point list's changes and vetoes removals on demand.
-struct PointListener : BasicMultiPointEnvelopEditor::EnvelopeListener
+struct PointListener : IMultiPointEnvelopeEditor::EnvelopeListener
 {
     void PointAdded(int index) override { added.push_back(index); }
     bool CanRemovePoint(int index) override

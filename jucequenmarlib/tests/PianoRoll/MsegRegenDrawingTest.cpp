@@ -152,6 +152,46 @@ TEST_F(MsegRegenDrawingTest, RightDragBandErasesThePointsTheEditorLetsGo)
     }
 }
 
+TEST_F(MsegRegenDrawingTest, TheEraseBandFindsPointsWhereTheEditorPutThem)
+{
+    // The editor's own edits reach the point centres through its point list's
+    // listener: a point added by a press, one moved by its parameter. Another
+    // listener of the list hears the same.
+    struct Removals : IMultiPointEnvelopeEditor::EnvelopeListener
+    {
+        bool CanRemovePoint(int index) override
+        {
+            asked.push_back(index);
+            return true;
+        }
+        std::vector<int> asked;
+    } removals;
+    Mseg& editor = Editor();
+    editor.AddEnvelopeListener(&removals);
+    editor.mouseDown(At(editor, 80.0f, 50.0f, 80.0f, 50.0f));
+    editor.mouseUp(At(editor, 80.0f, 50.0f, 80.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Set(editor, kFirstPoint + 2 * 2, 0.75f); // the middle point, now index 2, to x 240
+    ASSERT_EQ(editor.GetPoint(2)->GetCentre().x, 240);
+    const struct
+    {
+        const char* what;
+        float from, to;
+        int points;
+    } bands[] = {
+        {"where the moved point was", 150.0f, 170.0f, 4},
+        {"over the added point", 60.0f, 100.0f, 3},
+        {"over the moved point", 230.0f, 250.0f, 2},
+    };
+    for (const auto& band : bands)
+    {
+        EraseBand(editor, band.from, band.to);
+        EXPECT_EQ(editor.GetPointCount(), band.points) << band.what;
+    }
+    EXPECT_EQ(removals.asked, (std::vector<int>{1, 1})) << "the added point, then the moved one";
+    editor.RemoveEnvelopeListener(&removals);
+}
+
 TEST_F(MsegRegenDrawingTest, DrawingAColumnMakesFourPoints)
 {
     Mseg& editor = Editor();

@@ -97,7 +97,7 @@ void ModulableButton::SetModulationAssigned(bool assigned)
 
 void ModulableButton::mouseDown(const juce::MouseEvent& event)
 {
-    if (IgnoresMouse())
+    if (IsDisabledForMouse())
         return;
     if (!mAssigned)
     {
@@ -105,8 +105,7 @@ void ModulableButton::mouseDown(const juce::MouseEvent& event)
         mConsumed = mMouseDownTaken;
         return;
     }
-    DeclarativeUI::IParameterController& controller = GetParameterController(ParamOf(kValue));
-    mConsumed = controller.HandleMouseDown(event.mods.isRightButtonDown(), false);
+    mConsumed = BoundButtonSupport::MainTakesMouseDown(*this, event);
     if (mConsumed)
         return;
     if (GetClickOnMouseDown())
@@ -116,7 +115,7 @@ void ModulableButton::mouseDown(const juce::MouseEvent& event)
 
 void ModulableButton::mouseUp(const juce::MouseEvent& event)
 {
-    if (IgnoresMouse() || mConsumed)
+    if (IsDisabledForMouse() || mConsumed)
         return;
     if (!mAssigned)
     {
@@ -163,11 +162,10 @@ void ModulableButton::PaintBackground(juce::Graphics& g)
     if (mAssigned && ModAmountOn())
     {
         // The amount shows in the modulation colour over the button's own look.
-        g.setColour(mModColour);
-        g.fillPath(GetInnerShape().ToPath());
-        GetMainDrawable().DrawBorder(g);
+        FillOutline(g, mModColour);
+        DrawBorder(g);
     }
-    if (!IgnoresMouse())
+    if (!IsDisabledForMouse())
         BoundButtonSupport::PaintLearnOverlay(*this, *this, g, image, GetCurrentDrawable());
 }
 

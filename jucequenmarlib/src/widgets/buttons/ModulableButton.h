@@ -82,7 +82,6 @@ private:
     {
         return role < mParamCount ? GetParamIdFromIdx(static_cast<std::size_t>(role)) : -1;
     }
-    bool IgnoresMouse() const { return !isEnabled() && !GetReactToMouseWhenDisabled(); }
 
     bool mConsumed = false;
     bool mAssigned = false;
@@ -90,7 +89,8 @@ private:
     juce::Colour mModColour{kDefaultModColour};
     int mFeedbackState = kFeedbackOff;
     std::size_t mParamCount = 0;
-    /// 1 or 0: whether the assigned modulation's amount is on.
+    /// "HasModulation": whether the assigned modulation's amount is on, as 1
+    /// or 0 like every on/off signal (signals have no bool signature).
     IntSignal mHasModulation;
 };
 

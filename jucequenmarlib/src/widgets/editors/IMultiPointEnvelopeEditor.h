@@ -58,6 +58,17 @@ public:
         float mLastDragY = 0.0f;
     };
 
+    /// An observer of the point list, told of every addition and placement of a
+    /// point, and asked before a removal: an answer of false keeps the point.
+    class EnvelopeListener
+    {
+    public:
+        virtual ~EnvelopeListener() = default;
+        virtual void PointAdded(int /*index*/) {}
+        virtual bool CanRemovePoint(int /*index*/) { return true; }
+        virtual void PointMoved(DraggablePoint* /*point*/, int /*index*/) {}
+    };
+
     /// Design sizes of the points and the bend handles, before the GUI scale and "widgets-scale".
     static constexpr int kPointDesignSize = 64;
     static constexpr int kHandleDesignWidth = 26;

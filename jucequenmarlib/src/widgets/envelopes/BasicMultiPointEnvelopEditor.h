@@ -66,17 +66,6 @@ public:
                                                  const std::vector<int>& ids,
                                                  const std::vector<std::string>& titles);
 
-    /// Observers of the point list: a derived feature hears of additions and
-    /// moves, and may veto a removal.
-    class EnvelopeListener
-    {
-    public:
-        virtual ~EnvelopeListener() = default;
-        virtual void PointAdded(int /*index*/) {}
-        virtual bool CanRemovePoint(int /*index*/) { return true; }
-        virtual void PointMoved(DraggablePoint* /*point*/, int /*index*/) {}
-    };
-
     /// The handle of a segment that cannot be bent: it draws nothing and lets
     /// every click through to the editor; it only keeps the segment's bend.
     class NotBendableSegment : public BendableSegment

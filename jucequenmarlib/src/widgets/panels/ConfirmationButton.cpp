@@ -42,7 +42,7 @@ void ConfirmationButton::InitAfterAllGUILoaded()
 
 void ConfirmationButton::mouseDown(const juce::MouseEvent& event)
 {
-    if (!isEnabled() && !GetReactToMouseWhenDisabled())
+    if (IsDisabledForMouse())
         return;
     mPendingPress = std::make_unique<juce::MouseEvent>(event);
     if (mPopup == nullptr)

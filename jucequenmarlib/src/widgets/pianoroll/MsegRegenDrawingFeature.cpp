@@ -40,7 +40,9 @@ template <class Editor> MsegRegenDrawingFeature<Editor>::~MsegRegenDrawingFeatur
 template <class Editor> void MsegRegenDrawingFeature<Editor>::PointAdded(int index)
 {
     const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(mPointCentres.size())));
-    mPointCentres.insert(mPointCentres.begin() + static_cast<std::ptrdiff_t>(at), juce::Point<int>(-1, -1));
+    const DraggablePoint* point = this->GetPoint(index);
+    mPointCentres.insert(mPointCentres.begin() + static_cast<std::ptrdiff_t>(at),
+                         point != nullptr ? CentreOf(*point) : juce::Point<int>(-1, -1));
 }
 
 template <class Editor> bool MsegRegenDrawingFeature<Editor>::CanRemovePoint(int index)
@@ -55,9 +57,15 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::PointMoved(Draggab
 {
     if (point == nullptr || index < 0 || index >= static_cast<int>(mPointCentres.size()))
         return;
-    const juce::Rectangle<int> bounds = point->getBounds();
-    mPointCentres[static_cast<std::size_t>(index)] = {bounds.getX() + bounds.getWidth() / 2,
-                                                      bounds.getY() + bounds.getWidth() / 2};
+    mPointCentres[static_cast<std::size_t>(index)] = CentreOf(*point);
+}
+
+template <class Editor>
+juce::Point<int> MsegRegenDrawingFeature<Editor>::CentreOf(const juce::Component& point)
+{
+    // Points are square: half the width serves both ways.
+    const juce::Rectangle<int> bounds = point.getBounds();
+    return {bounds.getX() + bounds.getWidth() / 2, bounds.getY() + bounds.getWidth() / 2};
 }
 
 template <class Editor>
@@ -345,11 +353,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateAfterChildre
     Editor::UpdateAfterChildrenLoading();
     mPointCentres.clear();
     for (int i = 0; i < this->GetPointCount(); ++i)
-    {
-        const juce::Rectangle<int> bounds = this->GetPoint(i)->getBounds();
-        mPointCentres.emplace_back(bounds.getX() + bounds.getWidth() / 2,
-                                   bounds.getY() + bounds.getWidth() / 2);
-    }
+        mPointCentres.push_back(CentreOf(*this->GetPoint(i)));
     mDrawCursor = MakeCursor(kDrawGlyph, mCursorColour);
     mEraseCursor = MakeCursor(kEraseGlyph, mCursorColour);
 }

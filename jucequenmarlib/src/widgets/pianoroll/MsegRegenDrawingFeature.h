@@ -28,7 +28,7 @@ class IParameterControllerGenerator;
 /// the right button. It keeps the centres of the editor's points as their
 /// listener. Message thread only.
 template <class Editor>
-class MsegRegenDrawingFeature : public Editor, public BasicMultiPointEnvelopEditor::EnvelopeListener
+class MsegRegenDrawingFeature : public Editor, public IMultiPointEnvelopeEditor::EnvelopeListener
 {
 public:
     static constexpr const char* kRegenOnRole = "Regen On";
@@ -75,6 +75,8 @@ public:
 
 private:
     int RoleIndexOf(int paramId) const;
+    /// A point component's centre: its x and y plus half its width.
+    static juce::Point<int> CentreOf(const juce::Component& point);
     juce::Point<int> Centre(int index) const;
     /// The envelope's pixel y at pixel x, along the bent segments.
     float CurveYAt(float x) const;
