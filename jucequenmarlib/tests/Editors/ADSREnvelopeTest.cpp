@@ -54,8 +54,8 @@ protected:
             R"(<multiple_params title="sustain" param="3"/><multiple_params title="release" param="4"/>)";
         return BuildNamed<ADSREnvelope>("<adsrenvelope title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" +
                                             std::to_string(width) + "\" h=\"" + std::to_string(height) +
-                                            "\" point-size=\"10\" " + extra + ">" + params + roles +
-                                            "</adsrenvelope>",
+                                            "\" point-size=\"" + mPointSize + "\" " + extra + ">" + params +
+                                            roles + "</adsrenvelope>",
                                         name);
     }
     static std::string Role(const char* role, int id)
@@ -86,6 +86,7 @@ protected:
         point.mouseUp(At(point, tx, ty, h, h));
     }
     float Value(int id) { return mModel.mParams[id].value; }
+    std::string mPointSize = "10";
 };
 
 TEST_F(ADSREnvelopeTest, PointsFollowTheTimesAndLevels)
@@ -247,6 +248,35 @@ TEST_F(ADSREnvelopeTest, PressingWritesTheEditedPointAndCurveHandlesWriteTheCurv
     handle.mouseUp(At(handle, 25, 15, 25, 25));
     handle.mouseDoubleClick(At(handle, 25, 15, 25, 25));
     EXPECT_FLOAT_EQ(Value(kAttackCurve), 0.0f) << "a double click straightens it";
+}
+
+TEST_F(ADSREnvelopeTest, ACurveHandleSitsOnTheDrawnCurveAtItsColumn)
+{
+    // An odd point side puts the centres half a pixel off the columns, where the handle's own
+    // column and the distance from the segment's start must not be rounded apart.
+    mPointSize = "11";
+    for (const float bend : {0.0f, 0.25f, 0.75f})
+    {
+        mRoot->DeleteAllSmartChildren();
+        mModel.mParams[kAttackCurve].value = bend;
+        ADSREnvelope& envelope = Envelope(R"(allow-curve-edition="1")", Role("att_curve", kAttackCurve));
+        const auto centre = [&](int k)
+        {
+            const juce::Rectangle<int> b = envelope.GetPoint(k).getBounds();
+            return juce::Point<double>(b.getX() + b.getWidth() / 2.0, b.getY() + b.getWidth() / 2.0);
+        };
+        const juce::Point<double> a = centre(1);
+        const juce::Point<double> b = centre(2);
+        ASSERT_EQ(a.x, 0.5);
+        ASSERT_EQ(b.x, 100.5);
+        const int x = 50;
+        // The drawn attack: y0 + (y1 - y0) (e^(a u) - 1) / (e^a - 1), straight for a = 0.
+        const double u = (x - a.x) / (b.x - a.x);
+        const double share = bend == 0.0f ? u : std::expm1(bend * u) / std::expm1(static_cast<double>(bend));
+        const int y = static_cast<int>(a.y + (b.y - a.y) * share);
+        ASSERT_NE(envelope.GetSegment(0), nullptr);
+        EXPECT_EQ(envelope.GetSegment(0)->getBounds().getCentre(), juce::Point<int>(x, y)) << bend;
+    }
 }
 
 TEST_F(ADSREnvelopeTest, BadBindingsAreRefused)

@@ -12,6 +12,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
+#include "math/CurveValue.h"
 #include "math/mapping/RangedPotardMapping.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -533,15 +534,8 @@ void ADSREnvelope::UpdateSegment(int index)
     const juce::Point<float> a{CentreX(index + 1), CentreY(index + 1)};
     const juce::Point<float> b{CentreX(index + 2), CentreY(index + 2)};
     const int x = static_cast<int>(a.x) + (static_cast<int>(b.x) - static_cast<int>(a.x)) / 2;
-    // The handle sits on the curve as drawn.
-    float y = a.y + (b.y - a.y) / 2.0f;
-    const float span = b.x - a.x;
-    if (span > 0.0f && segment->GetBend() != 0.0f)
-    {
-        const float bend = segment->GetBend();
-        const float k = std::floor(static_cast<float>(x) - a.x);
-        y = a.y + (b.y - a.y) * std::expm1(bend * k / span) / std::expm1(bend);
-    }
+    // The handle sits on the curve as drawn, at its own column.
+    const float y = ComputeCurveValue(a.x, a.y, b.x, b.y, static_cast<float>(x), segment->GetBend());
     segment->setCentrePosition(x, static_cast<int>(y));
 }
 
