@@ -236,6 +236,44 @@ TEST_F(ParamEQTest, BadConfigurationsAreRefused)
     EXPECT_EQ(ParamEQ::FrequencyLabel(1234.0f), "1.2K");
 }
 
+TEST_F(ParamEQTest, TheAxisEndLabelsReadWholeInsideTheView)
+{
+    // Centred on the axis' first column, the lowest label would lose its left half to the edge.
+    mRoot->setSize(kWidth, kHeight);
+    ParamEQ& eq = Eq(R"(color="ffffffff" freq-lines="1" dB-lines="1")");
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colours::black);
+        eq.paintEntireComponent(g, false);
+    }
+    SavePng(image, "param_eq_labels.png");
+    const juce::Font font = eq.GetTextPart().GetScaledFont();
+    const float lowest = font.getStringWidthFloat("12Hz");
+    const float highest = font.getStringWidthFloat("20K");
+    const int top = kHeight - static_cast<int>(font.getHeight());
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = top; y < kHeight; ++y)
+            if (image.getPixelAt(x, y).getBrightness() > 0.08f)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+    ASSERT_GE(first, 0) << "the labels are drawn";
+    // Ink from the left edge to the right edge, each end label its whole width in from its edge.
+    int leftInk = 0;
+    for (int x = 0; x < kWidth / 4; ++x)
+        for (int y = top; y < kHeight; ++y)
+            if (image.getPixelAt(x, y).getBrightness() > 0.08f)
+                leftInk = x;
+    EXPECT_GE(static_cast<float>(leftInk), 0.8f * lowest) << "12Hz whole, not its right half";
+    EXPECT_LE(first, 2);
+    EXPECT_GE(last, kWidth - 1 - static_cast<int>(highest) - 14) << "20K near the right edge";
+    EXPECT_LT(last, kWidth);
+}
+
 TEST_F(ParamEQTest, PictureShowsTheGridCurveAndHandles)
 {
     mRoot->setSize(kWidth, kHeight);
