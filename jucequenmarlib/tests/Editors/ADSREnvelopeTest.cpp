@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "widgets/envelopes/ADSREnvelope.h"
@@ -126,6 +127,35 @@ TEST_F(ADSREnvelopeTest, PointsFollowTheTimesAndLevels)
     mRoot->DeleteAllSmartChildren();
     ADSREnvelope& bipolar = Envelope(R"(bipolar="1")");
     EXPECT_EQ(Centre(bipolar, 4).y, kHeight / 2);
+}
+
+TEST_F(ADSREnvelopeTest, PointsTakeTheirSideFromTheGuiScale)
+{
+    ADSREnvelope& envelope = Envelope("");
+    DeclarativeUI::GuiScaleSource scale;
+    envelope.GetMainDrawable().SetScaleSource(&scale);
+    // The side is the point size times the GUI scale, truncated; the levels keep half a side
+    // inside the height, and an unbound peak sits half a side below the top.
+    const struct
+    {
+        float gui;
+        int side;
+    } cases[] = {{1.0f, kSide}, {2.0f, 2 * kSide}, {1.55f, 15}};
+    for (const auto& c : cases)
+    {
+        scale.SetGuiScale(c.gui);
+        envelope.resized();
+        for (int k = 0; k < ADSREnvelope::kPointCount; ++k)
+        {
+            EXPECT_EQ(envelope.GetPoint(k).getWidth(), c.side) << c.gui << " point " << k;
+            EXPECT_EQ(envelope.GetPoint(k).getHeight(), c.side) << c.gui << " point " << k;
+        }
+        const float sustain = 0.5f * (static_cast<float>(kHeight) - static_cast<float>(c.side) / 2.0f);
+        EXPECT_EQ(Centre(envelope, 3).y, kHeight - static_cast<int>(sustain)) << c.gui;
+        const float peak = static_cast<float>(kHeight) - c.gui * static_cast<float>(kSide) / 2.0f;
+        EXPECT_EQ(Centre(envelope, 2).y, kHeight - static_cast<int>(peak)) << c.gui;
+    }
+    envelope.GetMainDrawable().SetScaleSource(nullptr);
 }
 
 TEST_F(ADSREnvelopeTest, ParameterChangesMoveThePointsAndDragsWriteTheParameters)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "widgets/editors/ParamEQ.h"
 
@@ -192,6 +193,30 @@ TEST_F(ParamEQTest, HandlesWriteFrequencyGainWidthAndResetTheGain)
     EXPECT_NE(Value(9), 0.5f);
     handle.mouseDoubleClick(Event(handle));
     EXPECT_EQ(Value(9), 0.5f);
+}
+
+TEST_F(ParamEQTest, HandlesTakeTheirSizeFromTheGuiScale)
+{
+    ParamEQ& eq = Eq(R"(point-size="7")");
+    DeclarativeUI::GuiScaleSource scale;
+    eq.GetMainDrawable().SetScaleSource(&scale);
+    // The side is the point size times the GUI scale, truncated; a layout resizes every handle.
+    const struct
+    {
+        float gui;
+        int side;
+    } cases[] = {{1.0f, 7}, {2.0f, 14}, {1.5f, 10}, {0.5f, 3}};
+    for (const auto& c : cases)
+    {
+        scale.SetGuiScale(c.gui);
+        eq.resized();
+        for (int band = 0; band < ParamEQ::kBandCount; ++band)
+        {
+            EXPECT_EQ(eq.GetHandle(band).getWidth(), c.side) << c.gui << " band " << band;
+            EXPECT_EQ(eq.GetHandle(band).getHeight(), c.side) << c.gui << " band " << band;
+        }
+    }
+    eq.GetMainDrawable().SetScaleSource(nullptr);
 }
 
 TEST_F(ParamEQTest, TheSelectedBandFollowsPressesAndItsParameter)

@@ -323,7 +323,7 @@ void ADSREnvelope::LayoutChildren()
     mSustainLineLength = mAttributes.sustainStyle == ADSREnvelopeAttributes::SustainStyle::Line
                              ? width * mAttributes.sustainSize * TimeShare()
                              : 0.0f;
-    const int side = static_cast<int>(GetRenderScale() * mAttributes.pointSize);
+    const int side = static_cast<int>(GetScale() * mAttributes.pointSize);
     for (auto& point : mPoints)
         point->setSize(side, side);
     for (int role = 0; role < kRoleCount; ++role)
@@ -331,7 +331,7 @@ void ADSREnvelope::LayoutChildren()
         if (IsBound(static_cast<Role>(role)))
             ComputeRoleValue(role);
         else if (role == kPeak)
-            mRoleValues[kPeak] = height - GetRenderScale() * mAttributes.pointSize / 2.0f;
+            mRoleValues[kPeak] = height - GetScale() * mAttributes.pointSize / 2.0f;
         else
             mRoleValues[static_cast<std::size_t>(role)] = mAttributes.bipolar ? height / 2.0f : 0.0f;
         PlacePointsForRole(role, false);
