@@ -496,6 +496,31 @@ TEST_F(ADSREnvelopeTest, DisplayRangesShapeTheTimesAndBoundTheCurves)
     mRegistry.SetParamControllerGenerator(&mMixed);
 }
 
+TEST_F(ADSREnvelopeTest, ReversedParametersShowAndWriteTheirDisplayValues)
+{
+    RangedModel ranged(mModel);
+    // Seconds 0..10 and a curve -3..3, both reversed: 0.25 shows 7.5 s, 0.75 shows a bend of -1.5.
+    MappingTools::RangedPotardMapping seconds(0.0f, 10.0f, 1, 1.0f);
+    seconds.SetReverse(true);
+    MappingTools::RangedPotardMapping bend(-3.0f, 3.0f, 1, 1.0f);
+    bend.SetReverse(true);
+    ranged.mMappings.emplace(kAttack, seconds);
+    ranged.mMappings.emplace(kAttackCurve, bend);
+    mRegistry.SetParamControllerGenerator(&ranged);
+    mModel.mParams[kAttackCurve].value = 0.75f;
+    ADSREnvelope& envelope = Envelope(R"(allow-curve-edition="1")", Role("att_curve", kAttackCurve), 0.25f);
+    EXPECT_EQ(Centre(envelope, 2).x, 75) << "7.5 s of the 10 s a third of the width holds";
+    EXPECT_FLOAT_EQ(envelope.GetMaxBend(), 3.0f) << "the display range's maximum";
+    EXPECT_FLOAT_EQ(envelope.GetRoleValue(ADSREnvelope::kAttackCurve), -1.5f);
+    // What a drag or a bend writes reads back the same.
+    DragTo(envelope, 2, 25, 0);
+    EXPECT_NEAR(Value(kAttack), 0.75f, 1e-4f) << "2.5 s";
+    envelope.CommitSegmentBend(0);
+    EXPECT_NEAR(Value(kAttackCurve), 0.75f, 1e-5f) << "the bend keeps its parameter";
+    mRoot->DeleteAllSmartChildren();
+    mRegistry.SetParamControllerGenerator(&mMixed);
+}
+
 /// The editor in a window through the window's peer: dragging the sustain point, then a picture.
 TEST_F(ADSREnvelopeTest, InAWindowTheSustainPointIsDraggedAndTheCurveDrawn)
 {

@@ -348,14 +348,14 @@ float ADSREnvelope::Mapped(int role, float position) const
     const DeclarativeUI::IParameterController& controller = GetParameterController(RoleId(role));
     const MappingTools::RangedPotardMapping* mapping = controller.GetRangedMapping();
     const float u = std::clamp(position, 0.0f, 1.0f);
-    if (mapping == nullptr)
-        return u;
-    return mapping->NormalizedToValue(mapping->IsReverse() ? 1.0f - u : u);
+    // The mapping reverses a reversed parameter itself, as its writes through ValueToNormalized do.
+    return mapping != nullptr ? mapping->NormalizedToValue(u) : u;
 }
 
 float ADSREnvelope::MappedMaximum(int role) const
 {
-    return Mapped(role, 1.0f);
+    // A reversed parameter shows its largest value at its low end.
+    return std::max(Mapped(role, 0.0f), Mapped(role, 1.0f));
 }
 
 bool ADSREnvelope::ComputeRoleValue(int role)
