@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "widgets/envelopes/ADSREnvelope.h"
@@ -54,8 +55,8 @@ protected:
             R"(<multiple_params title="sustain" param="3"/><multiple_params title="release" param="4"/>)";
         return BuildNamed<ADSREnvelope>("<adsrenvelope title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" +
                                             std::to_string(width) + "\" h=\"" + std::to_string(height) +
-                                            "\" point-size=\"10\" " + extra + ">" + params + roles +
-                                            "</adsrenvelope>",
+                                            "\" point-size=\"" + mPointSize + "\" " + extra + ">" + params +
+                                            roles + "</adsrenvelope>",
                                         name);
     }
     static std::string Role(const char* role, int id)
@@ -86,6 +87,7 @@ protected:
         point.mouseUp(At(point, tx, ty, h, h));
     }
     float Value(int id) { return mModel.mParams[id].value; }
+    std::string mPointSize = "10";
 };
 
 TEST_F(ADSREnvelopeTest, PointsFollowTheTimesAndLevels)
@@ -125,6 +127,35 @@ TEST_F(ADSREnvelopeTest, PointsFollowTheTimesAndLevels)
     mRoot->DeleteAllSmartChildren();
     ADSREnvelope& bipolar = Envelope(R"(bipolar="1")");
     EXPECT_EQ(Centre(bipolar, 4).y, kHeight / 2);
+}
+
+TEST_F(ADSREnvelopeTest, PointsTakeTheirSideFromTheGuiScale)
+{
+    ADSREnvelope& envelope = Envelope("");
+    DeclarativeUI::GuiScaleSource scale;
+    envelope.GetMainDrawable().SetScaleSource(&scale);
+    // The side is the point size times the GUI scale, truncated; the levels keep half a side
+    // inside the height, and an unbound peak sits half a side below the top.
+    const struct
+    {
+        float gui;
+        int side;
+    } cases[] = {{1.0f, kSide}, {2.0f, 2 * kSide}, {1.55f, 15}};
+    for (const auto& c : cases)
+    {
+        scale.SetGuiScale(c.gui);
+        envelope.resized();
+        for (int k = 0; k < ADSREnvelope::kPointCount; ++k)
+        {
+            EXPECT_EQ(envelope.GetPoint(k).getWidth(), c.side) << c.gui << " point " << k;
+            EXPECT_EQ(envelope.GetPoint(k).getHeight(), c.side) << c.gui << " point " << k;
+        }
+        const float sustain = 0.5f * (static_cast<float>(kHeight) - static_cast<float>(c.side) / 2.0f);
+        EXPECT_EQ(Centre(envelope, 3).y, kHeight - static_cast<int>(sustain)) << c.gui;
+        const float peak = static_cast<float>(kHeight) - c.gui * static_cast<float>(kSide) / 2.0f;
+        EXPECT_EQ(Centre(envelope, 2).y, kHeight - static_cast<int>(peak)) << c.gui;
+    }
+    envelope.GetMainDrawable().SetScaleSource(nullptr);
 }
 
 TEST_F(ADSREnvelopeTest, ParameterChangesMoveThePointsAndDragsWriteTheParameters)
@@ -247,6 +278,35 @@ TEST_F(ADSREnvelopeTest, PressingWritesTheEditedPointAndCurveHandlesWriteTheCurv
     handle.mouseUp(At(handle, 25, 15, 25, 25));
     handle.mouseDoubleClick(At(handle, 25, 15, 25, 25));
     EXPECT_FLOAT_EQ(Value(kAttackCurve), 0.0f) << "a double click straightens it";
+}
+
+TEST_F(ADSREnvelopeTest, ACurveHandleSitsOnTheDrawnCurveAtItsColumn)
+{
+    // An odd point side puts the centres half a pixel off the columns, where the handle's own
+    // column and the distance from the segment's start must not be rounded apart.
+    mPointSize = "11";
+    for (const float bend : {0.0f, 0.25f, 0.75f})
+    {
+        mRoot->DeleteAllSmartChildren();
+        mModel.mParams[kAttackCurve].value = bend;
+        ADSREnvelope& envelope = Envelope(R"(allow-curve-edition="1")", Role("att_curve", kAttackCurve));
+        const auto centre = [&](int k)
+        {
+            const juce::Rectangle<int> b = envelope.GetPoint(k).getBounds();
+            return juce::Point<double>(b.getX() + b.getWidth() / 2.0, b.getY() + b.getWidth() / 2.0);
+        };
+        const juce::Point<double> a = centre(1);
+        const juce::Point<double> b = centre(2);
+        ASSERT_EQ(a.x, 0.5);
+        ASSERT_EQ(b.x, 100.5);
+        const int x = 50;
+        // The drawn attack: y0 + (y1 - y0) (e^(a u) - 1) / (e^a - 1), straight for a = 0.
+        const double u = (x - a.x) / (b.x - a.x);
+        const double share = bend == 0.0f ? u : std::expm1(bend * u) / std::expm1(static_cast<double>(bend));
+        const int y = static_cast<int>(a.y + (b.y - a.y) * share);
+        ASSERT_NE(envelope.GetSegment(0), nullptr);
+        EXPECT_EQ(envelope.GetSegment(0)->getBounds().getCentre(), juce::Point<int>(x, y)) << bend;
+    }
 }
 
 TEST_F(ADSREnvelopeTest, BadBindingsAreRefused)
@@ -432,6 +492,31 @@ TEST_F(ADSREnvelopeTest, DisplayRangesShapeTheTimesAndBoundTheCurves)
     EXPECT_FLOAT_EQ(envelope.GetSegment(0)->GetBend(), 1.5f);
     envelope.CommitSegmentBend(0);
     EXPECT_NEAR(Value(kAttackCurve), 0.75f, 1e-5) << "the bend goes back through the display range";
+    mRoot->DeleteAllSmartChildren();
+    mRegistry.SetParamControllerGenerator(&mMixed);
+}
+
+TEST_F(ADSREnvelopeTest, ReversedParametersShowAndWriteTheirDisplayValues)
+{
+    RangedModel ranged(mModel);
+    // Seconds 0..10 and a curve -3..3, both reversed: 0.25 shows 7.5 s, 0.75 shows a bend of -1.5.
+    MappingTools::RangedPotardMapping seconds(0.0f, 10.0f, 1, 1.0f);
+    seconds.SetReverse(true);
+    MappingTools::RangedPotardMapping bend(-3.0f, 3.0f, 1, 1.0f);
+    bend.SetReverse(true);
+    ranged.mMappings.emplace(kAttack, seconds);
+    ranged.mMappings.emplace(kAttackCurve, bend);
+    mRegistry.SetParamControllerGenerator(&ranged);
+    mModel.mParams[kAttackCurve].value = 0.75f;
+    ADSREnvelope& envelope = Envelope(R"(allow-curve-edition="1")", Role("att_curve", kAttackCurve), 0.25f);
+    EXPECT_EQ(Centre(envelope, 2).x, 75) << "7.5 s of the 10 s a third of the width holds";
+    EXPECT_FLOAT_EQ(envelope.GetMaxBend(), 3.0f) << "the display range's maximum";
+    EXPECT_FLOAT_EQ(envelope.GetRoleValue(ADSREnvelope::kAttackCurve), -1.5f);
+    // What a drag or a bend writes reads back the same.
+    DragTo(envelope, 2, 25, 0);
+    EXPECT_NEAR(Value(kAttack), 0.75f, 1e-4f) << "2.5 s";
+    envelope.CommitSegmentBend(0);
+    EXPECT_NEAR(Value(kAttackCurve), 0.75f, 1e-5f) << "the bend keeps its parameter";
     mRoot->DeleteAllSmartChildren();
     mRegistry.SetParamControllerGenerator(&mMixed);
 }

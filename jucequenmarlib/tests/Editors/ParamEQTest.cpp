@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "widgets/editors/ParamEQ.h"
 
@@ -194,6 +195,30 @@ TEST_F(ParamEQTest, HandlesWriteFrequencyGainWidthAndResetTheGain)
     EXPECT_EQ(Value(9), 0.5f);
 }
 
+TEST_F(ParamEQTest, HandlesTakeTheirSizeFromTheGuiScale)
+{
+    ParamEQ& eq = Eq(R"(point-size="7")");
+    DeclarativeUI::GuiScaleSource scale;
+    eq.GetMainDrawable().SetScaleSource(&scale);
+    // The side is the point size times the GUI scale, truncated; a layout resizes every handle.
+    const struct
+    {
+        float gui;
+        int side;
+    } cases[] = {{1.0f, 7}, {2.0f, 14}, {1.5f, 10}, {0.5f, 3}};
+    for (const auto& c : cases)
+    {
+        scale.SetGuiScale(c.gui);
+        eq.resized();
+        for (int band = 0; band < ParamEQ::kBandCount; ++band)
+        {
+            EXPECT_EQ(eq.GetHandle(band).getWidth(), c.side) << c.gui << " band " << band;
+            EXPECT_EQ(eq.GetHandle(band).getHeight(), c.side) << c.gui << " band " << band;
+        }
+    }
+    eq.GetMainDrawable().SetScaleSource(nullptr);
+}
+
 TEST_F(ParamEQTest, TheSelectedBandFollowsPressesAndItsParameter)
 {
     ParamEQ& eq = Eq("", kSelected);
@@ -234,6 +259,44 @@ TEST_F(ParamEQTest, BadConfigurationsAreRefused)
     EXPECT_EQ(ParamEQ::FrequencyLabel(12.0f), "12");
     EXPECT_EQ(ParamEQ::FrequencyLabel(20000.0f), "20K");
     EXPECT_EQ(ParamEQ::FrequencyLabel(1234.0f), "1.2K");
+}
+
+TEST_F(ParamEQTest, TheAxisEndLabelsReadWholeInsideTheView)
+{
+    // Centred on the axis' first column, the lowest label would lose its left half to the edge.
+    mRoot->setSize(kWidth, kHeight);
+    ParamEQ& eq = Eq(R"(color="ffffffff" freq-lines="1" dB-lines="1")");
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colours::black);
+        eq.paintEntireComponent(g, false);
+    }
+    SavePng(image, "param_eq_labels.png");
+    const juce::Font font = eq.GetTextPart().GetScaledFont();
+    const float lowest = font.getStringWidthFloat("12Hz");
+    const float highest = font.getStringWidthFloat("20K");
+    const int top = kHeight - static_cast<int>(font.getHeight());
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = top; y < kHeight; ++y)
+            if (image.getPixelAt(x, y).getBrightness() > 0.08f)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+    ASSERT_GE(first, 0) << "the labels are drawn";
+    // Ink from the left edge to the right edge, each end label its whole width in from its edge.
+    int leftInk = 0;
+    for (int x = 0; x < kWidth / 4; ++x)
+        for (int y = top; y < kHeight; ++y)
+            if (image.getPixelAt(x, y).getBrightness() > 0.08f)
+                leftInk = x;
+    EXPECT_GE(static_cast<float>(leftInk), 0.8f * lowest) << "12Hz whole, not its right half";
+    EXPECT_LE(first, 2);
+    EXPECT_GE(last, kWidth - 1 - static_cast<int>(highest) - 14) << "20K near the right edge";
+    EXPECT_LT(last, kWidth);
 }
 
 TEST_F(ParamEQTest, PictureShowsTheGridCurveAndHandles)

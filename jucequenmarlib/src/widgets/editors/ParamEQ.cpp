@@ -149,7 +149,7 @@ float ParamEQ::Scale() const
 
 int ParamEQ::HandleSize() const
 {
-    return std::max(1, static_cast<int>(static_cast<float>(mPointSize) * GetRenderScale()));
+    return static_cast<int>(static_cast<float>(mPointSize) * GetScale());
 }
 
 bool ParamEQ::IsBandOn(int band) const

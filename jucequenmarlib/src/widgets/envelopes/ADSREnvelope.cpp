@@ -12,6 +12,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
+#include "math/CurveValue.h"
 #include "math/mapping/RangedPotardMapping.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -322,7 +323,7 @@ void ADSREnvelope::LayoutChildren()
     mSustainLineLength = mAttributes.sustainStyle == ADSREnvelopeAttributes::SustainStyle::Line
                              ? width * mAttributes.sustainSize * TimeShare()
                              : 0.0f;
-    const int side = static_cast<int>(GetRenderScale() * mAttributes.pointSize);
+    const int side = static_cast<int>(GetScale() * mAttributes.pointSize);
     for (auto& point : mPoints)
         point->setSize(side, side);
     for (int role = 0; role < kRoleCount; ++role)
@@ -330,7 +331,7 @@ void ADSREnvelope::LayoutChildren()
         if (IsBound(static_cast<Role>(role)))
             ComputeRoleValue(role);
         else if (role == kPeak)
-            mRoleValues[kPeak] = height - GetRenderScale() * mAttributes.pointSize / 2.0f;
+            mRoleValues[kPeak] = height - GetScale() * mAttributes.pointSize / 2.0f;
         else
             mRoleValues[static_cast<std::size_t>(role)] = mAttributes.bipolar ? height / 2.0f : 0.0f;
         PlacePointsForRole(role, false);
@@ -347,14 +348,14 @@ float ADSREnvelope::Mapped(int role, float position) const
     const DeclarativeUI::IParameterController& controller = GetParameterController(RoleId(role));
     const MappingTools::RangedPotardMapping* mapping = controller.GetRangedMapping();
     const float u = std::clamp(position, 0.0f, 1.0f);
-    if (mapping == nullptr)
-        return u;
-    return mapping->NormalizedToValue(mapping->IsReverse() ? 1.0f - u : u);
+    // The mapping reverses a reversed parameter itself, as its writes through ValueToNormalized do.
+    return mapping != nullptr ? mapping->NormalizedToValue(u) : u;
 }
 
 float ADSREnvelope::MappedMaximum(int role) const
 {
-    return Mapped(role, 1.0f);
+    // A reversed parameter shows its largest value at its low end.
+    return std::max(Mapped(role, 0.0f), Mapped(role, 1.0f));
 }
 
 bool ADSREnvelope::ComputeRoleValue(int role)
@@ -533,15 +534,8 @@ void ADSREnvelope::UpdateSegment(int index)
     const juce::Point<float> a{CentreX(index + 1), CentreY(index + 1)};
     const juce::Point<float> b{CentreX(index + 2), CentreY(index + 2)};
     const int x = static_cast<int>(a.x) + (static_cast<int>(b.x) - static_cast<int>(a.x)) / 2;
-    // The handle sits on the curve as drawn.
-    float y = a.y + (b.y - a.y) / 2.0f;
-    const float span = b.x - a.x;
-    if (span > 0.0f && segment->GetBend() != 0.0f)
-    {
-        const float bend = segment->GetBend();
-        const float k = std::floor(static_cast<float>(x) - a.x);
-        y = a.y + (b.y - a.y) * std::expm1(bend * k / span) / std::expm1(bend);
-    }
+    // The handle sits on the curve as drawn, at its own column.
+    const float y = ComputeCurveValue(a.x, a.y, b.x, b.y, static_cast<float>(x), segment->GetBend());
     segment->setCentrePosition(x, static_cast<int>(y));
 }
 
