@@ -229,10 +229,9 @@ std::size_t ControllerConsoleTarget::GetResultRowCount()
     return BrowserOf(mController)->GetModel().GetResultRows().size();
 }
 
-std::size_t ControllerConsoleTarget::GetCurrentResultRow()
+int ControllerConsoleTarget::GetCurrentResultRow()
 {
-    const int row = BrowserOf(mController)->GetModel().GetCurrentRow();
-    return row < 0 ? 0 : static_cast<std::size_t>(row);
+    return BrowserOf(mController)->GetModel().GetCurrentRow();
 }
 
 bool ControllerConsoleTarget::LoadResultRow(std::size_t row)

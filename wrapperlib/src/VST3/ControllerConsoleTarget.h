@@ -45,7 +45,7 @@ public:
 
     bool HasPresetBrowser() override;
     std::size_t GetResultRowCount() override;
-    std::size_t GetCurrentResultRow() override;
+    int GetCurrentResultRow() override;
     bool LoadResultRow(std::size_t row) override;
     std::string GetBrowserPresetName() override;
     int GetInstrumentIdFromName(const std::string& name) override;

@@ -36,6 +36,13 @@ TEST_F(PresetCommandsTest, NextAndPrevWrapAroundTheResultList)
         {"prev x y", "Error: failed to load preset", {"row 2"}}, // row 2 refuses; further words ignored
         {"next", "Loaded preset: Saw", {"row 0"}},               // the refused row did not become current
     });
+    // With no row current, next starts at the first row and prev at the last.
+    for (const CallCase& c : {CallCase{"next", "Loaded preset: Saw", {"row 0"}},
+                              CallCase{"prev", "Loaded preset: Bass", {"row 3"}}})
+    {
+        mTarget.mCurrentRow = -1;
+        ExpectCalls({c});
+    }
     mTarget.mRows.clear();
     ExpectCalls({{"next", "Error: no preset in the browser's list", {}}});
 }

@@ -157,7 +157,8 @@ public:
     // ---- The preset browser (absent until its controller exists) ----
     virtual bool HasPresetBrowser() { return false; }
     virtual std::size_t GetResultRowCount() { return 0; }
-    virtual std::size_t GetCurrentResultRow() { return 0; }
+    /// The browser's current row, -1 when none is current.
+    virtual int GetCurrentResultRow() { return -1; }
     /// False when the browser refuses the row.
     virtual bool LoadResultRow(std::size_t) { return false; }
     virtual std::string GetBrowserPresetName() { return {}; }
