@@ -190,6 +190,16 @@ PresetBrowserController* BrowserOf(BaseController& controller)
         browser->ConnectCallingThread();
     return browser;
 }
+
+/// The identities of the presets the browser shows: of the bank (empty: any),
+/// factory only (kind 0), user only (1) or both (2), of one instrument.
+std::vector<JuceQuenmarLib::PresetDataId> FindPresetIds(BaseController& controller, const std::string& bank,
+                                                        int kind, int instrument, bool browsedInstruments)
+{
+    constexpr int kAnyMode = 2;
+    return BrowserOf(controller)
+        ->GetPresetsByTypesAndPacks(kAnyMode, bank, kind, "", instrument, "", {}, browsedInstruments);
+}
 } // namespace
 
 namespace
@@ -318,11 +328,9 @@ std::vector<std::string> ControllerConsoleTarget::CompleteInstrumentNames(const 
 std::vector<ConsolePreset> ControllerConsoleTarget::FindPresets(const std::string& bank, int kind,
                                                                 int instrument)
 {
-    std::vector<JuceQuenmarLib::FoundPreset> found;
-    BrowserOf(mController)->FindPresets(found, bank, kind, instrument, false);
     std::vector<ConsolePreset> presets;
-    for (const auto& preset : found)
-        presets.push_back({preset.mName, preset.mBank});
+    for (const JuceQuenmarLib::PresetDataId& id : FindPresetIds(mController, bank, kind, instrument, false))
+        presets.push_back({id.mName, id.mPack});
     return presets;
 }
 
@@ -398,6 +406,7 @@ bool ControllerConsoleTarget::ExportBank(const std::string& bank, const std::str
                                          std::string& message)
 {
     constexpr int kFactoryAndUser = 2;
+    constexpr bool kBrowsedInstruments = true;
     auto* manager = mController.GetPresetManager();
     PresetBrowserController* browser = BrowserOf(mController);
     if (manager == nullptr || browser == nullptr)
@@ -405,15 +414,14 @@ bool ControllerConsoleTarget::ExportBank(const std::string& bank, const std::str
         message = "no preset browser";
         return false;
     }
-    std::vector<JuceQuenmarLib::FoundPreset> found;
-    browser->FindPresets(found, bank, kFactoryAndUser, static_cast<int>(ProductInfo::kInstrumentId), true);
+    // The presets the browser shows for the bank, read as the toolbar's bank export reads them.
     std::vector<JuceQuenmarLib::PresetData> records;
-    for (const auto& preset : found)
+    for (const JuceQuenmarLib::PresetDataId& id :
+         FindPresetIds(mController, bank, kFactoryAndUser, static_cast<int>(ProductInfo::kInstrumentId),
+                       kBrowsedInstruments))
     {
-        JuceQuenmarLib::PresetData record;
-        if (JuceQuenmarLib::PresetData::ReadPresetFile(preset.mPath, record,
-                                                       JuceQuenmarLib::PresetData::eReadDefault))
-            records.push_back(std::move(record));
+        if (std::optional<JuceQuenmarLib::PresetData> record = manager->LoadPresetFromBrowser(id))
+            records.push_back(std::move(*record));
     }
     QUENMAR_LOG("preset", LogLevel::Info, "Exporting bank ", bank, " with ", records.size(),
                 " presets to -> ", path);

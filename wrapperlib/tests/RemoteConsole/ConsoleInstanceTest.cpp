@@ -348,6 +348,15 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     EXPECT_EQ(Lines(Ask("list_presets all")), every);
 
     // A bank exported into the data folder and read back as user presets; an unknown bank refused.
+    // What the browser hides stays out of the export, as it does from the lists.
+    {
+        ScopedMessageThreadAccess access;
+        browser.GetModel().GetDatabase().Execute(
+            {"UPDATE Preset_Id SET hide_in_browser=1 WHERE name=? AND pack IN (SELECT key_id FROM Packs "
+             "WHERE name=?)",
+             {std::string("Bright Lead"), factoryBank}});
+    }
+    EXPECT_EQ(Ask("list_presets factory \"" + factoryBank + "\""), row("Deep Bass", factoryBank));
     std::string appData;
     ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::AppData, appData));
     const std::filesystem::path data = std::filesystem::path(appData) / Resources::kMakerFolder;
@@ -362,7 +371,7 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     EXPECT_FALSE(std::filesystem::exists(data / "none.cvnx"));
     const std::size_t userBefore = Lines(Ask("list_presets user")).size();
     EXPECT_EQ(Ask("import " + archive.string()), "");
-    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "the two exported presets";
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 1) << "the one shown preset exported";
     EXPECT_EQ(Ask("import " + (data / "missing.cvnx").string()),
               "Error: An error occured while importing " + (data / "missing.cvnx").string());
     // This instrument reads no hardware bank dumps: a dump, whatever the case of its extension, gives
@@ -370,7 +379,7 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     const std::filesystem::path dump = data / "bank.SYX";
     std::ofstream(dump, std::ios::binary) << std::string("\xF0\x00\xF7", 3);
     EXPECT_EQ(Ask("import " + dump.string()), "Error: The Sysex file could not be converted.");
-    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "nothing imported";
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 1) << "nothing imported";
     // A playlist archive goes to the playlists' own import, whose worker reports
     // the end: the reply comes then (a broken archive: a failure).
     const std::filesystem::path playlist = data / "broken.qplst";
