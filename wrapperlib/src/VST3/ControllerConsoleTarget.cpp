@@ -173,8 +173,11 @@ void ControllerConsoleTarget::SaveCurrentPresetAs(const std::string& bank, const
 
 bool ControllerConsoleTarget::IsLoadingPreset()
 {
+    // A client that loads and then polls must not hear "done" while its load
+    // still waits in the loader's queue, nor while the front end applies it.
     const auto* manager = mController.GetPresetManager();
-    return manager && manager->IsLoadingPreset();
+    return manager != nullptr && (manager->IsLoadingPreset() || mController.GetPresetLoader().IsLoading() ||
+                                  mController.GetFrontEndState().applyingPreset);
 }
 
 namespace

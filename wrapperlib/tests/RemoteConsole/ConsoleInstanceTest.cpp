@@ -16,6 +16,7 @@
 #include "ipc/IPCClient.h"
 #include "ipc/MessageFormat.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 
 #include <gtest/gtest.h>
 
