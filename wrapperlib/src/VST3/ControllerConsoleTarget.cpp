@@ -18,6 +18,7 @@
 #include "UserPresets/PlaylistController.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Quenmar::WrapperLib
 {
@@ -33,6 +34,8 @@ constexpr int32_t kConsoleMidiMessage = 3;
 constexpr int kConsoleEdit = OriginCode(ChangeOrigin::kProgram);
 constexpr uint32_t kSlotStride = 1000000;
 constexpr uint32_t kInternalBit = 0x80000000u;
+/// The mapping manager keeps one table per processor slot.
+constexpr uint32_t kMappingTables = 3;
 /// The browser's codes for a load the console asks for: at once (not queued), sent by a remote.
 constexpr int kLoadNow = 0;
 constexpr int kRemoteOrigin = 3;
@@ -77,7 +80,7 @@ std::optional<ConsoleParameter> ControllerConsoleTarget::FindParameter(int part,
     if (!parameter.mIsFloat)
     {
         parameter.mDataSize = descriptor.mDefaultValue.GetLength();
-        parameter.mVariableSize = parameter.mDataSize == 0;
+        parameter.mVariableSize = descriptor.HasFlag(ParamFlags::kVariableSize);
     }
     const ParamDescriptor::Mapping mapping = descriptor.mMapping;
     parameter.mToNormalized = [mapping](float mapped) { return mapping.ValueToNormalized(mapped); };
@@ -469,6 +472,18 @@ std::optional<float> ControllerConsoleTarget::GetNamedDataPoint(const std::strin
     return value;
 }
 
+std::vector<std::string> ControllerConsoleTarget::GetMappedParameterNames()
+{
+    const ParamMappingMgr& mappings = mController.GetMappingManager();
+    std::set<uint32_t> listed;
+    std::vector<std::string> names;
+    for (uint32_t slot = 0; slot < kMappingTables; ++slot)
+        for (const ParamId control : mappings.GetActiveTable(slot).mMappableOrder)
+            if (listed.insert(control).second)
+                names.push_back(GetParameterDisplayName(control));
+    return names;
+}
+
 std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)
 {
     return SlotPrefix(PartOf(id)) + mController.GetDescriptor(id).mName;
@@ -477,6 +492,11 @@ std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)
 std::optional<uint32_t> ControllerConsoleTarget::FindOwnInstrumentParameter(const std::string& name)
 {
     return WrapperLib::GetParamIdFromName(ProductInfo::kInstrumentId, name);
+}
+
+std::optional<uint32_t> ControllerConsoleTarget::FindSlotPrefixedParameter(int slot, const std::string& name)
+{
+    return GetParamIdFromSlotPrefixedName(mController.GetSlotInstrument(static_cast<uint32_t>(slot)), name);
 }
 
 std::vector<uint32_t> ControllerConsoleTarget::GetMappingTargets(uint32_t id)

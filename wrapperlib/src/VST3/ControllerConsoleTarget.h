@@ -82,8 +82,10 @@ public:
     void CleanNamedDataPoints() override;
     std::optional<float> GetNamedDataPoint(const std::string& name) override;
 
+    std::vector<std::string> GetMappedParameterNames() override;
     std::string GetParameterDisplayName(uint32_t id) override;
     std::optional<uint32_t> FindOwnInstrumentParameter(const std::string& name) override;
+    std::optional<uint32_t> FindSlotPrefixedParameter(int slot, const std::string& name) override;
     std::vector<uint32_t> GetMappingTargets(uint32_t id) override;
 
     bool HasUIBuilder() override { return mEditor->HasUIBuilder(); }

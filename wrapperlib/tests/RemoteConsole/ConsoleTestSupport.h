@@ -265,6 +265,11 @@ public:
                 return id;
         return std::nullopt;
     }
+    std::optional<uint32_t> FindSlotPrefixedParameter(int slot, const std::string& name) override
+    {
+        const auto found = mSlotParameters.find({slot, name});
+        return found == mSlotParameters.end() ? std::nullopt : std::optional<uint32_t>(found->second);
+    }
     std::string GetParameterDisplayName(uint32_t id) override { return mNames[id]; }
     std::vector<uint32_t> GetMappingTargets(uint32_t id) override { return mMappings[id]; }
 
@@ -328,6 +333,8 @@ public:
     std::vector<std::string> mEvents;
 
     std::map<std::pair<int, std::string>, ConsoleParameter> mParameters;
+    /// "_SlotN_" names as the instrument in slot N knows them.
+    std::map<std::pair<int, std::string>, uint32_t> mSlotParameters;
     std::map<uint32_t, float> mValues;
     std::map<uint32_t, std::string> mData;
     bool mStandalone = true;

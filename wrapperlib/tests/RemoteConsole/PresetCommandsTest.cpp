@@ -202,9 +202,11 @@ TEST_F(PresetCommandsTest, SmoothTransitionTakesTheEngineCacheSettings)
 
 TEST_F(PresetCommandsTest, ShowMacroPrintsMappingTrees)
 {
-    ConsoleParameter partMacro;
-    partMacro.mId = 1000010;
-    mTarget.mParameters[{0, "_Slot1___Macro1"}] = partMacro;
+    // A part's name is looked up in the instrument of that part, not in the main slot's.
+    mTarget.mSlotParameters[{1, "_Slot1___Macro1"}] = 1000010;
+    ConsoleParameter mainSlotNamesake;
+    mainSlotNamesake.mId = 2000010;
+    mTarget.mParameters[{0, "_Slot2___Macro1"}] = mainSlotNamesake;
     mTarget.mValues[10] = 0.5f;
     ExpectReplies(
         *MakeConsoleOnce(), [this](const std::string& line) { return Ask(line); },
