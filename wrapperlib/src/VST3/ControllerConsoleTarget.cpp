@@ -18,6 +18,7 @@
 #include "UserPresets/PlaylistController.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Quenmar::WrapperLib
 {
@@ -33,6 +34,8 @@ constexpr int32_t kConsoleMidiMessage = 3;
 constexpr int kConsoleEdit = OriginCode(ChangeOrigin::kProgram);
 constexpr uint32_t kSlotStride = 1000000;
 constexpr uint32_t kInternalBit = 0x80000000u;
+/// The mapping manager keeps one table per processor slot.
+constexpr uint32_t kMappingTables = 3;
 /// The browser's codes for a load the console asks for: at once (not queued), sent by a remote.
 constexpr int kLoadNow = 0;
 constexpr int kRemoteOrigin = 3;
@@ -77,7 +80,7 @@ std::optional<ConsoleParameter> ControllerConsoleTarget::FindParameter(int part,
     if (!parameter.mIsFloat)
     {
         parameter.mDataSize = descriptor.mDefaultValue.GetLength();
-        parameter.mVariableSize = parameter.mDataSize == 0;
+        parameter.mVariableSize = descriptor.HasFlag(ParamFlags::kVariableSize);
     }
     const ParamDescriptor::Mapping mapping = descriptor.mMapping;
     parameter.mToNormalized = [mapping](float mapped) { return mapping.ValueToNormalized(mapped); };
@@ -173,8 +176,11 @@ void ControllerConsoleTarget::SaveCurrentPresetAs(const std::string& bank, const
 
 bool ControllerConsoleTarget::IsLoadingPreset()
 {
+    // A client that loads and then polls must not hear "done" while its load
+    // still waits in the loader's queue, nor while the front end applies it.
     const auto* manager = mController.GetPresetManager();
-    return manager && manager->IsLoadingPreset();
+    return manager != nullptr && (manager->IsLoadingPreset() || mController.GetPresetLoader().IsLoading() ||
+                                  mController.GetFrontEndState().applyingPreset);
 }
 
 namespace
@@ -189,6 +195,16 @@ PresetBrowserController* BrowserOf(BaseController& controller)
     if (browser != nullptr)
         browser->ConnectCallingThread();
     return browser;
+}
+
+/// The identities of the presets the browser shows: of the bank (empty: any),
+/// factory only (kind 0), user only (1) or both (2), of one instrument.
+std::vector<JuceQuenmarLib::PresetDataId> FindPresetIds(BaseController& controller, const std::string& bank,
+                                                        int kind, int instrument, bool browsedInstruments)
+{
+    constexpr int kAnyMode = 2;
+    return BrowserOf(controller)
+        ->GetPresetsByTypesAndPacks(kAnyMode, bank, kind, "", instrument, "", {}, browsedInstruments);
 }
 } // namespace
 
@@ -229,10 +245,9 @@ std::size_t ControllerConsoleTarget::GetResultRowCount()
     return BrowserOf(mController)->GetModel().GetResultRows().size();
 }
 
-std::size_t ControllerConsoleTarget::GetCurrentResultRow()
+int ControllerConsoleTarget::GetCurrentResultRow()
 {
-    const int row = BrowserOf(mController)->GetModel().GetCurrentRow();
-    return row < 0 ? 0 : static_cast<std::size_t>(row);
+    return BrowserOf(mController)->GetModel().GetCurrentRow();
 }
 
 bool ControllerConsoleTarget::LoadResultRow(std::size_t row)
@@ -319,11 +334,9 @@ std::vector<std::string> ControllerConsoleTarget::CompleteInstrumentNames(const 
 std::vector<ConsolePreset> ControllerConsoleTarget::FindPresets(const std::string& bank, int kind,
                                                                 int instrument)
 {
-    std::vector<JuceQuenmarLib::FoundPreset> found;
-    BrowserOf(mController)->FindPresets(found, bank, kind, instrument, false);
     std::vector<ConsolePreset> presets;
-    for (const auto& preset : found)
-        presets.push_back({preset.mName, preset.mBank});
+    for (const JuceQuenmarLib::PresetDataId& id : FindPresetIds(mController, bank, kind, instrument, false))
+        presets.push_back({id.mName, id.mPack});
     return presets;
 }
 
@@ -399,6 +412,7 @@ bool ControllerConsoleTarget::ExportBank(const std::string& bank, const std::str
                                          std::string& message)
 {
     constexpr int kFactoryAndUser = 2;
+    constexpr bool kBrowsedInstruments = true;
     auto* manager = mController.GetPresetManager();
     PresetBrowserController* browser = BrowserOf(mController);
     if (manager == nullptr || browser == nullptr)
@@ -406,15 +420,14 @@ bool ControllerConsoleTarget::ExportBank(const std::string& bank, const std::str
         message = "no preset browser";
         return false;
     }
-    std::vector<JuceQuenmarLib::FoundPreset> found;
-    browser->FindPresets(found, bank, kFactoryAndUser, static_cast<int>(ProductInfo::kInstrumentId), true);
+    // The presets the browser shows for the bank, read as the toolbar's bank export reads them.
     std::vector<JuceQuenmarLib::PresetData> records;
-    for (const auto& preset : found)
+    for (const JuceQuenmarLib::PresetDataId& id :
+         FindPresetIds(mController, bank, kFactoryAndUser, static_cast<int>(ProductInfo::kInstrumentId),
+                       kBrowsedInstruments))
     {
-        JuceQuenmarLib::PresetData record;
-        if (JuceQuenmarLib::PresetData::ReadPresetFile(preset.mPath, record,
-                                                       JuceQuenmarLib::PresetData::eReadDefault))
-            records.push_back(std::move(record));
+        if (std::optional<JuceQuenmarLib::PresetData> record = manager->LoadPresetFromBrowser(id))
+            records.push_back(std::move(*record));
     }
     QUENMAR_LOG("preset", LogLevel::Info, "Exporting bank ", bank, " with ", records.size(),
                 " presets to -> ", path);
@@ -459,6 +472,18 @@ std::optional<float> ControllerConsoleTarget::GetNamedDataPoint(const std::strin
     return value;
 }
 
+std::vector<std::string> ControllerConsoleTarget::GetMappedParameterNames()
+{
+    const ParamMappingMgr& mappings = mController.GetMappingManager();
+    std::set<uint32_t> listed;
+    std::vector<std::string> names;
+    for (uint32_t slot = 0; slot < kMappingTables; ++slot)
+        for (const ParamId control : mappings.GetActiveTable(slot).mMappableOrder)
+            if (listed.insert(control).second)
+                names.push_back(GetParameterDisplayName(control));
+    return names;
+}
+
 std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)
 {
     return SlotPrefix(PartOf(id)) + mController.GetDescriptor(id).mName;
@@ -467,6 +492,11 @@ std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)
 std::optional<uint32_t> ControllerConsoleTarget::FindOwnInstrumentParameter(const std::string& name)
 {
     return WrapperLib::GetParamIdFromName(ProductInfo::kInstrumentId, name);
+}
+
+std::optional<uint32_t> ControllerConsoleTarget::FindSlotPrefixedParameter(int slot, const std::string& name)
+{
+    return GetParamIdFromSlotPrefixedName(mController.GetSlotInstrument(static_cast<uint32_t>(slot)), name);
 }
 
 std::vector<uint32_t> ControllerConsoleTarget::GetMappingTargets(uint32_t id)

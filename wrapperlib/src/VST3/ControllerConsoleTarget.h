@@ -45,7 +45,7 @@ public:
 
     bool HasPresetBrowser() override;
     std::size_t GetResultRowCount() override;
-    std::size_t GetCurrentResultRow() override;
+    int GetCurrentResultRow() override;
     bool LoadResultRow(std::size_t row) override;
     std::string GetBrowserPresetName() override;
     int GetInstrumentIdFromName(const std::string& name) override;
@@ -82,8 +82,10 @@ public:
     void CleanNamedDataPoints() override;
     std::optional<float> GetNamedDataPoint(const std::string& name) override;
 
+    std::vector<std::string> GetMappedParameterNames() override;
     std::string GetParameterDisplayName(uint32_t id) override;
     std::optional<uint32_t> FindOwnInstrumentParameter(const std::string& name) override;
+    std::optional<uint32_t> FindSlotPrefixedParameter(int slot, const std::string& name) override;
     std::vector<uint32_t> GetMappingTargets(uint32_t id) override;
 
     bool HasUIBuilder() override { return mEditor->HasUIBuilder(); }

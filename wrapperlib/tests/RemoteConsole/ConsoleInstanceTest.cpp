@@ -16,6 +16,7 @@
 #include "ipc/IPCClient.h"
 #include "ipc/MessageFormat.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 
 #include <gtest/gtest.h>
 
@@ -136,9 +137,22 @@ TEST_F(ConsoleInstanceTest, OneInstanceAnswersCommandsOverItsSocket)
     EXPECT_FALSE(Ask("set --complete 1").empty()) << "the instrument's parameter names";
     EXPECT_EQ(Ask("is_loading_preset"), "false");
     EXPECT_EQ(Ask("show_macro Filter_Cutoff"), "Filter_Cutoff (0.750000n) -> empty");
+    // The macros the mapping manager lists, for the listing without a name and for completion.
+    const std::string macros = Ask("show_macro \"\" 0");
+    EXPECT_NE(("\n" + macros + "\n").find("\n__Macro1 (0.000000n)\n"), std::string::npos) << macros;
+    EXPECT_NE(("\n" + macros + "\n").find("\n__Macro4 (0.000000n)\n"), std::string::npos) << macros;
+    EXPECT_EQ(Ask("show_macro __Macro --complete 1").rfind("__Macro1\n__Macro2\n__Macro3\n__Macro4", 0), 0u);
+    // A part's name is looked up in the instrument that part holds: Part 1 holds none.
+    EXPECT_EQ(Ask("show_macro _Slot1___Macro1"), "_Slot1___Macro1 [param not found]");
     EXPECT_EQ(Ask("set Filter_Cutoff 0.5n"), "\"Filter_Cutoff\" -> 0.500000n");
     EXPECT_EQ(Ask("get Filter_Cutoff").rfind("Filter_Cutoff: ", 0), 0u);
     EXPECT_FLOAT_EQ(instance->GetParamFloatValue(*GetParamIdFromName(5, "Filter_Cutoff")), 0.5f);
+    // A variable-size data parameter takes a text longer than its default, as typed; a fixed-size
+    // one refuses it.
+    EXPECT_EQ(Ask("set __Macro1_Name \"Wide Stereo Field\""), "\"__Macro1_Name\" -> \"Wide Stereo Field\"");
+    EXPECT_EQ(Ask("get __Macro1_Name"), "__Macro1_Name: Wide Stereo Field");
+    EXPECT_EQ(Ask("set Highlight_Osc1 123456789"),
+              "Error: data is too big for this parameter. Expected Data Size: 8");
     EXPECT_EQ(Ask("saveto /etc/x.cvn").rfind("Error: '/etc/x.cvn' is outside", 0), 0u);
     Destroy(instance);
     EXPECT_FALSE(std::filesystem::exists(SocketPath())) << "the socket goes with the instance";
@@ -348,6 +362,15 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     EXPECT_EQ(Lines(Ask("list_presets all")), every);
 
     // A bank exported into the data folder and read back as user presets; an unknown bank refused.
+    // What the browser hides stays out of the export, as it does from the lists.
+    {
+        ScopedMessageThreadAccess access;
+        browser.GetModel().GetDatabase().Execute(
+            {"UPDATE Preset_Id SET hide_in_browser=1 WHERE name=? AND pack IN (SELECT key_id FROM Packs "
+             "WHERE name=?)",
+             {std::string("Bright Lead"), factoryBank}});
+    }
+    EXPECT_EQ(Ask("list_presets factory \"" + factoryBank + "\""), row("Deep Bass", factoryBank));
     std::string appData;
     ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::AppData, appData));
     const std::filesystem::path data = std::filesystem::path(appData) / Resources::kMakerFolder;
@@ -362,7 +385,7 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     EXPECT_FALSE(std::filesystem::exists(data / "none.cvnx"));
     const std::size_t userBefore = Lines(Ask("list_presets user")).size();
     EXPECT_EQ(Ask("import " + archive.string()), "");
-    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "the two exported presets";
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 1) << "the one shown preset exported";
     EXPECT_EQ(Ask("import " + (data / "missing.cvnx").string()),
               "Error: An error occured while importing " + (data / "missing.cvnx").string());
     // This instrument reads no hardware bank dumps: a dump, whatever the case of its extension, gives
@@ -370,12 +393,54 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     const std::filesystem::path dump = data / "bank.SYX";
     std::ofstream(dump, std::ios::binary) << std::string("\xF0\x00\xF7", 3);
     EXPECT_EQ(Ask("import " + dump.string()), "Error: The Sysex file could not be converted.");
-    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 2) << "nothing imported";
+    EXPECT_EQ(Lines(Ask("list_presets user")).size(), userBefore + 1) << "nothing imported";
     // A playlist archive goes to the playlists' own import, whose worker reports
     // the end: the reply comes then (a broken archive: a failure).
     const std::filesystem::path playlist = data / "broken.qplst";
     std::ofstream(playlist, std::ios::binary) << "not an archive";
     EXPECT_EQ(Ask("import " + playlist.string()), "Error: Couldn't import playlist");
+}
+
+TEST_F(ConsoleInstanceTest, APresetLoadStillQueuedCountsAsLoading)
+{
+    TestController* instance = MakeInstance();
+    InstanceGuard guard{instance};
+    WaitForBrowserPopulation(*instance);
+    AskForConsole(*instance);
+    const std::shared_ptr<RemoteController> remote = instance->GetStandaloneLink().GetRemoteConsole();
+    ASSERT_NE(remote, nullptr);
+    ASSERT_NE(remote->GetConsole(), nullptr);
+    std::string appData;
+    ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::AppData, appData));
+    const std::filesystem::path path =
+        std::filesystem::path(appData) / Resources::kMakerFolder / "Console Queued";
+    std::filesystem::create_directories(path.parent_path());
+    JuceQuenmarLib::PresetData preset;
+    preset.mId = JuceQuenmarLib::PresetDataId("Mine", "Console Queued", "Bass", "Me");
+    preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    preset.mParams["Filter_Cutoff"] = 0.25f;
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path.string(), preset));
+
+    EXPECT_EQ(Ask("is_loading_preset"), "false");
+    {
+        // Queued and polled in one go on the message thread: the load cannot have started yet.
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetLoadRequest request;
+        request.mPath = path.string();
+        request.mAsync = 1;
+        ASSERT_TRUE(instance->GetPresetManager()->LoadPresetAsync(request));
+        EXPECT_EQ(remote->GetConsole()->ExecuteCommandLine("is_loading_preset"), "true");
+    }
+    constexpr int kMaxRounds = 2000;
+    for (int round = 0; round < kMaxRounds && instance->GetPresetLoader().IsLoading(); ++round)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(Ask("is_loading_preset"), "false");
+    EXPECT_FLOAT_EQ(instance->GetParamFloatValue(*GetParamIdFromName(5, "Filter_Cutoff")), 0.25f)
+        << "the queued load did arrive";
 }
 
 TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)

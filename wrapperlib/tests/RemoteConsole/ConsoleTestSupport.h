@@ -173,16 +173,16 @@ public:
     bool IsLoadingPreset() override { return mLoading; }
     bool HasPresetBrowser() override { return mHasBrowser; }
     std::size_t GetResultRowCount() override { return mRows.size(); }
-    std::size_t GetCurrentResultRow() override { return mCurrentRow; }
+    int GetCurrentResultRow() override { return mCurrentRow; }
     bool LoadResultRow(std::size_t row) override
     {
         mPresetCalls.push_back("row " + std::to_string(row));
         if (mRows[row] == "broken")
             return false;
-        mCurrentRow = row;
+        mCurrentRow = static_cast<int>(row);
         return true;
     }
-    std::string GetBrowserPresetName() override { return mRows[mCurrentRow]; }
+    std::string GetBrowserPresetName() override { return mRows.at(static_cast<std::size_t>(mCurrentRow)); }
     int GetInstrumentIdFromName(const std::string& name) override
     {
         return name == "Tarvex" ? 5 : name == "Corvane" ? 60 : 0;
@@ -265,6 +265,11 @@ public:
                 return id;
         return std::nullopt;
     }
+    std::optional<uint32_t> FindSlotPrefixedParameter(int slot, const std::string& name) override
+    {
+        const auto found = mSlotParameters.find({slot, name});
+        return found == mSlotParameters.end() ? std::nullopt : std::optional<uint32_t>(found->second);
+    }
     std::string GetParameterDisplayName(uint32_t id) override { return mNames[id]; }
     std::vector<uint32_t> GetMappingTargets(uint32_t id) override { return mMappings[id]; }
 
@@ -303,7 +308,7 @@ public:
     bool mLoading = false;
     bool mHasBrowser = true;
     std::vector<std::string> mRows{"Saw", "Pad", "broken", "Bass"};
-    std::size_t mCurrentRow = 0;
+    int mCurrentRow = 0;
     std::vector<std::pair<std::string, int>> mFiles{{"/p/Factory/Saw.cvn", 5},
                                                     {"/p/Mine/Saw.cvn", 5},
                                                     {"/p/Factory/Pad.cvn", 5},
@@ -328,6 +333,8 @@ public:
     std::vector<std::string> mEvents;
 
     std::map<std::pair<int, std::string>, ConsoleParameter> mParameters;
+    /// "_SlotN_" names as the instrument in slot N knows them.
+    std::map<std::pair<int, std::string>, uint32_t> mSlotParameters;
     std::map<uint32_t, float> mValues;
     std::map<uint32_t, std::string> mData;
     bool mStandalone = true;

@@ -36,6 +36,13 @@ TEST_F(PresetCommandsTest, NextAndPrevWrapAroundTheResultList)
         {"prev x y", "Error: failed to load preset", {"row 2"}}, // row 2 refuses; further words ignored
         {"next", "Loaded preset: Saw", {"row 0"}},               // the refused row did not become current
     });
+    // With no row current, next starts at the first row and prev at the last.
+    for (const CallCase& c : {CallCase{"next", "Loaded preset: Saw", {"row 0"}},
+                              CallCase{"prev", "Loaded preset: Bass", {"row 3"}}})
+    {
+        mTarget.mCurrentRow = -1;
+        ExpectCalls({c});
+    }
     mTarget.mRows.clear();
     ExpectCalls({{"next", "Error: no preset in the browser's list", {}}});
 }
@@ -195,9 +202,11 @@ TEST_F(PresetCommandsTest, SmoothTransitionTakesTheEngineCacheSettings)
 
 TEST_F(PresetCommandsTest, ShowMacroPrintsMappingTrees)
 {
-    ConsoleParameter partMacro;
-    partMacro.mId = 1000010;
-    mTarget.mParameters[{0, "_Slot1___Macro1"}] = partMacro;
+    // A part's name is looked up in the instrument of that part, not in the main slot's.
+    mTarget.mSlotParameters[{1, "_Slot1___Macro1"}] = 1000010;
+    ConsoleParameter mainSlotNamesake;
+    mainSlotNamesake.mId = 2000010;
+    mTarget.mParameters[{0, "_Slot2___Macro1"}] = mainSlotNamesake;
     mTarget.mValues[10] = 0.5f;
     ExpectReplies(
         *MakeConsoleOnce(), [this](const std::string& line) { return Ask(line); },

@@ -119,6 +119,12 @@ TEST_F(RemoteConsoleTest, ParameterCommands)
             {"set Cutoff 1.5n", "Error: bad normalized value for param Cutoff: 1.5n\n"},
             {"set Cutoff abc", "Error: incorrect value for param Cutoff: abc\n"},
             {"set Cutoff 1e999", "Error: incorrect value for param Cutoff: 1e999\n"},
+            // Read as strtof reads: an underflow is 0, "0x" without digits is the 0 before it, and a
+            // second sign is no number.
+            {"set Cutoff 1e-50n", "\"Cutoff\" -> 0.000000n"},
+            {"set Cutoff 0x-1n", "\"Cutoff\" -> 0.000000n"},
+            {"set Cutoff 0x.8n", "\"Cutoff\" -> 0.500000n"},
+            {"set Cutoff +-1n", "Error: incorrect value for param Cutoff: +-1n\n"},
             {"set Cutoff 5", "Error: bad mapped value for param Cutoff: 5.\nShould be between 20.000000 and "
                              "20020.000000.\n"},
             {"set Mode 2.9", "\"Mode\" -> 2.900000 (0.666667n)\n"},

@@ -1,9 +1,10 @@
 #include "wrapperlib/src/Remote/Console/ConsoleNumbers.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
-#include <limits>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 
 namespace Quenmar::WrapperLib
 {
@@ -19,27 +20,16 @@ std::string FormatFixed6(double value)
 
 std::optional<float> LeadingFloat(const std::string& text)
 {
-    std::size_t position = 0;
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])))
-        ++position;
-    bool negative = false;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-'))
-        negative = text[position++] == '-';
-    auto format = std::chars_format::general;
-    if (text.size() > position + 2 && text[position] == '0' &&
-        (text[position + 1] == 'x' || text[position + 1] == 'X'))
-    {
-        format = std::chars_format::hex;
-        position += 2;
-    }
-    float value = 0.0f;
-    const char* first = text.data() + position;
-    const auto result = std::from_chars(first, text.data() + text.size(), value, format);
-    if (result.ptr == first)
+    // strtof itself, so that every corner of its grammar (a sign after "0x", an
+    // exponent that underflows to 0, a lone "0x") reads as it does; only the
+    // decimal point is pinned to the C locale's.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const char* first = text.c_str();
+    char* end = nullptr;
+    const float value = strtof_l(first, &end, cLocale);
+    if (end == first)
         return std::nullopt;
-    if (result.ec == std::errc::result_out_of_range)
-        value = std::numeric_limits<float>::infinity(); // strtof gives HUGE_VALF for overflow
-    return negative ? -value : value;
+    return value;
 }
 
 } // namespace Quenmar::WrapperLib

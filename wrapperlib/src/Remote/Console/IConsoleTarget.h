@@ -157,7 +157,8 @@ public:
     // ---- The preset browser (absent until its controller exists) ----
     virtual bool HasPresetBrowser() { return false; }
     virtual std::size_t GetResultRowCount() { return 0; }
-    virtual std::size_t GetCurrentResultRow() { return 0; }
+    /// The browser's current row, -1 when none is current.
+    virtual int GetCurrentResultRow() { return -1; }
     /// False when the browser refuses the row.
     virtual bool LoadResultRow(std::size_t) { return false; }
     virtual std::string GetBrowserPresetName() { return {}; }
@@ -210,6 +211,11 @@ public:
     virtual std::vector<std::string> GetMappedParameterNames() { return {}; }
     /// A parameter of this plug-in's own instrument by name, as a main-slot id.
     virtual std::optional<uint32_t> FindOwnInstrumentParameter(const std::string&) { return std::nullopt; }
+    /// A "_SlotN_" name looked up in the instrument that slot N holds, as an id of that slot.
+    virtual std::optional<uint32_t> FindSlotPrefixedParameter(int, const std::string&)
+    {
+        return std::nullopt;
+    }
     /// The name with the part's slot prefix in front for a part's id.
     virtual std::string GetParameterDisplayName(uint32_t) { return {}; }
     /// The parameters this one drives through its mapping, in order.

@@ -89,10 +89,7 @@ std::string ShowMacro(IConsoleTarget& target, const Tokens& words)
             continue;
         std::optional<uint32_t> id;
         if (slot > 0)
-        {
-            if (const std::optional<ConsoleParameter> parameter = target.FindParameter(0, name))
-                id = parameter->mId;
-        }
+            id = target.FindSlotPrefixedParameter(slot, name);
         else
             id = target.FindOwnInstrumentParameter(name);
         if (id)

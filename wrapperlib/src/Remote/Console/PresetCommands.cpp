@@ -63,10 +63,14 @@ std::string Step(IConsoleTarget& target, const Tokens& words)
     const std::size_t rows = browser.GetResultRowCount();
     if (rows == 0)
         return "Error: no preset in the browser's list";
-    const std::size_t current = browser.GetCurrentResultRow() % rows;
-    const std::size_t target_row =
-        words.Word(0) == "next" ? (current + 1) % rows : (current + rows - 1) % rows;
-    if (!browser.LoadResultRow(target_row))
+    // Wraps at both ends. With no current row (-1) next starts at the first row and prev at the
+    // last one, rather than one before it.
+    const bool next = words.Word(0) == "next";
+    const int current = browser.GetCurrentResultRow();
+    std::size_t targetRow = next ? 0 : rows - 1;
+    if (current >= 0)
+        targetRow = (static_cast<std::size_t>(current) + (next ? 1 : rows - 1)) % rows;
+    if (!browser.LoadResultRow(targetRow))
         return kLoadFailed;
     return "Loaded preset: " + browser.GetBrowserPresetName();
 }
