@@ -55,6 +55,8 @@ public:
         return mPreloading.load() && JuceQuenmarLib::AsyncPresetLoader::IsOnLoaderThread();
     }
 
+    int InitPresetToLoad(const JuceQuenmarLib::PresetLoadRequest& request,
+                         JuceQuenmarLib::PresetData& preset) override;
     bool PreparePreset(JuceQuenmarLib::PresetData& preset,
                        const JuceQuenmarLib::PresetLoadRequest& request) override;
     bool CompletePresetLoad(JuceQuenmarLib::PresetData& preset,

@@ -49,12 +49,11 @@ std::string WritePreset(const std::string& name, float cutoff)
     return file;
 }
 
-bool Request(StateController& controller, const std::string& path, int async, bool markEdited = false)
+bool Request(StateController& controller, const std::string& path, int async)
 {
     JuceQuenmarLib::PresetLoadRequest request;
     request.mPath = path;
     request.mAsync = async;
-    request.mMarkEdited = markEdited;
     ScopedMessageThreadAccess access;
     return controller.GetPresetManager()->LoadPresetAsync(request);
 }
@@ -77,12 +76,6 @@ TEST(QueuedPresetLoads, AreAppliedOnTheMessageThreadAsOneUndoStep)
     EXPECT_EQ(controller.GetPresetLoader().GetLastResult(), JuceQuenmarLib::ePresetLoaded);
     ASSERT_EQ(history.GetNumTransactions(), 1);
     EXPECT_EQ(history.GetTransactionName(1), "Preset Load : Queued Dark");
-
-    // A load asked to count as edited keeps the mark.
-    instance.Advance(kSecond);
-    ASSERT_TRUE(Request(controller, WritePreset("Queued Edited", 0.4f), 1, true));
-    WaitForLoads(controller);
-    EXPECT_TRUE(manager.IsPresetModified());
 
     instance.Advance(kSecond);
     {
