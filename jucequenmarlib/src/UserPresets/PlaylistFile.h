@@ -220,6 +220,8 @@ private:
     bool mValid = false;
     bool mDamaged = false;
     bool mRead = false;
+    /// The file read keeps the playlist's place (files of version 1 keep none).
+    bool mHasStoredIdx = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
