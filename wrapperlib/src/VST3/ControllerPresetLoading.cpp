@@ -71,7 +71,18 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
     JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr || manager->IsStopping())
         return false;
-    if (!manager->IsPresetVersionSupported(preset, kVersionCheckKind))
+    // A load that fails here is over: the manager converts again at once.
+    if (WriteValues(*manager, preset, request))
+        return true;
+    manager->GetLoader().ClearLoadInProgress();
+    return false;
+}
+
+bool ControllerPresetLoading::WriteValues(JuceQuenmarLib::PresetManager& manager,
+                                          JuceQuenmarLib::PresetData& preset,
+                                          const JuceQuenmarLib::PresetLoadRequest& request)
+{
+    if (!manager.IsPresetVersionSupported(preset, kVersionCheckKind))
     {
         JuceQuenmarLib::PresetLog::Log(
             "preset", LogLevel::Error,
@@ -84,7 +95,7 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
     try
     {
         // A queued load fills the loading bank while the current sound plays on.
-        return manager->PreparePresetData(preset, request, request.mAsync != 0);
+        return manager.PreparePresetData(preset, request, request.mAsync != 0);
     }
     catch (const std::exception& error)
     {

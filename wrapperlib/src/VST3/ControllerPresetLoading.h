@@ -66,6 +66,10 @@ public:
     bool IsMessageThread() const override;
 
 private:
+    /// Step 1's values; false when they were not written.
+    bool WriteValues(JuceQuenmarLib::PresetManager& manager, JuceQuenmarLib::PresetData& preset,
+                     const JuceQuenmarLib::PresetLoadRequest& request);
+
     Ports mPorts;
     std::unique_ptr<JuceQuenmarLib::AsyncPresetLoader> mLoader;
     std::atomic<int> mLastResult{-1};

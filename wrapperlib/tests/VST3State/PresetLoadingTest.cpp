@@ -114,6 +114,31 @@ TEST(QueuedPresetLoads, BothStepsAreTimedUnderThePresetsName)
     }
 }
 
+TEST(QueuedPresetLoads, NoLoadKeepsTheManagerBusyOnceItEnds)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    const struct
+    {
+        std::string mPath;
+        int mResult;
+    } loads[] = {
+        {UserRoot() + "/queued/No Such Preset", JuceQuenmarLib::ePresetFileMissing},
+        {WritePreset("Busy Then Free", 0.2f), JuceQuenmarLib::ePresetLoaded},
+    };
+    for (const auto& load : loads)
+    {
+        instance.Advance(kSecond);
+        ASSERT_TRUE(Request(controller, load.mPath, 1)) << load.mPath;
+        WaitForLoads(controller);
+        EXPECT_EQ(controller.GetPresetLoader().GetLastResult(), load.mResult) << load.mPath;
+        // A refused load, like an applied one, leaves single and multi free to convert.
+        EXPECT_FALSE(manager.IsPresetLoadInProgress()) << load.mPath;
+    }
+}
+
 TEST(QueuedPresetLoads, FailuresAreReportedAndTheNewestRequestWins)
 {
     LiveInstance instance;
