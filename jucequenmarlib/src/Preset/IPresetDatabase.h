@@ -32,6 +32,10 @@ public:
     virtual void RefreshPresetList(bool refilter, bool scrollToPreset) = 0;
     /// The database file; its folder is the presets root.
     virtual std::string GetDatabasePath() const = 0;
+    /// Records that the preset file at that path ("/" separators) was opened now.
+    virtual void UpdateTimeLastOpen(const std::string& path) = 0;
+    /// A synchronous load applied a preset, whole or (`part`) into one part.
+    virtual void OnPresetLoaded(bool part) = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

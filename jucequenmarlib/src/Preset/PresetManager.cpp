@@ -1,7 +1,5 @@
 #include "Preset/PresetManager.h"
 
-#include "timing/CTiming.h"
-
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
@@ -46,15 +44,6 @@ constexpr int kLiveBankKind = 0;
 constexpr int kLoadingBankKind = 1;
 /// The parts of a host preset that other instruments fill (slots 1 and 2).
 constexpr unsigned kPartSlotCount = 2;
-
-/// What the log's "timing" line of a preset's application names: the preset and each of its parts.
-std::string LoadTimingLabel(const PresetData& preset)
-{
-    std::string label = "PresetLoader::LoadPreset " + preset.mId.ToDebugString();
-    for (const PresetDataId& child : preset.mChildren)
-        label += "\n Single - " + child.ToDebugString();
-    return label;
-}
 
 /// Keeps a part's slot faded out, or its audio processing held, until the
 /// load is over, whichever way it ends.
@@ -563,7 +552,7 @@ void PresetManager::UpdatePresetModeParam(int part)
 
 bool PresetManager::ConvertCurrentPresetToMulti()
 {
-    if (IsLoadingPreset())
+    if (IsPresetLoadInProgress())
     {
         PresetLog::Log("preset", LogLevel::Warning, "Cannot convert to multi during a preset load");
         return false;
@@ -573,7 +562,7 @@ bool PresetManager::ConvertCurrentPresetToMulti()
 
 bool PresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
 {
-    if (IsLoadingPreset())
+    if (IsPresetLoadInProgress())
     {
         PresetLog::Log("preset", LogLevel::Warning, "Cannot come back to single during a preset load");
         return false;
@@ -585,11 +574,10 @@ void PresetManager::CancelPendingLoad()
 {
     mLoadingFlag0.exchange(0);
     mLoadingFlag1.exchange(0);
-    mLoader.mPending.exchange(0);
-    mLoader.SetPendingRequest(PresetLoader::Request());
+    mLoader.ClearLoadInProgress();
 }
 
-bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Request& request)
+bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& request)
 {
     if (IsStopping())
         return false;
@@ -618,10 +606,10 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
     };
 
     const std::lock_guard<std::recursive_mutex> loadLock(mLoadMutex);
-    const int part = std::max(0, request.mSlot);
+    const int part = static_cast<int>(request.mPart);
     // A queued load wrote its values into the loading bank in step 1. A newer
     // load's step 1 may have refilled the bank since: then this step has nothing to bring.
-    const bool preloaded = request.mAsync;
+    const bool preloaded = request.mAsync != 0;
     if (preloaded)
     {
         if (mPreloadedPath != request.mPath)
@@ -647,7 +635,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         LoadingScope scope(*this);
         if (mHost != nullptr)
             mHost->BeforePresetLoad(0);
-        SetPresetLoading(true, request.mSlot);
+        SetPresetLoading(true, part);
         try
         {
             if (preloaded)
@@ -657,15 +645,12 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
             else
             {
                 IPresetParamWrapper& wrapper = *mPresetParamWrapper;
-                if (mHost != nullptr && mHost->IsRestoringState())
-                    wrapper.BeginStateRestore();
-                else
-                    wrapper.BeginPresetLoad();
                 SetApplyingPresetData(true);
-                {
-                    CTiming timing(LoadTimingLabel(record), LogLevel::Info, "timing");
-                    applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), kLiveBankKind);
-                }
+                // A host state, or a record made in memory, names no preset file.
+                const auto load =
+                    request.mPath.empty() ? &PresetLoader::LoadRecord : &PresetLoader::LoadPreset;
+                applied =
+                    load(record, static_cast<unsigned>(part), wrapper, IsRestoringState(), kLiveBankKind);
                 SetApplyingPresetData(false);
                 wrapper.EndOperation();
             }
@@ -695,7 +680,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
             try
             {
                 if (swapping)
-                    SwitchEngines(record, part, request.mAsync);
+                    SwitchEngines(record, part, preloaded);
                 else
                     hold.HoldTransition(); // the slot is quiet before its engine takes the new values
                 hold.Lock();
@@ -716,25 +701,25 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 throw;
             }
         }
-        UpdatePresetModeParam(request.mSlot);
+        UpdatePresetModeParam(part);
         hold.End();
     }
     if (mHost != nullptr)
         mHost->AfterPresetLoad();
-    SetPresetLoading(false, request.mSlot);
+    SetPresetLoading(false, part);
     if (mHost != nullptr)
         mHost->RefreshHardwareDisplay();
     NotifyCurrentPresetChanged();
     return applied;
 }
 
-bool PresetManager::PreparePresetData(PresetData& record, const PresetLoader::Request& request, bool preload)
+bool PresetManager::PreparePresetData(PresetData& record, const PresetLoadRequest& request, bool preload)
 {
     if (IsStopping())
         return false;
     RequirePresetParamWrapper();
     const std::lock_guard<std::recursive_mutex> loadLock(mLoadMutex);
-    const int part = std::max(0, request.mSlot);
+    const int part = static_cast<int>(request.mPart);
 
     /// Lookups of this thread name the loading bank until the values are written, however it ends.
     struct PreloadScope
@@ -764,10 +749,8 @@ bool PresetManager::PreparePresetData(PresetData& record, const PresetLoader::Re
         return true;
     IPresetParamWrapper& wrapper = *mPresetParamWrapper;
     mPreloadedPath.reset();
-    wrapper.BeginPresetLoad();
     SetApplyingPresetData(true);
-    CTiming timing(LoadTimingLabel(record), LogLevel::Info, "timing");
-    if (!wrapper.ApplyPresetData(record, static_cast<unsigned>(part), kLoadingBankKind))
+    if (!PresetLoader::LoadPreset(record, static_cast<unsigned>(part), wrapper, false, kLoadingBankKind))
         return false;
     mPreloadedPath = request.mPath;
     return true;
@@ -809,17 +792,7 @@ bool PresetManager::LoadPresetAsync(const PresetLoadRequest& request)
         return false;
     if (mLoadRequestHandler)
         return mLoadRequestHandler(request);
-    PresetData preset;
-    if (!PresetData::ReadPresetFile(boost::filesystem::path(request.mPath), preset,
-                                    static_cast<unsigned>(request.mReadFlags)))
-        return false;
-    PresetLoader::Request direct;
-    direct.mPath = request.mPath;
-    direct.mSlot = static_cast<std::int32_t>(request.mPart);
-    const bool applied = LoadPresetData(preset, direct);
-    if (applied && request.mMarkEdited)
-        SetPresetModified(0, -1);
-    return applied;
+    return mLoader.Load(request);
 }
 
 bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& preset)

@@ -375,13 +375,13 @@ public:
     /// for this path) and makes it the current preset. True when done; false
     /// when the manager is stopping, a load is already running (nothing is
     /// applied), a newer step 1 replaced the loading bank, or the wrapper refused.
-    bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
+    bool LoadPresetData(PresetData& record, const PresetLoadRequest& request);
     /// Step 1 of a load, on the thread that reads the preset: the parts' slots
     /// are prepared for their instruments, and with `preload` (a queued load,
     /// on the loader's thread) the values are written into the loading bank,
     /// so that the sound keeps playing until LoadPresetData with mAsync set
     /// exchanges the banks. False when stopping or the wrapper refused.
-    bool PreparePresetData(PresetData& record, const PresetLoader::Request& request, bool preload);
+    bool PreparePresetData(PresetData& record, const PresetLoadRequest& request, bool preload);
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
     /// A host restores a state of the instrument.
@@ -405,9 +405,12 @@ public:
     bool ConvertCurrentPresetToMulti() override;
     bool ConvertCurrentPresetToSingle(unsigned removedSlot) override;
     PresetLoader& GetLoader() { return mLoader; }
+    const PresetLoader& GetLoader() const { return mLoader; }
+    /// A load is applying values, or the loader has taken a request it has not finished.
+    bool IsPresetLoadInProgress() const { return IsLoadingPreset() || mLoader.IsLoadInProgress(); }
     /// Loads a preset file: through the handler when one is set (the
     /// plug-in's loader, which reads queued requests on its own thread), else
-    /// read here and applied at once. Asynchronous requests answer whether
+    /// by this manager's loader at once. Asynchronous requests answer whether
     /// they were queued; synchronous ones whether the values were applied.
     bool LoadPresetAsync(const PresetLoadRequest& request);
     /// Takes the requests of LoadPresetAsync; an empty handler restores the direct load.
@@ -477,7 +480,7 @@ private:
     IHost* mHost = nullptr;
     std::shared_ptr<PresetBrowserController> mBrowser;
     UsageStatistics mStatistics;
-    PresetLoader mLoader;
+    PresetLoader mLoader{*this};
     std::function<bool(const PresetLoadRequest&)> mLoadRequestHandler;
     std::atomic<std::int32_t> mLoaderState{0};
     std::atomic<std::int32_t> mLoadingFlag0{0};

@@ -284,7 +284,9 @@ public:
     void SelectResultRowByPath(const PresetDataId& id, const std::string& path);
     void ClearResultSelection();
     std::string GetPresetFilePath(const PresetDataId& id) const;
-    void UpdateTimeLastOpen(const std::string& path);
+    void UpdateTimeLastOpen(const std::string& path) override;
+    /// The browser adopts a synchronously loaded whole preset as its current row.
+    void OnPresetLoaded(bool part) override { NotifyPresetLoaded(part ? 1 : 0); }
     /// A program change: loads the result row with that index (nothing out of range).
     void LoadPresetByIndex(int index);
     void SetRequestSender(RequestSender sender) { mLoading.SetRequestSender(std::move(sender)); }

@@ -173,6 +173,7 @@ void PlaylistFile::Read()
         KeepUnreadableCopy();
         return;
     }
+    mHasStoredIdx = read.mVersion > kLastVersionWithoutIdx;
     // The folder names the playlist and the instrument; the file's own words are not trusted.
     read.mName = mData.mName;
     read.mInstrument = mData.mInstrument;
@@ -330,6 +331,10 @@ bool PlaylistFile::SyncDatabase()
     const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
     if (instrument == 0)
         return true;
+    // A playlist whose file keeps no place of its own goes to the end of the
+    // instrument's list when its row is made; a row keeps the place it has.
+    if (!mHasStoredIdx && mStore.GetPlaylistKey(mData.mName, instrument) == 0)
+        mData.mIdx = static_cast<std::int32_t>(mStore.GetPlaylistNames(instrument).size());
     mStore.InsertPlaylist(mData.mName, instrument, mData.mIdx);
     mStore.SetPlaylistLastChange(mData.mName);
     const std::int64_t key = mStore.GetPlaylistKey(mData.mName, instrument);

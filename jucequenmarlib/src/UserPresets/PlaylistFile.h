@@ -220,6 +220,9 @@ private:
     bool mValid = false;
     bool mDamaged = false;
     bool mRead = false;
+    /// The playlist's place is known: given by the maker, or kept by the file
+    /// read (files of version 1 keep none).
+    bool mHasStoredIdx = true;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -4,7 +4,6 @@
 #include "Preset/Loader/AsyncPresetLoader.h"
 #include "Preset/Loader/PresetLoadChecks.h"
 #include "Preset/PresetLog.h"
-#include "Preset/PresetLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +32,12 @@ constexpr auto kDeadlockBound = 10s;
 class FakeTarget : public IPresetLoadTarget
 {
 public:
+    int InitPresetToLoad(const PresetLoadRequest& request, PresetData& preset) override
+    {
+        if (!boost::filesystem::exists(request.mPath))
+            return ePresetFileMissing;
+        return PresetData::ReadPresetFile(request.mPath, preset, 0) ? ePresetLoaded : ePresetLoadFailed;
+    }
     bool PreparePreset(PresetData& preset, const PresetLoadRequest& request) override
     {
         std::unique_lock<std::mutex> lock(mMutex);
@@ -333,13 +338,10 @@ TEST_F(AsyncPresetLoaderTest, StopEndsAWorkerWaitingForItsSwitch)
     EXPECT_TRUE(mTarget.mCompleted.empty());
 }
 
-TEST_F(AsyncPresetLoaderTest, ForbiddenInstrumentsAndUtf8PathsAreHandled)
+TEST_F(AsyncPresetLoaderTest, Utf8PathsAreLoaded)
 {
     AsyncPresetLoader loader(mTarget);
-    const std::string path = MakePreset("Caf\xC3\xA9 Bass");
-    EXPECT_TRUE(loader.RequestLoad(Sync(path)));
-    loader.SetForbiddenInstruments({5});
-    EXPECT_FALSE(loader.RequestLoad(Sync(path)));
+    EXPECT_TRUE(loader.RequestLoad(Sync(MakePreset("Caf\xC3\xA9 Bass"))));
 }
 
 /// Every message of the preset code while it lives.
@@ -438,106 +440,6 @@ TEST(PresetLoadChecksTest, AHostPlaylistPresetBecomesTheSingleItHolds)
         EXPECT_TRUE(PresetLoadChecks::ConvertHostPlaylistPreset(preset, kHost));
         EXPECT_EQ(preset.mId.mInstrumentId, kHost);
     }
-}
-
-TEST_F(AsyncPresetLoaderTest, TheLoaderRefusesAPresetOfANewerMajorVersion)
-{
-    PresetData preset;
-    preset.mId.mName = "From The Future";
-    preset.mId.mPack = "Pack";
-    preset.mId.mInstrumentId = kProductInstrumentId;
-    preset.mId.mInstrumentVersion = "9.0.0";
-    const boost::filesystem::path path = mFolder.Path() / "future";
-    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
-    AsyncPresetLoader loader(mTarget);
-    PresetMessages messages;
-    PresetData read;
-    EXPECT_EQ(loader.ReadPresetToLoad(Sync(path.string()), read), ePresetLoadFailed);
-    EXPECT_TRUE(messages.Has("Error instrument preset version mismatch: 9 > 3"));
-    EXPECT_TRUE(read.mId.mName.empty()) << "a refused preset is not handed on";
-    EXPECT_EQ(loader.ReadPresetToLoad(Sync(MakePreset("Today")), read), ePresetLoaded);
-}
-
-TEST_F(AsyncPresetLoaderTest, AFolderAtThePathIsThereButCannotBeRead)
-{
-    const boost::filesystem::path folder = mFolder.Path() / "a folder";
-    boost::filesystem::create_directories(folder);
-    AsyncPresetLoader loader(mTarget);
-    PresetMessages messages;
-    PresetData read;
-    read.mId.mName = "Left Over";
-    EXPECT_EQ(loader.ReadPresetToLoad(Sync(folder.string()), read), ePresetLoadFailed);
-    EXPECT_TRUE(messages.Has("Error could not read preset file"));
-    EXPECT_FALSE(messages.Has("Error preset file does not exist at path: "));
-    EXPECT_TRUE(read.mId.mName.empty()) << "the output is emptied";
-}
-
-TEST_F(AsyncPresetLoaderTest, AMissingFileIsNamedByItsPlainPathInTheLog)
-{
-    // The path stands in the line as it is, so a log search finds it as typed.
-    const std::string path = (mFolder.Path() / "gone \"quoted\" & co").string();
-    AsyncPresetLoader loader(mTarget);
-    PresetMessages messages;
-    PresetData read;
-    read.mId.mName = "Left Over";
-    EXPECT_EQ(loader.ReadPresetToLoad(Sync(path), read), ePresetFileMissing);
-    const std::string expected = "Error preset file does not exist at path: " + path;
-    ASSERT_EQ(messages.mLines.size(), 1u) << ::testing::PrintToString(messages.mLines);
-    const std::string& line = messages.mLines.front();
-    ASSERT_GE(line.size(), expected.size());
-    EXPECT_EQ(line.substr(line.size() - expected.size()), expected);
-    EXPECT_EQ(read.mId.mName, "Left Over") << "the output is left as it was";
-}
-
-TEST_F(AsyncPresetLoaderTest, APresetWithoutBankIsRefusedAndDescribedInTheLog)
-{
-    PresetData preset;
-    preset.mId.mName = "No Bank";
-    preset.mId.mInstrumentId = kProductInstrumentId;
-    const boost::filesystem::path path = mFolder.Path() / "nobank";
-    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
-    AsyncPresetLoader loader(mTarget);
-    PresetMessages messages;
-    PresetData read;
-    // Unchecked against its folder, the file keeps its empty bank.
-    PresetLoadRequest request = Sync(path.string());
-    request.mReadFlags = 0;
-    EXPECT_EQ(loader.ReadPresetToLoad(request, read), ePresetLoadFailed);
-    ASSERT_EQ(read.mId.mName, "No Bank");
-    EXPECT_TRUE(
-        messages.Has("can not load a preset that has no bank nor preset name : " + read.mId.ToDebugString()));
-}
-
-// The message thread rewrites the pending request while the loader's thread
-// reads it: every copy read is one whole request, never half of two.
-TEST(PresetLoaderRequestTest, ReadersSeeWholeRequestsWhileItIsRewritten)
-{
-    PresetLoader loader;
-    const auto make = [](int i)
-    {
-        PresetLoader::Request request;
-        request.mSlot = i % 3;
-        // Long enough to live on the heap, so a torn copy would be caught.
-        request.mPath = std::string(64, static_cast<char>('a' + request.mSlot));
-        return request;
-    };
-    std::atomic<bool> done{false};
-    std::atomic<int> torn{0};
-    std::thread reader(
-        [&]
-        {
-            while (!done.load())
-            {
-                const PresetLoader::Request seen = loader.GetPendingRequest();
-                if (!seen.mPath.empty() && seen.mPath != std::string(64, static_cast<char>('a' + seen.mSlot)))
-                    ++torn;
-            }
-        });
-    for (int i = 0; i < 20000; ++i)
-        loader.SetPendingRequest(make(i));
-    done = true;
-    reader.join();
-    EXPECT_EQ(torn.load(), 0);
 }
 
 } // namespace

@@ -560,7 +560,7 @@ public:
         if (mDepth++ == 0)
         {
             PresetData other;
-            mInnerResult = mManager.LoadPresetData(other, PresetLoader::Request());
+            mInnerResult = mManager.LoadPresetData(other, PresetLoadRequest());
         }
     }
     void AfterPresetLoad() override {}
@@ -585,7 +585,7 @@ TEST(PresetManagerLoad, IgnoredNestedLoadReportsFailure)
     PresetData preset;
     preset.mId.mInstrumentId = 5;
     preset.mParams["Cutoff"] = 0.7f;
-    EXPECT_TRUE(manager.LoadPresetData(preset, PresetLoader::Request()));
+    EXPECT_TRUE(manager.LoadPresetData(preset, PresetLoadRequest()));
     EXPECT_FALSE(host.mInnerResult);
 }
 
@@ -649,6 +649,9 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
     controller.mVisible[5] = {FloatDesc("Cutoff", Desc::eSavedInPreset | Desc::eSavedInState, 0.5f)};
     PresetData single;
     single.mId.mInstrumentId = 5;
+    // Only a named preset of a bank is written into the parameters.
+    single.mId.mName = "Solo";
+    single.mId.mPack = "Pack";
     single.mParams["Cutoff"] = 0.7f;
     PresetData layered = single;
     layered.mId.mInstrumentId = 60;
@@ -705,8 +708,8 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
         host.mSwapping = c.mSwapping;
         manager.SetHost(&host);
         PresetData preset = *c.mPreset;
-        PresetLoader::Request request;
-        request.mSlot = c.mPart;
+        PresetLoadRequest request;
+        request.mPart = static_cast<unsigned>(c.mPart);
         request.mAsync = c.mAsync;
         // A queued load writes its values into the loading bank first (step 1).
         if (c.mAsync)
@@ -722,17 +725,17 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
     host.mThrowOnApply = true;
     manager.SetHost(&host);
     PresetData preset = single;
-    EXPECT_THROW(manager.LoadPresetData(preset, PresetLoader::Request()), std::runtime_error);
+    EXPECT_THROW(manager.LoadPresetData(preset, PresetLoadRequest()), std::runtime_error);
     EXPECT_EQ(host.mCalls, (std::vector<std::string>{"undo", "fade 0", "lock 0", "hand over 0", "unfade 0",
                                                      "apply", "unlock 0"}));
     EXPECT_FALSE(manager.IsPresetLoading());
 
     // A step 2 whose values a newer step 1 replaced in the loading bank brings nothing.
     host.mThrowOnApply = false;
-    PresetLoader::Request first;
+    PresetLoadRequest first;
     first.mPath = "first";
-    first.mAsync = true;
-    PresetLoader::Request second = first;
+    first.mAsync = 1;
+    PresetLoadRequest second = first;
     second.mPath = "second";
     EXPECT_TRUE(manager.PreparePresetData(preset, first, true));
     EXPECT_TRUE(manager.PreparePresetData(preset, second, true));

@@ -39,6 +39,8 @@ public:
     void UpdateSmartFilledControllers(bool) override { ++mFilterUpdates; }
     void RefreshPresetList(bool, bool) override { ++mRefreshes; }
     std::string GetDatabasePath() const override { return (mFolder / "db.db3").string(); }
+    void UpdateTimeLastOpen(const std::string&) override {}
+    void OnPresetLoaded(bool) override {}
 
     fs::path mFolder;
     std::vector<std::string> mAdded;

@@ -146,6 +146,36 @@ INSTANTIATE_TEST_SUITE_P(Targets, MovePlaylistTest,
                                            MoveCase{1, 1, {"P0", "P1", "P2"}}, MoveCase{0, 3, {}},
                                            MoveCase{0, -2, {}}, MoveCase{3, 0, {}}));
 
+TEST_F(PlaylistOrderingFixture, APlaylistFileWithoutAPlaceJoinsTheEndOfTheList)
+{
+    std::string error;
+    for (std::string name : {"P0", "P1"})
+        ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    // Files of version 1 keep no place; a version 2 file keeps the one it has.
+    const struct
+    {
+        std::string mName;
+        std::string mText;
+        int mIdx;
+    } cases[] = {
+        {"Old", R"({"version":1,"name":"Old","instrument":"Tarvex3","songs":[]})", 2},
+        {"Kept", R"({"version":2,"idx":4,"name":"Kept","instrument":"Tarvex3","songs":[]})", 4},
+    };
+    for (const auto& c : cases)
+    {
+        fs::create_directories(Json(c.mName).parent_path());
+        std::ofstream(Json(c.mName).string(), std::ios::binary) << c.mText;
+        mController.populateDatabase(true);
+        EXPECT_EQ(c.mIdx, Count("SELECT idx FROM Playlists_V2 WHERE name = '" + c.mName + "'")) << c.mName;
+        EXPECT_EQ(c.mIdx, Read(c.mName).mIdx) << c.mName;
+        EXPECT_EQ(2, Read(c.mName).mVersion) << c.mName;
+    }
+    // A second scan finds the row and leaves its place alone.
+    mController.populateDatabase(true);
+    EXPECT_EQ(2, Count("SELECT idx FROM Playlists_V2 WHERE name = 'Old'"));
+    EXPECT_EQ(0, Count("SELECT idx FROM Playlists_V2 WHERE name = 'P0'"));
+}
+
 // ---- Songs and presets -------------------------------------------------------------------------
 
 struct OrderCase

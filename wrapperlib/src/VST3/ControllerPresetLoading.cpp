@@ -41,7 +41,6 @@ void ControllerPresetLoading::Start()
         return;
     if (mLoader == nullptr)
         mLoader = std::make_unique<JuceQuenmarLib::AsyncPresetLoader>(*this);
-    mLoader->SetForbiddenInstruments(manager->GetLoader().mForbiddenInstruments);
     manager->SetLoadRequestHandler([this](const JuceQuenmarLib::PresetLoadRequest& request)
                                    { return mLoader != nullptr && mLoader->RequestLoad(request); });
 }
@@ -57,17 +56,14 @@ void ControllerPresetLoading::Stop()
     }
 }
 
-namespace
+int ControllerPresetLoading::InitPresetToLoad(const JuceQuenmarLib::PresetLoadRequest& request,
+                                              JuceQuenmarLib::PresetData& preset)
 {
-JuceQuenmarLib::PresetLoader::Request MakeLoadRequest(const JuceQuenmarLib::PresetLoadRequest& request)
-{
-    JuceQuenmarLib::PresetLoader::Request direct;
-    direct.mPath = request.mPath;
-    direct.mSlot = static_cast<std::int32_t>(request.mPart);
-    direct.mAsync = request.mAsync != 0;
-    return direct;
+    JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
+    if (manager == nullptr || manager->IsStopping())
+        return JuceQuenmarLib::ePresetLoadFailed;
+    return manager->GetLoader().InitPresetToLoad(request, preset);
 }
-} // namespace
 
 bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
                                             const JuceQuenmarLib::PresetLoadRequest& request)
@@ -75,7 +71,18 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
     JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr || manager->IsStopping())
         return false;
-    if (!manager->IsPresetVersionSupported(preset, kVersionCheckKind))
+    // A load that fails here is over: the manager converts again at once.
+    if (WriteValues(*manager, preset, request))
+        return true;
+    manager->GetLoader().ClearLoadInProgress();
+    return false;
+}
+
+bool ControllerPresetLoading::WriteValues(JuceQuenmarLib::PresetManager& manager,
+                                          JuceQuenmarLib::PresetData& preset,
+                                          const JuceQuenmarLib::PresetLoadRequest& request)
+{
+    if (!manager.IsPresetVersionSupported(preset, kVersionCheckKind))
     {
         JuceQuenmarLib::PresetLog::Log(
             "preset", LogLevel::Error,
@@ -88,7 +95,7 @@ bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
     try
     {
         // A queued load fills the loading bank while the current sound plays on.
-        return manager->PreparePresetData(preset, MakeLoadRequest(request), request.mAsync != 0);
+        return manager.PreparePresetData(preset, request, request.mAsync != 0);
     }
     catch (const std::exception& error)
     {
@@ -104,24 +111,17 @@ bool ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
     JuceQuenmarLib::PresetManager* manager = mPorts.mPresetManager.get();
     if (manager == nullptr || manager->IsStopping())
         return false;
-    const JuceQuenmarLib::PresetLoader::Request direct = MakeLoadRequest(request);
     const std::string timerName = StepTimerName(preset, "Step 2");
     const JuceQuenmarLib::Performance::ScopedTimer timer(timerName.c_str(), &mPorts.mPerformance,
                                                          static_cast<int>(LogLevel::Notice));
     try
     {
-        const bool applied = manager->LoadPresetData(preset, direct);
-        if (applied && request.mMarkEdited)
-            manager->SetPresetModified(0, -1);
-        // The browser adopts what was loaded as its current row, and the
-        // database records when a whole preset was last opened.
+        const bool applied = manager->GetLoader().FinishLoad(request, preset);
+        // A synchronous load told the browser itself; after a queued one the
+        // browser adopts what was loaded as its current row.
         JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
-        if (applied && browser != nullptr)
-        {
+        if (applied && request.mAsync != 0 && browser != nullptr)
             browser->NotifyPresetLoaded(static_cast<int>(request.mPart));
-            if (request.mPart == 0)
-                browser->UpdateTimeLastOpen(request.mPath);
-        }
         return applied;
     }
     catch (const std::exception& error)

@@ -55,6 +55,8 @@ public:
         return mPreloading.load() && JuceQuenmarLib::AsyncPresetLoader::IsOnLoaderThread();
     }
 
+    int InitPresetToLoad(const JuceQuenmarLib::PresetLoadRequest& request,
+                         JuceQuenmarLib::PresetData& preset) override;
     bool PreparePreset(JuceQuenmarLib::PresetData& preset,
                        const JuceQuenmarLib::PresetLoadRequest& request) override;
     bool CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
@@ -64,6 +66,10 @@ public:
     bool IsMessageThread() const override;
 
 private:
+    /// Step 1's values; false when they were not written.
+    bool WriteValues(JuceQuenmarLib::PresetManager& manager, JuceQuenmarLib::PresetData& preset,
+                     const JuceQuenmarLib::PresetLoadRequest& request);
+
     Ports mPorts;
     std::unique_ptr<JuceQuenmarLib::AsyncPresetLoader> mLoader;
     std::atomic<int> mLastResult{-1};

@@ -487,7 +487,7 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     }
 
     manager->CancelPendingLoad();
-    const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
+    const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoadRequest());
 
     if (OutputHWManager* hardware = mPorts.mServices.GetMidiHardwareManager())
         hardware->OnPresetLoaded(record, false, false);

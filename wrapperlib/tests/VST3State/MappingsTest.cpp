@@ -456,7 +456,7 @@ TEST_F(Mappings, APresetLoadReadsItsMappings)
     {
         ScopedMessageThreadAccess access;
         ASSERT_TRUE(
-            mController->GetPresetManager()->LoadPresetData(preset, JuceQuenmarLib::PresetLoader::Request()));
+            mController->GetPresetManager()->LoadPresetData(preset, JuceQuenmarLib::PresetLoadRequest()));
     }
     int32_t target = -1;
     ASSERT_TRUE(Manager().FindParamMapping(Id("Macro1"), target, 0));

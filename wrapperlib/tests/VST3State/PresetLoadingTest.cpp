@@ -49,12 +49,11 @@ std::string WritePreset(const std::string& name, float cutoff)
     return file;
 }
 
-bool Request(StateController& controller, const std::string& path, int async, bool markEdited = false)
+bool Request(StateController& controller, const std::string& path, int async)
 {
     JuceQuenmarLib::PresetLoadRequest request;
     request.mPath = path;
     request.mAsync = async;
-    request.mMarkEdited = markEdited;
     ScopedMessageThreadAccess access;
     return controller.GetPresetManager()->LoadPresetAsync(request);
 }
@@ -77,12 +76,6 @@ TEST(QueuedPresetLoads, AreAppliedOnTheMessageThreadAsOneUndoStep)
     EXPECT_EQ(controller.GetPresetLoader().GetLastResult(), JuceQuenmarLib::ePresetLoaded);
     ASSERT_EQ(history.GetNumTransactions(), 1);
     EXPECT_EQ(history.GetTransactionName(1), "Preset Load : Queued Dark");
-
-    // A load asked to count as edited keeps the mark.
-    instance.Advance(kSecond);
-    ASSERT_TRUE(Request(controller, WritePreset("Queued Edited", 0.4f), 1, true));
-    WaitForLoads(controller);
-    EXPECT_TRUE(manager.IsPresetModified());
 
     instance.Advance(kSecond);
     {
@@ -118,6 +111,31 @@ TEST(QueuedPresetLoads, BothStepsAreTimedUnderThePresetsName)
             EXPECT_TRUE(performance.GetNamedDataPoint(name.c_str(), unit, ms)) << name;
             EXPECT_GE(ms, 0.0f) << name;
         }
+    }
+}
+
+TEST(QueuedPresetLoads, NoLoadKeepsTheManagerBusyOnceItEnds)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    const struct
+    {
+        std::string mPath;
+        int mResult;
+    } loads[] = {
+        {UserRoot() + "/queued/No Such Preset", JuceQuenmarLib::ePresetFileMissing},
+        {WritePreset("Busy Then Free", 0.2f), JuceQuenmarLib::ePresetLoaded},
+    };
+    for (const auto& load : loads)
+    {
+        instance.Advance(kSecond);
+        ASSERT_TRUE(Request(controller, load.mPath, 1)) << load.mPath;
+        WaitForLoads(controller);
+        EXPECT_EQ(controller.GetPresetLoader().GetLastResult(), load.mResult) << load.mPath;
+        // A refused load, like an applied one, leaves single and multi free to convert.
+        EXPECT_FALSE(manager.IsPresetLoadInProgress()) << load.mPath;
     }
 }
 

@@ -1,11 +1,8 @@
 #include "Preset/Loader/AsyncPresetLoader.h"
 
-#include "Preset/Loader/PresetLoadChecks.h"
 #include "Preset/PresetLog.h"
 
 #include "ThreadName.h"
-
-#include <boost/filesystem/operations.hpp>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -31,12 +28,6 @@ AsyncPresetLoader::~AsyncPresetLoader()
 bool AsyncPresetLoader::IsOnLoaderThread()
 {
     return tIsOnLoaderThread;
-}
-
-void AsyncPresetLoader::SetForbiddenInstruments(std::set<std::int32_t> instruments)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mForbiddenInstruments = std::move(instruments);
 }
 
 bool AsyncPresetLoader::IsIdle() const
@@ -122,7 +113,7 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
         number = NumberRequest(0);
     }
     PresetData preset;
-    const int code = ReadPresetToLoad(request, preset);
+    const int code = mTarget.InitPresetToLoad(request, preset);
     if (code != ePresetLoaded)
         return false;
     {
@@ -142,56 +133,6 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
                 (*owner)->CompleteOnMessageThread(*shared, request);
         });
     return true;
-}
-
-int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, PresetData& preset) const
-{
-    const boost::filesystem::path path(request.mPath);
-    boost::system::error_code error;
-    // Anything at the path counts as there: a folder is then a file that cannot be read.
-    if (!boost::filesystem::exists(path, error))
-    {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
-                           "Error preset file does not exist at path: ", request.mPath);
-        return ePresetFileMissing;
-    }
-    if (!PresetData::ReadPresetFile(path, preset, static_cast<unsigned>(request.mReadFlags)))
-    {
-        preset = PresetData();
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Error could not read preset file");
-        return ePresetLoadFailed;
-    }
-    if (preset.mId.mName.empty() || preset.mId.mPack.empty())
-    {
-        PRESET_LOG_LOCATED(
-            kCategory, LogLevel::Error,
-            "can not load a preset that has no bank nor preset name : ", preset.mId.ToDebugString());
-        return ePresetLoadFailed;
-    }
-    if (IncludesForbiddenInstrument(preset))
-    {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Error preset includes forbidden instrument: ",
-                           PresetLoadChecks::InstrumentNames(preset));
-        return ePresetLoadFailed;
-    }
-    if (!PresetLoadChecks::IsMajorVersionLoadable(preset.mId))
-    {
-        preset = PresetData();
-        return ePresetLoadFailed;
-    }
-    if (!PresetLoadChecks::ConvertHostPlaylistPreset(preset, request.mHostInstrumentId))
-        return ePresetLoadFailed;
-    return ePresetLoaded;
-}
-
-bool AsyncPresetLoader::IncludesForbiddenInstrument(const PresetData& preset) const
-{
-    std::set<std::int32_t> forbidden;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        forbidden = mForbiddenInstruments;
-    }
-    return PresetLoadChecks::IncludesInstrumentOf(preset, forbidden);
 }
 
 void AsyncPresetLoader::Run()
@@ -270,7 +211,7 @@ int AsyncPresetLoader::PrepareQueued(const Queued& queued, PresetData& preset)
     const PresetLoadRequest& request = queued.mRequest;
     try
     {
-        int code = ReadPresetToLoad(request, preset);
+        const int code = mTarget.InitPresetToLoad(request, preset);
         if (code != ePresetLoaded)
             return code;
         std::lock_guard<std::mutex> apply(mApplyMutex);

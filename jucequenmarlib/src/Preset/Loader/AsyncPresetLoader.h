@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 namespace Quenmar::JuceQuenmarLib
@@ -61,14 +60,6 @@ public:
     /// True on the worker thread of any loader.
     static bool IsOnLoaderThread();
 
-    /// Presets of these instruments (or with such a part) are refused.
-    void SetForbiddenInstruments(std::set<std::int32_t> instruments);
-
-    /// Reads and checks the file: 0 ready, 1 missing, 2 unreadable or refused
-    /// (a forbidden instrument, a newer major version, a playlist preset of
-    /// another instrument). A host playlist preset comes out as its single.
-    int ReadPresetToLoad(const PresetLoadRequest& request, PresetData& preset) const;
-
 private:
     struct Queued
     {
@@ -76,7 +67,6 @@ private:
         std::uint64_t mNumber = 0;
     };
 
-    bool IncludesForbiddenInstrument(const PresetData& preset) const;
     void Run();
     void ExecutePass();
     void LoadQueued(const Queued& queued);
@@ -104,7 +94,6 @@ private:
     std::uint64_t mLastNumber = 0;
     std::array<std::uint64_t, kPartCount> mValidFrom{}; ///< loads numbered below are superseded
     std::uint64_t mCompletedNumber = 0;                 ///< step 2 of this load has run (or was dropped)
-    std::set<std::int32_t> mForbiddenInstruments;
 
     std::mutex mApplyMutex; ///< step 1 of the worker and of synchronous callers, one at a time
     std::atomic<bool> mStop{false};

@@ -21,6 +21,10 @@ class IPresetLoadTarget
 public:
     virtual ~IPresetLoadTarget() = default;
 
+    /// Reads and checks the file into `preset` (PresetLoader::InitPresetToLoad
+    /// of the manager's loader): 0 ready, 1 missing, 2 unreadable or refused.
+    /// On the thread of the request.
+    virtual int InitPresetToLoad(const PresetLoadRequest& request, PresetData& preset) = 0;
     /// Step 1. `preset` has been read and converted. True when its values
     /// were written. Must not wait for the message thread.
     virtual bool PreparePreset(PresetData& preset, const PresetLoadRequest& request) = 0;

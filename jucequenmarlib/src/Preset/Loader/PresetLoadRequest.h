@@ -12,12 +12,14 @@ namespace Quenmar::JuceQuenmarLib
 /// a host preset. A plain value; every thread works on its own copy.
 struct PresetLoadRequest
 {
-    std::string mPath;  ///< the preset file (UTF-8)
-    unsigned mPart = 0; ///< 0 = the whole preset, 1 or 2 = that part of a host preset
-    std::int32_t mHostInstrumentId = 0;
-    std::int32_t mReadFlags = PresetData::eReadDefault;
-    bool mMarkEdited = false;         ///< the loaded preset counts as edited afterwards
-    std::int32_t mAsync = 0;          ///< 0 = synchronous
+    std::string mPath;                  ///< the preset file (UTF-8)
+    unsigned mPart = 0;                 ///< 0 = the whole preset, 1 or 2 = that part of a host preset
+    std::int32_t mHostInstrumentId = 0; ///< the instrument of the product that loads
+    /// Checked against its place in the file system; conversions are applied after reading anyway.
+    std::int32_t mReadFlags = PresetData::eReadCheckFileSystem;
+    bool mNotifyListeners = false; ///< a synchronous load tells the manager's listeners at once
+    /// 0 = synchronous; 1 = on the loader's worker, whose values go into the loading bank.
+    std::int32_t mAsync = 0;
     std::int32_t mPlaylistMarker = 0; ///< 0 = not an entry of a playlist
 };
 

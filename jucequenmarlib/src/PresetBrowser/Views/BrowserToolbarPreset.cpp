@@ -665,7 +665,7 @@ std::string BrowserToolbarPreset::FitPresetNameToButton(const std::string& name,
 void BrowserToolbarPreset::PartPresetChanged(const PresetDataId& id, unsigned part, int child)
 {
     // A part changing while a preset loads is the load's own step: its end shows the preset.
-    if (mPresetManager == nullptr || mPresetManager->IsLoadingPreset())
+    if (mPresetManager == nullptr || mPresetManager->IsPresetLoadInProgress())
         return;
     DeclarativeUI::SmartComponent* label = mNameLabel.getComponent();
     if (label == nullptr)
