@@ -108,13 +108,14 @@ TEST_F(PanelsTest, AFilterListTakesTheNavigationAndTitleEndingItsLayerEntryDecla
     EXPECT_EQ(banks.GetItemAccessibilityTitle("Factory"), "Factory bank");
     EXPECT_EQ(banks.getTitle(), "Banks");
 
-    // Off when declared so; a list given nothing keeps its defaults.
+    // Off when declared so; a list given nothing keeps its defaults: the
+    // arrow-keys walk and its hint.
     auto& types = gui.Find<SimpleFilledComponent>("Types");
     EXPECT_FALSE(types.GetArrowKeysNavigation());
-    EXPECT_EQ(types.GetItemAccessibilityTitle("Lead"), "Lead");
+    EXPECT_EQ(types.GetItemAccessibilityTitle("Lead"), "Lead, use arrow keys to navigate through.");
     auto& modes = gui.Find<SimpleFilledComponent>("Modes");
-    EXPECT_FALSE(modes.GetArrowKeysNavigation());
-    EXPECT_EQ(modes.GetAccessibilityTitleEnd(), "");
+    EXPECT_TRUE(modes.GetArrowKeysNavigation());
+    EXPECT_EQ(modes.GetAccessibilityTitleEnd(), ", use arrow keys to navigate through.");
     // The settings mean nothing to a component that is no filter list.
     EXPECT_EQ(gui.Find<SmartComponent>("Plain").getTitle(), "");
 }

@@ -387,15 +387,14 @@ protected:
     bool mFocused = false;
 };
 
-// With keyboard navigation (as a layer's entry turns it on) the list is one
-// focus stop whose keys walk its item buttons; "Keys" is disabled because
-// only chosen names are, and the walk passes it by.
+// With keyboard navigation (a list's own, unless a layer's entry turns it
+// off) the list is one focus stop whose keys walk its item buttons; "Keys" is
+// disabled because only chosen names are, and the walk passes it by.
 TEST_F(FilterListKeysOnAListTest, TheKeysWalkTheListsItemButtons)
 {
     ASSERT_TRUE(mFocused) << "the window never got the focus";
-    EXPECT_FALSE(mList->getWantsKeyboardFocus()) << "no walk until a layer asks for it";
-    mList->SetArrowKeysNavigation(true);
-    EXPECT_TRUE(mList->getWantsKeyboardFocus());
+    EXPECT_TRUE(mList->getWantsKeyboardFocus()) << "a list walks its items unless a layer says no";
+    EXPECT_FALSE(mList->GetItem(0)->getWantsKeyboardFocus()) << "the items are reached through the list";
     mList->SetSelectedNames({"Bass", "Lead", "Pad", "Warm"}, false);
     mList->SetOnlySelectedEnabled(true);
     ASSERT_FALSE(mList->GetItem(1)->isEnabled()) << "Keys is not chosen";
@@ -421,10 +420,13 @@ TEST_F(FilterListKeysOnAListTest, TheKeysWalkTheListsItemButtons)
     EXPECT_EQ(FocusedItem(), 4);
     EXPECT_EQ(mList->createAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
 
-    // Out of the walk the keys are the base's: the focus stays on the item.
+    // Out of the walk the keys are the base's: the focus stays on the item,
+    // and every item is a stop of its own.
     mList->SetArrowKeysNavigation(false);
     Type(juce::KeyPress::leftKey);
     EXPECT_EQ(FocusedItem(), 4);
+    EXPECT_FALSE(mList->getWantsKeyboardFocus());
+    EXPECT_TRUE(mList->GetItem(0)->getWantsKeyboardFocus());
 }
 
 // "FocusFirstButton" gives the first shown item the focus whatever its
@@ -444,9 +446,10 @@ TEST_F(FilterListKeysOnAListTest, TheSlotsFocusTheFirstItemAndTheList)
 // picture lists' hint is the Tab one.
 TEST_F(FilterListKeysOnAListTest, ItemsAreReadWithTheListsHint)
 {
-    EXPECT_EQ(mList->GetItem(2)->getTitle(), "Lead") << "no hint until a layer gives one";
-    mList->SetAccessibilityTitleEnd(FilterListKeyboard::kArrowHint);
-    EXPECT_EQ(mList->GetItem(2)->getTitle(), juce::String("Lead") + FilterListKeyboard::kArrowHint);
+    EXPECT_EQ(mList->GetItem(2)->getTitle(), "Lead, use arrow keys to navigate through.")
+        << "the arrow hint until a layer gives another";
+    mList->SetAccessibilityTitleEnd(FilterListKeyboard::kTabHint);
+    EXPECT_EQ(mList->GetItem(2)->getTitle(), juce::String("Lead") + FilterListKeyboard::kTabHint);
     auto& pictures = Build<SmartFilledWithImage>(
         R"(<smartfilledwithimage x="0" y="0" w="100" h="40" elem-by-row="1" item-h="30"/>)");
     EXPECT_EQ(pictures.GetAccessibilityTitleEnd(), FilterListKeyboard::kTabHint);
@@ -480,6 +483,7 @@ TEST_F(FilterListKeysOnAListTest, OutOfTheWalkTheItemsJoinTheListsLayerAfterIt)
     layer.Add(before);
     layer.Add(*mList);
     layer.Add(after);
+    mList->SetArrowKeysNavigation(false);
 
     mList->SetNames({"Bass", "Keys", "Lead"}, 0, true);
     using Order = std::vector<SmartComponent*>;
@@ -503,6 +507,7 @@ TEST_F(FilterListKeysOnAListTest, OutOfTheWalkTheItemsJoinTheListsLayerAfterIt)
     DeclarativeUI::AccessibilityLayer outside{"outside"};
     outside.Add(before);
     other.SetAccessibilityLayer(&outside);
+    other.SetArrowKeysNavigation(false);
     other.SetNames({"Dark", "Warm"}, 0, true);
     EXPECT_EQ(outside.GetComponents(), (Order{other.GetItem(0), other.GetItem(1), &before}));
     other.SetAccessibilityLayer(nullptr);

@@ -1740,6 +1740,51 @@ TEST_F(FilterTypesWindowTest, TabWalksTheTypesAndTheArrowsGoIntoTheCurrentTypesS
     EXPECT_EQ(FocusedType(), 1);
 }
 
+// A type's subtypes are one stop walked with the arrows: the types list's
+// arrow enters them and the subtypes list's own walk steps through them,
+// never back out to the type, until Tab returns to the type.
+TEST_F(FilterTypesWindowTest, TheArrowsWalkOnThroughTheCurrentTypesSubtypes)
+{
+    SmartFilledTypes& types = Types();
+    SmartFilledComponent& bass = *SubtypesViewOf(types, "Bass");
+    bass.SetNames({"Synth Bass", "Sub Bass", "Acid Bass"}, 0, false);
+    const auto focusedSubtype = [&bass]
+    {
+        for (std::size_t i = 0; i < bass.GetItemCount(); ++i)
+            if (bass.GetItem(static_cast<int>(i))->hasKeyboardFocus(false))
+                return bass.GetNames()[i];
+        return std::string("none");
+    };
+    EXPECT_FALSE(types.GetArrowKeysNavigation()) << "each type is a stop of its own";
+    EXPECT_EQ(types.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+    EXPECT_TRUE(bass.GetArrowKeysNavigation()) << "the subtypes are one stop";
+    EXPECT_EQ(bass.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
+
+    types.GetItem(0)->grabKeyboardFocus();
+    DeclarativeUI::Testing::PumpMessages(20);
+    ASSERT_EQ(FocusedType(), 0) << "a type takes the focus as a click gives it";
+    const struct
+    {
+        int mKey;
+        const char* mFocused;
+    } walk[] = {{juce::KeyPress::downKey, "Synth Bass"}, {juce::KeyPress::rightKey, "Sub Bass"},
+                {juce::KeyPress::downKey, "Acid Bass"},  {juce::KeyPress::rightKey, "Acid Bass"},
+                {juce::KeyPress::leftKey, "Sub Bass"},   {juce::KeyPress::upKey, "Synth Bass"},
+                {juce::KeyPress::leftKey, "Synth Bass"}, {juce::KeyPress::endKey, "Acid Bass"},
+                {juce::KeyPress::homeKey, "Synth Bass"}};
+    for (const auto& step : walk)
+    {
+        PressKey(step.mKey);
+        EXPECT_EQ(focusedSubtype(), step.mFocused) << "after key " << step.mKey;
+    }
+    PressKey(juce::KeyPress::rightKey);
+    PressKey(juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedType(), 0) << "Tab leaves the subtypes for their type";
+    EXPECT_FALSE(bass.GetItem(1)->getWantsKeyboardFocus()) << "the subtype left is no stop of its own";
+    PressKey(juce::KeyPress::leftKey);
+    EXPECT_EQ(focusedSubtype(), "Acid Bass") << "Left enters at the last subtype";
+}
+
 TEST_F(FilterTypesWindowTest, TheBrowsedTypeMarksItsTitleAndClearsTheBrowsingInItsSubtypes)
 {
     SmartFilledTypes& types = Types();

@@ -110,10 +110,6 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style styl
     : SmartComponent(name), mStyle(std::move(style)), mItemListener(*this),
       mFirstShownIndex(mStyle.mMaxRows > 0 ? 0 : -1)
 {
-    // Until a keyboard-navigation layer says otherwise, the items are reached
-    // without the list's walk and are read out by their names alone.
-    mKeyboard.SetKeyboardNavigation(false);
-    mKeyboard.SetCurrentHint("");
 }
 
 SimpleFilledComponent::~SimpleFilledComponent()
@@ -802,8 +798,9 @@ std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t inde
     item->SetClickOnMouseDown(true);
     item->SetDisableColour(kButtonUnsetColour);
     item->SetRepaintsOnMouseActivity(true);
-    // The list is the one keyboard stop; its items are reached through it.
-    item->setWantsKeyboardFocus(false);
+    // With the walk the list is the one keyboard stop and its items are
+    // reached through it; without it each item is a stop of its own.
+    item->setWantsKeyboardFocus(!mKeyboard.IsKeyboardNavigation());
     item->GetTextPart().SetFont(juce::Font(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio));
     item->GetTextPart().SetFontSize(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio);
     item->GetTextPart().SetJustification(juce::Justification::centred);
@@ -1933,6 +1930,8 @@ void SimpleFilledComponent::SetArrowKeysNavigation(bool on)
     if (on == mKeyboard.IsKeyboardNavigation())
         return;
     mKeyboard.SetKeyboardNavigation(on);
+    for (const std::unique_ptr<EditableButton>& item : mItems)
+        item->setWantsKeyboardFocus(!on);
     // The list is one stop with the arrows, else its items are: screen readers ask again.
     invalidateAccessibilityHandler();
 }

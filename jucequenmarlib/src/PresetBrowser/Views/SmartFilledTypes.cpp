@@ -38,6 +38,9 @@ bool IsModifierFree(const juce::KeyPress& key)
 SmartFilledTypes::SmartFilledTypes(const std::string& name, Style style, Style subtypesStyle)
     : SmartFilledComponent(name, std::move(style)), mSubtypesStyle(std::move(subtypesStyle))
 {
+    // Each type is a focus stop of its own: Tab walks the types, the arrows
+    // go into the current type's subtypes, whose own walk steps through them.
+    SetArrowKeysNavigation(false);
     SetAccessibilityTitleEnd(kAccessibilityEnd);
     SetFocusResultListAfterClick(true);
 }

@@ -26,6 +26,8 @@ constexpr float kNameLeastHorizontalScale = 0.9f;
 SmartFilledWithImage::SmartFilledWithImage(const std::string& name, Style style, ImageLayout layout)
     : SmartFilledComponent(name, std::move(style)), mLayout(layout)
 {
+    // Each picture is a focus stop of its own, reached with Tab.
+    SetArrowKeysNavigation(false);
     SetAccessibilityTitleEnd(FilterListKeyboard::kTabHint);
     SetFocusResultListAfterClick(true);
 }
