@@ -551,10 +551,11 @@ HardwareBrowseDisplay PresetBrowserHardware::HardwareBrowseTurn(HardwareBrowseSt
                 songs.push_back(entry.mName);
         // A turn that has not yet added up to a step moves nothing, in either direction.
         const bool byEntry = songs.size() == 1 || (mCurrentNode != nullptr && !mCurrentNode->HasChildren());
+        // A turn only moves the cursor, over entries or over songs; the push loads what it shows.
         if (step.mSteps < 0)
-            byEntry ? playlist.SelectPreviousPreset() : playlist.SelectAdjacentSong(false);
+            byEntry ? playlist.SelectPreviousPreset() : playlist.SelectPreviousSong();
         else if (step.mSteps > 0)
-            byEntry ? playlist.SelectNextPreset() : playlist.SelectAdjacentSong(true);
+            byEntry ? playlist.SelectNextPreset() : playlist.SelectNextSong();
         AnnounceForAccessibility(playlist.GetCurrentSongName());
         return PlaylistBrowseDisplay(true);
     }

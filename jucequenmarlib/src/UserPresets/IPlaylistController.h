@@ -162,6 +162,12 @@ public:
     /// skipped; nothing at the end (the start) of the list.
     virtual void SelectNextPreset() {}
     virtual void SelectPreviousPreset() {}
+    /// Moves the highlight to the first preset entry of the next (previous)
+    /// song that holds presets and differs from the highlighted one's; no
+    /// wrap: nothing from the last song, and from the first the highlight is
+    /// cleared.
+    virtual void SelectNextSong() {}
+    virtual void SelectPreviousSong() {}
     /// Loads the highlighted entry when it is a preset entry.
     virtual void LoadSelectedEntry() {}
     /// The highlighted preset's text for the controller keyboard ("3 *Pad":

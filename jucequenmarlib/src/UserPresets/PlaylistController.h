@@ -212,8 +212,8 @@ public:
     void SelectNextPreset() override;
     void SelectPreviousPreset() override;
     /// The cursor to the first preset of the next (previous) song that has presets.
-    void SelectNextSong();
-    void SelectPreviousSong();
+    void SelectNextSong() override;
+    void SelectPreviousSong() override;
     void LoadSelectedEntry() override;
     /// Loads the n-th preset counted from the hardware song's first preset,
     /// skipping the song headers in between.

@@ -606,9 +606,8 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(view.mHighlighted.back(), -1);
 
     // In playlist mode the hardware walks the playlist: browsing starts on its first preset entry;
-    // a turn loads the first preset of the song after the loaded one (the first song when none is
-    // loaded; songs without presets passed over), which the display marks as loaded; a push loads
-    // the entry shown.
+    // a turn moves the cursor to the first preset of the next or previous song that holds presets
+    // (Middle has none), with no wrap, and loads nothing; a push loads the entry shown.
     ASSERT_TRUE(mController.SelectPlaylist(0));
     ASSERT_TRUE(mController.IsPlaylistModeActive());
     mController.ResetHardwareBrowsing(false);
@@ -619,18 +618,23 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(mController.HardwareBrowseTurn({0, 0.3f}, true).mItem, "1 Alpha")
         << "a part turn moves nothing";
     mRequests.clear();
-    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true),
-              (HardwareBrowseDisplay{"1 *Alpha", "Intro", "", false}));
-    EXPECT_EQ(LastLoaded(), "Alpha");
-    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true),
-              (HardwareBrowseDisplay{"1 *Gamma", "Outro", "", false}));
-    EXPECT_EQ(LastLoaded(), "Gamma");
-    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true).mCategory, "Intro") << "the songs wrap";
-    EXPECT_EQ(mController.HardwareBrowseTurn({-1, 0.0f}, true).mCategory, "Outro");
-    EXPECT_EQ(mRequests.size(), 4u);
-    mRequests.clear();
+    const struct
+    {
+        int steps;
+        HardwareBrowseDisplay shown;
+        const char* why;
+    } turns[] = {
+        {1, {"1 Gamma", "Outro", "", false}, "the next song with presets"},
+        {1, {"1 Gamma", "Outro", "", false}, "the last song goes no further"},
+        {-1, {"1 Alpha", "Intro", "", false}, "back over the song without presets"},
+    };
+    for (const auto& turn : turns)
+        EXPECT_EQ(mController.HardwareBrowseTurn({turn.steps, 0.0f}, true), turn.shown) << turn.why;
+    EXPECT_TRUE(mRequests.empty()) << "turning loads nothing";
+    mController.HardwareBrowseTurn({1, 0.0f}, true);
     EXPECT_EQ(mController.HardwareBrowsePush(true), (HardwareBrowseDisplay{"Gamma", "Outro", "", false}));
     EXPECT_EQ(LastLoaded(), "Gamma");
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay().mItem, "1 *Gamma") << "the loaded entry is marked";
 
     // Starting again while browsing leaves playlist mode: the view is told and shows no entry.
     const int ended = view.mEnded;
