@@ -278,6 +278,13 @@ TEST_F(ADSREnvelopeTest, PressingWritesTheEditedPointAndCurveHandlesWriteTheCurv
     handle.mouseUp(At(handle, 25, 15, 25, 25));
     handle.mouseDoubleClick(At(handle, 25, 15, 25, 25));
     EXPECT_FLOAT_EQ(Value(kAttackCurve), 0.0f) << "a double click straightens it";
+
+    // The handles' colour slot is made when a connection first asks for it by name.
+    EXPECT_TRUE(envelope.CreateSlot("SetSegmentPointColor"));
+    CallSlot<const std::string&>(envelope, "SetSegmentPointColor", "FF20C040");
+    EXPECT_EQ(handle.GetColour(), juce::Colour(0xFF20C040u));
+    CallSlot<const std::string&>(envelope, "SetSegmentPointColor", "FF102030");
+    EXPECT_EQ(handle.GetColour(), juce::Colour(0xFF102030u)) << "asked again, the same slot";
 }
 
 TEST_F(ADSREnvelopeTest, ACurveHandleSitsOnTheDrawnCurveAtItsColumn)

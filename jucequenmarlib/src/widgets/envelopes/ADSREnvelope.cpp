@@ -40,6 +40,7 @@ constexpr float kDefaultPointSize = 64.0f;
 constexpr float kDefaultFeedbackPointSize = 25.6f;
 /// Without a last point placed, the position reported for it.
 constexpr double kUnplacedLastPointPosition = 0.3;
+const char* const kSlotSetSegmentPointColor = "SetSegmentPointColor";
 const char* const kFeedbackTypes[] = {"smooth-scanner", "hard-scanner", "vertical-bar"};
 
 const rapidxml::xml_attribute<>* Find(const char* name, const rapidxml::xml_node<>& node,
@@ -264,16 +265,22 @@ void ADSREnvelope::RegisterSlotsAndSignals()
                                              for (auto& point : mPoints)
                                                  point->SetDot(colour, GetPointStyle().mDotSize);
                                          }));
-    RegisterSlot<const std::string&>("SetSegmentPointColor", std::function<void(const std::string&)>(
-                                                                 [this](const std::string& text)
-                                                                 {
-                                                                     const juce::Colour colour =
-                                                                         ColourFromHexString(text);
-                                                                     for (auto& segment : mSegments)
-                                                                         if (segment)
-                                                                             segment->SetColour(colour);
-                                                                     repaint();
-                                                                 }));
+}
+
+bool ADSREnvelope::CreateSlot(const std::string& name)
+{
+    if (name != kSlotSetSegmentPointColor)
+        return CreateStandardSlot(name);
+    RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                               [this](const std::string& text)
+                                               {
+                                                   const juce::Colour colour = ColourFromHexString(text);
+                                                   for (auto& segment : mSegments)
+                                                       if (segment)
+                                                           segment->SetColour(colour);
+                                                   repaint();
+                                               }));
+    return true;
 }
 
 BendableSegment* ADSREnvelope::GetSegment(int index) const

@@ -128,6 +128,8 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
+    /// "SetSegmentPointColor" is made only when a connection asks for it by name.
+    bool CreateSlot(const std::string& name) override;
     void PaintBackground(juce::Graphics& g) override;
     void RenderInOpenGL() override;
     void UpdateViewFromModel(int paramId) override;
