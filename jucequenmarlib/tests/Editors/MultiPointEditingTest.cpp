@@ -1,7 +1,8 @@
 // The multipoint envelope editor's points at their real size: the margins
 // of half a point, the pinned last point, a background press that adds a
 // point and drags it, writes held back to the release, points without
-// level, the last point's removal, listeners of the point list, inert
+// level, a disabled editor, the last point's removal, listeners of the
+// point list, inert
 // handles of segments that cannot bend, the clipped outline, the rules held
 // while a state is applied, and the editor in a window under a real mouse.
 
@@ -197,6 +198,43 @@ TEST_F(MultiPointEditingTest, ABackgroundPressAddsAPointThatTheSameGestureDrags)
     other.SetEditable(true);
     EXPECT_TRUE(other.GetPoint(1)->isVisible());
     EXPECT_TRUE(other.GetPoint(1)->isEnabled());
+}
+
+TEST_F(MultiPointEditingTest, ADisabledEditorTakesNoBackgroundGesture)
+{
+    const juce::Point<float> press{200.0f, 60.0f};
+    const struct
+    {
+        const char* what;
+        const char* extra;
+        bool disableParent;
+        int pointsAfter;
+    } cases[] = {
+        {"disabled", R"(disable="1")", false, 4},
+        {"in a disabled parent", "", true, 4},
+        {"disabled but reacting to the mouse", R"(disable="1" react-to-mouse-when-disabled="1")", false, 5},
+    };
+    for (const auto& c : cases)
+    {
+        BasicMultiPointEnvelopEditor& editor = Editor(c.extra);
+        mRoot->setEnabled(!c.disableParent);
+        editor.mouseDown(Event(editor, press, press));
+        editor.mouseUp(Event(editor, press, press));
+        EXPECT_EQ(editor.GetPointCount(), c.pointsAfter) << c.what;
+        mRoot->setEnabled(true);
+        mRoot->DeleteAllSmartChildren();
+    }
+    // Disabled in the middle of the gesture: the drag moves the added point no further.
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    editor.mouseDown(Event(editor, press, press));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    const float x = X(3);
+    editor.setEnabled(false);
+    const juce::Point<float> to = press + juce::Point<float>{20.0f, 0.0f};
+    editor.mouseDrag(Event(editor, to, press));
+    editor.mouseUp(Event(editor, to, press));
+    EXPECT_FLOAT_EQ(X(3), x);
+    EXPECT_FLOAT_EQ(editor.PointX(3), x);
 }
 
 TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)

@@ -499,6 +499,9 @@ void IMultiPointEnvelopeEditor::SetEditedPoint(int index, bool /*notify*/)
 
 void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
 {
+    // A disabled editor (or one in a disabled parent) takes no gesture, unless told to.
+    if (IsDisabledForMouse())
+        return;
     SmartComponent::mouseDown(event);
     if (!mEditable || !event.mods.isLeftButtonDown() || GetPointCount() >= mModel.GetSettings().mMaxPoints)
         return;
@@ -516,6 +519,8 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
 
 void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
 {
+    if (IsDisabledForMouse())
+        return;
     SmartComponent::mouseDrag(event);
     if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
         point->mouseDrag(event.getEventRelativeTo(point));
@@ -523,6 +528,8 @@ void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
 
 void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& event)
 {
+    if (IsDisabledForMouse())
+        return;
     SmartComponent::mouseUp(event);
     if (!mEditable)
         return;

@@ -204,7 +204,8 @@ public:
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
     /// A left press on the background adds a point there (while editable and
-    /// not full) and goes on as that point's drag until the release.
+    /// not full) and goes on as that point's drag until the release. While
+    /// disabled for the mouse the three handlers do nothing.
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
