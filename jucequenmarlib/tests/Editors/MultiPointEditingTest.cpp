@@ -1,8 +1,8 @@
 // The multipoint envelope editor's points at their real size: the margins
 // of half a point, the pinned last point, a background press that adds a
 // point and drags it, writes held back to the release, points without
-// level, a disabled editor, the last point's removal, listeners of the
-// point list, inert
+// level, a disabled editor, the stacking of an added point, the last
+// point's removal, listeners of the point list, inert
 // handles of segments that cannot bend, the clipped outline, the rules held
 // while a state is applied, and the editor in a window under a real mouse.
 
@@ -235,6 +235,27 @@ TEST_F(MultiPointEditingTest, ADisabledEditorTakesNoBackgroundGesture)
     editor.mouseUp(Event(editor, to, press));
     EXPECT_FLOAT_EQ(X(3), x);
     EXPECT_FLOAT_EQ(editor.PointX(3), x);
+}
+
+TEST_F(MultiPointEditingTest, AnAddedPointLiesBelowTheLaterPointsWhereTheyOverlap)
+{
+    // Points 0 and 1 at (0, 112) and (80, 32); a point added at (60, 40) becomes
+    // point 1 and overlaps the old point 1, now point 2.
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    const juce::Point<float> press{60.0f, 40.0f};
+    editor.mouseDown(Event(editor, press, press));
+    editor.mouseUp(Event(editor, press, press));
+    ASSERT_EQ(editor.GetPointCount(), 5);
+    ASSERT_EQ(editor.GetPoint(1)->GetCentre(), juce::Point<int>(60, 40));
+    ASSERT_EQ(editor.GetPoint(2)->GetCentre(), juce::Point<int>(80, 32));
+    const auto takes = [&](juce::Point<int> at, int k)
+    {
+        const juce::Component* hit = editor.getComponentAt(at);
+        const DraggablePoint* point = editor.GetPoint(k);
+        return hit == point || point->isParentOf(hit);
+    };
+    EXPECT_TRUE(takes({70, 36}, 2)) << "where both lie, the later point";
+    EXPECT_TRUE(takes({35, 40}, 1)) << "the added point alone";
 }
 
 TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)

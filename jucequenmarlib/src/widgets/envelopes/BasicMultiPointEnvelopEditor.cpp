@@ -702,6 +702,10 @@ int BasicMultiPointEnvelopEditor::AddPoint(int x, int y, float leftCurve, float 
     if (at < 0)
         return -1;
     PointComponents().insert(PointComponents().begin() + at, MakePoint(at));
+    // The points stay stacked in index order: where two overlap, the later one takes the click.
+    if (at + 1 < GetPointCount())
+        PointComponents()[static_cast<std::size_t>(at)]->toBehind(
+            PointComponents()[static_cast<std::size_t>(at + 1)].get());
     RenumberPoints();
     SyncSegmentHandles();
     SyncRandomnessMarkers();
