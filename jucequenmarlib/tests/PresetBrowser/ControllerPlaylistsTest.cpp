@@ -10,6 +10,8 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "../Preset/QuietPresetManager.h"
+#include "../Preset/HeldMessageThread.h"
+#include "RecordingPlaylistsMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 #include <sstream>
 
 using namespace PresetDatabaseTest;
+using Quenmar::JuceQuenmarLib::Testing::HeldMessageThread;
+using Quenmar::JuceQuenmarLib::Testing::RecordingMenu;
 
 namespace
 {
@@ -647,37 +651,6 @@ TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndW
     EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
     Playlists().SetView(nullptr);
 }
-
-/// A message thread that keeps what is posted until the test runs it.
-class HeldMessageThread : public IPresetManager::IMessageThread
-{
-public:
-    bool IsMessageThread() const override { return true; }
-    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
-    void RunAll()
-    {
-        std::vector<std::function<void()>> queue;
-        queue.swap(mQueue);
-        for (const auto& callback : queue)
-            callback();
-    }
-
-private:
-    std::vector<std::function<void()>> mQueue;
-};
-
-/// What the playlists menu was asked, in order.
-class RecordingMenu : public IPlaylistsMenu
-{
-public:
-    void UpdatePlaylists(bool listChanged) override { mEvents.push_back(listChanged ? "list" : "update"); }
-    void SetHighlightedPlaylist(int index) override
-    {
-        mEvents.push_back("highlight " + std::to_string(index));
-    }
-    void PlaylistOpened() override { mEvents.push_back("opened"); }
-    std::vector<std::string> mEvents;
-};
 
 // Starting to browse again and pressing a type button leave the playlist the menu shows as open;
 // the menu hears it on the message thread, and not at all when it went in the meantime.

@@ -12,6 +12,7 @@
 
 #include "error/CException.h"
 #include "resources/Resources.h"
+#include "../Preset/HeldMessageThread.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <vector>
 
 using namespace PresetDatabaseTest;
+using Quenmar::JuceQuenmarLib::Testing::HeldMessageThread;
 
 namespace
 {
@@ -490,22 +492,6 @@ public:
     int mReady = 0;
 };
 
-/// A message thread that keeps what is posted until the test runs it.
-class QueuedMessageThread : public IPresetManager::IMessageThread
-{
-public:
-    bool IsMessageThread() const override { return true; }
-    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
-    void RunAll()
-    {
-        std::vector<std::function<void()>> queue;
-        queue.swap(mQueue);
-        for (const auto& callback : queue)
-            callback();
-    }
-    std::vector<std::function<void()>> mQueue;
-};
-
 class RecordingTagsList : public ITagsListView
 {
 public:
@@ -526,7 +512,7 @@ TEST(ControllerDatabaseReadyTest, TheEndOfThePopulationTellsTheManagerAndRefresh
 {
     TempDatabase file;
     ReadyManager manager;
-    QueuedMessageThread thread;
+    HeldMessageThread thread;
     manager.SetMessageThread(&thread);
     RecordingTagsList list;
     const std::vector<std::string> menuTags = {"Red", "Orange", "Yellow"};

@@ -12,6 +12,7 @@
 #include "UserPresets/PlaylistFile.h"
 
 #include "ZipFile.h"
+#include "../Preset/HeldMessageThread.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <thread>
 
 using namespace PresetDatabaseTest;
+using Quenmar::JuceQuenmarLib::Testing::HeldMessageThread;
 namespace fs = boost::filesystem;
 
 namespace
@@ -38,32 +40,6 @@ std::string ReadText(const fs::path& path)
     text << stream.rdbuf();
     return text.str();
 }
-
-/// A message thread that keeps what is posted until the test runs it.
-class QueuedMessageThread : public IPresetManager::IMessageThread
-{
-public:
-    bool IsMessageThread() const override { return true; }
-    void Post(std::function<void()> callback) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(std::move(callback));
-    }
-    void RunAll()
-    {
-        std::vector<std::function<void()>> queue;
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            queue.swap(mQueue);
-        }
-        for (const auto& callback : queue)
-            callback();
-    }
-
-private:
-    std::mutex mMutex;
-    std::vector<std::function<void()>> mQueue;
-};
 
 void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -164,7 +140,7 @@ protected:
 
     bool NoScratchLeft() const { return Tree(Root() / "tmp").empty(); }
 
-    QueuedMessageThread mThread;
+    HeldMessageThread mThread;
     fs::path mOutside = fs::temp_directory_path() / fs::unique_path("playlist-outside-%%%%-%%%%");
 };
 

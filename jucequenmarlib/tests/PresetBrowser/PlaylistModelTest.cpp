@@ -11,6 +11,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "RecordingPlaylistsMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <sstream>
 
 using namespace PresetDatabaseTest;
+using Quenmar::JuceQuenmarLib::Testing::RecordingMenu;
 namespace fs = boost::filesystem;
 
 namespace
@@ -647,18 +649,6 @@ TEST_F(PlaylistModelTest, DroppedPresetsAreAddedAtTheEndAndMovedToTheirPlace)
 
 namespace
 {
-
-class RecordingMenu : public IPlaylistsMenu
-{
-public:
-    void UpdatePlaylists(bool listChanged) override { mEvents.push_back(listChanged ? "list" : "update"); }
-    void SetHighlightedPlaylist(int index) override
-    {
-        mEvents.push_back("highlight " + std::to_string(index));
-    }
-    void PlaylistOpened() override { mEvents.push_back("opened"); }
-    std::vector<std::string> mEvents;
-};
 
 // ---- The playlists menu ---------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "../Preset/QuietPresetManager.h"
+#include "../Preset/HeldMessageThread.h"
 
 #include <functional>
 
@@ -26,24 +27,6 @@ namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
-
-/// A message thread that keeps what is posted until the test runs it.
-class HeldMessageThread : public IPresetManager::IMessageThread
-{
-public:
-    bool IsMessageThread() const override { return true; }
-    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
-    void RunAll()
-    {
-        std::vector<std::function<void()>> queue;
-        queue.swap(mQueue);
-        for (const auto& callback : queue)
-            callback();
-    }
-
-private:
-    std::vector<std::function<void()>> mQueue;
-};
 
 class PlaylistViewsWindowTest : public ButtonFixture
 {

@@ -17,6 +17,7 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 #include "resources/Resources.h"
+#include "../Preset/HeldMessageThread.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -270,25 +271,9 @@ TEST_F(TutorialActionTest, AStepsSettingsAndSlotCallsFollowItsPresetOnceLoaded)
     EXPECT_TRUE(Calls().empty());
 }
 
-/// The plug-in's message thread: posted work runs when the test says.
-class QueuedMessageThread : public IPresetManager::IMessageThread
-{
-public:
-    bool IsMessageThread() const override { return true; }
-    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
-    void RunAll()
-    {
-        std::vector<std::function<void()>> queue;
-        std::swap(queue, mQueue);
-        for (const auto& callback : queue)
-            callback();
-    }
-    std::vector<std::function<void()>> mQueue;
-};
-
 TEST_F(TutorialActionTest, WithAMessageThreadTheSettingsFollowWhatTheLoadsOwnListenersRebuild)
 {
-    QueuedMessageThread thread;
+    HeldMessageThread thread;
     mPresets.SetMessageThread(&thread);
     TutorialAction& action =
         Make({Tutorial("01_Preset", {Step({Setting(kCutoff, 0.8f, false)}, {Call("ReadCutoff")}, "A.cvn"),
