@@ -501,6 +501,28 @@ TEST_F(PresetInfoViewerWindowTest, AFactoryPresetIsReadOnlyAndMayNotBeDeletedOut
     EXPECT_EQ(Message().GetMessagePart()->GetText(), "Are you sure you want to delete 1 preset?");
 }
 
+// A single turned into a multi exists as such only in memory: its
+// information is shown, but no file or row holds it to edit.
+TEST_F(PresetInfoViewerWindowTest, APresetConvertedToMultiInMemoryIsShownReadOnly)
+{
+    BuildWindow();
+    ASSERT_TRUE(Viewer().GetCommentsEditor()->isEnabled());
+    int disabled = 0;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Viewer().GetSignal("DisableEdit", entry));
+    const boost::signals2::scoped_connection counting =
+        boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&disabled] { ++disabled; });
+    ASSERT_TRUE(mManager.ConvertCurrentPresetToMulti());
+    Viewer().UpdateInfo();
+    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad") << "still shown";
+    const std::vector<juce::Component*> editors = {Viewer().GetNameEditor(), Viewer().GetCommentsEditor(),
+                                                   Viewer().GetSoundDesignerEditor(),
+                                                   Viewer().GetTypeSelector(), Viewer().GetPackSelector()};
+    for (const juce::Component* editor : editors)
+        EXPECT_FALSE(editor->isEnabled()) << editor->getName();
+    EXPECT_GE(disabled, 1);
+}
+
 TEST_F(PresetInfoViewerWindowTest, ANameKeepsToItsInstrumentsLengthAndTakesTheMarkAfterAPartChange)
 {
     BuildWindow();

@@ -448,8 +448,10 @@ bool PresetInfoViewer::CanEdit() const
 
 void PresetInfoViewer::RefreshEditability()
 {
-    SetEditable(CanEdit());
-    if (mManager->GetCurrentPreset().mId.mPlaylistPreset != 0 && mPack != nullptr)
+    const PresetDataId& current = mManager->GetCurrentPreset().mId;
+    // A single shown as a multi exists as such only in memory: no file or row holds it.
+    SetEditable(CanEdit() && !current.mConvertedToMulti);
+    if (current.mPlaylistPreset != 0 && mPack != nullptr)
         mPack->setEnabled(false);
 }
 
