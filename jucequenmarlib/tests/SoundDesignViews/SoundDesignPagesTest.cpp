@@ -227,6 +227,27 @@ TEST_F(SoundDesignPagesTest, SelectingARowClearsTheOtherGroupsAndAnEmptyResultKe
     EXPECT_TRUE(Validator().GetWarningsBox().isVisible());
 }
 
+TEST_F(SoundDesignPagesTest, AGroupScrollsOnlyWhenItsRowsReachHalfThePageHeight)
+{
+    Open(FaultyPackForRows());
+    for (int i = 0; i < 12; ++i)
+        AddIssue(Controller().GetErrors(), 0, "Pad " + std::to_string(i));
+    // Twelve rows take 300 pixels: half of 600 but not of 601.
+    const struct
+    {
+        int mPageHeight;
+        int mGroupHeight;
+    } cases[] = {{600, 5 + 150}, {601, 12 * 25 + 25}};
+    for (const auto& each : cases)
+    {
+        Validator().setSize(Validator().getWidth(), each.mPageHeight);
+        ShowReports();
+        const auto& groups = Validator().GetErrors().GetGroups();
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0]->getHeight(), each.mGroupHeight) << each.mPageHeight;
+    }
+}
+
 TEST_F(SoundDesignPagesTest, TheParameterRowChecksItsValueAndSwitchesModes)
 {
     Open(FaultyPackForRows());

@@ -122,7 +122,7 @@ void LinePresetToValidate::buttonClicked(juce::Button* button)
 
 GroupPresetToValidate::GroupPresetToValidate(int type, std::vector<ValidationIssue> issues, bool fixable,
                                              SoundDesignerModeController& controller, int width,
-                                             int halfTabHeight, TabPresetValidator& tab)
+                                             double halfTabHeight, TabPresetValidator& tab)
     : mTab(tab), mFixable(fixable), mController(controller), mIssues(std::move(issues)),
       mHeaderColour(ColourFromHexString("FF202025")), mFrameColour(ColourFromHexString("FF1b1b20")),
       mListColour(ColourFromHexString("FF27272d"))
@@ -186,7 +186,7 @@ GroupPresetToValidate::~GroupPresetToValidate()
         bar->HideHelp();
 }
 
-int GroupPresetToValidate::HeightFor(std::size_t rows, int halfTabHeight)
+int GroupPresetToValidate::HeightFor(std::size_t rows, double halfTabHeight)
 {
     const int listHeight = static_cast<int>(rows) * kRowHeight;
     if (listHeight >= halfTabHeight)

@@ -67,12 +67,13 @@ public:
     static constexpr int kIndent = 12;
 
     GroupPresetToValidate(int type, std::vector<ValidationIssue> issues, bool fixable,
-                          SoundDesignerModeController& controller, int width, int halfTabHeight,
+                          SoundDesignerModeController& controller, int width, double halfTabHeight,
                           TabPresetValidator& tab);
     ~GroupPresetToValidate() override;
 
-    /// The height of a group of `rows` rows in a tab whose half height is `halfTabHeight`.
-    static int HeightFor(std::size_t rows, int halfTabHeight);
+    /// The height of a group of `rows` rows in a tab whose half height is
+    /// `halfTabHeight` (a half pixel for a tab of odd height).
+    static int HeightFor(std::size_t rows, double halfTabHeight);
 
     int getNumRows() override;
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;

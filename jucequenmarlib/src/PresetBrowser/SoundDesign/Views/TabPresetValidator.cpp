@@ -116,7 +116,7 @@ void TabPresetValidator::FillContainer(PresetValidatorContainer& container, cons
     for (const auto& [type, issues] : report.GetIssues())
     {
         auto group = std::make_unique<GroupPresetToValidate>(type, issues, type <= kLastFixableIssueType,
-                                                             mController, width, getHeight() / 2, *this);
+                                                             mController, width, getHeight() * 0.5, *this);
         group->setBounds(0, y, width, group->getHeight());
         group->mOnHeightChanged = [self = juce::Component::SafePointer<TabPresetValidator>(this)]
         {
