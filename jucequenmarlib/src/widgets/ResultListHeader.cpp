@@ -263,6 +263,12 @@ void ResultListHeader::onSmartComponentMouseExit(SmartComponent* component, cons
 void ResultListHeader::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    // A button that keeps its bounds is not resized, yet its glyph may have
+    // changed since it was last laid out.
+    for (ColumnDescription& column : mColumns)
+        for (SmartComponent* button : {column.sortButton, column.selectionButton})
+            if (button != nullptr)
+                button->LayoutChildren();
     const int pad = static_cast<int>(static_cast<float>(getWidth()) * mParams.paddingX);
     LayoutColumns(mColumns, getWidth() - 2 * pad, pad);
 }

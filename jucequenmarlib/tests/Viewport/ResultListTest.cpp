@@ -472,6 +472,25 @@ TEST_F(HeaderTest, TheSortButtonOfTheSortedColumnFlipsTheDirection)
     EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"sort-down 0 0", "sort-up 0 0"}));
 }
 
+TEST_F(HeaderTest, LayingTheHeaderOutLaysItsColumnButtonsOut)
+{
+    // An icon sort button sized by the GUI scale keeps its bounds when the
+    // header widens; its icon must still make room for the direction glyph.
+    auto& sort = static_cast<Button&>(Child("H Sort Button 1"));
+    sort.SetResizeMode(SmartComponent::kResizeUsingScale);
+    IconAttributes icon;
+    icon.isIcon = true;
+    icon.text = "#";
+    icon.fontName = "DejaVuSans.ttf";
+    sort.SetIconAttributes(icon);
+    ASSERT_GT(sort.GetIcon().x, 0.0f) << "a lone icon is centred";
+    Click("H Sort Button 1");
+    const juce::Rectangle<int> bounds = sort.getBounds();
+    mHeader->setSize(kWidth + 100, 60);
+    EXPECT_EQ(sort.getBounds(), bounds);
+    EXPECT_EQ(sort.GetIcon().x, 0.0f) << "the icon goes before the glyph";
+}
+
 TEST_F(HeaderTest, AnotherColumnsHeaderComponentSortsByItAndShowsItsSortButton)
 {
     EXPECT_FALSE(Child("H Sort Button 2").isVisible()) << "only the sorted column's button shows";
