@@ -276,6 +276,9 @@ TEST_F(ADSREnvelopeTest, PressingWritesTheEditedPointAndCurveHandlesWriteTheCurv
     EXPECT_NE(bent, 0.0f);
     EXPECT_LE(std::fabs(bent), 1.0f);
     handle.mouseUp(At(handle, 25, 15, 25, 25));
+    EXPECT_EQ(juce::Desktop::getMousePosition(),
+              handle.localPointToGlobal(handle.getLocalBounds().getCentre()))
+        << "the pointer is back at the handle's centre on screen";
     handle.mouseDoubleClick(At(handle, 25, 15, 25, 25));
     EXPECT_FLOAT_EQ(Value(kAttackCurve), 0.0f) << "a double click straightens it";
 

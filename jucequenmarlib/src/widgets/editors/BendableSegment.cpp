@@ -146,7 +146,8 @@ void BendableSegment::mouseUp(const juce::MouseEvent& event)
 {
     SmartComponent::mouseUp(event);
     event.source.enableUnboundedMouseMovement(false);
-    RestoreMouseCursorPosition(this, event, getLocalBounds().getCentre());
+    // The pointer goes back to the handle's centre on screen, where the drag began.
+    RestoreMouseCursorPosition(this, event, localPointToGlobal(getLocalBounds().getCentre()));
     mOwner.OnSegmentReleased(*this, mIndex, event.getPosition(), event);
 }
 
