@@ -34,6 +34,7 @@
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "FixtureDescription.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -51,19 +52,6 @@ namespace
 
 constexpr int kEditor = OriginCode(ChangeOrigin::kFirstRegistered);
 constexpr int64_t kSecond = 1'000'000'000LL;
-
-std::string Description(const std::string& processor, const std::string& vst, const std::string& internal)
-{
-    std::string processors;
-    for (const char* name : {"Fixture", "Lumeris"})
-        if (processor == "Fixture" || processor == name)
-            processors += std::string("<processor instance=\"") + name +
-                          "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
-                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") +
-                          "/>\n";
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors +
-           "<vst>" + vst + "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
-}
 
 /// Instruments of the maker's catalogue that no slot of the test loads.
 constexpr int32_t kSampler = 25;

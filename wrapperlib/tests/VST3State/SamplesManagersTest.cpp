@@ -20,6 +20,7 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
+#include "FixtureDescription.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -43,19 +44,6 @@ constexpr uint32_t kPart = 22;
 constexpr uint32_t kPartSlot = 1;
 /// The catalogue's id of the front end the test's instrument stands for.
 constexpr std::int32_t kMainInstrument = 60;
-
-std::string Description(const std::string& processor, const std::string& vst, const std::string& internal)
-{
-    std::string processors;
-    for (const char* name : {"Fixture", "Lumeris"})
-        if (processor == "Fixture" || processor == name)
-            processors += std::string("<processor instance=\"") + name +
-                          "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
-                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") +
-                          "/>\n";
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors +
-           "<vst>" + vst + "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
-}
 
 /// The main GUI: a panel and the sample-missing pop-up.
 constexpr const char* kGui = R"(<gui syntax_version="1">
