@@ -19,11 +19,17 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace fs = boost::filesystem;
 
+/// A located line of the import in its category.
+#define IMPORT_LOG(level, ...)                                                                               \
+    PresetLog::Channel::LogLocated("playlists", (level), __FILE__, __LINE__, kImportFunction, __VA_ARGS__)
+
 namespace
 {
 
 const char* const kPlaylistsFolder = "Playlists";
 const char* const kScratchPrefix = "playlist-import-";
+/// The import's lines name the import, whichever of its helpers writes them.
+const char* const kImportFunction = "ImportInNewThread";
 
 /// Removes a folder this import made, whatever it holds.
 void Discard(const fs::path& folder)
@@ -61,16 +67,16 @@ bool RenameChecked(const fs::path& from, const fs::path& to)
     fs::rename(from, to, error);
     if (error)
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::Import] Failed to rename  : ", from.generic_string(), " to ",
-                           to.generic_string(), " : ", error.message());
+        IMPORT_LOG(LogLevel::Error,
+                   "[PlaylistController::Import] Failed to rename  : ", from.generic_string(), " to ",
+                   to.generic_string(), " : ", error.message());
         return false;
     }
     if (!fs::exists(to))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::Import] Failed to rename  : ", from.generic_string(), " to ",
-                           to.generic_string());
+        IMPORT_LOG(LogLevel::Error,
+                   "[PlaylistController::Import] Failed to rename  : ", from.generic_string(), " to ",
+                   to.generic_string());
         return false;
     }
     return true;
@@ -87,22 +93,21 @@ bool CheckInstrument(const fs::path& file, const std::string& instrument)
     }
     catch (const std::exception& failure)
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::Import] Failed to load : ", file.generic_string(), " : ",
-                           failure.what());
+        IMPORT_LOG(LogLevel::Error, "[PlaylistController::Import] Failed to load : ", file.generic_string(),
+                   " : ", failure.what());
         return false;
     }
     if (!document.is_object() || !document.contains("instrument"))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Invalid Json file : ",
-                           PresetLog::QuotePath(file.generic_string()));
+        IMPORT_LOG(LogLevel::Error, "[PlaylistController::Import] Invalid Json file : ",
+                   PresetLog::QuotePath(file.generic_string()));
         return false;
     }
     const nlohmann::json& value = document["instrument"];
     if (!value.is_string() || value.get<std::string>() != instrument)
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Wrong instrument : ",
-                           value.is_string() ? value.get<std::string>() : value.dump(), " | ", instrument);
+        IMPORT_LOG(LogLevel::Error, "[PlaylistController::Import] Wrong instrument : ",
+                   value.is_string() ? value.get<std::string>() : value.dump(), " | ", instrument);
         return false;
     }
     return true;
@@ -151,18 +156,16 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
     const fs::path scratch = PlaylistArchive::MakeUniqueFolder(database / kScratchFolder, kScratchPrefix);
     if (scratch.empty())
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::Import] Couldn't unzip : ", archivePath,
-                           " : no unpacking folder could be made");
+        IMPORT_LOG(LogLevel::Error, "[PlaylistController::Import] Couldn't unzip : ", archivePath,
+                   " : no unpacking folder could be made");
         return false;
     }
     std::vector<std::string> entries;
     std::string error;
     if (!PlaylistArchive::Unpack(archivePath, scratch, limits, entries, error))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ",
-                           scratch.generic_string(), " : ", error);
+        IMPORT_LOG(LogLevel::Error, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ",
+                   scratch.generic_string(), " : ", error);
         Discard(scratch);
         return false;
     }
@@ -185,16 +188,15 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
     }
     else if (top.empty() || !fs::is_directory(scratch / top))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Couldn't unzip to : ",
-                           PresetLog::QuotePath((scratch / top).generic_string()));
+        IMPORT_LOG(LogLevel::Error, "[PlaylistController::Import] Couldn't unzip to : ",
+                   PresetLog::QuotePath((scratch / top).generic_string()));
         Discard(scratch);
         return false;
     }
     else
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
-                           "[PlaylistController::Import] Playlist filename has been changed from ", top,
-                           " to ", stem);
+        IMPORT_LOG(LogLevel::Warning, "[PlaylistController::Import] Playlist filename has been changed from ",
+                   top, " to ", stem);
         if (fs::path(top).extension() == kArchiveExtension)
         {
             const bool imported =
@@ -209,18 +211,17 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
     // The name comes from another machine: it must be one a user could have typed here.
     if (ValidateName(name) != eNameValid)
     {
-        PRESET_LOG_LOCATED(
-            "playlists", LogLevel::Error,
-            "[PlaylistController::Import] Refused playlist name : ", PresetLog::QuotePath(name));
+        IMPORT_LOG(LogLevel::Error,
+                   "[PlaylistController::Import] Refused playlist name : ", PresetLog::QuotePath(name));
         Discard(scratch);
         return false;
     }
     const fs::path json = folder / (name + ".json");
     if (!fs::is_regular_file(json))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::Import] The playlist doesn't contain any JSON file : ",
-                           PresetLog::QuotePath(json.generic_string()));
+        IMPORT_LOG(LogLevel::Error,
+                   "[PlaylistController::Import] The playlist doesn't contain any JSON file : ",
+                   PresetLog::QuotePath(json.generic_string()));
         Discard(scratch);
         return false;
     }

@@ -18,8 +18,10 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -401,6 +403,79 @@ TEST_F(PlaylistImportTest, HostileAndBrokenArchivesAreRefusedAndLeaveNothingBehi
     EXPECT_TRUE(NoScratchLeft());
     EXPECT_EQ(ownJson, ReadText(Json("Jazz")));
     EXPECT_EQ(std::vector<std::string>({"Jazz"}), Controller().GetPlaylistNames());
+}
+
+/// The playlists lines whole, their source location included.
+class LocatedPlaylistLines : public PresetLog::IObserver
+{
+public:
+    LocatedPlaylistLines() { PresetLog::SetObserver(this); }
+    ~LocatedPlaylistLines() override { PresetLog::SetObserver(nullptr); }
+    void OnMessage(std::string_view category, int level, const std::string& message) override
+    {
+        if (category == "playlists")
+            mLines.emplace_back(level, message);
+    }
+    std::vector<std::pair<int, std::string>> mLines;
+};
+
+TEST_F(PlaylistImportTest, TheImportsLinesNameTheImportWhicheverStepWritesThem)
+{
+    WriteJazz();
+    const std::string other = R"({"idx":0,"instrument":"Othersynth2","name":"Solo","songs":[],"version":2})";
+    const std::string good = R"({"idx":0,"instrument":"Tarvex3","name":"Solo","songs":[],"version":2})";
+    const fs::path text = mOutside / "Text.qplst";
+    std::ofstream(text.string()) << "not an archive";
+    struct Case
+    {
+        std::string mArchive;
+        std::vector<std::pair<std::string, std::string>> mEntries;
+        int mLevel;
+        std::string mText;
+    };
+    // The last one imports: its name would rename the ones after it.
+    const std::vector<Case> cases = {
+        {"Solo.qplst",
+         {{"Solo/Solo.json", other}},
+         Quenmar::LogLevel::Error,
+         "[PlaylistController::Import] Wrong instrument : Othersynth2 | Tarvex3"},
+        {"Solo.qplst",
+         {{"Solo/Solo.json", "[1,2]"}},
+         Quenmar::LogLevel::Error,
+         "[PlaylistController::Import] Invalid Json file : " +
+             PresetLog::QuotePath((PlaylistsFolder() / "Solo" / "Solo.json").generic_string())},
+        {"Solo.qplst",
+         {{"Solo/Intro/1111-2222-3333-4444/Warm", "x"}},
+         Quenmar::LogLevel::Error,
+         "[PlaylistController::Import] The playlist doesn't contain any JSON file : "},
+        {"Text.qplst",
+         {},
+         Quenmar::LogLevel::Error,
+         "[PlaylistController::Import] Couldn't unzip : " + text.string() + " to "},
+        {"Live.qplst",
+         {{"Solo/Solo.json", good}},
+         Quenmar::LogLevel::Warning,
+         "[PlaylistController::Import] Playlist filename has been changed from Solo to Live"},
+    };
+    const std::regex located(R"(PlaylistImport\.cpp:[0-9]+ \[ImportInNewThread\] (.*))");
+    for (const Case& test : cases)
+    {
+        const fs::path archive = mOutside / test.mArchive;
+        if (!test.mEntries.empty())
+            WriteArchive(archive, test.mEntries);
+        LocatedPlaylistLines log;
+        std::string name;
+        Import(archive, name);
+        const auto line = std::find_if(log.mLines.begin(), log.mLines.end(),
+                                       [&](const auto& entry)
+                                       { return entry.second.find(test.mText) != std::string::npos; });
+        ASSERT_NE(log.mLines.end(), line) << test.mText;
+        EXPECT_EQ(test.mLevel, line->first) << test.mText;
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(line->second, parts, located)) << line->second;
+        EXPECT_EQ(0u, parts[1].str().rfind(test.mText, 0)) << line->second;
+    }
+    EXPECT_TRUE(fs::exists(Json("Solo"))) << "the renamed archive imported under its folder's name";
 }
 
 TEST_F(PlaylistImportTest, TheImportReportsOnlyThroughTheMessageThread)
