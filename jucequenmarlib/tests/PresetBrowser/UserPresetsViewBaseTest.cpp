@@ -110,6 +110,31 @@ TEST_F(UserPresetsViewBaseTest, AttributesStyleTheItemsAndAbsentOnesKeepTheDefau
     EXPECT_THROW(MakeView("item-h=\"4 $ 2\""), CException);
 }
 
+TEST_F(UserPresetsViewBaseTest, AnItemUnderTheMouseShowsTheTextColourOfItsState)
+{
+    ListView& view = MakeView("text-color=\"0xFFE6E6E6\" text-color-active=\"0xFFFFFF00\" "
+                              "text-color-hover=\"0xFF00FFFF\"");
+    view.AddRows(2);
+    const struct
+    {
+        std::set<int> mSelected;
+        juce::uint32 mHover[2];
+    } cases[] = {
+        {{}, {0xFF00FFFF, 0xFF00FFFF}},
+        {{1}, {0xFF00FFFF, 0xFFFFFF00}},
+        {{0}, {0xFFFFFF00, 0xFF00FFFF}},
+    };
+    for (const auto& c : cases)
+    {
+        view.Select(c.mSelected);
+        view.RefreshItemStates();
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(juce::Colour(c.mHover[i]),
+                      view.GetItem(i)->GetHoverDrawable().GetTextPart().GetColour())
+                << "item " << i << " with " << c.mSelected.size() << " selected";
+    }
+}
+
 TEST_F(UserPresetsViewBaseTest, TheDraggingLineStaysInsideTheView)
 {
     ListView& view = MakeView("");

@@ -108,7 +108,8 @@ void UserPresetsViewBase::ApplyItemStyle(Button& item)
     item.GetMainDrawable().SetTextColour(text);
     item.SetOffTextColour(text);
     item.SetOnTextColour(juce::Colour(mTextColourActive));
-    item.GetHoverDrawable().SetTextColour(juce::Colour(mTextColourHover));
+    // Kept by the button, so that a selected item under the mouse keeps its active text colour.
+    item.SetHoverTextColour(juce::Colour(mTextColourHover));
     if (mItemRoundedCornersSize > 0.0f)
     {
         if (item.GetRoundedCorners() != kAllCorners)
