@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +395,70 @@ TEST_F(OpenGLViewsTest, TheFrameBufferFollowsTheRenderScaleTruncated)
     ASSERT_TRUE(done.load());
     EXPECT_EQ(width.load(), 151);
     EXPECT_EQ(height.load(), 60);
+}
+
+TEST_F(OpenGLViewsTest, AtRenderScaleTwoAChildsRepaintRedrawsOnlyItsPixelsCountedFromTheTop)
+{
+    OpenStandardEditor();
+    ComponentTextureCache* cache = mGL->GetCachedTexture();
+    ASSERT_NE(cache, nullptr);
+    OpenGLRenderContext& context = mRoot->GetRenderContext();
+    std::atomic<bool> done{false};
+    bool rendered = false;
+    juce::Rectangle<int> invalid;
+    juce::Rectangle<int> painted;
+    // Texture pixels by column and row from the top; the child covers (10, 10, 20, 20) at scale 2.
+    const std::vector<juce::Point<int>> probes = {{20, 20}, {10, 10}, {29, 29}, {9, 20},
+                                                  {30, 20}, {20, 9},  {20, 30}, {20, 180}};
+    std::vector<juce::Colour> seen(probes.size());
+    mRoot->GetOpenGLContext()->executeOnGLThread(
+        [&](juce::OpenGLContext&)
+        {
+            using namespace juce::gl;
+            context.RunLocked(
+                [&]
+                {
+                    // The first frame at this scale paints everything; then only the child changes.
+                    if (cache->Render(2.0f) < 0)
+                        return;
+                    mChild->SetBackgroundColour(juce::Colour(kYellow));
+                    mChild->repaint();
+                    invalid = cache->GetInvalidArea().getBounds();
+                    mPanel->Forget();
+                    if (cache->Render(2.0f) < 0)
+                        return;
+                    rendered = true;
+                    painted = mPanel->LastPainted();
+                    const juce::OpenGLFrameBuffer& buffer = *cache->GetFrameBuffer();
+                    GLint previous = 0;
+                    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+                    glBindFramebuffer(GL_FRAMEBUFFER, buffer.getFrameBufferID());
+                    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+                    for (std::size_t i = 0; i < probes.size(); ++i)
+                    {
+                        juce::PixelARGB pixel;
+                        glReadPixels(probes[i].x, buffer.getHeight() - 1 - probes[i].y, 1, 1, GL_BGRA,
+                                     GL_UNSIGNED_BYTE, &pixel);
+                        seen[i] = juce::Colour(pixel);
+                    }
+                    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+                });
+            done = true;
+        },
+        false);
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
+    while (!done && juce::Time::getMillisecondCounter() < end)
+        PumpMessages(10);
+    ASSERT_TRUE(done.load());
+    ASSERT_TRUE(rendered) << "no frame buffer at scale 2";
+    EXPECT_EQ(invalid, kChildArea) << "in the panel's own coordinates";
+    EXPECT_EQ(painted, kChildArea) << "the painting is clipped to the scaled area";
+    for (std::size_t i = 0; i < probes.size(); ++i)
+    {
+        const bool inside = juce::Rectangle<int>(10, 10, 20, 20).contains(probes[i]);
+        EXPECT_TRUE(NearColour(seen[i], juce::Colour(inside ? kYellow : kBlue)))
+            << probes[i].toString() << " " << seen[i].toDisplayString(true);
+    }
 }
 
 TEST_F(OpenGLViewsTest, TheRootViewKeepsItsHeightOnTheScreen)
