@@ -10,9 +10,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "DeclarativeCore/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleBrowser.h"
@@ -131,6 +134,50 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimOverTheWaveform)
     const juce::Colour outside = shot.getPixelAt(20, 10);
     const juce::Colour inside = shot.getPixelAt(kWidth / 2, 10);
     EXPECT_GT(outside.getBrightness(), inside.getBrightness() + 0.05f);
+}
+
+TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimInTheirBackgroundColour)
+{
+    SShared registry;
+    registry.SetParamControllerGenerator(&mMarkerModel);
+    NodeBuilder builder(registry, ComposedTagTable());
+    std::string text = R"(<components><samplemarker title="markers" x="0" y="0" w="600" h="300")"
+                       R"( bg-color="0x802040FF" sample-marker-color="0xFFFF4040">)"
+                       R"(<multiple_params param="11" title="Sample Start"/>)"
+                       R"(<multiple_params param="12" title="Sample End"/></samplemarker></components>)";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(buffer.data());
+    SmartComponent holder("holder");
+    holder.setSize(kWidth, kHeight);
+    mMarkerModel.mParams[12].value = 1.0f;
+    builder.BuildComponentsNode(*document.first_node(), holder, 0);
+    std::unique_ptr<SmartComponent> owned = holder.TakeChild("markers", false);
+    auto* marker = dynamic_cast<SampleMarker*>(owned.get());
+    ASSERT_NE(marker, nullptr);
+    marker->setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    marker->LayoutChildren();
+    mMarkerModel.Change(12, 0.75f);
+    mMarkerModel.Change(11, 0.25f);
+    marker->repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-markers-background.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    // The widget's own paint fills it with its half-transparent background
+    // once; outside the trim the shade lays that colour over it again, where
+    // light grey would wash it out.
+    const juce::Colour inside = shot.getPixelAt(kWidth / 2, kHeight / 2);
+    for (const int x : {20, kWidth - 20})
+    {
+        const juce::Colour outside = shot.getPixelAt(x, kHeight / 2);
+        EXPECT_GT(outside.getBlue(), inside.getBlue() + 30) << "x " << x;
+        EXPECT_NEAR(outside.getRed(), inside.getRed(), 16) << "x " << x;
+    }
+    CloseEditor(); // before the registry it was built with
 }
 
 TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)

@@ -516,7 +516,12 @@ void SampleMarker::RenderInOpenGL()
     const float endX = XOf(GetPosition(Rules::kEnd));
     if (mLooks.mFillOutside)
     {
-        SetColour(juce::Colour(kOutsideGrey), kOutsideAlpha);
+        // The own background colour; light grey when there is none.
+        const juce::Colour background = GetBackground().GetColour();
+        if (background.getARGB() == kUnsetColour || background.getARGB() == 0)
+            SetColour(juce::Colour(kOutsideGrey), kOutsideAlpha);
+        else
+            SetColour(background, background.getAlpha());
         Rectangle(0.0f, 0.0f, startX, height);
         Rectangle(endX, 0.0f, width, height);
     }
