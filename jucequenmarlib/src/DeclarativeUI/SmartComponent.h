@@ -367,6 +367,7 @@ public:
     ADrawable& GetMainDrawable() { return *this; }
     const ADrawable& GetMainDrawable() const { return *this; }
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
+    const ADrawable& GetHoverDrawable() const { return mHoverDrawable; }
     ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
     /// Appends a drawable for each child of the element's first "graphics"

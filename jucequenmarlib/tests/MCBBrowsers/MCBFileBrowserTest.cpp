@@ -398,6 +398,31 @@ TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
     Picture("mcb-file-browser-separators.png");
 }
 
+TEST_F(MCBFileBrowserTest, SeparatorCopiesTakeTheTemplatesGradientAndHoverColour)
+{
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" separator-template="line")",
+             R"(<MCBItemseparator title="line" x="0" y="0" w="160" h="2" list-names="" )"
+             R"(bg-color="0xFF505058" bg-gradient="1" bg-gradient-color="0,0xFF102030;1,0xFF405060" )"
+             R"(hover-bg-color="0xFFC06020"/>)");
+    MCBBrowserListContainer& first = *browser.GetLists()[0];
+    std::vector<MCBSeparator*> copies;
+    for (juce::Component* child : first.GetContent().getChildren())
+        if (auto* separator = dynamic_cast<MCBSeparator*>(child))
+            copies.push_back(separator);
+    ASSERT_EQ(copies.size(), 2u);
+    for (MCBSeparator* copy : copies)
+    {
+        SCOPED_TRACE(copy->getName().toStdString());
+        EXPECT_TRUE(copy->GetMainDrawable().GetBackground().GetUseGradient());
+        ASSERT_EQ(copy->GetMainDrawable().GetBackground().GetGradient().mStops.size(), 2u);
+        EXPECT_EQ(copy->GetMainDrawable().GetBackground().GetGradient().mStops[1].mColour,
+                  juce::Colour(0xFF405060u));
+        EXPECT_EQ(copy->GetHoverDrawable().GetBackground().GetColour(), juce::Colour(0xFFC06020u));
+        EXPECT_TRUE(copy->GetRepaintsOnMouseActivity()) << "a hover colour shows under the mouse";
+    }
+}
+
 TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndLeavesTheBoundPathAlone)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false")");

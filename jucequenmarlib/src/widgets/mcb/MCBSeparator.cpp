@@ -17,6 +17,7 @@ constexpr const char* kListNamesAttribute = "list-names";
 constexpr const char* kIsVerticalAttribute = "is-vertical";
 constexpr const char* kListNameSeparators = ";";
 constexpr const char* kCopyName = "tmp";
+constexpr const char* kBgImage = "bg-image";
 
 int Scaled(float length, float scale)
 {
@@ -60,6 +61,14 @@ void MCBSeparator::InitFromSeparator(const MCBSeparator& separatorTemplate, long
     GetMainDrawable().SetBorderSides(looks.GetBorderSides());
     GetMainDrawable().GetBackground().SetColour(looks.GetBackground().GetColour());
     GetMainDrawable().GetBorderPart().SetColour(looks.GetBorderPart().GetColour());
+    GetMainDrawable().GetBackground().SetUseGradient(looks.GetBackground().GetUseGradient());
+    GetMainDrawable().GetBackground().SetGradient(looks.GetBackground().GetGradient());
+    if (separatorTemplate.HasImage(kBgImage))
+        SetImagePath(kBgImage, separatorTemplate.GetImagePath(kBgImage), 0);
+    const juce::Colour hover = separatorTemplate.GetHoverDrawable().GetBackground().GetColour();
+    GetHoverDrawable().GetBackground().SetColour(hover);
+    // Only a separator with a hover colour has anything to show under the mouse.
+    SetRepaintsOnMouseActivity(!hover.isTransparent());
     setName(index == -1 ? separatorTemplate.getName()
                         : separatorTemplate.getName() + "_" + juce::String(static_cast<juce::int64>(index)));
 
