@@ -370,7 +370,12 @@ const char* const kHighlightDescription = R"(<components>
 class FilterHighlightWindowTest : public FilterListWindowTest
 {
 protected:
-    FilterHighlightWindowTest() : FilterListWindowTest(kHighlightDescription) {}
+    FilterHighlightWindowTest() : FilterListWindowTest(kHighlightDescription)
+    {
+        // The pointer rests where no item is, wherever an earlier window left it: only the
+        // browsing may show an item as hovered.
+        SendMouse({static_cast<float>(kWidth - 1), static_cast<float>(kHeight - 1)}, {});
+    }
 };
 
 TEST_F(FilterHighlightWindowTest, TheBrowsedItemIsFilledWithTheHoverColourOrTranslucentWhite)
