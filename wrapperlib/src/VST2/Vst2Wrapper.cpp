@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST2/Vst2EditorWrapper.h"
 #include "wrapperlib/src/VST2/Vst2Identity.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "log/CLog.h"
 #include "pluginterfaces/base/ipluginbase.h"
@@ -155,9 +156,13 @@ void Vst2Wrapper::Teardown()
     mInputArrangement.clear();
     mOutputArrangement.clear();
     mOutputEventBlock.clear();
-    // The notifier lives in the module, which Terminate may release.
+    // The notifier lives in the module, which Terminate may release. The
+    // message thread's timers send key states through it until it lets go.
     if (mNksNotifier)
+    {
+        WrapperLib::ScopedMessageThreadAccess access;
         mNksNotifier->SetVst2Host(nullptr, nullptr);
+    }
     mNksNotifier = nullptr;
     Terminate();
 }
@@ -171,6 +176,7 @@ bool Vst2Wrapper::Init()
     if (auto* baseController = dynamic_cast<WrapperLib::BaseController*>(mController.get()))
     {
         mNksNotifier = &baseController->GetNksHostNotifier();
+        WrapperLib::ScopedMessageThreadAccess access;
         mNksNotifier->SetVst2Host(getAeffect(), getHostCallback());
     }
     setNumPrograms(mProgramCount);
