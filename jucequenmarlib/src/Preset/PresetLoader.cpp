@@ -127,7 +127,7 @@ int PresetLoader::PreparePreset(const PresetLoadRequest& request, PresetData& pr
     {
         // The preset becomes that part of a host preset.
         preset.ConvertPresetToCorvaneSlot(request.mPart, PresetDataId::eMode_Multi);
-        AnnouncePartChange(request.mPart);
+        mManager.AnnouncePartChange(request.mPart);
         return eInitReady;
     }
     return ReadyWholePreset(request, preset);
@@ -140,13 +140,8 @@ int PresetLoader::EmptyPart(unsigned part, PresetData& preset)
         preset.mId.mName = kUnnamedPresetName;
     preset.mId.mMode = PresetDataId::eMode_Multi;
     preset.RemoveSlot(part);
-    AnnouncePartChange(part);
-    return eInitReady;
-}
-
-void PresetLoader::AnnouncePartChange(unsigned part)
-{
     mManager.AnnouncePartChange(part);
+    return eInitReady;
 }
 
 int PresetLoader::ReadyWholePreset(const PresetLoadRequest& request, PresetData& preset)

@@ -99,8 +99,6 @@ private:
     int PreparePreset(const PresetLoadRequest& request, PresetData& preset);
     /// A missing part: the current preset without that part.
     int EmptyPart(unsigned part, PresetData& preset);
-    /// Tells the manager's listeners that a part changed.
-    void AnnouncePartChange(unsigned part);
     /// The whole preset is ready: adapted to this product and recorded as opened.
     int ReadyWholePreset(const PresetLoadRequest& request, PresetData& preset);
 

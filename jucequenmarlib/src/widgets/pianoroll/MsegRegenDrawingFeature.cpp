@@ -42,7 +42,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::PointAdded(int ind
     const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(mPointCentres.size())));
     const DraggablePoint* point = this->GetPoint(index);
     mPointCentres.insert(mPointCentres.begin() + static_cast<std::ptrdiff_t>(at),
-                         point != nullptr ? CentreOf(*point) : juce::Point<int>(-1, -1));
+                         point != nullptr ? point->GetCentre() : juce::Point<int>(-1, -1));
 }
 
 template <class Editor> bool MsegRegenDrawingFeature<Editor>::CanRemovePoint(int index)
@@ -57,15 +57,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::PointMoved(Draggab
 {
     if (point == nullptr || index < 0 || index >= static_cast<int>(mPointCentres.size()))
         return;
-    mPointCentres[static_cast<std::size_t>(index)] = CentreOf(*point);
-}
-
-template <class Editor>
-juce::Point<int> MsegRegenDrawingFeature<Editor>::CentreOf(const juce::Component& point)
-{
-    // Points are square: half the width serves both ways.
-    const juce::Rectangle<int> bounds = point.getBounds();
-    return {bounds.getX() + bounds.getWidth() / 2, bounds.getY() + bounds.getWidth() / 2};
+    mPointCentres[static_cast<std::size_t>(index)] = point->GetCentre();
 }
 
 template <class Editor>
@@ -353,7 +345,7 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateAfterChildre
     Editor::UpdateAfterChildrenLoading();
     mPointCentres.clear();
     for (int i = 0; i < this->GetPointCount(); ++i)
-        mPointCentres.push_back(CentreOf(*this->GetPoint(i)));
+        mPointCentres.push_back(this->GetPoint(i)->GetCentre());
     mDrawCursor = MakeCursor(kDrawGlyph, mCursorColour);
     mEraseCursor = MakeCursor(kEraseGlyph, mCursorColour);
 }

@@ -75,8 +75,6 @@ public:
 
 private:
     int RoleIndexOf(int paramId) const;
-    /// A point component's centre: its x and y plus half its width.
-    static juce::Point<int> CentreOf(const juce::Component& point);
     juce::Point<int> Centre(int index) const;
     /// The envelope's pixel y at pixel x, along the bent segments.
     float CurveYAt(float x) const;
