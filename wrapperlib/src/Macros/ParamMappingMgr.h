@@ -302,6 +302,8 @@ public:
     std::vector<ContributionRecord> GetContributions(ParamId target) const;
     /// clamp(base + sum of the contributions, 0, 1).
     float ComputeTotal(ParamId target, float base) const;
+    /// One table per processor slot: the main slot and the two parts.
+    static constexpr uint32_t kTableCount = 3;
     const SlotMappingTable& GetActiveTable(uint32_t slot) const { return mActiveTables[slot]; }
     const SlotMappingTable& GetLoadingTable(uint32_t slot) const { return mLoadingTables[slot]; }
 
@@ -621,8 +623,8 @@ private:
     const IMidiAssignmentQuery* mMidiConfigManager = nullptr;
     int32_t mSelectedSource = -1;
     int32_t mCurrentTransferTarget = -1;
-    std::array<SlotMappingTable, 3> mActiveTables;
-    std::array<SlotMappingTable, 3> mLoadingTables;
+    std::array<SlotMappingTable, kTableCount> mActiveTables;
+    std::array<SlotMappingTable, kTableCount> mLoadingTables;
     /// Depth of mapped-to-mapped propagation on the message thread.
     int mChainDepth = 0;
     JuceQuenmarLib::IUndoSystem* mUndoSystem = nullptr;

@@ -34,8 +34,6 @@ constexpr int32_t kConsoleMidiMessage = 3;
 constexpr int kConsoleEdit = OriginCode(ChangeOrigin::kProgram);
 constexpr uint32_t kSlotStride = 1000000;
 constexpr uint32_t kInternalBit = 0x80000000u;
-/// The mapping manager keeps one table per processor slot.
-constexpr uint32_t kMappingTables = 3;
 /// The browser's codes for a load the console asks for: at once (not queued), sent by a remote.
 constexpr int kLoadNow = 0;
 constexpr int kRemoteOrigin = 3;
@@ -477,7 +475,7 @@ std::vector<std::string> ControllerConsoleTarget::GetMappedParameterNames()
     const ParamMappingMgr& mappings = mController.GetMappingManager();
     std::set<uint32_t> listed;
     std::vector<std::string> names;
-    for (uint32_t slot = 0; slot < kMappingTables; ++slot)
+    for (uint32_t slot = 0; slot < ParamMappingMgr::kTableCount; ++slot)
         for (const ParamId control : mappings.GetActiveTable(slot).mMappableOrder)
             if (listed.insert(control).second)
                 names.push_back(GetParameterDisplayName(control));
