@@ -11,6 +11,7 @@
 #include "resources/Resources.h"
 
 #include "basictools/tests/TestFolders.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
 #include <juce_events/juce_events.h>
 
@@ -27,12 +28,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace juce
-{
-// JUCE's own message pump step (no header declares it; modal loops are off).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace SoundDesignTest
 {
@@ -54,18 +49,13 @@ struct PackPreset
     std::string mArtist = {};
 };
 
-/// Delivers JUCE's pending messages until `done` holds or the limit passed.
-template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 10000)
+/// A pack task runs on a worker and reports through the message loop; a
+/// sanitizer build on a loaded machine may need this long.
+constexpr int kTaskWaitMs = 10000;
+
+template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = kTaskWaitMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMilliseconds);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return DeclarativeUI::Testing::PumpMessagesUntil(done, limitMilliseconds);
 }
 
 /// Counts the notifications of the controller.

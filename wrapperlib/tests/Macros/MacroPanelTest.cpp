@@ -5,6 +5,7 @@
 // control.
 
 #include "LookupFixture.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 #include "jucequenmarlib/tests/SmartComponent/ServerPointer.h"
 
 #include "widgets/buttons/Button.h"
@@ -18,12 +19,6 @@
 
 #include <set>
 #include <juce_gui_basics/juce_gui_basics.h>
-
-namespace juce
-{
-// JUCE's own message pump step (no header declares it; modal loops are off).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace Quenmar::WrapperLib::MacrosTest
 {
@@ -45,16 +40,9 @@ using JuceQuenmarLib::Button;
 using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 
 constexpr int kRowHeight = 30;
-constexpr int kWaitLimitMs = 5000;
 
-template <class Predicate> bool PumpUntil(Predicate done, int limitMs = kWaitLimitMs)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMs);
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    return done();
-}
+using JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages;
+using JuceQuenmarLib::DeclarativeUI::Testing::PumpMessagesUntil;
 
 SmartComponent& Add(SmartComponent& parent, std::unique_ptr<SmartComponent> child,
                     juce::Rectangle<int> bounds)
@@ -135,7 +123,7 @@ protected:
             AddRow(*mPanel, n);
         mRoot->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         mRoot->setVisible(true);
-        ASSERT_TRUE(PumpUntil([this] { return mRoot->isShowing(); }));
+        ASSERT_TRUE(PumpMessagesUntil([this] { return mRoot->isShowing(); }));
         mPanel->InitAfterAllGUILoaded();
         for (const char* target : {"Cutoff", "Reso", "Drive"})
             mRig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id(target)), mNext++);
@@ -204,9 +192,10 @@ TEST_F(MacroPanelTest, RowsShowTheTargetsAndClicksSelectThem)
 
 TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
 {
-    auto chooseDelete = [] {
-        return PumpUntil([]
-                         { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
+    auto chooseDelete = []
+    {
+        return PumpMessagesUntil(
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
     };
     const int right = juce::ModifierKeys::rightButtonModifier;
     Click(*mPanel->GetRowButton(0), 0);
@@ -217,7 +206,7 @@ TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
     ASSERT_TRUE(chooseDelete());
     juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(
         MacroContentPanel::kDeleteItem);
-    ASSERT_TRUE(PumpUntil([this] { return !mPanel->GetRowButton(2)->isVisible(); }));
+    ASSERT_TRUE(PumpMessagesUntil([this] { return !mPanel->GetRowButton(2)->isVisible(); }));
     EXPECT_EQ(mRig.Entry(2), -1);
     EXPECT_NE(mRig.Entry(0), -1);
     Click(*mPanel->GetRowButton(0), 0);
@@ -227,7 +216,7 @@ TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
     ASSERT_TRUE(chooseDelete());
     juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(
         MacroContentPanel::kDeleteItem);
-    ASSERT_TRUE(PumpUntil([this] { return mRig.Entry(0) == -1 && mRig.Entry(1) == -1; }));
+    ASSERT_TRUE(PumpMessagesUntil([this] { return mRig.Entry(0) == -1 && mRig.Entry(1) == -1; }));
     EXPECT_FALSE(mPanel->GetRowButton(0)->isVisible()) << "an unmapped row is hidden";
     EXPECT_FALSE(mToolbar->isEnabled()) << "a macro that drives nothing cannot be moved from the toolbar";
     EXPECT_FALSE(mInfo->isEnabled());
@@ -298,18 +287,19 @@ TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
 juce::Component* WaitForMenu()
 {
     auto* modal = juce::ModalComponentManager::getInstance();
-    return PumpUntil([modal] { return modal->getNumModalComponents() > 0; }) ? modal->getModalComponent(0)
-                                                                             : nullptr;
+    return PumpMessagesUntil([modal] { return modal->getNumModalComponents() > 0; })
+               ? modal->getModalComponent(0)
+               : nullptr;
 }
 
 /// Chooses an item of the open menu by its id (0 dismisses it) and waits for the menu's answer.
 void Choose(juce::Component& menu, int id)
 {
     menu.exitModalState(id);
-    ASSERT_TRUE(
-        PumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    ASSERT_TRUE(PumpMessagesUntil(
+        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     // The answer is posted: let it arrive.
-    PumpUntil([] { return false; }, 50);
+    PumpMessages(50);
 }
 
 class ParamSelectorTest : public MacroPanelTest
@@ -391,7 +381,7 @@ TEST_F(ParamSelectorTest, AMacroSelectorOpensTheMacroPanelAndAssignModeOnlyEnds)
     mRig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(Rig::Id("Cutoff")));
     Click(hardware, 0);
     EXPECT_FALSE(mRig.mManager.IsMappingActive());
-    PumpUntil([] { return false; }, 50);
+    PumpMessages(50);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0)
         << "the click only ends assign mode";
 }
