@@ -6,6 +6,8 @@
 // end records every parameter change.
 #include "wrapperlib/tests/HardwareOutput/SysexScreensFixture.h"
 
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
+
 namespace
 {
 
@@ -32,6 +34,28 @@ TEST_F(SysexScreensTest, DisplaysInABurstLeaveOnceAtOnceAndOnceWhenThePeriodEnds
     EXPECT_EQ(mJournal.Take(), Entries({"T:d"}));
     // The page's message went to the keyboard's display through the browser.
     EXPECT_EQ(mDisplays, Entries({"T:a", "T:c", "T:d"}));
+}
+
+TEST_F(SysexScreensTest, DisplaysThatKeepComingStillLeaveOncePerPeriod)
+{
+    // A knob turned on the keyboard sets a text every few milliseconds; the
+    // screen must follow it once a period, not wait for the turn to stop.
+    ASSERT_TRUE(Build(R"(<browser title="B"><text title="T" text="one"/></browser>)"));
+    auto& text = Get<TextComponent>("T");
+    mJournal.Take();
+    constexpr int kStepMs = 10;
+    constexpr int kTurnMs = 600;
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + kTurnMs;
+    int step = 0;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        text.SetText("v" + std::to_string(step++));
+        Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages(kStepMs);
+    }
+    // Displays every 10 ms, each inside the period of the one before: one at
+    // once and then one at each period's end. A timer restarted by every
+    // display would never end its period while the turn goes on.
+    EXPECT_GE(mJournal.Take().size(), 3U);
 }
 
 TEST_F(SysexScreensTest, VisibilityIsAnnouncedOnceAndFollowedByTheWholeSubtree)

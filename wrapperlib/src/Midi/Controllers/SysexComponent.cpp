@@ -111,6 +111,9 @@ void SysexComponent::Display(bool recursive)
     const bool propagates = PropagatesDisplay();
     if (mActive && IsShowing())
     {
+        // A display inside the period only marks the trailing one: restarting
+        // the timer here would hold every send back for as long as the
+        // displays keep coming (a knob being turned).
         if (isTimerRunning(kRefreshTimer))
         {
             mRefreshPending = true;
@@ -121,15 +124,15 @@ void SysexComponent::Display(bool recursive)
                 return;
             DisplayImpl();
             mRefreshPending = false;
-        }
-        if (mDisplayOnRequest)
-        {
-            mDisplayRequested = false;
-        }
-        else
-        {
-            CLog::GetInstance().Log(kControllers, LogLevel::Debug, "startTimer(Refresh) in ", mName);
-            startTimer(kRefreshTimer, kRefreshPeriodMs);
+            if (mDisplayOnRequest)
+            {
+                mDisplayRequested = false;
+            }
+            else
+            {
+                CLog::GetInstance().Log(kControllers, LogLevel::Debug, "startTimer(Refresh) in ", mName);
+                startTimer(kRefreshTimer, kRefreshPeriodMs);
+            }
         }
     }
     if (propagates && recursive)
