@@ -15,37 +15,15 @@
 #include "actions/ComponentAnimator.h"
 #include "actions/TabbedGroup.h"
 #include "widgets/buttons/Button.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
-namespace juce
-{
-// JUCE's own message pump step (no header declares it; modal loops are off).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages;
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessagesUntil;
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
 namespace
 {
-
-/// Delivers messages until done holds or limitMs have passed; true when it held.
-template <class Predicate> bool PumpUntil(Predicate done, int limitMs = 5000)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMs);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    }
-    return true;
-}
-
-void Pump(int ms)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(ms);
-    PumpUntil([end] { return juce::Time::getMillisecondCounter() >= end; }, ms + 1000);
-}
 
 constexpr juce::uint32 kIdle = 0xFF404040;
 constexpr juce::uint32 kActive = 0xFFE0A020;
@@ -85,7 +63,7 @@ protected:
         mRoot->setTopLeftPosition(20, 20);
         mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mRoot->setVisible(true);
-        mShowing = PumpUntil([this] { return mRoot->isShowing() && mRoot->getPeer() != nullptr; });
+        mShowing = PumpMessagesUntil([this] { return mRoot->isShowing() && mRoot->getPeer() != nullptr; });
     }
     ~ActionsWindowTest() override
     {
@@ -109,7 +87,7 @@ protected:
         Send(0);
         Send(juce::ModifierKeys::leftButtonModifier);
         Send(0);
-        Pump(50);
+        PumpMessages(50);
     }
     void Send(int buttons)
     {
@@ -117,7 +95,7 @@ protected:
     }
     juce::Image Picture(const std::string& name)
     {
-        Pump(50);
+        PumpMessages(50);
         juce::Image picture = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
         const std::filesystem::path folder = std::filesystem::current_path() / "pictures";
         std::filesystem::create_directories(folder);
@@ -170,11 +148,11 @@ TEST_F(ActionsWindowTest, TheAnimatorSlidesThePanelOnTheTimer)
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(slide.GetSlot(ComponentAnimator::kAnimateSlot, entry));
     boost::any_cast<std::function<void()>>(entry.mValue)();
-    ASSERT_TRUE(PumpUntil([&] { return puck->getX() > 60; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return puck->getX() > 60; }));
     EXPECT_TRUE(slide.IsRunning());
     const juce::Image moving = Picture("slide_moving.png");
     EXPECT_LT(puck->getX(), 240);
-    ASSERT_TRUE(PumpUntil([&] { return !slide.IsRunning(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !slide.IsRunning(); }));
     EXPECT_EQ(puck->getX(), 240);
     const juce::Image after = Picture("slide_after.png");
     EXPECT_EQ(At(after, 275, 185), kPuck);

@@ -8,25 +8,14 @@
 #include "Editor/Builder/Nodes/ParamChangedNotifier.h"
 #include "DeclarativeCore/SignalConnector.h"
 #include "DeclarativeCore/Slots.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
-namespace juce
-{
-// JUCE's own message pump step (no header declares it).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages;
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
 namespace
 {
-
-void PumpMessagesFor(int milliseconds)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(2);
-}
 
 class Counter : public Slots
 {
@@ -75,7 +64,7 @@ TEST_F(ParamChangedNotifierTest, SignalsOncePerBurstOfChanges)
     notifier.UpdateViewFromModel(1);
     EXPECT_EQ(counter.mCount, 1);
     EXPECT_TRUE(notifier.IsQuiet());
-    PumpMessagesFor(kIntervalMs * 5);
+    PumpMessages(kIntervalMs * 5);
     EXPECT_FALSE(notifier.IsQuiet());
     notifier.UpdateViewFromModel(2);
     EXPECT_EQ(counter.mCount, 2);

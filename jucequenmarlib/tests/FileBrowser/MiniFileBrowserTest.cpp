@@ -18,12 +18,9 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/SignalSlotEntry.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
-namespace juce
-{
-// JUCE's own message loop step (declared only inside its modules).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessagesUntil;
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -44,21 +41,6 @@ constexpr int kInternalPathParam = kInternalBit | 30;
 constexpr int kInternalNameParam = kInternalBit | 31;
 constexpr int kInternalFloatParam = kInternalBit | 32;
 constexpr std::size_t kNameSize = 16;
-
-/// Delivers messages until done holds or the limit has passed; true when it held.
-template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
-{
-    const juce::uint32 end =
-        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    }
-    return true;
-}
 
 class MiniFileBrowserTest : public DeclarativeUI::Testing::NodeBuilderTest
 {
@@ -373,7 +355,8 @@ TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
     browser.SetFile("Warm pad.xml");
     // A menu shows only while its process has the focus.
     mRoot->toFront(true);
-    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing() && juce::Process::isForegroundProcess(); }));
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return mRoot->isShowing() && juce::Process::isForegroundProcess(); }));
 
     const int windows = juce::Desktop::getInstance().getNumComponents();
     const juce::Point<float> onBox = browser.getBounds().getCentre().toFloat();
@@ -384,7 +367,7 @@ TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
                                            juce::MouseInputSource::defaultPressure,
                                            juce::MouseInputSource::defaultOrientation, time += 40);
     juce::Component* menuWindow = nullptr;
-    ASSERT_TRUE(PumpUntil(
+    ASSERT_TRUE(PumpMessagesUntil(
         [&]
         {
             juce::Desktop& desktop = juce::Desktop::getInstance();
@@ -396,7 +379,7 @@ TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
     SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()), "mini_file_browser_menu.png");
     EXPECT_EQ(browser.GetDisplayedName(), "Warm pad");
     juce::PopupMenu::dismissAllActiveMenus();
-    PumpUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; });
+    PumpMessagesUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; });
     mRoot->removeFromDesktop();
 }
 
@@ -424,7 +407,7 @@ TEST_F(MiniFileBrowserTest, TheFileChooserListsOnlyTheAcceptedExtensions)
     Choose(browser.BuildMenu(), "Open...");
     juce::DirectoryContentsDisplayComponent* list = nullptr;
     juce::FileChooserDialogBox* dialog = nullptr;
-    const bool shown = PumpUntil(
+    const bool shown = PumpMessagesUntil(
         [&]
         {
             juce::Desktop& desktop = juce::Desktop::getInstance();
@@ -444,7 +427,7 @@ TEST_F(MiniFileBrowserTest, TheFileChooserListsOnlyTheAcceptedExtensions)
     SavePng(dialog->createComponentSnapshot(dialog->getLocalBounds()), "mini_file_browser_chooser.png");
     const juce::Component::SafePointer<juce::Component> open(dialog);
     dialog->exitModalState(0);
-    PumpUntil([&] { return open == nullptr || !open->isShowing(); }, 1000);
+    PumpMessagesUntil([&] { return open == nullptr || !open->isShowing(); }, 1000);
 }
 
 } // namespace

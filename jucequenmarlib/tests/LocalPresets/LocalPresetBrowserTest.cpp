@@ -14,38 +14,15 @@
 #include "widgets/localpresets/LocalPresetComboboxBrowser.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
-namespace juce
-{
-// JUCE's own message pump step (no header declares it; modal loops are off).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages;
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessagesUntil;
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
-
-/// Delivers messages until done holds or the limit has passed; true when it held.
-template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
-{
-    const juce::uint32 end =
-        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    }
-    return true;
-}
-
-void Pump(int milliseconds)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    PumpUntil([end] { return juce::Time::getMillisecondCounter() >= end; }, milliseconds + 1000);
-}
 
 using ::testing::ElementsAre;
 
@@ -367,7 +344,7 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
 {
     LocalPresetComboboxBrowser& browser = Browser(
         R"(show-preset-name="1" show-save="1" use-global="1" bg-color="0xFF303038" text-color="0xFFFFFFFF" browser-hover-color="0xFF3070D0")");
-    Pump(100);
+    PumpMessages(100);
     std::int64_t time = 1000;
     auto send = [&](juce::Component& window, juce::Point<float> p, juce::ModifierKeys mods)
     { SendPeerMouse(window, p, mods, time += 40); };
@@ -377,13 +354,13 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
     // As in a host, the editor's window has the keyboard focus when it is clicked.
     mRoot->setWantsKeyboardFocus(true);
     mRoot->toFront(true);
-    PumpUntil([&] { return juce::Component::getCurrentlyFocusedComponent() != nullptr; });
+    PumpMessagesUntil([&] { return juce::Component::getCurrentlyFocusedComponent() != nullptr; });
     send(*mRoot, onBox, {});
     send(*mRoot, onBox, down);
     send(*mRoot, onBox, {});
     ASSERT_TRUE(browser.IsMenuOpen());
     juce::Component* menuWindow = nullptr;
-    ASSERT_TRUE(PumpUntil(
+    ASSERT_TRUE(PumpMessagesUntil(
         [&]
         {
             juce::Desktop& desktop = juce::Desktop::getInstance();
@@ -393,7 +370,7 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
             return menuWindow != nullptr && menuWindow->isShowing();
         }));
     juce::Component::SafePointer<juce::Component> menuAlive(menuWindow);
-    Pump(300);
+    PumpMessages(300);
     ASSERT_NE(menuAlive, nullptr);
     SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()), "local_preset_menu.png");
 
@@ -420,14 +397,14 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
     for (int step = 0; step < 5; ++step)
     {
         send(*menuWindow, onItem.translated(0.0f, static_cast<float>(step)), {});
-        Pump(60);
+        PumpMessages(60);
     }
     // The entry under the pointer is highlighted; under Xvfb the pointer's buttons
     // are read from the server, so the choice is confirmed with the Return key.
     auto* holder = dynamic_cast<juce::PopupMenu::CustomComponent*>(bright->getParentComponent());
-    ASSERT_TRUE(PumpUntil([&] { return holder->isItemHighlighted(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return holder->isItemHighlighted(); }));
     menuWindow->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(PumpUntil([&] { return !browser.IsMenuOpen(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !browser.IsMenuOpen(); }));
     EXPECT_EQ(browser.GetText(), "Bright");
     EXPECT_NEAR(Value(kCutoff), 0.9f, 1e-5f);
     SavePng(mRoot->createComponentSnapshot(browser.getBounds().expanded(4)), "local_preset_box.png");
@@ -437,12 +414,13 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
     send(*mRoot, onBox, {});
     send(*mRoot, onBox, down);
     send(*mRoot, onBox, {});
-    ASSERT_TRUE(PumpUntil([&] { return juce::Desktop::getInstance().getNumComponents() > windows; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return juce::Desktop::getInstance().getNumComponents() > windows; }));
     mRegistry.GetComponents().erase("Browser");
     mRoot->DeleteSmartChild(&browser);
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE(PumpUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; }));
-    Pump(100);
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; }));
+    PumpMessages(100);
 }
 
 } // namespace

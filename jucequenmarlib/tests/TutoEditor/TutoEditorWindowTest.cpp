@@ -15,6 +15,7 @@
 #include "basictools/tests/TestFolders.h"
 #include "debug/TutoEditor/TutoStepItem.h"
 #include "widgets/panels/QuenmarDialog.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,11 +26,8 @@
 #include <string>
 #include <vector>
 
-namespace juce
-{
-// JUCE's own message pump step (no header declares it; modal loops are off).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages;
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessagesUntil;
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
@@ -58,24 +56,6 @@ const juce::Colour kPanelColour(0xFF2060E0u);
 /// times, this far apart.
 constexpr int kScreenTries = 20;
 constexpr int kScreenRetryMs = 100;
-
-void PumpMessages(int milliseconds)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-}
-
-/// Pumps until the condition holds or the time is up.
-template <class Condition> bool PumpUntil(Condition condition, int milliseconds = 3000)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (!condition() && juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    return condition();
-}
 
 std::string Bytes(const fs::path& path)
 {
@@ -157,7 +137,7 @@ protected:
         mWindow->SetCloseAction([this] { mClosed = true; });
         mWindow->Open();
         mWindow->toFront(false);
-        PumpUntil([this] { return mWindow->isShowing(); });
+        PumpMessagesUntil([this] { return mWindow->isShowing(); });
     }
 
     ContentWindow& Content() { return mWindow->GetContent(); }
@@ -274,18 +254,18 @@ TEST_F(TutoEditorWindowTest, AnUnchangedTutorialSavesToTheSameBytesAndEditsSurvi
 
     // Edit: the second step's title and text, and a zone of it.
     Content().GetRows()[1]->triggerClick();
-    PumpUntil([this] { return Controller().mCurrentStep == 1; });
+    PumpMessagesUntil([this] { return Controller().mCurrentStep == 1; });
     StepEditor().GetTitleEditor().setText("Beta two", true);
-    PumpUntil([this] { return Controller().GetCurrentStep()->mTitle == "Beta two"; });
+    PumpMessagesUntil([this] { return Controller().GetCurrentStep()->mTitle == "Beta two"; });
     StepEditor().GetRows()[0]->GetTextEditor().setText("Changed.", true);
-    PumpUntil([this] { return Controller().GetCurrentStep()->mTexts[0].text == "Changed."; });
+    PumpMessagesUntil([this] { return Controller().GetCurrentStep()->mTexts[0].text == "Changed."; });
     std::vector<EditedZone> zones = mZones.GetZones();
     ASSERT_EQ(zones.size(), 1u);
     zones[0].rect.x = 25;
     zones[0].scaledRect = zones[0].rect;
     mZones.SetZones(zones);
     Content().GetRows()[0]->triggerClick(); // leaving the step keeps its zones
-    PumpUntil([this] { return Controller().mCurrentStep == 0; });
+    PumpMessagesUntil([this] { return Controller().mCurrentStep == 0; });
     Click(Toolbar().GetSaveButton());
 
     OpenWindow();
@@ -360,7 +340,8 @@ TEST_F(TutoEditorWindowTest, StepEditorRefusesWrongTitlesAndAddsTexts)
 {
     LoadIntro();
     StepEditor().GetTitleEditor().setText("Bad/Name", true);
-    PumpUntil([this] { return StepEditor().GetTitleEditor().getText() == TutoStepEditor::kWrongCharacter; });
+    PumpMessagesUntil([this]
+                      { return StepEditor().GetTitleEditor().getText() == TutoStepEditor::kWrongCharacter; });
     EXPECT_EQ(Controller().GetCurrentStep()->mTitle, "Alpha");
 
     Click(StepEditor().GetAddButton());
@@ -482,10 +463,10 @@ TEST_F(TutoEditorWindowTest, TheMenuOpensWithoutAModalLoop)
 {
     constexpr int kFocusWaitMs = 10000;
     mWindow->toFront(true);
-    ASSERT_TRUE(PumpUntil([] { return juce::Process::isForegroundProcess(); }, kFocusWaitMs));
+    ASSERT_TRUE(PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); }, kFocusWaitMs));
     // A menu run in a modal loop would not return from the click until it closed.
     Toolbar().GetMenuButton().triggerClick();
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(PumpMessagesUntil(
         [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, kFocusWaitMs))
         << "the menu is open after the click returned";
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());

@@ -10,6 +10,7 @@
 #include "error/CException.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "../SmartComponent/ServerPointer.h"
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,24 +19,12 @@
 #include <string>
 #include <vector>
 
-namespace juce
-{
-// JUCE's own message pump step (no header declares it; modal loops are off).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessages;
 
 namespace Quenmar::JuceQuenmarLib
 {
 namespace
 {
-
-void PumpMessages(int milliseconds)
-{
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-}
 
 using ::testing::HasSubstr;
 
