@@ -520,7 +520,9 @@ void SampleMarker::RenderInOpenGL()
         return;
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    const float line = std::max(2.0f * GetRenderScale(), 1.0f / std::max(GetRenderScale(), 1.0f));
+    // Two pixels at the GUI scale, at least one backing pixel.
+    const float renderScale = GetRenderScale();
+    const float line = std::max(2.0f * GetScale(), renderScale > 0.0f ? 1.0f / renderScale : 1.0f);
     const float half = line / 2.0f;
     const PixelSpaceGL space(width, height, 0, PixelSpaceGL::YAxis::kDown);
 
