@@ -31,7 +31,7 @@ protected:
             R"(<browsablevelocityeditor title="bve" x="0" y="0" w="300" h="200" browser-text-color="ffff0000" )"
             R"(browser-hover-color="ff204060">)" +
                 EditorElement("bve Editor") +
-                R"(<smartcomponent title="bve List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+                R"(<button title="bve List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
             "bve");
         UseTestProfiles(browser);
         return browser;
@@ -202,6 +202,33 @@ TEST_F(VelocityProfilesTest, TheMenuLoadsMarksTheCurrentEntryAndDeletesUserEntri
     // Closing the menu re-reads the folders: the browser lists it no more.
     browser.HandleMenuResult(0);
     EXPECT_EQ(browser.GetProfileNames(), (std::vector<std::string>{"Hard", "Soft"}));
+    DeclarativeUI::Testing::PumpMessages(50);
+}
+
+TEST_F(VelocityProfilesTest, AListButtonChildThatIsNoButtonOpensNoMenu)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = BuildNamed<BrowsableVelocityEditor>(
+        R"(<browsablevelocityeditor title="other" x="0" y="0" w="300" h="200">)" +
+            EditorElement("other Editor") +
+            R"(<smartcomponent title="other List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+        "other");
+    UseTestProfiles(browser);
+    DeclarativeUI::SmartComponent* child = browser.FindChild("other List Button", true);
+    ASSERT_NE(child, nullptr);
+    child->mouseDown(Mouse(*child, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    child->mouseUp(Mouse(*child, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    EXPECT_EQ(browser.GetMenu(), nullptr);
+
+    // A button of that name opens it.
+    BrowsableVelocityEditor& shown = Browser();
+    DeclarativeUI::SmartComponent* button = shown.FindChild("bve List Button", true);
+    ASSERT_NE(button, nullptr);
+    button->SetSimulatedHover(true);
+    button->mouseDown(Mouse(*button, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    button->mouseUp(Mouse(*button, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    EXPECT_NE(shown.GetMenu(), nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
     DeclarativeUI::Testing::PumpMessages(50);
 }
 

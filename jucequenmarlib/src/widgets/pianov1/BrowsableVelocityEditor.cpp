@@ -9,6 +9,7 @@
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
 #include "log/LogHelpers.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/panels/QuenmarDialog.h"
 #include "widgets/pianov1/DeprecatedVelocityCurveEditor.h"
 
@@ -233,7 +234,7 @@ void BrowsableVelocityEditor::UpdateAfterChildrenLoading()
     // A missing or mistyped child leaves the browser without it: the menu or
     // the editor's part then does nothing.
     mEditor = dynamic_cast<DeprecatedVelocityCurveEditor*>(FindChild(name + kEditorSuffix, true));
-    mListButton = FindChild(name + kListButtonSuffix, true);
+    mListButton = dynamic_cast<Button*>(FindChild(name + kListButtonSuffix, true));
     if (mListButton != nullptr)
         mListButton->AddListener(this);
     if (mProfiles.GetRoot().empty())
