@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "VelocityEditorsSupport.h"
+#include "graphics/AFont.h"
 #include "widgets/panels/QuenmarDialog.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -203,6 +204,48 @@ TEST_F(VelocityProfilesTest, TheMenuLoadsMarksTheCurrentEntryAndDeletesUserEntri
     browser.HandleMenuResult(0);
     EXPECT_EQ(browser.GetProfileNames(), (std::vector<std::string>{"Hard", "Soft"}));
     DeclarativeUI::Testing::PumpMessages(50);
+}
+
+TEST_F(VelocityProfilesTest, EntriesTakeTheListButtonsFontAndTheHoverColourAsTheirMouseOverLook)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = BuildNamed<BrowsableVelocityEditor>(
+        R"(<browsablevelocityeditor title="fonts" x="0" y="0" w="300" h="200" browser-hover-color="ff204060">)" +
+            EditorElement("fonts Editor") +
+            R"(<button title="fonts List Button" x="0" y="150" w="300" h="26" font="Quenmar.ttf" )"
+            R"(text-color="ff102030"/></browsablevelocityeditor>)",
+        "fonts");
+    UseTestProfiles(browser);
+    browser.LoadProfile("Soft", false, 1);
+    browser.OpenMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    const juce::Font buttonFont = AFont::GetInstance().GetFont("Quenmar.ttf");
+    ASSERT_NE(browser.GetMenu(), nullptr);
+    for (const auto& item : browser.GetMenu()->items)
+    {
+        const TextDrawable& text = item->GetTextPart();
+        EXPECT_EQ(text.GetFont().getTypefaceName(), buttonFont.getTypefaceName()) << item->getName();
+        EXPECT_EQ(text.GetColour(), juce::Colour(0xff102030u)) << item->getName();
+        // Highlighted, the entry shows the hover colour through its own mouse-over look.
+        EXPECT_EQ(item->GetHoverDrawable().GetBackground().GetColour(), juce::Colour(0xff204060u));
+        EXPECT_TRUE(item->GetRepaintsOnMouseActivity()) << item->getName();
+    }
+    // The current entry's background: the hover colour lightened towards white.
+    EXPECT_EQ(browser.GetMenu()->items[1]->GetBackground().GetColour(), juce::Colour(0xff455f7au));
+
+    // A transparent white hover colour gives the entries no mouse-over look.
+    BrowsableVelocityEditor& plain = BuildNamed<BrowsableVelocityEditor>(
+        R"(<browsablevelocityeditor title="plain" x="0" y="0" w="300" h="200" browser-hover-color="00ffffff">)" +
+            EditorElement("plain Editor") +
+            R"(<button title="plain List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+        "plain");
+    UseTestProfiles(plain);
+    plain.OpenMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_NE(plain.GetMenu(), nullptr);
+    const VelocityCurvePopupItem& entry = *plain.GetMenu()->items[0];
+    EXPECT_FALSE(entry.GetRepaintsOnMouseActivity());
+    EXPECT_EQ(entry.GetHoverDrawable().GetBackground().GetColour(), entry.GetBackground().GetColour());
 }
 
 TEST_F(VelocityProfilesTest, AListButtonChildThatIsNoButtonOpensNoMenu)
