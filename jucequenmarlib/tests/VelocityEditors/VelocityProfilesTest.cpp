@@ -104,6 +104,8 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
               Profile(R"(<velocity-curve-point x="0.1" y="0.1"/><velocity-curve-point x="0.9"/>)"));
     WriteFile("User/Word.vel",
               Profile(R"(<velocity-curve-point x="zero" y="0.1"/><velocity-curve-point x="1" y="1"/>)"));
+    WriteFile("User/NotANumber.vel",
+              Profile(R"(<velocity-curve-point x="0" y="nan"/><velocity-curve-point x="1" y="1"/>)"));
     WriteFile("User/Broken.vel", "<rootnode><velocity-curve-point");
     WriteFile("User/Other.vel", "<?xml version=\"1.0\"?><other/>");
     BrowsableVelocityEditor& browser = Browser();
@@ -119,7 +121,8 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
                                            {"Other", false},
                                            {"Missing", false},
                                            {"Big", true},
-                                           {"Word", true}})
+                                           {"Word", true},
+                                           {"NotANumber", true}})
     {
         browser.LoadProfile("Soft", false, 1);
         browser.LoadProfile(c.name, true, 4);
