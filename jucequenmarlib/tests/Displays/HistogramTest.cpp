@@ -183,6 +183,54 @@ TEST_F(HistogramTest, BarsAreDrawnFromTheirValuesWithRestrictedOnesFainter)
     EXPECT_EQ(image.getPixelAt(100, kHeight - 1), juce::Colour(0xff40c0ffu)) << "the baseline";
 }
 
+TEST_F(HistogramTest, SignedBarsGrowFromTheMiddleAndFeedbackBarsShowOnlyAMarker)
+{
+    const juce::Colour fg(0xff40c0ffu);
+    const auto isFg = [&](juce::Colour c) { return c.getARGB() == fg.getARGB(); };
+    // Bars 0..3: full up, empty, full down, a quarter down.
+    const float values[] = {1.0f, 0.5f, 0.0f, 0.25f};
+    for (int i = 0; i < 4; ++i)
+        mModel.mParams[kFirst + i].value = values[i];
+    Histogram& h = Make(4, R"(bars-count="4" signed="1" bg-color="ff000000" fg-color="ff40c0ff")");
+    h.setSize(80, kHeight); // a pitch of 20: bar i spans x 20i + 1 .. 20i + 18
+    h.RefreshAllParams();
+    const juce::Image image = h.createComponentSnapshot(h.getLocalBounds());
+    SavePng(image, "histogram_signed.png");
+    const struct
+    {
+        int x;
+        int y;
+        bool filled;
+        const char* what;
+    } pixels[] = {
+        {10, 1, true, "bar 0 reaches the top"},
+        {10, 0, false, "above bar 0: the track"},
+        {30, 30, false, "bar 1 is empty"},
+        {30, 70, false, "bar 1 is empty below too"},
+        {50, 99, true, "bar 2 reaches the bottom"},
+        {50, 30, false, "bar 2 grows down only"},
+        {70, 74, true, "bar 3 a quarter down"},
+        {70, 76, false, "below bar 3"},
+        {19, 50, true, "the baseline in the middle"},
+        {19, kHeight - 1, false, "no baseline at the bottom"},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(isFg(image.getPixelAt(p.x, p.y)), p.filled) << p.what;
+
+    // In feedback mode only a 4-pixel marker beyond each bar's end, no track or baseline.
+    mRoot->DeleteAllSmartChildren();
+    Histogram& feedback =
+        Make(4, R"(bars-count="4" signed="1" feedback-mode="1" bg-color="ff000000" fg-color="ff40c0ff")");
+    feedback.setSize(80, kHeight);
+    feedback.RefreshAllParams();
+    const juce::Image marks = feedback.createComponentSnapshot(feedback.getLocalBounds());
+    SavePng(marks, "histogram_feedback.png");
+    EXPECT_TRUE(isFg(marks.getPixelAt(70, 77))) << "the marker under bar 3";
+    EXPECT_FALSE(isFg(marks.getPixelAt(70, 60))) << "bar 3 itself is not filled";
+    EXPECT_EQ(marks.getPixelAt(30, 30), juce::Colour(0xff000000u)) << "no track";
+    EXPECT_FALSE(isFg(marks.getPixelAt(19, 50))) << "no baseline";
+}
+
 TEST_F(HistogramTest, ScaleDoubleClickAndSteppedBars)
 {
     Histogram& h = Make(4, R"(bars-count="4")");

@@ -1,8 +1,10 @@
 // The sample markers: the ordering rules of drags and set values with the
 // minimum loop gap, then the widget built by the real node builder (roles by
 // parameter name, corrections written back, the hit test at the edges, the
-// gap slots, one edit gesture per drag) and its creation errors.
+// gap slots, one edit gesture per drag), its creation errors, and the
+// margin, clamp and handle rebuild a derived marker gives the mapping.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,49 @@ TEST_F(SampleMarkerTest, ADragIsOneGestureThatPushesTheLoop)
     EXPECT_EQ(edits[1], "set 0.3000");
     EXPECT_EQ(edits.back(), "end");
     EXPECT_EQ(mModel.mParams[kLoopStartId].edits.front(), "begin");
+}
+
+/// A marker drawn right of a left margin whose pointer positions stay inside a window.
+class InsetMarker : public SampleMarker
+{
+public:
+    using SampleMarker::SampleMarker;
+    void ComputeMargins(int width, int /*height*/, int& leftMargin) const override { leftMargin = width / 8; }
+    float ClampPosition(float position) const override { return std::clamp(position, 0.1f, 0.9f); }
+    void RebuildHandles() override
+    {
+        ++mRebuilds;
+        SampleMarker::RebuildHandles();
+    }
+    int mRebuilds = 0;
+};
+
+TEST_F(SampleMarkerTest, TheMappingTakesItsMarginAndClampFromTheClassAndRebuildsAllHandlesThroughIt)
+{
+    const std::vector<int> ids{kStartId, kEndId};
+    mModel.mParams[kEndId].value = 1.0f;
+    InsetMarker marker("inset", &mModel, ids, {"Sample Start", "Sample End"}, SampleMarker::Looks());
+    marker.setSize(kWidth, kHeight); // lays out: margin 50, drawing width 400
+    EXPECT_EQ(marker.GetLeftMargin(), kWidth / 8);
+    EXPECT_EQ(marker.GetDrawingWidth(), kWidth);
+    EXPECT_FLOAT_EQ(marker.XOf(0.5f), 250.0f);
+    EXPECT_FLOAT_EQ(marker.PositionAt(250.0f), 0.5f);
+    EXPECT_FLOAT_EQ(marker.PositionAt(0.0f), 0.1f) << "the class's clamp";
+    EXPECT_FLOAT_EQ(marker.GetHandles()[Rules::kStart][0].x, 50.0f) << "the start handle at the margin";
+    const int rebuilds = marker.mRebuilds;
+    marker.NewZoom(0.5, 0.25);
+    EXPECT_EQ(marker.mRebuilds, rebuilds + 1);
+    EXPECT_FLOAT_EQ(marker.XOf(0.25f), 50.0f);
+    marker.NewZoom(1.0, 0.0);
+    // A drag from the start handle to the left edge stops at the clamped position.
+    mModel.mParams[kStartId].view = &marker;
+    mModel.mParams[kEndId].view = &marker;
+    marker.mouseMove(At(marker, 51.0f, 5.0f));
+    ASSERT_EQ(marker.GetHover(), Rules::kStart);
+    marker.mouseDown(At(marker, 51.0f, 5.0f));
+    marker.mouseDrag(At(marker, 0.0f, 5.0f));
+    marker.mouseUp(At(marker, 0.0f, 5.0f));
+    EXPECT_FLOAT_EQ(mModel.mParams[kStartId].value, 0.1f);
 }
 
 } // namespace

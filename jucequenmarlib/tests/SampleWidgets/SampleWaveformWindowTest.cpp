@@ -3,9 +3,12 @@
 // the viewer's amplitude gives it, and nothing above it; the markers laid
 // over it shade what lies outside the trim and draw their handles; a sample
 // memory's slot drawn as a filled envelope and as bars; the pop-up sample
-// browser's bank and sample rows with the loaded sample selected.
+// browser's bank and sample rows with the loaded sample selected; the
+// marker lines widening with the editor's zoom.
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -15,7 +18,9 @@
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "DeclarativeCore/SShared.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Builder/UIBuilder.h"
 #include "Editor/Tags/ComposedTags.h"
+#include "Editor/Views/UIBuilderLink.h"
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleBrowser.h"
@@ -178,6 +183,94 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimInTheirBackgroundColo
         EXPECT_NEAR(outside.getRed(), inside.getRed(), 16) << "x " << x;
     }
     CloseEditor(); // before the registry it was built with
+}
+
+/// The editor's builder over the marker's parameter model.
+class MarkerBuilder : public UIBuilder
+{
+public:
+    MarkerBuilder(SmartComponent* root, JuceQuenmarLib::Testing::ParamModel& model)
+        : UIBuilder(ComposedTagTable(), nullptr, root, 0), mModel(model)
+    {
+    }
+    std::unique_ptr<IParameterController> CreateParamController(int id, IViewOwner* owner,
+                                                                IViewControlled* view) override
+    {
+        return mModel.CreateParamController(id, owner, view);
+    }
+    void RetargetParamController(IParameterController&, int, IViewControlled*) override {}
+    JuceQuenmarLib::Testing::ParamModel& mModel;
+};
+
+/// The widest run of pixels near the colour in row y between the columns.
+int WidestRun(const juce::Image& shot, int y, int from, int to, juce::Colour colour)
+{
+    int widest = 0;
+    int run = 0;
+    for (int x = from; x < to; ++x)
+    {
+        run = NearColour(shot.getPixelAt(x, y), colour, 60) ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+TEST_F(SampleWaveformWindowTest, MarkerLinesWidenWithTheEditorsZoom)
+{
+    // Two sizes of one editor: at 200 % of the reference size the GUI scale is 2.
+    const std::filesystem::path file = mResources / "gui_xml" / "markers_gui.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"(<gui syntax_version="1">
+  <resolutions><resolution name="200%" w="600" h="300"/><resolution name="100%" w="600" h="300"/></resolutions>
+  <components>
+    <samplemarker title="markers" x="0" y="0" w="600" h="300" fill-outside-markers="0"
+        sample-marker-color="0xFFFF4040">
+      <multiple_params param="11" title="Sample Start"/><multiple_params param="12" title="Sample End"/>
+    </samplemarker>
+  </components>
+</gui>)";
+    mMarkerModel.mParams[12].value = 1.0f;
+    mRoot = std::make_unique<ViewComp>("JUCED_VIEW_COMP");
+    mRoot->setBounds(0, 0, kWidth, kHeight);
+    MarkerBuilder builder(mRoot.get(), mMarkerModel);
+    const bool loaded = builder.BuildUI(file.string(), "", "", false, nullptr);
+    ASSERT_TRUE(loaded) << builder.GetLastError();
+    UIBuilderLink link(builder);
+    // The window goes before the builder and its link, whatever ends the test.
+    const std::shared_ptr<void> closer(nullptr, [this](void*) { CloseEditor(); });
+    mBase = std::make_unique<TestBaseView>(&link, mRoot.get(), loaded);
+    mBase->setBounds(0, 0, kWidth, kHeight);
+    mRoot->SetBaseView(mBase.get());
+    mWindow = std::make_unique<juce::Component>("EditorWindow");
+    mWindow->setOpaque(true);
+    mWindow->setBounds(0, 0, kWidth, kHeight);
+    mWindow->addAndMakeVisible(mBase.get());
+    mWindow->addToDesktop(0);
+    mWindow->setVisible(true);
+    PumpMessages(200);
+    mRoot->InitRenderContext();
+    auto* marker = dynamic_cast<SampleMarker*>(builder.FindComponentByName("markers"));
+    ASSERT_NE(marker, nullptr);
+    mMarkerModel.Change(11, 0.25f);
+    mMarkerModel.Change(12, 0.75f);
+    const juce::Colour red(0xFFFF4040u);
+    const struct
+    {
+        const char* resolution;
+        int width;
+    } sizes[] = {{"100%", 2}, {"200%", 4}};
+    for (const auto& size : sizes)
+    {
+        builder.SetResolution(size.resolution);
+        marker->repaint();
+        ASSERT_TRUE(WaitForFrames());
+        const juce::Image shot = Screenshot(std::string("sample-markers-zoom-") + size.resolution + ".png");
+        ASSERT_TRUE(shot.isValid()) << "no screenshot";
+        // Below the handles: only the lines, centred on a quarter and three quarters of the width.
+        for (const int x : {kWidth / 4, 3 * kWidth / 4})
+            EXPECT_EQ(WidestRun(shot, kHeight / 2, x - 20, x + 20, red), size.width)
+                << size.resolution << " x " << x;
+    }
 }
 
 TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)

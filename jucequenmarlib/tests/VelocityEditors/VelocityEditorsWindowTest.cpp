@@ -28,7 +28,7 @@ protected:
             R"(<browsablevelocityeditor title="bve" x="0" y="0" w="300" h="200" browser-text-color="ffff4040" )"
             R"(browser-hover-color="ff204060">)" +
                 EditorElement("bve Editor") +
-                R"(<smartcomponent title="bve List Button" x="0" y="160" w="300" h="30" bg-color="ff303030" )"
+                R"(<button title="bve List Button" x="0" y="160" w="300" h="30" bg-color="ff303030" )"
                 R"(text-color="ffe0e0e0"/></browsablevelocityeditor>)",
             "bve");
         UseTestProfiles(browser);

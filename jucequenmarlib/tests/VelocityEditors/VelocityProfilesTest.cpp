@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "VelocityEditorsSupport.h"
+#include "graphics/AFont.h"
 #include "widgets/panels/QuenmarDialog.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -31,7 +32,7 @@ protected:
             R"(<browsablevelocityeditor title="bve" x="0" y="0" w="300" h="200" browser-text-color="ffff0000" )"
             R"(browser-hover-color="ff204060">)" +
                 EditorElement("bve Editor") +
-                R"(<smartcomponent title="bve List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+                R"(<button title="bve List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
             "bve");
         UseTestProfiles(browser);
         return browser;
@@ -103,6 +104,8 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
               Profile(R"(<velocity-curve-point x="0.1" y="0.1"/><velocity-curve-point x="0.9"/>)"));
     WriteFile("User/Word.vel",
               Profile(R"(<velocity-curve-point x="zero" y="0.1"/><velocity-curve-point x="1" y="1"/>)"));
+    WriteFile("User/NotANumber.vel",
+              Profile(R"(<velocity-curve-point x="0" y="nan"/><velocity-curve-point x="1" y="1"/>)"));
     WriteFile("User/Broken.vel", "<rootnode><velocity-curve-point");
     WriteFile("User/Other.vel", "<?xml version=\"1.0\"?><other/>");
     BrowsableVelocityEditor& browser = Browser();
@@ -118,7 +121,8 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
                                            {"Other", false},
                                            {"Missing", false},
                                            {"Big", true},
-                                           {"Word", true}})
+                                           {"Word", true},
+                                           {"NotANumber", true}})
     {
         browser.LoadProfile("Soft", false, 1);
         browser.LoadProfile(c.name, true, 4);
@@ -202,6 +206,75 @@ TEST_F(VelocityProfilesTest, TheMenuLoadsMarksTheCurrentEntryAndDeletesUserEntri
     // Closing the menu re-reads the folders: the browser lists it no more.
     browser.HandleMenuResult(0);
     EXPECT_EQ(browser.GetProfileNames(), (std::vector<std::string>{"Hard", "Soft"}));
+    DeclarativeUI::Testing::PumpMessages(50);
+}
+
+TEST_F(VelocityProfilesTest, EntriesTakeTheListButtonsFontAndTheHoverColourAsTheirMouseOverLook)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = BuildNamed<BrowsableVelocityEditor>(
+        R"(<browsablevelocityeditor title="fonts" x="0" y="0" w="300" h="200" browser-hover-color="ff204060">)" +
+            EditorElement("fonts Editor") +
+            R"(<button title="fonts List Button" x="0" y="150" w="300" h="26" font="Quenmar.ttf" )"
+            R"(text-color="ff102030"/></browsablevelocityeditor>)",
+        "fonts");
+    UseTestProfiles(browser);
+    browser.LoadProfile("Soft", false, 1);
+    browser.OpenMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    const juce::Font buttonFont = AFont::GetInstance().GetFont("Quenmar.ttf");
+    ASSERT_NE(browser.GetMenu(), nullptr);
+    for (const auto& item : browser.GetMenu()->items)
+    {
+        const TextDrawable& text = item->GetTextPart();
+        EXPECT_EQ(text.GetFont().getTypefaceName(), buttonFont.getTypefaceName()) << item->getName();
+        EXPECT_EQ(text.GetColour(), juce::Colour(0xff102030u)) << item->getName();
+        // Highlighted, the entry shows the hover colour through its own mouse-over look.
+        EXPECT_EQ(item->GetHoverDrawable().GetBackground().GetColour(), juce::Colour(0xff204060u));
+        EXPECT_TRUE(item->GetRepaintsOnMouseActivity()) << item->getName();
+    }
+    // The current entry's background: the hover colour lightened towards white.
+    EXPECT_EQ(browser.GetMenu()->items[1]->GetBackground().GetColour(), juce::Colour(0xff455f7au));
+
+    // A transparent white hover colour gives the entries no mouse-over look.
+    BrowsableVelocityEditor& plain = BuildNamed<BrowsableVelocityEditor>(
+        R"(<browsablevelocityeditor title="plain" x="0" y="0" w="300" h="200" browser-hover-color="00ffffff">)" +
+            EditorElement("plain Editor") +
+            R"(<button title="plain List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+        "plain");
+    UseTestProfiles(plain);
+    plain.OpenMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_NE(plain.GetMenu(), nullptr);
+    const VelocityCurvePopupItem& entry = *plain.GetMenu()->items[0];
+    EXPECT_FALSE(entry.GetRepaintsOnMouseActivity());
+    EXPECT_EQ(entry.GetHoverDrawable().GetBackground().GetColour(), entry.GetBackground().GetColour());
+}
+
+TEST_F(VelocityProfilesTest, AListButtonChildThatIsNoButtonOpensNoMenu)
+{
+    Standard();
+    BrowsableVelocityEditor& browser = BuildNamed<BrowsableVelocityEditor>(
+        R"(<browsablevelocityeditor title="other" x="0" y="0" w="300" h="200">)" +
+            EditorElement("other Editor") +
+            R"(<smartcomponent title="other List Button" x="0" y="150" w="300" h="26"/></browsablevelocityeditor>)",
+        "other");
+    UseTestProfiles(browser);
+    DeclarativeUI::SmartComponent* child = browser.FindChild("other List Button", true);
+    ASSERT_NE(child, nullptr);
+    child->mouseDown(Mouse(*child, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    child->mouseUp(Mouse(*child, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    EXPECT_EQ(browser.GetMenu(), nullptr);
+
+    // A button of that name opens it.
+    BrowsableVelocityEditor& shown = Browser();
+    DeclarativeUI::SmartComponent* button = shown.FindChild("bve List Button", true);
+    ASSERT_NE(button, nullptr);
+    button->SetSimulatedHover(true);
+    button->mouseDown(Mouse(*button, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    button->mouseUp(Mouse(*button, {20.0f, 10.0f}, {20.0f, 10.0f}));
+    EXPECT_NE(shown.GetMenu(), nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
     DeclarativeUI::Testing::PumpMessages(50);
 }
 

@@ -67,7 +67,8 @@ public:
     void StepAnimation();
     bool IsAnimating() const { return isTimerRunning(); }
     int GetAnimationStep() const { return mAnimationStep; }
-    /// Writes the preset level of every free bar (n = bar + 1).
+    /// Writes the preset level of every bar, restricted or not, without the
+    /// shift (n = bar + 1).
     void ApplyPreset(float (*level)(int n));
     void SetTooltipLabel(const std::string& label) { mTooltipLabel = label; }
     const std::string& GetTooltipText() const { return mTooltipText; }

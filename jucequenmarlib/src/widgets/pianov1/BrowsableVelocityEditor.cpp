@@ -9,6 +9,7 @@
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
 #include "log/LogHelpers.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/panels/QuenmarDialog.h"
 #include "widgets/pianov1/DeprecatedVelocityCurveEditor.h"
 
@@ -125,15 +126,11 @@ void VelocityCurvePopupItem::mouseDown(const juce::MouseEvent& event)
 
 void VelocityCurvePopupItem::PaintBackground(juce::Graphics& g)
 {
+    // The background, in the mouse-over colour while the entry is highlighted.
     SmartComponent::PaintBackground(g);
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     const bool highlighted = IsHighlighted();
-    if (highlighted && !IsTransparentWhite(mOwner.hoverColour))
-    {
-        g.setColour(mOwner.hoverColour);
-        g.fillRect(getLocalBounds());
-    }
     TextDrawable& text = GetCurrentDrawable().GetTextPart();
     g.setFont(text.GetFont().withHeight(kTextHeight * h));
     g.setColour(highlighted || mCurrent ? mHighlightText : text.GetColour());
@@ -160,12 +157,16 @@ void VelocityCurvePopupMenu::AddProfileItem(int id, const std::string& name, boo
     if (static_cast<int>(items.size()) < id)
         items.resize(static_cast<std::size_t>(id));
     auto item = std::make_unique<VelocityCurvePopupItem>(name, user, current, *this);
-    TextDrawable& text = item->GetCurrentDrawable().GetTextPart();
-    text.SetFontSize(itemFont.getHeight());
-    text.SetColour(textColour);
+    item->SetFont(itemFont, true);
+    item->GetTextPart().SetColour(textColour);
     item->SetHighlightTextColour(highlightTextColour);
+    if (!IsTransparentWhite(hoverColour))
+    {
+        item->GetHoverDrawable().SetBackgroundColour(hoverColour);
+        item->SetRepaintsOnMouseActivity(true);
+    }
     if (current)
-        item->GetCurrentDrawable().GetBackground().SetColour(CurrentBackground(hoverColour));
+        item->SetBackgroundColour(CurrentBackground(hoverColour));
     item->setSize(itemWidth, itemHeight);
     items[static_cast<std::size_t>(id - 1)] = std::move(item);
 }
@@ -233,7 +234,7 @@ void BrowsableVelocityEditor::UpdateAfterChildrenLoading()
     // A missing or mistyped child leaves the browser without it: the menu or
     // the editor's part then does nothing.
     mEditor = dynamic_cast<DeprecatedVelocityCurveEditor*>(FindChild(name + kEditorSuffix, true));
-    mListButton = FindChild(name + kListButtonSuffix, true);
+    mListButton = dynamic_cast<Button*>(FindChild(name + kListButtonSuffix, true));
     if (mListButton != nullptr)
         mListButton->AddListener(this);
     if (mProfiles.GetRoot().empty())

@@ -15,6 +15,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class Button;
 class DeprecatedVelocityCurveEditor;
 class OkCancelDialog;
 class QuenmarDialog;
@@ -124,7 +125,7 @@ private:
     void ShowMenu();
 
     DeprecatedVelocityCurveEditor* mEditor = nullptr;
-    SmartComponent* mListButton = nullptr;
+    Button* mListButton = nullptr;
     VelocityProfiles mProfiles;
     std::vector<std::string> mNames;
     std::vector<bool> mUserFlags;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -30,7 +31,8 @@ std::string FileExtension()
 }
 
 /// The standard decimal conversion, locale-independent: leading blanks
-/// skipped, trailing text ignored, the failures named as that conversion names them.
+/// skipped, trailing text ignored, the failures named as that conversion
+/// names them; "nan" fails as a text that is no number.
 float ParseNumber(const char* text)
 {
     std::string_view view(text);
@@ -44,6 +46,9 @@ float ParseNumber(const char* text)
         throw std::invalid_argument("stof");
     if (error == std::errc::result_out_of_range)
         throw std::out_of_range("stof");
+    // Not a number has no place between 0 and 1: a handle there has no pixel.
+    if (std::isnan(value))
+        throw std::invalid_argument("stof");
     return value;
 }
 

@@ -217,13 +217,23 @@ void SampleMarker::ApplyMoves(const Moves& moves, bool trackLoopMoves)
 
 float SampleMarker::XOf(float position) const
 {
-    return static_cast<float>((position - mZoomStart) / mZoomLength * getWidth());
+    return static_cast<float>((position - mZoomStart) / mZoomLength * mDrawingWidth + mLeftMargin);
 }
 
 float SampleMarker::PositionAt(float x) const
 {
-    const double width = std::max(getWidth(), 1);
-    return std::clamp(static_cast<float>(x / width * mZoomLength + mZoomStart), 0.0f, 1.0f);
+    const double width = std::max(mDrawingWidth, 1);
+    return ClampPosition(static_cast<float>((x - mLeftMargin) / width * mZoomLength + mZoomStart));
+}
+
+void SampleMarker::ComputeMargins(int /*width*/, int /*height*/, int& leftMargin) const
+{
+    leftMargin = 0;
+}
+
+float SampleMarker::ClampPosition(float position) const
+{
+    return std::clamp(position, 0.0f, 1.0f);
 }
 
 void SampleMarker::RebuildHandle(int marker)
@@ -292,6 +302,8 @@ bool SampleMarker::hitTest(int x, int y)
 void SampleMarker::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    ComputeMargins(getWidth(), getHeight(), mLeftMargin);
+    mDrawingWidth = getWidth();
     RebuildHandles();
     repaint();
 }
@@ -508,7 +520,9 @@ void SampleMarker::RenderInOpenGL()
         return;
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    const float line = std::max(2.0f * GetRenderScale(), 1.0f / std::max(GetRenderScale(), 1.0f));
+    // Two pixels at the GUI scale, at least one backing pixel.
+    const float renderScale = GetRenderScale();
+    const float line = std::max(2.0f * GetScale(), renderScale > 0.0f ? 1.0f / renderScale : 1.0f);
     const float half = line / 2.0f;
     const PixelSpaceGL space(width, height, 0, PixelSpaceGL::YAxis::kDown);
 

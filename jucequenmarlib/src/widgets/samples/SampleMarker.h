@@ -71,9 +71,18 @@ public:
     void SetMarkerValue(int paramId, float value, bool forced);
     /// The marker whose handle or line is under the point; kNone for none.
     int HitTestMarker(juce::Point<float> point) const;
-    /// The normalized position under pixel x, clamped to [0, 1].
+    /// The normalized position under pixel x, clamped by ClampPosition.
     float PositionAt(float x) const;
     float XOf(float position) const;
+
+    /// The left margin of the drawing for a size; 0 here.
+    virtual void ComputeMargins(int width, int height, int& leftMargin) const;
+    /// The position under the pointer, clamped to [0, 1].
+    virtual float ClampPosition(float position) const;
+    /// Rebuilds the handle triangles of all four markers.
+    virtual void RebuildHandles();
+    int GetLeftMargin() const { return mLeftMargin; }
+    int GetDrawingWidth() const { return mDrawingWidth; }
 
     /// Slots "SampleLength" and "SampleLengthAndSR": the minimum loop gap.
     void SetSampleLength(int frames);
@@ -131,7 +140,6 @@ private:
     void WriteRole(int role, float value, bool refresh);
     void ApplyMoves(const Moves& moves, bool trackLoopMoves);
     void RebuildHandle(int marker);
-    void RebuildHandles();
     bool LoopMarkersVisible() const { return mLoopActive || !mLooks.mHideLoopWhenInactive; }
     void SetHover(int marker);
     void SetLook(juce::Colour& member, juce::Colour colour);
@@ -144,6 +152,8 @@ private:
     int mHover = SampleMarkerRules::kNone;
     float mTune = 0.5f;
     float mFeedback = 0.0f;
+    int mLeftMargin = 0;
+    int mDrawingWidth = 0;
     double mZoomStart = 0.0;
     double mZoomLength = 1.0;
     bool mLoopActive = false;
