@@ -105,6 +105,12 @@ std::int64_t PresetBrowserPlaylistStore::GetPlaylistSongKey(std::int64_t playlis
     return mController.GetModel().GetPlaylistSongKey(playlistKey, song);
 }
 
+bool PresetBrowserPlaylistStore::SongExists(const std::string& playlist, std::int64_t instrumentKey,
+                                            const std::string& song)
+{
+    return mController.GetModel().SongExists(playlist, instrumentKey, song);
+}
+
 std::int64_t PresetBrowserPlaylistStore::GetPresetKeyFromPath(const std::string& path)
 {
     return mController.GetModel().GetPresetKeyFromPath(path);

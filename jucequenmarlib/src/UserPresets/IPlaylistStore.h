@@ -68,6 +68,9 @@ public:
     virtual void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) = 0;
     /// 0 when none.
     virtual std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) = 0;
+    /// Whether the named playlist of the instrument has a song row of this name.
+    virtual bool SongExists(const std::string& playlist, std::int64_t instrumentKey,
+                            const std::string& song) = 0;
     /// The preset row of a full preset path; 0 when none.
     virtual std::int64_t GetPresetKeyFromPath(const std::string& path) = 0;
     /// Files a new preset copy's row (its own transaction unless one is open).

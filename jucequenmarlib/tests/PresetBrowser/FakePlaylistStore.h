@@ -38,6 +38,7 @@ public:
     void InsertPlaylistSong(std::int64_t, const std::string&, int) override {}
     void SetPlaylistSongIdx(std::int64_t, const std::string&, int) override {}
     std::int64_t GetPlaylistSongKey(std::int64_t, const std::string&) override { return 0; }
+    bool SongExists(const std::string&, std::int64_t, const std::string&) override { return false; }
     std::int64_t GetPresetKeyFromPath(const std::string&) override { return 0; }
     void AddPresetToDatabase(const PresetDataId&, const std::string&) override {}
     void DeletePresetRows(std::int64_t) override {}

@@ -558,6 +558,61 @@ TEST_F(PlaylistImportTest, SongsAreAddedRenamedAndRemovedWithTheirFoldersAndCopi
     EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Outro" / "9999-8888-7777-6666" / "Cold"));
 }
 
+TEST_F(PlaylistImportTest, SongNamesAreCheckedAgainstTheDatabaseRowsOfThisInstrument)
+{
+    WriteJazz();
+    std::string error;
+    std::string name = "Rock'n Roll";
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    std::string quoted = "Mike's";
+    ASSERT_TRUE(Controller().AddSong("Rock'n Roll", quoted, error, false)) << error;
+    auto& database = mController.GetModel().GetDatabase();
+    const std::int64_t own = std::stoll(mController.GetModel().GetInstrumentKeys().front());
+    // A song row the file does not list ("Bridge"), and another instrument's playlist
+    // of the same name with a song of its own ("Solo").
+    const std::int64_t jazz = mController.GetModel().GetPlaylistKey("Jazz", own);
+    ASSERT_NE(0, jazz);
+    ASSERT_EQ(0, database.Execute({"INSERT INTO Playlist_Songs (playlist_key, name, idx) VALUES (?, ?, 5)",
+                                   {jazz, std::string("Bridge")}}));
+    mController.GetModel().InsertPlaylist("Jazz", own + 1, 0);
+    mController.GetModel().InsertPlaylistSong(mController.GetModel().GetPlaylistKey("Jazz", own + 1), "Solo",
+                                              0);
+
+    struct Case
+    {
+        std::string mPlaylist, mSong;
+        bool mTaken;
+    };
+    for (const Case& test : std::vector<Case>{{"Jazz", "Intro", true},
+                                              {"Jazz", "Bridge", true},
+                                              {"Jazz", "Solo", false},
+                                              {"Rock'n Roll", "Mike's", true},
+                                              {"Rock'n Roll", "Intro", false},
+                                              {"Jazz", "x' OR '1'='1", false},
+                                              {"x' OR '1'='1", "Intro", false}})
+    {
+        SCOPED_TRACE(test.mPlaylist + " / " + test.mSong);
+        std::string song = test.mSong;
+        error.clear();
+        EXPECT_EQ(!test.mTaken, Controller().CheckNewSongName(test.mPlaylist, song, error, false));
+        EXPECT_EQ(test.mTaken ? "This Song already exists." : "", error);
+        song = test.mSong;
+        ASSERT_TRUE(Controller().CheckNewSongName(test.mPlaylist, song, error, true)) << error;
+        EXPECT_EQ(test.mTaken ? test.mSong + " (1)" : test.mSong, song);
+    }
+    EXPECT_FALSE(Controller().RenameSong("Jazz", "Intro", "Bridge", error));
+    EXPECT_EQ("This song already exists", error);
+    EXPECT_FALSE(Controller().RenameSong("Jazz", "Solo", "Other", error));
+    EXPECT_EQ("This song does not exist", error);
+
+    // The first free "Song n" skips the names the rows hold.
+    EXPECT_EQ("Song 1", Controller().GetUniqueSongName("Jazz"));
+    for (std::string taken : {"Song 1", "Song 2"})
+        ASSERT_TRUE(Controller().AddSong("Jazz", taken, error, false)) << error;
+    EXPECT_EQ("Song 3", Controller().GetUniqueSongName("Jazz"));
+    EXPECT_EQ("Song 1", Controller().GetUniqueSongName("Rock'n Roll"));
+}
+
 // ---- Preset copies and duplicates --------------------------------------------------------------
 
 TEST_F(PlaylistImportTest, AddedPresetsAreCopiedAsUserPlaylistPresetsAndOriginalsStayUntouched)
