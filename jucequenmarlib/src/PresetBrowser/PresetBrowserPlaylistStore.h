@@ -47,7 +47,7 @@ public:
     void UpdatePresetNameAndPath(const std::string& oldPath, const std::string& newName,
                                  const std::string& newPath) override;
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
-    bool ScanInstrumentPresets() override;
+    void ScanInstrumentPresets() override;
     void RefreshBrowserDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third) override;
     void RebuildPlaylistsCategory() override;
     void OpenThreadConnection() override;

@@ -4,6 +4,7 @@
 // a store on: every read finds nothing and every write is dropped.
 #include "UserPresets/IPlaylistStore.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
     void DeletePlaylistSong(std::int64_t, const std::string&) override {}
     void UpdatePresetNameAndPath(const std::string&, const std::string&, const std::string&) override {}
     void UpdatePresetFilePath(const std::string&, const std::string&) override {}
-    bool ScanInstrumentPresets() override { return false; }
+    void ScanInstrumentPresets() override { throw std::runtime_error("no presets folder"); }
     void OpenThreadConnection() override {}
     void CloseThreadConnection() override {}
     bool LoadPlaylistPreset(const std::string&, int) override { return false; }

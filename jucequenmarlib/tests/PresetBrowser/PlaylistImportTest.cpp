@@ -478,6 +478,36 @@ TEST_F(PlaylistImportTest, TheImportsLinesNameTheImportWhicheverStepWritesThem)
     EXPECT_TRUE(fs::exists(Json("Solo"))) << "the renamed archive imported under its folder's name";
 }
 
+TEST_F(PlaylistImportTest, AFailedPresetScanAfterTheMoveIsAnImportLineAndLeavesNoPlaylist)
+{
+    WriteJazz();
+    const fs::path archive = mOutside / "Solo.qplst";
+    WriteArchive(archive, {{"Solo/Solo.json",
+                            R"({"idx":0,"instrument":"Tarvex3","name":"Solo","songs":[],"version":2})"}});
+    // A link to itself in the instrument's folder: the scan that enters the copies cannot read it.
+    const fs::path loop = Root() / "Tarvex3" / "Loop";
+    fs::create_symlink(loop, loop);
+    LocatedPlaylistLines log;
+    std::string name;
+    EXPECT_FALSE(Import(archive, name));
+    fs::remove(loop);
+
+    const std::string text = "[PlaylistController::Import] Failed to processPresetsFiles : ";
+    const auto line =
+        std::find_if(log.mLines.begin(), log.mLines.end(),
+                     [&](const auto& entry) { return entry.second.find(text) != std::string::npos; });
+    ASSERT_NE(log.mLines.end(), line);
+    EXPECT_EQ(Quenmar::LogLevel::Error, line->first);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(line->second, parts,
+                                 std::regex(R"(PlaylistImport\.cpp:[0-9]+ \[ImportInNewThread\] (.*))")))
+        << line->second;
+    EXPECT_EQ(0u, parts[1].str().rfind(text, 0)) << line->second;
+    EXPECT_GT(parts[1].str().size(), text.size()) << "the scan's error follows";
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Solo")) << "the moved folder is removed";
+    EXPECT_TRUE(NoScratchLeft());
+}
+
 TEST_F(PlaylistImportTest, TheImportReportsOnlyThroughTheMessageThread)
 {
     WriteJazz();
