@@ -323,8 +323,6 @@ void PlaylistController::MoveLastEntries(const std::string& playlist, int count,
 void PlaylistController::CleanEmptyPlaylist()
 {
     // A row without a name has no folder of its own: only its rows and a nameless file can be left.
-    PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
-                       "Cleaning an empty playlist. That should not be possible.");
     const std::int64_t key = mStore->GetPlaylistKey(std::string(), mStore->GetInstrumentKey());
     if (key != 0)
         mStore->DeletePlaylist(key);
@@ -348,7 +346,11 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     }
     const int removed = static_cast<int>(listed - mPlaylists.begin());
     if (found.mName.empty())
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
+                           "Cleaning an empty playlist. That should not be possible.");
         CleanEmptyPlaylist();
+    }
     else
         PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
     // The open playlist closes: the listeners see the empty list.

@@ -245,10 +245,17 @@ public:
     ~PlaylistLogLines() override { PresetLog::SetObserver(nullptr); }
     void OnMessage(std::string_view category, int level, const std::string& message) override
     {
-        if (category == "playlists")
-            mLines.push_back(std::to_string(level) + " " + message.substr(message.find("] ") + 2));
+        if (category != "playlists")
+            return;
+        mLines.push_back(std::to_string(level) + " " + message.substr(message.find("] ") + 2));
+        std::smatch parts;
+        mFunctions.push_back(std::regex_search(message, parts, std::regex(R"(^\S+\.cpp:[0-9]+ \[(\w+)\] )"))
+                                 ? parts[1].str()
+                                 : "(no location)");
     }
     std::vector<std::string> mLines;
+    /// The function each line's source location names.
+    std::vector<std::string> mFunctions;
 };
 
 TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCleanedUp)
@@ -263,6 +270,7 @@ TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCl
                                                            "called with argument Nope which does not exist.",
                 std::to_string(Quenmar::LogLevel::Warning) + " Error: The playlist Nope does not exist"}),
             log.mLines);
+        EXPECT_EQ((std::vector<std::string>{"GetPlaylist", "DeletePlaylist"}), log.mFunctions);
     }
 
     // A row without a name (damaged data) and the nameless file it may have left.
@@ -277,6 +285,7 @@ TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCl
     EXPECT_EQ(std::to_string(Quenmar::LogLevel::Warning) +
                   " Cleaning an empty playlist. That should not be possible.",
               log.mLines[0]);
+    EXPECT_EQ("DeletePlaylist", log.mFunctions[0]);
     EXPECT_EQ(0, Count("SELECT count(*) FROM Playlists_V2 WHERE name = ''"));
     EXPECT_FALSE(fs::exists(PlaylistsFolder() / ".json"));
     EXPECT_TRUE(fs::exists(Json("Jazz"))) << "the other playlists stay";
