@@ -217,6 +217,8 @@ public:
     void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx);
     std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song);
     void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName, const std::string& newName);
+    /// Whether the playlist of this name and instrument has a song row of this name.
+    bool SongExists(const std::string& playlist, std::int64_t instrumentKey, const std::string& song);
 
     // ---- Featured presets and descriptions -------------------------------------------------
     /// Rebuilds the instrument's Featured rows from its "presets.featured.xml".

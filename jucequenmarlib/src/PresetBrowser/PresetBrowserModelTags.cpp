@@ -192,4 +192,12 @@ void PresetBrowserModel::RenamePlaylistSong(std::int64_t playlistKey, const std:
                        {newName, oldName, playlistKey}});
 }
 
+bool PresetBrowserModel::SongExists(const std::string& playlist, std::int64_t instrumentKey,
+                                    const std::string& song)
+{
+    return QueryKey({"SELECT ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON p.key_id = "
+                     "ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? AND ps.name = ?",
+                     {playlist, instrumentKey, song}}) != 0;
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -25,7 +26,12 @@ std::int64_t PresetBrowserPlaylistStore::GetInstrumentKey() const
 std::string PresetBrowserPlaylistStore::GetInstrumentFolder(std::int64_t instrumentKey) const
 {
     const std::int64_t own = GetInstrumentKey();
-    return own != 0 && instrumentKey == own ? PresetBrowserController::kOwnFolder : std::string();
+    if (own != 0 && instrumentKey == own)
+        return PresetBrowserController::kOwnFolder;
+    // Another instrument of the same database keeps its presets under its display name.
+    return instrumentKey > 0 && instrumentKey < PresetBrowserController::kAllInstruments
+               ? GetInstrumentName(static_cast<unsigned>(instrumentKey), true)
+               : std::string();
 }
 
 std::int64_t PresetBrowserPlaylistStore::GetInstrumentKeyOfFolder(const std::string& folder) const
@@ -105,6 +111,12 @@ std::int64_t PresetBrowserPlaylistStore::GetPlaylistSongKey(std::int64_t playlis
     return mController.GetModel().GetPlaylistSongKey(playlistKey, song);
 }
 
+bool PresetBrowserPlaylistStore::SongExists(const std::string& playlist, std::int64_t instrumentKey,
+                                            const std::string& song)
+{
+    return mController.GetModel().SongExists(playlist, instrumentKey, song);
+}
+
 std::int64_t PresetBrowserPlaylistStore::GetPresetKeyFromPath(const std::string& path)
 {
     return mController.GetModel().GetPresetKeyFromPath(path);
@@ -181,23 +193,13 @@ void PresetBrowserPlaylistStore::UpdatePresetFilePath(const std::string& oldPath
     mController.GetModel().UpdatePresetFilePath(oldPath, newPath);
 }
 
-bool PresetBrowserPlaylistStore::ScanInstrumentPresets()
+void PresetBrowserPlaylistStore::ScanInstrumentPresets()
 {
-    try
-    {
-        PresetPathsAndStamps stamps;
-        mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
-        const boost::filesystem::path folder =
-            mController.GetModel().GetPresetsFolder() / PresetBrowserController::kOwnFolder;
-        mController.processPresetsFiles(folder.generic_string(), true, stamps, "", false);
-        return true;
-    }
-    catch (const std::exception& failure)
-    {
-        PresetLog::Log("playlists", LogLevel::Error,
-                       "[PlaylistController::Import] Failed to processPresetsFiles : ", failure.what());
-        return false;
-    }
+    PresetPathsAndStamps stamps;
+    mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
+    const boost::filesystem::path folder =
+        mController.GetModel().GetPresetsFolder() / PresetBrowserController::kOwnFolder;
+    mController.processPresetsFiles(folder.generic_string(), true, stamps, "", false);
 }
 
 void PresetBrowserPlaylistStore::OpenThreadConnection()

@@ -31,6 +31,8 @@ public:
     void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx) override;
     void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) override;
     std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) override;
+    bool SongExists(const std::string& playlist, std::int64_t instrumentKey,
+                    const std::string& song) override;
     std::int64_t GetPresetKeyFromPath(const std::string& path) override;
     void AddPresetToDatabase(const PresetDataId& id, const std::string& path) override;
     void DeletePresetRows(std::int64_t key) override;
@@ -45,7 +47,7 @@ public:
     void UpdatePresetNameAndPath(const std::string& oldPath, const std::string& newName,
                                  const std::string& newPath) override;
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
-    bool ScanInstrumentPresets() override;
+    void ScanInstrumentPresets() override;
     void RefreshBrowserDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third) override;
     void RebuildPlaylistsCategory() override;
     void OpenThreadConnection() override;

@@ -46,7 +46,8 @@ public:
     /// The instrument row of this product.
     virtual std::int64_t GetInstrumentKey() const = 0;
     /// The folder under the presets folder that holds an instrument's
-    /// presets; empty when the instrument is not known here.
+    /// presets (its display name with version); empty for a key that names
+    /// no instrument.
     virtual std::string GetInstrumentFolder(std::int64_t instrumentKey) const = 0;
     /// The instrument row of an instrument folder; 0 when not known here.
     virtual std::int64_t GetInstrumentKeyOfFolder(const std::string& folder) const = 0;
@@ -68,6 +69,9 @@ public:
     virtual void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) = 0;
     /// 0 when none.
     virtual std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) = 0;
+    /// Whether the named playlist of the instrument has a song row of this name.
+    virtual bool SongExists(const std::string& playlist, std::int64_t instrumentKey,
+                            const std::string& song) = 0;
     /// The preset row of a full preset path; 0 when none.
     virtual std::int64_t GetPresetKeyFromPath(const std::string& path) = 0;
     /// Files a new preset copy's row (its own transaction unless one is open).
@@ -92,8 +96,9 @@ public:
     /// Points a preset row at its moved file (full paths).
     virtual void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) = 0;
     /// Enters the new and changed preset files of the instrument's folder
-    /// (imported copies among them) into the database; false when the scan failed.
-    virtual bool ScanInstrumentPresets() = 0;
+    /// (imported copies among them) into the database; throws (a
+    /// std::exception) when the scan fails.
+    virtual void ScanInstrumentPresets() = 0;
     /// Refreshes what the browser shows on a connected controller keyboard;
     /// nothing for a store without a browser.
     virtual void RefreshBrowserDisplay(std::uint64_t first, std::uint64_t second, std::uint64_t third)

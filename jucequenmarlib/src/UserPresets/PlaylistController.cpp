@@ -351,7 +351,8 @@ void PlaylistController::RemoveOrphanPlaylistRows()
     for (const PlaylistRow& row : mStore->GetPlaylistRows())
     {
         const std::string folder = mStore->GetInstrumentFolder(row.mInstrumentKey);
-        // Rows of instruments not known here, or of names no file can have, are left alone.
+        // Every instrument's rows are checked against its own folder; rows of a key that
+        // names no instrument, or of names no file can have, are left alone.
         if (folder.empty() || !PlaylistFile::IsUsableName(row.mName))
             continue;
         // Only a folder that is surely absent counts: an unreadable one keeps the rows, and

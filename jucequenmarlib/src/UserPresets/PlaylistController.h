@@ -4,6 +4,7 @@
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/IPlaylistsMenu.h"
+#include "UserPresets/IPresetDragSource.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
@@ -82,11 +83,15 @@ public:
     void RefreshPlaylists();
     /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
     bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
+    /// Whether the database lists a song of that name in the playlist.
+    bool SongExists(const std::string& playlist, const std::string& song) const;
     /// The same for a song of that playlist.
     bool CheckNewSongName(const std::string& playlist, std::string& name, std::string& error,
                           bool makeUnique) const;
-    /// Makes an empty playlist (file and row); it is not opened.
-    bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique);
+    /// Makes a playlist (file and row) holding copies of the presets' files
+    /// in one song (none when the list is empty); it is not opened.
+    bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique,
+                        const std::vector<DraggedPreset>& presets = {});
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     /// Deletes the playlist's copies, rows and folder; closes it when it is open.
     bool DeletePlaylist(const std::string& name);
@@ -115,7 +120,7 @@ public:
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
     void RemoveSongs(const std::string& playlist, const std::vector<std::string>& names);
-    /// The first "Song n" that the playlist does not hold.
+    /// The first "Song n" that the database does not list in the playlist.
     std::string GetUniqueSongName(const std::string& playlist) const;
 
     // ---- Reordering, renaming and removing entries (message thread) ---------------------------

@@ -52,6 +52,12 @@ bool CheckNewName(const std::string& kind, std::string& name, std::string& error
     }
 }
 
+std::string WithForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 } // namespace
 
 void PlaylistController::PostToMessageThread(std::function<void()> work)
@@ -98,36 +104,42 @@ bool PlaylistController::CheckNewPlaylistName(std::string& name, std::string& er
                         [this](const std::string& candidate) { return PlaylistExists(candidate); });
 }
 
+bool PlaylistController::SongExists(const std::string& playlist, const std::string& song) const
+{
+    return mStore != nullptr && mStore->SongExists(playlist, mStore->GetInstrumentKey(), song);
+}
+
 bool PlaylistController::CheckNewSongName(const std::string& playlist, std::string& name, std::string& error,
                                           bool makeUnique) const
 {
     if (mStore == nullptr)
         return false;
-    const PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     return CheckNewName(GetSongWord(false), name, error, makeUnique,
-                        [&file](const std::string& candidate) { return file.FindSong(candidate) >= 0; });
+                        [this, &playlist](const std::string& candidate)
+                        { return SongExists(playlist, candidate); });
 }
 
 std::string PlaylistController::GetUniqueSongName(const std::string& playlist) const
 {
-    if (mStore == nullptr)
-        return GetSongWord(false) + " 1";
-    const PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     for (int n = 1;; ++n)
     {
         const std::string candidate = GetSongWord(false) + " " + std::to_string(n);
-        if (file.FindSong(candidate) < 0)
+        if (!SongExists(playlist, candidate))
             return candidate;
     }
 }
 
-bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, bool makeUnique)
+bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, bool makeUnique,
+                                        const std::vector<DraggedPreset>& presets)
 {
     if (mStore == nullptr || !CheckNewPlaylistName(name, error, makeUnique))
         return false;
     if (mManager != nullptr)
         mManager->AddUsageEventWithContent("Playlist", "Add", nlohmann::json(name), 1);
     PlaylistFile file(name, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
+    // Only the files are copied: a preset without one (an unsaved current preset) adds nothing.
+    for (const DraggedPreset& preset : presets)
+        file.AddPresetToSong(WithForwardSlashes(preset.mPath), LastSongOrNew(file, name), -1);
     if (!file.Save(true))
     {
         error = "This playlist could not be written.";
@@ -205,17 +217,6 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     SetCurrentPlaylist(newName);
     return true;
 }
-
-namespace
-{
-
-std::string WithForwardSlashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-} // namespace
 
 int PlaylistController::LastSongOrNew(PlaylistFile& file, const std::string& playlist) const
 {
@@ -322,8 +323,6 @@ void PlaylistController::MoveLastEntries(const std::string& playlist, int count,
 void PlaylistController::CleanEmptyPlaylist()
 {
     // A row without a name has no folder of its own: only its rows and a nameless file can be left.
-    PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
-                       "Cleaning an empty playlist. That should not be possible.");
     const std::int64_t key = mStore->GetPlaylistKey(std::string(), mStore->GetInstrumentKey());
     if (key != 0)
         mStore->DeletePlaylist(key);
@@ -347,7 +346,11 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     }
     const int removed = static_cast<int>(listed - mPlaylists.begin());
     if (found.mName.empty())
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
+                           "Cleaning an empty playlist. That should not be possible.");
         CleanEmptyPlaylist();
+    }
     else
         PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
     // The open playlist closes: the listeners see the empty list.
@@ -385,18 +388,20 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
         return true;
     if (mStore == nullptr)
         return false;
-    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
-    if (file.FindSong(oldName) < 0)
+    if (!SongExists(playlist, oldName))
     {
         error = "This song does not exist";
         return false;
     }
-    if (file.FindSong(newName) >= 0)
+    if (SongExists(playlist, newName))
     {
         error = "This song already exists";
         return false;
     }
-    if (!IsValidName(GetSongWord(false), newName, error) || !file.RenameSong(oldName, newName, error))
+    if (!IsValidName(GetSongWord(false), newName, error))
+        return false;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    if (!file.RenameSong(oldName, newName, error))
         return false;
     return SaveChanged(file, playlist, true, &error);
 }

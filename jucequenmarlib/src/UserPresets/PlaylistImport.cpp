@@ -113,6 +113,22 @@ bool CheckInstrument(const fs::path& file, const std::string& instrument)
     return true;
 }
 
+/// Enters the imported copies into the database; false (logged) when the scan fails.
+bool ProcessPresetsFromImport(IPlaylistStore& store)
+{
+    try
+    {
+        store.ScanInstrumentPresets();
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        IMPORT_LOG(LogLevel::Error,
+                   "[PlaylistController::Import] Failed to processPresetsFiles : ", failure.what());
+        return false;
+    }
+}
+
 } // namespace
 
 std::string PlaylistImport::OwnInstrumentFolder(const IPlaylistStore& store)
@@ -255,7 +271,7 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
         Discard(target);
         return false;
     }
-    if (!store.ScanInstrumentPresets())
+    if (!ProcessPresetsFromImport(store))
     {
         Discard(target);
         return false;
@@ -297,7 +313,7 @@ bool PlaylistImport::ImportLegacy(const std::string& name, const std::string& pr
         return false;
     }
     SaveLegacyPlaylists({{info.mName, playlists}}, store);
-    if (!store.ScanInstrumentPresets())
+    if (!ProcessPresetsFromImport(store))
     {
         Discard(target);
         return false;

@@ -3,6 +3,7 @@
 // playlist rows whose file is gone, and stepping in playlist mode.
 #include "BrowserControllerFixture.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IOutputHWManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -352,6 +353,34 @@ TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFolderIsGoneAndKee
     Populate();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 0);
     EXPECT_TRUE(Playlists().GetPlaylistNames().empty());
+}
+
+TEST_F(ControllerPlaylistsTest, TheRowCheckLooksForOtherInstrumentsPlaylistsInTheirOwnFolders)
+{
+    WriteGig();
+    Populate();
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    const std::int64_t own = store.GetInstrumentKey();
+    unsigned other = 1;
+    while (other < 105 &&
+           (static_cast<std::int64_t>(other) == own || GetInstrumentName(other, true).empty() ||
+            GetInstrumentName(other, true) == "Tarvex3"))
+        ++other;
+    ASSERT_LT(other, 105u);
+    const std::string folder = GetInstrumentName(other, true);
+    store.InsertPlaylist("Kept", other, 0);
+    store.InsertPlaylist("Gone", other, 1);
+    store.InsertPlaylistSong(store.GetPlaylistKey("Gone", other), "Song", 0);
+    // Only the other instrument's folder holds "Kept"; this instrument's "Gone" folder does not count.
+    boost::filesystem::create_directories(Root() / folder / "Playlists" / "Kept");
+    boost::filesystem::create_directories(PlaylistsFolder() / "Gone");
+    Playlists().RemoveOrphanPlaylistRows();
+    EXPECT_EQ(Rows(mController.GetModel().GetDatabase(),
+                   "SELECT name FROM Playlists_V2 WHERE instrument_key = " + std::to_string(other)),
+              std::vector<std::string>{"Kept"})
+        << folder;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs WHERE name = 'Song'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 1);
 }
 
 TEST_F(ControllerPlaylistsTest, ThePopulationOnItsWorkerChecksTheRowsAndTheMessageThreadReadsTheNames)

@@ -4,6 +4,7 @@
 // a store on: every read finds nothing and every write is dropped.
 #include "UserPresets/IPlaylistStore.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     void InsertPlaylistSong(std::int64_t, const std::string&, int) override {}
     void SetPlaylistSongIdx(std::int64_t, const std::string&, int) override {}
     std::int64_t GetPlaylistSongKey(std::int64_t, const std::string&) override { return 0; }
+    bool SongExists(const std::string&, std::int64_t, const std::string&) override { return false; }
     std::int64_t GetPresetKeyFromPath(const std::string&) override { return 0; }
     void AddPresetToDatabase(const PresetDataId&, const std::string&) override {}
     void DeletePresetRows(std::int64_t) override {}
@@ -52,7 +54,7 @@ public:
     void DeletePlaylistSong(std::int64_t, const std::string&) override {}
     void UpdatePresetNameAndPath(const std::string&, const std::string&, const std::string&) override {}
     void UpdatePresetFilePath(const std::string&, const std::string&) override {}
-    bool ScanInstrumentPresets() override { return false; }
+    void ScanInstrumentPresets() override { throw std::runtime_error("no presets folder"); }
     void OpenThreadConnection() override {}
     void CloseThreadConnection() override {}
     bool LoadPlaylistPreset(const std::string&, int) override { return false; }

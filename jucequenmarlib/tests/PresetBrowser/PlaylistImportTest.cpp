@@ -245,10 +245,17 @@ public:
     ~PlaylistLogLines() override { PresetLog::SetObserver(nullptr); }
     void OnMessage(std::string_view category, int level, const std::string& message) override
     {
-        if (category == "playlists")
-            mLines.push_back(std::to_string(level) + " " + message.substr(message.find("] ") + 2));
+        if (category != "playlists")
+            return;
+        mLines.push_back(std::to_string(level) + " " + message.substr(message.find("] ") + 2));
+        std::smatch parts;
+        mFunctions.push_back(std::regex_search(message, parts, std::regex(R"(^\S+\.cpp:[0-9]+ \[(\w+)\] )"))
+                                 ? parts[1].str()
+                                 : "(no location)");
     }
     std::vector<std::string> mLines;
+    /// The function each line's source location names.
+    std::vector<std::string> mFunctions;
 };
 
 TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCleanedUp)
@@ -263,6 +270,7 @@ TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCl
                                                            "called with argument Nope which does not exist.",
                 std::to_string(Quenmar::LogLevel::Warning) + " Error: The playlist Nope does not exist"}),
             log.mLines);
+        EXPECT_EQ((std::vector<std::string>{"GetPlaylist", "DeletePlaylist"}), log.mFunctions);
     }
 
     // A row without a name (damaged data) and the nameless file it may have left.
@@ -277,6 +285,7 @@ TEST_F(PlaylistImportTest, DeletingAnUnlistedPlaylistIsLoggedAndANamelessOneIsCl
     EXPECT_EQ(std::to_string(Quenmar::LogLevel::Warning) +
                   " Cleaning an empty playlist. That should not be possible.",
               log.mLines[0]);
+    EXPECT_EQ("DeletePlaylist", log.mFunctions[0]);
     EXPECT_EQ(0, Count("SELECT count(*) FROM Playlists_V2 WHERE name = ''"));
     EXPECT_FALSE(fs::exists(PlaylistsFolder() / ".json"));
     EXPECT_TRUE(fs::exists(Json("Jazz"))) << "the other playlists stay";
@@ -478,6 +487,36 @@ TEST_F(PlaylistImportTest, TheImportsLinesNameTheImportWhicheverStepWritesThem)
     EXPECT_TRUE(fs::exists(Json("Solo"))) << "the renamed archive imported under its folder's name";
 }
 
+TEST_F(PlaylistImportTest, AFailedPresetScanAfterTheMoveIsAnImportLineAndLeavesNoPlaylist)
+{
+    WriteJazz();
+    const fs::path archive = mOutside / "Solo.qplst";
+    WriteArchive(archive, {{"Solo/Solo.json",
+                            R"({"idx":0,"instrument":"Tarvex3","name":"Solo","songs":[],"version":2})"}});
+    // A link to itself in the instrument's folder: the scan that enters the copies cannot read it.
+    const fs::path loop = Root() / "Tarvex3" / "Loop";
+    fs::create_symlink(loop, loop);
+    LocatedPlaylistLines log;
+    std::string name;
+    EXPECT_FALSE(Import(archive, name));
+    fs::remove(loop);
+
+    const std::string text = "[PlaylistController::Import] Failed to processPresetsFiles : ";
+    const auto line =
+        std::find_if(log.mLines.begin(), log.mLines.end(),
+                     [&](const auto& entry) { return entry.second.find(text) != std::string::npos; });
+    ASSERT_NE(log.mLines.end(), line);
+    EXPECT_EQ(Quenmar::LogLevel::Error, line->first);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(line->second, parts,
+                                 std::regex(R"(PlaylistImport\.cpp:[0-9]+ \[ImportInNewThread\] (.*))")))
+        << line->second;
+    EXPECT_EQ(0u, parts[1].str().rfind(text, 0)) << line->second;
+    EXPECT_GT(parts[1].str().size(), text.size()) << "the scan's error follows";
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Solo")) << "the moved folder is removed";
+    EXPECT_TRUE(NoScratchLeft());
+}
+
 TEST_F(PlaylistImportTest, TheImportReportsOnlyThroughTheMessageThread)
 {
     WriteJazz();
@@ -556,6 +595,61 @@ TEST_F(PlaylistImportTest, SongsAreAddedRenamedAndRemovedWithTheirFoldersAndCopi
     for (std::size_t i = 0; i < jazz.mSongs.size(); ++i)
         EXPECT_EQ(static_cast<std::int32_t>(i), jazz.mSongs[i].mIdx) << "later songs move up";
     EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Outro" / "9999-8888-7777-6666" / "Cold"));
+}
+
+TEST_F(PlaylistImportTest, SongNamesAreCheckedAgainstTheDatabaseRowsOfThisInstrument)
+{
+    WriteJazz();
+    std::string error;
+    std::string name = "Rock'n Roll";
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    std::string quoted = "Mike's";
+    ASSERT_TRUE(Controller().AddSong("Rock'n Roll", quoted, error, false)) << error;
+    auto& database = mController.GetModel().GetDatabase();
+    const std::int64_t own = std::stoll(mController.GetModel().GetInstrumentKeys().front());
+    // A song row the file does not list ("Bridge"), and another instrument's playlist
+    // of the same name with a song of its own ("Solo").
+    const std::int64_t jazz = mController.GetModel().GetPlaylistKey("Jazz", own);
+    ASSERT_NE(0, jazz);
+    ASSERT_EQ(0, database.Execute({"INSERT INTO Playlist_Songs (playlist_key, name, idx) VALUES (?, ?, 5)",
+                                   {jazz, std::string("Bridge")}}));
+    mController.GetModel().InsertPlaylist("Jazz", own + 1, 0);
+    mController.GetModel().InsertPlaylistSong(mController.GetModel().GetPlaylistKey("Jazz", own + 1), "Solo",
+                                              0);
+
+    struct Case
+    {
+        std::string mPlaylist, mSong;
+        bool mTaken;
+    };
+    for (const Case& test : std::vector<Case>{{"Jazz", "Intro", true},
+                                              {"Jazz", "Bridge", true},
+                                              {"Jazz", "Solo", false},
+                                              {"Rock'n Roll", "Mike's", true},
+                                              {"Rock'n Roll", "Intro", false},
+                                              {"Jazz", "x' OR '1'='1", false},
+                                              {"x' OR '1'='1", "Intro", false}})
+    {
+        SCOPED_TRACE(test.mPlaylist + " / " + test.mSong);
+        std::string song = test.mSong;
+        error.clear();
+        EXPECT_EQ(!test.mTaken, Controller().CheckNewSongName(test.mPlaylist, song, error, false));
+        EXPECT_EQ(test.mTaken ? "This Song already exists." : "", error);
+        song = test.mSong;
+        ASSERT_TRUE(Controller().CheckNewSongName(test.mPlaylist, song, error, true)) << error;
+        EXPECT_EQ(test.mTaken ? test.mSong + " (1)" : test.mSong, song);
+    }
+    EXPECT_FALSE(Controller().RenameSong("Jazz", "Intro", "Bridge", error));
+    EXPECT_EQ("This song already exists", error);
+    EXPECT_FALSE(Controller().RenameSong("Jazz", "Solo", "Other", error));
+    EXPECT_EQ("This song does not exist", error);
+
+    // The first free "Song n" skips the names the rows hold.
+    EXPECT_EQ("Song 1", Controller().GetUniqueSongName("Jazz"));
+    for (std::string taken : {"Song 1", "Song 2"})
+        ASSERT_TRUE(Controller().AddSong("Jazz", taken, error, false)) << error;
+    EXPECT_EQ("Song 3", Controller().GetUniqueSongName("Jazz"));
+    EXPECT_EQ("Song 1", Controller().GetUniqueSongName("Rock'n Roll"));
 }
 
 // ---- Preset copies and duplicates --------------------------------------------------------------

@@ -275,6 +275,82 @@ TEST_F(PlaylistViewsWindowTest, TheToolbarSlotMakesAPlaylistOfTheSelectedPresets
         << "the presets go into one song, with no extra empty song";
 }
 
+/// Keeps the presets the button would ask a name for, to look at what the slot hands on.
+class RecordingNewPlaylistButton : public NewPlaylistButton
+{
+public:
+    using NewPlaylistButton::NewPlaylistButton;
+    void CreateNewPlaylist(std::vector<DraggedPreset> presets) override { mPresets = std::move(presets); }
+    void RunToolbarSlot()
+    {
+        DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(GetSlot("NewPlaylistFromToolbar", slot));
+        boost::any_cast<std::function<void()>>(slot.mValue)();
+    }
+    std::vector<DraggedPreset> mPresets;
+};
+
+TEST_F(PlaylistViewsWindowTest, WithoutASelectionTheToolbarSlotHandsOnTheCurrentPresetAsItIs)
+{
+    Show();
+    mController.RefreshPresetList(true, true);
+    const std::vector<PresetResultRow> rows = mController.GetModel().GetResultRows();
+    ASSERT_GE(rows.size(), 1u);
+    const std::string savedPath = mController.GetModel().GetFilePathsAt({0}).at(0);
+    PresetData saved;
+    saved.mId = rows[0].mId;
+    PresetData unsaved = saved;
+    unsaved.mId.mName = "Never Saved";
+    const struct
+    {
+        std::vector<int> mSelected;
+        PresetData mCurrent;
+        std::string mPath;
+        std::string mPlaylist;
+        std::vector<std::string> mSongs;
+    } cases[] = {
+        {{}, saved, savedPath, "Saved", {"Song 1", "  " + rows[0].mId.mName}},
+        // A preset without a file is handed on too; with nothing to copy the playlist gets its first song.
+        {{0}, unsaved, "", "Unsaved", {"Song 1"}},
+    };
+    RecordingNewPlaylistButton recorder("Recorder", &mManager, &Playlists());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mPlaylist);
+        mController.GetModel().mSelectedRows = c.mSelected;
+        mManager.GetCurrentPreset() = c.mCurrent;
+        recorder.RunToolbarSlot();
+        ASSERT_EQ(1u, recorder.mPresets.size()) << "the current preset is handed on";
+        EXPECT_EQ(c.mCurrent.mId.mName, recorder.mPresets[0].mPreset.mId.mName);
+        EXPECT_EQ(c.mPath, recorder.mPresets[0].mPath);
+
+        // The real button takes that list to the name input and the controller.
+        mButton->CreateNewPlaylist(recorder.mPresets);
+        ASSERT_TRUE(mInput->isVisible());
+        Type(c.mPlaylist);
+        EXPECT_FALSE(mInput->isVisible());
+        EXPECT_FALSE(mMessage->isVisible()) << "no error is shown";
+        Playlists().LoadPlaylists();
+        EXPECT_EQ(c.mSongs, SongsOf(c.mPlaylist));
+    }
+}
+
+TEST_F(PlaylistViewsWindowTest, TheToolbarSlotNeedsTheBrowserController)
+{
+    Testing::QuietPresetManager bare;
+    RecordingNewPlaylistButton button("Bare", &bare, &Playlists());
+    try
+    {
+        button.RunToolbarSlot();
+        ADD_FAILURE() << "no error without a browser controller";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ("The preset Browser Controller hasn't been created yet", error.what());
+    }
+    EXPECT_TRUE(button.mPresets.empty());
+}
+
 // ---- The playlists menu ---------------------------------------------------------------------------------
 
 TEST_F(PlaylistViewsWindowTest, TheMenuListsOpensCreatesRenamesAndDeletesPlaylists)

@@ -12,6 +12,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <stdexcept>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -88,34 +90,30 @@ std::string NewPlaylistButton::ProposeName() const
     }
 }
 
-void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> presetPaths)
+void NewPlaylistButton::CreateNewPlaylist(std::vector<DraggedPreset> presets)
 {
     if (mController == nullptr || mTextInputPopup == nullptr)
         return;
     mTextInputPopup->SetTitle("New " + PlaylistController::GetPlaylistWord(false), kIcon);
     mTextInputPopup->SetInputText(ProposeName());
     mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
-    mTextInputPopup->SetValidateCallback([this, presetPaths = std::move(presetPaths)](const std::string& text)
-                                         { return ConfirmNewPlaylist(text, presetPaths); });
+    mTextInputPopup->SetValidateCallback([this, presets = std::move(presets)](const std::string& text)
+                                         { return ConfirmNewPlaylist(text, presets); });
     mTextInputPopup->SetCancelCallback({});
     mTextInputPopup->ShowInput();
 }
 
-bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text,
-                                           const std::vector<std::string>& presetPaths)
+bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text, const std::vector<DraggedPreset>& presets)
 {
     std::string name = text;
     std::string error;
-    if (!mController->CreatePlaylist(name, error, true))
+    if (!mController->CreatePlaylist(name, error, true, presets))
     {
         ShowMessagePopup("Error", error);
         return false;
     }
-    if (!presetPaths.empty())
-    {
-        mController->AddPresetFiles(presetPaths, name);
+    if (!presets.empty())
         return true;
-    }
     std::string song = PlaylistController::GetSongWord(false) + " 1";
     if (!mController->AddSong(name, song, error, true))
         ShowMessagePopup("Error", error);
@@ -126,26 +124,27 @@ void NewPlaylistButton::NewPlaylistFromSelection()
 {
     PresetBrowserController* browser = BrowserOf(mPresetManager);
     if (browser == nullptr)
-        return;
+        throw std::runtime_error(IPresetManager::kNoBrowserControllerText);
     PresetBrowserModel& model = browser->GetModel();
-    std::vector<std::string> paths;
+    std::vector<DraggedPreset> presets;
     if (model.mSelectedRows.size() > 1)
     {
         for (const std::string& path : model.GetFilePathsAt(model.mSelectedRows))
         {
             // Files that no longer read as presets are left out.
-            PresetData preset;
-            if (PresetData::ReadPresetFile(path, preset, 0))
-                paths.push_back(path);
+            DraggedPreset preset{PresetData(), path};
+            if (PresetData::ReadPresetFile(path, preset.mPreset, 0))
+                presets.push_back(std::move(preset));
         }
     }
-    else if (mPresetManager != nullptr)
+    else
     {
-        const std::string path = browser->GetPresetPath(mPresetManager->GetCurrentPreset().mId, true);
-        if (!path.empty())
-            paths.push_back(path);
+        // The current preset goes in as it is, with the file the browser knows for it (none for
+        // a preset never saved).
+        const PresetData& current = mPresetManager->GetCurrentPreset();
+        presets.push_back({current, browser->GetPresetPath(current.mId, true)});
     }
-    CreateNewPlaylist(std::move(paths));
+    CreateNewPlaylist(std::move(presets));
 }
 
 void NewPlaylistButton::SetDropHovering(bool hovering)
@@ -194,10 +193,7 @@ void NewPlaylistButton::itemDropped(const SourceDetails& details)
     auto* source = dynamic_cast<IPresetDragSource*>(sourceComponent);
     if (mDropHovering && source != nullptr)
     {
-        std::vector<std::string> paths;
-        for (const DraggedPreset& preset : source->TakeDraggedPresets())
-            paths.push_back(preset.mPath);
-        CreateNewPlaylist(std::move(paths));
+        CreateNewPlaylist(source->TakeDraggedPresets());
     }
     SetDropHovering(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "UserPresets/IPresetDragSource.h"
 #include "dialogs/PopupsHelper.h"
 #include "widgets/buttons/Button.h"
 
@@ -46,12 +47,13 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                  const juce::MouseEvent& event) override;
 
-    /// Asks for a name; the playlist then holds the preset files given (one
-    /// empty "Song 1" when none).
-    virtual void CreateNewPlaylist(std::vector<std::string> presetPaths);
+    /// Asks for a name; the playlist then holds copies of the presets' files
+    /// (one empty "Song 1" when the list is empty).
+    virtual void CreateNewPlaylist(std::vector<DraggedPreset> presets);
     /// The name proposed: the first "Playlist n" no playlist has.
     std::string ProposeName() const;
-    /// The selected presets of the browser when more than one, else the current one.
+    /// The selected presets of the browser when more than one, else the
+    /// current one; throws std::runtime_error without a browser controller.
     void NewPlaylistFromSelection();
 
     // ---- Presets dropped on the button make a playlist holding them ---------------------------
@@ -62,7 +64,7 @@ public:
     void itemDropped(const SourceDetails& details) override;
 
 private:
-    bool ConfirmNewPlaylist(const std::string& text, const std::vector<std::string>& presetPaths);
+    bool ConfirmNewPlaylist(const std::string& text, const std::vector<DraggedPreset>& presets);
 
     IPresetManager* mPresetManager;
     /// Shows the hover text colour while presets are dragged over the button.
