@@ -46,6 +46,12 @@ const char* const kDescription = R"(<components>
                fg-color="0xFF20C040"/>
   <softvumeter title="rounded" param="5" x="80" y="70" w="40" h="80" vu-mapping="param" glow="0.25"
                separation-thickness="0" rounded-corners-size="6" bg-color="0xFF101010" fg-color="0xFF20C040"/>
+  <softvumeter title="lit" param="6" x="140" y="70" w="40" h="80" vu-mapping="param" backlight="1"
+               separation-thickness="0" bg-color="0xFF101010" fg-color="0xFF20C040"/>
+  <softvumeter title="graded" param="7" x="200" y="70" w="40" h="80" vu-mapping="param"
+               separation-thickness="0" bg-color="0xFF101010" fg-color="0xFF20C040">
+    <optionalcolor color="0xFFE0C020" gradient-color="0xFF000000" threshold="0"/>
+  </softvumeter>
 </components>)";
 
 /// Equal within a few steps a channel (the glow's gradient rounds).
@@ -155,6 +161,32 @@ TEST_F(VuMeterWindowTest, TheGlowShinesBesideARoundedTrack)
     }
     EXPECT_TRUE(Near(At(screen, rounded, 0, 40), window)) << "transparent at the component's edge";
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeter_glow_window.png");
+}
+
+TEST_F(VuMeterWindowTest, BacklightLightensTheBarsMiddleAndAZoneGradientRunsDownTheBar)
+{
+    mModel.Change(6, 1.0f);
+    mModel.Change(7, 1.0f);
+    const juce::Image screen = Screen("softvumeter_backlight_screen.png");
+    ASSERT_TRUE(screen.isValid());
+    const auto within = [](juce::Colour a, juce::Colour b, int steps)
+    {
+        return std::abs(a.getRed() - b.getRed()) <= steps && std::abs(a.getGreen() - b.getGreen()) <= steps &&
+               std::abs(a.getBlue() - b.getBlue()) <= steps;
+    };
+    // Backlight 1: each channel halfway to white in the middle, 255 - (255 - c) / 2.
+    SoftVuMeter& lit = Meter("lit");
+    const juce::Colour middle(143, 223, 159);
+    EXPECT_TRUE(within(At(screen, lit, 19, 40), middle, 6)) << At(screen, lit, 19, 40).toDisplayString(false);
+    EXPECT_TRUE(within(At(screen, lit, 0, 40), juce::Colour(kGreen), 8))
+        << At(screen, lit, 0, 40).toDisplayString(false);
+    // A zone's own gradient: its colour at the top of its segment, the second colour at the bottom.
+    SoftVuMeter& graded = Meter("graded");
+    EXPECT_TRUE(within(At(screen, graded, 20, 0), juce::Colour(kYellow), 8))
+        << At(screen, graded, 20, 0).toDisplayString(false);
+    EXPECT_TRUE(within(At(screen, graded, 20, 79), juce::Colour(0xFF000000u), 8))
+        << At(screen, graded, 20, 79).toDisplayString(false);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeter_backlight_window.png");
 }
 
 TEST_F(VuMeterWindowTest, RepaintsOnlyWhenTheBarMovesByAPixel)
