@@ -8,6 +8,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "basictools/tests/TestFolders.h"
+#include "resources/Resources.h"
 #include "widgets/external/FileNavigator.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -181,6 +182,16 @@ TEST_F(FileNavigatorTest, AClickOnTheSelectorChildOpensTheFileDialogWithTheTitle
     Close({});
     Slot(navigator, "OpenFolderBrowser");
     EXPECT_EQ(mRequests.back().title, "Dir");
+}
+
+TEST_F(FileNavigatorTest, TheDefaultPathMayStartAtTheMachinesProgramDataFolder)
+{
+    Resources& resources = Resources::GetInstance();
+    const std::string saved = resources.GetProgramDataPath();
+    resources.SetProgramDataPath(mFolder.Path().string());
+    FileNavigator& navigator = Navigator(R"(param="7" default-path="__PROGRAM_DATA__/sub")");
+    resources.SetProgramDataPath(saved);
+    EXPECT_EQ(navigator.GetDefaultPath().getFullPathName().toStdString(), Full("sub"));
 }
 
 TEST_F(FileNavigatorTest, RefusedChoicesWriteNothingAndSignalNothing)
