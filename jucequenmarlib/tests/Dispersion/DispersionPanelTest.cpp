@@ -13,6 +13,7 @@
 
 #include "../Actions/ActionTestSupport.h"
 #include "../DeclarativeNodes/NodeTestSupport.h"
+#include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "widgets/dispersion/DispersionPanel.h"
 
@@ -184,6 +185,62 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
     }
     EXPECT_TRUE(Logged("import line for \"VoiceLed0\" skipped: it needs one number per voice (3) for a "
                        "per-voice parameter"));
+}
+
+TEST_F(DispersionPanelTest, InAWindowItsControlsSitInPlaceAndTheResetButtonAnswersAClick)
+{
+    auto& panel = Make(kAllWithLeds);
+    mModel.ChangeData(kPitch, Bytes({0.5f, -0.9f, 0.0f}));
+    juce::Component window;
+    window.setBounds(40, 30, 600, 200);
+    panel.setBounds(window.getLocalBounds());
+    window.addAndMakeVisible(panel);
+    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    window.setVisible(true);
+    // Voice 0 plays, voice 1 is silent: a red LED and a black one.
+    mModel.Change(kLed0, 1.0f);
+    mModel.Change(kLed1, 0.0f);
+    DeclarativeUI::Testing::PumpMessages(200);
+
+    EXPECT_EQ(panel.GetSelector().getBounds(), juce::Rectangle<int>(0, 0, 300, 75));
+    EXPECT_EQ(panel.GetResetButton().getBounds(), juce::Rectangle<int>(0, 120, 100, 70));
+    EXPECT_EQ(panel.GetExportButton().getBounds(), juce::Rectangle<int>(100, 120, 100, 70));
+    EXPECT_EQ(panel.GetImportButton().getBounds(), juce::Rectangle<int>(200, 120, 100, 70));
+    for (std::size_t voice = 0; voice < 3; ++voice)
+    {
+        const int x = 320 + 90 * static_cast<int>(voice);
+        EXPECT_EQ(panel.GetSliders()[voice]->getBounds(), juce::Rectangle<int>(x, 0, 70, 100)) << voice;
+        EXPECT_EQ(panel.GetLeds()[voice]->getBounds(), juce::Rectangle<int>(x, 120, 70, 70)) << voice;
+    }
+
+    const juce::Image shot = window.createComponentSnapshot(window.getLocalBounds());
+    SavePng(shot, "dispersion_panel_window.png");
+    const juce::Colour black(0xff000000u);
+    const juce::Colour bar(0xff555555u);
+    // Bipolar bars from the middle: voice 0 at +0.5 reaches up to y 25, voice 1 at -0.9 down to y 95.
+    EXPECT_EQ(shot.getPixelAt(323, 28), bar);
+    EXPECT_EQ(shot.getPixelAt(323, 20), black);
+    EXPECT_EQ(shot.getPixelAt(323, 70), black);
+    EXPECT_EQ(shot.getPixelAt(413, 90), bar);
+    EXPECT_EQ(shot.getPixelAt(413, 10), black);
+    EXPECT_EQ(shot.getPixelAt(503, 10), black) << "voice 2 at 0 shows no bar";
+    EXPECT_EQ(shot.getPixelAt(3, 123), black) << "the reset button's background";
+    EXPECT_EQ(shot.getPixelAt(355, 155), juce::Colour(0xffff0000u)) << "voice 0's LED is lit";
+    EXPECT_EQ(shot.getPixelAt(445, 155), black) << "voice 1's LED is dark";
+
+    // A press and release of the reset button zeroes the selected array.
+    Button& reset = panel.GetResetButton();
+    DeclarativeUI::MouseEventSpec press;
+    press.mX = 10.0f;
+    press.mY = 10.0f;
+    press.mEventComponent = &reset;
+    press.mModifiers = juce::ModifierKeys::leftButtonModifier;
+    reset.SetSimulatedHover(true);
+    reset.mouseDown(DeclarativeUI::MakeMouseEvent(press));
+    reset.mouseUp(DeclarativeUI::MakeMouseEvent(press));
+    EXPECT_THAT(Floats(kPitch), ElementsAre(0.0f, 0.0f, 0.0f));
+    EXPECT_THAT(SliderValues(panel), ElementsAre(0.0f, 0.0f, 0.0f));
+    window.removeChildComponent(&panel);
 }
 
 TEST_F(DispersionPanelTest, TheParameterListMustMatchTheSelection)

@@ -8,6 +8,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "basictools/tests/TestFolders.h"
+#include "resources/Resources.h"
 #include "widgets/external/FileNavigator.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -74,10 +75,11 @@ protected:
         std::filesystem::create_directories(mFolder.Path() / "sub");
     }
 
-    FileNavigator& Navigator(const std::string& attributes = R"(param="7")")
+    FileNavigator& Navigator(const std::string& attributes = R"(param="7")", const std::string& children = "")
     {
         FileNavigator& navigator =
-            Build<FileNavigator>(R"(<file_navigator x="0" y="0" w="50" h="20" )" + attributes + "/>");
+            Build<FileNavigator>(R"(<file_navigator x="0" y="0" w="50" h="20" )" + attributes +
+                                 (children.empty() ? "/>" : ">" + children + "</file_navigator>"));
         navigator.SetChooser(
             [this](const FileNavigator::Request& request,
                    std::function<void(const FileNavigator::Results&)> done)
@@ -155,6 +157,41 @@ TEST_F(FileNavigatorTest, EachDialogAcceptsItsKindWritesTheBlockAndSignals)
     Close({"sub"});
     EXPECT_EQ(mSignals, (std::vector<std::string>{"FolderChanged " + Full("sub"), "void"}));
     EXPECT_EQ(std::string(mPaths.Text().c_str()), Full("sub"));
+}
+
+TEST_F(FileNavigatorTest, AClickOnTheSelectorChildOpensTheFileDialogWithTheTitlesGiven)
+{
+    FileNavigator& navigator = Navigator(
+        R"(param="7" selector-name="pick" multifile-navigator-title="Many" folder-navigator-title="Dir")",
+        R"(<smartcomponent title="other" x="0" y="0" w="20" h="20"/>)"
+        R"(<smartcomponent title="pick" x="25" y="0" w="20" h="20"/>)");
+    auto* other = navigator.FindChild("other", false);
+    auto* pick = navigator.FindChild("pick", false);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(pick, nullptr);
+    Click(*other);
+    EXPECT_TRUE(mRequests.empty()) << "only the selector opens the dialog";
+    Click(*pick);
+    ASSERT_EQ(mRequests.size(), 1u);
+    EXPECT_EQ(mRequests[0].kind, FileNavigator::Kind::File);
+    EXPECT_EQ(mRequests[0].title, "Please select a file to load...");
+    Close({"c.wav"});
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"FileChanged " + Full("c.wav"), "void"}));
+    Slot(navigator, "OpenMultiFileBrowser");
+    EXPECT_EQ(mRequests.back().title, "Many");
+    Close({});
+    Slot(navigator, "OpenFolderBrowser");
+    EXPECT_EQ(mRequests.back().title, "Dir");
+}
+
+TEST_F(FileNavigatorTest, TheDefaultPathMayStartAtTheMachinesProgramDataFolder)
+{
+    Resources& resources = Resources::GetInstance();
+    const std::string saved = resources.GetProgramDataPath();
+    resources.SetProgramDataPath(mFolder.Path().string());
+    FileNavigator& navigator = Navigator(R"(param="7" default-path="__PROGRAM_DATA__/sub")");
+    resources.SetProgramDataPath(saved);
+    EXPECT_EQ(navigator.GetDefaultPath().getFullPathName().toStdString(), Full("sub"));
 }
 
 TEST_F(FileNavigatorTest, RefusedChoicesWriteNothingAndSignalNothing)

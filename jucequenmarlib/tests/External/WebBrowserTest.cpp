@@ -78,6 +78,8 @@ TEST_F(WebBrowserTest, TheRuntimeFolderIsFoundBelowTheProgramDataOrLeftEmpty)
 {
     Quenmar::Testing::TempFolder folder;
     EXPECT_EQ(WebBrowser::FindRuntimeFolder(folder.Path().string()), "");
+    EXPECT_TRUE(mSmartLog.HasMessage("[WebBrowser] unable to find webview2 folder in ProgramData folder: " +
+                                     folder.Path().string() + "/Quenmar/Shared/x64/webview2"));
     std::filesystem::create_directories(folder.Path() / "Quenmar/Shared/x64/webview2");
     EXPECT_EQ(WebBrowser::FindRuntimeFolder(folder.Path().string()),
               folder.Path().string() + "/Quenmar/Shared/x64/webview2");

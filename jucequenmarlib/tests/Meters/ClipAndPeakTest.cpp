@@ -149,5 +149,40 @@ TEST_F(ClipAndPeakTest, ResetModesAClickAndTheSlotDarkenTheLamp)
     EXPECT_FALSE(clip.GetToggleState());
 }
 
+TEST_F(ClipAndPeakTest, AGlowMarginNarrowsTheLampOnTheScreen)
+{
+    const std::string look = R"(bg-color="0xFF202020" bg-active-color="0xFFE02020")";
+    VuMeterClip& wide = Build<VuMeterClip>(
+        R"(<vumeterclip x="0" y="0" w="40" h="20" glow-margin-vertical="0.25" param="1" )" + look + "/>");
+    VuMeterClip& tall = Build<VuMeterClip>(
+        R"(<vumeterclip x="50" y="0" w="20" h="40" glow-margin-horizontal="0.25" param="2" )" + look + "/>");
+    mModel.Change(kPeak, 1.0f);
+    mModel.Change(kOther, 1.0f);
+    ASSERT_TRUE(wide.IsLit());
+    ASSERT_TRUE(tall.IsLit());
+    juce::Component desktop;
+    desktop.setBounds(40, 30, kRootWidth, kRootHeight);
+    desktop.addAndMakeVisible(mRoot.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    PumpMessages(200);
+
+    const juce::Image shot = mRoot->createComponentSnapshot({0, 0, 80, 40});
+    SavePng(shot, "vumeterclip_glow_margins.png");
+    const juce::Colour red(0xFFE02020u);
+    // Half the width (or height) lit, centred: 10..30 of 40.
+    const struct
+    {
+        int x, y;
+        bool lit;
+    } points[] = {
+        {5, 10, false}, {12, 10, true}, {20, 10, true}, {28, 10, true},  {35, 10, false},
+        {60, 5, false}, {60, 12, true}, {60, 28, true}, {60, 35, false},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(shot.getPixelAt(p.x, p.y) == red, p.lit) << p.x << ", " << p.y;
+    desktop.removeChildComponent(mRoot.get());
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -203,6 +203,88 @@ TEST_F(VuMeterTest, ParameterValueChangedCarriesTheShownValueWhenAsked)
     EXPECT_NEAR(seen[1], 0.8, 1e-6);
 }
 
+TEST_F(VuMeterTest, ZonesComeFromTheNodeElseItsStyleAndTheSlotsMoveTheirThresholds)
+{
+    mRegistry.GetStyles()["zoned"] = &Parse(R"(<style release-time="200">)"
+                                            R"(<optionalcolor color="0xFF0000FF" threshold="-40"/>)"
+                                            R"(<optionalclippingcolor color="0xFFFF0000"/></style>)");
+    SoftVuMeter& own = Build<SoftVuMeter>(
+        R"(<softvumeter x="0" y="0" w="20" h="100" param="1" predefined-style="zoned">)"
+        R"(<optionalcolor color="0xFF00FF00" threshold="-20"/>)"
+        R"(<optionalcolor color="0xFFFFFF00" threshold="-6" gradient-color="0xFF000000"/></softvumeter>)");
+    EXPECT_EQ(own.GetReleaseTicks(), 5) << "attributes from the style";
+    ASSERT_EQ(own.GetZones().size(), 2u) << "the node's own zones, not the style's";
+    EXPECT_FLOAT_EQ(own.GetZones()[0].threshold, 0.5f);
+    EXPECT_EQ(own.GetZones()[0].colour, juce::Colour(0xFF00FF00u));
+    EXPECT_FALSE(own.GetZones()[0].hasGradient);
+    EXPECT_NEAR(own.GetZones()[1].threshold, 0.85f, 1e-3f);
+    EXPECT_TRUE(own.GetZones()[1].hasGradient);
+    EXPECT_EQ(own.GetZones()[1].secondColour, juce::Colour(0xFF000000u));
+    ASSERT_TRUE(own.HasClippingZone()) << "the node has none: the style's";
+    EXPECT_NEAR(own.GetClippingZone().threshold, 1.025f, 1e-4f) << "1 dB by default, above full scale";
+    EXPECT_EQ(own.GetClippingZone().colour, juce::Colour(0xFFFF0000u));
+
+    SoftVuMeter& styled =
+        Build<SoftVuMeter>(R"(<softvumeter x="0" y="0" w="20" h="100" param="1" predefined-style="zoned"/>)");
+    ASSERT_EQ(styled.GetZones().size(), 1u);
+    EXPECT_NEAR(styled.GetZones()[0].threshold, 0.15f, 1e-4f);
+
+    const struct
+    {
+        const char* slot;
+        double value;
+        int index;
+        float first, second;
+    } moves[] = {
+        {"SetOptionalColorThresholdDB", -30.0, 0, 0.3f, 0.85f},
+        {"SetOptionalColorThreshold", 0.1, 1, 0.3f, 0.5f},
+        {"SetOptionalColorThreshold", 0.9, -1, 0.3f, 0.5f},
+        {"SetOptionalColorThresholdDB", 0.0, 2, 0.3f, 0.5f},
+    };
+    for (const auto& move : moves)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(own.GetSlot(move.slot, entry)) << move.slot;
+        boost::any_cast<std::function<void(double, int)>>(entry.mValue)(move.value, move.index);
+        EXPECT_NEAR(own.GetZones()[0].threshold, move.first, 1e-4f) << move.slot << " " << move.index;
+        EXPECT_NEAR(own.GetZones()[1].threshold, move.second, 1e-3f) << move.slot << " " << move.index;
+    }
+}
+
+TEST_F(VuMeterTest, ThePeakCursorTakesTheColourOfTheZonesBelowThePeak)
+{
+    const std::string zones = R"(<optionalcolor color="0xFF00FF00" threshold="-20"/>)"
+                              R"(<optionalcolor color="0xFFFFFF00" threshold="-6"/>)";
+    const std::string clipping = R"(<optionalclippingcolor color="0xFFFF0000" threshold="0"/>)";
+    const struct
+    {
+        std::string attributes;
+        std::string children;
+        float level;
+        juce::uint32 colour;
+    } cases[] = {
+        {"", zones + clipping, 0.01f, 0xFF0000FFu}, // below every zone: the "fg-" colour
+        {"", zones + clipping, 0.2f, 0xFF00FF00u},
+        {"", zones + clipping, 0.9f, 0xFFFFFF00u},
+        {"", zones + clipping, 1.0f, 0xFFFFFF00u}, // clipping, but the zones below the peak recolour it
+        {"", clipping, 1.0f, 0xFFFF0000u},         // no zone: the clipping colour
+        {"", clipping, 0.5f, 0xFF0000FFu},
+        {R"(peak-color="0xFFFFFFFF")", zones + clipping, 0.01f, 0xFFFFFFFFu},
+        {R"(peak-color="0xFFFFFFFF")", zones + clipping, 0.2f, 0xFFFFFFFFu},
+        {R"(peak-color="0xFFFFFFFF")", zones + clipping, 1.0f, 0xFFFFFFFFu},
+        {R"(peak-color="0xFFFFFFFF")", clipping, 1.0f, 0xFFFF0000u}, // clipping before the peak colour
+    };
+    for (const auto& c : cases)
+    {
+        SoftVuMeter& meter = Build<SoftVuMeter>(
+            R"(<softvumeter x="0" y="0" w="20" h="100" param="1" fg-color="0xFF0000FF" peak-cursor-size="2" )" +
+            c.attributes + ">" + c.children + "</softvumeter>");
+        Ticks(meter, c.level, 1, true);
+        EXPECT_EQ(meter.GetPeakCursorColour(), juce::Colour(c.colour))
+            << c.attributes << c.children << " at " << c.level;
+    }
+}
+
 TEST_F(VuMeterTest, AnUnknownMappingFailsTheBuildNamingTheMeter)
 {
     const std::string error =

@@ -44,6 +44,14 @@ const char* const kDescription = R"(<components>
   <softvumeter title="inverted" param="4" x="80" y="40" w="160" h="16" horizontal="1" invert="1"
                vu-mapping="param" separation-thickness="0" glow="0.25" bg-color="0xFF101010"
                fg-color="0xFF20C040"/>
+  <softvumeter title="rounded" param="5" x="80" y="70" w="40" h="80" vu-mapping="param" glow="0.25"
+               separation-thickness="0" rounded-corners-size="6" bg-color="0xFF101010" fg-color="0xFF20C040"/>
+  <softvumeter title="lit" param="6" x="140" y="70" w="40" h="80" vu-mapping="param" backlight="1"
+               separation-thickness="0" bg-color="0xFF101010" fg-color="0xFF20C040"/>
+  <softvumeter title="graded" param="7" x="200" y="70" w="40" h="80" vu-mapping="param"
+               separation-thickness="0" bg-color="0xFF101010" fg-color="0xFF20C040">
+    <optionalcolor color="0xFFE0C020" gradient-color="0xFF000000" threshold="0"/>
+  </softvumeter>
 </components>)";
 
 /// Equal within a few steps a channel (the glow's gradient rounds).
@@ -134,6 +142,51 @@ TEST_F(VuMeterWindowTest, ZonesClippingAndPeakCursorOnTheScreen)
     EXPECT_EQ(At(screen, inverted, 100, 8), juce::Colour(kTrack));
     EXPECT_NE(At(screen, inverted, 150, 1), juce::Colour(kGreen)) << "the glow leaves a thinner track";
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeters_window.png");
+}
+
+TEST_F(VuMeterWindowTest, TheGlowShinesBesideARoundedTrack)
+{
+    SoftVuMeter& rounded = Meter("rounded");
+    mModel.Change(5, 1.0f);
+    const juce::Image screen = Screen("softvumeter_glow_screen.png");
+    ASSERT_TRUE(screen.isValid());
+    const juce::Colour window(0xFF303030u);
+    // The track (x 10..30 of 40) is green; beside it, inside the glow's ramp, the green shows faintly.
+    EXPECT_TRUE(Near(At(screen, rounded, 20, 40), juce::Colour(kGreen)));
+    for (const int x : {6, 33})
+    {
+        const juce::Colour glow = At(screen, rounded, x, 40);
+        EXPECT_GT(glow.getGreen(), window.getGreen() + 10) << "x " << x << ": the rounded clip hid the glow";
+        EXPECT_LT(glow.getGreen(), juce::Colour(kGreen).getGreen()) << "x " << x;
+    }
+    EXPECT_TRUE(Near(At(screen, rounded, 0, 40), window)) << "transparent at the component's edge";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeter_glow_window.png");
+}
+
+TEST_F(VuMeterWindowTest, BacklightLightensTheBarsMiddleAndAZoneGradientRunsDownTheBar)
+{
+    mModel.Change(6, 1.0f);
+    mModel.Change(7, 1.0f);
+    const juce::Image screen = Screen("softvumeter_backlight_screen.png");
+    ASSERT_TRUE(screen.isValid());
+    const auto within = [](juce::Colour a, juce::Colour b, int steps)
+    {
+        return std::abs(a.getRed() - b.getRed()) <= steps && std::abs(a.getGreen() - b.getGreen()) <= steps &&
+               std::abs(a.getBlue() - b.getBlue()) <= steps;
+    };
+    // Backlight 1: each channel halfway to white in the middle, 255 - (255 - c) / 2.
+    SoftVuMeter& lit = Meter("lit");
+    const juce::Colour middle(143, 223, 159);
+    EXPECT_TRUE(within(At(screen, lit, 19, 40), middle, 6)) << At(screen, lit, 19, 40).toDisplayString(false);
+    EXPECT_TRUE(within(At(screen, lit, 0, 40), juce::Colour(kGreen), 8))
+        << At(screen, lit, 0, 40).toDisplayString(false);
+    // A zone's own gradient: its colour at the top of its segment, the second colour at the bottom.
+    SoftVuMeter& graded = Meter("graded");
+    EXPECT_TRUE(within(At(screen, graded, 20, 0), juce::Colour(kYellow), 8))
+        << At(screen, graded, 20, 0).toDisplayString(false);
+    EXPECT_TRUE(within(At(screen, graded, 20, 79), juce::Colour(0xFF000000u), 8))
+        << At(screen, graded, 20, 79).toDisplayString(false);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeter_backlight_window.png");
 }
 
 TEST_F(VuMeterWindowTest, RepaintsOnlyWhenTheBarMovesByAPixel)

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
+#include "DeclarativeCore/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "widgets/textbox/LoggerOutputView.h"
 
@@ -85,6 +88,61 @@ TEST_F(LoggerOutputViewTest, TheLastCreatedViewReceivesTheLogAndEitherGoingLeave
     CLog::GetInstance().Log("gui", LogLevel::Error, "to nobody");
     second->DrainQueue();
     EXPECT_FALSE(second->GetDocument().getAllContent().contains("to nobody"));
+}
+
+/// Whether some pixel of the row band is close to the colour (the text's stems).
+bool BandHolds(const juce::Image& image, juce::Rectangle<int> band, juce::Colour colour)
+{
+    constexpr int kSteps = 40;
+    for (int y = band.getY(); y < band.getBottom(); ++y)
+        for (int x = band.getX(); x < band.getRight(); ++x)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            if (std::abs(pixel.getRed() - colour.getRed()) <= kSteps &&
+                std::abs(pixel.getGreen() - colour.getGreen()) <= kSteps &&
+                std::abs(pixel.getBlue() - colour.getBlue()) <= kSteps)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(LoggerOutputViewTest, BuiltFromADescriptionItShowsTheLogsLinesInTheirLevelsColours)
+{
+    const std::string text =
+        R"(<components><logger_output title="log" x="0" y="0" w="400" h="120"/></components>)";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(buffer.data());
+    DeclarativeUI::SShared registry;
+    DeclarativeUI::NodeBuilder builder{registry, DeclarativeUI::ComposedTagTable()};
+    auto root = std::make_unique<DeclarativeUI::SmartComponent>("root");
+    root->setBounds(0, 0, 400, 120);
+    builder.BuildComponentsNode(*document.first_node(), *root, 0);
+    auto* view = dynamic_cast<LoggerOutputView*>(root->FindChild("log", false));
+    ASSERT_NE(view, nullptr);
+    root->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    root->setVisible(true);
+
+    CLog::GetInstance().Log("gui", LogLevel::Error, "built view line one: except thrown");
+    CLog::GetInstance().Log("gui", LogLevel::Error, "built view line two");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return view->GetDocument().getAllContent().contains("line two"); }))
+        << "the built view is the log's output and its timer fills the document";
+    EXPECT_EQ(view->GetEditor().getBounds(), juce::Rectangle<int>(0, 0, 400, 120));
+    DeclarativeUI::Testing::PumpMessages(100);
+
+    const juce::Image shot = root->createComponentSnapshot(root->getLocalBounds());
+    SavePng(shot, "logger_output_window.png");
+    const int lineHeight = view->GetEditor().getLineHeight();
+    const juce::Rectangle<int> first(0, 0, 400, lineHeight);
+    const juce::Rectangle<int> second(0, lineHeight, 400, lineHeight);
+    EXPECT_TRUE(BandHolds(shot, first, juce::Colour(0xff800080u))) << "a line naming except is purple";
+    EXPECT_FALSE(BandHolds(shot, first, juce::Colour(0xffff0000u)));
+    EXPECT_TRUE(BandHolds(shot, second, juce::Colour(0xffff0000u))) << "an error line is red";
+    EXPECT_FALSE(BandHolds(shot, second, juce::Colour(0xff800080u)));
+
+    root.reset();
+    CLog::GetInstance().Log("gui", LogLevel::Error, "after the view");
 }
 
 TEST_F(LoggerOutputViewTest, ALoggingStormFromSeveralThreadsNeverWaitsForTheMessageThread)

@@ -273,6 +273,12 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     ADrawable& look = GetCurrentDrawable();
+    const float s = mSeparationThickness;
+    const float axis = vertical ? h : w;
+    const float e1 = axis * start - (vertical && first ? 0.0f : s / 2.0f);
+    const float e2 = axis * end + s / 2.0f;
+    const float from = std::min(e1, e2);
+    const float length = std::max(std::abs(e2 - e1), 0.0f);
     {
         juce::Graphics::ScopedSaveState state(g);
         const float radius = look.GetRoundedCornersSize();
@@ -287,12 +293,6 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
             g.setColour(look.GetBackground().GetColour());
             g.fillRect(track);
         }
-        const float s = mSeparationThickness;
-        const float axis = vertical ? h : w;
-        const float e1 = axis * start - (vertical && first ? 0.0f : s / 2.0f);
-        const float e2 = axis * end + s / 2.0f;
-        const float from = std::min(e1, e2);
-        const float length = std::max(std::abs(e2 - e1), 0.0f);
         const juce::Rectangle<float> segment =
             vertical ? juce::Rectangle<float>(track.getX(), from, track.getWidth(), length)
                      : juce::Rectangle<float>(from, track.getY(), length, track.getHeight());
@@ -314,22 +314,22 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
         else
             g.setColour(zone.colour);
         g.fillRect(segment);
-
-        if (mGlow > 0.0f)
-        {
-            const juce::Rectangle<float> band = vertical ? juce::Rectangle<float>(0.0f, from, w, length)
-                                                         : juce::Rectangle<float>(from, 0.0f, length, h);
-            const auto alpha = static_cast<juce::uint8>(
-                std::min(static_cast<int>(std::lround(zone.colour.getAlpha() * mGlowAlpha)), kFullChannel));
-            const juce::Colour glowColour = zone.colour.withAlpha(alpha);
-            juce::ColourGradient gradient(
-                juce::Colours::transparentBlack, vertical ? band.getTopLeft() : band.getTopLeft(),
-                juce::Colours::transparentBlack, vertical ? band.getTopRight() : band.getBottomLeft(), false);
-            gradient.addColour(mGlow, glowColour);
-            gradient.addColour(1.0 - mGlow, glowColour);
-            g.setGradientFill(gradient);
-            g.fillRect(band);
-        }
+    }
+    // Outside the track's rounded clip: the glow lies beside the track.
+    if (mGlow > 0.0f)
+    {
+        const juce::Rectangle<float> band = vertical ? juce::Rectangle<float>(0.0f, from, w, length)
+                                                     : juce::Rectangle<float>(from, 0.0f, length, h);
+        const auto alpha = static_cast<juce::uint8>(
+            std::min(static_cast<int>(std::lround(zone.colour.getAlpha() * mGlowAlpha)), kFullChannel));
+        const juce::Colour glowColour = zone.colour.withAlpha(alpha);
+        juce::ColourGradient gradient(juce::Colours::transparentBlack, band.getTopLeft(),
+                                      juce::Colours::transparentBlack,
+                                      vertical ? band.getTopRight() : band.getBottomLeft(), false);
+        gradient.addColour(mGlow, glowColour);
+        gradient.addColour(1.0 - mGlow, glowColour);
+        g.setGradientFill(gradient);
+        g.fillRect(band);
     }
     look.DrawBorder(g);
 }
