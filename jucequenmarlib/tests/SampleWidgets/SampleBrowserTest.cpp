@@ -427,6 +427,24 @@ TEST_F(SampleBrowserTest, SteppingWrapsOverBanksAndSkipsEmptyOnes)
     EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Drums");
 }
 
+TEST_F(SampleBrowserTest, SteppingBackIntoTheSameBankWrapsToItsFirstRow)
+{
+    // Basic is the only bank with samples: past its last row the steps go
+    // round the banks, come back to Basic with that row still selected and
+    // go on to its first row, the default sample.
+    fs::remove_all(mSamples / "Factory" / "Drums");
+    SampleBrowser& browser = Browser();
+    mParamModel.SetText(kPathId, InFactory("Basic", "b.wav"));
+    ASSERT_EQ(Labels(*browser.GetSampleList()), (std::vector<std::string>{"Init", "a", "b"}));
+    ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 2);
+    browser.LoadRelative(1, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 0);
+    EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Basic");
+    browser.LoadRelative(1, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
+}
+
 TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
 {
     SampleBrowser& browser = Browser();
