@@ -1,9 +1,10 @@
 // The sample loader built by the real node builder: the length check on
 // sample files the tests write (sine, noise, impulse), the files it refuses
-// (unreadable, empty, huge, outside the sample folders), the import and its
+// (unreadable, empty, huge, not a regular file), the import and its
 // signals, the short-name parameter, and the clearing slots' path matching.
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -202,9 +203,6 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
         std::ofstream(huge) << "RIFF";
         fs::resize_file(huge, SampleFileProbe::kMaxFileBytes + 1); // sparse: costs no disk
     }
-    const std::string outside = WriteWav(mOutside / "elsewhere.wav", 8000, 8000);
-    const std::string escaping =
-        (mBank / ".." / ".." / ".." / "sample-loader-outside" / "elsewhere.wav").string();
     const struct
     {
         std::string path;
@@ -214,8 +212,6 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
         {empty.string(), true},
         {truncated.string(), true},
         {huge.string(), true},
-        {outside, false},
-        {escaping, false},
         {(mBank / "missing.wav").string(), false},
         {mBank.string(), false},
         {"", false},
@@ -231,6 +227,34 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
     }
     EXPECT_TRUE(mManager.mWrites.empty());
     EXPECT_EQ(mLoadedCount, 0);
+}
+
+TEST_F(SampleLoaderTest, FilesOutsideTheSampleFoldersAreCheckedAndImported)
+{
+    // A user's file lies anywhere: the check reads it and the limits decide.
+    const std::string outside = WriteWav(mOutside / "elsewhere.wav", 8000, 8000);
+    const std::string escaping =
+        (mBank / ".." / ".." / ".." / "sample-loader-outside" / "elsewhere.wav").string();
+    const std::string fifo = (mOutside / "pipe.wav").string();
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SampleLoader& loader = Loader(R"(max-duration="1000")");
+    for (const std::string& path : {outside, escaping})
+    {
+        SCOPED_TRACE(path);
+        mManager.mPaths.clear();
+        EXPECT_TRUE(Checked(loader, path));
+        EXPECT_EQ(mManager.mPaths[kSampleId], path);
+        EXPECT_EQ(loader.GetLastFailureMessage(), "");
+    }
+    EXPECT_FALSE(Checked(loader, WriteWav(mOutside / "long.wav", 8008, 8000)));
+    EXPECT_EQ(loader.GetLastFailureMessage(), "Sample is longer than 1 seconds ");
+    // A pipe would hold the check forever: it is refused without being opened.
+    EXPECT_FALSE(loader.LoadSampleFile(fifo));
+    EXPECT_EQ(
+        loader.GetLastFailureMessage(),
+        "An error happened while opening the sample. The file does not exist or is not a regular file.");
+    EXPECT_EQ(mManager.mWrites.size(), 2u);
 }
 
 TEST_F(SampleLoaderTest, ImportsAnnounceNamesOnlyWhenTheyTookPlace)
