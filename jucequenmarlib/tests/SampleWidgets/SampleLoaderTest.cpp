@@ -67,6 +67,13 @@ public:
     }
     const std::vector<std::int32_t>& GetSampleParamIds() const override { return mIds; }
     const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }
+    /// What the manager tells its listeners after resolving a parameter's sample.
+    void NotifyStatus(std::int32_t id, std::int32_t code, const std::string& path)
+    {
+        const std::set<IListener*> listeners = mListeners;
+        for (IListener* listener : listeners)
+            listener->SampleStatusChanged(id, code, path);
+    }
     void NotifyReplaced(ISamplesManager* replacement)
     {
         const std::set<IListener*> listeners = mListeners;
@@ -284,6 +291,35 @@ TEST_F(SampleLoaderTest, ImportsAnnounceNamesOnlyWhenTheyTookPlace)
     EXPECT_EQ(loader.GetErrorText(), "");
 }
 
+TEST_F(SampleLoaderTest, TheResolvedSampleNamesTheShortNameFoundOrNot)
+{
+    // After a preset load the manager reports each sample: the short name
+    // follows the record, also when its file is missing.
+    SampleLoader& loader = Loader({}, true);
+    const auto padded = [](const std::string& name)
+    { return name + std::string(kShortNameBytes - name.size(), '\0'); };
+    const struct
+    {
+        std::int32_t id;
+        std::int32_t code;
+        std::string path;
+        std::string shortName;
+        const char* error;
+    } cases[] = {
+        {kSampleId, 0, (mBank / "snare.wav").string(), padded("snare"), ""},
+        {kSampleId, 6, (mBank / "gone.drum.wav").string(), padded("gone.drum"), "Error"},
+        {kOtherSampleId, 0, (mBank / "other.wav").string(), padded("gone.drum"), "Error"},
+        {kSampleId, 9, "", padded(""), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        mManager.NotifyStatus(c.id, c.code, c.path);
+        EXPECT_EQ(mModel.Text(kShortNameId), c.shortName);
+        EXPECT_EQ(loader.GetErrorText(), c.error);
+    }
+}
+
 TEST_F(SampleLoaderTest, ClearingComparesWholePathComponents)
 {
     const std::string kick = (mBank / "a.wav").string();
@@ -348,7 +384,10 @@ TEST_F(SampleLoaderTest, AManagerIsMadeOnlyWhenASampleViewAsksForIt)
     // The plug-in makes a manager for a GUI whose actions declare none: only
     // once, and only when a widget that shows samples is built.
     mRegistry.SetSamplesManager(nullptr);
-    EXPECT_NE(ErrorOf([&] { Loader(); }), "");
+    EXPECT_NE(ErrorOf([&] { Loader(); })
+                  .find("[SAMPLE LOADER] Unable to find samples manager"
+                        "(Quenmar::JuceQuenmarLib::ISampleLoader::ISampleLoader:26)"),
+              std::string::npos);
     int made = 0;
     mRegistry.SetSamplesManagerProvider(
         [&]() -> ISamplesManager*

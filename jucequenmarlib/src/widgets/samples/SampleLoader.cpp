@@ -22,6 +22,8 @@ namespace
 constexpr const char* kLogCategory = "internal";
 constexpr const char* kNoManager = "[SAMPLE LOADER] Unable to find samples manager";
 constexpr const char* kMessagePopupName = "MessagePopup";
+constexpr const char* kConstructorPlace = "Quenmar::JuceQuenmarLib::ISampleLoader::ISampleLoader";
+constexpr int kConstructorLine = 26;
 constexpr const char* kNotAFile =
     "An error happened while opening the sample. The file does not exist or is not a regular file.";
 
@@ -73,8 +75,9 @@ ISampleLoader::ISampleLoader(const std::string& name, ISamplesManager* manager,
                              DeclarativeUI::SShared* shared)
     : Button(name, false), mManager(manager), mShared(shared)
 {
+    // The place the error names is the constructor, as the editor reports it.
     if (mManager == nullptr)
-        QUENMAR_THROW(kNoManager);
+        throw CException(kNoManager, kConstructorPlace, kConstructorLine);
     mManager->AddListener(this);
     RegisterSignal<>("SampleLoaded", &mSampleLoaded);
     RegisterSlot<const std::string&>("FileSelected",
@@ -310,8 +313,9 @@ void SampleLoader::SampleStatusChanged(std::int32_t paramId, std::int32_t result
                 if (paramId != GetSampleParamId())
                     return;
                 SetLoadResult(result, path);
-                if (IsSuccess(result))
-                    WriteShortName(path);
+                // The record still names the file, found or not: its name
+                // stands in place of the one of the sample before.
+                WriteShortName(path);
             });
 }
 
