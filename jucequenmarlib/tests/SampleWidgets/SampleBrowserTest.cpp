@@ -57,6 +57,57 @@ std::vector<std::string> Labels(const SampleBrowserList& list)
     return labels;
 }
 
+/// The look of a list for its snapshots: the selection drawn blue, the
+/// other labels light grey; set before the rows are selected.
+void UseSnapshotLook(SampleList& list)
+{
+    list.GetStyle().mBorderThickness = 1.0f;
+    list.GetStyle().mTextColour = juce::Colour(0xFFD0D4DAu);
+    list.GetStyle().mSelectedTextColour = juce::Colour(0xFF3A6EA5u);
+}
+
+/// The list painted over a dark background, kept after the run for a look
+/// as "screenshots/<file>" in the working folder.
+juce::Image Snapshot(SampleList& list, const std::string& file)
+{
+    juce::Image image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(0xFF1C1E22u));
+        list.paintEntireComponent(g, true);
+    }
+    fs::create_directories("screenshots");
+    const fs::path shot = fs::absolute("screenshots") / file;
+    fs::remove(shot);
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out(juce::File(shot.string()));
+    EXPECT_TRUE(out.openedOk());
+    png.writeImageToStream(image, out);
+    out.flush();
+    std::cout << "snapshot: " << shot.string() << "\n";
+    return image;
+}
+
+/// The pixels of the rows from `top` to `bottom` that pass the test.
+template <class Test> int CountWhere(const juce::Image& image, int top, int bottom, Test&& test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            count += test(image.getPixelAt(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool Bluish(juce::Colour c)
+{
+    return c.getBlue() > c.getRed() + 40;
+}
+
+bool Greyish(juce::Colour c)
+{
+    return c.getRed() > 80 && std::abs(int(c.getRed()) - int(c.getBlue())) < 30;
+}
+
 class SampleBrowserTest : public ButtonFixture
 {
 protected:
@@ -437,10 +488,16 @@ TEST_F(SampleBrowserTest, SteppingBackIntoTheSameBankWrapsToItsFirstRow)
     mParamModel.SetText(kPathId, InFactory("Basic", "b.wav"));
     ASSERT_EQ(Labels(*browser.GetSampleList()), (std::vector<std::string>{"Init", "a", "b"}));
     ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 2);
+    UseSnapshotLook(*browser.GetSampleList());
     browser.LoadRelative(1, true, true);
     EXPECT_EQ(mParamModel.Text(kPathId), "");
     EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 0);
     EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Basic");
+    // The list shows it: the first row ("Init") drawn selected, "b" no more.
+    const juce::Image image = Snapshot(*browser.GetSampleList(), "sample-list-wrapped.png");
+    EXPECT_GT(CountWhere(image, 2, 20, Bluish), 5);
+    EXPECT_EQ(CountWhere(image, 22, 60, Bluish), 0);
+    EXPECT_GT(CountWhere(image, 42, 60, Greyish), 5);
     browser.LoadRelative(1, true, true);
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
 }
@@ -528,43 +585,15 @@ TEST_F(SampleBrowserTest, TheSampleListDrawsItsRowsAndTheSelection)
     SampleBrowser& browser = Browser();
     mParamModel.SetText(kPathId, InFactory("Basic", "a.wav"));
     SampleList& list = *browser.GetSampleList();
-    list.GetStyle().mBorderThickness = 1.0f;
-    list.GetStyle().mTextColour = juce::Colour(0xFFD0D4DAu);
-    list.GetStyle().mSelectedTextColour = juce::Colour(0xFF3A6EA5u);
+    UseSnapshotLook(list);
     list.SelectByName("a");
-    juce::Image image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
-    {
-        juce::Graphics g(image);
-        g.fillAll(juce::Colour(0xFF1C1E22u));
-        list.paintEntireComponent(g, true);
-    }
-    // Kept after the run for a look: the working folder's "screenshots".
-    fs::create_directories("screenshots");
-    const fs::path shot = fs::absolute("screenshots") / "sample-list.png";
-    fs::remove(shot);
-    juce::PNGImageFormat png;
-    juce::FileOutputStream out(juce::File(shot.string()));
-    ASSERT_TRUE(out.openedOk());
-    png.writeImageToStream(image, out);
-    out.flush();
-    std::cout << "snapshot: " << shot.string() << "\n";
+    const juce::Image image = Snapshot(list, "sample-list.png");
     // The selected row (1, "a", 20 pixels high) draws its label in the
     // selected blue, the next row ("b") in the light grey text colour.
-    const auto countWhere = [&](int top, int bottom, auto&& test)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                count += test(image.getPixelAt(x, y)) ? 1 : 0;
-        return count;
-    };
-    const auto bluish = [](juce::Colour c) { return c.getBlue() > c.getRed() + 40; };
-    const auto greyish = [](juce::Colour c)
-    { return c.getRed() > 80 && std::abs(int(c.getRed()) - int(c.getBlue())) < 30; };
-    EXPECT_GT(countWhere(22, 40, bluish), 5);
-    EXPECT_EQ(countWhere(42, 60, bluish), 0);
-    EXPECT_GT(countWhere(42, 60, greyish), 5);
-    EXPECT_EQ(countWhere(22, 40, greyish), 0);
+    EXPECT_GT(CountWhere(image, 22, 40, Bluish), 5);
+    EXPECT_EQ(CountWhere(image, 42, 60, Bluish), 0);
+    EXPECT_GT(CountWhere(image, 42, 60, Greyish), 5);
+    EXPECT_EQ(CountWhere(image, 22, 40, Greyish), 0);
 }
 
 TEST_F(SampleBrowserTest, SlotsLogWhatTheyCannotDo)
