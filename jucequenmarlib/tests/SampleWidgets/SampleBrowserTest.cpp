@@ -383,8 +383,9 @@ TEST_F(SampleBrowserTest, ParametersTakeTheirRolesByPosition)
     } cases[] = {
         {{11}, false, {11}, -1, {}},
         {{11}, true, {11}, -1, {}},
-        {{10, 11}, false, {11}, 10, {}},
+        {{11, 12}, false, {11}, -1, {}}, // one slot: no selector, 12 not used
         {{11, 31}, true, {11}, -1, {31}},
+        {{11, 31, 12}, true, {11}, -1, {31}},
         {{10, 11, 12}, false, {11, 12}, 10, {}},
         {{10, 11, 12, 31, 32}, true, {11, 12}, 10, {31, 32}},
         {{10, 11, 12, 31}, true, {11, 12}, 10, {31}}, // the second slot's flag missing
@@ -398,6 +399,26 @@ TEST_F(SampleBrowserTest, ParametersTakeTheirRolesByPosition)
         EXPECT_EQ(roles.mAdditional, c.flags);
         EXPECT_EQ(roles.mCue, -1);
     }
+}
+
+TEST_F(SampleBrowserTest, TwoParametersWithoutFlagsMakeOneSlot)
+{
+    // n - 1 slots: the first of two parameters is the only slot's path, with
+    // no slot selector; the second is not used.
+    const std::string text =
+        R"(<components><samplebrowser title="sb" x="0" y="0" w="400" h="300" param="11" )"
+        R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples">)"
+        R"(<multiple_params param="11"/><multiple_params param="12"/>)" +
+        Children(true) + "</samplebrowser></components>";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* browser = dynamic_cast<SampleBrowser*>(mRoot->FindChild("sb", false));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetSampleCount(), 1);
+    EXPECT_EQ(browser->GetCurrentPathParamId(), kPathId);
+    browser->SampleChosen(InFactory("Drums", "kick.wav"), false, 0);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+    EXPECT_EQ(mParamModel.Text(kSecondPathId), "");
+    EXPECT_EQ(browser->GetLoadedBank(), "Drums");
 }
 
 TEST_F(SampleBrowserTest, TheUserChildrenAreAllThereOrNone)
