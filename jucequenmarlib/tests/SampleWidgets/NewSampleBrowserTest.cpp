@@ -248,12 +248,20 @@ TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)
     EXPECT_EQ(mParamModel.Text(kPathId), "");
     panel.LoadInSampleRoot("Drums/kick.wav");
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
-    // Exactly "bank/file": empty pieces name no location (else "Basic/Init", the default).
-    for (const char* text : {"a/b/c", "../Drums", "Basic//Init", "/Basic/Init", "Basic/Init/"})
+    // Exactly two pieces that are plain names; empty pieces do not count.
+    for (const char* text : {"a/b/c", "../Drums", "Drums", ""})
     {
         panel.LoadInSampleRoot(text);
         EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav")) << text;
     }
+    for (const char* text : {"Basic//Init", "/Basic/Init", "Basic/Init/"})
+    {
+        panel.LoadInSampleRoot("Drums/kick.wav");
+        panel.LoadInSampleRoot(text);
+        EXPECT_EQ(mParamModel.Text(kPathId), "") << text;
+        EXPECT_EQ(panel.GetShownBank(), "Basic") << text;
+    }
+    panel.LoadInSampleRoot("//Drums///kick.wav");
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
 }
 

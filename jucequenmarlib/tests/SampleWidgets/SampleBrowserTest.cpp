@@ -57,6 +57,57 @@ std::vector<std::string> Labels(const SampleBrowserList& list)
     return labels;
 }
 
+/// The look of a list for its snapshots: the selection drawn blue, the
+/// other labels light grey; set before the rows are selected.
+void UseSnapshotLook(SampleList& list)
+{
+    list.GetStyle().mBorderThickness = 1.0f;
+    list.GetStyle().mTextColour = juce::Colour(0xFFD0D4DAu);
+    list.GetStyle().mSelectedTextColour = juce::Colour(0xFF3A6EA5u);
+}
+
+/// The list painted over a dark background, kept after the run for a look
+/// as "screenshots/<file>" in the working folder.
+juce::Image Snapshot(SampleList& list, const std::string& file)
+{
+    juce::Image image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(0xFF1C1E22u));
+        list.paintEntireComponent(g, true);
+    }
+    fs::create_directories("screenshots");
+    const fs::path shot = fs::absolute("screenshots") / file;
+    fs::remove(shot);
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out(juce::File(shot.string()));
+    EXPECT_TRUE(out.openedOk());
+    png.writeImageToStream(image, out);
+    out.flush();
+    std::cout << "snapshot: " << shot.string() << "\n";
+    return image;
+}
+
+/// The pixels of the rows from `top` to `bottom` that pass the test.
+template <class Test> int CountWhere(const juce::Image& image, int top, int bottom, Test&& test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            count += test(image.getPixelAt(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool Bluish(juce::Colour c)
+{
+    return c.getBlue() > c.getRed() + 40;
+}
+
+bool Greyish(juce::Colour c)
+{
+    return c.getRed() > 80 && std::abs(int(c.getRed()) - int(c.getBlue())) < 30;
+}
+
 class SampleBrowserTest : public ButtonFixture
 {
 protected:
@@ -332,8 +383,9 @@ TEST_F(SampleBrowserTest, ParametersTakeTheirRolesByPosition)
     } cases[] = {
         {{11}, false, {11}, -1, {}},
         {{11}, true, {11}, -1, {}},
-        {{10, 11}, false, {11}, 10, {}},
+        {{11, 12}, false, {11}, -1, {}}, // one slot: no selector, 12 not used
         {{11, 31}, true, {11}, -1, {31}},
+        {{11, 31, 12}, true, {11}, -1, {31}},
         {{10, 11, 12}, false, {11, 12}, 10, {}},
         {{10, 11, 12, 31, 32}, true, {11, 12}, 10, {31, 32}},
         {{10, 11, 12, 31}, true, {11, 12}, 10, {31}}, // the second slot's flag missing
@@ -347,6 +399,26 @@ TEST_F(SampleBrowserTest, ParametersTakeTheirRolesByPosition)
         EXPECT_EQ(roles.mAdditional, c.flags);
         EXPECT_EQ(roles.mCue, -1);
     }
+}
+
+TEST_F(SampleBrowserTest, TwoParametersWithoutFlagsMakeOneSlot)
+{
+    // n - 1 slots: the first of two parameters is the only slot's path, with
+    // no slot selector; the second is not used.
+    const std::string text =
+        R"(<components><samplebrowser title="sb" x="0" y="0" w="400" h="300" param="11" )"
+        R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples">)"
+        R"(<multiple_params param="11"/><multiple_params param="12"/>)" +
+        Children(true) + "</samplebrowser></components>";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* browser = dynamic_cast<SampleBrowser*>(mRoot->FindChild("sb", false));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetSampleCount(), 1);
+    EXPECT_EQ(browser->GetCurrentPathParamId(), kPathId);
+    browser->SampleChosen(InFactory("Drums", "kick.wav"), false, 0);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+    EXPECT_EQ(mParamModel.Text(kSecondPathId), "");
+    EXPECT_EQ(browser->GetLoadedBank(), "Drums");
 }
 
 TEST_F(SampleBrowserTest, TheUserChildrenAreAllThereOrNone)
@@ -425,6 +497,30 @@ TEST_F(SampleBrowserTest, SteppingWrapsOverBanksAndSkipsEmptyOnes)
     browser.LoadRelative(-1, true, true); // before bank 0: the last bank, empty, so back to the one before it
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
     EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Drums");
+}
+
+TEST_F(SampleBrowserTest, SteppingBackIntoTheSameBankWrapsToItsFirstRow)
+{
+    // Basic is the only bank with samples: past its last row the steps go
+    // round the banks, come back to Basic with that row still selected and
+    // go on to its first row, the default sample.
+    fs::remove_all(mSamples / "Factory" / "Drums");
+    SampleBrowser& browser = Browser();
+    mParamModel.SetText(kPathId, InFactory("Basic", "b.wav"));
+    ASSERT_EQ(Labels(*browser.GetSampleList()), (std::vector<std::string>{"Init", "a", "b"}));
+    ASSERT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 2);
+    UseSnapshotLook(*browser.GetSampleList());
+    browser.LoadRelative(1, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 0);
+    EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Basic");
+    // The list shows it: the first row ("Init") drawn selected, "b" no more.
+    const juce::Image image = Snapshot(*browser.GetSampleList(), "sample-list-wrapped.png");
+    EXPECT_GT(CountWhere(image, 2, 20, Bluish), 5);
+    EXPECT_EQ(CountWhere(image, 22, 60, Bluish), 0);
+    EXPECT_GT(CountWhere(image, 42, 60, Greyish), 5);
+    browser.LoadRelative(1, true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
 }
 
 TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
@@ -510,43 +606,15 @@ TEST_F(SampleBrowserTest, TheSampleListDrawsItsRowsAndTheSelection)
     SampleBrowser& browser = Browser();
     mParamModel.SetText(kPathId, InFactory("Basic", "a.wav"));
     SampleList& list = *browser.GetSampleList();
-    list.GetStyle().mBorderThickness = 1.0f;
-    list.GetStyle().mTextColour = juce::Colour(0xFFD0D4DAu);
-    list.GetStyle().mSelectedTextColour = juce::Colour(0xFF3A6EA5u);
+    UseSnapshotLook(list);
     list.SelectByName("a");
-    juce::Image image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
-    {
-        juce::Graphics g(image);
-        g.fillAll(juce::Colour(0xFF1C1E22u));
-        list.paintEntireComponent(g, true);
-    }
-    // Kept after the run for a look: the working folder's "screenshots".
-    fs::create_directories("screenshots");
-    const fs::path shot = fs::absolute("screenshots") / "sample-list.png";
-    fs::remove(shot);
-    juce::PNGImageFormat png;
-    juce::FileOutputStream out(juce::File(shot.string()));
-    ASSERT_TRUE(out.openedOk());
-    png.writeImageToStream(image, out);
-    out.flush();
-    std::cout << "snapshot: " << shot.string() << "\n";
+    const juce::Image image = Snapshot(list, "sample-list.png");
     // The selected row (1, "a", 20 pixels high) draws its label in the
     // selected blue, the next row ("b") in the light grey text colour.
-    const auto countWhere = [&](int top, int bottom, auto&& test)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                count += test(image.getPixelAt(x, y)) ? 1 : 0;
-        return count;
-    };
-    const auto bluish = [](juce::Colour c) { return c.getBlue() > c.getRed() + 40; };
-    const auto greyish = [](juce::Colour c)
-    { return c.getRed() > 80 && std::abs(int(c.getRed()) - int(c.getBlue())) < 30; };
-    EXPECT_GT(countWhere(22, 40, bluish), 5);
-    EXPECT_EQ(countWhere(42, 60, bluish), 0);
-    EXPECT_GT(countWhere(42, 60, greyish), 5);
-    EXPECT_EQ(countWhere(22, 40, greyish), 0);
+    EXPECT_GT(CountWhere(image, 22, 40, Bluish), 5);
+    EXPECT_EQ(CountWhere(image, 42, 60, Bluish), 0);
+    EXPECT_GT(CountWhere(image, 42, 60, Greyish), 5);
+    EXPECT_EQ(CountWhere(image, 22, 40, Greyish), 0);
 }
 
 TEST_F(SampleBrowserTest, SlotsLogWhatTheyCannotDo)

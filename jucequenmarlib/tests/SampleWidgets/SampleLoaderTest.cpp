@@ -1,9 +1,10 @@
 // The sample loader built by the real node builder: the length check on
 // sample files the tests write (sine, noise, impulse), the files it refuses
-// (unreadable, empty, huge, outside the sample folders), the import and its
+// (unreadable, empty, huge, not a regular file), the import and its
 // signals, the short-name parameter, and the clearing slots' path matching.
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -66,6 +67,13 @@ public:
     }
     const std::vector<std::int32_t>& GetSampleParamIds() const override { return mIds; }
     const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }
+    /// What the manager tells its listeners after resolving a parameter's sample.
+    void NotifyStatus(std::int32_t id, std::int32_t code, const std::string& path)
+    {
+        const std::set<IListener*> listeners = mListeners;
+        for (IListener* listener : listeners)
+            listener->SampleStatusChanged(id, code, path);
+    }
     void NotifyReplaced(ISamplesManager* replacement)
     {
         const std::set<IListener*> listeners = mListeners;
@@ -202,9 +210,6 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
         std::ofstream(huge) << "RIFF";
         fs::resize_file(huge, SampleFileProbe::kMaxFileBytes + 1); // sparse: costs no disk
     }
-    const std::string outside = WriteWav(mOutside / "elsewhere.wav", 8000, 8000);
-    const std::string escaping =
-        (mBank / ".." / ".." / ".." / "sample-loader-outside" / "elsewhere.wav").string();
     const struct
     {
         std::string path;
@@ -214,8 +219,6 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
         {empty.string(), true},
         {truncated.string(), true},
         {huge.string(), true},
-        {outside, false},
-        {escaping, false},
         {(mBank / "missing.wav").string(), false},
         {mBank.string(), false},
         {"", false},
@@ -231,6 +234,34 @@ TEST_F(SampleLoaderTest, FilesThatCannotBeCheckedAreRefusedWithoutImport)
     }
     EXPECT_TRUE(mManager.mWrites.empty());
     EXPECT_EQ(mLoadedCount, 0);
+}
+
+TEST_F(SampleLoaderTest, FilesOutsideTheSampleFoldersAreCheckedAndImported)
+{
+    // A user's file lies anywhere: the check reads it and the limits decide.
+    const std::string outside = WriteWav(mOutside / "elsewhere.wav", 8000, 8000);
+    const std::string escaping =
+        (mBank / ".." / ".." / ".." / "sample-loader-outside" / "elsewhere.wav").string();
+    const std::string fifo = (mOutside / "pipe.wav").string();
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SampleLoader& loader = Loader(R"(max-duration="1000")");
+    for (const std::string& path : {outside, escaping})
+    {
+        SCOPED_TRACE(path);
+        mManager.mPaths.clear();
+        EXPECT_TRUE(Checked(loader, path));
+        EXPECT_EQ(mManager.mPaths[kSampleId], path);
+        EXPECT_EQ(loader.GetLastFailureMessage(), "");
+    }
+    EXPECT_FALSE(Checked(loader, WriteWav(mOutside / "long.wav", 8008, 8000)));
+    EXPECT_EQ(loader.GetLastFailureMessage(), "Sample is longer than 1 seconds ");
+    // A pipe would hold the check forever: it is refused without being opened.
+    EXPECT_FALSE(loader.LoadSampleFile(fifo));
+    EXPECT_EQ(
+        loader.GetLastFailureMessage(),
+        "An error happened while opening the sample. The file does not exist or is not a regular file.");
+    EXPECT_EQ(mManager.mWrites.size(), 2u);
 }
 
 TEST_F(SampleLoaderTest, ImportsAnnounceNamesOnlyWhenTheyTookPlace)
@@ -258,6 +289,35 @@ TEST_F(SampleLoaderTest, ImportsAnnounceNamesOnlyWhenTheyTookPlace)
     EXPECT_EQ(mNames.back(), "");
     EXPECT_EQ(mStems.back(), "");
     EXPECT_EQ(loader.GetErrorText(), "");
+}
+
+TEST_F(SampleLoaderTest, TheResolvedSampleNamesTheShortNameFoundOrNot)
+{
+    // After a preset load the manager reports each sample: the short name
+    // follows the record, also when its file is missing.
+    SampleLoader& loader = Loader({}, true);
+    const auto padded = [](const std::string& name)
+    { return name + std::string(kShortNameBytes - name.size(), '\0'); };
+    const struct
+    {
+        std::int32_t id;
+        std::int32_t code;
+        std::string path;
+        std::string shortName;
+        const char* error;
+    } cases[] = {
+        {kSampleId, 0, (mBank / "snare.wav").string(), padded("snare"), ""},
+        {kSampleId, 6, (mBank / "gone.drum.wav").string(), padded("gone.drum"), "Error"},
+        {kOtherSampleId, 0, (mBank / "other.wav").string(), padded("gone.drum"), "Error"},
+        {kSampleId, 9, "", padded(""), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        mManager.NotifyStatus(c.id, c.code, c.path);
+        EXPECT_EQ(mModel.Text(kShortNameId), c.shortName);
+        EXPECT_EQ(loader.GetErrorText(), c.error);
+    }
 }
 
 TEST_F(SampleLoaderTest, ClearingComparesWholePathComponents)
@@ -324,7 +384,10 @@ TEST_F(SampleLoaderTest, AManagerIsMadeOnlyWhenASampleViewAsksForIt)
     // The plug-in makes a manager for a GUI whose actions declare none: only
     // once, and only when a widget that shows samples is built.
     mRegistry.SetSamplesManager(nullptr);
-    EXPECT_NE(ErrorOf([&] { Loader(); }), "");
+    EXPECT_NE(ErrorOf([&] { Loader(); })
+                  .find("[SAMPLE LOADER] Unable to find samples manager"
+                        "(Quenmar::JuceQuenmarLib::ISampleLoader::ISampleLoader:26)"),
+              std::string::npos);
     int made = 0;
     mRegistry.SetSamplesManagerProvider(
         [&]() -> ISamplesManager*

@@ -242,8 +242,11 @@ template <> void SampleBrowser::LoadRelative(int step, bool confirm, bool /*useS
     {
         if (!StepBank(1, confirm))
             return;
+        // The row after the selection, round to the first: the bank reached
+        // may be the one just left, its last sample still selected.
+        const auto rows = static_cast<std::int64_t>(mSampleList->GetRows().size());
         const std::int64_t s = mSampleList->GetSelectedIndex(true);
-        Activate(*mSampleList, s < 0 ? 0 : s + 1, confirm);
+        Activate(*mSampleList, s < 0 ? 0 : (s + 1) % rows, confirm);
     }
     else
         Activate(*mSampleList, target, confirm);

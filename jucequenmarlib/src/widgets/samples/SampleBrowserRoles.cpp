@@ -23,15 +23,16 @@ SampleBrowserRoles SampleBrowserRoles::FromPositions(const std::vector<int>& ids
     const std::size_t n = ids.size();
     if (n == 0)
         return roles;
-    // One parameter, or a path and its flag: a single slot without a selector.
-    if (n == 1 || (additional && n / 2 == 1))
+    const std::size_t count = n == 1 ? 1 : additional ? n / 2 : n - 1;
+    // A single slot has no selector: the first parameter is its path, the
+    // second (with flags) its flag; any further one is not used.
+    if (count == 1)
     {
         roles.mSamplePaths.push_back(ids[0]);
         if (additional && n > 1)
             roles.mAdditional.push_back(ids[1]);
         return roles;
     }
-    const std::size_t count = additional ? n / 2 : n - 1;
     roles.mSlot = ids[0];
     roles.mSamplePaths.assign(ids.begin() + 1, ids.begin() + static_cast<std::ptrdiff_t>(count + 1));
     if (additional)

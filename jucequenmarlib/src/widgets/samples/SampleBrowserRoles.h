@@ -20,8 +20,9 @@ struct SampleBrowserRoles
     int mCue = -1;
     std::vector<int> mAdditional; // slots 0, 1, ...; may be shorter
 
-    /// The slot selector first (with more than one parameter), the paths,
-    /// then with `additional` the flags: one path and its flag make one slot.
+    /// The slot selector first (with more than one slot), the paths, then
+    /// with `additional` the flags. There are n / 2 slots with flags, else
+    /// n - 1, and at least one; a single slot has no selector.
     static SampleBrowserRoles FromPositions(const std::vector<int>& ids, bool additional);
     /// "sample-path..." (in ascending id order), "current-sample", "cue-sample-path".
     static SampleBrowserRoles FromTitles(const std::vector<std::int32_t>& ids,

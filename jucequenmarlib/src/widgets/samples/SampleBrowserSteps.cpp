@@ -107,16 +107,13 @@ void ForEachImport(const std::vector<std::string>& pieces, const std::vector<std
 
 std::optional<std::pair<std::string, std::string>> RootLocation(const std::string& text)
 {
-    // Split at the one separator, empty pieces kept: "Drums//kick.wav" and
-    // "/Drums/kick.wav" name no location.
-    const std::size_t separator = text.find(kLocationSeparator);
-    if (separator == std::string::npos)
+    // Split at "/" with empty pieces skipped: "Drums//kick.wav" and
+    // "/Drums/kick.wav" name Drums and kick.wav too. A piece that is not a
+    // plain name ("..") names no location.
+    std::vector<std::string> pieces = stlutils::Split(text, kLocationSeparator);
+    if (pieces.size() != 2 || !Folders::IsSingleName(pieces[0]) || !Folders::IsSingleName(pieces[1]))
         return std::nullopt;
-    std::string bank = text.substr(0, separator);
-    std::string sample = text.substr(separator + 1);
-    if (!Folders::IsSingleName(bank) || !Folders::IsSingleName(sample))
-        return std::nullopt;
-    return std::make_pair(std::move(bank), std::move(sample));
+    return std::make_pair(std::move(pieces[0]), std::move(pieces[1]));
 }
 
 bool WritePath(DeclarativeUI::IParameterController& path, const std::string& text, IMessagePopup* popup)

@@ -52,7 +52,7 @@ std::vector<std::string> ListPieces(const std::string& list, bool keepEmpty);
 void ForEachImport(const std::vector<std::string>& pieces, const std::vector<std::string>& extensions,
                    const std::function<void(const std::string&)>& folder,
                    const std::function<void(const std::string&, bool)>& file);
-/// "bank/file" as two plain names, or nothing.
+/// "bank/file" (empty pieces skipped) as two plain names, or nothing.
 std::optional<std::pair<std::string, std::string>> RootLocation(const std::string& text);
 
 /// Writes the text into the sample-path parameter; a text longer than

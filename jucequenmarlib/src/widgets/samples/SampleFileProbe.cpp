@@ -13,17 +13,16 @@ namespace
 {
 
 constexpr const char* kOpenError = "An error happened while opening the sample. ";
-constexpr const char* kOutsideFolders = "The file is not inside the sample folders.";
+constexpr const char* kNotAFile = "The file does not exist or is not a regular file.";
 constexpr const char* kTooLarge = "The file is too large.";
 constexpr std::uint64_t kBytesPerValue = sizeof(float);
 
 } // namespace
 
-SampleFileProbe::SampleFileProbe(std::vector<std::string> folders) : mFolders(std::move(folders)) {}
-
 bool SampleFileProbe::IsAllowed(const std::string& path) const
 {
-    return SampleFileLoader(mFolders, 0).IsInsideFolders(path);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
 }
 
 SampleFileFacts SampleFileProbe::Probe(const std::string& path) const
@@ -31,7 +30,7 @@ SampleFileFacts SampleFileProbe::Probe(const std::string& path) const
     SampleFileFacts facts;
     if (!IsAllowed(path))
     {
-        facts.mError = std::string(kOpenError) + kOutsideFolders;
+        facts.mError = std::string(kOpenError) + kNotAFile;
         return facts;
     }
     std::error_code error;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -19,27 +18,20 @@ struct SampleFileFacts
 };
 
 /// Opens sample files for the import check. The path comes from other
-/// widgets (and through them from presets and drops), so only regular files
-/// inside the sample folders are opened, and files too large to be decoded
-/// by the sample readers are refused up front. Immutable: one probe may run
-/// on a worker thread while the message thread keeps it.
+/// widgets (file choosers, drops), so only regular files are opened (never a
+/// folder, a pipe or a device), and files too large to be decoded by the
+/// sample readers are refused up front. Stateless: a probe may run on a
+/// worker thread while the message thread keeps it.
 class SampleFileProbe
 {
 public:
     /// Largest file opened at all.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
-    explicit SampleFileProbe(std::vector<std::string> folders);
-
-    /// Whether the path is a regular file inside one of the folders.
+    /// Whether the path names a regular file (through links).
     bool IsAllowed(const std::string& path) const;
     /// The file's facts; mOpened false with mError on any refusal.
     SampleFileFacts Probe(const std::string& path) const;
-
-    const std::vector<std::string>& GetFolders() const { return mFolders; }
-
-private:
-    std::vector<std::string> mFolders;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

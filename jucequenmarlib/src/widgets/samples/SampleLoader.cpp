@@ -22,8 +22,10 @@ namespace
 constexpr const char* kLogCategory = "internal";
 constexpr const char* kNoManager = "[SAMPLE LOADER] Unable to find samples manager";
 constexpr const char* kMessagePopupName = "MessagePopup";
-constexpr const char* kOutsideFolders =
-    "An error happened while opening the sample. The file is not inside the sample folders.";
+constexpr const char* kConstructorPlace = "Quenmar::JuceQuenmarLib::ISampleLoader::ISampleLoader";
+constexpr int kConstructorLine = 26;
+constexpr const char* kNotAFile =
+    "An error happened while opening the sample. The file does not exist or is not a regular file.";
 
 bool IsSuccess(std::int32_t code)
 {
@@ -73,8 +75,9 @@ ISampleLoader::ISampleLoader(const std::string& name, ISamplesManager* manager,
                              DeclarativeUI::SShared* shared)
     : Button(name, false), mManager(manager), mShared(shared)
 {
+    // The place the error names is the constructor, as the editor reports it.
     if (mManager == nullptr)
-        QUENMAR_THROW(kNoManager);
+        throw CException(kNoManager, kConstructorPlace, kConstructorLine);
     mManager->AddListener(this);
     RegisterSignal<>("SampleLoaded", &mSampleLoaded);
     RegisterSlot<const std::string&>("FileSelected",
@@ -105,24 +108,15 @@ void ISampleLoader::SetDurationLimits(std::uint64_t minMs, std::uint64_t maxMs)
     mMaxDurationMs = maxMs;
 }
 
-std::shared_ptr<const SampleFileProbe> ISampleLoader::MakeProbe() const
-{
-    std::vector<std::string> folders;
-    if (mManager != nullptr && !mManager->GetSamplesFolder().empty())
-        folders.push_back(mManager->GetSamplesFolder());
-    return std::make_shared<const SampleFileProbe>(std::move(folders));
-}
-
 bool ISampleLoader::LoadSampleFile(const std::string& path)
 {
     if (mManager == nullptr)
         return false;
-    std::shared_ptr<const SampleFileProbe> probe = MakeProbe();
-    if (!probe->IsAllowed(path))
+    const SampleFileProbe probe;
+    if (!probe.IsAllowed(path))
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "[SAMPLE LOADER] refused ", path,
-                    ": not a file inside the sample folders");
-        ShowFailure(kOutsideFolders);
+        QUENMAR_LOG(kLogCategory, LogLevel::Error, "[SAMPLE LOADER] refused ", path, ": not a regular file");
+        ShowFailure(kNotAFile);
         return false;
     }
     ++mPendingChecks;
@@ -130,7 +124,7 @@ bool ISampleLoader::LoadSampleFile(const std::string& path)
     mWorker.addJob(
         [this, alive, probe, path]
         {
-            const SampleFileFacts facts = probe->Probe(path);
+            const SampleFileFacts facts = probe.Probe(path);
             juce::MessageManager::callAsync(
                 [this, alive, path, facts]
                 {
@@ -319,8 +313,9 @@ void SampleLoader::SampleStatusChanged(std::int32_t paramId, std::int32_t result
                 if (paramId != GetSampleParamId())
                     return;
                 SetLoadResult(result, path);
-                if (IsSuccess(result))
-                    WriteShortName(path);
+                // The record still names the file, found or not: its name
+                // stands in place of the one of the sample before.
+                WriteShortName(path);
             });
 }
 

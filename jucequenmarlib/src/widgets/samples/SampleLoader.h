@@ -21,7 +21,7 @@ class IMessagePopup;
 
 /// A button that imports sample files other widgets hand it into the samples
 /// manager, checking their length first when asked to. The check opens the
-/// file on a worker thread and only inside the sample folders; its outcome
+/// file (a regular file, wherever it lies) on a worker thread; its outcome
 /// is applied on the message thread. The import step is the subclass's.
 class ISampleLoader : public Button, public ISamplesManager::IListener
 {
@@ -35,8 +35,8 @@ public:
 
     /// Slot "FileSelectedChecked": starts the length check; the import follows
     /// it when the file is within limits. False when nothing was started (no
-    /// manager, or a path outside the sample folders, which is refused as
-    /// an unreadable file).
+    /// manager, or a path that names no regular file, which is refused as an
+    /// unreadable file).
     virtual bool LoadSampleFile(const std::string& path);
     /// The import step (slot "FileSelected" and the clearing slots).
     virtual void ApplySampleFile(const std::string& path) = 0;
@@ -70,7 +70,6 @@ protected:
 
 private:
     void FinishCheck(const std::string& path, const SampleFileFacts& facts);
-    std::shared_ptr<const SampleFileProbe> MakeProbe() const;
 
     ISamplesManager* mManager;
     DeclarativeUI::SShared* mShared;
