@@ -349,7 +349,9 @@ void IMCBBrowser::CollectLists(juce::Component& parent)
 {
     for (juce::Component* child : parent.getChildren())
     {
-        if (auto* list = dynamic_cast<MCBBrowserListContainer*>(child))
+        // The walk reaches a viewport's viewed component both as a child and as the viewed one.
+        if (auto* list = dynamic_cast<MCBBrowserListContainer*>(child);
+            list != nullptr && std::find(mLists.begin(), mLists.end(), list) == mLists.end())
         {
             list->SetOwnerBrowser(this);
             list->SetListIndex(static_cast<long>(mLists.size()));
