@@ -129,11 +129,14 @@ void MCBControllerPresetSource::RefreshResults()
 
 void MCBControllerPresetSource::SetCurrentPreset(const PresetDataId& preset, const std::string& path)
 {
-    PresetBrowserModel& model = Controller().GetModel();
+    PresetBrowserController& controller = Controller();
+    PresetBrowserModel& model = controller.GetModel();
     if (path.empty())
         model.ResetCurrentPreset();
-    else
+    else if (preset.mInstrumentId != 0)
         model.SetCurrentPreset(preset, path, -1);
+    if (IBrowserToolbar* toolbar = controller.GetToolbarBrowser())
+        toolbar->ShowModelsCurrentPreset();
 }
 
 bool MCBControllerPresetSource::LoadPreset(const std::string& path)
