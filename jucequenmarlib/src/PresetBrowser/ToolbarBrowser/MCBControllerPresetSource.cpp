@@ -118,6 +118,7 @@ void MCBControllerPresetSource::ClearFiltersAndSelect(const std::string& path)
             return;
         }
     }
+    controller.ClearResultSelection();
 }
 
 void MCBControllerPresetSource::RefreshResults()
@@ -131,10 +132,8 @@ void MCBControllerPresetSource::SetCurrentPreset(const PresetDataId& preset, con
 {
     PresetBrowserController& controller = Controller();
     PresetBrowserModel& model = controller.GetModel();
-    if (path.empty())
-        model.ResetCurrentPreset();
-    else if (preset.mInstrumentId != 0)
-        model.SetCurrentPreset(preset, path, -1);
+    // An empty path resets the current preset; a record of no instrument leaves it.
+    model.SetCurrentPreset(preset, path, -1);
     if (IBrowserToolbar* toolbar = controller.GetToolbarBrowser())
         toolbar->ShowModelsCurrentPreset();
 }
