@@ -547,6 +547,39 @@ TEST_F(MCBFileBrowserTest, ListCopiesTakeTheTemplatesAttributes)
     Picture("mcb-file-browser-list-copies.png");
 }
 
+TEST_F(MCBFileBrowserTest, TheActiveRowColourSlotReadsItsTextAsAHexadecimalColour)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("SetItemsBGActiveColor", slot));
+    const auto setColour = boost::any_cast<std::function<void(const std::string&)>>(slot.mValue);
+    const struct
+    {
+        const char* mText;
+        juce::uint32 mColour;
+    } cases[] = {
+        {"0xFF102030", 0xFF102030u},
+        // Reading stops at the first character that is no hexadecimal digit.
+        {"FF405060 as set", 0xFF405060u},
+        // No number at all: the widgets' unset colour.
+        {"none", 0x00FFFFFFu},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mText);
+        setColour(each.mText);
+        IMCBBrowserItem* selected = browser.GetLists()[0]->GetRow(0);
+        ASSERT_NE(selected, nullptr);
+        ASSERT_TRUE(selected->GetToggleState());
+        EXPECT_EQ(selected->GetMainDrawable().GetBackground().GetColour(), juce::Colour(each.mColour))
+            << "a row that is on takes the colour at once";
+        EXPECT_EQ(browser.GetLists()[1]->GetRowTemplate()->GetAttribute("bg-active-color").AsColour(),
+                  juce::Colour(each.mColour));
+    }
+}
+
 TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndLeavesTheBoundPathAlone)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false")");

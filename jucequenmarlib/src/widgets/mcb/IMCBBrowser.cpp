@@ -10,6 +10,7 @@
 #include "DeclarativeUI/Layout/Easing.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "graphics/ColourFromHexString.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -857,7 +858,7 @@ bool IMCBBrowser::CreateSlot(const std::string& name)
                                                            mListTemplate->SetItemsBGActiveColor(text);
                                                        if (mItemTemplate != nullptr)
                                                            mItemTemplate->SetActiveBackgroundColour(
-                                                               juce::Colour::fromString(juce::String(text)));
+                                                               ColourFromHexString(text));
                                                        for (MCBBrowserListContainer* list : mLists)
                                                        {
                                                            list->SetItemsBGActiveColor(text);

@@ -7,6 +7,7 @@
 #include "DeclarativeCore/AttributeValue.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/ColourFromHexString.h"
 #include "widgets/mcb/IMCBBrowser.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 
@@ -340,7 +341,7 @@ void MCBBrowserListContainer::RefreshRows()
 
 void MCBBrowserListContainer::SetItemsBGActiveColor(const std::string& text)
 {
-    const juce::Colour colour = juce::Colour::fromString(juce::String(text));
+    const juce::Colour colour = ColourFromHexString(text);
     if (mRowTemplate != nullptr)
         mRowTemplate->SetActiveBackgroundColour(colour);
     for (IMCBBrowserItem* row : mRows)
