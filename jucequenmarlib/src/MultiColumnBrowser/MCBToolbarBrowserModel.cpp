@@ -171,15 +171,10 @@ void MCBToolbarBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
             RefillFilterFolder(fill);
         mCurrentColumn = entry;
     }
-    if (!path.empty() && chosen.mInstrumentId != 0)
-    {
-        mSource.SetCurrentPreset(chosen, path);
-        // Choosing a preset in the toolbar is playing it; a click chooses a leaf twice, it loads once.
-        if (path != mLoadedPath && mSource.LoadPreset(path))
-            mLoadedPath = path;
-    }
-    else if (path.empty())
-        mSource.SetCurrentPreset(PresetDataId(), "");
+    mSource.SetCurrentPreset(chosen, path);
+    // Choosing a preset in the toolbar is playing it; a click chooses a leaf twice, it loads once.
+    if (!path.empty() && chosen.mInstrumentId != 0 && path != mLoadedPath && mSource.LoadPreset(path))
+        mLoadedPath = path;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

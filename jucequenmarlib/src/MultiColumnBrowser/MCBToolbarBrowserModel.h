@@ -36,7 +36,8 @@ public:
     virtual void ClearFiltersAndSelect(const std::string& path) = 0;
     /// The active-filters view and the result list follow the new selections.
     virtual void RefreshResults() = 0;
-    /// The preset becomes the current one (an empty path resets it) and the toolbar shows it.
+    /// The preset becomes the current one (an empty path resets it; a preset of no instrument
+    /// leaves it), then the toolbar shows the current one.
     virtual void SetCurrentPreset(const PresetDataId& preset, const std::string& path) = 0;
     /// Asks the preset manager to load the file; false when the request was refused.
     virtual bool LoadPreset(const std::string& path) = 0;

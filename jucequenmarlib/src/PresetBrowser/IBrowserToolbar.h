@@ -20,6 +20,9 @@ public:
     /// The browser's list was stepped to that row (its pending row): the toolbar's own preset lists
     /// that are on screen follow it.
     virtual void OnPresetStepped(int row) { (void)row; }
+    /// Another view made a preset the model's current one (and asked for its load): the toolbar
+    /// shows it at once.
+    virtual void ShowModelsCurrentPreset() {}
     /// The loaded preset's favourite mark changed: the favourite button shows it.
     virtual void SetFavoriteButton(bool favorite) { (void)favorite; }
 };

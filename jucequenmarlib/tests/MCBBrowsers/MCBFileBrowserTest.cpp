@@ -10,6 +10,7 @@
 
 #include "MCBBrowserTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
+#include "graphics/AFont.h"
 #include "graphics/TextDrawable.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
@@ -420,6 +421,162 @@ TEST_F(MCBFileBrowserTest, SeparatorCopiesTakeTheTemplatesGradientAndHoverColour
                   juce::Colour(0xFF405060u));
         EXPECT_EQ(copy->GetHoverDrawable().GetBackground().GetColour(), juce::Colour(0xFFC06020u));
         EXPECT_TRUE(copy->GetRepaintsOnMouseActivity()) << "a hover colour shows under the mouse";
+    }
+}
+
+TEST_F(MCBFileBrowserTest, SeparatorCopiesTakeTheTemplatesTextLookAndItsOtherAttributes)
+{
+    MCBFileBrowser& browser = Make(
+        R"(close-on-click="false" separator-template="line")",
+        R"(<MCBItemseparator title="line" x="0" y="0" w="160" h="2" list-names="" bg-color="0xFF505058" )"
+        R"(text="-" text-font="DejaVu Sans" text-color="0xFFE0C040" rounded-corners-size="1" )"
+        R"(tooltip="between rows"/>)");
+    const juce::String declaredFace = AFont::GetInstance().GetFont("DejaVu Sans").getTypefaceName();
+    ASSERT_NE(declaredFace, juce::Font().getTypefaceName())
+        << "the declared face must differ from the default";
+    std::vector<MCBSeparator*> copies;
+    for (juce::Component* child : browser.GetLists()[0]->GetContent().getChildren())
+        if (auto* separator = dynamic_cast<MCBSeparator*>(child))
+            copies.push_back(separator);
+    ASSERT_EQ(copies.size(), 2u);
+    for (MCBSeparator* copy : copies)
+    {
+        SCOPED_TRACE(copy->getName().toStdString());
+        const TextDrawable& text = copy->GetMainDrawable().GetTextPart();
+        EXPECT_EQ(text.GetFont().getTypefaceName(), declaredFace);
+        EXPECT_EQ(text.GetColour(), juce::Colour(0xFFE0C040u));
+        EXPECT_EQ(text.GetText(), "-");
+        EXPECT_FLOAT_EQ(copy->GetMainDrawable().GetRoundedCornersSize(), 1.0f);
+        EXPECT_EQ(copy->GetAttribute("tooltip").AsString(), "between rows");
+    }
+}
+
+TEST_F(MCBFileBrowserTest, EachListsRowsLieInAColumnFlexNamedAfterTheList)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    for (MCBBrowserListContainer* list : browser.GetLists())
+    {
+        SCOPED_TRACE(list->getName().toStdString());
+        DeclarativeUI::Flex& content = list->GetContent();
+        EXPECT_EQ(content.getName(), list->getName() + "_viewport");
+        EXPECT_EQ(list->GetViewport().getViewedComponent(), &content);
+        EXPECT_EQ(content.GetFlexBox().flexDirection, juce::FlexBox::Direction::column);
+        EXPECT_EQ(content.GetFlexBox().flexWrap, juce::FlexBox::Wrap::noWrap);
+        // The axis row of a column without wrap: measured from the last item, vertically.
+        EXPECT_TRUE(content.GetAxisInfo().mMeasureFromLast);
+        EXPECT_TRUE(content.GetAxisInfo().mMeasureVertically);
+        EXPECT_TRUE(content.mAdaptToChildrenLength);
+        EXPECT_TRUE(content.mCheckBounds);
+        EXPECT_FALSE(list->mCheckBounds);
+        EXPECT_EQ(content.GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xFF008000u));
+        ASSERT_GT(list->CountMadeRows(), 0);
+        for (long index = 0; index < list->GetRowCount(); ++index)
+        {
+            IMCBBrowserItem* row = list->GetRow(index);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->getParentComponent(), &content);
+            EXPECT_NE(content.GetSmartChildRecord(row), nullptr) << "a flex item of the content";
+            EXPECT_EQ(row->getY(), 20 * index) << "rows stay where the list put them";
+        }
+    }
+}
+
+TEST_F(MCBFileBrowserTest, ADeclaredListOfSeveralRowsPerLineWrapsAndItsCopiesKeepOnePerLine)
+{
+    std::string children = BrowserChildren(480, 200);
+    const std::string listsEnd = R"(bg-color="0xFF1C1E22"/>)";
+    children.replace(children.find(listsEnd), listsEnd.size(),
+                     R"(bg-color="0xFF1C1E22"><MCBBrowserlistcontainer title="declared" x="0" y="0" w="160" )"
+                     R"(h="60" bg-color="0xFF24272D" number-of-column="3"/></smartcomponent>)");
+    // Rows of 50: three to a line of the declared list.
+    const std::string rowSize = R"(title="row" x="0" y="0" w="160")";
+    children.replace(children.find(rowSize), rowSize.size(), R"(title="row" x="0" y="0" w="50")");
+    const std::string templateEnd = R"(h="200" bg-color="0xFF24272D"/>)";
+    children.replace(children.find(templateEnd), templateEnd.size(),
+                     R"(h="200" bg-color="0xFF24272D" number-of-column="3"/>)");
+    MCBFileBrowser& browser = OpenFirstFolder(children);
+    MCBBrowserListContainer& declared = *browser.GetLists()[0];
+    ASSERT_EQ(declared.getName(), "declared");
+    // The builder finishes every component it made, the declared list among them.
+    declared.InitAfterAllGUILoaded();
+    EXPECT_EQ(declared.GetItemsPerLine(), 3);
+    DeclarativeUI::Flex& content = declared.GetContent();
+    EXPECT_EQ(content.GetFlexBox().flexWrap, juce::FlexBox::Wrap::wrap);
+    // The axis row of a wrapped column: measured from the last item, horizontally.
+    EXPECT_TRUE(content.GetAxisInfo().mMeasureFromLast);
+    EXPECT_FALSE(content.GetAxisInfo().mMeasureVertically);
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)))
+        << "a list of several rows per line takes the keys from the browser";
+    ASSERT_NE(declared.GetRow(2), nullptr);
+    EXPECT_EQ(declared.GetRow(2)->getX(), 2 * 50);
+    EXPECT_EQ(declared.GetRow(2)->getY(), 0);
+
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    ASSERT_NE(browser.GetLists()[1], &declared) << "each list is one column";
+    MCBBrowserListContainer& copy = *browser.GetLists()[1];
+    EXPECT_EQ(copy.GetItemsPerLine(), 1);
+    EXPECT_EQ(copy.GetContent().GetFlexBox().flexWrap, juce::FlexBox::Wrap::noWrap);
+    ASSERT_NE(copy.GetRow(2), nullptr);
+    EXPECT_EQ(copy.GetRow(2)->getX(), 0);
+    EXPECT_EQ(copy.GetRow(2)->getY(), 2 * 20);
+    Picture("mcb-file-browser-three-per-line.png");
+}
+
+TEST_F(MCBFileBrowserTest, ListCopiesTakeTheTemplatesAttributes)
+{
+    std::string children = BrowserChildren(480, 200);
+    const std::string templateEnd = R"(h="200" bg-color="0xFF24272D"/>)";
+    children.replace(children.find(templateEnd), templateEnd.size(),
+                     R"(h="200" bg-color="0xFF24272D" rounded-corners-size="4" tooltip="a column" )"
+                     R"(scrollbar-color="0xFFC08040" scrollbar-width="7"/>)");
+    MCBFileBrowser& browser = OpenFirstFolder(children);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    for (MCBBrowserListContainer* list : browser.GetLists())
+    {
+        SCOPED_TRACE(list->getName().toStdString());
+        EXPECT_EQ(list->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xFF24272Du));
+        EXPECT_FLOAT_EQ(list->GetMainDrawable().GetRoundedCornersSize(), 4.0f);
+        EXPECT_EQ(list->GetAttribute("tooltip").AsString(), "a column");
+        EXPECT_EQ(list->GetScrollbarThumbColour(), juce::Colour(0xFFC08040u));
+        EXPECT_EQ(list->GetScrollbarWidthSetting(), 7);
+        EXPECT_FALSE(list->GetScrollXOnDrag()) << "a list scrolls only vertically";
+        EXPECT_EQ(list->getHeight(), 200);
+    }
+    Picture("mcb-file-browser-list-copies.png");
+}
+
+TEST_F(MCBFileBrowserTest, TheActiveRowColourSlotReadsItsTextAsAHexadecimalColour)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("SetItemsBGActiveColor", slot));
+    const auto setColour = boost::any_cast<std::function<void(const std::string&)>>(slot.mValue);
+    const struct
+    {
+        const char* mText;
+        juce::uint32 mColour;
+    } cases[] = {
+        {"0xFF102030", 0xFF102030u},
+        // Reading stops at the first character that is no hexadecimal digit.
+        {"FF405060 as set", 0xFF405060u},
+        // No number at all: the widgets' unset colour.
+        {"none", 0x00FFFFFFu},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mText);
+        setColour(each.mText);
+        IMCBBrowserItem* selected = browser.GetLists()[0]->GetRow(0);
+        ASSERT_NE(selected, nullptr);
+        ASSERT_TRUE(selected->GetToggleState());
+        EXPECT_EQ(selected->GetMainDrawable().GetBackground().GetColour(), juce::Colour(each.mColour))
+            << "a row that is on takes the colour at once";
+        EXPECT_EQ(browser.GetLists()[1]->GetRowTemplate()->GetAttribute("bg-active-color").AsColour(),
+                  juce::Colour(each.mColour));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "Editor/Tags/ComposedTags.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 #include "widgets/mcb/MCBBrowserListContainer.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/ToolbarBrowser/MCBToolbarPresetBrowser.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -142,6 +143,39 @@ TEST_F(MCBToolbarPresetBrowserTest, ListsThePresetsByTypeAndAClickLoadsOne)
     EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 0);
     EXPECT_EQ(browser.GetToolbarModel().GetCurrentColumn(), "Pad");
     SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "mcb-toolbar-presets.png");
+}
+
+TEST_F(MCBToolbarPresetBrowserTest, AChosenPresetIsShownInThePresetToolbarOnceItIsCurrent)
+{
+    /// Records the model's current preset each time it is asked to show it.
+    class ShowingToolbar : public IBrowserToolbar
+    {
+    public:
+        explicit ShowingToolbar(const PresetBrowserController& controller) : mController(controller) {}
+        bool IsPresetListShown() const override { return false; }
+        void ShowModelsCurrentPreset() override
+        {
+            mShown.push_back(mController.GetModel().GetCurrentPresetPath());
+        }
+        const PresetBrowserController& mController;
+        std::vector<std::string> mShown;
+    } toolbar(mController);
+    mController.SetToolbarBrowser(&toolbar);
+    struct Forget
+    {
+        ~Forget() { controller.ForgetToolbarBrowser(&toolbar); }
+        PresetBrowserController& controller;
+        const IBrowserToolbar& toolbar;
+    } forget{mController, toolbar};
+
+    MCBToolbarPresetBrowser& browser = Build();
+    Click(*browser.GetLists()[0], 4);
+    EXPECT_TRUE(toolbar.mShown.empty()) << "a type folder is no preset";
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    Click(*browser.GetLists()[1], 0);
+    const std::string path = FileOf("Voltage Garden", "Basalt Pad", true).generic_string();
+    ASSERT_FALSE(toolbar.mShown.empty());
+    EXPECT_THAT(toolbar.mShown, ::testing::Each(path));
 }
 
 TEST_F(MCBToolbarPresetBrowserTest, WithoutThePresetManagerTheCreationFails)

@@ -71,6 +71,18 @@ TEST_F(MCBControllerPresetSourceTest, AFreshSoundListsThisInstrumentsPresets)
     EXPECT_EQ(mSource.GetPresets(query.mMode, query.mInstrumentId).size(), 6u);
 }
 
+TEST_F(MCBControllerPresetSourceTest, BackToPlainBrowsingAPathThatIsNotListedLeavesNoRowSelected)
+{
+    const std::string listed = FileOf("Voltage Garden", "Basalt Pad", true).generic_string();
+    mSource.ClearFiltersAndSelect(listed);
+    ASSERT_EQ(mController.GetModel().GetCurrentPresetPath(), listed);
+    ASSERT_GE(mController.GetModel().GetCurrentRow(), 0);
+    mSource.ClearFiltersAndSelect(FileOf("Voltage Garden", "Gone", true).generic_string());
+    EXPECT_EQ(mController.GetModel().GetCurrentPresetPath(), "");
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), -1);
+    EXPECT_TRUE(mController.GetModel().mSelectedRows.empty());
+}
+
 TEST_F(MCBControllerPresetSourceTest, WithoutAControllerItThrows)
 {
     JuceQuenmarLib::Testing::QuietPresetManager alone;

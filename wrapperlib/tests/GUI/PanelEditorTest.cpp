@@ -2695,6 +2695,8 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
                 JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[1]->GetRow(choice);
                 ASSERT_NE(row, nullptr);
                 pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+                // The load is queued; the toolbar shows the choice at once.
+                EXPECT_EQ(toolbar->GetShownPresetName(), each.mPreset);
             });
         ASSERT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == each.mPreset; }))
             << presets.GetCurrentPreset().mId.mName;

@@ -118,6 +118,7 @@ void MCBControllerPresetSource::ClearFiltersAndSelect(const std::string& path)
             return;
         }
     }
+    controller.ClearResultSelection();
 }
 
 void MCBControllerPresetSource::RefreshResults()
@@ -129,11 +130,12 @@ void MCBControllerPresetSource::RefreshResults()
 
 void MCBControllerPresetSource::SetCurrentPreset(const PresetDataId& preset, const std::string& path)
 {
-    PresetBrowserModel& model = Controller().GetModel();
-    if (path.empty())
-        model.ResetCurrentPreset();
-    else
-        model.SetCurrentPreset(preset, path, -1);
+    PresetBrowserController& controller = Controller();
+    PresetBrowserModel& model = controller.GetModel();
+    // An empty path resets the current preset; a record of no instrument leaves it.
+    model.SetCurrentPreset(preset, path, -1);
+    if (IBrowserToolbar* toolbar = controller.GetToolbarBrowser())
+        toolbar->ShowModelsCurrentPreset();
 }
 
 bool MCBControllerPresetSource::LoadPreset(const std::string& path)

@@ -472,7 +472,15 @@ void BrowserToolbarPreset::LoadRelativePreset(int steps)
     ShowSelectedPresetAndArmReload(*controller);
 }
 
-void BrowserToolbarPreset::ShowSelectedPresetAndArmReload(PresetBrowserController& controller)
+void BrowserToolbarPreset::ShowModelsCurrentPreset()
+{
+    // The view that chose the preset loads it: nothing is armed here.
+    const PresetBrowserController* controller = GetConnectedController();
+    if (controller != nullptr && !controller->GetModel().GetCurrentPresetPath().empty())
+        ShowSelectedPreset(*controller);
+}
+
+void BrowserToolbarPreset::ShowSelectedPreset(const PresetBrowserController& controller)
 {
     const PresetBrowserModel& model = controller.GetModel();
     const PresetDataId& selected = model.GetCurrentPreset();
@@ -494,6 +502,12 @@ void BrowserToolbarPreset::ShowSelectedPresetAndArmReload(PresetBrowserControlle
         }
         label->repaint();
     }
+}
+
+void BrowserToolbarPreset::ShowSelectedPresetAndArmReload(PresetBrowserController& controller)
+{
+    ShowSelectedPreset(controller);
+    const PresetBrowserModel& model = controller.GetModel();
     if (IPresetBrowserPanel* panel = controller.GetBrowserPanel())
         panel->SelectRow(model.GetCurrentRow(), true);
     stopTimer(kReloadTimer);

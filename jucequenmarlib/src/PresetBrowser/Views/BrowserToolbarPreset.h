@@ -152,6 +152,7 @@ public:
     /// The result lists of the toolbar and of its popup container that are visible and on screen
     /// select the stepped row and scroll to it; hidden ones are left as they are.
     void OnPresetStepped(int row) override;
+    void ShowModelsCurrentPreset() override;
     void SetFavoriteButton(bool favorite) override;
     /// Emits Save(1), which the GUI description connects to its save path
     /// (the editor's save command); a GUI that connects none saves here.
@@ -341,6 +342,8 @@ private:
     bool CanEditDisplayedPreset() const;
     /// The delete signal of the GUI, or the toolbar's own question when none is connected.
     void DeleteFromMenu(const PresetDataId& id);
+    /// Keeps the model's current preset as the one to load and shows its name.
+    void ShowSelectedPreset(const PresetBrowserController& controller);
     void ShowSelectedPresetAndArmReload(PresetBrowserController& controller);
     void FindPopupContainer();
     void FindSavePopup();

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/Layout/Easing.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "graphics/ColourFromHexString.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -349,7 +350,9 @@ void IMCBBrowser::CollectLists(juce::Component& parent)
 {
     for (juce::Component* child : parent.getChildren())
     {
-        if (auto* list = dynamic_cast<MCBBrowserListContainer*>(child))
+        // The walk reaches a viewport's viewed component both as a child and as the viewed one.
+        if (auto* list = dynamic_cast<MCBBrowserListContainer*>(child);
+            list != nullptr && std::find(mLists.begin(), mLists.end(), list) == mLists.end())
         {
             list->SetOwnerBrowser(this);
             list->SetListIndex(static_cast<long>(mLists.size()));
@@ -855,7 +858,7 @@ bool IMCBBrowser::CreateSlot(const std::string& name)
                                                            mListTemplate->SetItemsBGActiveColor(text);
                                                        if (mItemTemplate != nullptr)
                                                            mItemTemplate->SetActiveBackgroundColour(
-                                                               juce::Colour::fromString(juce::String(text)));
+                                                               ColourFromHexString(text));
                                                        for (MCBBrowserListContainer* list : mLists)
                                                        {
                                                            list->SetItemsBGActiveColor(text);

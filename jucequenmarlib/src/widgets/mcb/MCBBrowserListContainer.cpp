@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "DeclarativeCore/AttributeValue.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/ColourFromHexString.h"
 #include "widgets/mcb/IMCBBrowser.h"
 #include "widgets/mcb/MCBBrowserItem.h"
 
@@ -19,6 +21,10 @@ constexpr const char* kNumberOfColumnAttribute = "number-of-column";
 constexpr const char* kPreSelectedItemText = "PreSelectedItemText";
 constexpr const char* kSelectedItemText = "SelectedItemText";
 constexpr const char* kSetItemsBGActiveColor = "SetItemsBGActiveColor";
+constexpr const char* kFlexDirection = "direction";
+constexpr const char* kFlexWrap = "wrap";
+constexpr auto kFlexColumn = static_cast<std::int64_t>(juce::FlexBox::Direction::column);
+constexpr auto kFlexWrapped = static_cast<std::int64_t>(juce::FlexBox::Wrap::wrap);
 /// Rows are made for three screens' worth around the one in view.
 constexpr long kScreensMade = 3;
 
@@ -80,20 +86,27 @@ std::unique_ptr<MCBBrowserListContainer> MCBBrowserListContainer::Create(const r
 
 void MCBBrowserListContainer::AddContent()
 {
-    auto content = std::make_unique<DeclarativeUI::SmartComponent>(getName().toStdString() + kContentSuffix);
+    auto content = std::make_unique<DeclarativeUI::Flex>(getName().toStdString() + kContentSuffix);
     content->setBounds(0, 0, getWidth(), kInitialContentHeight);
-    mContent = AddSmartChild(std::move(content));
+    content->ShareGuiScale(IDrawable::FindScaleSource(this));
+    mContent = content.get();
+    AddSmartChild(std::move(content));
     addAndMakeVisible(mContent);
 }
 
 std::unique_ptr<MCBBrowserListContainer> MCBBrowserListContainer::CloneList(const std::string& name) const
 {
     auto copy = std::make_unique<MCBBrowserListContainer>(name, 1);
-    copy->setBounds(getBounds());
-    copy->CopyEffectsFrom(*this);
-    copy->GetMainDrawable().GetBackground().SetColour(GetMainDrawable().GetBackground().GetColour());
-    copy->SetScrollbarColours(GetScrollbarThumbColour(), GetScrollbarBackgroundColour());
+    copy->setSize(getWidth(), getHeight());
+    // Lengths are copied as this list's pixels: the copy reads them at the same scale.
+    copy->ShareGuiScale(IDrawable::FindScaleSource(this));
+    copy->CopyAttributes(*this);
+    // The table's row reads the width at the render scale; the copy takes the setting itself.
     copy->SetScrollbarWidth(static_cast<int>(GetScrollbarWidthSetting()));
+    // A list scrolls only vertically: a sideways drag over its rows does not scroll either.
+    copy->SetScrollXOnDrag(false);
+    copy->CopyEffectsFrom(*this);
+    copy->setBounds(getBounds());
     return copy;
 }
 
@@ -328,7 +341,7 @@ void MCBBrowserListContainer::RefreshRows()
 
 void MCBBrowserListContainer::SetItemsBGActiveColor(const std::string& text)
 {
-    const juce::Colour colour = juce::Colour::fromString(juce::String(text));
+    const juce::Colour colour = ColourFromHexString(text);
     if (mRowTemplate != nullptr)
         mRowTemplate->SetActiveBackgroundColour(colour);
     for (IMCBBrowserItem* row : mRows)
@@ -383,9 +396,14 @@ bool MCBBrowserListContainer::keyPressed(const juce::KeyPress& key)
 void MCBBrowserListContainer::UpdateAfterChildrenLoading()
 {
     ZoomableComponent::UpdateAfterChildrenLoading();
+    mCheckBounds = false;
     SetAdaptToChildrenHeight(false);
     SetAdaptToChildrenWidth(false);
+    // The rows are placed by hand; the content only keeps the list's flex settings.
+    mContent->mAdaptToChildrenLength = true;
+    mContent->SetAttribute(kFlexDirection, AttributeValue(kFlexColumn));
     mContent->GetMainDrawable().GetBackground().SetColour(juce::Colour(kContentColour));
+    mContent->mCheckBounds = true;
     GetViewport().setScrollBarsShown(true, false, true, false);
     ClearRows();
 }
@@ -394,8 +412,11 @@ void MCBBrowserListContainer::InitAfterAllGUILoaded()
 {
     // A list keeps no scroll position of its own across builds.
     SmartComponent::InitAfterAllGUILoaded();
-    if (mItemsPerLine > 1 && mOwnerBrowser != nullptr)
+    if (mItemsPerLine <= 1)
+        return;
+    if (mOwnerBrowser != nullptr)
         mOwnerBrowser->SetKeyboardEnabled(false);
+    mContent->SetAttribute(kFlexWrap, AttributeValue(kFlexWrapped));
 }
 
 void MCBBrowserListContainer::Hide()

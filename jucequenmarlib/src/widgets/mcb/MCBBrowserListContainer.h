@@ -7,6 +7,7 @@
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeUI/Layout/Flex.h"
 #include "widgets/mcb/IMCBBrowserItem.h"
 #include "widgets/mcb/MCBSeparator.h"
 #include "widgets/viewport/ZoomableComponent.h"
@@ -67,7 +68,8 @@ public:
     /// Makes the rows around `item` (its first visible one) that are missing.
     void EnsureRows(long item);
     void SetItemsBGActiveColor(const std::string& text);
-    juce::Component& GetContent() { return *mContent; }
+    /// The scrolling content, "<list name>_viewport": the rows and separators are its children.
+    DeclarativeUI::Flex& GetContent() { return *mContent; }
 
     // ---- Row owner --------------------------------------------------------------------------
     std::size_t GetListIndex() const override { return static_cast<std::size_t>(mListIndex); }
@@ -97,7 +99,7 @@ private:
     void CreateSeparator(long after);
     void Emit(boost::signals2::signal<void(const std::string&)>* signal, long row);
 
-    DeclarativeUI::SmartComponent* mContent = nullptr;
+    DeclarativeUI::Flex* mContent = nullptr;
     IMCBBrowser* mOwnerBrowser = nullptr;
     std::unique_ptr<IMCBBrowserItem> mRowTemplate;
     std::unique_ptr<MCBSeparator> mRowSeparator;

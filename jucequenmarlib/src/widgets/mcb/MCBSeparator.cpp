@@ -48,6 +48,9 @@ std::unique_ptr<MCBSeparator> MCBSeparator::CopyOf(const MCBSeparator& separator
     auto copy = std::make_unique<MCBSeparator>(kCopyName);
     copy->mListNames = separatorTemplate.mListNames;
     copy->mIsVertical = separatorTemplate.mIsVertical;
+    // Lengths are copied as the template's pixels: the copy reads them at the same scale.
+    copy->ShareGuiScale(IDrawable::FindScaleSource(&separatorTemplate));
+    copy->CopyAttributes(separatorTemplate);
     copy->setBounds(separatorTemplate.getBounds());
     return copy;
 }
@@ -65,6 +68,8 @@ void MCBSeparator::InitFromSeparator(const MCBSeparator& separatorTemplate, long
     GetMainDrawable().GetBackground().SetGradient(looks.GetBackground().GetGradient());
     if (separatorTemplate.HasImage(kBgImage))
         SetImagePath(kBgImage, separatorTemplate.GetImagePath(kBgImage), 0);
+    GetMainDrawable().GetTextPart().SetFont(looks.GetTextPart().GetFont());
+    GetMainDrawable().GetTextPart().SetColour(looks.GetTextPart().GetColour());
     const juce::Colour hover = separatorTemplate.GetHoverDrawable().GetBackground().GetColour();
     GetHoverDrawable().GetBackground().SetColour(hover);
     // Only a separator with a hover colour has anything to show under the mouse.
