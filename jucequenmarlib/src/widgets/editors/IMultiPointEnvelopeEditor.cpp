@@ -338,7 +338,9 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     SyncSegmentHandles();
     for (int i = 0; i < GetPointCount(); ++i)
     {
-        auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, GetPointSize());
+        auto point =
+            std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, juce::Point<int>());
+        point->setSize(GetPointSize(), GetPointSize());
         point->SetColour(mSegmentColour);
         // The edited point keeps its ring when the components are made anew.
         point->SetCircled(i == mEditedPoint);
@@ -538,7 +540,7 @@ void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& event)
     mDraggedPoint = -1;
 }
 
-void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
+void IMultiPointEnvelopeEditor::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
                                              const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
@@ -559,8 +561,8 @@ DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
     return index == 0 ? nullptr : GetPointComponent(index);
 }
 
-void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/,
-                                             const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointPressed(DraggablePoint& /*point*/, int index,
+                                             juce::Point<int> /*position*/, const juce::MouseEvent& event)
 {
     // A pressed point stays the edited one when the pointer leaves it.
     mRestoreEditedPoint = index;
@@ -568,8 +570,8 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
         mRemovePending = true;
 }
 
-void IMultiPointEnvelopeEditor::PointReleased(int index, juce::Point<int> /*centre*/,
-                                              const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointReleased(DraggablePoint& /*point*/, int index,
+                                              juce::Point<int> /*centre*/, const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
         return;
@@ -587,7 +589,8 @@ void IMultiPointEnvelopeEditor::PointReleased(int index, juce::Point<int> /*cent
     }
 }
 
-void IMultiPointEnvelopeEditor::PointDoubleClicked(int index, const juce::MouseEvent& /*event*/)
+void IMultiPointEnvelopeEditor::PointDoubleClicked(DraggablePoint& /*point*/, int index,
+                                                   const juce::MouseEvent& /*event*/)
 {
     if (index < 0 || index >= GetPointCount())
         return;
@@ -597,7 +600,8 @@ void IMultiPointEnvelopeEditor::PointDoubleClicked(int index, const juce::MouseE
     EmitPointMoved(index);
 }
 
-void IMultiPointEnvelopeEditor::PointMouseEnter(int index, const juce::MouseEvent& /*event*/)
+void IMultiPointEnvelopeEditor::PointMouseEnter(DraggablePoint& /*point*/, int index,
+                                                const juce::MouseEvent& /*event*/)
 {
     if (index < 0 || index >= GetPointCount())
         return;
@@ -605,7 +609,8 @@ void IMultiPointEnvelopeEditor::PointMouseEnter(int index, const juce::MouseEven
     SetEditedPoint(index, true);
 }
 
-void IMultiPointEnvelopeEditor::PointMouseExit(int /*index*/, const juce::MouseEvent& /*event*/)
+void IMultiPointEnvelopeEditor::PointMouseExit(DraggablePoint& /*point*/, int /*index*/,
+                                               const juce::MouseEvent& /*event*/)
 {
     SetEditedPoint(mRestoreEditedPoint, true);
 }

@@ -179,7 +179,7 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
     for (int index = 0; index < kPointCount; ++index)
     {
         mPoints[static_cast<std::size_t>(index)] = std::make_unique<DraggablePoint>(
-            "Point " + std::to_string(index), *this, index, static_cast<int>(DraggablePoint::kReferenceSize));
+            "Point " + std::to_string(index), *this, index, juce::Point<int>());
         addAndMakeVisible(*mPoints[static_cast<std::size_t>(index)]);
     }
     UpdatePointVisibility();
@@ -631,7 +631,8 @@ DraggablePoint* ADSREnvelope::GetDraggablePoint(int index)
 // ---- Editing
 // ------------------------------------------------------------------------------------------------
 
-void ADSREnvelope::PointPressed(int index, juce::Point<int> /*centre*/, const juce::MouseEvent& /*event*/)
+void ADSREnvelope::PointPressed(DraggablePoint& /*point*/, int index, juce::Point<int> /*centre*/,
+                                const juce::MouseEvent& /*event*/)
 {
     if (index == 0 && !mHasStartPoint)
         return;
@@ -709,7 +710,8 @@ void ADSREnvelope::MovePointAfterShiftDrag(int index, int timeRole)
     repaint();
 }
 
-void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
+void ADSREnvelope::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
+                                const juce::MouseEvent& event)
 {
     if (index == 0 && !mHasStartPoint)
         return;
@@ -769,7 +771,8 @@ void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::
                     { listener.onSmartComponentMouseDrag(this, relative); });
 }
 
-void ADSREnvelope::PointReleased(int index, juce::Point<int> /*centre*/, const juce::MouseEvent& event)
+void ADSREnvelope::PointReleased(DraggablePoint& /*point*/, int index, juce::Point<int> /*centre*/,
+                                 const juce::MouseEvent& event)
 {
     if (index <= 0)
         return;

@@ -158,9 +158,12 @@ public:
     bool IsGeometryDirty() const { return mGeometryDirty; }
 
     // ---- DraggablePoint::Owner ----------------------------------------------------------------------
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
+                       const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
     float GetLastPointPosition() const override;
 
     // ---- BendableSegment::Owner ---------------------------------------------------------------------
