@@ -234,7 +234,8 @@ private:
 
     ADSREnvelopeAttributes mAttributes;
     std::array<std::unique_ptr<DraggablePoint>, kPointCount> mPoints;
-    std::array<std::unique_ptr<BendableSegment>, kCurveCount> mSegments;
+    /// The curve handles, owned as smart children; null where the curve is not bound.
+    std::array<BendableSegment*, kCurveCount> mSegments{};
     std::array<float, kRoleCount> mRoleValues;
     int mStatus = kEditable;
     bool mHasDelay = false;
