@@ -446,7 +446,7 @@ void BasicMultiPointEnvelopEditor::RebuildPoints(bool sendLastPoint)
     if (mScaleParamId != -1)
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
     SendPinnedLastPoint(sendLastPoint);
-    SetEditedPoint(0, false);
+    SetEditedPoint(0, !mKeepEditedPointParam);
     SyncSegmentHandles();
     SyncRandomnessMarkers();
 }
@@ -750,7 +750,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     SyncRandomnessMarkers();
     for (int i = index - 1; i < GetPointCount(); ++i)
         UpdatePointPosition(i);
-    SetEditedPoint(index - 1, notify);
+    SetEditedPoint(index - 1, !mKeepEditedPointParam);
     if (notify)
         OnPointRemoved(index);
     repaint();
@@ -850,6 +850,7 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
     if (!mBound)
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
     // Strokes keep their thickness relative to the height the editor was loaded at.
+    const juce::ScopedValueSetter<bool> keep(mKeepEditedPointParam, true);
     IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading();
 }
 
@@ -866,7 +867,10 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         return;
     if (paramId == mPointCountParamId)
     {
-        SetNumPoints(GetParameterController(paramId).GetDiscreteIndex() + 1);
+        const DeclarativeUI::IParameterController& count = GetParameterController(paramId);
+        const juce::ScopedValueSetter<bool> keep(mKeepEditedPointParam,
+                                                 count.IsApplyingState() || count.IsLoadingPreset());
+        SetNumPoints(count.GetDiscreteIndex() + 1);
         repaint();
         return;
     }

@@ -285,6 +285,10 @@ private:
     int mRemovedPointParamId = -1;
     int mScaleParamId = -1;
     bool mUpdatingParamBlock = false;
+    /// While the children are first loaded, or the point count comes from a state or a
+    /// preset being applied, the edited point moves without writing "Edited Point": the
+    /// stored value is not overwritten and the host sees no edit.
+    bool mKeepEditedPointParam = false;
     bool mHasTension = true;
     bool mWithLevel = true;
     std::vector<int> mPointParamIndexes;
