@@ -202,6 +202,52 @@ TEST_F(MultiPointEditingTest, ABackgroundPressAddsAPointThatTheSameGestureDrags)
     EXPECT_TRUE(other.GetPoint(1)->isEnabled());
 }
 
+/// Counts the drags and releases the editor tells its listeners of.
+class GestureLog : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    GestureLog() : ISmartComponentListener("gestures") {}
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        ++mDrags;
+    }
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override { ++mUps; }
+    int mDrags = 0;
+    int mUps = 0;
+};
+
+TEST_F(MultiPointEditingTest, ABackgroundGestureIsHeardOnceAndKeepsTheEditorsSignals)
+{
+    // Four points in use: the press adds one and drags it; five: the press adds nothing.
+    for (const int used : {4, 5})
+    {
+        mRoot->DeleteAllSmartChildren();
+        BasicMultiPointEnvelopEditor& editor = Editor("", used);
+        GestureLog log;
+        editor.AddListener(&log);
+        DeclarativeUI::Testing::Recorder recorder;
+        for (const char* signal : {"ComponentDraggedY", "MouseUpVoid", "MouseClick"})
+            ASSERT_TRUE(recorder.Listen(editor, signal, std::string(signal) + ":"));
+        const juce::Point<float> press{100.0f, static_cast<float>(CentreY(0.5f))};
+        const juce::Point<float> first{110.0f, 60.0f};
+        const juce::Point<float> second{120.0f, 50.0f};
+        editor.mouseDown(Event(editor, press, press));
+        editor.mouseDrag(Event(editor, first, press));
+        editor.mouseDrag(Event(editor, second, press));
+        editor.mouseUp(Event(editor, second, press));
+        EXPECT_EQ(log.mDrags, 2) << used << " points: each drag once";
+        EXPECT_EQ(log.mUps, 1) << used << " points: the release once";
+        EXPECT_EQ(recorder.mCalls,
+                  (std::vector<std::string>{"MouseClick:1", "ComponentDraggedY:60", "ComponentDraggedY:50",
+                                            "MouseUpVoid:", "MouseClick:0"}))
+            << used << " points";
+        ASSERT_EQ(editor.GetPointCount(), 5);
+        if (used == 4)
+            EXPECT_EQ(editor.GetPoint(2)->GetCentre(), juce::Point<int>(120, 50)) << "the added point";
+        editor.RemoveListener(&log);
+    }
+}
+
 TEST_F(MultiPointEditingTest, TheEditedPointParameterFollowsRemovalsButNotALoadOrARestoredCount)
 {
     // Opening the editor does not overwrite the stored edited point.

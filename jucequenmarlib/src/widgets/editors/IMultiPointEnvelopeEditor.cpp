@@ -523,21 +523,33 @@ void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    SmartComponent::mouseDrag(event);
-    if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
-        point->mouseDrag(event.getEventRelativeTo(point));
+    DraggablePoint* point = GetPointComponent(mDraggedPoint);
+    if (point == nullptr)
+    {
+        SmartComponent::mouseDrag(event);
+        return;
+    }
+    // The point's drag tells the listeners, after the move it stored for the
+    // auto-scroll; the editor's own drag only keeps its signal.
+    point->mouseDrag(event.getEventRelativeTo(point));
+    EmitComponentDraggedY(event.y);
 }
 
 void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    SmartComponent::mouseUp(event);
-    if (!mEditable)
-        return;
-    if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
-        point->mouseUp(event.getEventRelativeTo(point));
+    DraggablePoint* point = mEditable ? GetPointComponent(mDraggedPoint) : nullptr;
     mDraggedPoint = -1;
+    if (point != nullptr)
+    {
+        // The point's release writes the value; the editor's own handler below
+        // tells the listeners and emits the editor's signals, each once.
+        mReleasingDraggedPoint = true;
+        point->mouseUp(event.getEventRelativeTo(point));
+        mReleasingDraggedPoint = false;
+    }
+    SmartComponent::mouseUp(event);
 }
 
 void IMultiPointEnvelopeEditor::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
@@ -578,7 +590,8 @@ void IMultiPointEnvelopeEditor::PointReleased(DraggablePoint& /*point*/, int ind
     if (mSetValueOnMouseUp)
         SendPoint(index);
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
-    if (!ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
+    if (!mReleasingDraggedPoint &&
+        !ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
                          { listener.onSmartComponentMouseUp(this, relative); }))
         return;
     // Last: the removal deletes the released point's component, whose event this is.

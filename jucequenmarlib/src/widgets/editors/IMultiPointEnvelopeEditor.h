@@ -271,6 +271,9 @@ protected:
     int mRestoreEditedPoint = 0;
     /// The point a background press added and goes on dragging; -1 for none.
     int mDraggedPoint = -1;
+    /// True while the editor's own release hands the gesture's end to that point:
+    /// the editor tells its listeners of the release itself, once.
+    bool mReleasingDraggedPoint = false;
     /// A right press on a point: it goes when the button is released.
     bool mRemovePending = false;
     /// Background presses add points only while editable.
