@@ -81,8 +81,8 @@ void DraggablePoint::Owner::ReadPointStyle(const rapidxml::xml_node<>& node,
 }
 
 DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index, juce::Point<int> centre)
-    : SmartComponent(name), mOwner(owner), mIndex(index), mStyle(owner.GetPointStyle()),
-      mStyled(owner.HasPointStyle())
+    : SmartComponent(name), mOwner(owner), mStyle(owner.GetPointStyle()), mStyled(owner.HasPointStyle()),
+      mIndex(index)
 {
     const int size = static_cast<int>(kReferenceSize);
     setSize(size, size);
