@@ -39,19 +39,19 @@ constexpr int kPoint = 1;
 class PointEditor : public SmartComponent, public DraggablePoint::Owner, public IMouseBoundsScrollComp
 {
 public:
-    explicit PointEditor(const std::string& name)
-        : SmartComponent(name), mPoint("point", *this, kPoint, kPointSize)
+    explicit PointEditor(const std::string& name) : SmartComponent(name), mPoint("point", *this, kPoint, {})
     {
         setBounds(0, 0, kWidth, 50);
         mPoint.setBounds(0, 0, kPointSize, kPointSize);
         addAndMakeVisible(mPoint);
     }
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override
     {
-        mPoint.SetCentrePosition(centre.x, centre.y);
+        point.SetCentrePosition(static_cast<float>(centre.x), static_cast<float>(centre.y));
         GetDragAutoScrollInfo().Store(mPoint.GetCentre().x, index, event);
     }
-    void PointPressed(int, juce::Point<int>, const juce::MouseEvent&) override {}
+    void PointPressed(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) override {}
     float GetLastPointPosition() const override { return mLast; }
     DraggablePoint* GetDraggablePoint(int index) override { return index == kPoint ? &mPoint : nullptr; }
 

@@ -1,8 +1,8 @@
 // The multi-band EQ view built from its tag: creation errors, the band
 // responses against the analogue shelf and peak prototypes, the total curve
 // in rows, inactive bands, the point gestures (drag, right-drag, wheel,
-// double click, press selecting the edited band) and the painted curve
-// under the scale parameter.
+// double click, press selecting the edited band), the wheel over a point in
+// a scrolled view, and the painted curve under the scale parameter.
 
 #include <cmath>
 #include <complex>
@@ -190,13 +190,14 @@ TEST_F(MultiBandEQTest, PointGesturesSetFrequencyGainAndQ)
     EXPECT_FALSE(view.GetPoint(1).IsCircled());
 
     // A press selects the band through the edited-band parameter.
-    view.PointPressed(1, {}, Event(view.GetPoint(1), 0.0f, juce::ModifierKeys::leftButtonModifier));
+    view.PointPressed(view.GetPoint(1), 1, {},
+                      Event(view.GetPoint(1), 0.0f, juce::ModifierKeys::leftButtonModifier));
     EXPECT_FLOAT_EQ(mMapped.mParams[kEditedId].value, 1.0f);
     EXPECT_TRUE(view.GetPoint(1).IsCircled());
     EXPECT_FALSE(view.GetPoint(0).IsCircled());
 
     // A left drag: the column's frequency and the row's gain, written to the parameters.
-    view.PointDragged(0, {(kWidth - 1) / 2, (kHeight - 1) / 4},
+    view.PointDragged(view.GetPoint(0), 0, {(kWidth - 1) / 2, (kHeight - 1) / 4},
                       Event(view, 0.0f, juce::ModifierKeys::leftButtonModifier));
     EXPECT_NEAR(view.GetBand(0).GetFrequency(), MultiBandEQ::ColumnFrequency((kWidth - 1) / 2, kWidth),
                 0.01f);
@@ -205,28 +206,66 @@ TEST_F(MultiBandEQTest, PointGesturesSetFrequencyGainAndQ)
 
     // A right drag of 600 pixels down raises the normalized Q by 1 (clamped) on a positive gain,
     // and lowers it on a negative gain.
-    view.PointPressed(0, {}, Event(view, 10.0f, juce::ModifierKeys::rightButtonModifier));
-    view.PointDragged(0, {}, Event(view, 310.0f, juce::ModifierKeys::rightButtonModifier));
+    view.PointPressed(view.GetPoint(0), 0, {}, Event(view, 10.0f, juce::ModifierKeys::rightButtonModifier));
+    view.PointDragged(view.GetPoint(0), 0, {}, Event(view, 310.0f, juce::ModifierKeys::rightButtonModifier));
     EXPECT_NEAR(mMapped.mParams[202].value, 0.75f, 1e-4f);
-    view.PointDragged(0, {}, Event(view, 610.0f, juce::ModifierKeys::rightButtonModifier));
+    view.PointDragged(view.GetPoint(0), 0, {}, Event(view, 610.0f, juce::ModifierKeys::rightButtonModifier));
     EXPECT_FLOAT_EQ(mMapped.mParams[202].value, 1.0f);
-    view.PointPressed(1, {}, Event(view, 0.0f, juce::ModifierKeys::rightButtonModifier));
-    view.PointDragged(1, {}, Event(view, 120.0f, juce::ModifierKeys::rightButtonModifier));
+    view.PointPressed(view.GetPoint(1), 1, {}, Event(view, 0.0f, juce::ModifierKeys::rightButtonModifier));
+    view.PointDragged(view.GetPoint(1), 1, {}, Event(view, 120.0f, juce::ModifierKeys::rightButtonModifier));
     EXPECT_NEAR(mMapped.mParams[212].value, 0.3f, 1e-4f);
 
     // The wheel moves Q; a double click resets the gain and keeps the frequency.
     juce::MouseWheelDetails wheel{};
     wheel.deltaY = 0.1f;
-    EXPECT_TRUE(view.PointMouseWheelMoved(1, Event(view, 0.0f, 0), wheel));
+    view.GetPoint(1).mouseWheelMove(Event(view.GetPoint(1), 0.0f, 0), wheel);
     EXPECT_NEAR(mMapped.mParams[212].value, 0.2f, 1e-4f) << "negative gain, not reversed: against the wheel";
     wheel.isReversed = true;
-    EXPECT_TRUE(view.PointMouseWheelMoved(1, Event(view, 0.0f, 0), wheel));
+    view.GetPoint(1).mouseWheelMove(Event(view.GetPoint(1), 0.0f, 0), wheel);
     EXPECT_NEAR(mMapped.mParams[212].value, 0.3f, 1e-4f);
     const float frequency = view.GetBand(1).GetFrequency();
-    view.PointDoubleClicked(1, Event(view, 0.0f, juce::ModifierKeys::leftButtonModifier));
+    view.PointDoubleClicked(view.GetPoint(1), 1, Event(view, 0.0f, juce::ModifierKeys::leftButtonModifier));
     EXPECT_FLOAT_EQ(view.GetBand(1).GetGain(), 0.0f);
     EXPECT_FLOAT_EQ(mMapped.mParams[211].value, 0.5f);
     EXPECT_NEAR(view.GetBand(1).GetFrequency(), frequency, frequency * 1e-4f);
+}
+
+TEST_F(MultiBandEQTest, InAScrolledViewTheWheelOverAPointSetsItsQWithoutScrolling)
+{
+    mMapped.mParams[200].value = 0.3f;
+    mMapped.mParams[201].value = GainKnob(6.0f);
+    mMapped.mParams[202].value = 0.5f;
+    auto& view = Make(BandNode("Peak", 200));
+    // The EQ at the top of a content taller than the viewport that shows it.
+    juce::Component window;
+    juce::Viewport viewport;
+    viewport.setBounds(0, 0, kRootWidth + 40, kHeight);
+    viewport.setViewedComponent(mRoot.get(), false);
+    window.setBounds(40, 40, kRootWidth + 40, kHeight);
+    window.addAndMakeVisible(viewport);
+    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    window.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return window.isShowing(); }));
+    ASSERT_TRUE(viewport.getVerticalScrollBar().isVisible());
+    std::int64_t time = 1000;
+    const juce::MouseWheelDetails down{0.0f, -0.1f, false, false, false};
+    auto wheelAt = [&](juce::Point<int> at)
+    {
+        window.getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(),
+                                           time += 50, down);
+    };
+    const juce::Point<int> point = view.GetPoint(0).getBounds().getCentre();
+    ASSERT_EQ(window.getComponentAt(point), &view.GetPoint(0));
+    wheelAt(point);
+    EXPECT_NEAR(mMapped.mParams[202].value, 0.4f, 1e-4f) << "the wheel over the point sets its Q";
+    EXPECT_EQ(viewport.getViewPositionY(), 0) << "and does not scroll the view";
+    // Beside the points the wheel reaches the viewport, which scrolls.
+    ASSERT_EQ(window.getComponentAt(3, 3), &view);
+    wheelAt({3, 3});
+    EXPECT_GT(viewport.getViewPositionY(), 0);
+    EXPECT_NEAR(mMapped.mParams[202].value, 0.4f, 1e-4f);
+    viewport.setViewedComponent(nullptr, false);
+    window.removeFromDesktop();
 }
 
 TEST_F(MultiBandEQTest, TheScaleFlattensThePaintedCurveTowardsTheCentreLine)

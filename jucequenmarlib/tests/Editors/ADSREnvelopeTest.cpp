@@ -571,5 +571,78 @@ TEST_F(ADSREnvelopeTest, InAWindowTheSustainPointIsDraggedAndTheCurveDrawn)
     mRoot->addChildComponent(envelope);
 }
 
+TEST_F(ADSREnvelopeTest, InAWindowTheCurveHandlesAreSmartChildrenThatKeepTheirSizeOnTheCurve)
+{
+    for (int i = 0; i < 3; ++i)
+        mModel.mParams[kAttackCurve + i].value = 0.2f + 0.3f * static_cast<float>(i);
+    mRoot->setSize(480, 200);
+    ADSREnvelope& envelope =
+        Envelope(R"(allow-curve-edition="1" bg-color="ff101820" fg-color="ff40c0ff" pt-color="ffffffff" )"
+                 R"(seg-pt-color="ffff4040" line-thickness="3" point-size="16")",
+                 Role("att_curve", kAttackCurve) + Role("dec_curve", kAttackCurve + 1) +
+                     Role("rel_curve", kAttackCurve + 2),
+                 0.5f, 480, 200);
+    // Collapsed to no size, the widget has nothing to record its handles against.
+    envelope.setSize(0, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        BendableSegment* handle = envelope.GetSegment(i);
+        ASSERT_NE(handle, nullptr) << i;
+        const DeclarativeUI::SmartComponent::SmartChildRecord* record = envelope.GetSmartChildRecord(handle);
+        ASSERT_NE(record, nullptr) << i << ": a smart child of the widget";
+        EXPECT_TRUE(std::isfinite(record->mRelative.mX) && std::isfinite(record->mRelative.mW)) << i;
+        EXPECT_EQ(
+            envelope.FindChild(envelope.getName().toStdString() + " Segments " + std::to_string(i), false),
+            handle)
+            << i;
+    }
+    juce::Component desktop;
+    mRoot->removeChildComponent(&envelope);
+    desktop.addAndMakeVisible(envelope);
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    // Each handle keeps its 50 x 50 and sits on its segment's curve, halfway across.
+    auto expectHandlesOnTheirSegments = [&](const char* when)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const BendableSegment& handle = *envelope.GetSegment(i);
+            EXPECT_EQ(handle.getWidth(), 50) << when << " " << i;
+            EXPECT_EQ(handle.getHeight(), 50) << when << " " << i;
+            const juce::Point<int> a = Centre(envelope, i + 1);
+            const juce::Point<int> b = Centre(envelope, i + 2);
+            const juce::Point<int> c = handle.getBounds().getCentre();
+            EXPECT_NEAR(c.x, (a.x + b.x) / 2, 1) << when << " " << i;
+            EXPECT_GE(c.y, std::min(a.y, b.y) - 1) << when << " " << i;
+            EXPECT_LE(c.y, std::max(a.y, b.y) + 1) << when << " " << i;
+            const DeclarativeUI::SmartComponent::SmartChildRecord* record =
+                envelope.GetSmartChildRecord(&handle);
+            ASSERT_NE(record, nullptr);
+            EXPECT_TRUE(std::isfinite(record->mRelative.mX) && std::isfinite(record->mRelative.mW))
+                << when << " " << i << ": the record follows the handle";
+        }
+    };
+    desktop.setBounds(60, 60, 480, 200);
+    envelope.setBounds(0, 0, 480, 200);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    expectHandlesOnTheirSegments("first layout");
+    desktop.setBounds(60, 60, 720, 300);
+    envelope.setBounds(0, 0, 720, 300);
+    expectHandlesOnTheirSegments("grown");
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = desktop.createComponentSnapshot(desktop.getLocalBounds());
+    SavePng(shot, "adsr_envelope_curve_handles.png");
+    for (int i = 0; i < 3; ++i)
+    {
+        // The handle's disc, in its colour lightened.
+        const juce::Colour disc = shot.getPixelAt(envelope.GetSegment(i)->getBounds().getCentreX(),
+                                                  envelope.GetSegment(i)->getBounds().getCentreY());
+        EXPECT_GT(disc.getRed(), 200) << i;
+        EXPECT_LT(disc.getGreen(), 170) << i;
+    }
+    desktop.removeChildComponent(&envelope);
+    mRoot->addChildComponent(envelope);
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -88,7 +88,7 @@ TEST_F(BasicCurveEditorTest, PressesAddPointsInXOrderAndRightPressesRemoveInnerO
         names.push_back(editor.GetPoint(i).getName().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{name + "0", name + "3", name + "2", name + "1"}));
     // The first point moved right: a press left of every point goes first.
-    editor.PointDragged(0, {40, 90}, Press(editor, {}, {}));
+    editor.PointDragged(editor.GetPoint(0), 0, {40, 90}, Press(editor, {}, {}));
     Click(editor, 20, 90);
     EXPECT_EQ(Xs(editor), (std::vector<int>{20, 40, 50, 100, kWidth}));
     RightPress(editor, 0);
@@ -146,7 +146,7 @@ TEST_F(BasicCurveEditorTest, EndsAndNeighboursBoundEveryPoint)
         mRoot->DeleteAllSmartChildren();
         BasicCurveEditor& editor = Editor(c.extra);
         Click(editor, 100, 50);
-        editor.PointDragged(c.index, c.to, Press(editor, {}, {}));
+        editor.PointDragged(editor.GetPoint(c.index), c.index, c.to, Press(editor, {}, {}));
         EXPECT_EQ(editor.GetPoint(c.index).GetCentre(), c.expected) << c.what;
     }
 }

@@ -197,9 +197,9 @@ TEST_F(CurveWidgetsTest, VelocityCurveReadsItsPointsAndWritesThemQuantised)
     EXPECT_FLOAT_EQ(Value(kCount), 1.0f);
 
     // A right press on an end point removes nothing but writes; inside it removes.
-    editor.PointPressed(0, {}, At(editor, 0, 0, true));
+    editor.PointPressed(editor.GetPoint(0), 0, {}, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), kPairCount);
-    editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    editor.PointPressed(editor.GetPoint(1), 1, {}, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), kPairCount - 1);
     EXPECT_FLOAT_EQ(Value(kCount), 3.0f / kPairCount);
 }
@@ -326,7 +326,7 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     const PointMovedRecorder recorder(editor);
     ASSERT_TRUE(recorder.IsListening());
     const std::vector<int>& moved = recorder.Moved();
-    editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
+    editor.PointDragged(*editor.GetPointComponent(2), 2, {100, margin / 2}, At(editor, 0, 0));
     // Placing the point says so, and so does the move itself: only point 2.
     EXPECT_EQ(moved, (std::vector<int>{2, 2}));
     EXPECT_FLOAT_EQ(editor.PointX(2), 1.0f);
@@ -341,13 +341,13 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     // released, the point before it becomes the edited one, and the record is written.
     for (const int end : {0, 2})
     {
-        editor.PointPressed(end, {}, At(editor, 0, 0, true));
-        editor.PointReleased(end, {}, At(editor, 0, 0, true));
+        editor.PointPressed(*editor.GetPointComponent(end), end, {}, At(editor, 0, 0, true));
+        editor.PointReleased(*editor.GetPointComponent(end), end, {}, At(editor, 0, 0, true));
         EXPECT_EQ(editor.GetPointCount(), 3) << "end " << end;
     }
-    editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    editor.PointPressed(*editor.GetPointComponent(1), 1, {}, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), 3) << "the press only asks";
-    editor.PointReleased(1, {}, At(editor, 0, 0, true));
+    editor.PointReleased(*editor.GetPointComponent(1), 1, {}, At(editor, 0, 0, true));
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_EQ(editor.GetEditedPoint(), 0);
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
@@ -553,21 +553,21 @@ TEST_F(CurveWidgetsTest, NoteCurvePressDragsTheAddedPointAndHoverRingsPoints)
 
     // Hover rings a point and leaving gives the ring back; a pressed point keeps it.
     const juce::MouseEvent none = At(editor, 0, 0);
-    editor.PointMouseEnter(2, none);
+    editor.PointMouseEnter(*editor.GetPointComponent(2), 2, none);
     EXPECT_EQ(ringed(), std::vector<int>{2});
-    editor.PointMouseExit(2, none);
+    editor.PointMouseExit(*editor.GetPointComponent(2), 2, none);
     EXPECT_EQ(ringed(), std::vector<int>{1});
-    editor.PointMouseEnter(0, none);
-    editor.PointPressed(0, {}, none);
-    editor.PointReleased(0, {}, none);
-    editor.PointMouseExit(0, none);
+    editor.PointMouseEnter(*editor.GetPointComponent(0), 0, none);
+    editor.PointPressed(*editor.GetPointComponent(0), 0, {}, none);
+    editor.PointReleased(*editor.GetPointComponent(0), 0, {}, none);
+    editor.PointMouseExit(*editor.GetPointComponent(0), 0, none);
     EXPECT_EQ(ringed(), std::vector<int>{0});
 
     // A double click puts a point back on the zero level, the middle line of
     // this bipolar curve, written to the record.
     ASSERT_TRUE(editor.IsBipolar());
     ASSERT_NE(editor.PointY(0), 0.5f);
-    editor.PointDoubleClicked(0, none);
+    editor.PointDoubleClicked(*editor.GetPointComponent(0), 0, none);
     EXPECT_FLOAT_EQ(editor.PointY(0), 0.5f);
     NoteCurveRecord written;
     ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),

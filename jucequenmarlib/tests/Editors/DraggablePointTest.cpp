@@ -1,8 +1,8 @@
 // The draggable point of the curve and envelope editors: every mouse event
-// reaches its owner under the point's index (the wheel goes on to the parent
-// when the owner leaves it), a drag asks for the press centre moved by the
-// pointer's travel, and the disc it draws follows the owner's colour and
-// highlight.
+// reaches its owner with the point itself and its index (the wheel goes on
+// to the parent only when the owner leaves it), a drag asks for the press
+// centre moved by the pointer's travel, kept inside the owner, and the disc it
+// draws follows the owner's colour and highlight.
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +16,7 @@
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "widgets/editors/BendableSegment.h"
 #include "widgets/editors/DraggablePoint.h"
@@ -30,49 +31,64 @@ constexpr int kIndex = 3;
 constexpr int kSize = 12;
 constexpr int kReference = 26;
 
-/// Records each callback as "name index x y" (x and y where it has a point).
-class RecordingOwner : public DraggablePoint::Owner
+/// The component that owns its points; records each callback as "name index x y"
+/// (x and y where it has a point) and the point it named.
+class RecordingOwner : public juce::Component, public DraggablePoint::Owner
 {
 public:
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent&) override
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent&) override
     {
-        Record("dragged", index, centre);
+        Record(point, "dragged", index, centre);
     }
-    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent&) override
+    void PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
+                       const juce::MouseEvent&) override
     {
-        Record("released", index, centre);
+        Record(point, "released", index, centre);
     }
-    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent&) override
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent&) override
     {
-        Record("pressed", index, position);
+        Record(point, "pressed", index, centre);
     }
-    void PointDoubleClicked(int index, const juce::MouseEvent&) override { Record("double-clicked", index); }
-    void PointMouseEnter(int index, const juce::MouseEvent&) override { Record("hover-in", index); }
-    void PointMouseExit(int index, const juce::MouseEvent&) override { Record("hover-out", index); }
-    bool PointMouseWheelMoved(int index, const juce::MouseEvent&, const juce::MouseWheelDetails&) override
+    void PointDoubleClicked(DraggablePoint& point, int index, const juce::MouseEvent&) override
     {
-        Record("wheel", index);
+        Record(point, "double-clicked", index);
+    }
+    void PointMouseEnter(DraggablePoint& point, int index, const juce::MouseEvent&) override
+    {
+        Record(point, "hover-in", index);
+    }
+    void PointMouseExit(DraggablePoint& point, int index, const juce::MouseEvent&) override
+    {
+        Record(point, "hover-out", index);
+    }
+    bool PointMouseWheelMoved(DraggablePoint& point, int index, const juce::MouseEvent&,
+                              const juce::MouseWheelDetails&) override
+    {
+        Record(point, "wheel", index);
         return mTakesWheel;
+    }
+    /// The wheel a point passes on to its parent, this owner.
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override
+    {
+        mCalls.push_back("parent wheel");
     }
 
     std::vector<std::string> mCalls;
+    std::vector<const DraggablePoint*> mPoints;
     bool mTakesWheel = true;
 
 private:
-    void Record(const std::string& name, int index, std::optional<juce::Point<int>> at = std::nullopt)
+    void Record(const DraggablePoint& point, const std::string& name, int index,
+                std::optional<juce::Point<int>> at = std::nullopt)
     {
         std::string call = name + " " + std::to_string(index);
         if (at)
             call += " " + std::to_string(at->x) + " " + std::to_string(at->y);
         mCalls.push_back(call);
+        mPoints.push_back(&point);
     }
-};
-
-class WheelCounter : public juce::Component
-{
-public:
-    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++mWheels; }
-    int mWheels = 0;
 };
 
 juce::MouseEvent At(juce::Component& target, float x, float y, float downX, float downY, int modifiers = 0)
@@ -88,11 +104,31 @@ juce::MouseEvent At(juce::Component& target, float x, float y, float downX, floa
 }
 
 /// An owner that only follows drags: every other gesture is ignored.
-class DragOnlyOwner : public DraggablePoint::Owner
+class DragOnlyOwner : public juce::Component, public DraggablePoint::Owner
 {
 public:
-    void PointDragged(int, juce::Point<int> centre, const juce::MouseEvent&) override { mCentre = centre; }
+    void PointDragged(DraggablePoint&, int, juce::Point<int> centre, const juce::MouseEvent&) override
+    {
+        mCentre = centre;
+    }
     juce::Point<int> mCentre;
+};
+
+/// Counts the presses and double clicks a component tells its listeners of.
+class ClickListener : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    ClickListener() : ISmartComponentListener("clicks_Listener") {}
+    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        ++mDowns;
+    }
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        ++mDoubleClicks;
+    }
+    int mDowns = 0;
+    int mDoubleClicks = 0;
 };
 
 class DraggablePointTest : public ::testing::Test
@@ -100,20 +136,23 @@ class DraggablePointTest : public ::testing::Test
 protected:
     DraggablePointTest()
     {
-        mParent.setSize(200, 100);
-        mParent.addAndMakeVisible(mPoint);
+        mOwner.setSize(200, 100);
+        mOwner.addAndMakeVisible(mPoint);
+        mPoint.setSize(kSize, kSize);
         mPoint.SetCentrePosition(50, 40);
     }
 
+    /// The owner is also the point's parent, as in every editor.
     RecordingOwner mOwner;
-    WheelCounter mParent;
-    DraggablePoint mPoint{"Point 3", mOwner, kIndex, kSize};
+    DraggablePoint mPoint{"Point 3", mOwner, kIndex, {50, 40}};
 };
 
-TEST_F(DraggablePointTest, EveryMouseEventReachesTheOwnerUnderThePointsIndex)
+TEST_F(DraggablePointTest, EveryMouseEventReachesTheOwnerWithThePointAndItsIndex)
 {
     ASSERT_EQ(mPoint.GetCentre(), juce::Point<int>(50, 40));
     const juce::MouseWheelDetails wheel{0.0f, 0.5f, false, false, false};
+    ClickListener listener;
+    mPoint.AddListener(&listener);
     struct Case
     {
         std::function<void(DraggablePoint&)> act;
@@ -133,13 +172,20 @@ TEST_F(DraggablePointTest, EveryMouseEventReachesTheOwnerUnderThePointsIndex)
     for (const Case& c : cases)
     {
         mOwner.mCalls.clear();
+        mOwner.mPoints.clear();
         c.act(mPoint);
-        EXPECT_EQ(mOwner.mCalls, std::vector<std::string>{c.expected});
+        EXPECT_EQ(mOwner.mCalls, std::vector<std::string>{c.expected}) << "the owner took the wheel";
+        EXPECT_EQ(mOwner.mPoints, std::vector<const DraggablePoint*>{&mPoint})
+            << c.expected << ": the point itself";
     }
-    EXPECT_EQ(mParent.mWheels, 0) << "the owner took the wheel";
+    mOwner.mCalls.clear();
     mOwner.mTakesWheel = false;
     mPoint.mouseWheelMove(At(mPoint, 6, 6, 6, 6), wheel);
-    EXPECT_EQ(mParent.mWheels, 1) << "a wheel the owner leaves goes on to the parent";
+    EXPECT_EQ(mOwner.mCalls, (std::vector<std::string>{"wheel 3", "parent wheel"}))
+        << "a wheel the owner leaves goes on to the parent";
+    // Every gesture but the double click goes through the component's own handler first.
+    EXPECT_EQ(listener.mDowns, 1);
+    EXPECT_EQ(listener.mDoubleClicks, 0) << "a double click goes to the owner alone";
 }
 
 TEST_F(DraggablePointTest, DragsAreKeptInsideTheOwnerAndSlowedByCtrl)
@@ -170,8 +216,10 @@ TEST_F(DraggablePointTest, DragsAreKeptInsideTheOwnerAndSlowedByCtrl)
     }
     // An owner with nothing but drags takes clicks, hover and the wheel silently.
     DragOnlyOwner dragOnly;
-    DraggablePoint point("p", dragOnly, 0, kSize);
-    mParent.addAndMakeVisible(point);
+    dragOnly.setSize(200, 100);
+    DraggablePoint point("p", dragOnly, 0, {20, 20});
+    dragOnly.addAndMakeVisible(point);
+    point.setSize(kSize, kSize);
     point.SetCentrePosition(20, 20);
     point.mouseDown(At(point, 6, 6, 6, 6));
     point.mouseDoubleClick(At(point, 6, 6, 6, 6));
@@ -226,8 +274,9 @@ TEST_F(DraggablePointTest, TheOwnersStyleIsReadOnceAndCopiedByEachPoint)
     document.parse<0>(text.data());
     DragOnlyOwner owner;
     owner.ReadPointStyle(*document.first_node(), shared);
-    DraggablePoint styled("s", owner, 0, kSize);
-    DraggablePoint other("t", owner, 1, kReference);
+    DraggablePoint styled("s", owner, 0, {});
+    styled.setSize(kSize, kSize);
+    DraggablePoint other("t", owner, 1, {});
     styled.SetCircled(true);
     EXPECT_TRUE(styled.IsCircled());
     EXPECT_FALSE(other.IsCircled());
@@ -243,7 +292,7 @@ TEST_F(DraggablePointTest, TheOwnersStyleIsReadOnceAndCopiedByEachPoint)
 
 TEST_F(DraggablePointTest, HoverGrowsThePointAPixelATickAndLeavingShrinksItBack)
 {
-    DraggablePoint point("p", mOwner, 0, kReference);
+    DraggablePoint point("p", mOwner, 0, {});
     EXPECT_FLOAT_EQ(point.GetDiameter(), 10.4f);
     const juce::MouseEvent event = At(point, 13, 13, 13, 13);
     auto run = [&](int ticks)
@@ -400,24 +449,25 @@ TEST_F(DraggablePointTest, ADisabledPointLetsTheMouseThroughUnlessItReactsWhileD
         {true, true, false, true}, {true, false, false, false}, {false, true, false, false},
         {true, false, true, true}, {false, true, true, true},   {false, false, true, true},
     };
-    mParent.setVisible(true);
+    mOwner.setVisible(true);
     for (const auto& c : cases)
     {
-        mParent.setEnabled(c.parentEnabled);
+        mOwner.setEnabled(c.parentEnabled);
         mPoint.setEnabled(c.pointEnabled);
         mPoint.SetReactToMouseWhenDisabled(c.reactWhenDisabled);
         EXPECT_EQ(mPoint.hitTest(13, 13), c.takesMouse)
             << "parent " << c.parentEnabled << ", point " << c.pointEnabled << ", react "
             << c.reactWhenDisabled;
         // The parent finds the point under the pointer only when it takes the mouse.
-        EXPECT_EQ(mParent.getComponentAt(50, 40) == &mPoint, c.takesMouse);
+        EXPECT_EQ(mOwner.getComponentAt(50, 40) == &mPoint, c.takesMouse);
     }
 }
 
 TEST_F(DraggablePointTest, ThePointsLabelIsDrawnOnlyWhileTextDisplayIsOn)
 {
     StyledOwner owner(R"(<e pt-color="ffff2020"/>)");
-    DraggablePoint point("label", owner, 0, 52);
+    DraggablePoint point("label", owner, 0, {});
+    point.setSize(52, 52);
     point.SetText("8");
     // Opaque point-coloured pixels well inside the outline (the fill alone is at alpha 76).
     const auto inkInside = [&]
@@ -448,7 +498,7 @@ TEST_F(DraggablePointTest, TheImageIsCutToTheCircleAndFillsTheSquare)
     {
         StyledOwner owner("<e pt-shape=\"" + shape + "\" diplay-pt-img=\"" + shown + "\" pt-img=\"" +
                           file.string() + "\"/>");
-        DraggablePoint point("image", owner, 0, kReference);
+        DraggablePoint point("image", owner, 0, {});
         return point.createComponentSnapshot(point.getLocalBounds());
     };
     const juce::Colour green(0xff20c040u);
@@ -476,6 +526,25 @@ TEST_F(DraggablePointTest, PlacingThePointKeepsItsCentreOverTheOwnersSize)
     mPoint.SetCentreY(100);
     EXPECT_FLOAT_EQ(mPoint.GetNormY(), 1.0f);
     EXPECT_EQ(mPoint.GetCentre(), juce::Point<int>(150, 100));
+}
+
+TEST_F(DraggablePointTest, ANewPointIsOfReferenceSizeCentredOnItsCentreOverItsOwner)
+{
+    // Made before it is added: the owner's size already gives its normalised centre.
+    DraggablePoint point("new", mOwner, 1, {30, 60});
+    EXPECT_EQ(point.getBounds(),
+              juce::Rectangle<int>(30 - kReference / 2, 60 - kReference / 2, kReference, kReference));
+    EXPECT_EQ(point.GetCentre(), juce::Point<int>(30, 60));
+    EXPECT_FLOAT_EQ(point.GetNormX(), 30.0f / 200.0f);
+    EXPECT_FLOAT_EQ(point.GetNormY(), 60.0f / 100.0f);
+    // A fractional centre keeps its fraction in the normalised position.
+    point.SetCentrePosition(50.5f, 25.25f);
+    EXPECT_FLOAT_EQ(point.GetNormX(), 50.5f / 200.0f);
+    EXPECT_FLOAT_EQ(point.GetNormY(), 25.25f / 100.0f);
+    // A point with no owner component keeps its last normalised centre.
+    DragOnlyOwner empty;
+    DraggablePoint lone("lone", empty, 0, {30, 60});
+    EXPECT_FLOAT_EQ(lone.GetNormX(), 1.0f) << "an owner of no width";
 }
 
 } // namespace

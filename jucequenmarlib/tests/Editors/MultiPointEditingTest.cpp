@@ -80,7 +80,7 @@ protected:
                       R"(<multiple_params title="Env Edited Point" param="231"/>)"
                       R"(<multiple_params title="Env Edited X" param="232"/>)";
         mModel.Discrete(kCount, kMaxPoints, static_cast<float>(used - 1) / (kMaxPoints - 1));
-        mModel.Discrete(kEditedPoint, kMaxPoints, 0.0f);
+        mModel.Discrete(kEditedPoint, kMaxPoints, mEditedPointAtLoad);
         const std::string name = "mp" + std::to_string(mCount++);
         return BuildNamed<BasicMultiPointEnvelopEditor>(
             "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
@@ -89,6 +89,8 @@ protected:
             name);
     }
     float Value(int id) { return mModel.mParams[id].value; }
+    /// The "Edited Point" value the editor finds when it is built.
+    float mEditedPointAtLoad = 0.0f;
     float X(int k) { return Value(kFirstPoint + 2 * k); }
     float Y(int k) { return Value(kFirstPoint + 2 * k + 1); }
 
@@ -198,6 +200,95 @@ TEST_F(MultiPointEditingTest, ABackgroundPressAddsAPointThatTheSameGestureDrags)
     other.SetEditable(true);
     EXPECT_TRUE(other.GetPoint(1)->isVisible());
     EXPECT_TRUE(other.GetPoint(1)->isEnabled());
+}
+
+/// Counts the drags and releases the editor tells its listeners of.
+class GestureLog : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    GestureLog() : ISmartComponentListener("gestures") {}
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        ++mDrags;
+    }
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override { ++mUps; }
+    int mDrags = 0;
+    int mUps = 0;
+};
+
+TEST_F(MultiPointEditingTest, ABackgroundGestureIsHeardOnceAndKeepsTheEditorsSignals)
+{
+    // Four points in use: the press adds one and drags it; five: the press adds nothing.
+    for (const int used : {4, 5})
+    {
+        mRoot->DeleteAllSmartChildren();
+        BasicMultiPointEnvelopEditor& editor = Editor("", used);
+        GestureLog log;
+        editor.AddListener(&log);
+        DeclarativeUI::Testing::Recorder recorder;
+        for (const char* signal : {"ComponentDraggedY", "MouseUpVoid", "MouseClick"})
+            ASSERT_TRUE(recorder.Listen(editor, signal, std::string(signal) + ":"));
+        const juce::Point<float> press{100.0f, static_cast<float>(CentreY(0.5f))};
+        const juce::Point<float> first{110.0f, 60.0f};
+        const juce::Point<float> second{120.0f, 50.0f};
+        editor.mouseDown(Event(editor, press, press));
+        editor.mouseDrag(Event(editor, first, press));
+        editor.mouseDrag(Event(editor, second, press));
+        editor.mouseUp(Event(editor, second, press));
+        EXPECT_EQ(log.mDrags, 2) << used << " points: each drag once";
+        EXPECT_EQ(log.mUps, 1) << used << " points: the release once";
+        EXPECT_EQ(recorder.mCalls,
+                  (std::vector<std::string>{"MouseClick:1", "ComponentDraggedY:60", "ComponentDraggedY:50",
+                                            "MouseUpVoid:", "MouseClick:0"}))
+            << used << " points";
+        ASSERT_EQ(editor.GetPointCount(), 5);
+        if (used == 4)
+            EXPECT_EQ(editor.GetPoint(2)->GetCentre(), juce::Point<int>(120, 50)) << "the added point";
+        editor.RemoveListener(&log);
+    }
+}
+
+TEST_F(MultiPointEditingTest, TheEditedPointParameterFollowsRemovalsButNotALoadOrARestoredCount)
+{
+    // Opening the editor does not overwrite the stored edited point.
+    mEditedPointAtLoad = 0.5f;
+    BasicMultiPointEnvelopEditor& editor = Editor("");
+    ModelParam& edited = mModel.mParams[kEditedPoint];
+    EXPECT_FLOAT_EQ(edited.value, 0.5f);
+    EXPECT_TRUE(edited.edits.empty()) << "loading wrote the edited point";
+
+    // The host lowers the point count: the point before the removed one is edited, and written.
+    mModel.Change(kEditedPoint, 0.75f);
+    ASSERT_EQ(editor.GetEditedPoint(), 3);
+    mModel.Change(kCount, 0.5f);
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    EXPECT_EQ(editor.GetEditedPoint(), 1);
+    EXPECT_FLOAT_EQ(edited.value, 0.25f);
+
+    // A count that comes with a state (or a preset) being applied moves the ring only.
+    mModel.Change(kEditedPoint, 0.5f);
+    ASSERT_EQ(editor.GetEditedPoint(), 2);
+    for (const bool state : {true, false})
+    {
+        mModel.Change(kCount, 0.5f);
+        mModel.Change(kEditedPoint, 0.5f);
+        ModelParam& count = mModel.mParams[kCount];
+        count.applyingState = state;
+        count.loadingPreset = !state;
+        edited.edits.clear();
+        mModel.Change(kCount, 0.25f);
+        ASSERT_EQ(editor.GetPointCount(), 2) << state;
+        EXPECT_EQ(editor.GetEditedPoint(), 0) << state << ": the point before the removed point 1";
+        EXPECT_TRUE(edited.edits.empty()) << state;
+        EXPECT_FLOAT_EQ(edited.value, 0.5f) << state;
+        count.applyingState = false;
+        count.loadingPreset = false;
+    }
+
+    // Rebuilding the points for the randomness display edits the first point, and writes it.
+    CallSlot<int>(editor, "ShowRandom", 1);
+    EXPECT_EQ(editor.GetEditedPoint(), 0);
+    EXPECT_FLOAT_EQ(edited.value, 0.0f);
 }
 
 TEST_F(MultiPointEditingTest, ADisabledEditorTakesNoBackgroundGesture)

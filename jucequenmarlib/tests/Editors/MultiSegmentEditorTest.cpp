@@ -287,14 +287,18 @@ TEST_F(MultiSegmentEditorTest, EveryFourthGridLineIsEmphasisedButTheClosingEdge)
 TEST_F(MultiSegmentEditorTest, IndexesOutsideThePointsAreRefused)
 {
     BasicMultiPointEnvelopEditor& editor = Editor("");
+    // A point that reports an index the editor does not have (there is no
+    // point to hand over for it: the first one stands in).
+    DraggablePoint* const reporter = editor.GetPoint(0);
+    ASSERT_NE(reporter, nullptr);
     for (const int index : {-1, 5, 99})
     {
         EXPECT_EQ(editor.PointX(index), 0.0f) << index;
         EXPECT_EQ(editor.PointY(index), 0.0f) << index;
         EXPECT_EQ(editor.GetPoint(index), nullptr) << index;
         // A press or release of an unknown point begins or ends no edit of another parameter.
-        editor.PointPressed(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
-        editor.PointReleased(index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+        editor.PointPressed(*reporter, index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+        editor.PointReleased(*reporter, index, {}, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     }
     for (auto& [id, param] : mModel.mParams)
         EXPECT_TRUE(param.edits.empty()) << id;
@@ -342,11 +346,11 @@ TEST_F(MultiSegmentRolesTest, TheEditedPointRolesFollowAndEditTheHighlightedPoin
     // discrete signal told) and leaving gives point 2 back.
     std::vector<int> told;
     SignalOf<int>(editor, "DiscreteParameterValueChanged").connect([&](int v) { told.push_back(v); });
-    editor.PointMouseEnter(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    editor.PointMouseEnter(*editor.GetPoint(3), 3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(editor.GetEditedPoint(), 3);
     EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.75f);
     EXPECT_FLOAT_EQ(Value(kEditedY), 0.2f) << "the knobs show the hovered point";
-    editor.PointMouseExit(3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    editor.PointMouseExit(*editor.GetPoint(3), 3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(editor.GetEditedPoint(), 2);
     EXPECT_FLOAT_EQ(Value(kEditedPoint), 0.5f);
     EXPECT_EQ(told, (std::vector<int>{3, 2}));
@@ -440,7 +444,7 @@ TEST_F(MultiSegmentRolesTest, TheSharedEditorOperationsWorkOnTheParameters)
     const PointMovedRecorder recorder(editor);
     ASSERT_TRUE(recorder.IsListening());
     const std::vector<int>& moved = recorder.Moved();
-    editor.PointDragged(1, editor.GetPoint(1)->GetCentre() + juce::Point<int>(10, -10),
+    editor.PointDragged(*editor.GetPoint(1), 1, editor.GetPoint(1)->GetCentre() + juce::Point<int>(10, -10),
                         At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_NE(std::find(moved.begin(), moved.end(), 1), moved.end()) << "the dragged point";
     // The shared editor holds the one set of points: after the drag its
@@ -680,7 +684,7 @@ TEST_F(MultiSegmentEditorTest, RightPressesRemoveInnerPointsAndDoubleClicksReset
         EXPECT_EQ(mModel.mParams[kCount].value, static_cast<float>(c.count - 1) / (kMaxPoints - 1)) << c.what;
     }
     // At the minimum a double click resets a level instead: the ends are linked.
-    editor.PointDoubleClicked(1, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    editor.PointDoubleClicked(*editor.GetPoint(1), 1, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_FLOAT_EQ(Y(1), 0.0f);
     EXPECT_FLOAT_EQ(Y(0), 0.0f) << "the linked first point follows";
@@ -693,7 +697,7 @@ TEST_F(MultiSegmentEditorTest, PinnedEndsMoveToTheMiddleLineWhenBipolar)
     EXPECT_FLOAT_EQ(Y(0), 0.5f);
     EXPECT_FLOAT_EQ(Y(4), 0.5f);
     EXPECT_FLOAT_EQ(Y(2), 0.6f) << "inner points keep their levels";
-    editor.PointDoubleClicked(2, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
+    editor.PointDoubleClicked(*editor.GetPoint(2), 2, At(editor, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(Y(2), 0.5f) << "a double click puts a point on the middle line";
     editor.SetBipolar(false);
     EXPECT_FLOAT_EQ(Y(0), 0.0f);

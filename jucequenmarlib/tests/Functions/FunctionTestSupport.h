@@ -12,8 +12,8 @@ namespace Quenmar::JuceQuenmarLib::Testing
 
 struct FunctionOwners : DraggablePoint::Owner, BendableSegment::Owner
 {
-    void PointDragged(int, juce::Point<int>, const juce::MouseEvent&) override {}
-    void PointPressed(int, juce::Point<int>, const juce::MouseEvent&) override {}
+    void PointDragged(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) override {}
+    void PointPressed(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) override {}
     int GetSegmentPointY(int) const override { return 0; }
     void CommitSegmentBend(int) override {}
     void ApplySegmentBend(int) override {}

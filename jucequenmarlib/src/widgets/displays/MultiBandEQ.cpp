@@ -141,7 +141,8 @@ void MultiBandEQ::AddBand(std::unique_ptr<Band> band)
 {
     const std::size_t index = mBands.size();
     auto point = std::make_unique<DraggablePoint>(getName().toStdString() + std::to_string(index), *this,
-                                                  static_cast<int>(index), static_cast<int>(kPointSize));
+                                                  static_cast<int>(index), juce::Point<int>());
+    point->setSize(static_cast<int>(kPointSize), static_cast<int>(kPointSize));
     addAndMakeVisible(point.get());
     mPoints.push_back(std::move(point));
     mBands.push_back(std::move(band));
@@ -282,7 +283,8 @@ void MultiBandEQ::BandChanged(Band& /*band*/, std::size_t index)
 
 // ---- Point gestures --------------------------------------------------------------------------------
 
-void MultiBandEQ::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
+void MultiBandEQ::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
+                               const juce::MouseEvent& event)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= mBands.size())
         return;
@@ -304,7 +306,8 @@ void MultiBandEQ::PointDragged(int index, juce::Point<int> centre, const juce::M
     }
 }
 
-void MultiBandEQ::PointPressed(int index, juce::Point<int> /*position*/, const juce::MouseEvent& event)
+void MultiBandEQ::PointPressed(DraggablePoint& /*point*/, int index, juce::Point<int> /*position*/,
+                               const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         mLastRightDragY = event.position.y;
@@ -317,7 +320,7 @@ void MultiBandEQ::PointPressed(int index, juce::Point<int> /*position*/, const j
     UpdateSelectedPoint();
 }
 
-void MultiBandEQ::PointDoubleClicked(int index, const juce::MouseEvent& /*event*/)
+void MultiBandEQ::PointDoubleClicked(DraggablePoint& /*point*/, int index, const juce::MouseEvent& /*event*/)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= mBands.size())
         return;
@@ -325,7 +328,8 @@ void MultiBandEQ::PointDoubleClicked(int index, const juce::MouseEvent& /*event*
     band.SetFreqAndGain(band.GetFrequency(), 0.0f);
 }
 
-bool MultiBandEQ::PointMouseWheelMoved(int index, const juce::MouseEvent& /*event*/,
+bool MultiBandEQ::PointMouseWheelMoved(DraggablePoint& /*point*/, int index,
+                                       const juce::MouseEvent& /*event*/,
                                        const juce::MouseWheelDetails& wheel)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= mBands.size())

@@ -47,10 +47,13 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int paramId) override;
 
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
-    void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
-    bool PointMouseWheelMoved(int index, const juce::MouseEvent& event,
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> position,
+                      const juce::MouseEvent& event) override;
+    void PointDoubleClicked(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
+    /// The wheel over a band's point changes its Q and goes no further.
+    bool PointMouseWheelMoved(DraggablePoint& point, int index, const juce::MouseEvent& event,
                               const juce::MouseWheelDetails& wheel) override;
     void BandChanged(Band& band, std::size_t index) override;
 

@@ -61,9 +61,11 @@ int BasicCurveEditor::AddPoint(int x, int y)
 {
     // Named once, by the count when it was made: a point keeps its name as others come and go.
     auto point = std::make_unique<DraggablePoint>(getName().toStdString() + std::to_string(GetPointCount()),
-                                                  *this, GetPointCount(), std::max(1, ScaledPointSize()));
+                                                  *this, GetPointCount(), juce::Point<int>(x, y));
+    const int size = std::max(1, ScaledPointSize());
+    point->setSize(size, size);
     point->SetColour(mCurveColour);
-    point->SetCentrePosition(x, y);
+    point->SetCentrePosition(static_cast<float>(x), static_cast<float>(y));
     for (const char* key : {kBgImage, kBgImageHover})
         if (HasImage(key))
             point->SetImagePath(key, GetImagePath(key), 0);
@@ -278,7 +280,8 @@ void BasicCurveEditor::mouseDown(const juce::MouseEvent& event)
     ApplyConstraints();
 }
 
-void BasicCurveEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& /*event*/)
+void BasicCurveEditor::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
+                                    const juce::MouseEvent& /*event*/)
 {
     if (index >= GetPointCount())
         return;
@@ -286,7 +289,8 @@ void BasicCurveEditor::PointDragged(int index, juce::Point<int> centre, const ju
     RebuildPaths();
 }
 
-void BasicCurveEditor::PointPressed(int index, juce::Point<int> /*position*/, const juce::MouseEvent& event)
+void BasicCurveEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Point<int> /*position*/,
+                                    const juce::MouseEvent& event)
 {
     if (!event.mods.isRightButtonDown())
         return;
@@ -305,7 +309,7 @@ void BasicCurveEditor::mouseDrag(const juce::MouseEvent& event)
         point.mouseDrag(event.getEventRelativeTo(&point));
     }
     else
-        PointDragged(mDraggedIndex, event.getPosition(), event);
+        PointDragged(GetPoint(mDraggedIndex), mDraggedIndex, event.getPosition(), event);
 }
 
 void BasicCurveEditor::mouseUp(const juce::MouseEvent& event)

@@ -80,14 +80,17 @@ void DraggablePoint::Owner::ReadPointStyle(const rapidxml::xml_node<>& node,
     mPointStyleRead = true;
 }
 
-DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index, int size)
-    : SmartComponent(name), mOwner(owner), mIndex(index), mStyle(owner.GetPointStyle()),
-      mStyled(owner.HasPointStyle())
+DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index, juce::Point<int> centre)
+    : SmartComponent(name), mOwner(owner), mStyle(owner.GetPointStyle()), mStyled(owner.HasPointStyle()),
+      mIndex(index)
 {
+    const int size = static_cast<int>(kReferenceSize);
     setSize(size, size);
+    mDiameter = kRestDiameter;
+    SetCentrePosition(static_cast<float>(centre.x), static_cast<float>(centre.y));
+    setRepaintsOnMouseActivity(true);
     // A point shows its label only when its description asks for it.
     SetTextDisplay(false);
-    mDiameter = static_cast<float>(size) / kReferenceSize * kRestDiameter;
 }
 
 DraggablePoint::~DraggablePoint()
@@ -142,32 +145,39 @@ void DraggablePoint::SetCircled(bool on)
     repaint();
 }
 
-void DraggablePoint::StoreNormalised(juce::Point<int> centre, bool x, bool y)
+const juce::Component* DraggablePoint::OwnerComponent() const
 {
-    const juce::Component* parent = getParentComponent();
-    if (parent == nullptr)
-        return;
-    if (x && parent->getWidth() > 0)
-        mNormX = static_cast<float>(centre.x) / static_cast<float>(parent->getWidth());
-    if (y && parent->getHeight() > 0)
-        mNormY = static_cast<float>(centre.y) / static_cast<float>(parent->getHeight());
+    return dynamic_cast<const juce::Component*>(&mOwner);
 }
 
-void DraggablePoint::SetCentrePosition(int x, int y)
+void DraggablePoint::StoreNormalised(juce::Point<float> centre, bool x, bool y)
+{
+    const juce::Component* owner = OwnerComponent();
+    if (owner == nullptr)
+        return;
+    if (x && owner->getWidth() > 0)
+        mNormX = centre.x / static_cast<float>(owner->getWidth());
+    if (y && owner->getHeight() > 0)
+        mNormY = centre.y / static_cast<float>(owner->getHeight());
+}
+
+void DraggablePoint::SetCentrePosition(float x, float y)
 {
     StoreNormalised({x, y}, true, true);
-    setTopLeftPosition(x - getWidth() / 2, y - getHeight() / 2);
+    // Points are square: half the width serves both axes.
+    const auto half = static_cast<float>(getWidth() / 2);
+    setTopLeftPosition(juce::roundToInt(x - half), juce::roundToInt(y - half));
 }
 
 void DraggablePoint::SetCentreX(int x)
 {
-    StoreNormalised({x, 0}, true, false);
+    StoreNormalised({static_cast<float>(x), 0.0f}, true, false);
     setTopLeftPosition(x - getWidth() / 2, getY());
 }
 
 void DraggablePoint::SetCentreY(int y)
 {
-    StoreNormalised({0, y}, false, true);
+    StoreNormalised({0.0f, static_cast<float>(y)}, false, true);
     setTopLeftPosition(getX(), y - getWidth() / 2);
 }
 
@@ -195,7 +205,7 @@ void DraggablePoint::SetDot(juce::Colour colour, float size)
 
 juce::Point<int> DraggablePoint::GetCentre() const
 {
-    return {getX() + getWidth() / 2, getY() + getHeight() / 2};
+    return {getX() + getWidth() / 2, getY() + getWidth() / 2};
 }
 
 void DraggablePoint::SetColour(juce::Colour colour)
@@ -354,17 +364,17 @@ void DraggablePoint::PaintStyledSquare(juce::Graphics& g, juce::Colour line, juc
 
 juce::Point<int> DraggablePoint::ClampToOwner(juce::Point<int> centre) const
 {
-    const juce::Component* parent = getParentComponent();
-    if (parent == nullptr)
+    const juce::Component* owner = OwnerComponent();
+    if (owner == nullptr)
         return centre;
-    return {std::clamp(centre.x, 0, parent->getWidth()), std::clamp(centre.y, 0, parent->getHeight())};
+    return {std::clamp(centre.x, 0, owner->getWidth()), std::clamp(centre.y, 0, owner->getHeight())};
 }
 
 void DraggablePoint::mouseDown(const juce::MouseEvent& event)
 {
     SmartComponent::mouseDown(event);
     mCentreAtPress = GetCentre();
-    mOwner.PointPressed(mIndex, ClampToOwner(mCentreAtPress), event);
+    mOwner.PointPressed(*this, mIndex, ClampToOwner(mCentreAtPress), event);
 }
 
 void DraggablePoint::mouseDrag(const juce::MouseEvent& event)
@@ -374,38 +384,38 @@ void DraggablePoint::mouseDrag(const juce::MouseEvent& event)
     const juce::Point<float> offset = event.position - event.mouseDownPosition;
     const bool fine = event.mods.isCommandDown();
     const juce::Point<int> travel{Travel(offset.x, fine), Travel(offset.y, fine)};
-    mOwner.PointDragged(mIndex, ClampToOwner(mCentreAtPress + travel), event);
+    mOwner.PointDragged(*this, mIndex, ClampToOwner(mCentreAtPress + travel), event);
 }
 
 void DraggablePoint::mouseUp(const juce::MouseEvent& event)
 {
     SmartComponent::mouseUp(event);
-    mOwner.PointReleased(mIndex, ClampToOwner(GetCentre()), event);
+    mOwner.PointReleased(*this, mIndex, ClampToOwner(GetCentre()), event);
 }
 
 void DraggablePoint::mouseDoubleClick(const juce::MouseEvent& event)
 {
-    SmartComponent::mouseDoubleClick(event);
-    mOwner.PointDoubleClicked(mIndex, event);
+    // A double click goes to the owner alone.
+    mOwner.PointDoubleClicked(*this, mIndex, event);
 }
 
 void DraggablePoint::mouseEnter(const juce::MouseEvent& event)
 {
     SmartComponent::mouseEnter(event);
-    mOwner.PointMouseEnter(mIndex, event);
+    mOwner.PointMouseEnter(*this, mIndex, event);
     RequestHoverStep(mGrowing);
 }
 
 void DraggablePoint::mouseExit(const juce::MouseEvent& event)
 {
     SmartComponent::mouseExit(event);
-    mOwner.PointMouseExit(mIndex, event);
+    mOwner.PointMouseExit(*this, mIndex, event);
     RequestHoverStep(mShrinking);
 }
 
 void DraggablePoint::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (!mOwner.PointMouseWheelMoved(mIndex, event, wheel))
+    if (!mOwner.PointMouseWheelMoved(*this, mIndex, event, wheel))
         SmartComponent::mouseWheelMove(event, wheel);
 }
 

@@ -58,29 +58,43 @@ public:
         bool mFlatDesign = false;
     };
 
-    /// Every widget that owns draggable points. Positions are point centres in
-    /// the owner's pixels. Only drags must be handled; the other gestures are
+    /// Every widget that owns draggable points. Each callback names the point
+    /// and its index; positions are point centres in the owner's pixels, kept
+    /// inside the owner. Only drags must be handled; the other gestures are
     /// ignored unless the owner takes them.
     class Owner
     {
     public:
         virtual ~Owner() = default;
-        virtual void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) = 0;
-        /// centre: the point's centre at the release, kept inside the owner.
-        virtual void PointReleased(int /*index*/, juce::Point<int> /*centre*/,
+        virtual void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                                  const juce::MouseEvent& event) = 0;
+        /// centre: the point's centre at the release.
+        virtual void PointReleased(DraggablePoint& /*point*/, int /*index*/, juce::Point<int> /*centre*/,
                                    const juce::MouseEvent& /*event*/)
         {
         }
-        virtual void PointPressed(int /*index*/, juce::Point<int> /*position*/,
+        /// centre: the point's centre at the press, where a drag starts from.
+        virtual void PointPressed(DraggablePoint& /*point*/, int /*index*/, juce::Point<int> /*centre*/,
                                   const juce::MouseEvent& /*event*/)
         {
         }
-        virtual void PointDoubleClicked(int /*index*/, const juce::MouseEvent& /*event*/) {}
-        virtual void PointMouseEnter(int /*index*/, const juce::MouseEvent& /*event*/) {}
-        virtual void PointMouseExit(int /*index*/, const juce::MouseEvent& /*event*/) {}
+        virtual void PointDoubleClicked(DraggablePoint& /*point*/, int /*index*/,
+                                        const juce::MouseEvent& /*event*/)
+        {
+        }
+        virtual void PointMouseEnter(DraggablePoint& /*point*/, int /*index*/,
+                                     const juce::MouseEvent& /*event*/)
+        {
+        }
+        virtual void PointMouseExit(DraggablePoint& /*point*/, int /*index*/,
+                                    const juce::MouseEvent& /*event*/)
+        {
+        }
         /// True when the owner used the wheel; otherwise it goes on to the
-        /// point's parent as any component's wheel does.
-        virtual bool PointMouseWheelMoved(int /*index*/, const juce::MouseEvent& /*event*/,
+        /// point's parent as any component's wheel does. The owner is asked
+        /// first so that a wheel it uses does not also scroll an enclosing view.
+        virtual bool PointMouseWheelMoved(DraggablePoint& /*point*/, int /*index*/,
+                                          const juce::MouseEvent& /*event*/,
                                           const juce::MouseWheelDetails& /*wheel*/)
         {
             return false;
@@ -102,13 +116,14 @@ public:
         bool mPointStyleRead = false;
     };
 
-    DraggablePoint(const std::string& name, Owner& owner, int index, int size);
+    /// A point of 26 x 26 pixels centred on centre, in its owner's style.
+    DraggablePoint(const std::string& name, Owner& owner, int index, juce::Point<int> centre);
     ~DraggablePoint() override;
 
     int GetIndex() const { return mIndex; }
     void SetIndex(int index) { mIndex = index; }
-    /// Places the point centred on (x, y) of its parent.
-    void SetCentrePosition(int x, int y);
+    /// Places the point centred on (x, y) of its owner.
+    void SetCentrePosition(float x, float y);
     /// The centre over the owner's width and height, as last placed.
     float GetNormX() const { return mNormX; }
     float GetNormY() const { return mNormY; }
@@ -120,7 +135,8 @@ public:
     void SetShowImage(bool on);
     /// The inner dot's colour and diameter (a share of the point's).
     void SetDot(juce::Colour colour, float size);
-    /// The centre as the editors count it: the top-left corner plus half the size, truncated.
+    /// The centre as the editors count it: the top-left corner plus half the
+    /// width on both axes (points are square), truncated.
     juce::Point<int> GetCentre() const;
     /// The centre captured at mouse-down, from which a drag computes the new position.
     juce::Point<int> GetDragAnchor() const { return mCentreAtPress; }
@@ -179,7 +195,9 @@ private:
     void PaintLabel(juce::Graphics& g);
     /// The style's image ("pt-img"); invalid when there is none.
     juce::Image GetStyleImage() const;
-    void StoreNormalised(juce::Point<int> centre, bool x, bool y);
+    void StoreNormalised(juce::Point<float> centre, bool x, bool y);
+    /// The owner as a component, whose size bounds the centre; null when it is none.
+    const juce::Component* OwnerComponent() const;
     /// A centre kept inside the owner: 0..width and 0..height.
     juce::Point<int> ClampToOwner(juce::Point<int> centre) const;
 

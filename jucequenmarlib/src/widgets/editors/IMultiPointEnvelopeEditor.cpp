@@ -338,7 +338,9 @@ void IMultiPointEnvelopeEditor::MakePointComponents()
     SyncSegmentHandles();
     for (int i = 0; i < GetPointCount(); ++i)
     {
-        auto point = std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, GetPointSize());
+        auto point =
+            std::make_unique<DraggablePoint>("Point " + std::to_string(i), *this, i, juce::Point<int>());
+        point->setSize(GetPointSize(), GetPointSize());
         point->SetColour(mSegmentColour);
         // The edited point keeps its ring when the components are made anew.
         point->SetCircled(i == mEditedPoint);
@@ -521,24 +523,36 @@ void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    SmartComponent::mouseDrag(event);
-    if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
-        point->mouseDrag(event.getEventRelativeTo(point));
+    DraggablePoint* point = GetPointComponent(mDraggedPoint);
+    if (point == nullptr)
+    {
+        SmartComponent::mouseDrag(event);
+        return;
+    }
+    // The point's drag tells the listeners, after the move it stored for the
+    // auto-scroll; the editor's own drag only keeps its signal.
+    point->mouseDrag(event.getEventRelativeTo(point));
+    EmitComponentDraggedY(event.y);
 }
 
 void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
         return;
-    SmartComponent::mouseUp(event);
-    if (!mEditable)
-        return;
-    if (DraggablePoint* point = GetPointComponent(mDraggedPoint))
-        point->mouseUp(event.getEventRelativeTo(point));
+    DraggablePoint* point = mEditable ? GetPointComponent(mDraggedPoint) : nullptr;
     mDraggedPoint = -1;
+    if (point != nullptr)
+    {
+        // The point's release writes the value; the editor's own handler below
+        // tells the listeners and emits the editor's signals, each once.
+        mReleasingDraggedPoint = true;
+        point->mouseUp(event.getEventRelativeTo(point));
+        mReleasingDraggedPoint = false;
+    }
+    SmartComponent::mouseUp(event);
 }
 
-void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
+void IMultiPointEnvelopeEditor::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
                                              const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
@@ -559,8 +573,8 @@ DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
     return index == 0 ? nullptr : GetPointComponent(index);
 }
 
-void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/,
-                                             const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointPressed(DraggablePoint& /*point*/, int index,
+                                             juce::Point<int> /*position*/, const juce::MouseEvent& event)
 {
     // A pressed point stays the edited one when the pointer leaves it.
     mRestoreEditedPoint = index;
@@ -568,15 +582,16 @@ void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*posit
         mRemovePending = true;
 }
 
-void IMultiPointEnvelopeEditor::PointReleased(int index, juce::Point<int> /*centre*/,
-                                              const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointReleased(DraggablePoint& /*point*/, int index,
+                                              juce::Point<int> /*centre*/, const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
         return;
     if (mSetValueOnMouseUp)
         SendPoint(index);
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
-    if (!ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
+    if (!mReleasingDraggedPoint &&
+        !ForEachListener("onSmartComponentMouseUp", [&](DeclarativeUI::ISmartComponentListener& listener)
                          { listener.onSmartComponentMouseUp(this, relative); }))
         return;
     // Last: the removal deletes the released point's component, whose event this is.
@@ -587,7 +602,8 @@ void IMultiPointEnvelopeEditor::PointReleased(int index, juce::Point<int> /*cent
     }
 }
 
-void IMultiPointEnvelopeEditor::PointDoubleClicked(int index, const juce::MouseEvent& /*event*/)
+void IMultiPointEnvelopeEditor::PointDoubleClicked(DraggablePoint& /*point*/, int index,
+                                                   const juce::MouseEvent& /*event*/)
 {
     if (index < 0 || index >= GetPointCount())
         return;
@@ -597,7 +613,8 @@ void IMultiPointEnvelopeEditor::PointDoubleClicked(int index, const juce::MouseE
     EmitPointMoved(index);
 }
 
-void IMultiPointEnvelopeEditor::PointMouseEnter(int index, const juce::MouseEvent& /*event*/)
+void IMultiPointEnvelopeEditor::PointMouseEnter(DraggablePoint& /*point*/, int index,
+                                                const juce::MouseEvent& /*event*/)
 {
     if (index < 0 || index >= GetPointCount())
         return;
@@ -605,7 +622,8 @@ void IMultiPointEnvelopeEditor::PointMouseEnter(int index, const juce::MouseEven
     SetEditedPoint(index, true);
 }
 
-void IMultiPointEnvelopeEditor::PointMouseExit(int /*index*/, const juce::MouseEvent& /*event*/)
+void IMultiPointEnvelopeEditor::PointMouseExit(DraggablePoint& /*point*/, int /*index*/,
+                                               const juce::MouseEvent& /*event*/)
 {
     SetEditedPoint(mRestoreEditedPoint, true);
 }

@@ -209,15 +209,18 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
     /// A right press on a point other than the first asks for its removal on release.
-    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
-    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> position,
+                      const juce::MouseEvent& event) override;
+    void PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
+                       const juce::MouseEvent& event) override;
     /// The point's level back to zero (the middle line when bipolar or without level).
-    void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
+    void PointDoubleClicked(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
     /// Hovering a point rings it; leaving rings the point ringed before, or the one pressed.
-    void PointMouseEnter(int index, const juce::MouseEvent& event) override;
-    void PointMouseExit(int index, const juce::MouseEvent& event) override;
+    void PointMouseEnter(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
+    void PointMouseExit(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
 
@@ -268,6 +271,9 @@ protected:
     int mRestoreEditedPoint = 0;
     /// The point a background press added and goes on dragging; -1 for none.
     int mDraggedPoint = -1;
+    /// True while the editor's own release hands the gesture's end to that point:
+    /// the editor tells its listeners of the release itself, once.
+    bool mReleasingDraggedPoint = false;
     /// A right press on a point: it goes when the button is released.
     bool mRemovePending = false;
     /// Background presses add points only while editable.

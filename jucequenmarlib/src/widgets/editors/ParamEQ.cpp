@@ -93,8 +93,8 @@ ParamEQ::ParamEQ(const std::string& name, const ParamEQAttributes& attributes,
     style.mColour = mColour;
     for (int band = 0; band < kBandCount; ++band)
     {
-        auto handle =
-            std::make_unique<DraggablePoint>("Point " + std::to_string(band), *this, band, HandleSize());
+        auto handle = std::make_unique<DraggablePoint>("Point " + std::to_string(band), *this, band,
+                                                       juce::Point<int>(kHandleStart, kHandleStart));
         handle->ApplyStyle(style);
         handle->setSize(HandleSize(), HandleSize());
         addAndMakeVisible(*handle);
@@ -283,14 +283,16 @@ void ParamEQ::RebuildCurve()
     mFill.closeSubPath();
 }
 
-void ParamEQ::PointPressed(int band, juce::Point<int> /*position*/, const juce::MouseEvent& /*event*/)
+void ParamEQ::PointPressed(DraggablePoint& /*point*/, int band, juce::Point<int> /*position*/,
+                           const juce::MouseEvent& /*event*/)
 {
     SelectBand(band);
     if (IsPeak(band))
         mDragStartWidth = mBands[static_cast<std::size_t>(band)].width;
 }
 
-void ParamEQ::PointDragged(int band, juce::Point<int> centre, const juce::MouseEvent& event)
+void ParamEQ::PointDragged(DraggablePoint& /*point*/, int band, juce::Point<int> centre,
+                           const juce::MouseEvent& event)
 {
     if (band < 0 || band >= kBandCount)
         return;
@@ -311,7 +313,7 @@ void ParamEQ::PointDragged(int band, juce::Point<int> centre, const juce::MouseE
     UpdateViewFromModel(-1);
 }
 
-void ParamEQ::PointDoubleClicked(int band, const juce::MouseEvent& event)
+void ParamEQ::PointDoubleClicked(DraggablePoint& /*point*/, int band, const juce::MouseEvent& event)
 {
     if (band < 0 || band >= kBandCount || event.mods.isRightButtonDown())
         return;

@@ -66,9 +66,11 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void UpdateViewFromModel(int paramId) override;
 
-    void PointDragged(int band, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int band, juce::Point<int> position, const juce::MouseEvent& event) override;
-    void PointDoubleClicked(int band, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int band, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int band, juce::Point<int> position,
+                      const juce::MouseEvent& event) override;
+    void PointDoubleClicked(DraggablePoint& point, int band, const juce::MouseEvent& event) override;
 
     virtual void SelectBand(int band);
     void ReadBand(int band);

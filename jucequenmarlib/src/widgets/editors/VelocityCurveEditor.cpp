@@ -167,7 +167,8 @@ void VelocityCurveEditor::mouseDown(const juce::MouseEvent& event)
     WriteCurveToParams();
 }
 
-void VelocityCurveEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& /*event*/)
+void VelocityCurveEditor::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
+                                       const juce::MouseEvent& /*event*/)
 {
     if (index < GetPointCount())
     {
@@ -177,7 +178,7 @@ void VelocityCurveEditor::PointDragged(int index, juce::Point<int> centre, const
     WriteCurveToParams();
 }
 
-void VelocityCurveEditor::PointPressed(int index, juce::Point<int> /*position*/,
+void VelocityCurveEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Point<int> /*position*/,
                                        const juce::MouseEvent& event)
 {
     if (!event.mods.isRightButtonDown())

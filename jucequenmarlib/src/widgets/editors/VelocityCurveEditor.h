@@ -51,8 +51,10 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& g) override;
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> position,
+                      const juce::MouseEvent& event) override;
     void UpdateViewFromModel(int paramId) override;
 
     int GetActivityLevel(int slot) const { return mLevels.at(static_cast<std::size_t>(slot)); }

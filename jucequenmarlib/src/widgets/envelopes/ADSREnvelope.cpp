@@ -179,7 +179,7 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
     for (int index = 0; index < kPointCount; ++index)
     {
         mPoints[static_cast<std::size_t>(index)] = std::make_unique<DraggablePoint>(
-            "Point " + std::to_string(index), *this, index, static_cast<int>(DraggablePoint::kReferenceSize));
+            "Point " + std::to_string(index), *this, index, juce::Point<int>());
         addAndMakeVisible(*mPoints[static_cast<std::size_t>(index)]);
     }
     UpdatePointVisibility();
@@ -275,8 +275,8 @@ bool ADSREnvelope::CreateSlot(const std::string& name)
                                                [this](const std::string& text)
                                                {
                                                    const juce::Colour colour = ColourFromHexString(text);
-                                                   for (auto& segment : mSegments)
-                                                       if (segment)
+                                                   for (BendableSegment* segment : mSegments)
+                                                       if (segment != nullptr)
                                                            segment->SetColour(colour);
                                                    repaint();
                                                }));
@@ -285,7 +285,7 @@ bool ADSREnvelope::CreateSlot(const std::string& name)
 
 BendableSegment* ADSREnvelope::GetSegment(int index) const
 {
-    return index >= 0 && index < kCurveCount ? mSegments[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < kCurveCount ? mSegments[static_cast<std::size_t>(index)] : nullptr;
 }
 
 // ---- Loading and layout -------------------------------------------------------------------------------
@@ -309,8 +309,12 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
             segment->setSize(kSegmentHandleSize, kSegmentHandleSize);
             segment->SetColour(mAttributes.segmentPointColour);
             segment->SetArrowsOnHoverOnly(true);
+            // The widget's own layout places and sizes the handles: the base
+            // layout leaves them as they are.
+            segment->SetResizeMode(kResizeNone);
             addAndMakeVisible(*segment);
-            mSegments[static_cast<std::size_t>(i)] = std::move(segment);
+            mSegments[static_cast<std::size_t>(i)] =
+                static_cast<BendableSegment*>(AddSmartChild(std::move(segment)));
         }
     }
     mHeightAtLoad = std::max(1, getHeight());
@@ -544,6 +548,9 @@ void ADSREnvelope::UpdateSegment(int index)
     // The handle sits on the curve as drawn, at its own column.
     const float y = ComputeCurveValue(a.x, a.y, b.x, b.y, static_cast<float>(x), segment->GetBend());
     segment->setCentrePosition(x, static_cast<int>(y));
+    // The record follows the handle; a widget without a size yet has nothing to scale it by.
+    if (!IDrawable::GetBounds().isEmpty())
+        segment->UpdateLayoutInParent();
 }
 
 // ---- Status -----------------------------------------------------------------------------------------------
@@ -617,8 +624,8 @@ bool ADSREnvelope::hitTest(int x, int y)
         if (point->getBounds().contains(x, y))
             return true;
     if (mAttributes.allowCurveEdition)
-        for (const auto& segment : mSegments)
-            if (segment && segment->getBounds().contains(x, y))
+        for (const BendableSegment* segment : mSegments)
+            if (segment != nullptr && segment->getBounds().contains(x, y))
                 return true;
     return false;
 }
@@ -631,7 +638,8 @@ DraggablePoint* ADSREnvelope::GetDraggablePoint(int index)
 // ---- Editing
 // ------------------------------------------------------------------------------------------------
 
-void ADSREnvelope::PointPressed(int index, juce::Point<int> /*centre*/, const juce::MouseEvent& /*event*/)
+void ADSREnvelope::PointPressed(DraggablePoint& /*point*/, int index, juce::Point<int> /*centre*/,
+                                const juce::MouseEvent& /*event*/)
 {
     if (index == 0 && !mHasStartPoint)
         return;
@@ -709,7 +717,8 @@ void ADSREnvelope::MovePointAfterShiftDrag(int index, int timeRole)
     repaint();
 }
 
-void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
+void ADSREnvelope::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
+                                const juce::MouseEvent& event)
 {
     if (index == 0 && !mHasStartPoint)
         return;
@@ -769,7 +778,8 @@ void ADSREnvelope::PointDragged(int index, juce::Point<int> centre, const juce::
                     { listener.onSmartComponentMouseDrag(this, relative); });
 }
 
-void ADSREnvelope::PointReleased(int index, juce::Point<int> /*centre*/, const juce::MouseEvent& event)
+void ADSREnvelope::PointReleased(DraggablePoint& /*point*/, int index, juce::Point<int> /*centre*/,
+                                 const juce::MouseEvent& event)
 {
     if (index <= 0)
         return;

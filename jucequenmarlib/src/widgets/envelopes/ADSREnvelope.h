@@ -158,9 +158,12 @@ public:
     bool IsGeometryDirty() const { return mGeometryDirty; }
 
     // ---- DraggablePoint::Owner ----------------------------------------------------------------------
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
+                       const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
     float GetLastPointPosition() const override;
 
     // ---- BendableSegment::Owner ---------------------------------------------------------------------
@@ -231,7 +234,8 @@ private:
 
     ADSREnvelopeAttributes mAttributes;
     std::array<std::unique_ptr<DraggablePoint>, kPointCount> mPoints;
-    std::array<std::unique_ptr<BendableSegment>, kCurveCount> mSegments;
+    /// The curve handles, owned as smart children; null where the curve is not bound.
+    std::array<BendableSegment*, kCurveCount> mSegments{};
     std::array<float, kRoleCount> mRoleValues;
     int mStatus = kEditable;
     bool mHasDelay = false;

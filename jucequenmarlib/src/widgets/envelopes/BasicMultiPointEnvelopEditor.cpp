@@ -424,7 +424,8 @@ int BasicMultiPointEnvelopEditor::GetPointPixelY(int index) const
 std::unique_ptr<DraggablePoint> BasicMultiPointEnvelopEditor::MakePoint(int index)
 {
     auto point =
-        std::make_unique<DraggablePoint>("Point " + std::to_string(index), *this, index, GetPointSize());
+        std::make_unique<DraggablePoint>("Point " + std::to_string(index), *this, index, juce::Point<int>());
+    point->setSize(GetPointSize(), GetPointSize());
     addAndMakeVisible(*point);
     point->setVisible(mEditable);
     point->setEnabled(mEditable);
@@ -445,7 +446,7 @@ void BasicMultiPointEnvelopEditor::RebuildPoints(bool sendLastPoint)
     if (mScaleParamId != -1)
         mScale = 2.0f * GetParameterController(mScaleParamId).GetValue() - 1.0f;
     SendPinnedLastPoint(sendLastPoint);
-    SetEditedPoint(0, false);
+    SetEditedPoint(0, !mKeepEditedPointParam);
     SyncSegmentHandles();
     SyncRandomnessMarkers();
 }
@@ -749,7 +750,7 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     SyncRandomnessMarkers();
     for (int i = index - 1; i < GetPointCount(); ++i)
         UpdatePointPosition(i);
-    SetEditedPoint(index - 1, notify);
+    SetEditedPoint(index - 1, !mKeepEditedPointParam);
     if (notify)
         OnPointRemoved(index);
     repaint();
@@ -849,6 +850,7 @@ void BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading()
     if (!mBound)
         QUENMAR_THROW(getName().toStdString() + ": parameters not bound");
     // Strokes keep their thickness relative to the height the editor was loaded at.
+    const juce::ScopedValueSetter<bool> keep(mKeepEditedPointParam, true);
     IMultiPointEnvelopeEditor::UpdateAfterChildrenLoading();
 }
 
@@ -865,7 +867,10 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         return;
     if (paramId == mPointCountParamId)
     {
-        SetNumPoints(GetParameterController(paramId).GetDiscreteIndex() + 1);
+        const DeclarativeUI::IParameterController& count = GetParameterController(paramId);
+        const juce::ScopedValueSetter<bool> keep(mKeepEditedPointParam,
+                                                 count.IsApplyingState() || count.IsLoadingPreset());
+        SetNumPoints(count.GetDiscreteIndex() + 1);
         repaint();
         return;
     }
@@ -1005,24 +1010,24 @@ void BasicMultiPointEnvelopEditor::mouseDown(const juce::MouseEvent& event)
     IMultiPointEnvelopeEditor::mouseDown(event);
 }
 
-void BasicMultiPointEnvelopEditor::PointPressed(int index, juce::Point<int> centre,
+void BasicMultiPointEnvelopEditor::PointPressed(DraggablePoint& point, int index, juce::Point<int> centre,
                                                 const juce::MouseEvent& event)
 {
     // An unknown index has no parameters: the controller look-up would fall back on the first entry.
     if (index < 0 || index >= GetPointCount())
         return;
-    IMultiPointEnvelopeEditor::PointPressed(index, centre, event);
+    IMultiPointEnvelopeEditor::PointPressed(point, index, centre, event);
     GetParameterController(PointXId(index)).BeginEdit();
     if (mWithLevel)
         GetParameterController(PointYId(index)).BeginEdit();
 }
 
-void BasicMultiPointEnvelopEditor::PointDragged(int index, juce::Point<int> centre,
+void BasicMultiPointEnvelopEditor::PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
                                                 const juce::MouseEvent& event)
 {
     if (mStatus != kEditableMode)
         return;
-    IMultiPointEnvelopeEditor::PointDragged(index, centre, event);
+    IMultiPointEnvelopeEditor::PointDragged(point, index, centre, event);
 }
 
 void BasicMultiPointEnvelopEditor::MovePoint(int x, int y, int index, bool send, bool relative)
@@ -1050,7 +1055,7 @@ DraggablePoint* BasicMultiPointEnvelopEditor::GetDraggablePoint(int index)
     return PointComponents()[static_cast<std::size_t>(index)].get();
 }
 
-void BasicMultiPointEnvelopEditor::PointReleased(int index, juce::Point<int> centre,
+void BasicMultiPointEnvelopEditor::PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
                                                  const juce::MouseEvent& event)
 {
     if (index < 0 || index >= GetPointCount())
@@ -1058,13 +1063,14 @@ void BasicMultiPointEnvelopEditor::PointReleased(int index, juce::Point<int> cen
     const int xId = PointXId(index);
     const int yId = mWithLevel ? PointYId(index) : -1;
     // The value written on release and a pending removal belong to the gesture.
-    IMultiPointEnvelopeEditor::PointReleased(index, centre, event);
+    IMultiPointEnvelopeEditor::PointReleased(point, index, centre, event);
     GetParameterController(xId).EndEdit();
     if (yId != -1)
         GetParameterController(yId).EndEdit();
 }
 
-void BasicMultiPointEnvelopEditor::PointDoubleClicked(int index, const juce::MouseEvent&)
+void BasicMultiPointEnvelopEditor::PointDoubleClicked(DraggablePoint& /*point*/, int index,
+                                                      const juce::MouseEvent&)
 {
     if (index < 0 || index >= GetPointCount())
         return;

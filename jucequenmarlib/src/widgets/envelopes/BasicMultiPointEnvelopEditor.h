@@ -155,11 +155,14 @@ public:
     void OnPointRemoved(int index) override;
 
     // ---- DraggablePoint::Owner ---------------------------------------------------------------------
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
+                       const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
     /// Puts the point on the zero level (the middle line when bipolar).
-    void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
+    void PointDoubleClicked(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
 
     /// Bending a segment makes its first point the edited one.
     void UpdateCurveFromSegment(int index) override;
@@ -282,6 +285,10 @@ private:
     int mRemovedPointParamId = -1;
     int mScaleParamId = -1;
     bool mUpdatingParamBlock = false;
+    /// While the children are first loaded, or the point count comes from a state or a
+    /// preset being applied, the edited point moves without writing "Edited Point": the
+    /// stored value is not overwritten and the host sees no edit.
+    bool mKeepEditedPointParam = false;
     bool mHasTension = true;
     bool mWithLevel = true;
     std::vector<int> mPointParamIndexes;

@@ -315,7 +315,8 @@ void LoopableMultipointEnvelopEditor::SetStatus(int mode)
         ShowLoop(false);
 }
 
-void LoopableMultipointEnvelopEditor::PointDoubleClicked(int index, const juce::MouseEvent&)
+void LoopableMultipointEnvelopEditor::PointDoubleClicked(DraggablePoint& /*point*/, int index,
+                                                         const juce::MouseEvent&)
 {
     mLoop.PointDoubleClicked(index);
 }

@@ -49,7 +49,7 @@ public:
     void SetStatus(int mode) override;
     bool IsRoleName(const std::string& name) const override;
     void UpdateViewFromModel(int paramId) override;
-    void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
+    void PointDoubleClicked(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
 
     // ---- LooperPin::Owner ---------------------------------------------------------------------------
     void PinPressed(int index) override;

@@ -998,7 +998,8 @@ bool FunctionEditor::keyPressed(const juce::KeyPress& key)
     return true;
 }
 
-void FunctionEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
+void FunctionEditor::PointDragged(DraggablePoint& /*point*/, int index, juce::Point<int> centre,
+                                  const juce::MouseEvent& event)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= mPoints.size() || event.mods.isRightButtonDown() ||
         mMenuOpen)
@@ -1029,12 +1030,13 @@ void FunctionEditor::PointDragged(int index, juce::Point<int> centre, const juce
     repaint();
 }
 
-void FunctionEditor::PointReleased(int, juce::Point<int>, const juce::MouseEvent&)
+void FunctionEditor::PointReleased(DraggablePoint& /*point*/, int, juce::Point<int>, const juce::MouseEvent&)
 {
     UpdatePointColours();
 }
 
-void FunctionEditor::PointPressed(int index, juce::Point<int>, const juce::MouseEvent& event)
+void FunctionEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Point<int>,
+                                  const juce::MouseEvent& event)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= mPoints.size())
         return;
@@ -1080,7 +1082,7 @@ void FunctionEditor::PointPressed(int index, juce::Point<int>, const juce::Mouse
     }
 }
 
-void FunctionEditor::PointDoubleClicked(int index, const juce::MouseEvent& event)
+void FunctionEditor::PointDoubleClicked(DraggablePoint& /*point*/, int index, const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || index < 0)
         return;
@@ -1091,13 +1093,13 @@ void FunctionEditor::PointDoubleClicked(int index, const juce::MouseEvent& event
         ClearSelection();
 }
 
-void FunctionEditor::PointMouseEnter(int index, const juce::MouseEvent&)
+void FunctionEditor::PointMouseEnter(DraggablePoint& /*point*/, int index, const juce::MouseEvent&)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < mPoints.size())
         mPoints[static_cast<std::size_t>(index)].point->SetCircled(mSelectedPointCircleAround);
 }
 
-void FunctionEditor::PointMouseExit(int index, const juce::MouseEvent&)
+void FunctionEditor::PointMouseExit(DraggablePoint& /*point*/, int index, const juce::MouseEvent&)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < mPoints.size() &&
         !IsSelected(mPoints[static_cast<std::size_t>(index)].point.get()))

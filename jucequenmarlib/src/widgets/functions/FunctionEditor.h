@@ -237,12 +237,15 @@ public:
     bool IsDeclared(Role role) const { return GetParamList()[role] != -1; }
 
     // DraggablePoint::Owner
-    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointReleased(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
-    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
-    void PointDoubleClicked(int index, const juce::MouseEvent& event) override;
-    void PointMouseEnter(int index, const juce::MouseEvent& event) override;
-    void PointMouseExit(int index, const juce::MouseEvent& event) override;
+    void PointDragged(DraggablePoint& point, int index, juce::Point<int> centre,
+                      const juce::MouseEvent& event) override;
+    void PointReleased(DraggablePoint& point, int index, juce::Point<int> centre,
+                       const juce::MouseEvent& event) override;
+    void PointPressed(DraggablePoint& point, int index, juce::Point<int> position,
+                      const juce::MouseEvent& event) override;
+    void PointDoubleClicked(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
+    void PointMouseEnter(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
+    void PointMouseExit(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
 
     // BendableSegment::Owner
     int GetSegmentPointY(int index) const override;

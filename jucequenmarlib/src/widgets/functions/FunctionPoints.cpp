@@ -112,7 +112,8 @@ FunctionPointPair FunctionPoints::InsertAt(std::size_t n, DraggablePoint::Owner&
                                            BendableSegment::Owner& segments, float bend)
 {
     FunctionPoint p;
-    p.point = std::make_unique<DraggablePoint>("Point", points, static_cast<int>(n), PointPixels());
+    p.point = std::make_unique<DraggablePoint>("Point", points, static_cast<int>(n), juce::Point<int>());
+    p.point->setSize(PointPixels(), PointPixels());
     p.segment = std::make_unique<BendableSegment>("Segment", segments, static_cast<int>(n));
     p.segment->SetArrowsOnHoverOnly(true);
     p.segment->setSize(HandlePixels(), HandlePixels());
