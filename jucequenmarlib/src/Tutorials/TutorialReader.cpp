@@ -109,10 +109,10 @@ public:
     bool HasCategory() const { return mHasCategory; }
 
 private:
-    long long IntegerAttribute(const Node& node, const char* name)
+    int IntegerAttribute(const Node& node, const char* name)
     {
         const xml_tools::Attribute* attribute = Find(node, name);
-        return attribute ? mContext.EvaluateInteger(Value(attribute)) : 0;
+        return attribute ? mContext.EvaluateInteger(name, Value(attribute)) : 0;
     }
 
     PreSignal ReadSignal(const Node& node, const std::string& context)

@@ -38,11 +38,11 @@ public:
                 result.replace(at, name.size() + 3, value);
         return result;
     }
-    long long EvaluateInteger(const std::string& expression) override
+    int EvaluateInteger(const std::string&, const std::string& expression) override
     {
         try
         {
-            return std::stoll(SubstituteConstants(expression));
+            return std::stoi(SubstituteConstants(expression));
         }
         catch (const std::exception&)
         {
