@@ -76,7 +76,8 @@ public:
         std::string previous;
         for (const Node* child = root.first_node(); child; child = child->next_sibling())
         {
-            if (IntegerAttribute(*child, "skip") >= 1)
+            // Text between the children is no child of its own.
+            if (child->type() != rapidxml::node_element || IntegerAttribute(*child, "skip") >= 1)
                 continue;
             const std::string name = NodeName(*child);
             if (previous == "set" && name != "screen")

@@ -401,6 +401,20 @@ TEST_F(TutorialReaderTest, AttributesTheBuildCannotReadEndTheReading)
     }
 }
 
+/// Only elements are children of "rootnode": text between them (a stray word
+/// after a "set") breaks no rule and adds no step.
+TEST_F(TutorialReaderTest, TextBetweenTheChildrenIsNoChild)
+{
+    Write("t.xml", Root("Intro<set><signal dest=\"a\" slot=\"b\"/></set> then <screen cond=\"next\" "
+                        "title=\"One\">words<body style=\"body\" text=\"x\"/></screen>end"));
+    const std::vector<TutorialData> tutorials = Read();
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    ASSERT_EQ(tutorials.size(), 1u);
+    ASSERT_EQ(tutorials[0].mSteps.size(), 1u);
+    EXPECT_EQ(tutorials[0].mSteps[0].mSignals.size(), 1u) << "the set's call belongs to the screen after it";
+    EXPECT_EQ(tutorials[0].mSteps[0].mScreen.mItems.size(), 2u);
+}
+
 TEST_F(TutorialReaderTest, ATrailingSetAddsNoStep)
 {
     Write("t.xml", Root(kGoodScreen + "<set><signal dest=\"a\" slot=\"b\"/></set>"));
