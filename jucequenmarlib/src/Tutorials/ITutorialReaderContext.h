@@ -18,8 +18,10 @@ public:
     virtual ~ITutorialReaderContext() = default;
     /// The text with the GUI constants substituted.
     virtual std::string SubstituteConstants(const std::string& text) = 0;
-    /// An integer attribute's text (an arithmetic expression over the constants).
-    virtual long long EvaluateInteger(const std::string& expression) = 0;
+    /// An integer attribute's text (an arithmetic expression over the
+    /// constants), truncated towards zero; a value outside int raises
+    /// CException naming the attribute ("attribute <name> too big: ...").
+    virtual int EvaluateInteger(const std::string& name, const std::string& expression) = 0;
     /// The children of a node as a GUI file's children are expanded.
     virtual std::vector<const xml_tools::Node*> ExpandChildren(const xml_tools::Node& node) = 0;
     /// The parameter a node's "param" attribute names; -1 when it names none.

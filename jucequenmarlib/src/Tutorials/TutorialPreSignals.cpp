@@ -139,12 +139,58 @@ struct TutorialPreSignals::Owned
     Signal<double, int> mDoubleInt;
 };
 
-TutorialPreSignals::TutorialPreSignals(SlotsLookup lookup)
-    : mLookup(std::move(lookup)), mOwned(std::make_unique<Owned>())
+template <class Visit> void TutorialPreSignals::VisitSignal(Owned& o, std::size_t kind, Visit visit)
+{
+    switch (static_cast<PreKind>(kind))
+    {
+    case PreKind::kVoid:
+        visit(o.mVoid);
+        break;
+    case PreKind::kInt:
+        visit(o.mInt);
+        break;
+    case PreKind::kIntInt:
+        visit(o.mIntInt);
+        break;
+    case PreKind::kIntFloat:
+        visit(o.mIntFloat);
+        break;
+    case PreKind::kString:
+        visit(o.mString);
+        break;
+    case PreKind::kStringString:
+        visit(o.mStringString);
+        break;
+    case PreKind::kStringInt:
+        visit(o.mStringInt);
+        break;
+    case PreKind::kStringIntInt:
+        visit(o.mStringIntInt);
+        break;
+    case PreKind::kDouble:
+        visit(o.mDouble);
+        break;
+    case PreKind::kDoubleDouble:
+        visit(o.mDoubleDouble);
+        break;
+    case PreKind::kDoubleInt:
+        visit(o.mDoubleInt);
+        break;
+    }
+}
+
+TutorialPreSignals::TutorialPreSignals(DeclarativeUI::Signals& table, SlotsLookup lookup)
+    : mTable(table), mLookup(std::move(lookup)), mOwned(std::make_unique<Owned>())
 {
 }
 
-TutorialPreSignals::~TutorialPreSignals() = default;
+TutorialPreSignals::~TutorialPreSignals()
+{
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        VisitSignal(*mOwned, i,
+                    [this, i](auto& signal)
+                    { mTable.UnregisterSignal(std::string(kPrefix) + kKinds[i].mKey, &signal); });
+}
 
 bool TutorialPreSignals::CreateSignal(const std::string& name)
 {
@@ -152,43 +198,7 @@ bool TutorialPreSignals::CreateSignal(const std::string& name)
     {
         if (name != std::string(kPrefix) + kKinds[i].mKey)
             continue;
-        Owned& o = *mOwned;
-        switch (static_cast<PreKind>(i))
-        {
-        case PreKind::kVoid:
-            RegisterSignal(name, &o.mVoid);
-            break;
-        case PreKind::kInt:
-            RegisterSignal(name, &o.mInt);
-            break;
-        case PreKind::kIntInt:
-            RegisterSignal(name, &o.mIntInt);
-            break;
-        case PreKind::kIntFloat:
-            RegisterSignal(name, &o.mIntFloat);
-            break;
-        case PreKind::kString:
-            RegisterSignal(name, &o.mString);
-            break;
-        case PreKind::kStringString:
-            RegisterSignal(name, &o.mStringString);
-            break;
-        case PreKind::kStringInt:
-            RegisterSignal(name, &o.mStringInt);
-            break;
-        case PreKind::kStringIntInt:
-            RegisterSignal(name, &o.mStringIntInt);
-            break;
-        case PreKind::kDouble:
-            RegisterSignal(name, &o.mDouble);
-            break;
-        case PreKind::kDoubleDouble:
-            RegisterSignal(name, &o.mDoubleDouble);
-            break;
-        case PreKind::kDoubleInt:
-            RegisterSignal(name, &o.mDoubleInt);
-            break;
-        }
+        VisitSignal(*mOwned, i, [this, &name](auto& signal) { mTable.RegisterSignal(name, &signal); });
         return true;
     }
     return false;
@@ -265,7 +275,7 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
             break;
         }
         const std::string signalName = std::string(kPrefix) + row.mKey;
-        SignalConnector connector(*this, slots);
+        SignalConnector connector(mTable, slots);
         if (!connector.Connect(signalName, entry.mSlot))
         {
             LogError("Tutorials - [SendPreSignal] Couldn't connect signal ", signalName);

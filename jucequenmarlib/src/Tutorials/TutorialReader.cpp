@@ -76,7 +76,8 @@ public:
         std::string previous;
         for (const Node* child = root.first_node(); child; child = child->next_sibling())
         {
-            if (IntegerAttribute(*child, "skip") >= 1)
+            // Text between the children is no child of its own.
+            if (child->type() != rapidxml::node_element || IntegerAttribute(*child, "skip") >= 1)
                 continue;
             const std::string name = NodeName(*child);
             if (previous == "set" && name != "screen")
@@ -109,10 +110,10 @@ public:
     bool HasCategory() const { return mHasCategory; }
 
 private:
-    long long IntegerAttribute(const Node& node, const char* name)
+    int IntegerAttribute(const Node& node, const char* name)
     {
         const xml_tools::Attribute* attribute = Find(node, name);
-        return attribute ? mContext.EvaluateInteger(Value(attribute)) : 0;
+        return attribute ? mContext.EvaluateInteger(name, Value(attribute)) : 0;
     }
 
     PreSignal ReadSignal(const Node& node, const std::string& context)

@@ -101,12 +101,12 @@ TEST_F(GuiBuildTutorialContextTest, ExpandedChildrenKeepTheLoopValuesOfTheirRoun
 
 TEST_F(GuiBuildTutorialContextTest, ExpressionsAndParameterNames)
 {
-    const std::pair<const char*, long long> integers[] = {
-        {"2*3", 6}, {"X", 3}, {"X>2", 1}, {"1.9", 1}, {"-1.5", -1}, {"0", 0},
+    const std::pair<const char*, int> integers[] = {
+        {"2*3", 6}, {"X", 3}, {"X>2", 1}, {"1.9", 1}, {"-1.5", -1}, {"0", 0}, {"2147483647", 2147483647},
     };
     for (const auto& [text, value] : integers)
-        EXPECT_EQ(mContext.EvaluateInteger(text), value) << text;
-    EXPECT_THROW(mContext.EvaluateInteger("2 *"), CException);
+        EXPECT_EQ(mContext.EvaluateInteger("skip", text), value) << text;
+    EXPECT_THROW(mContext.EvaluateInteger("skip", "2 *"), CException);
     EXPECT_EQ(mContext.SubstituteConstants("${PACK}/Init"), "/Factory/Init");
 
     const std::pair<const char*, int> params[] = {
@@ -149,6 +149,44 @@ TEST_F(GuiBuildTutorialContextTest, ATutorialReadThroughTheBuild)
     EXPECT_EQ(steps[0].mSettings[1].mParamId, 1000002);
     EXPECT_FLOAT_EQ(steps[0].mSettings[1].mValue, 0.2f);
     EXPECT_EQ(steps[1].mScreen.mTitle, "Last");
+}
+
+/// "skip" and "hide" are bounded as the build's integer attributes are: a value
+/// past the largest int ends the reading, naming the attribute, and leaves the
+/// tutorials read before it.
+TEST_F(GuiBuildTutorialContextTest, ASkipOrHidePastTheLargestIntEndsTheReading)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<screen cond='next' title='T' skip='2147483648'/>",
+         "attribute skip too big: 2147483648 (max 2147483647)"},
+        {"<screen cond='next' title='T'><body style='body' text='x' hide='X*1000000000'/></screen>",
+         "attribute hide too big: 3000000000 (max 2147483647)"},
+        {"<screen cond='next' title='T'><zone x='1' y='1' w='1' h='1' hide='-3000000000'/></screen>",
+         "attribute hide too small: -3000000000"},
+    };
+    for (const auto& [children, message] : cases)
+    {
+        Quenmar::Testing::TempFolder folder;
+        const std::string first =
+            folder.Write("a.xml", "<rootnode><screen cond='next' title='A'/></rootnode>");
+        const std::string failing = folder.Write("b.xml", "<rootnode>" + children + "</rootnode>");
+        std::vector<TutorialData> tutorials;
+        bool hasCategory = false;
+        std::vector<int> paramIds;
+        std::string news;
+        try
+        {
+            TutorialReader::GetTutosAndParams({{"b", failing}, {"a", first}}, tutorials, hasCategory,
+                                              paramIds, news, mContext);
+            ADD_FAILURE() << "read without a fault: " << children;
+        }
+        catch (const CException& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+        ASSERT_EQ(tutorials.size(), 1u) << children;
+        EXPECT_EQ(tutorials[0].mName, "a") << children;
+    }
 }
 
 } // namespace

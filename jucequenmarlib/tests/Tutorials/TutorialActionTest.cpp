@@ -475,6 +475,51 @@ TEST_F(TutorialActionFactoryTest, TheActionsElementBuildsTheActionWithItsCatalog
     EXPECT_THAT(action->GetTutoNames(), ElementsAre("01_First_Patch", "02_Filters", "03_Envelopes"));
 }
 
+/// The pre-signals a step fires are the action's own: its signal table, as the
+/// GUI build registers it, makes each type's on first request and keeps it,
+/// and a step's send leaves no connection in it.
+TEST_F(TutorialActionFactoryTest, TheActionsSignalTableHoldsThePreSignalsOfItsSteps)
+{
+    WriteTutorial("01_Tour.xml", R"(<screen cond="next" title="One"><signal dest="Tutorial" slot="CloseTuto"/>
+        </screen>)");
+    BuildActions(R"(<actions><tuto_action title="Tutorial"/></actions>)");
+    DeclarativeUI::ISignalSlotHolder& holder = *mRegistry.GetActions().at("Tutorial");
+    auto* action = dynamic_cast<TutorialAction*>(holder.GetSlotsPart());
+    ASSERT_NE(action, nullptr);
+    DeclarativeUI::Signals& table = *holder.GetSignalsPart();
+    ASSERT_EQ(&table, static_cast<DeclarativeUI::Signals*>(action));
+
+    const std::pair<const char*, DeclarativeUI::SignatureType> kinds[] = {
+        {"void", DeclarativeUI::e_void_void},
+        {"int_float", DeclarativeUI::e_void_int_float},
+        {"string_int", DeclarativeUI::e_void_string_int},
+        {"double_int", DeclarativeUI::e_void_double_int},
+    };
+    for (const auto& [key, type] : kinds)
+    {
+        DeclarativeUI::SignalSlotEntry first;
+        ASSERT_TRUE(table.GetSignal(std::string("__Internal_PreAction") + key, first)) << key;
+        EXPECT_EQ(first.mType, type) << key;
+    }
+    // Made once, then the same signal whenever it is asked for.
+    using VoidSignal = boost::signals2::signal<void()>*;
+    DeclarativeUI::SignalSlotEntry first;
+    DeclarativeUI::SignalSlotEntry again;
+    ASSERT_TRUE(table.GetSignal("__Internal_PreActionvoid", first));
+    ASSERT_TRUE(table.GetSignal("__Internal_PreActionvoid", again));
+    EXPECT_EQ(boost::any_cast<VoidSignal>(again.mValue), boost::any_cast<VoidSignal>(first.mValue));
+    DeclarativeUI::SignalSlotEntry none;
+    EXPECT_FALSE(table.GetSignal("__Internal_PreActionbytes", none));
+    EXPECT_FALSE(table.GetSignal("__Internal_PreAction", none));
+
+    // A step's slot call goes through the action's table and leaves it as it was.
+    action->LoadTuto(0);
+    ASSERT_EQ(action->GetCurrentIndex(), 0);
+    EXPECT_TRUE(action->SendPreSignal({"Tutorial", "CloseTuto", ""}));
+    EXPECT_EQ(action->GetCurrentIndex(), -1);
+    EXPECT_TRUE(table.GetConnections().empty());
+}
+
 TEST_F(TutorialActionFactoryTest, TheHostParameterIsBoundFirstAndUnresolvedCountsAsZeroWhenTolerant)
 {
     constexpr int kHostId = 7;

@@ -111,16 +111,19 @@ std::string Popup(const std::string& name)
 }
 
 /// A tag's style: DejaVu at that size, colour and spacing.
-std::string Style(const char* tag, int size, const char* colour, int spacing, int indent = -1)
+std::string Style(const char* tag, int size, const char* colour, int spacing, int indent = -1,
+                  bool uppercase = false)
 {
     return std::string("<") + tag + " font=\"DejaVuSans.ttf\" fontsize=\"" + std::to_string(size) +
            "\" text-color=\"" + colour + "\" text-y=\"" + std::to_string(spacing) + "\"" +
-           (indent >= 0 ? " text-x=\"" + std::to_string(indent) + "\"" : std::string()) + "/>";
+           (indent >= 0 ? " text-x=\"" + std::to_string(indent) + "\"" : std::string()) +
+           (uppercase ? " uppercase=\"1\"" : "") + "/>";
 }
 
 /// The panel's sections where the instrument has them, the tutorial's parts,
 /// the list, the focus overlay and the editor's message pop-ups.
-std::string Description()
+/// uppercaseList: every style of the list asks for capitals.
+std::string Description(bool uppercaseList = false)
 {
     return "<components>" + Section("Osc 1 Section bg", 6, 40, 450, 198) +
            Section("Filter Section bg", 1374, 40, 450, 198) + Section("Env 1 Section bg", 6, 244, 202, 198) +
@@ -153,9 +156,9 @@ std::string Description()
                 </smartcomponent>
               </smartcomponent>)"
            R"(<tuto-list title="Tuto_List" x="1220" y="250" w="300" h="10" bg-color="0xFF202830">)" +
-           Style("maintitle", 22, "0xFFFFD040", 10, kTitleIndent) +
-           Style("header", 16, "0xFFFFD040", 6, kHeaderIndent) +
-           Style("body", 15, "0xFFFFFFFF", 4, kBodyIndent) + "</tuto-list>" +
+           Style("maintitle", 22, "0xFFFFD040", 10, kTitleIndent, uppercaseList) +
+           Style("header", 16, "0xFFFFD040", 6, kHeaderIndent, uppercaseList) +
+           Style("body", 15, "0xFFFFFFFF", 4, kBodyIndent, uppercaseList) + "</tuto-list>" +
            // After the viewport it follows; brought under the tutorial's panels once built.
            R"(<tuto_focus_component title="Tutorial_Focus" x="0" y="0" w="1840" h="780" hide="1"
                 viewport="Tuto Text Viewport"/>)" +
@@ -205,7 +208,7 @@ protected:
                    "<?xml version=\"1.0\"?>\n<rootnode>" + children + "</rootnode>");
     }
 
-    void Build()
+    void Build(bool uppercaseList = false)
     {
         mGui.reset();
         mGui = std::make_unique<BuiltGui>(mModel);
@@ -219,7 +222,7 @@ protected:
                         return id;
                 return -1;
             });
-        mGui->Build(Description(), kActions, kRootWidth, kRootHeight);
+        mGui->Build(Description(uppercaseList), kActions, kRootWidth, kRootHeight);
         // The tutorial's own panels and the pop-ups stay above the darkening.
         for (const char* name : {"Tutorial_Main", "Tuto_List", "MessagePopup", "First Start MessagePopup"})
             Find<SmartComponent>(name).toFront(false);
@@ -352,6 +355,36 @@ TEST_F(TutorialGuiTest, TheListShowsEachCategoryWithItsTutorialsAndOnlyTheHostsR
     EXPECT_EQ(Action().GetCurrentIndex(), 0);
     EXPECT_TRUE(Find<SmartComponent>("Tutorial_Main").isVisible());
     EXPECT_EQ(Find<SmartComponent>("Tutorial_Title").GetText(), GetTutoDisplayName("01_First Patch"));
+}
+
+/// The list's title and headers take their styles' capitals; a tutorial's
+/// button takes only the font and size of "body" and shows its name as written.
+TEST_F(TutorialGuiTest, OnlyTheTitleAndTheHeadersOfTheListTakeTheirStylesCapitals)
+{
+    WriteTutorial("02_Routing Basics.xml", R"(<category title="Patching"/><screen cond="next" title="R"/>)");
+    Build(true);
+    ASSERT_TRUE(List().HasOwner());
+    ASSERT_THAT(Groups(), ElementsAre("Getting Started: 01_First Patch", "Patching: 02_Routing Basics"));
+    const SmartComponent& title = *List().GetTitleComponent();
+    EXPECT_EQ(title.GetTextPart().GetDisplayText(), "EXPLORE THE INSTRUMENT");
+    for (const TutoListComponent::Group& group : List().GetGroups())
+    {
+        const std::string category = group.mHeader->getName().toStdString();
+        EXPECT_EQ(group.mHeader->GetTextPart().GetDisplayText(),
+                  juce::String(category).toUpperCase().toStdString())
+            << category;
+        for (const auto& button : group.mButtons)
+        {
+            const std::string shown = GetTutoDisplayName(button->getName().toStdString());
+            EXPECT_EQ(button->GetTextPart().GetDisplayText(), shown) << "as written: " << shown;
+            EXPECT_EQ(button->GetHoverDrawable().GetTextPart().GetDisplayText(), shown) << shown;
+        }
+    }
+    // In the window: the buttons' lower-case letters are drawn.
+    const juce::Image shot = Shot("tuto_list_capitals.png");
+    const juce::Rectangle<int> routing =
+        List().GetGroups()[1].mButtons[0]->getBounds() + List().getPosition();
+    EXPECT_GT(Count(shot, routing, [](juce::Colour c) { return c.getBrightness() > 0.8f; }), 20);
 }
 
 TEST_F(TutorialGuiTest, AWalkThroughTheFirstPatchTutorialFromItsButtonToItsLastNext)

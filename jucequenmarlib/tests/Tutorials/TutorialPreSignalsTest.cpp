@@ -45,6 +45,19 @@ private:
     void Note(const std::string& call) { mCalls.push_back(call); }
 };
 
+/// The owner of the pre-signals, as the tutorial action is: its own signal
+/// table holds them, made on request through its creation hook.
+class PreSignalOwner : public DeclarativeUI::Signals
+{
+public:
+    explicit PreSignalOwner(TutorialPreSignals::SlotsLookup lookup) : mPreSignals(*this, std::move(lookup)) {}
+    bool CreateSignal(const std::string& name) override { return mPreSignals.CreateSignal(name); }
+    bool SendPreSignal(const PreSignal& entry) { return mPreSignals.SendPreSignal(entry); }
+
+private:
+    TutorialPreSignals mPreSignals;
+};
+
 class TutorialPreSignalsTest : public ::testing::Test
 {
 protected:
@@ -59,12 +72,12 @@ protected:
 
     Testing::SingletonLogCapture mLog;
     Recorder mPanel;
-    TutorialPreSignals mSignals{[this](const std::string& name) -> Slots&
-                                {
-                                    if (name != "Panel")
-                                        QUENMAR_THROW("'" + name + "' not found in components and actions.");
-                                    return mPanel;
-                                }};
+    PreSignalOwner mSignals{[this](const std::string& name) -> Slots&
+                            {
+                                if (name != "Panel")
+                                    QUENMAR_THROW("'" + name + "' not found in components and actions.");
+                                return mPanel;
+                            }};
 };
 
 TEST_F(TutorialPreSignalsTest, ArgumentsAreConvertedToTheSlotsSignature)

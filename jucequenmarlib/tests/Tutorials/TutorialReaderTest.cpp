@@ -38,11 +38,11 @@ public:
                 result.replace(at, name.size() + 3, value);
         return result;
     }
-    long long EvaluateInteger(const std::string& expression) override
+    int EvaluateInteger(const std::string&, const std::string& expression) override
     {
         try
         {
-            return std::stoll(SubstituteConstants(expression));
+            return std::stoi(SubstituteConstants(expression));
         }
         catch (const std::exception&)
         {
@@ -399,6 +399,20 @@ TEST_F(TutorialReaderTest, AttributesTheBuildCannotReadEndTheReading)
         ASSERT_EQ(tutorials.size(), 1u) << children;
         EXPECT_EQ(tutorials[0].mName, "a") << "read before the failing file: " << children;
     }
+}
+
+/// Only elements are children of "rootnode": text between them (a stray word
+/// after a "set") breaks no rule and adds no step.
+TEST_F(TutorialReaderTest, TextBetweenTheChildrenIsNoChild)
+{
+    Write("t.xml", Root("Intro<set><signal dest=\"a\" slot=\"b\"/></set> then <screen cond=\"next\" "
+                        "title=\"One\">words<body style=\"body\" text=\"x\"/></screen>end"));
+    const std::vector<TutorialData> tutorials = Read();
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    ASSERT_EQ(tutorials.size(), 1u);
+    ASSERT_EQ(tutorials[0].mSteps.size(), 1u);
+    EXPECT_EQ(tutorials[0].mSteps[0].mSignals.size(), 1u) << "the set's call belongs to the screen after it";
+    EXPECT_EQ(tutorials[0].mSteps[0].mScreen.mItems.size(), 2u);
 }
 
 TEST_F(TutorialReaderTest, ATrailingSetAddsNoStep)

@@ -90,7 +90,8 @@ TutorialAction::TutorialAction(Setup setup, DeclarativeUI::IParameterControllerG
       mNewsTutorialName(std::move(setup.mNewsTutorialName)),
       mHostParamId(setup.mParamIds.empty() ? -1 : setup.mParamIds.front()), mRegistry(registry),
       mPresetManager(presetManager), mLoadPreset(std::move(loadPreset)),
-      mPreSignals([&registry](const std::string& name) -> DeclarativeUI::Slots&
+      mPreSignals(static_cast<DeclarativeUI::Signals&>(*this),
+                  [&registry](const std::string& name) -> DeclarativeUI::Slots&
                   { return *registry.GetSlotsOf(name); })
 {
     RegisterSignal<int>(kLaunched, &mLaunched);
@@ -166,6 +167,11 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     if (hostParam < 0)
         action->mHostParamId = -1;
     return action;
+}
+
+bool TutorialAction::CreateSignal(const std::string& name)
+{
+    return mPreSignals.CreateSignal(name);
 }
 
 void TutorialAction::onAllGUILoaded()

@@ -106,6 +106,9 @@ public:
     /// build tolerates missing components.
     void BindComponents();
     void UpdateViewFromModel(int paramId) override;
+    /// The signal table's creation hook: the pre-signals a step fires, made
+    /// in the action's own table on first request.
+    bool CreateSignal(const std::string& name) override;
 
     // ---- Catalogue --------------------------------------------------------------------------
     void ReloadTutorials(ITutorialReaderContext& context);

@@ -3,9 +3,10 @@
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
 #include "math/ArithmeticExpression.h"
 
-#include <cmath>
+#include <limits>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -29,11 +30,11 @@ std::string GuiBuildTutorialContext::SubstituteConstants(const std::string& text
     return mRegistry.ResolveConstants(text);
 }
 
-long long GuiBuildTutorialContext::EvaluateInteger(const std::string& expression)
+int GuiBuildTutorialContext::EvaluateInteger(const std::string& name, const std::string& expression)
 {
     const double value = ArithmeticExpression::Evaluate(mRegistry.ResolveConstants(expression),
                                                         mRegistry.GetDoubleConstants());
-    return static_cast<long long>(std::trunc(value));
+    return XMLUtils::Detail::ConvertWithMax<int>(value, name, std::numeric_limits<int>::max(), {});
 }
 
 std::vector<const xml_tools::Node*> GuiBuildTutorialContext::ExpandChildren(const xml_tools::Node& node)

@@ -31,8 +31,9 @@ public:
 
     std::string SubstituteConstants(const std::string& text) override;
     /// The text with the string constants substituted, evaluated over the
-    /// build's numeric constants and truncated towards zero.
-    long long EvaluateInteger(const std::string& expression) override;
+    /// build's numeric constants and truncated towards zero, bounded as the
+    /// build's own integer attributes are.
+    int EvaluateInteger(const std::string& name, const std::string& expression) override;
     std::vector<const xml_tools::Node*> ExpandChildren(const xml_tools::Node& node) override;
     /// The parameter as a widget's "param" names it; a name the build does not
     /// know gives -1 (the builder's strict mode raises instead).

@@ -166,13 +166,15 @@ void TutoListComponent::AddTutoButton(Group& group, const std::string& name)
     group.mButtons.push_back(std::move(button));
 }
 
-void TutoListComponent::ApplyStyle(SmartComponent& text, const TutorialTextFormat& format, float scale)
+void TutoListComponent::ApplyStyle(SmartComponent& text, const TutorialTextFormat& format, float scale,
+                                   bool withCase)
 {
     TextDrawable& part = text.GetTextPart();
     part.SetFont(format.mFont);
     part.SetFontSize(format.mFontSize * scale);
     part.SetColour(format.mTextColour);
-    part.SetCaseMode(format.mUppercase ? TextDrawable::kCaseUpper : TextDrawable::kCaseNone);
+    if (withCase)
+        part.SetCaseMode(format.mUppercase ? TextDrawable::kCaseUpper : TextDrawable::kCaseNone);
     part.SetJustification(juce::Justification::centredLeft);
 }
 
@@ -213,7 +215,9 @@ void TutoListComponent::LayoutList()
         }
         for (const std::unique_ptr<Button>& button : group.mButtons)
         {
-            ApplyStyle(*button, body, scale);
+            // A tutorial's button takes the font and size of "body", not its case:
+            // it shows the tutorial's name as written.
+            ApplyStyle(*button, body, scale, false);
             button->SetOffTextColour(body.mTextColour);
             button->SetOnTextColour(bodyState);
             button->GetHoverDrawable().GetTextPart().SetColour(bodyState);

@@ -88,7 +88,9 @@ private:
     SmartComponent* FindTextBoxChild(const char* name, const std::string& message, bool listen);
     /// Places one text at (indent, y) in a style; its height.
     int PlaceText(SmartComponent& text, const TutorialTextFormat& format, int y, float scale);
-    void ApplyStyle(SmartComponent& text, const TutorialTextFormat& format, float scale);
+    /// withCase: the style's uppercase flag too (the title and the headers).
+    void ApplyStyle(SmartComponent& text, const TutorialTextFormat& format, float scale,
+                    bool withCase = true);
     void DeleteGroup(std::size_t index);
 
     TutorialTextFormats mFormats;
