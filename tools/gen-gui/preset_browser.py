@@ -58,9 +58,18 @@ BANK_TILES_PER_ROW = 3
 BANK_TILES_LOOK = (f'elem-by-row="{BANK_TILES_PER_ROW}" item-h="{BANK_TILE_H}" padding="{LIST_PAD}" '
                    'image-path="images/banks" image-horizontal-padding="4" image-top-padding="4" '
                    'image-corner="4" ' + ITEM_CORNERS + ITEM_COLOURS)
-RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
-               f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
-               f'text-font="{FONT}" text-fontsize="{FIXED_TEXT_SIZE}"')
+# The rows of the list: the result list's colours, font and sizes (those of its header).
+RESULT_ROW_H = 26
+RESULT_LOOK = (f'font="DejaVuSans.ttf" fontsize-title="{FIXED_TEXT_SIZE}" fontsize="{FIXED_TEXT_SIZE}" '
+               f'scrollbar-width="{filter_box.SCROLLBAR_W}" row-height="{RESULT_ROW_H}" '
+               f'title-color="{TITLE_COLOUR}" header-color="FFA0A0A8" bar-color="FF3A3A44" bg-color="FF18181C" '
+               f'text-color="{TEXT_COLOUR}" '
+               'bg-hover-color="FF2A2A32" bg-active-color="FFC07020" text-hover-color="FFFFFFFF" '
+               'text-active-color="FFFFFFFF" text-color-grey="FFA0A0A8"')
+# The list scrolls in its box, its scrollbar beside it: the list keeps the header's width, its
+# columns under the header's.
+RESULT_BOX_LOOK = (f'zooming="0" scroll-x-on-drag="0" show-scrollbar="vertical" '
+                   f'scrollbar-width="{filter_box.SCROLLBAR_W}"')
 SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" border-thickness="1" border-color="FF3A3A44" '
                f'focused-border-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="{FIXED_TEXT_SIZE}" '
                'text-justify="l" refresh-delay="400" empty-text="Search presets"')
@@ -187,8 +196,11 @@ def browser_panel(x, y, w, h):
         f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{count_w}" h="{COUNT_H}" text="" '
         f'{COUNT_LOOK}/>',
     ] + header + [
-        f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{result_y}" w="{result_w}" '
-        f'h="{result_h}" {RESULT_LOOK}/>',
+        f'      <zoomablecomponent title="PRL Body Box" x="{right}" y="{result_y}" '
+        f'w="{result_w + filter_box.SCROLLBAR_W}" h="{result_h}" attached_comp="PRL Body" {RESULT_BOX_LOOK}>',
+        f'        <presetbrowserresultlist title="PRL Body" x="0" y="0" w="{result_w}" h="{result_h}" '
+        f'{RESULT_LOOK}/>',
+        '      </zoomablecomponent>',
     ] + playlist_panel.panel(right, header_y, result_w, h - header_y - BROWSER_PAD) + [
         playlist_panel.button(right + count_w + COUNT_GAP, BROWSER_PAD - (playlist_panel.BUTTON_H - COUNT_H)),
     ] + tags_panel.panel(left, types_y, FILTER_BOX_W, h - types_y - BROWSER_PAD) + [

@@ -78,7 +78,6 @@ void ResultList::SetColourSlot(juce::Colour& colour, const std::string& text)
 
 ResultList::~ResultList()
 {
-    stopTimer(kDelayedClickTimer);
     stopTimer(kTextScrollTimer);
 }
 
@@ -351,7 +350,8 @@ void ResultList::mouseDrag(const juce::MouseEvent& event)
         return;
     if (juce::roundToInt(event.position.getDistanceFrom(event.mouseDownPosition)) <= kDragThresholdPixels)
         return;
-    const int row = GetRowIndexAt(event.y);
+    // The row pressed, not the one the pointer has reached since: a quick drag still takes its row.
+    const int row = GetRowIndexAt(event.getMouseDownY());
     if (row < 0 || row >= mRows.GetRowCount())
         return;
     StartDrag(event, row);
@@ -401,8 +401,6 @@ void ResultList::HandleRelease(int row, const juce::MouseEvent& event)
     if (!right && now - mLastClickTime < kDoubleClickMs && row == mLastClickedRow)
     {
         mLastClickTime = now;
-        stopTimer(kDelayedClickTimer);
-        mPendingClick = {};
         RowClicked(kDoubleClick, row, event.x, event.mods);
         return;
     }
@@ -436,12 +434,6 @@ void ResultList::HandleRelease(int row, const juce::MouseEvent& event)
     }
     if (alive == nullptr)
         return;
-    if (!right && mDelayLeftClicks)
-    {
-        mPendingClick = {row, event.x, event.mods};
-        startTimer(kDelayedClickTimer, static_cast<int>(kDoubleClickMs));
-        return;
-    }
     RowClicked(right ? kRightClick : kLeftClick, row, event.x, event.mods);
 }
 
@@ -519,17 +511,7 @@ bool ResultList::keyPressed(const juce::KeyPress& key)
 void ResultList::timerCallback(int timerId)
 {
     if (timerId == kTextScrollTimer)
-    {
         AdvanceMarquee();
-        return;
-    }
-    if (timerId != kDelayedClickTimer)
-        return;
-    stopTimer(kDelayedClickTimer);
-    const PendingClick click = mPendingClick;
-    mPendingClick = {};
-    if (click.row >= 0 && click.row < mRows.GetRowCount())
-        RowClicked(kLeftClick, click.row, click.x, click.mods);
 }
 
 // ---- Building, layout and painting -------------------------------------------------------------------

@@ -36,7 +36,6 @@ public:
     /// Timers of the list's multi-timer; derived lists number theirs from kFirstDerivedTimer.
     enum TimerId : int
     {
-        kDelayedClickTimer = 0,
         kTextScrollTimer = 1,
         kFirstDerivedTimer = 2,
     };
@@ -187,8 +186,6 @@ protected:
     bool mSelectionLocked = false;
     bool mDeleteKeyEnabled = true;
     bool mRightClickSelects = false;
-    /// Left clicks are reported after the double-click time, unless a double click came.
-    bool mDelayLeftClicks = false;
     bool mKeepScrollOnLayout = false;
     bool mDragEnabled = false;
     bool mMarqueeEnabled = false;
@@ -224,13 +221,6 @@ private:
     /// The width the node declared (the width when the children were loaded).
     int mDeclaredWidth = 0;
     bool mKeepSelectionOnce = false;
-    struct PendingClick
-    {
-        int row = -1;
-        int x = 0;
-        juce::ModifierKeys mods;
-    };
-    PendingClick mPendingClick;
     VoidSignal mListChanged;
     VoidSignal mListDoubleClicked;
 };

@@ -72,8 +72,11 @@ const std::string kDescription =
     <button title="Packs Filter Button" x="112" y="312" w="96" h="16" text="BANKS" bg-color="0xFF3A3A3A"
         bg-active-color="0xFFC07020" hover-bg-color="0xFF3070C0" text-color="0xFFE6E6E6"/>
     <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
-    <presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292" row-h="24"
-        row-selected-color="0xFFC07020"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292"
+        bg-active-color="0xFFC07020"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF" text-color="0xFFE6E6E6" text-color-grey="0xFFA0A0A8"/>
     <button title="Liked Sounds Button" x="560" y="312" w="36" h="16" text="LIKED" bg-color="0xFF3A3A3A"/>
     <button title="User Filter Button" x="600" y="312" w="36" h="16" text="USER" bg-color="0xFF3A3A3A"/>
     <button title="clear_searchbar_button" x="210" y="8" w="6" h="26" text="x" monostable="1"
@@ -219,6 +222,23 @@ protected:
         const juce::Rectangle<int> bounds = List().GetRowBounds(row);
         ASSERT_FALSE(bounds.isEmpty()) << "row " << row << " is not shown";
         ClickAt(List(), bounds);
+    }
+    /// A click with Shift held in the middle of a row.
+    void ShiftClickRow(int row)
+    {
+        const juce::Rectangle<int> bounds = List().GetRowBounds(row);
+        ASSERT_FALSE(bounds.isEmpty()) << "row " << row << " is not shown";
+        const juce::Point<float> centre = mWindow->getLocalPoint(&List(), bounds.getCentre()).toFloat();
+        // The key is held while the button goes down and up (the events take the keys from there).
+        const juce::ModifierKeys shift(juce::ModifierKeys::shiftModifier);
+        juce::ModifierKeys::currentModifiers = shift;
+        SendMouse(centre, shift);
+        SendMouse(centre, shift.withFlags(juce::ModifierKeys::leftButtonModifier));
+        SendMouse(centre, shift);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+        mTime += 1000;
+        DeclarativeUI::Testing::PumpMessages(30);
     }
 
     /// Pumps messages until the list shows these names (or the cap passes).
@@ -677,6 +697,51 @@ TEST_F(BrowserPanelWindowTest, AClickOnARowLoadsThatPresetAndSelectsIt)
     EXPECT_EQ(shot.getPixelAt(inRow.x, inRow.y), kSelected);
 }
 
+// The arrow keys choose the next or previous row, round the ends, and load it as a click would;
+// refilled rows and a double click are told by the list's own signals.
+TEST_F(BrowserPanelWindowTest, TheArrowKeysLoadTheNextRowAndTheListSignalsItsRowsAndDoubleClicks)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    int changed = 0;
+    int doubleClicked = 0;
+    boost::signals2::scoped_connection listChanged =
+        PanelSignal<>(List(), "ListChanged").connect([&changed] { ++changed; });
+    boost::signals2::scoped_connection listDoubleClicked =
+        PanelSignal<>(List(), "ListDoubleClicked").connect([&doubleClicked] { ++doubleClicked; });
+    ClickRow(4);
+    mRequests.clear();
+    const int last = static_cast<int>(kAllNames.size()) - 1;
+    struct Step
+    {
+        int key;
+        int row;
+    };
+    for (const Step& step : {Step{juce::KeyPress::downKey, 5}, Step{juce::KeyPress::downKey, 0},
+                             Step{juce::KeyPress::upKey, last}})
+    {
+        SCOPED_TRACE(step.row);
+        EXPECT_TRUE(List().keyPressed(juce::KeyPress(step.key)));
+        EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{step.row});
+        ASSERT_FALSE(mRequests.empty());
+        EXPECT_EQ(mRequests.back(), kAllNames[static_cast<std::size_t>(step.row)]);
+    }
+    EXPECT_EQ(mRequests.size(), 3u) << "each key loads its row once";
+
+    List().SetRows(List().GetRows());
+    EXPECT_EQ(changed, 1) << "replaced rows are told";
+    const juce::Rectangle<int> row = List().GetRowBounds(2);
+    const juce::Point<float> centre = mWindow->getLocalPoint(&List(), row.getCentre()).toFloat();
+    for (int click = 0; click < 2; ++click)
+    {
+        SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+        SendMouse(centre, {});
+    }
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(doubleClicked, 1);
+    mTime += 1000;
+}
+
 TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPresetsName)
 {
     Toolbar().ToggleBrowser();
@@ -904,11 +969,8 @@ TEST_F(BrowserPanelWindowTest, ARightClickBelowTheRowsOpensOnlyTheMenuOfASelecti
     };
     ClickRow(1);
     EXPECT_FALSE(menuBelowTheRows()) << "one selected row has no menu there";
-    // Shift+Down in the rows widens the selection.
-    auto* rows = dynamic_cast<juce::ListBox*>(List().getChildComponent(0));
-    ASSERT_NE(rows, nullptr);
-    rows->keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
-    DeclarativeUI::Testing::PumpMessages(30);
+    // A Shift-click on row 2 widens the selection.
+    ShiftClickRow(2);
     ASSERT_EQ(List().GetSelectedRows(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(menuBelowTheRows()) << "two selected rows have their menu below the rows";
     EXPECT_EQ(List().GetSelectedRows(), (std::vector<int>{1, 2})) << "the selection stays";
@@ -1023,13 +1085,10 @@ TEST_F(BrowserPanelWindowTest, DraggingSelectedRowsDropsTheirPresetsOnATarget)
     // Several selected rows drag together, without the one-preset signals.
     heard.clear();
     target.mDropped.clear();
-    // Shift+Down from row 4 adds row 5 to the selection.
-    List().FocusList();
+    // A Shift-click on row 5 adds it to the selection of row 4.
     List().SetSelectedRow(4, false);
-    mDesktop.getPeer()->handleKeyPress(
-        juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
-    DeclarativeUI::Testing::PumpMessages(30);
-    ASSERT_EQ(List().GetSelectedRows().size(), 2u);
+    ShiftClickRow(5);
+    ASSERT_EQ(List().GetSelectedRows(), (std::vector<int>{4, 5}));
     heard.clear();
     drag(4);
     EXPECT_EQ(heard, (std::vector<std::string>{"list 2", "dropped"}));
@@ -1051,12 +1110,24 @@ TEST_F(BrowserPanelWindowTest, TheColumnsModePlacesTheNamesAndTheHeart)
 {
     const std::unique_ptr<DeclarativeUI::SmartComponent> lists =
         mBuilder.BuildComponentTree(Parse(R"(<components>
-  <presetbrowserresultlist title="Name List" x="0" y="0" w="300" h="48" row-h="24" display-only-preset-name="1"
-      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000" text-color="0xFFFFFFFF"/>
-  <presetbrowserresultlist title="Pair List" x="0" y="50" w="300" h="48" row-h="24" display-only-two-columns="1"
-      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000" text-color="0xFFFFFFFF"/>
-  <presetbrowserresultlist title="Full List" x="0" y="100" w="300" h="48" row-h="24"
-      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000" text-color="0xFFFFFFFF"/>
+  <presetbrowserresultlist title="Name List" x="0" y="0" w="300" h="48" display-only-preset-name="1"
+      bg-color="0xFF000000" text-color="0xFFFFFFFF"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+      text-color-grey="0xFFA0A0A8"/>
+  <presetbrowserresultlist title="Pair List" x="0" y="50" w="300" h="48" display-only-two-columns="1"
+      bg-color="0xFF000000" text-color="0xFFFFFFFF"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+      text-color-grey="0xFFA0A0A8"/>
+  <presetbrowserresultlist title="Full List" x="0" y="100" w="300" h="48"
+      bg-color="0xFF000000" text-color="0xFFFFFFFF"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+      text-color-grey="0xFFA0A0A8"/>
 </components>)"),
                                     "lists", 300, 150);
     // The lit columns of the first row, between two x positions.
@@ -1105,9 +1176,12 @@ TEST_F(BrowserPanelWindowTest, TheMarksOfARowTakeItsSelectedOrHoverColour)
 {
     const std::unique_ptr<DeclarativeUI::SmartComponent> lists =
         mBuilder.BuildComponentTree(Parse(R"(<components>
-  <presetbrowserresultlist title="Marked List" x="0" y="0" w="300" h="72" row-h="24"
-      bg-color="0xFF000000" row-color="0xFF000000" row-alt-color="0xFF000000"
-      row-selected-color="0xFF000000" text-color="0xFFFFFFFF" text-hover-color="0xFFFF0000"/>
+  <presetbrowserresultlist title="Marked List" x="0" y="0" w="300" h="72"
+      bg-color="0xFF000000"
+      bg-active-color="0xFF000000" text-color="0xFFFFFFFF" text-hover-color="0xFFFF0000"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      text-active-color="0xFFFFFFFF" text-color-grey="0xFFA0A0A8"/>
 </components>)"),
                                     "marked", 300, 72);
     auto& list = dynamic_cast<PresetBrowserResultList&>(*lists->FindChild("Marked List", true));
@@ -1187,9 +1261,17 @@ TEST_F(BrowserPanelWindowTest, TheRecommendationBringsTheChosenRowToTheTopOfItsS
         mBuilder.BuildComponentTree(Parse(R"(<components>
   <zoomablecomponent title="Recommendation View" x="0" y="0" w="300" h="96" attached_comp="Scrolled List"
       zooming="false">
-    <presetbrowserresultlist title="Scrolled List" x="0" y="0" w="300" h="96" row-h="24"/>
+    <presetbrowserresultlist title="Scrolled List" x="0" y="0" w="300" h="96"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+      text-color="0xFFE6E6E6" text-color-grey="0xFFA0A0A8"/>
   </zoomablecomponent>
-  <presetbrowserresultlist title="Unscrolled List" x="0" y="100" w="300" h="96" row-h="24"/>
+  <presetbrowserresultlist title="Unscrolled List" x="0" y="100" w="300" h="96"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+      text-color="0xFFE6E6E6" text-color-grey="0xFFA0A0A8"/>
 </components>)"),
                                     "scrolled", 300, 200);
     std::vector<SBrowserRow> rows(20);
@@ -1282,8 +1364,10 @@ TEST_F(BrowserPanelWindowTest, TagKeysToggleTheSelectedPresetsTagsAndAreAnnounce
                                                              "Warm", true),
               "Preset Ember Keys ,Flux's Pad added to tag Warm");
 
-    // Delete only acts while a tag is browsed.
-    EXPECT_FALSE(press(juce::KeyPress::deleteKey, {}));
+    // Delete only takes presets out of a tag while one is browsed; else it is the result list's
+    // (its listeners are asked to delete the selection).
+    EXPECT_TRUE(press(juce::KeyPress::deleteKey, {}));
+    EXPECT_EQ(tagsOf(5).count(second), 1u);
     mController->SetCurrentTagName(second);
     EXPECT_TRUE(press(juce::KeyPress::deleteKey, {}));
     EXPECT_EQ(tagsOf(5).count(second), 0u);

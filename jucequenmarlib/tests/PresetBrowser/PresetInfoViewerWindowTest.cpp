@@ -20,6 +20,13 @@
 #include "widgets/textbox/TextBox.h"
 #include "UserPresets/IPlaylistController.h"
 
+// The colours, font and sizes every result list's node declares.
+#define TEST_RESULT_LIST_LOOK                                                                                \
+    "font=\"DejaVuSans.ttf\" fontsize=\"13\" fontsize-title=\"13\" scrollbar-width=\"8\" "                   \
+    "text-color=\"0xFFE6E6E6\" title-color=\"0xFFFFFFFF\" header-color=\"0xFFA0A0A8\" "                      \
+    "bar-color=\"0xFF3A3A44\" bg-hover-color=\"0xFF303038\" text-hover-color=\"0xFFFFFFFF\" "                \
+    "text-active-color=\"0xFFFFFFFF\" text-color-grey=\"0xFFA0A0A8\""
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
@@ -116,8 +123,9 @@ std::string Description()
            "elem-by-row=\"1\" item-h=\"24\"/>"
            "<smartfilledcomponent title=\"List Packs Filter\" x=\"8\" y=\"166\" w=\"90\" h=\"150\" "
            "elem-by-row=\"1\" item-h=\"24\"/>"
-           "<presetbrowserresultlist title=\"PRL Body\" x=\"104\" y=\"8\" w=\"410\" h=\"314\" row-h=\"24\" "
-           "row-selected-color=\"0xFFC07020\"/>"
+           "<presetbrowserresultlist title=\"PRL Body\" x=\"104\" y=\"8\" w=\"410\" h=\"314\" "
+           "row-height=\"24\" "
+           "bg-active-color=\"0xFFC07020\" " TEST_RESULT_LIST_LOOK "/>"
            "</presetbrowser>"
            "<preset-viewer title=\"Viewer\" x=\"530\" y=\"30\" w=\"360\" h=\"250\" bg-color=\"0xFF24262C\">" +
            ViewerChildren() + "</preset-viewer>" + List("Characteristics Set Styles", 290, 50, kSetListsX) +

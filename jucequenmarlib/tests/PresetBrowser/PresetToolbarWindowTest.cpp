@@ -17,6 +17,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "widgets/viewport/ZoomableComponent.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
 #include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -31,6 +32,13 @@
 #include <functional>
 #include <thread>
 #include <typeinfo>
+
+// The colours, font and sizes every result list's node declares.
+#define TEST_RESULT_LIST_LOOK                                                                                \
+    "font=\"DejaVuSans.ttf\" fontsize=\"13\" fontsize-title=\"13\" scrollbar-width=\"8\" "                   \
+    "text-color=\"0xFFE6E6E6\" title-color=\"0xFFFFFFFF\" header-color=\"0xFFA0A0A8\" "                      \
+    "bar-color=\"0xFF3A3A44\" bg-hover-color=\"0xFF303038\" text-hover-color=\"0xFFFFFFFF\" "                \
+    "text-active-color=\"0xFFFFFFFF\" text-color-grey=\"0xFFA0A0A8\""
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -60,12 +68,16 @@ std::string PopupParts(const std::string& name)
            "text-color=\"0xFFFFFFFF\"/>";
 }
 
-/// Two preset lists in the toolbar's popup container, the second one hidden; each shows two rows.
+/// Two preset lists in the toolbar's popup container, the first one scrolling in its view, the second
+/// one hidden; each shows two rows.
 constexpr const char* kContainerLists =
-    "<presetbrowserresultlist title=\"Toolbar Presets List\" x=\"10\" y=\"40\" w=\"280\" h=\"48\" "
-    "row-h=\"24\"/>"
+    "<zoomablecomponent title=\"Toolbar Presets View\" x=\"10\" y=\"40\" w=\"280\" h=\"48\" "
+    "attached_comp=\"Toolbar Presets List\" zooming=\"0\">"
+    "<presetbrowserresultlist title=\"Toolbar Presets List\" x=\"0\" y=\"0\" w=\"280\" h=\"48\" "
+    "row-height=\"24\" bg-active-color=\"0xFFC07020\" " TEST_RESULT_LIST_LOOK "/>"
+    "</zoomablecomponent>"
     "<presetbrowserresultlist title=\"Toolbar Recent List\" x=\"10\" y=\"100\" w=\"280\" h=\"48\" "
-    "row-h=\"24\" hide=\"1\"/>";
+    "row-height=\"24\" bg-active-color=\"0xFFC07020\" hide=\"1\" " TEST_RESULT_LIST_LOOK "/>";
 
 std::string Description(bool withContainer, const std::string& containerLists = std::string())
 {
@@ -318,7 +330,8 @@ TEST_F(PresetToolbarWindowTest, TheToolbarsShownListsFollowAStepThroughTheList)
             << "the stepped row is scrolled into view";
         EXPECT_TRUE(hidden.GetSelectedRows().empty()) << "a hidden list keeps its selection";
     }
-    EXPECT_GT(shown.GetFirstShownRow(), 0);
+    EXPECT_GT(Find<ZoomableComponent>("Toolbar Presets View").GetViewport().getViewPositionY(), 0)
+        << "the view scrolled down to the last row";
     EXPECT_TRUE(mRequests.empty()) << "a step selects, it does not load";
     EXPECT_EQ(Toolbar().GetShownPresetName(), name);
     DeclarativeUI::Testing::PumpMessages(50);

@@ -61,8 +61,10 @@ inline std::string Description()
     <activefilterscomponent title="Active Filters" x="216" y="42" w="416" h="50" elem-by-row="3" item-h="22"
         padding="3" item-bg-color="0xFF3A3A44" title-text-color="0xFFE6E6E6" border-color-active="0xFFFFC860"/>
     <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
-    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222" row-h="24"
-        row-selected-color="0xFFC07020"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222" bg-active-color="0xFFC07020"
+        row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+        title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+        text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF" text-color="0xFFE6E6E6" text-color-grey="0xFFA0A0A8"/>
   </presetbrowser>
   <search-result-dialog title="SearchResultDialog" x="0" y="0" w="400" h="240" bg-color="0xFF202830" hide="1"
       item-bg-color="0xFF3A3A44" item-text-color="0xFFE6E6E6" item-text-color-active="0xFFFFC860"

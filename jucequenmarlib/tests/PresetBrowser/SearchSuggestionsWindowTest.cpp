@@ -131,7 +131,7 @@ TEST_F(SearchSuggestionsWindowTest, ARowChosenInTheListClosesTheSuggestions)
     {
         Type(text);
         ASSERT_TRUE(Dialog().IsShown());
-        panel.OnRowActivated(0, kind);
+        panel.OnRowClicked(0, kind);
         // The second click of a double click leaves everything to the first.
         EXPECT_EQ(Dialog().IsShown(), kind == PresetBrowserResultList::kDoubleClick) << kind;
     }
@@ -260,7 +260,11 @@ protected:
         ShowWindow(R"(<components>
   <presetbrowser title="Smart_preset_browser" x="0" y="0" w="640" h="330">
     <smartsearchbarpresetbrowser title="searchbar" x="8" y="8" w="400" h="26"/>
-    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222" row-h="24"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="100" w="416" h="222"
+      row-height="24" font="DejaVuSans.ttf" fontsize="13" fontsize-title="13" scrollbar-width="8"
+      title-color="0xFFFFFFFF" header-color="0xFFA0A0A8" bar-color="0xFF3A3A44" bg-hover-color="0xFF303038"
+      bg-active-color="0xFFC07020" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
+      text-color="0xFFE6E6E6" text-color-grey="0xFFA0A0A8"/>
   </presetbrowser>)" + panel +
                        "</components>",
                    kWidth, kHeight);

@@ -396,6 +396,21 @@ TEST_F(ResultListTest, ADragCarriesTheSelectionSortedAndLeavesItAsItWas)
     SavePng(mList->mDragImage, "result-list-drag-many.png");
 }
 
+// A quick drag whose first move already lies over other rows drags the row that was pressed.
+TEST_F(ResultListTest, AQuickDragTakesThePressedRowNotTheOneThePointerReached)
+{
+    BuildList(40);
+    mList->Enable(false, true);
+    mList->SetSelectedRows({}, false);
+    const juce::Point<int> from(30, 6 * kRowHeight + 5);
+    const juce::Point<int> far(30, 2 * kRowHeight + 5);
+    mList->mouseDown(Event(*mList, from, from, juce::ModifierKeys::leftButtonModifier));
+    mList->mouseDrag(Event(*mList, far, from, juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(mList->mDragsStarted, 1);
+    EXPECT_EQ(mList->GetDraggedRows(), std::vector<int>{6});
+    mList->mouseUp(Event(*mList, far, from, {}));
+}
+
 // ---- Header --------------------------------------------------------------------------------------------
 
 /// A header of two columns; the second has a title menu and a header component.

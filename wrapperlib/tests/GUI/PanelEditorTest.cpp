@@ -1673,8 +1673,10 @@ TEST_F(PanelEditorTest, TheBrowsersListsFollowTheZoom)
             {
                 ASSERT_EQ(builder->GetCurrentResolution(), step);
                 ASSERT_FALSE(results->GetRows().empty());
-                EXPECT_EQ(results->GetRowBounds(0).getHeight(), std::lround(kRowHeight * zoom)) << step;
-                EXPECT_FLOAT_EQ(results->GetRowFont().getHeight(), kRowText * zoom) << step;
+                // The rows follow the list's width, which the zoom rounded to whole pixels: the row
+                // height is truncated, the text size off by the rounding at most.
+                EXPECT_EQ(results->GetRowBounds(0).getHeight(), static_cast<int>(kRowHeight * zoom)) << step;
+                EXPECT_NEAR(results->GetRowFont().getHeight(), kRowText * zoom, 0.02f) << step;
                 ASSERT_FALSE(types->GetItemBounds(0).isEmpty());
                 EXPECT_EQ(types->GetItemBounds(0).getHeight(), std::lround(kFilterItemHeight * zoom)) << step;
                 EXPECT_FLOAT_EQ(search->GetEditor().getFont().getHeight(), kSearchText * zoom) << step;

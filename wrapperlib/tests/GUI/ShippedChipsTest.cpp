@@ -6,6 +6,7 @@
 // descenders included.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,20 @@ std::vector<InkGlyph> InkOf(juce::Component& component)
 }
 
 /// Where each text of a row of texts starts on the screen, left to right:
-/// a glyph far from the one before it starts the next column's text.
-std::vector<float> TextStarts(juce::Component& component)
+/// a glyph far from the one before it starts the next column's text. With a
+/// band, only the glyphs whose middle lies in it count.
+std::vector<float> TextStarts(juce::Component& component, std::optional<juce::Rectangle<int>> band = {})
 {
     std::vector<InkGlyph> glyphs = InkOf(component);
+    if (band)
+        glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(),
+                                    [&band](const InkGlyph& glyph)
+                                    {
+                                        const float middle = (glyph.mTop + glyph.mBottom) / 2.0f;
+                                        return middle < static_cast<float>(band->getY()) ||
+                                               middle >= static_cast<float>(band->getBottom());
+                                    }),
+                     glyphs.end());
     std::sort(glyphs.begin(), glyphs.end(),
               [](const InkGlyph& a, const InkGlyph& b) { return a.mLeft < b.mLeft; });
     std::vector<float> starts;
@@ -214,10 +225,8 @@ TEST_F(ShippedChipsTest, TheHeadersTitlesStartWhereTheirColumnsTextsStart)
                 ASSERT_FALSE(results->GetRows().empty());
                 titles = TextStarts(*header);
                 const juce::Rectangle<int> row = results->GetRowBounds(0);
-                juce::Component* drawn = results->getComponentAt(row.getCentre());
-                ASSERT_NE(drawn, nullptr);
-                ASSERT_NE(drawn, results) << "the first row is drawn by a row of its own";
-                texts = TextStarts(*drawn);
+                ASSERT_FALSE(row.isEmpty()) << "the first row is shown";
+                texts = TextStarts(*results, row);
             });
         // NAME, TYPE and DESIGNER over the row's name, type and designer.
         ASSERT_EQ(titles.size(), 3u);

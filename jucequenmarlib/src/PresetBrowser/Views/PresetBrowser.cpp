@@ -73,7 +73,7 @@ PresetBrowser::~PresetBrowser()
     UncoverSiblings();
     Unbind();
     if (mResultList != nullptr)
-        mResultList->SetListener(nullptr);
+        mResultList->RemoveListener(this);
     if (mHeader != nullptr)
         mHeader->RemoveListener(this);
 }
@@ -112,7 +112,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     mResultList = dynamic_cast<PresetBrowserResultList*>(FindChild(kResultListName, true));
     if (mResultList == nullptr)
         throw std::runtime_error(std::string("Failed to load mandatory component ") + kResultListName);
-    mResultList->SetListener(this);
+    mResultList->AddListener(this);
     mHeader = dynamic_cast<PresetBrowserResultListHeader*>(FindChild(kHeaderName, true));
     if (mHeader != nullptr)
     {
@@ -386,11 +386,11 @@ void PresetBrowser::HoverWidget(const std::string& name, bool hovered)
 
 // ---- The result list's notices ----------------------------------------------------------------------
 
-void PresetBrowser::OnRowActivated(int row, int kind)
+void PresetBrowser::OnRowClicked(int row, int kind)
 {
     // The first click of a double click already loaded the row; a right
     // click opens the row's menu and must not replace the sound played.
-    if (kind == PresetBrowserResultList::kDoubleClick || kind == PresetBrowserResultList::kContextClick)
+    if (kind != PresetsResultList::kClick)
         return;
     mController.LoadPresetAtRow(row);
     mPresetManager.AddUsageEventWithContent("Preset", "Clicked",
@@ -400,7 +400,7 @@ void PresetBrowser::OnRowActivated(int row, int kind)
         mSearchBar->HideSuggestions();
 }
 
-void PresetBrowser::OnSelectionChanged()
+void PresetBrowser::OnSelectionChanged(const std::vector<int>& /*rows*/)
 {
     if (mResultList == nullptr)
         return;

@@ -38,7 +38,7 @@ class SmartSearchBarPresetBrowser;
 class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
                       public IPresetBrowserPanel,
-                      public PresetBrowserResultList::IListener,
+                      public PresetsResultList::IListener,
                       public PresetBrowserResultListHeader::IListener,
                       private IPresetManagerListener
 {
@@ -110,7 +110,7 @@ public:
     int GetSelectedRowCount() const override;
     void SelectRow(int row, bool scroll) override;
     void ScrollResultListToRow(int row) override;
-    void OnResultSelectionChanged() override { OnSelectionChanged(); }
+    void OnResultSelectionChanged() override { OnSelectionChanged({}); }
     void ClearSearchAndActiveFilters() override;
     void ResetResultListHeader() override;
     void ShowBanksPanel(bool show) override;
@@ -135,9 +135,12 @@ public:
     /// editor's message pop-up.
     void ShowMissingFilesWarning() override;
 
-    // ---- PresetBrowserResultList::IListener -----------------------------------------------------
-    void OnRowActivated(int row, int kind) override;
-    void OnSelectionChanged() override;
+    // ---- PresetsResultList::IListener ------------------------------------------------------------
+    void OnRowClicked(int row, int kind) override;
+    /// The list's selection is read from the list itself.
+    void OnSelectionChanged(const std::vector<int>& rows) override;
+    void OnDeleteRequested(const std::vector<int>& /*rows*/) override {}
+    void OnHoveredRowChanged(int /*row*/) override {}
     void OnRowsFavoriteChanged(const std::map<int, SBrowserRow>& rows) override;
 
     // ---- PresetBrowserResultListHeader::IListener -------------------------------------------------
