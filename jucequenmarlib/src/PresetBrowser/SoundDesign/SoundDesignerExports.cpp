@@ -1,5 +1,6 @@
 // The pack exports of the sound-designer mode: the store description, the
 // in-app package and the pack's preset list.
+#include "PresetBrowser/SoundDesign/FactorySampleCheck.h"
 #include "PresetBrowser/SoundDesign/FolderZip.h"
 #include "PresetBrowser/SoundDesign/PackExportTexts.h"
 #include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
@@ -9,6 +10,7 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
@@ -206,6 +208,12 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
                              preset);
         return true;
     }
+    if (!IsSafePathElement(preset.mId.mName))
+    {
+        // The name comes from the file and names its copy: it must stay one entry of the folder.
+        GetErrors().AddIssue(kInAppConversionIssue, RelativePresetPath(id) + " - invalid name", preset);
+        return true;
+    }
     kept.push_back(preset);
     std::string error;
     const fs::path presetCopy = datedFolder / "presets" / SlugOf(preset.mId.mInstrumentId) / preset.mId.mName;
@@ -225,7 +233,16 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
             SetStatus(eStatusError, "Error ! The sample " + sample.mSource.string() + " doesn't exist");
             return false;
         }
-        const fs::path target = datedFolder / PackagedSamplePath(sample, preset.mId.mInstrumentId);
+        const fs::path packaged = PackagedSamplePath(sample, preset.mId.mInstrumentId);
+        if (!StaysInsideFolder(packaged.generic_string()))
+        {
+            // Its place comes from the preset's sample reference: it is not copied out of the package.
+            GetErrors().AddIssue(kInAppConversionIssue,
+                                 RelativePresetPath(id) + " - invalid sample path " + sample.mArchivePath,
+                                 preset);
+            continue;
+        }
+        const fs::path target = datedFolder / packaged;
         if (!CopyKeepingExisting(sample.mSource, target, error))
         {
             PresetLog::Log("preset", LogLevel::Error, "Could not copy ", sample.mSource.string(), " to ",
