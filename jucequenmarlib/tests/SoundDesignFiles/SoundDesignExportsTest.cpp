@@ -68,6 +68,23 @@ TEST_F(PackExportTest, FilesThatCannotBeCreatedAreReportedAsErrors)
     }
 }
 
+TEST_F(PackExportTest, PackNameThatLeavesTheFolderWritesNothing)
+{
+    // The bank name of a preset file as the database gives it: it climbs out of the export folder.
+    mController->SelectPack("../Escaped");
+    using Operation = void (SoundDesignerModeController::*)();
+    for (const Operation operation :
+         {&SoundDesignerModeController::ExportPackInfoYaml, &SoundDesignerModeController::ExportPackCsv,
+          &SoundDesignerModeController::ExportInApp})
+    {
+        Run(operation);
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+        EXPECT_EQ(Status().mText, "Error when trying to open file");
+    }
+    for (const char* name : {"Escaped_info.yml", "Escaped.csv", "Escaped_InApp"})
+        EXPECT_FALSE(fs::exists(Root() / name)) << name;
+}
+
 TEST_F(PackExportTest, PackCsvHasAHeaderAndOneRowPerPreset)
 {
     Run(&SoundDesignerModeController::ExportPackCsv);

@@ -97,6 +97,17 @@ fs::path PackagedSamplePath(const FileToExport& sample, std::int32_t presetInstr
 
 } // namespace
 
+bool SoundDesignerModeController::CanNameExportFile(const std::string& pack)
+{
+    // The pack name comes from the presets' files and names the export's file or folder.
+    if (pack.empty() || IsSafePathElement(pack))
+        return true;
+    PresetLog::Log("preset", LogLevel::Error, "The pack name ", pack,
+                   " cannot name a file of the export folder");
+    SetStatus(eStatusError, "Error when trying to open file");
+    return false;
+}
+
 void SoundDesignerModeController::ResolveExportFolder()
 {
     std::string folder;
@@ -122,6 +133,8 @@ void SoundDesignerModeController::ExportPackInfoYaml()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
     const std::string pack = GetPackName();
+    if (!CanNameExportFile(pack))
+        return;
     const double step = presets.empty() ? 0.0 : kInfoProgressShare / static_cast<double>(presets.size());
     AddProgress(step * static_cast<double>(presets.size()));
 
@@ -148,6 +161,8 @@ void SoundDesignerModeController::ExportPackCsv()
     SetStatus(eStatusSuccess, "Exporting " + pack + " to CSV");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
+    if (!CanNameExportFile(pack))
+        return;
     std::ofstream file(GetExportFolder() + "/" + pack + ".csv", std::ios::trunc);
     if (!file.is_open())
     {
@@ -258,6 +273,8 @@ void SoundDesignerModeController::ExportInApp()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
     const std::string pack = GetPackName();
+    if (!CanNameExportFile(pack))
+        return;
     const fs::path datedFolder = fs::path(GetExportFolder()) / (pack + "_InApp") / LocalDatedFolderName();
     boost::system::error_code code;
     fs::create_directories(datedFolder / "recommendation", code);

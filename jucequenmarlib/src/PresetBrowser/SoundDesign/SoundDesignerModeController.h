@@ -305,6 +305,8 @@ private:
     /// Whether saving the record would write over a file that is there now (checked
     /// once the old file is set aside, so it is another preset's).
     bool OverwritesAnotherPreset(const PresetData& record) const;
+    /// Whether the pack name can begin a file name of the export folder; the error shown when not.
+    bool CanNameExportFile(const std::string& pack);
     bool PackageInAppPreset(const PresetDataId& id, const boost::filesystem::path& datedFolder,
                             std::vector<PresetData>& kept);
     void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,
