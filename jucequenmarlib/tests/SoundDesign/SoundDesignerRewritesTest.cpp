@@ -42,6 +42,8 @@ TEST_F(SoundDesignRewritesTest, AffixesRenameFilesAndRows)
         {false, false, " X", {"Lead X Pad X", "Bass"}, {"Lead Pad X", "Bass"}},
         // A new name the preset files refuse (a leading space): the old preset stays as it was.
         {false, false, "Pad", {"Pad Pad Two"}, {"Pad Pad Two"}},
+        // A new name another preset of the bank has: neither preset is lost.
+        {false, false, " X", {"Bass X", "Bass"}, {"Bass", "Bass X"}},
     };
     for (const AffixCase& entry : cases)
     {

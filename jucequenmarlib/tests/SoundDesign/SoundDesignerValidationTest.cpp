@@ -74,6 +74,25 @@ TEST_F(SoundDesignValidationTest, CleanPackIsValid)
     EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
 }
 
+TEST_F(SoundDesignValidationTest, EmptySelectionIsNotCalledValid)
+{
+    FillPack({{Good("Favourite Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }}});
+    // No pack chosen yet: the selection's own message stays.
+    RunAndWait([this] { mController->ValidatePack(); });
+    EXPECT_EQ(Status().mCode, Controller::eStatusError);
+    EXPECT_EQ(Status().mText, "Please select a pack");
+
+    Validate();
+    ASSERT_EQ(mController->GetErrors().Count(9), 1u);
+    // A bank without presets: the lists are emptied and the start status stays.
+    EXPECT_FALSE(mController->SelectPack("Empty Bank"));
+    RunAndWait([this] { mController->ValidatePack(); });
+    EXPECT_EQ(Counts(mController->GetErrors()), (std::map<int, std::size_t>{}));
+    EXPECT_EQ(Counts(mController->GetWarnings()), (std::map<int, std::size_t>{}));
+    EXPECT_EQ(Status().mCode, Controller::eStatusProgress);
+    EXPECT_EQ(Status().mText, "Validating Pack Empty Bank");
+}
+
 TEST_F(SoundDesignValidationTest, PlantedFaultsBecomeIssues)
 {
     FillPack({

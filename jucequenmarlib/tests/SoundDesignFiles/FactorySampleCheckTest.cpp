@@ -180,4 +180,28 @@ TEST_F(FactorySampleCheckTest, InstalledFactorySampleIsCopiedIntoTheTree)
                                        copied));
 }
 
+TEST_F(FactorySampleCheckTest, FactorySamplePathLeavingTheTreeIsNotCopied)
+{
+    MakeCheckout();
+    // An imported preset's path that climbs out of both sample folders: from the installed
+    // folder to the test's root, from the factory folder to the factory tree.
+    const std::string climb = "Factory/../../../../";
+    fs::create_directories(mFolders.mInstalledSampleFolder + "Factory");
+    fs::create_directories(mFolders.mFactorySampleFolder + "Factory");
+    WriteFile((mRoot / "Stolen.wav").string(), "RIFFdata");
+    ASSERT_TRUE(fs::exists(mFolders.mInstalledSampleFolder + climb + "Stolen.wav"));
+    for (const std::string& name : {"Stolen.wav", "Planted.wav"})
+    {
+        const std::string path = climb + name;
+        PresetData preset = PresetWith("Osc1_SampleObject", path);
+        bool changed = true;
+        const std::string report = "Invalid Factory Sample path : " + path + " for preset Glass\n";
+        EXPECT_EQ(CheckFactorySamples(preset, mSlots, mFolders, changed), report) << path;
+        EXPECT_FALSE(changed) << path;
+        EXPECT_EQ(PathIn(preset, "Osc1_SampleObject"), path);
+        EXPECT_TRUE(mLog.Has(LogLevel::Error, report)) << path;
+    }
+    EXPECT_FALSE(fs::exists(mFolders.mFactoryTree + "/Stolen.wav"));
+}
+
 } // namespace

@@ -68,6 +68,23 @@ TEST_F(PackExportTest, FilesThatCannotBeCreatedAreReportedAsErrors)
     }
 }
 
+TEST_F(PackExportTest, PackNameThatLeavesTheFolderWritesNothing)
+{
+    // The bank name of a preset file as the database gives it: it climbs out of the export folder.
+    mController->SelectPack("../Escaped");
+    using Operation = void (SoundDesignerModeController::*)();
+    for (const Operation operation :
+         {&SoundDesignerModeController::ExportPackInfoYaml, &SoundDesignerModeController::ExportPackCsv,
+          &SoundDesignerModeController::ExportInApp})
+    {
+        Run(operation);
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+        EXPECT_EQ(Status().mText, "Error when trying to open file");
+    }
+    for (const char* name : {"Escaped_info.yml", "Escaped.csv", "Escaped_InApp"})
+        EXPECT_FALSE(fs::exists(Root() / name)) << name;
+}
+
 TEST_F(PackExportTest, PackCsvHasAHeaderAndOneRowPerPreset)
 {
     Run(&SoundDesignerModeController::ExportPackCsv);
@@ -182,6 +199,48 @@ TEST_F(PackExportTest, InAppCopiesSamplesBelowTheirInstrumentsSlug)
     const std::string slug =
         std::string(InstrumentTables::GetDefault().GetRow(kProductInstrumentId)->mSecondKey);
     EXPECT_EQ(FileText(DatedFolder() / "samples" / slug / "Pads" / "Air.wav"), "RIFF");
+}
+
+TEST_F(PackExportTest, InAppCopiesNothingOutsideThePackage)
+{
+    const fs::path sample = Root() / "samples" / "Air.wav";
+    fs::create_directories(sample.parent_path());
+    std::ofstream(sample.string()) << "RIFF";
+    // A sample reference that climbs from the package's samples folder to the desktop.
+    mManager.SetExportCollector(
+        [sample](PresetData&, std::vector<FileToExport>& files, bool) {
+            files.push_back({sample, "Tarvex3/../../../../Escaped.wav", {}});
+        });
+    // A preset file whose own name would place its copy beside the dated folder.
+    TearDownPack();
+    PresetData planted = RecordOf({"Voltage Garden", "Planted"});
+    planted.mId.mName = "../../../Planted";
+    fs::create_directories(FileOf("Voltage Garden", "Planted").parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(FileOf("Voltage Garden", "Planted"), planted));
+    Fill(kPack);
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    Run(&SoundDesignerModeController::ExportInApp);
+
+    EXPECT_FALSE(fs::exists(Desktop() / "Escaped.wav"));
+    EXPECT_FALSE(fs::exists(Desktop() / "Voltage Garden_InApp" / "Planted"));
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+    EXPECT_EQ(Status().mText, "Error Voltage Garden : Check _CONVERSION_INVALID.txt");
+    std::vector<std::string> messages;
+    for (const ValidationIssue& issue : mController->GetErrors().GetIssues().at(43))
+        messages.push_back(issue.mMessage);
+    const std::string folder = GetInstrumentName(kProductInstrumentId, true) + "/Factory/Voltage Garden/";
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         folder + "Amber Bass - invalid sample path Tarvex3/../../../../Escaped.wav"),
+              1)
+        << ::testing::PrintToString(messages);
+    const auto plantedIssue = [](const std::string& message)
+    {
+        const std::string end = "Planted - invalid name";
+        return message.size() >= end.size() &&
+               message.compare(message.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), plantedIssue), 1)
+        << ::testing::PrintToString(messages);
 }
 
 class RecommendationTest : public ExportFixture

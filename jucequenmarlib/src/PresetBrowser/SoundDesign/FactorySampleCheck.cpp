@@ -127,6 +127,23 @@ void RepointUserSample(PresetData& preset, const std::string& key, const std::st
 
 } // namespace
 
+bool StaysInsideFolder(const std::string& path)
+{
+    const fs::path relative(path);
+    if (relative.has_root_name() || relative.has_root_directory())
+    {
+        return false;
+    }
+    for (const fs::path& part : relative)
+    {
+        if (part == "..")
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath,
                                              const std::string& resourcesFolder, std::int32_t instrumentId)
 {
@@ -184,6 +201,11 @@ std::string CheckFactorySamples(PresetData& preset, const std::vector<SampleSlot
         if (!IsFactorySamplePath(path))
         {
             RepointUserSample(preset, slot.mName, path, folders, report, changed);
+        }
+        else if (!StaysInsideFolder(path))
+        {
+            // The path comes from the imported file: a copy must not land outside the sample tree.
+            report += "Invalid Factory Sample path : " + path + " for preset " + preset.mId.mName + "\n";
         }
         else if (Exists(installed))
         {

@@ -24,6 +24,10 @@ struct FactorySampleFolders
 FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath,
                                              const std::string& resourcesFolder, std::int32_t instrumentId);
 
+/// Whether a path read from a preset stays below any folder it is joined to:
+/// relative, without a ".." part.
+bool StaysInsideFolder(const std::string& relativePath);
+
 /// One sample parameter of an instrument's sample description.
 struct SampleSlot
 {

@@ -1,5 +1,6 @@
 // The pack exports of the sound-designer mode: the store description, the
 // in-app package and the pack's preset list.
+#include "PresetBrowser/SoundDesign/FactorySampleCheck.h"
 #include "PresetBrowser/SoundDesign/FolderZip.h"
 #include "PresetBrowser/SoundDesign/PackExportTexts.h"
 #include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
@@ -9,6 +10,7 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
@@ -95,6 +97,17 @@ fs::path PackagedSamplePath(const FileToExport& sample, std::int32_t presetInstr
 
 } // namespace
 
+bool SoundDesignerModeController::CanNameExportFile(const std::string& pack)
+{
+    // The pack name comes from the presets' files and names the export's file or folder.
+    if (pack.empty() || IsSafePathElement(pack))
+        return true;
+    PresetLog::Log("preset", LogLevel::Error, "The pack name ", pack,
+                   " cannot name a file of the export folder");
+    SetStatus(eStatusError, "Error when trying to open file");
+    return false;
+}
+
 void SoundDesignerModeController::ResolveExportFolder()
 {
     std::string folder;
@@ -120,6 +133,8 @@ void SoundDesignerModeController::ExportPackInfoYaml()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
     const std::string pack = GetPackName();
+    if (!CanNameExportFile(pack))
+        return;
     const double step = presets.empty() ? 0.0 : kInfoProgressShare / static_cast<double>(presets.size());
     AddProgress(step * static_cast<double>(presets.size()));
 
@@ -146,6 +161,8 @@ void SoundDesignerModeController::ExportPackCsv()
     SetStatus(eStatusSuccess, "Exporting " + pack + " to CSV");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
+    if (!CanNameExportFile(pack))
+        return;
     std::ofstream file(GetExportFolder() + "/" + pack + ".csv", std::ios::trunc);
     if (!file.is_open())
     {
@@ -206,6 +223,12 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
                              preset);
         return true;
     }
+    if (!IsSafePathElement(preset.mId.mName))
+    {
+        // The name comes from the file and names its copy: it must stay one entry of the folder.
+        GetErrors().AddIssue(kInAppConversionIssue, RelativePresetPath(id) + " - invalid name", preset);
+        return true;
+    }
     kept.push_back(preset);
     std::string error;
     const fs::path presetCopy = datedFolder / "presets" / SlugOf(preset.mId.mInstrumentId) / preset.mId.mName;
@@ -225,7 +248,16 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
             SetStatus(eStatusError, "Error ! The sample " + sample.mSource.string() + " doesn't exist");
             return false;
         }
-        const fs::path target = datedFolder / PackagedSamplePath(sample, preset.mId.mInstrumentId);
+        const fs::path packaged = PackagedSamplePath(sample, preset.mId.mInstrumentId);
+        if (!StaysInsideFolder(packaged.generic_string()))
+        {
+            // Its place comes from the preset's sample reference: it is not copied out of the package.
+            GetErrors().AddIssue(kInAppConversionIssue,
+                                 RelativePresetPath(id) + " - invalid sample path " + sample.mArchivePath,
+                                 preset);
+            continue;
+        }
+        const fs::path target = datedFolder / packaged;
         if (!CopyKeepingExisting(sample.mSource, target, error))
         {
             PresetLog::Log("preset", LogLevel::Error, "Could not copy ", sample.mSource.string(), " to ",
@@ -241,6 +273,8 @@ void SoundDesignerModeController::ExportInApp()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
     const std::string pack = GetPackName();
+    if (!CanNameExportFile(pack))
+        return;
     const fs::path datedFolder = fs::path(GetExportFolder()) / (pack + "_InApp") / LocalDatedFolderName();
     boost::system::error_code code;
     fs::create_directories(datedFolder / "recommendation", code);

@@ -174,7 +174,8 @@ public:
     bool ReadSelectedPreset(const PresetDataId& id, PresetData& record, std::string& path);
     /// Replaces the preset at `oldPath` by `record` (its database rows too). The
     /// old file is kept aside until the new one is saved and put back when the
-    /// save fails, so a failed rewrite loses nothing.
+    /// save fails, so a failed rewrite loses nothing. A record whose save would
+    /// replace another preset's file (a rename onto an existing name) is refused.
     bool RewritePreset(const std::string& oldPath, const PresetData& record);
 
     // ---- Multi-instrument and variation conversions ------------------------------------------
@@ -301,6 +302,11 @@ private:
     /// Runs the work while holding the JUCE message-manager lock (at once on the
     /// message thread); false, without running it, when the window closed first.
     bool RunWithMessageLock(const std::function<void()>& work);
+    /// Whether saving the record would write over a file that is there now (checked
+    /// once the old file is set aside, so it is another preset's).
+    bool OverwritesAnotherPreset(const PresetData& record) const;
+    /// Whether the pack name can begin a file name of the export folder; the error shown when not.
+    bool CanNameExportFile(const std::string& pack);
     bool PackageInAppPreset(const PresetDataId& id, const boost::filesystem::path& datedFolder,
                             std::vector<PresetData>& kept);
     void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,

@@ -75,6 +75,16 @@ bool SoundDesignerModeController::ReadSelectedPreset(const PresetDataId& id, Pre
     return !path.empty() && PresetData::ReadPresetFile(path, record, PresetData::eReadConvert);
 }
 
+bool SoundDesignerModeController::OverwritesAnotherPreset(const PresetData& record) const
+{
+    if (mPresetManager == nullptr)
+        return false;
+    // The save files the preset as factory exactly in the sound-design mode.
+    PresetDataId saved = record.mId;
+    saved.mIsFactory = mPresetManager->IsSoundDesignMode();
+    return mPresetManager->PresetFileExists(saved);
+}
+
 bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, const PresetData& record)
 {
     PresetBrowserController& browser = RequireBrowserController();
@@ -92,6 +102,14 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
                            " aside; it stays as it was");
             return false;
         }
+    }
+    if (OverwritesAnotherPreset(record))
+    {
+        PresetLog::Log("preset", LogLevel::Error, "A preset named ", record.mId.mName,
+                       " already exists in bank ", record.mId.mPack, "; ", oldPath, " stays as it was");
+        if (hadFile && MoveFile(backup, old))
+            fs::remove_all(backup.parent_path(), error);
+        return false;
     }
     DeletePresetByPath(oldPath);
     const bool saved = SavePresetLocked(record);

@@ -118,8 +118,10 @@ void SoundDesignerModeController::ValidatePack()
     mWarnings = ValidationReport(mPresetsRoot);
     PresetBrowserController& browser = RequireBrowserController();
     const std::vector<PresetDataId> selection = GetSelectedPresets();
-    const double step =
-        selection.empty() ? 0.0 : kValidationProgressShare / static_cast<double>(selection.size());
+    // Nothing was validated: the status stays "Validating Pack" or the selection's own message.
+    if (selection.empty())
+        return;
+    const double step = kValidationProgressShare / static_cast<double>(selection.size());
     for (const PresetDataId& id : selection)
     {
         if (IsCancelRequested())
