@@ -75,13 +75,15 @@ TEST_F(PackExportTest, PackNameThatLeavesTheFolderWritesNothing)
     using Operation = void (SoundDesignerModeController::*)();
     for (const Operation operation :
          {&SoundDesignerModeController::ExportPackInfoYaml, &SoundDesignerModeController::ExportPackCsv,
-          &SoundDesignerModeController::ExportInApp})
+          &SoundDesignerModeController::ExportInApp, &SoundDesignerModeController::ExportComments,
+          &SoundDesignerModeController::ExportArtists})
     {
         Run(operation);
         EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
         EXPECT_EQ(Status().mText, "Error when trying to open file");
     }
-    for (const char* name : {"Escaped_info.yml", "Escaped.csv", "Escaped_InApp"})
+    for (const char* name :
+         {"Escaped_info.yml", "Escaped.csv", "Escaped_InApp", "Escaped_COMMENTS.csv", "Escaped_ARTISTS.csv"})
         EXPECT_FALSE(fs::exists(Root() / name)) << name;
 }
 

@@ -36,6 +36,8 @@ void SoundDesignerModeController::ExportComments()
     SetStatus(eStatusSuccess, "Exporting comments to text");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
+    if (!CanNameExportFile(GetPackName()))
+        return;
     std::ofstream file(GetExportFolder() + "/" + GetPackName() + "_COMMENTS.csv", std::ios::trunc);
     if (!file.is_open())
     {
@@ -134,6 +136,8 @@ void SoundDesignerModeController::ExportArtists()
     SetProgress(0.0);
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     ResolveExportFolder();
+    if (!CanNameExportFile(GetPackName()))
+        return;
     try
     {
         std::ofstream file(GetExportFolder() + "/" + GetPackName() + "_ARTISTS.csv", std::ios::trunc);
