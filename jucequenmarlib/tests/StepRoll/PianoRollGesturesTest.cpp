@@ -81,6 +81,24 @@ TEST_F(PianoRollGesturesTest, EdgesResizeTheNote)
     }
 }
 
+TEST_F(PianoRollGesturesTest, AHalfStepRightEdgeStopsAtTheLastStep)
+{
+    PianoRoll& roll = Roll(R"(length-in-half-steps="1")");
+    // A note of 1.5 steps on the last two steps of row 1, and one at the start of row 2.
+    std::vector<float> lengths(kRows * kSteps, 0.0f);
+    lengths[1 * kSteps + 6] = 1.5f;
+    lengths[2 * kSteps + 0] = 1.0f;
+    mMixed.ChangeCurve(kState, lengths);
+    // Its right edge dragged past the grid would end it at 8.5 steps: the release refuses it.
+    Gesture(roll, {295.0f, 16.0f}, {{400.0f, 16.0f}});
+    ASSERT_EQ(roll.GetMouseMode(), PianoRoll::kModeRightEdge);
+    EXPECT_FLOAT_EQ(Written(kState, 1, 6), 1.5f);
+    EXPECT_FLOAT_EQ(Written(kState, 2, 0), 1.0f) << "the next row's first note is kept";
+    // Up to the last step it is still stretched.
+    Gesture(roll, {295.0f, 16.0f}, {{300.0f, 16.0f}});
+    EXPECT_FLOAT_EQ(Written(kState, 1, 6), 2.0f);
+}
+
 TEST_F(PianoRollGesturesTest, TheBodyMovesOrCopiesTheNote)
 {
     PianoRoll& roll = Roll();

@@ -358,7 +358,8 @@ bool PianoRoll::SetNoteEnd(int row, int start, int end)
 
 bool PianoRoll::SetNoteEndHalfStep(int row, int start, float endColumn)
 {
-    if (!mNoteLengths.Inside(row, start) || endColumn >= static_cast<float>(mSteps) ||
+    // A note ending past the last step would clear cells beyond its row: it is refused.
+    if (!mNoteLengths.Inside(row, start) || endColumn > static_cast<float>(mSteps) - 1.0f ||
         endColumn < static_cast<float>(start) - 0.5f || FindNoteStart(row, start) < 0)
         return false;
     const int last = static_cast<int>(std::ceil(endColumn));
