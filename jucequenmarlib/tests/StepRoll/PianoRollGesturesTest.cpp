@@ -137,6 +137,16 @@ TEST_F(PianoRollGesturesTest, TheTrackLengthHandleMovesTheTrackEnd)
     EXPECT_EQ(mMixed.Curve(kTrackLengthData), std::vector<float>(kRows, 0.0f));
 }
 
+TEST_F(PianoRollGesturesTest, AFloatTrackLengthIsWrittenInsideAHostGesture)
+{
+    mModel.Discrete(kTrackLengthFloat, kSteps, 1.0f);
+    PianoRoll& roll = Roll("", Roles() + Role(kTrackLengthFloat, "TrackLength"));
+    mModel.mParams[kTrackLengthFloat].edits.clear();
+    Gesture(roll, {310.0f, 5.0f}, {{150.0f, 5.0f}});
+    EXPECT_EQ(mModel.mParams[kTrackLengthFloat].edits,
+              (std::vector<std::string>{"begin", "set 0.4285", "end"}));
+}
+
 TEST_F(PianoRollGesturesTest, ARubberBandSelectsNotesThatMoveTogether)
 {
     PianoRoll& roll = Roll(R"(multi-select="1")");

@@ -134,7 +134,7 @@ void FloatParamsRoll::WriteTrackLength(TrackLengthWrite write)
     {
         const float value = mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1);
         if (write == TrackLengthWrite::kAlways)
-            SetParamValue(id, value, false);
+            EditParamValue(id, value, false);
         else
             SetEntry(mTrackLengthEntry, value);
     }

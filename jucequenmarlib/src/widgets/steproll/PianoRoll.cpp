@@ -147,7 +147,7 @@ void PianoRoll::SetEntry(int entry, float value)
 {
     const int id = EntryId(entry);
     if (id != kNoParam && GetParameterController(id).GetValue() != value)
-        SetParamValue(id, value, false);
+        EditParamValue(id, value, false);
 }
 
 bool PianoRoll::IsParam1Bound() const
@@ -534,8 +534,8 @@ void PianoRoll::WriteModelToParams()
     if (GetParameterController(id).IsData())
         SetParamDataValue(id, PerRowBytes(mTrackLength), false);
     else
-        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
-                      false);
+        EditParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
+                       false);
 }
 
 void PianoRoll::ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,
