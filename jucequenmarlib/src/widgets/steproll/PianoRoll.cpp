@@ -469,7 +469,8 @@ void PianoRoll::SetEditedCellValue(CellValue kind, float value)
     const bool selected = mSelectedRow != kNone && mSelectedStep != kNone;
     const int row = selected ? mSelectedRow : mHoveredRow;
     const int step = selected ? mSelectedStep : mHoveredStep;
-    if (!mNoteLengths.Inside(row, step))
+    // A value that is not a number never reaches the grids or their parameters.
+    if (!mNoteLengths.Inside(row, step) || !std::isfinite(value))
         return;
     switch (kind)
     {
@@ -497,7 +498,7 @@ void PianoRoll::SetEditedCellValue(CellValue kind, float value)
 
 void PianoRoll::Param1TrackChanged(double value, int row)
 {
-    if (!mParam1.Exists() || row < 0 || static_cast<unsigned>(row) >= mRows)
+    if (!mParam1.Exists() || row < 0 || static_cast<unsigned>(row) >= mRows || !std::isfinite(value))
         return;
     mParam1.FillRow(row, static_cast<float>(value));
     WriteData(kSequencerParam1State, mParam1);
