@@ -48,6 +48,13 @@ FloatParamsRoll::FloatParamsRoll(const std::string& name, unsigned rows, unsigne
     if (list.size() < kMandatoryEntries ||
         std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == kNoParam; }))
         QUENMAR_THROW(missing);
+    mParam1 = NoteGrid(rows, steps);
+    mParam2 = NoteGrid(rows, steps);
+    for (unsigned r = 0; r < rows; ++r)
+    {
+        mParam1.FillRow(static_cast<int>(r), kEmptyPitch);
+        mParam2.FillRow(static_cast<int>(r), kDefaultVelocity);
+    }
 }
 
 FloatParamsRoll::Declared FloatParamsRoll::ReadDeclared(const rapidxml::xml_node<>& node,
