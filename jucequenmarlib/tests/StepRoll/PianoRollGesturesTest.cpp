@@ -4,12 +4,14 @@
 // handle moves the track end, a rubber band selects notes that then move
 // together, free-draw paints one note per step, and the Delete and Ctrl+A keys.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "StepRollSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -135,6 +137,16 @@ TEST_F(PianoRollGesturesTest, TheTrackLengthHandleMovesTheTrackEnd)
     // Left of half the first step the track is empty.
     Gesture(roll, {158.0f, 5.0f}, {{10.0f, 5.0f}});
     EXPECT_EQ(mMixed.Curve(kTrackLengthData), std::vector<float>(kRows, 0.0f));
+}
+
+TEST_F(PianoRollGesturesTest, TheTrackLengthDragIsLogged)
+{
+    const Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
+    PianoRoll& roll = Roll("", Roles() + Role(kTrackLengthData, "TrackLength"));
+    Gesture(roll, {310.0f, 15.0f}, {{150.0f, 15.0f}});
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "[PianoRoll Row 1]: Moving Track Length to 4"),
+              messages.end());
 }
 
 TEST_F(PianoRollGesturesTest, AFloatTrackLengthIsWrittenInsideAHostGesture)
