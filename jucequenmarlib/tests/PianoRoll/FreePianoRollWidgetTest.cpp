@@ -494,6 +494,47 @@ TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)
     (void)lane;
 }
 
+TEST_F(FreePianoRollWidgetTest, TheStripBandsTheRangeWidenedByTheSelectedNotes)
+{
+    Roll& roll = BuildRoll();
+    Strip& strip = BuildStrip();
+    // Two selected notes, at steps 2 and 8 (20 pixels a step).
+    DoubleClick(roll, 50.0f, YOfPitch(60));
+    DoubleClick(roll, 170.0f, YOfPitch(62));
+    ASSERT_EQ(strip.GetRange(), (FreeRange{8.0f, 9.0f}));
+    juce::Component desktop;
+    desktop.setBounds(40, 40, mRoot->getWidth(), mRoot->getHeight());
+    desktop.addAndMakeVisible(*mRoot);
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    const auto shoot = [&](FreeRange range, const char* picture)
+    {
+        strip.RangeChanged(range);
+        DeclarativeUI::Testing::PumpMessages(50);
+        const juce::Image shot = desktop.createComponentSnapshot(desktop.getLocalBounds());
+        SavePng(shot, picture);
+        return shot;
+    };
+    const juce::Colour band(0xFF00FF00u);
+    const juce::Colour bar(0xFFFFFFFFu);
+    // The range (12, 14) widened to the notes: a band from step 2 to 14, a bar over each note.
+    const juce::Image widened = shoot({12.0f, 14.0f}, "free_roll_strip_band.png");
+    EXPECT_EQ(widened.getPixelAt(100, 10), band);
+    EXPECT_EQ(widened.getPixelAt(270, 10), band);
+    EXPECT_NE(widened.getPixelAt(290, 10), band) << "past the range";
+    EXPECT_EQ(widened.getPixelAt(50, 2), bar);
+    EXPECT_EQ(widened.getPixelAt(170, 2), bar);
+    EXPECT_EQ(widened.getPixelAt(100, 2), band) << "no note there";
+    EXPECT_NE(widened.getPixelAt(100, 25), band) << "below the band's height";
+    // A range ending before it starts: only the selected notes' extent, steps 2 to 9.
+    const juce::Image reversed = shoot({14.0f, 12.0f}, "free_roll_strip_reversed.png");
+    EXPECT_EQ(reversed.getPixelAt(100, 10), band);
+    EXPECT_NE(reversed.getPixelAt(270, 10), band);
+    EXPECT_EQ(reversed.getPixelAt(170, 2), bar);
+    desktop.removeChildComponent(mRoot.get());
+}
+
 TEST_F(FreePianoRollWidgetTest, AWindowsPointerAddsMovesAndNamesNotes)
 {
     Roll& roll = BuildRoll(R"(notes-color="ff30c060")");

@@ -4,12 +4,14 @@
 // handle moves the track end, a rubber band selects notes that then move
 // together, free-draw paints one note per step, and the Delete and Ctrl+A keys.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "StepRollSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -81,6 +83,24 @@ TEST_F(PianoRollGesturesTest, EdgesResizeTheNote)
     }
 }
 
+TEST_F(PianoRollGesturesTest, AHalfStepRightEdgeStopsAtTheLastStep)
+{
+    PianoRoll& roll = Roll(R"(length-in-half-steps="1")");
+    // A note of 1.5 steps on the last two steps of row 1, and one at the start of row 2.
+    std::vector<float> lengths(kRows * kSteps, 0.0f);
+    lengths[1 * kSteps + 6] = 1.5f;
+    lengths[2 * kSteps + 0] = 1.0f;
+    mMixed.ChangeCurve(kState, lengths);
+    // Its right edge dragged past the grid would end it at 8.5 steps: the release refuses it.
+    Gesture(roll, {295.0f, 16.0f}, {{400.0f, 16.0f}});
+    ASSERT_EQ(roll.GetMouseMode(), PianoRoll::kModeRightEdge);
+    EXPECT_FLOAT_EQ(Written(kState, 1, 6), 1.5f);
+    EXPECT_FLOAT_EQ(Written(kState, 2, 0), 1.0f) << "the next row's first note is kept";
+    // Up to the last step it is still stretched.
+    Gesture(roll, {295.0f, 16.0f}, {{300.0f, 16.0f}});
+    EXPECT_FLOAT_EQ(Written(kState, 1, 6), 2.0f);
+}
+
 TEST_F(PianoRollGesturesTest, TheBodyMovesOrCopiesTheNote)
 {
     PianoRoll& roll = Roll();
@@ -117,6 +137,26 @@ TEST_F(PianoRollGesturesTest, TheTrackLengthHandleMovesTheTrackEnd)
     // Left of half the first step the track is empty.
     Gesture(roll, {158.0f, 5.0f}, {{10.0f, 5.0f}});
     EXPECT_EQ(mMixed.Curve(kTrackLengthData), std::vector<float>(kRows, 0.0f));
+}
+
+TEST_F(PianoRollGesturesTest, TheTrackLengthDragIsLogged)
+{
+    const Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
+    PianoRoll& roll = Roll("", Roles() + Role(kTrackLengthData, "TrackLength"));
+    Gesture(roll, {310.0f, 15.0f}, {{150.0f, 15.0f}});
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "[PianoRoll Row 1]: Moving Track Length to 4"),
+              messages.end());
+}
+
+TEST_F(PianoRollGesturesTest, AFloatTrackLengthIsWrittenInsideAHostGesture)
+{
+    mModel.Discrete(kTrackLengthFloat, kSteps, 1.0f);
+    PianoRoll& roll = Roll("", Roles() + Role(kTrackLengthFloat, "TrackLength"));
+    mModel.mParams[kTrackLengthFloat].edits.clear();
+    Gesture(roll, {310.0f, 5.0f}, {{150.0f, 5.0f}});
+    EXPECT_EQ(mModel.mParams[kTrackLengthFloat].edits,
+              (std::vector<std::string>{"begin", "set 0.4285", "end"}));
 }
 
 TEST_F(PianoRollGesturesTest, ARubberBandSelectsNotesThatMoveTogether)

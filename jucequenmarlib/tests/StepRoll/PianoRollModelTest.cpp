@@ -3,6 +3,7 @@
 // track lengths and polyrhythm, the exchange with the data and float
 // parameters, the edited-note signals and the refused descriptions.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,25 @@ TEST_F(PianoRollModelTest, ValueSlotsEditTheSelectedOrHoveredNote)
     for (int step = 0; step < kSteps; ++step)
         EXPECT_FLOAT_EQ(Written(kParam1, 1, step), 0.3f);
     CallSlot<double, int>(roll, "Param1TrackChanged", 0.3, 4);
+}
+
+TEST_F(PianoRollModelTest, ValueSlotsIgnoreValuesThatAreNotNumbers)
+{
+    PianoRoll& roll = Roll(R"(edit="1")");
+    Gesture(roll, CellCentre(1, 1), {});
+    ASSERT_EQ(roll.GetSelectedCell(), PianoRoll::Cell(1, 1));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (int id : {kState, kParam1, kParam2})
+        mMixed.mData[id].edits.clear();
+    CallSlot<int, float>(roll, "CurrentEditedLengthChanged", 0, nan);
+    CallSlot<int, float>(roll, "CurrentEditedParam1Changed", 0, infinity);
+    CallSlot<int, float>(roll, "CurrentEditedParam2Changed", 0, nan);
+    CallSlot<double, int>(roll, "Param1TrackChanged", static_cast<double>(nan), 1);
+    for (int id : {kState, kParam1, kParam2})
+        EXPECT_EQ(mMixed.mData[id].edits, std::vector<std::string>{}) << id;
+    EXPECT_FLOAT_EQ(roll.GetLength(1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(roll.GetParam1(1, 3), 0.0f);
 }
 
 TEST_F(PianoRollModelTest, RefusesIncompleteOrMismatchedBindings)

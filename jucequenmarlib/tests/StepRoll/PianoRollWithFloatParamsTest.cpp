@@ -79,6 +79,24 @@ TEST_F(PianoRollWithFloatParamsTest, NotesAreWrittenAsVoicesFromTheBottomRow)
     EXPECT_FLOAT_EQ(EntryValue(roll.VelocityEntry(0, 1)), roll.GetParam2(kRollRows - 5, 0));
 }
 
+TEST_F(PianoRollWithFloatParamsTest, AClickWritesEachChangedEntryInsideAHostGesture)
+{
+    PianoRollWithFloatParams& roll = FloatRoll();
+    // A click on the bottom row of step 0 adds a note there.
+    Gesture(roll, {20.0f, 75.0f}, {});
+    ASSERT_FLOAT_EQ(roll.GetLength(kRollRows - 1, 0), 1.0f);
+    for (int entry :
+         {roll.PitchEntry(0, 0), roll.LengthEntry(0, 0), roll.StepStateEntry(0), roll.TrackLengthEntry()})
+    {
+        const std::vector<std::string>& edits = mModel.mParams[Id(entry)].edits;
+        ASSERT_EQ(edits.size(), 3u) << entry;
+        EXPECT_EQ(edits.front(), "begin") << entry;
+        EXPECT_EQ(edits.back(), "end") << entry;
+    }
+    EXPECT_FLOAT_EQ(EntryValue(roll.PitchEntry(0, 0)), 0.0f);
+    EXPECT_TRUE(mModel.mParams[Id(roll.PitchEntry(0, 1))].edits.empty()) << "an unchanged entry";
+}
+
 TEST_F(PianoRollWithFloatParamsTest, StepsAreReadBackFromTheirVoices)
 {
     PianoRollWithFloatParams& roll = FloatRoll(R"(length-in-half-steps="1")");

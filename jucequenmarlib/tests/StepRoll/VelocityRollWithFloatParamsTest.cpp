@@ -136,6 +136,21 @@ TEST_F(VelocityRollTest, FindsEverySliderAndRefusesAnIncompleteRoll)
     }
 }
 
+TEST_F(VelocityRollTest, ItsNotesCarryAPitchAndAVelocityLikeThePianoRolls)
+{
+    VelocityRollWithFloatParams& roll = VelRoll();
+    std::vector<double> velocities;
+    SignalOf<double>(roll, "CurrentEditedParam2").connect([&](double v) { velocities.push_back(v); });
+    // A click on the roll itself adds a note, reported with its velocity.
+    Gesture(roll, {150.0f, 40.0f}, {});
+    ASSERT_FLOAT_EQ(roll.GetLength(51, 1), 1.0f);
+    EXPECT_EQ(velocities, std::vector<double>{0.0}) << "the new note's param2-default-val";
+    ASSERT_TRUE(roll.IsParam1Bound());
+    ASSERT_TRUE(roll.IsParam2Bound());
+    EXPECT_FLOAT_EQ(roll.GetParam1(0, 0), 1.0f) << "no pitch";
+    EXPECT_FLOAT_EQ(roll.GetParam2(0, 0), 0.8f);
+}
+
 TEST_F(VelocityRollTest, SlidersFollowTheirNotesParameters)
 {
     struct Case

@@ -48,6 +48,13 @@ FloatParamsRoll::FloatParamsRoll(const std::string& name, unsigned rows, unsigne
     if (list.size() < kMandatoryEntries ||
         std::any_of(list.begin(), list.begin() + kMandatoryEntries, [](int id) { return id == kNoParam; }))
         QUENMAR_THROW(missing);
+    mParam1 = NoteGrid(rows, steps);
+    mParam2 = NoteGrid(rows, steps);
+    for (unsigned r = 0; r < rows; ++r)
+    {
+        mParam1.FillRow(static_cast<int>(r), kEmptyPitch);
+        mParam2.FillRow(static_cast<int>(r), kDefaultVelocity);
+    }
 }
 
 FloatParamsRoll::Declared FloatParamsRoll::ReadDeclared(const rapidxml::xml_node<>& node,
@@ -134,7 +141,7 @@ void FloatParamsRoll::WriteTrackLength(TrackLengthWrite write)
     {
         const float value = mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1);
         if (write == TrackLengthWrite::kAlways)
-            SetParamValue(id, value, false);
+            EditParamValue(id, value, false);
         else
             SetEntry(mTrackLengthEntry, value);
     }

@@ -19,6 +19,10 @@ public:
     static constexpr unsigned kDefaultSteps = 64;
     static constexpr int kDefaultVoices = 6;
     static constexpr std::size_t kMandatoryEntries = 9;
+    /// The param1 of a cell without a note: past the highest pitch index.
+    static constexpr float kEmptyPitch = 1.0f;
+    /// The param2 (velocity) of a cell at construction.
+    static constexpr float kDefaultVelocity = 0.8f;
 
     /// The role names: the play state, then per step and voice the pitches,
     /// lengths and velocities, the step states, the track length and on/off.
@@ -46,7 +50,8 @@ protected:
         IViewControlledWithParamList::ParamListArgs binding;
     };
 
-    /// Throws CException with `missing` when a mandatory entry is unbound.
+    /// Throws CException with `missing` when a mandatory entry is unbound; sizes
+    /// the pitch (param1) and velocity (param2) grids and fills them.
     FloatParamsRoll(const std::string& name, unsigned rows, unsigned steps, int voices, bool edit,
                     const IViewControlledWithParamList::ParamListArgs& binding, const std::string& missing);
 

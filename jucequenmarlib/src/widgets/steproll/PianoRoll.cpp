@@ -147,7 +147,7 @@ void PianoRoll::SetEntry(int entry, float value)
 {
     const int id = EntryId(entry);
     if (id != kNoParam && GetParameterController(id).GetValue() != value)
-        SetParamValue(id, value, false);
+        EditParamValue(id, value, false);
 }
 
 bool PianoRoll::IsParam1Bound() const
@@ -358,7 +358,8 @@ bool PianoRoll::SetNoteEnd(int row, int start, int end)
 
 bool PianoRoll::SetNoteEndHalfStep(int row, int start, float endColumn)
 {
-    if (!mNoteLengths.Inside(row, start) || endColumn >= static_cast<float>(mSteps) ||
+    // A note ending past the last step would clear cells beyond its row: it is refused.
+    if (!mNoteLengths.Inside(row, start) || endColumn > static_cast<float>(mSteps) - 1.0f ||
         endColumn < static_cast<float>(start) - 0.5f || FindNoteStart(row, start) < 0)
         return false;
     const int last = static_cast<int>(std::ceil(endColumn));
@@ -468,7 +469,8 @@ void PianoRoll::SetEditedCellValue(CellValue kind, float value)
     const bool selected = mSelectedRow != kNone && mSelectedStep != kNone;
     const int row = selected ? mSelectedRow : mHoveredRow;
     const int step = selected ? mSelectedStep : mHoveredStep;
-    if (!mNoteLengths.Inside(row, step))
+    // A value that is not a number never reaches the grids or their parameters.
+    if (!mNoteLengths.Inside(row, step) || !std::isfinite(value))
         return;
     switch (kind)
     {
@@ -496,7 +498,7 @@ void PianoRoll::SetEditedCellValue(CellValue kind, float value)
 
 void PianoRoll::Param1TrackChanged(double value, int row)
 {
-    if (!mParam1.Exists() || row < 0 || static_cast<unsigned>(row) >= mRows)
+    if (!mParam1.Exists() || row < 0 || static_cast<unsigned>(row) >= mRows || !std::isfinite(value))
         return;
     mParam1.FillRow(row, static_cast<float>(value));
     WriteData(kSequencerParam1State, mParam1);
@@ -533,8 +535,8 @@ void PianoRoll::WriteModelToParams()
     if (GetParameterController(id).IsData())
         SetParamDataValue(id, PerRowBytes(mTrackLength), false);
     else
-        SetParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
-                      false);
+        EditParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
+                       false);
 }
 
 void PianoRoll::ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,

@@ -16,8 +16,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr float kEmptyPitch = 1.0f;
-constexpr float kDefaultVelocity = 0.8f;
 constexpr float kStepOn = 0.5f;
 /// Lengths travel as half steps minus one, over 127.
 constexpr float kLengthSteps = 127.0f;
@@ -32,13 +30,6 @@ PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& name, unsi
           "Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
           "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix")
 {
-    mParam1 = NoteGrid(rows, steps);
-    mParam2 = NoteGrid(rows, steps);
-    for (unsigned r = 0; r < rows; ++r)
-    {
-        mParam1.FillRow(static_cast<int>(r), kEmptyPitch);
-        mParam2.FillRow(static_cast<int>(r), kDefaultVelocity);
-    }
     RegisterSignal("CurentNoteChanged", mNoteChanged.get());
     RegisterSlot<int, int>("SetEditedNote", std::function<void(int, int)>([this](int step, int voice)
                                                                           { SetEditedNote(step, voice); }));
