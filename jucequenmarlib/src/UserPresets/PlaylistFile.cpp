@@ -279,7 +279,7 @@ bool PlaylistFile::Save(bool syncDatabase)
                        ": its preset rows could not be written");
         return false;
     }
-    PresetLog::Log("playlists", LogLevel::Info, "Saving playlist ", mData.mName);
+    PresetLog::Log("playlists", LogLevel::Info, "Saving playlist ", mPath);
     return WriteFile();
 }
 

@@ -225,6 +225,31 @@ TEST_F(PlaylistModelTest, TheInformationLineCountsSongsAndGivesTheLastChangeInLo
     EXPECT_EQ(0u, Controller().GetCurrentPlaylistInfo().rfind("1 Song - Last updated on ", 0));
 }
 
+TEST_F(PlaylistModelTest, EveryWriteOfAPlaylistLogsTheFileItWrites)
+{
+    struct InfoLines : PresetLog::IObserver
+    {
+        InfoLines() { PresetLog::SetObserver(this); }
+        ~InfoLines() override { PresetLog::SetObserver(nullptr); }
+        void OnMessage(std::string_view category, int level, const std::string& message) override
+        {
+            if (category == "playlists" && level == Quenmar::LogLevel::Info &&
+                message.rfind("Saving playlist ", 0) == 0)
+                mPaths.push_back(message.substr(16));
+        }
+        std::vector<std::string> mPaths;
+    } saved;
+    std::string name = "Gig's", song = "A", error;
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    ASSERT_TRUE(Controller().AddSong(name, song, error, false)) << error;
+    ASSERT_GE(saved.mPaths.size(), 2u);
+    for (const std::string& path : saved.mPaths)
+    {
+        EXPECT_EQ("Gig's.json", fs::path(path).filename().string()) << path;
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    }
+}
+
 // ---- Navigation ------------------------------------------------------------------------------------------
 
 TEST_F(PlaylistModelTest, LoadingStepsOverHeadersAndStopsAtBothEnds)

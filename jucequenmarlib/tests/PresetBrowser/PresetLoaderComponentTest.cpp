@@ -23,6 +23,8 @@ const char* const kDescription = R"(<components>
       bg-color="0xFF303038"/>
   <presetloader title="Quiet Loader" x="10" y="50" w="200" h="28" text="Fixed" mode="single"
       display-preset-name="0" bg-color="0xFF303038"/>
+  <presetloader title="Veiled Loader" x="220" y="10" w="160" h="28" text="Veiled" text-color="0xFFE6E6E6"
+      bg-color="0xFF303038" disable-color="0xC0FF0000"/>
 </components>)";
 
 template <class... Args>
@@ -175,6 +177,35 @@ TEST_F(PresetLoaderComponentTest, APressSignalsAndOpensThePackMenuWhoseChoiceBec
     DeclarativeUI::Testing::PumpMessages(50);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(ShownMenuWindow(), nullptr);
+}
+
+TEST_F(PresetLoaderComponentTest, ADisabledLoaderIsCoveredWithItsDisableColourAndSaysSo)
+{
+    PresetLoaderComponent& loader = Loader("Veiled Loader");
+    std::vector<int> states;
+    const boost::signals2::scoped_connection listener =
+        SignalOf<int>(loader, "EnablementChanged").connect([&](int enabled) { states.push_back(enabled); });
+    // A corner of a loader, clear of its text.
+    const auto pixel = [&](const juce::Component& of)
+    {
+        DeclarativeUI::Testing::PumpMessages(50);
+        const juce::Point<int> corner = mDesktop.getLocalPoint(&of, juce::Point<int>(3, 3));
+        return mDesktop.createComponentSnapshot(mDesktop.getLocalBounds()).getPixelAt(corner.x, corner.y);
+    };
+    const juce::Colour enabled = pixel(loader);
+    EXPECT_EQ(juce::Colour(0xFF303038), enabled);
+    Snapshot("preset_loader_enabled.png");
+
+    loader.setEnabled(false);
+    const juce::Colour disabled = pixel(loader);
+    Snapshot("preset_loader_disabled.png");
+    EXPECT_GT(disabled.getRed(), 0xA0) << "covered with the red disable colour";
+    EXPECT_LT(disabled.getGreen(), 0x30);
+    EXPECT_EQ(juce::Colour(0xFF303038), pixel(Loader("Quiet Loader"))) << "the others stay as they are";
+
+    loader.setEnabled(true);
+    EXPECT_EQ(enabled, pixel(loader));
+    EXPECT_EQ((std::vector<int>{0, 1}), states);
 }
 
 } // namespace

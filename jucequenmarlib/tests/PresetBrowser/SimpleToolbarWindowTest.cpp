@@ -25,9 +25,12 @@ constexpr int kHeight = 260;
 std::string PopupParts(const std::string& name)
 {
     return "<smartcomponent title=\"" + name +
-           " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
+           " Title\" x=\"10\" y=\"5\" w=\"240\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
            "<smartcomponent title=\"" +
-           name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"50\" text-color=\"0xFFE0E0E0\"/>" +
+           name + " Title Icon\" x=\"256\" y=\"5\" w=\"24\" h=\"24\" text-color=\"0xFFFFFFFF\"/>" +
+           "<smartcomponent title=\"" + name +
+           " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"50\" text-color=\"0xFFE0E0E0\" "
+           "text-multiline=\"1\"/>" +
            "<button title=\"" + name +
            " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
            "text-color=\"0xFFFFFFFF\"/>"
@@ -280,6 +283,19 @@ TEST_F(SimpleToolbarWindowTest, DeleteCurrentAsksFirstAndRefusesAFactoryPreset)
         ASSERT_TRUE(message.isVisible());
         ASSERT_NE(message.GetMessagePart(), nullptr);
         EXPECT_EQ(message.GetMessagePart()->GetText(), each.mQuestion);
+        // Refused or asked, it is a delete message: the kind's title and icon, "Ok" alone on a refusal.
+        ASSERT_NE(message.GetTitlePart(), nullptr);
+        EXPECT_EQ(message.GetTitlePart()->GetText(), "Delete");
+        ASSERT_NE(message.GetTitleIconPart(), nullptr);
+        EXPECT_EQ(message.GetTitleIconPart()->GetText(), IMessagePopup::kDeleteIcon);
+        std::vector<std::string> buttons;
+        for (int i = 0; i < IMessagePopup::kButtonCount; ++i)
+            if (const auto* button = message.GetButtonSlot(i).mButton;
+                button != nullptr && button->isVisible())
+                buttons.push_back(button->GetText());
+        const std::vector<std::string> expected =
+            each.mFactory ? std::vector<std::string>{"Ok"} : std::vector<std::string>{"Ok", "Cancel"};
+        EXPECT_EQ(buttons, expected);
         DeclarativeUI::Testing::PumpMessages(50);
         SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
                 std::string("simple_toolbar_delete_") + (each.mFactory ? "refused" : "asked") + ".png");

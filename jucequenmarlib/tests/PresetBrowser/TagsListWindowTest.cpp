@@ -360,6 +360,21 @@ TEST_F(TagsListWindowTest, ArrowKeysWalkTheRowsAndTheLikedButton)
     EXPECT_FALSE(mList->SelectForKeyboard(-2));
 }
 
+TEST_F(TagsListWindowTest, ScreenReadersMeetAGroupOfRowsNamedByTheirTags)
+{
+    Show();
+    juce::AccessibilityHandler* handler = mList->getAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(juce::AccessibilityRole::group, handler->getRole());
+    ASSERT_NE(mList->GetRow(0), nullptr);
+    for (std::size_t i = 0; const TagDetailComponent* row = mList->GetRow(i); ++i)
+    {
+        SCOPED_TRACE(row->mTag.mDisplayName);
+        EXPECT_EQ(row->mTag.mDisplayName, row->getTitle().toStdString());
+        EXPECT_EQ("Opens the " + row->mTag.mDisplayName + " preset tag", row->getDescription().toStdString());
+    }
+}
+
 TEST_F(TagsListWindowTest, PresetsDroppedOnARowGetItsTagAndBetweenRowsNone)
 {
     Show();

@@ -26,7 +26,6 @@ const char* const kRenameTitle = "Rename Preset";
 /// The icon glyph beside the rename dialog's title (U+EA1C, as "save as").
 const char* const kRenameIcon = "\xEE\xA8\x9C";
 const char* const kCannotRenameTitle = "Cannot rename preset";
-const char* const kDeleteTitle = "Delete Preset";
 const char* const kNotAllowedToDelete = "You are not allowed to delete the selected preset";
 const char* const kNotAllowedToRename = "You are not allowed to rename the selected preset";
 const char* const kNameTaken = "A preset of this name already exists in this bank.";
@@ -243,11 +242,12 @@ void BrowserToolbarPreset::RequestDelete()
     }
     if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
     {
-        ShowRefusal(kDeleteTitle, kNotAllowedToDelete);
+        // A delete message like the question, under the kind's own title, with "Ok" alone.
+        ShowPopupNotice(*popup, IMessagePopup::kDelete, {}, kNotAllowedToDelete);
         return;
     }
     // The preset is the one displayed when "Ok" is pressed, not when asked.
-    AskOkCancel(popup, *this, kDeleteTitle, "Are you sure you want to delete preset " + id.mName + "?",
+    AskOkCancel(popup, *this, {}, "Are you sure you want to delete preset " + id.mName + "?",
                 [this]
                 {
                     DeleteDisplayedPreset();

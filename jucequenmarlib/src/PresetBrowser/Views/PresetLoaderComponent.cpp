@@ -126,4 +126,16 @@ void PresetLoaderComponent::mouseExit(const juce::MouseEvent&)
     mHovered(std::string());
 }
 
+void PresetLoaderComponent::enablementChanged()
+{
+    SmartComponent::enablementChanged();
+    repaint();
+}
+
+void PresetLoaderComponent::PaintOverlays(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlays(g);
+    PaintDisabledOverlay(g);
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -47,6 +47,12 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
+    /// A disabled loader (or one in a disabled parent) is covered with its
+    /// "disable-color"; the change is announced and the widget repaints.
+    void enablementChanged() override;
+
+protected:
+    void PaintOverlays(juce::Graphics& g) override;
 
 private:
     void OpenMenu();

@@ -388,6 +388,11 @@ void TagsListComponent::RenameTag(const TagListEntry& tag, const std::string& ol
 
 // ---- Keyboard ---------------------------------------------------------------------------------------------
 
+std::unique_ptr<juce::AccessibilityHandler> TagsListComponent::createAccessibilityHandler()
+{
+    return std::make_unique<TagsListAH>(*this);
+}
+
 bool TagsListComponent::SelectForKeyboard(int index)
 {
     if (index < -1 || index >= static_cast<int>(mItems.size()))

@@ -60,7 +60,17 @@ public:
     static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node,
                                                      const std::string& name, DeclarativeUI::SShared& shared);
 
+    /// Screen readers meet the list as a group holding the tag rows.
+    class TagsListAH : public SmartComponentAH
+    {
+    public:
+        explicit TagsListAH(TagsListComponent& list) : SmartComponentAH(list, juce::AccessibilityRole::group)
+        {
+        }
+    };
+
     bool keyPressed(const juce::KeyPress& key) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
     bool IsItemSelected(int index) const override;
