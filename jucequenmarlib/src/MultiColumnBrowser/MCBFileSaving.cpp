@@ -18,8 +18,8 @@ bool RemoveOne(const fs::path& path)
     std::error_code error;
     if (fs::remove(path, error))
         return true;
-    MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path.generic_string(),
-                "Error code:", error ? error.message() : std::string("not found"));
+    MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path,
+                "Error code:", error ? error.message() : std::string("not found"), __func__, __LINE__);
     return false;
 }
 
@@ -90,8 +90,8 @@ bool RemoveListed(const fs::path& path, const std::vector<std::string>& extensio
     const bool removed = RemoveListedIn(path, extensions);
     if (fs::exists(path, error))
     {
-        MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path.generic_string(),
-                    "Error code:", "files the browser does not list stay");
+        MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path,
+                    "Error code:", "files the browser does not list stay", __func__, __LINE__);
         return false;
     }
     return removed;

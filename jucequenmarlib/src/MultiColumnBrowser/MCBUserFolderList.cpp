@@ -72,7 +72,7 @@ bool MCBUserFolderList::Save() const
     if (!file)
     {
         MCBLog::Log("gui", LogLevel::Error, "Could not open user folder list JSON file ", mFileName,
-                    " for saving");
+                    " for saving", __func__, __LINE__);
         return false;
     }
     file << nlohmann::json{{kKey, folders}}.dump(kJsonIndent) << '\n';
@@ -92,7 +92,8 @@ MCBUserFolderList::AddResult MCBUserFolderList::Add(const std::string& path, con
     if (error || !fs::is_directory(canonical, error) || IsFileSystemRoot(canonical))
     {
         MCBLog::Log("filesystem", LogLevel::Error,
-                    "Tried to add unsupported user path to MCB : ", browserName, ". Error path is : ", path);
+                    "Tried to add unsupported user path to MCB : ", browserName, ". Error path is : ", path,
+                    __func__, __LINE__);
         return AddResult::Refused;
     }
     if (Find(canonical) != mFolders.end())
@@ -110,7 +111,7 @@ bool MCBUserFolderList::Remove(const std::string& path, const std::string& brows
     {
         MCBLog::Log("filesystem", LogLevel::Error,
                     "Tried to delete unsupported user path to MCB : ", browserName,
-                    ". Error path is : ", path);
+                    ". Error path is : ", path, __func__, __LINE__);
         return false;
     }
     if (const auto listed = Find(canonical); listed != mFolders.end())

@@ -96,7 +96,8 @@ TEST(MCBFileSaving, RemovalTakesOnlyWhatTheBrowserLists)
     EXPECT_FALSE(fs::exists(folder.Path() / "Kit/Sub"));
 
     EXPECT_FALSE(MCBFileSaving::RemoveListed(folder.Path() / "gone.wav", {".wav"}));
-    EXPECT_TRUE(log.Has("Failed to remove file"));
+    // The path stands between double quotes; the function and its line end the message.
+    EXPECT_TRUE(log.HasMatch("Failed to remove file\".*/gone\\.wav\"Error code:.*RemoveOne[0-9]+"));
     // With every file listed, a folder with content is left alone.
     EXPECT_FALSE(MCBFileSaving::RemoveListed(folder.Path() / "Kit", {}));
     EXPECT_TRUE(fs::exists(folder.Path() / "Kit/notes.txt"));

@@ -350,6 +350,9 @@ TEST_F(MCBUserFolderListTest, AddsCanonicalFoldersOnceAndRefusesRoots)
           Case{(mFolder.Path() / "missing").string(), MCBUserFolderList::AddResult::Refused}})
         EXPECT_EQ(list.Add(c.mPath, "browser"), c.mResult) << c.mPath;
     EXPECT_TRUE(log.Has("Tried to add unsupported user path to MCB : browser. Error path is : /"));
+    // An error of the file browser ends with the function that wrote it and its line.
+    EXPECT_TRUE(log.HasMatch("Tried to add unsupported user path to MCB : browser\\. Error path is : "
+                             "/\\.\\.Add[0-9]+"));
 
     MCBUserFolderList reread = List();
     reread.Load();
@@ -401,7 +404,7 @@ TEST_F(MCBUserFolderListTest, AnUnwritableFileIsReported)
     MCBUserFolderList list(mFolder.Path() / "blocked/list.json", "list.json");
     LogCapture log;
     EXPECT_FALSE(list.Save());
-    EXPECT_TRUE(log.Has("Could not open user folder list JSON file list.json for saving"));
+    EXPECT_TRUE(log.HasMatch("Could not open user folder list JSON file list\\.json for savingSave[0-9]+"));
 }
 
 TEST(MCBUserFolderListPlace, LivesInTheUsersOwnFolder)

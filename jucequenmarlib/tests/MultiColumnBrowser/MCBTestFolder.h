@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,6 +67,16 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         for (const std::string& message : mMessages)
             if (message.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    /// Whether a whole message matches the regular expression.
+    bool HasMatch(const std::string& pattern) const
+    {
+        const std::regex expression(pattern);
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const std::string& message : mMessages)
+            if (std::regex_match(message, expression))
                 return true;
         return false;
     }
