@@ -726,6 +726,92 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     EXPECT_TRUE(fs::exists(PathOf("Elsewhere/Found/Far.wav")));
 }
 
+// Factory content is removable only in the sound-design mode, which the marker
+// file in the maker's data folder switches at any time; a user's own file is
+// removable always. Removal asks first and takes the file off the disk.
+struct SoundDesignCase
+{
+    const char* mMarker; ///< content of the marker file; nullptr: no file
+    bool mFactoryRemovable;
+};
+
+class MCBFileBrowserSoundDesignTest : public MCBFileBrowserTest,
+                                      public ::testing::WithParamInterface<SoundDesignCase>
+{
+protected:
+    MCBFileBrowserSoundDesignTest() : mSavedDataPath(Resources::GetInstance().GetProgramDataPath())
+    {
+        Resources::GetInstance().SetProgramDataPath(PathOf("data"));
+    }
+    ~MCBFileBrowserSoundDesignTest() override { Resources::GetInstance().SetProgramDataPath(mSavedDataPath); }
+    void SetMarker(const char* content)
+    {
+        const fs::path marker = mFolder / "data" / Resources::kMakerFolder / "sounddesignmode.txt";
+        fs::remove(marker);
+        if (content == nullptr)
+            return;
+        fs::create_directories(marker.parent_path());
+        std::ofstream(marker) << content;
+    }
+    const std::string mSavedDataPath;
+};
+
+TEST_P(MCBFileBrowserSoundDesignTest, FactoryContentIsRemovableOnlyInTheSoundDesignMode)
+{
+    const SoundDesignCase& c = GetParam();
+    SetMarker(c.mMarker);
+    std::string children = BrowserChildren(480, 200);
+    const std::string row = R"(text-color-active="0xFFFFFFFF"/>)";
+    children.replace(children.find(row), row.size(),
+                     R"(text-color-active="0xFFFFFFFF">)"
+                     R"(<smartcomponent title="row_DeleteIcon" x="140" y="2" w="16" h="16" )"
+                     R"(bg-color="0xFFE04040"/></MCBBrowsertextitem>)");
+    auto& browser = dynamic_cast<MCBFileBrowser&>(
+        Build("MCBFileBrowser",
+              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+              R"(close-on-click="false" )" +
+                  PartAttributes(),
+              children));
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    MCBBrowserListContainer& top = *browser.GetLists()[0];
+    ASSERT_THAT(Rows(top), ElementsAre("Bass", "Leads", "Mine"));
+    // The user's own folder is removable in every mode; a factory folder only in that mode.
+    EXPECT_TRUE(browser.GetItemInfo(0, 2).mRemovable);
+    EXPECT_NE(top.GetRow(2)->GetDeleteIcon(), nullptr);
+    EXPECT_EQ(browser.GetItemInfo(0, 0).mRemovable, c.mFactoryRemovable);
+    EXPECT_EQ(top.GetRow(0)->GetDeleteIcon() != nullptr, c.mFactoryRemovable);
+
+    Click(top, 0);
+    MCBBrowserListContainer& files = *browser.GetLists()[1];
+    ASSERT_THAT(Rows(files), ElementsAre("Deep", "Sub 2", "Sub 10"));
+    IMCBBrowserItem& deep = *files.GetRow(0);
+    deep.mouseEnter(At(deep, 5.0f, 5.0f));
+    DeclarativeUI::SmartComponent* icon = deep.GetDeleteIcon();
+    if (!c.mFactoryRemovable)
+    {
+        EXPECT_EQ(icon, nullptr);
+        return;
+    }
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible()) << "shown while the pointer is on the row";
+    Picture("mcb-file-browser-sound-design-delete-icon.png");
+    deep.onSmartComponentClicked(icon, At(*icon, 2.0f, 2.0f));
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetTitlePart()->GetText(), "Delete");
+    EXPECT_EQ(message.GetMessagePart()->GetText(), "Are you sure you want to remove this file ?");
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/Factory/Bass/Deep.wav"))) << "nothing goes before Ok";
+    message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_FALSE(fs::exists(PathOf("Sounds/Factory/Bass/Deep.wav")));
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/Factory/Bass/notes.txt")))
+        << "what the browser does not list stays";
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Sub 2", "Sub 10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, MCBFileBrowserSoundDesignTest,
+                         ::testing::Values(SoundDesignCase{nullptr, false}, SoundDesignCase{"1", true},
+                                           SoundDesignCase{"0", false}));
+
 // The finished GUI must hold the pop-ups the browser asks with, of their classes.
 TEST_F(MCBFileBrowserTest, AFinishedGuiWithoutItsPopUpsIsRefused)
 {

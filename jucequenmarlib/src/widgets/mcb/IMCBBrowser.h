@@ -115,6 +115,8 @@ public:
     void RequestRemoveAt(std::size_t listIndex, long row);
     /// Asks the user before the node's data is removed.
     virtual void RequestRemove(TreeNode* node);
+    /// Whether factory content may be removed (the internal sound-design mode).
+    virtual bool IsSoundDesignMode() const { return false; }
     void SetKeyboardEnabled(bool enabled);
 
     // ---- Columns ------------------------------------------------------------------------------

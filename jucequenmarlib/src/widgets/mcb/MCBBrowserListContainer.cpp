@@ -366,6 +366,11 @@ void MCBBrowserListContainer::OnItemDoubleClicked(bool close)
         mOwnerBrowser->OnItemDoubleClicked(close);
 }
 
+bool MCBBrowserListContainer::IsSoundDesignMode() const
+{
+    return mOwnerBrowser != nullptr && mOwnerBrowser->IsSoundDesignMode();
+}
+
 void MCBBrowserListContainer::RequestRemove(std::size_t listIndex, long row)
 {
     if (mOwnerBrowser != nullptr)

@@ -74,6 +74,7 @@ public:
     // ---- Row owner --------------------------------------------------------------------------
     std::size_t GetListIndex() const override { return static_cast<std::size_t>(mListIndex); }
     int GetItemsPerLine() const override { return mItemsPerLine; }
+    bool IsSoundDesignMode() const override;
     void OnItemClicked(std::size_t listIndex, long row) override;
     void OnItemDoubleClicked(bool close) override;
     void RequestRemove(std::size_t listIndex, long row) override;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "DeclarativeCore/SShared.h"
+#include "Preset/PresetSaving.h"
 #include "Samples/ISamplesManager.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
@@ -135,8 +136,17 @@ MCBFileBrowser::FileModel::Selection MCBFileBrowser::BoundSelection() const
     return selection;
 }
 
+bool MCBFileBrowser::IsSoundDesignMode() const
+{
+    const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
+    if (dataRoot.empty())
+        return false;
+    return InternalModeFlags(boost::filesystem::path(dataRoot) / Resources::kMakerFolder).mSoundDesignMode;
+}
+
 IMCBBrowser::ItemInfo MCBFileBrowser::GetItemInfo(std::size_t listIndex, long row) const
 {
+    GetFileModel().SetSoundDesignMode(IsSoundDesignMode());
     const FileModel::ItemInfo info = GetFileModel().GetItemInfo(listIndex, row);
     return {info.mFactory, info.mLeaf, info.mRemovable, info.mName};
 }

@@ -40,6 +40,9 @@ public:
                                                   DeclarativeUI::SShared& shared);
 
     ItemInfo GetItemInfo(std::size_t listIndex, long row) const override;
+    /// Read from its marker file in the maker's data folder at each call, so that
+    /// switching the mode needs no restart.
+    bool IsSoundDesignMode() const override;
     void UpdateViewFromModel(int paramId) override;
     void InitAfterAllGUILoaded() override;
     /// A listed user folder is asked about and leaves the list (never the disk);
