@@ -812,6 +812,45 @@ INSTANTIATE_TEST_SUITE_P(Markers, MCBFileBrowserSoundDesignTest,
                          ::testing::Values(SoundDesignCase{nullptr, false}, SoundDesignCase{"1", true},
                                            SoundDesignCase{"0", false}));
 
+// The tree is read again from disk while a removal question is open: Ok removes
+// the file asked about wherever it now stands, and nothing when it is gone.
+TEST_F(MCBFileBrowserTest, ARemovalAskedBeforeTheTreeChangedRemovesOnlyWhatItAskedAbout)
+{
+    Touch("Sounds/User/Mine/Cold.wav");
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    const auto askAbout = [&](long folder, long row)
+    {
+        Click(*browser.GetLists()[0], folder);
+        ASSERT_EQ(Rows(*browser.GetLists()[0])[static_cast<std::size_t>(folder)], "Mine");
+        // What the row's delete icon asks its list.
+        browser.GetLists()[1]->RequestRemove(1, row);
+        ASSERT_TRUE(message.isVisible());
+    };
+
+    askAbout(2, 1);
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Cold", "Warm"));
+    // A folder that sorts first appears meanwhile: every place below the top shifts.
+    Touch("Sounds/Factory/Aaa/New.wav");
+    browser.RunAction("RefreshData");
+    ASSERT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Aaa", "Bass", "Leads", "Mine"));
+    message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_FALSE(fs::exists(PathOf("Sounds/User/Mine/Warm.wav")));
+    for (const char* kept : {"Sounds/Factory/Leads/Saw.wav", "Sounds/Factory/Bass/Sub 10.wav",
+                             "Sounds/Factory/Aaa/New.wav", "Sounds/User/Mine/Cold.wav"})
+        EXPECT_TRUE(fs::exists(PathOf(kept))) << kept;
+
+    // The file asked about goes away and another takes its place: nothing is removed.
+    askAbout(3, 0);
+    fs::remove(PathOf("Sounds/User/Mine/Cold.wav"));
+    Touch("Sounds/User/Mine/Alt.wav");
+    browser.RunAction("RefreshData");
+    message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/User/Mine/Alt.wav")));
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/Factory/Bass/Deep.wav")));
+}
+
 // The finished GUI must hold the pop-ups the browser asks with, of their classes.
 TEST_F(MCBFileBrowserTest, AFinishedGuiWithoutItsPopUpsIsRefused)
 {

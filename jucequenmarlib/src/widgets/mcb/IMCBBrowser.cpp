@@ -273,15 +273,20 @@ void IMCBBrowser::AskToRemove(TreeNode* node, const std::string& title, const st
         QUENMAR_LOG("gui", LogLevel::Error, "[IMCBBrowser] Removal needs the message pop-up");
         return;
     }
-    // The node is found again by its place: the tree may have been rebuilt meanwhile.
+    // The tree may have been rebuilt while the question was open: the node is found again
+    // by its place, and only when that place still holds what was asked about, else by
+    // its path, so that nothing but the node asked about is removed.
     AskOkCancel(mMessagePopup, *this, title, question,
-                [this, path = node->GetIndexPath(), refreshAfter]
+                [this, place = node->GetIndexPath(), path = node->GetFullPath(), refreshAfter]
                 {
                     TreeNode* target = mModel->GetRoot();
-                    for (std::size_t index : path)
+                    for (std::size_t index : place)
                         target = target != nullptr && index < target->GetChildren().size()
                                      ? target->GetChildren()[index].get()
                                      : nullptr;
+                    if ((target == nullptr || target->GetFullPath() != path) && mModel->GetRoot() != nullptr)
+                        target = mModel->GetRoot()->FindFirstDescendant(
+                            [&path](const TreeNode& candidate) { return candidate.GetFullPath() == path; });
                     const bool removed = target != nullptr && mModel->DeleteNode(target);
                     mShownRoot = nullptr;
                     if (removed && refreshAfter)
