@@ -176,9 +176,10 @@ void MCBFileBrowserModel::RemoveUserFolder(const std::string& path, bool rebuild
 
 std::optional<std::string> MCBFileBrowserModel::SaveSelectedTarget() const
 {
-    if (!GetSelectedNode())
+    const MCBTreeNode* selected = GetSelectedNode();
+    if (!selected || !selected->IsLeaf() || selected->mIsDummy)
         return std::nullopt;
-    return GetSelectedNode()->GetFullPath();
+    return selected->GetFullPath();
 }
 
 bool MCBFileBrowserModel::Save(const std::string& path, const MCBFileSaving::Writer& writer)

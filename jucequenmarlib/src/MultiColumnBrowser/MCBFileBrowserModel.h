@@ -63,7 +63,8 @@ public:
     void RefreshWith(std::unique_ptr<MCBFileBrowserTreeNode> tree);
     void RemoveUserFolder(const std::string& path, bool rebuild);
 
-    /// Where "Save" writes: the selected file; none without a selection.
+    /// Where "Save" writes: the selected file; none without a selection, or when
+    /// the selection is a folder, the dummy item or a notice row (no file of its own).
     std::optional<std::string> SaveSelectedTarget() const;
     /// Hands the path to the writer; only what was written rebuilds the tree
     /// and becomes the selection. False when nothing was saved.

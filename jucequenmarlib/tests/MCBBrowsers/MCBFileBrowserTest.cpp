@@ -616,6 +616,38 @@ TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndLeavesTheBoundPathAlone)
     EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Leads/Saw.wav")));
 }
 
+// "Save" writes over a chosen file only: a chosen folder or the dummy item names
+// no file of its own, and no file is made in its name.
+TEST_F(MCBFileBrowserTest, SaveWritesOnlyOverAChosenFile)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" pre-selection="false" dummy-item="None")");
+    std::vector<std::string> writes;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+    boost::any_cast<NameSignal*>(entry.mValue)
+        ->connect(
+            [&writes](const std::string& path)
+            {
+                writes.push_back(path);
+                std::ofstream(path) << "written";
+            });
+    MCBBrowserListContainer& top = *browser.GetLists()[0];
+    ASSERT_THAT(Rows(top), ElementsAre("Bass", "Leads", "Mine", "None"));
+    // The bound path is empty: the dummy item is the choice.
+    ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
+    ASSERT_TRUE(browser.GetModel().GetSelectedNode()->mIsDummy);
+    EXPECT_FALSE(browser.SaveSelected());
+
+    Click(top, 0);
+    ASSERT_EQ(browser.GetModel().GetSelectedNode()->GetDisplayName(), "Bass");
+    EXPECT_FALSE(browser.SaveSelected());
+    EXPECT_TRUE(writes.empty()) << ::testing::PrintToString(writes);
+
+    Click(*browser.GetLists()[1], 0);
+    EXPECT_TRUE(browser.SaveSelected());
+    EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Bass/Deep.wav")));
+}
+
 // Bound by its name alone, a file saved under a new name is found again by
 // that name, and the name is told to the GUI.
 TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
