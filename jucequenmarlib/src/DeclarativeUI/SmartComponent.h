@@ -413,6 +413,10 @@ public:
     /// The OpenGL pass over this component's smart children (render thread,
     /// message manager locked); offset is the top-left in OpenGL pixels.
     virtual void RenderOpenGLTree(juce::Point<int> offset);
+    /// One child's part of that pass: its clip, transform and tree, for a
+    /// child whose bounds in this component's coordinates are boundsHere
+    /// (a container whose content sits outside its own children passes it).
+    void RenderOpenGLChild(SmartComponent& child, juce::Rectangle<int> boundsHere, juce::Point<int> offset);
     /// OpenGL-drawn widgets draw here, with their own scissor and viewport applied.
     virtual void RenderInOpenGL() {}
     /// Tell every smart child, in order (widgets create or free GL objects here).

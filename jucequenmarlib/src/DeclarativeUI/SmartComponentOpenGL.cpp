@@ -94,6 +94,78 @@ void SmartComponent::RepaintRenderCache()
         context->mContext->triggerRepaint();
 }
 
+void SmartComponent::RenderOpenGLChild(SmartComponent& child, juce::Rectangle<int> boundsHere,
+                                       juce::Point<int> offset)
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context == nullptr)
+        return;
+    if (context->mRoot == nullptr)
+    {
+        child.RenderOpenGLTree(offset + boundsHere.getPosition());
+        return;
+    }
+    const int rootHeight = context->mRoot->getHeight();
+    const juce::AffineTransform childTransform = child.getTransform();
+    juce::Rectangle<float> bounds = boundsHere.toFloat();
+    if (!IsIdentity(childTransform))
+        bounds = bounds.transformedBy(childTransform);
+    bounds = bounds.transformedBy(context->mTransform);
+    const int x = juce::roundToInt(bounds.getX());
+    const int y = juce::roundToInt(bounds.getY());
+    const int w = juce::roundToInt(bounds.getWidth());
+    const int h = juce::roundToInt(bounds.getHeight());
+    const juce::Point<int> childOffset(offset.x + x, offset.y + y);
+    juce::Rectangle<int> clip(offset.x + x, rootHeight - (offset.y + y) - h, w, h);
+    context->PushClip(clip);
+    juce::AffineTransform t = childTransform;
+    const bool transformed = !IsIdentity(t);
+    const bool rotated = transformed && child.GetRotation() != 0.0f;
+    if (transformed)
+    {
+        if (!rotated)
+        {
+            t.mat02 = 0.0f;
+            t.mat12 = 0.0f;
+        }
+        else
+        {
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glTranslatef(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f);
+            glRotatef(-child.GetRotation(), 0.0f, 0.0f, 1.0f);
+            glTranslatef(t.getTranslationX() - static_cast<float>(w) / 2.0f,
+                         t.getTranslationY() - static_cast<float>(h) / 2.0f, 0.0f);
+        }
+        context->ApplyTransform(t);
+    }
+    const juce::Rectangle<int> top = context->TopClip();
+    if (top.getWidth() > 0 && top.getHeight() > 0)
+    {
+        if (child.IsOpenGLRendered())
+        {
+            context->ApplyClip();
+            glEnable(GL_LINE_SMOOTH);
+            glMatrixMode(GL_PROJECTION);
+            EnablePassBlending();
+            glLoadIdentity();
+        }
+        child.RenderOpenGLTree(childOffset);
+    }
+    if (transformed)
+    {
+        if (rotated)
+        {
+            glMatrixMode(GL_MODELVIEW);
+            glPopMatrix();
+        }
+        context->ApplyTransform(t.inverted());
+    }
+    context->PopClip();
+    if (child.IsOpenGLRendered())
+        context->ApplyClip();
+}
+
 void SmartComponent::RenderOpenGLTree(juce::Point<int> offset)
 {
     const SmartComponent* ancestor = FindSmartAncestor();
@@ -103,76 +175,10 @@ void SmartComponent::RenderOpenGLTree(juce::Point<int> offset)
         return;
     if (IsOpenGLRendered())
         RenderInOpenGL();
+    ForEachVisibleSmartChild(*this, [&](SmartComponent& child)
+                             { RenderOpenGLChild(child, child.getBounds(), offset); });
     if (context->mRoot == nullptr)
-    {
-        ForEachVisibleSmartChild(*this, [&](SmartComponent& child)
-                                 { child.RenderOpenGLTree(offset + child.getPosition()); });
         return;
-    }
-    const int rootHeight = context->mRoot->getHeight();
-    ForEachVisibleSmartChild(
-        *this,
-        [&](SmartComponent& child)
-        {
-            const juce::AffineTransform childTransform = child.getTransform();
-            juce::Rectangle<float> bounds = child.getBounds().toFloat();
-            if (!IsIdentity(childTransform))
-                bounds = bounds.transformedBy(childTransform);
-            bounds = bounds.transformedBy(context->mTransform);
-            const int x = juce::roundToInt(bounds.getX());
-            const int y = juce::roundToInt(bounds.getY());
-            const int w = juce::roundToInt(bounds.getWidth());
-            const int h = juce::roundToInt(bounds.getHeight());
-            const juce::Point<int> childOffset(offset.x + x, offset.y + y);
-            juce::Rectangle<int> clip(offset.x + x, rootHeight - (offset.y + y) - h, w, h);
-            context->PushClip(clip);
-            juce::AffineTransform t = childTransform;
-            const bool transformed = !IsIdentity(t);
-            const bool rotated = transformed && child.GetRotation() != 0.0f;
-            if (transformed)
-            {
-                if (!rotated)
-                {
-                    t.mat02 = 0.0f;
-                    t.mat12 = 0.0f;
-                }
-                else
-                {
-                    glMatrixMode(GL_MODELVIEW);
-                    glPushMatrix();
-                    glTranslatef(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f);
-                    glRotatef(-child.GetRotation(), 0.0f, 0.0f, 1.0f);
-                    glTranslatef(t.getTranslationX() - static_cast<float>(w) / 2.0f,
-                                 t.getTranslationY() - static_cast<float>(h) / 2.0f, 0.0f);
-                }
-                context->ApplyTransform(t);
-            }
-            const juce::Rectangle<int> top = context->TopClip();
-            if (top.getWidth() > 0 && top.getHeight() > 0)
-            {
-                if (child.IsOpenGLRendered())
-                {
-                    context->ApplyClip();
-                    glEnable(GL_LINE_SMOOTH);
-                    glMatrixMode(GL_PROJECTION);
-                    EnablePassBlending();
-                    glLoadIdentity();
-                }
-                child.RenderOpenGLTree(childOffset);
-            }
-            if (transformed)
-            {
-                if (rotated)
-                {
-                    glMatrixMode(GL_MODELVIEW);
-                    glPopMatrix();
-                }
-                context->ApplyTransform(t.inverted());
-            }
-            context->PopClip();
-            if (child.IsOpenGLRendered())
-                context->ApplyClip();
-        });
     if (mOpenGLOverlayColour.getAlpha() != 0)
     {
         context->ApplyClip();

@@ -37,6 +37,8 @@ public:
     DrawableShape GetShapeToPaint() const;
 
     juce::Colour GetColour() const;
+    /// Whether a colour is set on this fill itself (not inherited).
+    bool HasOwnColour() const { return mColour.has_value(); }
     void SetColour(juce::Colour colour);
     bool GetUseGradient() const;
     void SetUseGradient(bool useGradient);

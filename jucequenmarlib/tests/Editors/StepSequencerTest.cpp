@@ -14,6 +14,7 @@
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "EditorWidgetsSupport.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "widgets/envelopes/StepSequencer.h"
 #include "../SmartComponent/ServerPointer.h"
 
@@ -331,6 +332,31 @@ TEST_F(StepSequencerTest, BadDescriptionsAreRefused)
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         mRoot->DeleteAllSmartChildren();
     }
+}
+
+// Built like every parameter-bound widget: the sequence parameters' learn handles know the
+// build's MIDI-assignment owner, so MIDI learn reaches the length and the playing step.
+TEST_F(StepSequencerTest, TheSequenceParametersTakeTheBuildsMidiOwner)
+{
+    struct Owner : IMidiAssignmentManager
+    {
+        bool IsChannelPressure(int32_t) const override { return false; }
+        bool IsPitchBend(int32_t) const override { return false; }
+        bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
+        bool IsMidiLearnActive() const override { return true; }
+        void SetMidiLearnActive(bool) override {}
+        int32_t GetMidiLearnParamId() const override { return -1; }
+        void SetMidiLearnParamId(int32_t, bool) override {}
+        int32_t GetMidiLearnActiveParamId() const override { return -1; }
+        int32_t GetAssignmentNotificationParamId() const override { return -1; }
+        std::string GetParamName(int32_t) const override { return {}; }
+    } owner;
+    mRegistry.SetMidiAssignmentManager(&owner);
+    StepSequencer& sequencer = Sequencer(4);
+    for (const int id : {kLength, kPlaying, kFirstLink + 2, kFirstAccent + 3})
+        EXPECT_EQ(sequencer.GetMidiAssignable(id).GetManager(), &owner) << id;
+    mRoot->DeleteAllSmartChildren();
+    mRegistry.SetMidiAssignmentManager(nullptr);
 }
 
 /// Sixteen steps in a window, drawn on with the line tool through the window's peer.

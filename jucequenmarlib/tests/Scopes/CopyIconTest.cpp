@@ -103,5 +103,23 @@ TEST_F(CopyIconTest, APulseRunsThreeFadesOfTwentySixTicksThenRestoresTheColours)
     EXPECT_FALSE(icon.isVisible()) << "not active and not pasting: hidden at the end";
 }
 
+// Without a hover background of its own the hovered circle takes the no-colour marker,
+// transparent white, and is not drawn: the circle does not keep the colour it had before.
+TEST_F(CopyIconTest, WithoutAHoverBackgroundTheHoveredCircleIsTransparentWhite)
+{
+    CopyIcon& icon = Icon(R"(hover="1" default-circle-color="0xFF204080")");
+    icon.UpdateColours();
+    const juce::Image before = Screen("copyicon-default.png", juce::Colours::black);
+    ASSERT_TRUE(before.isValid());
+    EXPECT_EQ(Pixel(before, icon, 12, 12), juce::Colour(0xFF204080)) << "the default circle";
+    icon.mouseEnter(Event(icon));
+    EXPECT_EQ(icon.GetCurrentCircleColour(), juce::Colour(CopyIcon::kNoColour));
+    const juce::Image entered = Capture("copyicon-hover-unset.png");
+    ASSERT_TRUE(entered.isValid());
+    EXPECT_EQ(Pixel(entered, icon, 12, 12), juce::Colours::black) << "no hover colour: no circle";
+    icon.UpdateStatus(0, CopyIcon::kHover);
+    EXPECT_EQ(icon.GetCurrentCircleColour(), juce::Colour(CopyIcon::kNoColour)) << "the hover status too";
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -9,6 +9,9 @@
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "widgets/scopes/GLAnimatedImage.h"
 #include "widgets/scopes/OpenGLSlider.h"
+#include "widgets/viewport/ZoomableComponent.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -94,6 +97,54 @@ TEST_F(OpenGLWidgetsTest, TheKnobDrawsItsValueArcAndTheBipolarCentreDot)
     ASSERT_TRUE(WaitForFrames());
     const juce::Image later = Screenshot("opengl-knobs-changed.png");
     EXPECT_TRUE(NearColour(At(later, uni, inArc.x, inArc.y), kRing, 12)) << "a new value redraws the arc";
+}
+
+// A zoomable container holds its content in a viewport, outside its own children: the OpenGL
+// pass still reaches a knob of the content, where the content is scrolled to.
+TEST_F(OpenGLWidgetsTest, AKnobInsideAZoomableIsDrawnWhereItsContentScrolls)
+{
+    mModel.mParams[1].value = 0.75f;
+    const std::string xml = R"(<components>
+      <zoomablecomponent title="Zoom" x="20" y="20" w="300" h="240" attached_comp="Content" zooming="0">
+        <smartcomponent title="Content" x="0" y="0" w="600" h="240" check-bounds="0" bg-color="0xFF707070">
+          <opengl_knob title="Knob" param="1" x="100" y="0" w="200" h="200" disc_color="0xFFFF3030"/>
+        </smartcomponent>
+      </zoomablecomponent>
+    </components>)";
+    std::vector<char> text(xml.begin(), xml.end());
+    text.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    NodeBuilder builder(mShared, ComposedTagTable());
+    std::unique_ptr<SmartComponent> built =
+        builder.BuildComponentTree(*document.first_node(), "gui", kWidth, kHeight);
+    auto* zoom = dynamic_cast<ZoomableComponent*>(built->FindChild("Zoom", true));
+    SmartComponent* knob = built->FindChild("Knob", true);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(knob, nullptr);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(built));
+    OpenEditor(std::move(content));
+    zoom->LayoutChildren();
+    ASSERT_TRUE(WaitForFrames());
+    const float pi = juce::MathConstants<float>::pi;
+    const juce::Point<float> inArc = Polar(0.345f, pi);
+    const juce::Point<float> inRing = Polar(0.25f, 0.3f);
+    // The knob's left edge on the screen: the zoomable's x, the knob's x, less the scroll.
+    const auto shown = [&](const juce::Image& shot, int left, juce::Point<float> p)
+    { return shot.getPixelAt(left + static_cast<int>(p.x), 20 + static_cast<int>(p.y)); };
+    const juce::Image shot = Screenshot("opengl-knob-in-zoomable.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    EXPECT_TRUE(NearColour(shown(shot, 120, inArc), kDisc, 12)) << "the arc of the knob in the viewport";
+    EXPECT_TRUE(NearColour(shown(shot, 120, inRing), kRing, 12)) << "its ring";
+
+    zoom->GetViewport().setViewPosition(60, 0);
+    knob->RepaintRenderCache();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image scrolled = Screenshot("opengl-knob-in-zoomable-scrolled.png");
+    EXPECT_TRUE(NearColour(shown(scrolled, 60, inArc), kDisc, 12)) << "the knob follows the scroll";
+    EXPECT_TRUE(NearColour(shown(scrolled, 60, inRing), kRing, 12));
+    EXPECT_FALSE(NearColour(shown(scrolled, 120, inArc), kDisc, 12)) << "nothing left at the old place";
 }
 
 TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)

@@ -145,7 +145,8 @@ void CopyIcon::StartPulse()
 
 juce::Colour CopyIcon::HoverCircleColour()
 {
-    return GetHoverDrawable().GetBackground().GetColour();
+    const FilledDrawable& hover = GetHoverDrawable().GetBackground();
+    return hover.HasOwnColour() ? hover.GetColour() : juce::Colour(kNoColour);
 }
 
 void CopyIcon::ShowColours(juce::Colour text, juce::Colour circle)

@@ -32,6 +32,8 @@ public:
     static constexpr float kPulseIncrement = 0.04f;
     /// The active circle colour is darkened by this factor for the on and active states.
     static constexpr float kCircleDarkening = 1.3f;
+    /// The hover circle colour when the component has no hover background.
+    static constexpr juce::uint32 kNoColour = 0x00FFFFFFu;
 
     enum Status : std::int32_t
     {

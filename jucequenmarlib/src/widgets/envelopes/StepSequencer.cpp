@@ -11,6 +11,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/ParameterWidgetBinding.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/Slider.h"
 
@@ -138,8 +139,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StepSequencer::Create(const rapid
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     std::vector<int> ids = binding.ListOrMainId();
-    return std::make_unique<StepSequencer>(name, GetStepSequencerAttribute(node, shared),
-                                           shared.GetParamControllerGenerator(), ids);
+    auto sequencer = std::make_unique<StepSequencer>(name, GetStepSequencerAttribute(node, shared),
+                                                     shared.GetParamControllerGenerator(), ids);
+    ParameterWidgetBinding::Bind(node, name, shared, binding, *sequencer, *sequencer, *sequencer, nullptr,
+                                 false);
+    return sequencer;
 }
 
 StepSequencerAttributes StepSequencer::GetStepSequencerAttribute(const rapidxml::xml_node<>& node,

@@ -144,13 +144,7 @@ int PartialSelector::ActiveIndex() const
 {
     if (!IsBound(kActivePosition))
         return -1;
-    const auto& controller = GetParameterController(mParamIds[kActivePosition]);
-    const int count = controller.GetNbValues();
-    const int index =
-        count < 1
-            ? 0
-            : std::clamp(static_cast<int>(static_cast<float>(count) * controller.GetValue()), 0, count - 1);
-    return index - 1;
+    return GetParameterController(mParamIds[kActivePosition]).GetDiscreteIndex() - 1;
 }
 
 float PartialSelector::GroupValue(int offset, int item) const

@@ -270,17 +270,24 @@ void ZoomableComponent::PropagateVisibility(bool showing)
 void ZoomableComponent::RenderOpenGLTree(juce::Point<int> offset)
 {
     OpenGLRenderContext* context = FindRenderContext();
-    if (context == nullptr || context->mRoot == nullptr)
-    {
-        SmartComponent::RenderOpenGLTree(offset);
+    if (context == nullptr)
         return;
-    }
     // The content scrolls under the container's own rectangle only.
-    juce::Rectangle<int> clip(offset.x, context->mRoot->getHeight() - getHeight() - offset.y, getWidth(),
-                              getHeight());
-    context->PushClip(clip);
+    const bool clipped = context->mRoot != nullptr;
+    if (clipped)
+    {
+        juce::Rectangle<int> clip(offset.x, context->mRoot->getHeight() - getHeight() - offset.y, getWidth(),
+                                  getHeight());
+        context->PushClip(clip);
+    }
+    // The content sits in the viewport, outside the children the base pass walks.
+    if (auto* attached = dynamic_cast<SmartComponent*>(mAttached);
+        attached != nullptr && attached->isVisible() && attached->getParentComponent() != nullptr)
+        RenderOpenGLChild(*attached, getLocalArea(attached->getParentComponent(), attached->getBounds()),
+                          offset);
     SmartComponent::RenderOpenGLTree(offset);
-    context->PopClip();
+    if (clipped)
+        context->PopClip();
 }
 
 void ZoomableComponent::OnOpenGLContextCreated()
