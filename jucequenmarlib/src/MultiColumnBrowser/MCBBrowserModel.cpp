@@ -131,10 +131,10 @@ void MCBBrowserModel::TruncateColumns(std::size_t count)
         mColumns.resize(count);
 }
 
-void MCBBrowserModel::SelectInitialNode(MCBTreeNode* node)
+void MCBBrowserModel::SelectInitialNode(MCBTreeNode* node, bool alsoPreSelect)
 {
     mSelectedNode = node;
-    if (mOptions.mPreSelection)
+    if (alsoPreSelect)
         mPreSelectedNode = node;
     if (!node)
         return;

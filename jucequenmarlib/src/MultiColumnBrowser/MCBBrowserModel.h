@@ -110,7 +110,9 @@ public:
     void SetRoot(std::unique_ptr<MCBTreeNode> root);
     MCBTreeNode* GetRoot() const { return mRoot.get(); }
     /// The initial choice after a build: selected, and pre-selected with pre-selection on.
-    void SelectInitialNode(MCBTreeNode* node);
+    void SelectInitialNode(MCBTreeNode* node) { SelectInitialNode(node, mOptions.mPreSelection); }
+    /// The choice after a build, selected and, with alsoPreSelect, pre-selected too.
+    void SelectInitialNode(MCBTreeNode* node, bool alsoPreSelect);
     /// Lays the columns out along the selected node's path (while showing).
     void ShowSelectedPath();
     void SetShowing(bool showing) { mShowing = showing; }

@@ -648,6 +648,33 @@ TEST_F(MCBFileBrowserTest, SaveWritesOnlyOverAChosenFile)
     EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Bass/Deep.wav")));
 }
 
+// After a save the chosen file is the pre-selection too, even without the
+// pre-selection mode: "Validate" chooses it again, as it would before the save.
+TEST_F(MCBFileBrowserTest, ValidateRightAfterASaveChoosesTheSavedChoiceAgain)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" pre-selection="false")");
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+    boost::any_cast<NameSignal*>(entry.mValue)
+        ->connect([](const std::string& path) { std::ofstream(path) << "written"; });
+    Click(*browser.GetLists()[0], 1);
+    Click(*browser.GetLists()[1], 0);
+    ASSERT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+    ASSERT_TRUE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
+    ASSERT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("New", "Saw"));
+    ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
+    EXPECT_EQ(browser.GetModel().GetPreSelectedNode(), browser.GetModel().GetSelectedNode());
+
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("Validate", slot));
+    mHeard.clear();
+    boost::any_cast<std::function<void()>>(slot.mValue)();
+    EXPECT_THAT(mHeard, ElementsAre("ParentItemNameChanged=Leads", "FirstColumnItemNameChanged=Leads",
+                                    "ItemNameChanged=Saw",
+                                    "ItemPathChanged=" + PathOf("Sounds/Factory/Leads/Saw.wav")));
+    EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 1);
+}
+
 // Bound by its name alone, a file saved under a new name is found again by
 // that name, and the name is told to the GUI.
 TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
