@@ -15,6 +15,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/buttons/ButtonBase.h"
 
 namespace juce
 {
@@ -783,6 +784,72 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     EXPECT_FALSE(message.isVisible());
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "User"));
     EXPECT_TRUE(fs::exists(PathOf("Elsewhere/Found/Far.wav")));
+}
+
+// Save As empties the prompt's message, which an earlier user may have left,
+// and the pop-up fits itself to it: the name field follows the message as the
+// buttons do, below the text and above the buttons, whatever the text's height.
+TEST_F(MCBFileBrowserTest, SaveAsEmptiesThePromptsMessageAndTheFieldFollowsIt)
+{
+    // The GUI's own prompt: the field lies just below a one-line message.
+    mPopups = Popups(false) +
+              R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="420" h="170" bg-color="FF2A2A30")"
+              R"( border-color="FF505058" border-thickness="1">)"
+              R"(<label title="TextInputPopup Title" x="14" y="14" w="392" h="24" text-fontsize="18.75")"
+              R"( text-color="FFFFC860" text-justify="l"/>)"
+              R"(<label title="TextInputPopup Message" x="14" y="38" w="392" h="24" text-fontsize="16.25")"
+              R"( text-color="FFE6E6E6" text-justify="l" text-multiline="1"/>)"
+              R"(<textbox title="TextInputPopup Text Entry" x="14" y="62" w="392" h="30" bg-color="FF101014")"
+              R"( text-color="FFE6E6E6" text-fontsize="17.5" editable="1"/>)"
+              R"(<button title="TextInputPopup Buttons 1" x="192" y="128" w="100" h="28" bg-color="FF3A3A3A")"
+              R"( text-color="FFE6E6E6"/>)"
+              R"(<button title="TextInputPopup Buttons 2" x="306" y="128" w="100" h="28" bg-color="FF3A3A3A")"
+              R"( text-color="FFE6E6E6"/>)"
+              R"(</text-input-popup>)";
+    MCBFileBrowser& browser = BuildFileBrowser(
+        R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" close-on-click="false" )"
+        R"(create-user-directory="1")");
+    ASSERT_FALSE(browser.GetSaveFolder().empty());
+    auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
+    const DeclarativeUI::SmartComponent& message = *prompt.GetMessagePart();
+    const TextBox& field = *prompt.GetTextBox();
+    // The field lies between the message's text and the buttons, inside the pop-up.
+    const auto expectFieldInPlace = [&](const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_GE(field.getY(), message.getBottom());
+        EXPECT_LE(field.getY() - message.getBottom(), 8) << "the field stays next to the message";
+        for (int i = 0; i < 2; ++i)
+        {
+            const ButtonBase& button = *prompt.GetButtonSlot(i).mButton;
+            EXPECT_GE(button.getY(), field.getBottom());
+            EXPECT_LE(button.getBottom(), prompt.getHeight());
+        }
+    };
+    const int emptyHeight = prompt.getHeight();
+    const int emptyFieldY = field.getY();
+    expectFieldInPlace("as built");
+
+    // An earlier user of the prompt asked with a message of two lines.
+    prompt.SetMessage("A name for the copy.\nIt is kept in your user folder.");
+    prompt.ShowInput();
+    EXPECT_GT(prompt.getHeight(), emptyHeight);
+    expectFieldInPlace("with an earlier message");
+    Picture("mcb-file-browser-prompt-earlier-message.png");
+    prompt.CloseInput();
+
+    Click(*browser.GetLists()[0], 1);
+    Click(*browser.GetLists()[1], 0);
+    browser.SaveAs();
+    ASSERT_TRUE(prompt.isVisible());
+    EXPECT_EQ(message.GetText(), "");
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_EQ(prompt.GetTextBox()->GetText(), "Saw");
+    EXPECT_EQ(prompt.getHeight(), emptyHeight);
+    EXPECT_EQ(field.getY(), emptyFieldY);
+    expectFieldInPlace("in Save As");
+    Picture("mcb-file-browser-save-as-prompt.png");
+    prompt.CloseInput();
 }
 
 // Factory content is removable only in the sound-design mode, which the marker
