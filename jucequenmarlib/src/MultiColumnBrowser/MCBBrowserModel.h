@@ -61,6 +61,11 @@ public:
         virtual void EmitSignal(const std::string& name, const std::string& text) = 0;
         virtual void WriteParam(Param param, const std::string& text) = 0;
         virtual void Close() = 0;
+        /// A step back or forward leaves that list: the row left (-1: none) looks normal
+        /// again and the list no longer wants the keys.
+        virtual void LeaveList(std::size_t /*list*/, long /*row*/) {}
+        /// The list the step went to wants the keys and takes them.
+        virtual void EnterList(std::size_t /*list*/) {}
     };
 
     enum class Key

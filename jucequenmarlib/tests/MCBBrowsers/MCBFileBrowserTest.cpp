@@ -148,6 +148,59 @@ TEST_F(MCBFileBrowserTest, KeysMoveThePreSelectionAcrossColumnsAndReturnSelects)
     EXPECT_FALSE(browser.keyPressed(juce::KeyPress('a')));
 }
 
+// The arrows that step into a folder and back move the keys to the list
+// stepped to; typed in that list they go on working the browser, and a row
+// left by a step back keeps its look only while it is still chosen.
+TEST_F(MCBFileBrowserTest, StepsBackAndForwardTakeTheKeysToTheListSteppedTo)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-return="false")");
+    Click(*browser.GetLists()[0], 0);
+    browser.grabKeyboardFocus();
+    ASSERT_TRUE(PumpUntil([&] { return browser.hasKeyboardFocus(false); }));
+    juce::ComponentPeer& peer = *mRoot->getPeer();
+    // Keys as the window gets them: to the component with the focus, then up its parents.
+    const auto key = [&peer](int code) { return peer.handleKeyPress(juce::KeyPress(code)); };
+    const auto list = [&browser](std::size_t index) -> MCBBrowserListContainer&
+    { return *browser.GetLists()[index]; };
+
+    EXPECT_TRUE(key(juce::KeyPress::rightKey));
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_TRUE(list(1).hasKeyboardFocus(false));
+    EXPECT_FALSE(list(0).getWantsKeyboardFocus());
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(list(1).GetPreSelectedRow(), 1);
+    EXPECT_TRUE(key(juce::KeyPress::returnKey));
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Sub 2.wav"));
+    EXPECT_TRUE(list(1).hasKeyboardFocus(false));
+
+    // Back to the folders: the file stays chosen and looks it.
+    EXPECT_TRUE(key(juce::KeyPress::leftKey));
+    EXPECT_TRUE(list(0).hasKeyboardFocus(false));
+    EXPECT_FALSE(list(1).getWantsKeyboardFocus());
+    EXPECT_EQ(list(0).GetPreSelectedRow(), 0);
+    ASSERT_NE(list(1).GetRow(1), nullptr);
+    EXPECT_TRUE(list(1).GetRow(1)->IsSelected());
+    EXPECT_TRUE(list(1).GetRow(1)->GetToggleState());
+
+    // On into another folder and back: the row left there is no longer chosen.
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(list(0).GetPreSelectedRow(), 1);
+    EXPECT_TRUE(key(juce::KeyPress::rightKey));
+    EXPECT_TRUE(list(1).hasKeyboardFocus(false));
+    EXPECT_EQ(Param(kPreSelectedPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+    EXPECT_TRUE(key(juce::KeyPress::leftKey));
+    EXPECT_TRUE(list(0).hasKeyboardFocus(false));
+    ASSERT_NE(list(1).GetRow(0), nullptr);
+    EXPECT_FALSE(list(1).GetRow(0)->GetToggleState());
+    Picture("mcb-file-browser-stepped-back.png");
+
+    // Nothing to step back to from the folders, and a key the browser has no use for passes on.
+    EXPECT_FALSE(key(juce::KeyPress::leftKey));
+    EXPECT_TRUE(list(0).hasKeyboardFocus(false));
+    EXPECT_FALSE(key('a'));
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Sub 2.wav"));
+}
+
 TEST_F(MCBFileBrowserTest, AChangeOfTheBoundPathSelectsThatFile)
 {
     MCBFileBrowser& browser = Make();
