@@ -131,10 +131,10 @@ void MCBBrowserModel::TruncateColumns(std::size_t count)
         mColumns.resize(count);
 }
 
-void MCBBrowserModel::SelectInitialNode(MCBTreeNode* node)
+void MCBBrowserModel::SelectInitialNode(MCBTreeNode* node, bool alsoPreSelect)
 {
     mSelectedNode = node;
-    if (mOptions.mPreSelection)
+    if (alsoPreSelect)
         mPreSelectedNode = node;
     if (!node)
         return;
@@ -319,7 +319,9 @@ bool MCBBrowserModel::GoBack(bool preSelect)
     if (!node || !node->GetParent() || !node->GetIndex() || mCurrentList == 0 ||
         mCurrentList >= mColumns.size())
         return false;
+    mOutput.LeaveList(mCurrentList, RowOf(*node));
     SelectNode(node->GetParent(), preSelect);
+    mOutput.EnterList(mCurrentList);
     return true;
 }
 
@@ -331,7 +333,9 @@ bool MCBBrowserModel::GoForward(bool preSelect)
     const std::size_t current = mCurrentList;
     if (current + 1 >= mColumns.size() || DepthOf(*node) + 1 >= mColumns.size())
         return false;
+    mOutput.LeaveList(current, -1);
     SelectNode(node->GetChildWithIndex(0), preSelect);
+    mOutput.EnterList(mCurrentList);
     return true;
 }
 

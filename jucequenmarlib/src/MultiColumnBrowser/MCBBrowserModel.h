@@ -61,6 +61,11 @@ public:
         virtual void EmitSignal(const std::string& name, const std::string& text) = 0;
         virtual void WriteParam(Param param, const std::string& text) = 0;
         virtual void Close() = 0;
+        /// A step back or forward leaves that list: the row left (-1: none) looks normal
+        /// again and the list no longer wants the keys.
+        virtual void LeaveList(std::size_t /*list*/, long /*row*/) {}
+        /// The list the step went to wants the keys and takes them.
+        virtual void EnterList(std::size_t /*list*/) {}
     };
 
     enum class Key
@@ -110,7 +115,9 @@ public:
     void SetRoot(std::unique_ptr<MCBTreeNode> root);
     MCBTreeNode* GetRoot() const { return mRoot.get(); }
     /// The initial choice after a build: selected, and pre-selected with pre-selection on.
-    void SelectInitialNode(MCBTreeNode* node);
+    void SelectInitialNode(MCBTreeNode* node) { SelectInitialNode(node, mOptions.mPreSelection); }
+    /// The choice after a build, selected and, with alsoPreSelect, pre-selected too.
+    void SelectInitialNode(MCBTreeNode* node, bool alsoPreSelect);
     /// Lays the columns out along the selected node's path (while showing).
     void ShowSelectedPath();
     void SetShowing(bool showing) { mShowing = showing; }

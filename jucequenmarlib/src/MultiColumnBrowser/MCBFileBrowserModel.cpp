@@ -197,7 +197,8 @@ bool MCBFileBrowserModel::Save(const std::string& path, const MCBFileSaving::Wri
         // The file is saved; the browser keeps what it had built.
         MCBLog::Log("filesystem", LogLevel::Error, "Folder ", error.what(), __func__, __LINE__);
     }
-    SelectInitialNode(FindInitialNode());
+    // The saved choice is the pre-selection too, whatever the mode: "Validate" acts on it.
+    SelectInitialNode(FindInitialNode(), true);
     ShowSelectedPath();
     return true;
 }

@@ -24,8 +24,11 @@ std::unique_ptr<TextInputPopup> TextInputPopup::Create(const Node& node, const s
 void TextInputPopup::UpdateAfterChildrenLoading()
 {
     ATopLevelComponent::UpdateAfterChildrenLoading();
-    InitComponents();
     mTextBox = dynamic_cast<TextBox*>(FindChild(GetNamePrefix() + kTextEntrySuffix, true));
+    // The field lies below the message and follows it when the message resizes the pop-up.
+    if (mTextBox != nullptr)
+        AddPartBelowMessage(mTextBox);
+    InitComponents();
     if (mTextBox == nullptr)
         QUENMAR_THROW("Missing mandatory TextBox in TextInputPopup");
     ConfigureButton(0, "Ok", true,

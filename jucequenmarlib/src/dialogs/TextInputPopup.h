@@ -45,6 +45,8 @@ public:
 
     // ---- ITextInputPopup: what the widgets that ask for a name use -------------------------
     void SetTitle(const std::string& title, const std::string& icon) override;
+    /// The message part's text; the pop-up fits itself to it and the field follows.
+    void SetMessage(const std::string& text) override { IMessagePopup::SetMessage(text); }
     void SetInputText(const std::string& text) override;
     void SetInputRestrictions(int maxLength, const std::string& allowedCharacters) override;
     void SetValidateCallback(std::function<bool(const std::string&)> callback) override

@@ -15,6 +15,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/buttons/ButtonBase.h"
 
 namespace juce
 {
@@ -145,6 +146,59 @@ TEST_F(MCBFileBrowserTest, KeysMoveThePreSelectionAcrossColumnsAndReturnSelects)
     EXPECT_TRUE(key(juce::KeyPress::leftKey));
     EXPECT_EQ(browser.GetLists()[0]->GetPreSelectedRow(), 1);
     EXPECT_FALSE(browser.keyPressed(juce::KeyPress('a')));
+}
+
+// The arrows that step into a folder and back move the keys to the list
+// stepped to; typed in that list they go on working the browser, and a row
+// left by a step back keeps its look only while it is still chosen.
+TEST_F(MCBFileBrowserTest, StepsBackAndForwardTakeTheKeysToTheListSteppedTo)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-return="false")");
+    Click(*browser.GetLists()[0], 0);
+    browser.grabKeyboardFocus();
+    ASSERT_TRUE(PumpUntil([&] { return browser.hasKeyboardFocus(false); }));
+    juce::ComponentPeer& peer = *mRoot->getPeer();
+    // Keys as the window gets them: to the component with the focus, then up its parents.
+    const auto key = [&peer](int code) { return peer.handleKeyPress(juce::KeyPress(code)); };
+    const auto list = [&browser](std::size_t index) -> MCBBrowserListContainer&
+    { return *browser.GetLists()[index]; };
+
+    EXPECT_TRUE(key(juce::KeyPress::rightKey));
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_TRUE(list(1).hasKeyboardFocus(false));
+    EXPECT_FALSE(list(0).getWantsKeyboardFocus());
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(list(1).GetPreSelectedRow(), 1);
+    EXPECT_TRUE(key(juce::KeyPress::returnKey));
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Sub 2.wav"));
+    EXPECT_TRUE(list(1).hasKeyboardFocus(false));
+
+    // Back to the folders: the file stays chosen and looks it.
+    EXPECT_TRUE(key(juce::KeyPress::leftKey));
+    EXPECT_TRUE(list(0).hasKeyboardFocus(false));
+    EXPECT_FALSE(list(1).getWantsKeyboardFocus());
+    EXPECT_EQ(list(0).GetPreSelectedRow(), 0);
+    ASSERT_NE(list(1).GetRow(1), nullptr);
+    EXPECT_TRUE(list(1).GetRow(1)->IsSelected());
+    EXPECT_TRUE(list(1).GetRow(1)->GetToggleState());
+
+    // On into another folder and back: the row left there is no longer chosen.
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(list(0).GetPreSelectedRow(), 1);
+    EXPECT_TRUE(key(juce::KeyPress::rightKey));
+    EXPECT_TRUE(list(1).hasKeyboardFocus(false));
+    EXPECT_EQ(Param(kPreSelectedPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+    EXPECT_TRUE(key(juce::KeyPress::leftKey));
+    EXPECT_TRUE(list(0).hasKeyboardFocus(false));
+    ASSERT_NE(list(1).GetRow(0), nullptr);
+    EXPECT_FALSE(list(1).GetRow(0)->GetToggleState());
+    Picture("mcb-file-browser-stepped-back.png");
+
+    // Nothing to step back to from the folders, and a key the browser has no use for passes on.
+    EXPECT_FALSE(key(juce::KeyPress::leftKey));
+    EXPECT_TRUE(list(0).hasKeyboardFocus(false));
+    EXPECT_FALSE(key('a'));
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Sub 2.wav"));
 }
 
 TEST_F(MCBFileBrowserTest, AChangeOfTheBoundPathSelectsThatFile)
@@ -648,6 +702,33 @@ TEST_F(MCBFileBrowserTest, SaveWritesOnlyOverAChosenFile)
     EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Bass/Deep.wav")));
 }
 
+// After a save the chosen file is the pre-selection too, even without the
+// pre-selection mode: "Validate" chooses it again, as it would before the save.
+TEST_F(MCBFileBrowserTest, ValidateRightAfterASaveChoosesTheSavedChoiceAgain)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" pre-selection="false")");
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+    boost::any_cast<NameSignal*>(entry.mValue)
+        ->connect([](const std::string& path) { std::ofstream(path) << "written"; });
+    Click(*browser.GetLists()[0], 1);
+    Click(*browser.GetLists()[1], 0);
+    ASSERT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Leads/Saw.wav"));
+    ASSERT_TRUE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
+    ASSERT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("New", "Saw"));
+    ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
+    EXPECT_EQ(browser.GetModel().GetPreSelectedNode(), browser.GetModel().GetSelectedNode());
+
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("Validate", slot));
+    mHeard.clear();
+    boost::any_cast<std::function<void()>>(slot.mValue)();
+    EXPECT_THAT(mHeard, ElementsAre("ParentItemNameChanged=Leads", "FirstColumnItemNameChanged=Leads",
+                                    "ItemNameChanged=Saw",
+                                    "ItemPathChanged=" + PathOf("Sounds/Factory/Leads/Saw.wav")));
+    EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 1);
+}
+
 // Bound by its name alone, a file saved under a new name is found again by
 // that name, and the name is told to the GUI.
 TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
@@ -756,6 +837,72 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     EXPECT_FALSE(message.isVisible());
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "User"));
     EXPECT_TRUE(fs::exists(PathOf("Elsewhere/Found/Far.wav")));
+}
+
+// Save As empties the prompt's message, which an earlier user may have left,
+// and the pop-up fits itself to it: the name field follows the message as the
+// buttons do, below the text and above the buttons, whatever the text's height.
+TEST_F(MCBFileBrowserTest, SaveAsEmptiesThePromptsMessageAndTheFieldFollowsIt)
+{
+    // The GUI's own prompt: the field lies just below a one-line message.
+    mPopups = Popups(false) +
+              R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="420" h="170" bg-color="FF2A2A30")"
+              R"( border-color="FF505058" border-thickness="1">)"
+              R"(<label title="TextInputPopup Title" x="14" y="14" w="392" h="24" text-fontsize="18.75")"
+              R"( text-color="FFFFC860" text-justify="l"/>)"
+              R"(<label title="TextInputPopup Message" x="14" y="38" w="392" h="24" text-fontsize="16.25")"
+              R"( text-color="FFE6E6E6" text-justify="l" text-multiline="1"/>)"
+              R"(<textbox title="TextInputPopup Text Entry" x="14" y="62" w="392" h="30" bg-color="FF101014")"
+              R"( text-color="FFE6E6E6" text-fontsize="17.5" editable="1"/>)"
+              R"(<button title="TextInputPopup Buttons 1" x="192" y="128" w="100" h="28" bg-color="FF3A3A3A")"
+              R"( text-color="FFE6E6E6"/>)"
+              R"(<button title="TextInputPopup Buttons 2" x="306" y="128" w="100" h="28" bg-color="FF3A3A3A")"
+              R"( text-color="FFE6E6E6"/>)"
+              R"(</text-input-popup>)";
+    MCBFileBrowser& browser = BuildFileBrowser(
+        R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" close-on-click="false" )"
+        R"(create-user-directory="1")");
+    ASSERT_FALSE(browser.GetSaveFolder().empty());
+    auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
+    const DeclarativeUI::SmartComponent& message = *prompt.GetMessagePart();
+    const TextBox& field = *prompt.GetTextBox();
+    // The field lies between the message's text and the buttons, inside the pop-up.
+    const auto expectFieldInPlace = [&](const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_GE(field.getY(), message.getBottom());
+        EXPECT_LE(field.getY() - message.getBottom(), 8) << "the field stays next to the message";
+        for (int i = 0; i < 2; ++i)
+        {
+            const ButtonBase& button = *prompt.GetButtonSlot(i).mButton;
+            EXPECT_GE(button.getY(), field.getBottom());
+            EXPECT_LE(button.getBottom(), prompt.getHeight());
+        }
+    };
+    const int emptyHeight = prompt.getHeight();
+    const int emptyFieldY = field.getY();
+    expectFieldInPlace("as built");
+
+    // An earlier user of the prompt asked with a message of two lines.
+    prompt.SetMessage("A name for the copy.\nIt is kept in your user folder.");
+    prompt.ShowInput();
+    EXPECT_GT(prompt.getHeight(), emptyHeight);
+    expectFieldInPlace("with an earlier message");
+    Picture("mcb-file-browser-prompt-earlier-message.png");
+    prompt.CloseInput();
+
+    Click(*browser.GetLists()[0], 1);
+    Click(*browser.GetLists()[1], 0);
+    browser.SaveAs();
+    ASSERT_TRUE(prompt.isVisible());
+    EXPECT_EQ(message.GetText(), "");
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_EQ(prompt.GetTextBox()->GetText(), "Saw");
+    EXPECT_EQ(prompt.getHeight(), emptyHeight);
+    EXPECT_EQ(field.getY(), emptyFieldY);
+    expectFieldInPlace("in Save As");
+    Picture("mcb-file-browser-save-as-prompt.png");
+    prompt.CloseInput();
 }
 
 // Factory content is removable only in the sound-design mode, which the marker

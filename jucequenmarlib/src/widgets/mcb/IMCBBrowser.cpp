@@ -212,6 +212,29 @@ void IMCBBrowser::Close()
     Hide();
 }
 
+void IMCBBrowser::LeaveList(std::size_t index, long row)
+{
+    if (index >= mLists.size())
+        return;
+    MCBBrowserListContainer& list = *mLists[index];
+    if (IMCBBrowserItem* made = list.GetRow(row); made != nullptr && list.GetRowTemplate() != nullptr)
+    {
+        made->ApplyState(*list.GetRowTemplate(), IMCBBrowserItem::kNormal, row);
+        mListLeft = &list;
+    }
+    list.setWantsKeyboardFocus(false);
+}
+
+void IMCBBrowser::EnterList(std::size_t index)
+{
+    if (index >= mLists.size())
+        return;
+    MCBBrowserListContainer& list = *mLists[index];
+    list.setWantsKeyboardFocus(true);
+    if (!list.hasKeyboardFocus(true) && list.isShowing())
+        list.grabKeyboardFocus();
+}
+
 void IMCBBrowser::EmitBrowserSignal(const std::string& name, const std::string& text)
 {
     if (!MCBTextSignals::IsTextSignal(name))
@@ -674,6 +697,10 @@ void IMCBBrowser::SyncLists()
         list.RefreshRows();
     }
     TruncateLists(shown);
+    // A row left by a step back that its list still holds chosen looks chosen again.
+    if (mListLeft != nullptr)
+        mListLeft->ApplyRowStates();
+    mListLeft = nullptr;
     ScrollToList(std::min(mModel->GetCurrentList(), shown == 0 ? 0 : shown - 1));
     // Under an OpenGL view the software-drawn rows reach the screen with the next frame.
     RepaintRenderCache();

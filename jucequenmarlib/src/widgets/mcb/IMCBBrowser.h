@@ -183,6 +183,8 @@ protected:
     void EmitSignal(const std::string& name, const std::string& text) override;
     void WriteParam(Param param, const std::string& text) override;
     void Close() override;
+    void LeaveList(std::size_t list, long row) override;
+    void EnterList(std::size_t list) override;
 
 private:
     void timerCallback() override;
@@ -224,6 +226,8 @@ private:
     IMessagePopup* mMessagePopup = nullptr;
     Listener* mListener = nullptr;
     RowScroll mRowScroll = RowScroll::Centre;
+    /// The list a step back left: its chosen rows take their looks again once the lists follow.
+    juce::Component::SafePointer<MCBBrowserListContainer> mListLeft;
     bool mWritingParams = false;
     bool mAnimating = false;
     int mAnimationStart = 0;

@@ -236,15 +236,23 @@ void MCBBrowserListContainer::CreateRow(long index)
     if (mOwnerBrowser != nullptr)
         ApplyIconTexts(*made, mOwnerBrowser->GetSettings(), info.mLeaf);
     mRows[static_cast<std::size_t>(index)] = made;
-    made->ApplyState(*mRowTemplate,
-                     index == mSelectedRow
-                         ? (index == mPreSelectedRow ? IMCBBrowserItem::kSelectedAndPreSelected
-                                                     : IMCBBrowserItem::kSelected)
-                     : index == mPreSelectedRow ? IMCBBrowserItem::kPreSelected
-                                                : IMCBBrowserItem::kNormal,
-                     index);
+    made->ApplyState(*mRowTemplate, StateOf(index), index);
     if (index == mSelectedRow)
         made->SetSelected(true);
+}
+
+int MCBBrowserListContainer::StateOf(long row) const
+{
+    if (row == mSelectedRow)
+        return row == mPreSelectedRow ? IMCBBrowserItem::kSelectedAndPreSelected : IMCBBrowserItem::kSelected;
+    return row == mPreSelectedRow ? IMCBBrowserItem::kPreSelected : IMCBBrowserItem::kNormal;
+}
+
+void MCBBrowserListContainer::ApplyRowStates()
+{
+    for (const long row : {mSelectedRow, mPreSelectedRow})
+        if (IMCBBrowserItem* made = GetRow(row))
+            made->ApplyState(*mRowTemplate, StateOf(row), row);
 }
 
 void MCBBrowserListContainer::CreateSeparator(long after)

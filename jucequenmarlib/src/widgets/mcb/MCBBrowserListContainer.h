@@ -59,6 +59,8 @@ public:
     long GetPreSelectedRow() const { return mPreSelectedRow; }
     void ScrollToPreSelected(bool centre, bool upward);
     void RefreshRows();
+    /// The selected and pre-selected rows, where made, take the looks of their states again.
+    void ApplyRowStates();
     int GetRowHeight() const;
     int GetSeparatorHeight() const;
     /// The row widget if it has been made.
@@ -95,6 +97,8 @@ private:
     void AddContent();
     void ClearRows();
     long FirstVisibleItem() const;
+    /// The visual state of the row by the list's selection and pre-selection.
+    int StateOf(long row) const;
     int RowPitch() const;
     void CreateRow(long index);
     void CreateSeparator(long after);

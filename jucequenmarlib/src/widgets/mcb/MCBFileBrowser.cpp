@@ -214,6 +214,8 @@ void MCBFileBrowser::SaveAs()
     const juce::Component::SafePointer<MCBFileBrowser> self(this);
     const TreeNode* selected = GetModel().GetSelectedNode();
     mTextInput->SetTitle(kSaveAsTitle, IMessagePopup::kSaveIcon);
+    // The shared prompt may still hold an earlier user's message.
+    mTextInput->SetMessage("");
     mTextInput->SetInputText(selected != nullptr ? std::string(selected->GetDisplayName()) : std::string());
     mTextInput->SetInputRestrictions(static_cast<int>(MCBFileSaving::kMaxNameLength),
                                      MCBFileSaving::kAllowedNameCharacters);

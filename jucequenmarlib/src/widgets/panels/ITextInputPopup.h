@@ -17,6 +17,8 @@ public:
 
     /// The title and the icon glyph (UTF-8) shown beside it.
     virtual void SetTitle(const std::string& title, const std::string& icon) = 0;
+    /// The text shown above the field (empty: none); a prompt without one ignores it.
+    virtual void SetMessage(const std::string& /*text*/) {}
     virtual void SetInputText(const std::string& text) = 0;
     /// At most maxLength characters, each one of allowedCharacters.
     virtual void SetInputRestrictions(int maxLength, const std::string& allowedCharacters) = 0;

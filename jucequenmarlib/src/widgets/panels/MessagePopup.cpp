@@ -1,6 +1,7 @@
 #include "widgets/panels/MessagePopup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "error/CException.h"
 #include "DeclarativeCore/SShared.h"
@@ -150,10 +151,14 @@ void IMessagePopup::SetMessageText(const std::string& text)
         static_cast<int>(MeasureTextHeight(text) + kMessageMargin * static_cast<float>(mFixedHeight));
     mMessage->setSize(mMessage->getWidth(), messageHeight);
     const int oldHeight = popup.getHeight();
-    std::array<int, kButtonCount> distances{};
-    for (std::size_t i = 0; i < mButtons.size(); ++i)
-        if (mButtons[i].mButton != nullptr)
-            distances[i] = oldHeight - mButtons[i].mButton->getY();
+    // The buttons and the parts below the message keep their distance from the bottom.
+    std::vector<std::pair<SmartComponent*, int>> below;
+    for (const ButtonSlot& slot : mButtons)
+        if (slot.mButton != nullptr)
+            below.emplace_back(slot.mButton, oldHeight - slot.mButton->getY());
+    for (SmartComponent* part : mPartsBelowMessage)
+        if (part != nullptr)
+            below.emplace_back(part, oldHeight - part->getY());
     const int newHeight = messageHeight + mFixedHeight;
     popup.setSize(popup.getWidth(), newHeight);
     if (auto* parent = dynamic_cast<SmartComponent*>(popup.getParentComponent()))
@@ -162,17 +167,19 @@ void IMessagePopup::SetMessageText(const std::string& text)
     for (SmartComponent* part : {mTitle, mSeparator, mMessage})
         if (part != nullptr)
             popup.StoreChildLayout(part, part->getX(), part->getY(), part->getWidth(), part->getHeight());
-    for (std::size_t i = 0; i < mButtons.size(); ++i)
+    for (const auto& [part, distance] : below)
     {
-        ButtonBase* button = mButtons[i].mButton;
-        if (button == nullptr)
-            continue;
-        button->setTopLeftPosition(button->getX(), newHeight - distances[i]);
-        popup.StoreChildLayout(button, button->getX(), button->getY(), button->getWidth(),
-                               button->getHeight());
+        part->setTopLeftPosition(part->getX(), newHeight - distance);
+        popup.StoreChildLayout(part, part->getX(), part->getY(), part->getWidth(), part->getHeight());
     }
     mInLayout = false;
     popup.repaint();
+}
+
+void IMessagePopup::AddPartBelowMessage(SmartComponent* part)
+{
+    if (std::find(mPartsBelowMessage.begin(), mPartsBelowMessage.end(), part) == mPartsBelowMessage.end())
+        mPartsBelowMessage.push_back(part);
 }
 
 void IMessagePopup::OnButtonClicked(SmartComponent* component)

@@ -78,6 +78,9 @@ public:
 
 protected:
     void SetFixedHeight(int height) { mFixedHeight = height; }
+    /// A part of the pop-up's own below the message (a text field): like the
+    /// buttons, it keeps its distance from the bottom while the text resizes the pop-up.
+    void AddPartBelowMessage(DeclarativeUI::SmartComponent* part);
 
 private:
     DeclarativeUI::SmartComponent* mTitle = nullptr;
@@ -85,6 +88,7 @@ private:
     DeclarativeUI::SmartComponent* mMessage = nullptr;
     DeclarativeUI::SmartComponent* mSeparator = nullptr;
     std::array<ButtonSlot, kButtonCount> mButtons{};
+    std::vector<DeclarativeUI::SmartComponent*> mPartsBelowMessage;
     bool mCheckboxEnabled = false;
     DeclarativeUI::SmartComponent* mCheckboxContainer = nullptr;
     ButtonBase* mCheckbox = nullptr;
