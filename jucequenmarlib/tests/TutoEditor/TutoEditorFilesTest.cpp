@@ -327,7 +327,8 @@ TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirO
     ASSERT_EQ(mController->mSteps.size(), 2u) << "the screen that fails is left out";
     EXPECT_EQ(mController->mSteps[0].mId, 0);
     EXPECT_EQ(mController->mSteps[1].mId, 2);
-    EXPECT_EQ(mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + path + " : "), 1);
+    EXPECT_EQ(
+        mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + path + " : invalid stoi argument"), 1);
 
     const auto titles = [this]
     {
