@@ -156,6 +156,27 @@ TEST_F(StepControllerTest, AZoneNumberThatIsNoNumberFailsTheRead)
     EXPECT_THROW(Read(R"(<screen><zone x="1" y="0" w="1" h="1" parent="P" offset-y="y"/></screen>)"),
                  std::invalid_argument);
     EXPECT_THROW(Read(R"(<screen><zone x="99999999999" y="0" w="1" h="1"/></screen>)"), std::out_of_range);
+    // The loader reports the failure's text: the standard conversion's own.
+    const struct
+    {
+        const char* zone;
+        const char* message;
+    } cases[] = {
+        {R"(<zone x="1" y="b" w="1" h="1"/>)", "invalid stoi argument"},
+        {R"(<zone x="1" y="0" w="1" h="-99999999999"/>)", "stoi argument out of range"},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            Read(std::string("<screen>") + c.zone + "</screen>");
+            ADD_FAILURE() << c.zone << " was read";
+        }
+        catch (const std::exception& error)
+        {
+            EXPECT_STREQ(error.what(), c.message) << c.zone;
+        }
+    }
 }
 
 TEST_F(StepControllerTest, ANewStepIsADetachedScreenWithItsThreeAttributes)

@@ -290,6 +290,19 @@ TEST_F(TutoEditorFilesTest, ExportsCopyTheTutorialOrEverythingWithAnArchive)
     }
 }
 
+TEST_F(TutoEditorFilesTest, AnExportCopiesNoFolderAsAnEmptyFile)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    mController->SaveStepPreset();
+    fs::create_directories(fs::path(mController->mTutoPresetsFolder) / "Old");
+    const std::string all = mFolder.MakeFolder("all");
+    std::string folder = all;
+    mController->Export(folder, true);
+    EXPECT_EQ(mLog.LinesWith("[Export] Not a file: "), 1);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(all))
+        EXPECT_FALSE(entry.path().filename() == "Old" && entry.is_regular_file()) << entry.path();
+}
+
 TEST_F(TutoEditorFilesTest, AStepPresetIsNamedAfterTheTutorialAndTheStep)
 {
     mController->LoadTutoFromPath(mIntroPath);
@@ -327,7 +340,8 @@ TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirO
     ASSERT_EQ(mController->mSteps.size(), 2u) << "the screen that fails is left out";
     EXPECT_EQ(mController->mSteps[0].mId, 0);
     EXPECT_EQ(mController->mSteps[1].mId, 2);
-    EXPECT_EQ(mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + path + " : "), 1);
+    EXPECT_EQ(
+        mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + path + " : invalid stoi argument"), 1);
 
     const auto titles = [this]
     {

@@ -409,6 +409,24 @@ TEST_F(TutoEditorWindowTest, AFileSystemErrorInAButtonIsLoggedNotThrown)
     mWindow.reset();
 }
 
+TEST_F(TutoEditorWindowTest, RunTutoStartsOnlyATutorialOfTheList)
+{
+    Toolbar().HandleMenu(TutoEditorToolbar::kMenuRun); // nothing loaded: nothing
+    EXPECT_EQ(mAction->GetCurrentIndex(), -1);
+
+    const std::string outside = mFolder.Write("elsewhere/Loose.xml", kIntro);
+    Controller().LoadTutoFromPath(outside);
+    ASSERT_TRUE(Controller().mTutoLoaded);
+    ASSERT_EQ(Controller().mTutoIndex, TutoEditorController::kNotListed);
+    Toolbar().HandleMenu(TutoEditorToolbar::kMenuRun);
+    EXPECT_EQ(mAction->GetCurrentIndex(), -1) << "index 255 is no tutorial of the list";
+    EXPECT_EQ(mLog.LinesWith("[ButtonClicked] Run Tuto: " + outside + " is not in the tutorial list"), 1);
+
+    LoadIntro();
+    Toolbar().HandleMenu(TutoEditorToolbar::kMenuRun);
+    EXPECT_EQ(mAction->GetCurrentIndex(), Controller().mTutoIndex) << "a listed tutorial starts";
+}
+
 bool MenuHas(const juce::PopupMenu& menu, const juce::String& text)
 {
     for (juce::PopupMenu::MenuItemIterator item(menu, true); item.next();)
@@ -477,15 +495,16 @@ TEST_F(TutoEditorWindowTest, TheMenuOpensWithoutAModalLoop)
 class TutoGeneratorTest : public TutoEditorWindowTest
 {
 protected:
-    /// A generator that records its arguments, writes one tutorial and exits with the status.
-    void WriteGenerator(int status, fs::perms folderPerms = fs::perms::owner_all)
+    /// A generator that records its arguments, writes one tutorial (or none) and exits with the status.
+    void WriteGenerator(int status, fs::perms folderPerms = fs::perms::owner_all, bool writes = true)
     {
         const fs::path folder = mFolder.Path() / "data" / "Quenmar" / "parse_tuto";
         fs::create_directories(folder);
         const fs::path program = folder / "parse_tuto";
         std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                               << mArgsFile.string() << "\"\necho '<rootnode/>' > \"$4/New.xml\"\nexit "
-                               << status << "\n";
+                               << mArgsFile.string() << "\"\n"
+                               << (writes ? "echo '<rootnode/>' > \"$4New.xml\"\n" : "") << "exit " << status
+                               << "\n";
         fs::permissions(program, fs::perms::owner_all);
         fs::permissions(folder, folderPerms);
         std::ofstream(folder / "token.json") << "{}";
@@ -521,6 +540,7 @@ TEST_F(TutoGeneratorTest, TheIdReachesTheGeneratorAsOneArgumentAndTheTokenIsPriv
     EXPECT_EQ(lines[0], "-id");
     EXPECT_EQ(lines[1], id);
     EXPECT_EQ(lines[2], "-o");
+    EXPECT_EQ(lines[3], mTutorials + "/") << "the tutorial folder with its trailing separator";
     EXPECT_EQ(lines[4], "-token");
     EXPECT_EQ(fs::status(lines[5]).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -538,6 +558,7 @@ TEST_F(TutoGeneratorTest, FailuresKeepTheDialogOpenWithTheirMessage)
         const char* id;
         const char* message;
         bool ran;
+        bool writes = true;
     };
     const fs::perms shared = fs::perms::owner_all | fs::perms::group_all;
     const Case cases[] = {
@@ -545,8 +566,8 @@ TEST_F(TutoGeneratorTest, FailuresKeepTheDialogOpenWithTheirMessage)
         {"no generator", false, 0, fs::perms::owner_all, "Tuto ID",
          "The parser hasn't been found in : ", false},
         {"folder others may change", true, 0, shared, "Tuto ID", "The parser hasn't been found in : ", false},
-        {"generator fails", true, 3, fs::perms::owner_all, "Tuto ID",
-         "Error parsing the tutorial, no file were", true},
+        {"generator writes nothing", true, 3, fs::perms::owner_all, "Tuto ID",
+         "Error parsing the tutorial, no file were", true, false},
     };
     for (const Case& c : cases)
     {
@@ -554,13 +575,21 @@ TEST_F(TutoGeneratorTest, FailuresKeepTheDialogOpenWithTheirMessage)
         fs::remove_all(mFolder.Path() / "data");
         fs::remove(mArgsFile);
         if (c.generator)
-            WriteGenerator(c.status, c.folderPerms);
+            WriteGenerator(c.status, c.folderPerms, c.writes);
         EXPECT_FALSE(Parse(c.id));
         EXPECT_THAT(Message(), ::testing::StartsWith(c.message));
         EXPECT_EQ(fs::exists(mArgsFile), c.ran);
         if (c.generator)
             fs::permissions(mFolder.Path() / "data" / "Quenmar" / "parse_tuto", fs::perms::owner_all);
     }
+}
+
+TEST_F(TutoGeneratorTest, TheFilesLeftDecideNotTheExitStatus)
+{
+    WriteGenerator(3);
+    EXPECT_TRUE(Parse("Tuto ID"));
+    EXPECT_EQ(Message(), "Tutorials successfully parsed");
+    EXPECT_TRUE(fs::exists(fs::path(mTutorials) / "New.xml"));
 }
 
 } // namespace

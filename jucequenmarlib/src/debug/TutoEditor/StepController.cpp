@@ -7,6 +7,7 @@
 #include "log/LogLevel.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
@@ -49,6 +50,25 @@ int StyleId(std::string_view name)
         if (kTutorialTextStyleNames[i] == name)
             return static_cast<int>(i);
     return -1;
+}
+
+/// A zone number as a decimal int (leading blanks and a sign accepted, text
+/// after the digits ignored). Its failures carry the standard conversion's
+/// texts whatever the standard library, so the loader reports them alike.
+int ZoneNumber(const std::string& text)
+{
+    try
+    {
+        return std::stoi(text);
+    }
+    catch (const std::invalid_argument&)
+    {
+        throw std::invalid_argument("invalid stoi argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        throw std::out_of_range("stoi argument out of range");
+    }
 }
 
 bool IsStyleId(int id)
@@ -169,14 +189,14 @@ void StepController::ReadZones()
         if (x == nullptr || y == nullptr || w == nullptr || h == nullptr)
             continue;
         EditedZone zone;
-        zone.rect = {std::stoi(ValueOf(x)), std::stoi(ValueOf(y)), std::stoi(ValueOf(w)),
-                     std::stoi(ValueOf(h))};
+        zone.rect = {ZoneNumber(ValueOf(x)), ZoneNumber(ValueOf(y)), ZoneNumber(ValueOf(w)),
+                     ZoneNumber(ValueOf(h))};
         zone.id = ValueOf(Find(node, "id"));
         if (const xml_tools::Attribute* parent = Find(node, "parent"))
         {
             zone.parentName = ValueOf(parent);
             if (const xml_tools::Attribute* offset = Find(node, "offset-y"))
-                zone.offsetY = std::stoi(ValueOf(offset));
+                zone.offsetY = ZoneNumber(ValueOf(offset));
         }
         mZones.push_back(zone);
     }

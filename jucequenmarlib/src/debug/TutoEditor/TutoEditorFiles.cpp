@@ -12,6 +12,7 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,12 @@ bool CopyFileSafely(const fs::path& from, const fs::path& to, bool overwrite, co
         LogFailure(operation, "Target exists: " + to.string());
         return false;
     }
+    // A folder opens and reads as nothing: it would become an empty file.
+    if (!fs::is_regular_file(from, error))
+    {
+        LogFailure(operation, "Not a file: " + from.string());
+        return false;
+    }
     std::ifstream in(from, std::ios::binary);
     if (!in)
     {
@@ -67,7 +74,15 @@ bool CopyFileSafely(const fs::path& from, const fs::path& to, bool overwrite, co
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (!xml_tools::WriteFileAtomically(to.string(), bytes.str(), error))
+    const std::string content = bytes.str();
+    // A read that fails midway looks like the end of the file: the size tells.
+    const std::uintmax_t size = fs::file_size(from, error);
+    if (error || content.size() != size)
+    {
+        LogFailure(operation, "Cannot read the whole of " + from.string());
+        return false;
+    }
+    if (!xml_tools::WriteFileAtomically(to.string(), content, error))
     {
         LogFailure(operation, "Cannot write " + to.string() + ": " + error.message());
         return false;

@@ -237,7 +237,13 @@ void TutoEditorToolbar::HandleMenu(int id)
                 mController->Save();
                 mController->ReloadTutorials();
                 mController->mTutoAction->CloseTuto();
-                mController->mTutoAction->RequestLaunch(mController->mTutoIndex);
+                // A tutorial outside the list (index 255) has nothing to start.
+                if (mController->mTutoIndex < mController->mTutoAction->GetTutorials().size())
+                    mController->mTutoAction->RequestLaunch(mController->mTutoIndex);
+                else
+                    QUENMAR_LOG(kToolbarCategory, LogLevel::Error,
+                                "[ButtonClicked] Run Tuto: ", mController->mTutoPath,
+                                " is not in the tutorial list");
             }
             return;
         case kMenuParse:
@@ -333,7 +339,10 @@ bool TutoEditorToolbar::ParseTutorials(QuenmarDialog* dialog)
         return false;
     }
     const std::string folder = GeneratorFolder();
-    const std::string output = mController->GetTutorialFolder();
+    // The generator writes into the tutorial folder, named with a trailing separator.
+    const std::string tutorials = mController->GetTutorialFolder();
+    const std::string output =
+        tutorials.empty() ? tutorials : (fs::path(tutorials) / "").make_preferred().string();
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error))
     {
@@ -357,10 +366,11 @@ bool TutoEditorToolbar::ParseTutorials(QuenmarDialog* dialog)
     if (fs::exists(token, error))
         fs::permissions(token, kOwnerOnly, fs::perm_options::replace, error);
     mController->BackupTutorials();
-    const bool ran = RunGenerator(program, {"-id", juce::String::fromUTF8(id.c_str()), "-o",
-                                            juce::String::fromUTF8(output.c_str()), "-token",
-                                            juce::String::fromUTF8(token.c_str())});
-    if (!ran || CountRegularFiles(output) == 0)
+    // What the generator leaves in the folder decides, not its exit status.
+    RunGenerator(program,
+                 {"-id", juce::String::fromUTF8(id.c_str()), "-o", juce::String::fromUTF8(output.c_str()),
+                  "-token", juce::String::fromUTF8(token.c_str())});
+    if (output.empty() || CountRegularFiles(output) == 0)
     {
         dialog->SetMessage("Error parsing the tutorial, no file were generated. Check the Tuto ID.",
                            kDialogHeight - kIdInputHeight);
@@ -372,7 +382,7 @@ bool TutoEditorToolbar::ParseTutorials(QuenmarDialog* dialog)
     return true;
 }
 
-bool TutoEditorToolbar::RunGenerator(const std::string& program, const juce::StringArray& arguments)
+void TutoEditorToolbar::RunGenerator(const std::string& program, const juce::StringArray& arguments)
 {
     juce::StringArray command(juce::String::fromUTF8(program.c_str()));
     command.addArray(arguments);
@@ -380,22 +390,18 @@ bool TutoEditorToolbar::RunGenerator(const std::string& program, const juce::Str
     if (!process.start(command, 0))
     {
         QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[ParseTutorials] Cannot start ", program);
-        return false;
+        return;
     }
     if (!process.waitForProcessToFinish(kGeneratorTimeoutMs))
     {
         process.kill();
         QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[ParseTutorials] ", program, " did not finish");
-        return false;
+        return;
     }
     const juce::uint32 status = process.getExitCode();
     if (status != 0)
-    {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[ParseTutorials] ", program, " failed with status ",
+        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[ParseTutorials] ", program, " ended with status ",
                     status);
-        return false;
-    }
-    return true;
 }
 
 void TutoEditorToolbar::Migrate()

@@ -81,9 +81,10 @@ private:
     void OpenParseDialog();
     void PromptSave();
     void Migrate();
-    /// Runs the generator with these arguments, no shell between; false
-    /// (logged) when it cannot start, runs too long or fails.
-    bool RunGenerator(const std::string& program, const juce::StringArray& arguments);
+    /// Runs the generator with these arguments, no shell between, and waits
+    /// for it; a failure to start, a run too long and an exit status other
+    /// than 0 are logged.
+    void RunGenerator(const std::string& program, const juce::StringArray& arguments);
 
     TELookAndFeel mLookAndFeel;
     TutoEditorController* mController = nullptr;
