@@ -17,6 +17,10 @@
 #include "../DeclarativeNodes/NodeTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/SignalSlotEntry.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/textbox/TextBox.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
@@ -41,6 +45,25 @@ constexpr int kInternalPathParam = kInternalBit | 30;
 constexpr int kInternalNameParam = kInternalBit | 31;
 constexpr int kInternalFloatParam = kInternalBit | 32;
 constexpr std::size_t kNameSize = 16;
+
+/// A shared pop-up of that tag and name, at the top left of the window, its message part holding message.
+std::string PopupXml(const std::string& tag, const std::string& name, const std::string& message)
+{
+    std::string xml =
+        "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"40\" w=\"300\" h=\"160\" bg-color=\"0xFF404048\">";
+    xml += "<smartcomponent title=\"" + name +
+           " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>";
+    xml += "<smartcomponent title=\"" + name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\" text=\"" +
+           message + "\" text-color=\"0xFFE0E0E0\"/>";
+    for (const auto& [suffix, x] :
+         {std::pair<const char*, const char*>{" Buttons 1", "20"}, {" Buttons 2", "110"}})
+        xml += "<button title=\"" + name + suffix + "\" x=\"" + x +
+               "\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>";
+    if (tag == "text-input-popup")
+        xml += R"(<textbox title="TextInputPopup Text Entry" x="10" y="70" w="280" h="30" editable="1" )"
+               R"(bg-color="0xFF202020" text-color="0xFFFFFFFF"/>)";
+    return xml + "</" + tag + ">";
+}
 
 class MiniFileBrowserTest : public DeclarativeUI::Testing::NodeBuilderTest
 {
@@ -123,6 +146,35 @@ protected:
             if (it.getItem().text.toStdString() == text)
                 return it.getItem().action();
         FAIL() << "no item " << text;
+    }
+    /// A press and release of the left button at the centre of a component, the pointer over it.
+    static void Click(juce::Component& component)
+    {
+        auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(&component);
+        if (smart != nullptr)
+            smart->SetSimulatedHover(true);
+        const juce::Point<float> at = component.getLocalBounds().getCentre().toFloat();
+        juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Component::SafePointer<juce::Component> alive(&component);
+        const auto event = [&](juce::ModifierKeys mods)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent(source, at, mods, juce::MouseInputSource::defaultPressure, 0, 0, 0, 0,
+                                    &component, &component, now, at, now, 1, false);
+        };
+        component.mouseDown(event(juce::ModifierKeys::leftButtonModifier));
+        if (alive != nullptr)
+            component.mouseUp(event(juce::ModifierKeys()));
+        if (alive != nullptr && smart != nullptr)
+            smart->SetSimulatedHover(false);
+    }
+    void ShowWindow(juce::Component& browser)
+    {
+        mRoot->setSize(320, 220);
+        mRoot->addAndMakeVisible(browser);
+        browser.setBounds(10, 10, 160, 24);
+        mRoot->addToDesktop(juce::ComponentPeer::windowHasDropShadow);
+        mRoot->setVisible(true);
     }
     std::vector<std::string> Saves() const
     {
@@ -340,6 +392,43 @@ TEST_F(MiniFileBrowserTest, AChosenFileIsWrittenToItsParametersWhateverTheirKind
     }
 }
 
+TEST_F(MiniFileBrowserTest, ANameGivenToSetFileNeverLeadsOutOfItsFolder)
+{
+    Touch("user/mine.xml");
+    Touch("outside.xml");
+    Touch("factory/other.xml");
+    fs::create_directories(mFolder / "user/sub");
+    std::error_code linkError;
+    fs::create_directory_symlink(mFolder / "factory", mFolder / "user/link", linkError);
+    ASSERT_FALSE(linkError) << linkError.message();
+    auto& browser = Make(R"(param="FilePath")", R"(<folder path="user"/>)");
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("SetFile", slot));
+    const auto setFile = boost::any_cast<std::function<void(const std::string&)>>(slot.mValue);
+
+    struct Case
+    {
+        std::string name;
+        std::string written; // empty: the parameter is left alone
+    };
+    const Case cases[] = {
+        {"mine.xml", PathOf("user/mine.xml")},
+        {"sub/../mine.xml", PathOf("user/sub/../mine.xml")},
+        {"../outside.xml", ""},
+        {"sub/../../outside.xml", ""},
+        {"../factory/other.xml", ""},
+        {"link/other.xml", ""},
+        {PathOf("outside.xml"), ""},
+    };
+    for (const Case& c : cases)
+    {
+        mModel.mParams.at(kPathParam).data.clear();
+        setFile(c.name);
+        const auto& path = mModel.mParams.at(kPathParam).data;
+        EXPECT_EQ(std::string(path.begin(), path.end()), c.written) << c.name;
+    }
+}
+
 /// A press in a real window opens the menu of the folder's files; the face shows the chosen one.
 TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
 {
@@ -392,6 +481,72 @@ template <class T> T* FindBelow(juce::Component& component)
         if (T* found = FindBelow<T>(*child))
             return found;
     return nullptr;
+}
+
+/// "Save as..." in a real window: the shared name pop-up comes up titled
+/// "Save As", without a message, holding the current name; its "Ok" saves
+/// into the writable folder.
+TEST_F(MiniFileBrowserTest, SaveAsAsksForTheNameInTheSharedPopupAndSavesOnOk)
+{
+    Touch("user/mine.xml");
+    BuildComponents("<components>" + PopupXml("text-input-popup", "TextInputPopup", "") + "</components>");
+    auto* popup = dynamic_cast<TextInputPopup*>(mRoot->FindChild("TextInputPopup", true));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+
+    auto& browser = Make(R"(extension=".xml")", kFolders + R"(<save_as text="Save as..."/>)");
+    ShowWindow(browser);
+    browser.SetFile("mine.xml");
+    Choose(browser.BuildMenu(), "Save as...");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup->isShowing(); }));
+    EXPECT_EQ(popup->GetTitlePart()->GetText(), "Save As");
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "");
+    EXPECT_FALSE(popup->GetMessagePart()->isVisible());
+    EXPECT_EQ(popup->GetTextBox()->GetText(), "mine");
+    PumpMessagesUntil([] { return false; }, 100);
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "mini_file_browser_save_as.png");
+
+    // "Ok" with the name of an existing file and no message pop-up saves at once.
+    Click(*popup->GetButtonSlot(0).mButton);
+    EXPECT_THAT(Saves(), ElementsAre(PathOf("user/mine.xml")));
+    EXPECT_FALSE(popup->isVisible());
+    mRoot->removeFromDesktop();
+}
+
+/// "Delete" asks first; "Ok" removes the current file only while it still
+/// lies in a writable folder (a preset's path may move it meanwhile), then
+/// empties the face and the three name signals.
+TEST_F(MiniFileBrowserTest, DeleteRemovesOnlyAFileThatIsStillInAWritableFolder)
+{
+    const std::string mine = Touch("user/mine.xml");
+    const std::string outside = Touch("outside.xml");
+    BuildComponents("<components>" + PopupXml("message-popup", "MessagePopup", "") + "</components>");
+    auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
+    ASSERT_NE(popup, nullptr);
+    auto& browser = Make(R"x(param="FilePath" extension=".xml" empty-selection-text="(none)")x",
+                         R"(<folder path="user"/><delete/>)");
+    ShowWindow(browser);
+
+    browser.SelectFile(mine);
+    Choose(browser.BuildMenu(), "Delete");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup->isShowing(); }));
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "Are you sure you want to remove this file?");
+    mModel.ChangeData(kPathParam, std::vector<std::uint8_t>(outside.begin(), outside.end()));
+    Click(*popup->GetButtonSlot(0).mButton);
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(Logged("Not removing a file outside the writable folders"));
+
+    browser.SelectFile(mine);
+    Choose(browser.BuildMenu(), "Delete");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup->isShowing(); }));
+    mHeard.clear();
+    Click(*popup->GetButtonSlot(0).mButton);
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_EQ(browser.GetDisplayedName(), "(none)");
+    EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=", "FileNameWithExtensionChanged=", "FileNameChanged="));
+    EXPECT_FALSE(popup->isVisible());
+    mRoot->removeFromDesktop();
 }
 
 /// "Open..." shows the file chooser filtered by the browser's extensions: of

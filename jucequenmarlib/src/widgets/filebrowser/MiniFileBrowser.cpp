@@ -372,8 +372,17 @@ void MiniFileBrowser::SetFile(const std::string& text)
         if (entry.type != kFolder)
             continue;
         const std::string joined = SamplePaths::JoinPath(entry.text, text);
-        if (Exists(joined))
-            return SelectFile(SamplePaths::ToGenericText(joined));
+        if (!Exists(joined))
+            continue;
+        // A name is looked for in the folders: links and ".." resolved, it must not lead out of them.
+        if (!ResourcePathConfinement::IsInsideFolder(SamplePaths::WeaklyCanonicalPath(joined),
+                                                     SamplePaths::WeaklyCanonicalPath(entry.text)))
+        {
+            QUENMAR_LOG("gui", LogLevel::Error,
+                        "[MiniFileBrowser] Not selecting a file outside its folder: " + text);
+            continue;
+        }
+        return SelectFile(SamplePaths::ToGenericText(joined));
     }
 }
 
@@ -487,6 +496,13 @@ void MiniFileBrowser::AskToReplace(const std::string& text, const std::string& p
 
 void MiniFileBrowser::RemoveCurrentFile()
 {
+    // A preset's path parameter may have moved the current file while the question was open.
+    if (!CurrentFileIsDeletable())
+    {
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "[MiniFileBrowser] Not removing a file outside the writable folders: " + mCurrentPath);
+        return;
+    }
     std::error_code error;
     fs::remove(PathOf(mCurrentPath), error);
     if (error)
