@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 #include "../Preset/QuietPresetManager.h"
 
+#include <fstream>
 #include <utility>
 
 using namespace SoundStoreTest;
@@ -200,6 +201,28 @@ TEST_F(StoreOpeningTest, ADownloadRequestIsLoggedWithItsKindAndFolder)
     const FakeInstallerService::Download& download = mService.mDownloads.front();
     EXPECT_EQ(log.Count("Start QHub Preset Pack download " + download.mKind + " " + download.mDestination),
               1u);
+}
+
+TEST_F(StoreOpeningTest, AStoreThatCannotMakeItsFolderSaysSoAndDownloadsNothing)
+{
+    SyncPacks();
+    // A plain file where the store's folders go: no folder can be made there.
+    {
+        std::ofstream blocker((Root() / "work").string());
+        blocker << "not a folder";
+    }
+    StoreLogCapture log;
+    mController->OnStoreShown(true);
+    const std::string failure = "SoundStoreController: failed to create temporary directory: ";
+    const StoreLogCapture::Line found = log.Find(failure);
+    ASSERT_EQ(found.mText.rfind(failure, 0), 0u) << log.All();
+    EXPECT_EQ(found.mCategory, "init");
+    EXPECT_EQ(found.mLevel, Quenmar::LogLevel::Error);
+    EXPECT_GT(found.mText.size(), failure.size()) << "the reason follows the text";
+    // Without a folder of its own the store has nowhere safe to put a pack.
+    EXPECT_FALSE(mController->DownloadPack(1));
+    EXPECT_TRUE(mService.mDownloads.empty());
+    EXPECT_FALSE(mController->IsPackDownloading(1));
 }
 
 TEST_F(StoreOpeningTest, APackShownOnThePanelHandsItsDemoSongToTheDemoStream)
