@@ -107,9 +107,25 @@ TEST_F(StoreOpeningTest, ShowingPublishesThePackCountAndWhetherTheStoreIsStillEm
                                                               {"Pref_SoundStore_PacksViewedCount", 3.0f}};
     EXPECT_EQ(mRecorder.mValues, expected);
     EXPECT_FALSE(mRecorder.mNotified);
-    EXPECT_EQ(mDisplay.mInitializing, (std::vector<bool>{true, false}));
+    // Each opening's refresh says the preset database is not being filled, then
+    // the pack count says whether the store still has nothing to list.
+    EXPECT_EQ(mDisplay.mInitializing, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(mRecorder.Events("Open"), (std::vector<nlohmann::json>{nullptr, nullptr}));
     EXPECT_EQ(mService.mStoreShown, (std::vector<bool>{true, true}));
+}
+
+TEST_F(StoreOpeningTest, ACatalogueArrivingAfterAnEmptyOpeningEndsTheInitializingState)
+{
+    mController->OnStoreShown(true);
+    ASSERT_FALSE(mDisplay.mInitializing.empty());
+    EXPECT_TRUE(mDisplay.mInitializing.back()) << "nothing to list yet";
+
+    PurchasableCatalogue catalogue(kProductText, InstrumentName);
+    catalogue.OnContentReply(true, {Item(1, "Neon"), Item(2, "Dust")});
+    ASSERT_TRUE(mController->UpdatePurchasablePacks(catalogue));
+    EXPECT_EQ(mController->GetList(StoreList::AllPacks).GetNames().size(), 2u);
+    ASSERT_FALSE(mDisplay.mInitializing.empty());
+    EXPECT_FALSE(mDisplay.mInitializing.back()) << "the packs are there and the database is not being filled";
 }
 
 TEST_F(StoreOpeningTest, OnlyTheFirstShowingAsksForTheCatalogue)
