@@ -58,8 +58,10 @@ public:
     void ListsChanged() override {}
     void PresetListChanged() override {}
     void ShowStoreInitializing(bool empty) override { mInitializing.push_back(empty); }
+    void UpdateNewPackBadges() override { ++mBadgeUpdates; }
 
     std::vector<bool> mInitializing;
+    int mBadgeUpdates = 0;
 };
 
 } // namespace
@@ -126,6 +128,17 @@ TEST_F(StoreOpeningTest, ACatalogueArrivingAfterAnEmptyOpeningEndsTheInitializin
     EXPECT_EQ(mController->GetList(StoreList::AllPacks).GetNames().size(), 2u);
     ASSERT_FALSE(mDisplay.mInitializing.empty());
     EXPECT_FALSE(mDisplay.mInitializing.back()) << "the packs are there and the database is not being filled";
+}
+
+TEST_F(StoreOpeningTest, ClosingTheStoreMarksItsPacksSeenAndTellsThePanel)
+{
+    SyncPacks();
+    mController->OnStoreShown(true);
+    ASSERT_EQ(mController->CountNewPacks(), 3);
+    const int before = mDisplay.mBadgeUpdates;
+    Reopen();
+    EXPECT_EQ(mController->CountNewPacks(), 0);
+    EXPECT_EQ(mDisplay.mBadgeUpdates, before + 1) << "the badges follow the packs marked seen";
 }
 
 TEST_F(StoreOpeningTest, OnlyTheFirstShowingAsksForTheCatalogue)
