@@ -233,6 +233,9 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
         UpdatePackState(info.mProductId);
         info.mState = GetPackState(info.mProductId);
     }
+    // Every refresh says whether the store still waits for the preset database.
+    if (mDisplay != nullptr)
+        mDisplay->ShowStoreInitializing(IsPopulating());
     const bool searching = !mSearchText.empty();
     const bool genreFiltered = !mGenres.GetSelectedNames().empty() || !mSubgenres.GetSelectedNames().empty();
     for (const StoreList list : {StoreList::AllPacks, StoreList::Library, StoreList::FreePacks})

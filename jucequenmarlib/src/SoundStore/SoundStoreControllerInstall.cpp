@@ -48,7 +48,7 @@ bool SoundStoreController::CreateTemporaryFolder()
     std::string path;
     if (!Platform::MakePrivateFolder(mTemporaryParent, kTemporaryPrefix, path, problem))
     {
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+        StoreLog::Log(StoreLog::kInit, LogLevel::Error,
                       "SoundStoreController: failed to create temporary directory: ", problem);
         return false;
     }

@@ -239,6 +239,8 @@ void SoundStoreController::SetAccountName(const std::string& name, bool signedIn
 void SoundStoreController::MarkAllPacksSeen()
 {
     GetStoreDatabase().Execute(SqlStatement{"UPDATE `Purchasable_Packs` SET is_new=0", {}});
+    if (mDisplay != nullptr)
+        mDisplay->UpdateNewPackBadges();
 }
 
 bool SoundStoreController::RequestSignIn(const std::string& email, const std::string& password)

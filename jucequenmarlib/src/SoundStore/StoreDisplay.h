@@ -31,6 +31,8 @@ public:
     /// `initializing`: the store has nothing to list yet (the catalogue or
     /// the preset database is still coming).
     virtual void ShowStoreInitializing(bool initializing) { (void)initializing; }
+    /// The counts of new packs changed (the packs were marked seen).
+    virtual void UpdateNewPackBadges() {}
     /// The current pack's download indicator.
     virtual void ShowPackDownloading(bool downloading) { (void)downloading; }
     /// Whether one of the pages that list packs (home, browse, library) is

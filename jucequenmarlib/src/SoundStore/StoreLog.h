@@ -16,6 +16,8 @@ inline constexpr std::string_view kStore = "soundstore";
 inline constexpr std::string_view kDatabase = "database";
 inline constexpr std::string_view kInternal = "internal";
 inline constexpr std::string_view kTiming = "timing";
+/// The store's folder that cannot be made is a start-up fault.
+inline constexpr std::string_view kInit = "init";
 
 template <class... Parts> void Log(std::string_view category, int level, const Parts&... parts)
 {

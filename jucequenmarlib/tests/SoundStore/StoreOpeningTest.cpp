@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 #include "../Preset/QuietPresetManager.h"
 
+#include <fstream>
 #include <utility>
 
 using namespace SoundStoreTest;
@@ -57,8 +58,10 @@ public:
     void ListsChanged() override {}
     void PresetListChanged() override {}
     void ShowStoreInitializing(bool empty) override { mInitializing.push_back(empty); }
+    void UpdateNewPackBadges() override { ++mBadgeUpdates; }
 
     std::vector<bool> mInitializing;
+    int mBadgeUpdates = 0;
 };
 
 } // namespace
@@ -106,9 +109,36 @@ TEST_F(StoreOpeningTest, ShowingPublishesThePackCountAndWhetherTheStoreIsStillEm
                                                               {"Pref_SoundStore_PacksViewedCount", 3.0f}};
     EXPECT_EQ(mRecorder.mValues, expected);
     EXPECT_FALSE(mRecorder.mNotified);
-    EXPECT_EQ(mDisplay.mInitializing, (std::vector<bool>{true, false}));
+    // Each opening's refresh says the preset database is not being filled, then
+    // the pack count says whether the store still has nothing to list.
+    EXPECT_EQ(mDisplay.mInitializing, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(mRecorder.Events("Open"), (std::vector<nlohmann::json>{nullptr, nullptr}));
     EXPECT_EQ(mService.mStoreShown, (std::vector<bool>{true, true}));
+}
+
+TEST_F(StoreOpeningTest, ACatalogueArrivingAfterAnEmptyOpeningEndsTheInitializingState)
+{
+    mController->OnStoreShown(true);
+    ASSERT_FALSE(mDisplay.mInitializing.empty());
+    EXPECT_TRUE(mDisplay.mInitializing.back()) << "nothing to list yet";
+
+    PurchasableCatalogue catalogue(kProductText, InstrumentName);
+    catalogue.OnContentReply(true, {Item(1, "Neon"), Item(2, "Dust")});
+    ASSERT_TRUE(mController->UpdatePurchasablePacks(catalogue));
+    EXPECT_EQ(mController->GetList(StoreList::AllPacks).GetNames().size(), 2u);
+    ASSERT_FALSE(mDisplay.mInitializing.empty());
+    EXPECT_FALSE(mDisplay.mInitializing.back()) << "the packs are there and the database is not being filled";
+}
+
+TEST_F(StoreOpeningTest, ClosingTheStoreMarksItsPacksSeenAndTellsThePanel)
+{
+    SyncPacks();
+    mController->OnStoreShown(true);
+    ASSERT_EQ(mController->CountNewPacks(), 3);
+    const int before = mDisplay.mBadgeUpdates;
+    Reopen();
+    EXPECT_EQ(mController->CountNewPacks(), 0);
+    EXPECT_EQ(mDisplay.mBadgeUpdates, before + 1) << "the badges follow the packs marked seen";
 }
 
 TEST_F(StoreOpeningTest, OnlyTheFirstShowingAsksForTheCatalogue)
@@ -200,6 +230,28 @@ TEST_F(StoreOpeningTest, ADownloadRequestIsLoggedWithItsKindAndFolder)
     const FakeInstallerService::Download& download = mService.mDownloads.front();
     EXPECT_EQ(log.Count("Start QHub Preset Pack download " + download.mKind + " " + download.mDestination),
               1u);
+}
+
+TEST_F(StoreOpeningTest, AStoreThatCannotMakeItsFolderSaysSoAndDownloadsNothing)
+{
+    SyncPacks();
+    // A plain file where the store's folders go: no folder can be made there.
+    {
+        std::ofstream blocker((Root() / "work").string());
+        blocker << "not a folder";
+    }
+    StoreLogCapture log;
+    mController->OnStoreShown(true);
+    const std::string failure = "SoundStoreController: failed to create temporary directory: ";
+    const StoreLogCapture::Line found = log.Find(failure);
+    ASSERT_EQ(found.mText.rfind(failure, 0), 0u) << log.All();
+    EXPECT_EQ(found.mCategory, "init");
+    EXPECT_EQ(found.mLevel, Quenmar::LogLevel::Error);
+    EXPECT_GT(found.mText.size(), failure.size()) << "the reason follows the text";
+    // Without a folder of its own the store has nowhere safe to put a pack.
+    EXPECT_FALSE(mController->DownloadPack(1));
+    EXPECT_TRUE(mService.mDownloads.empty());
+    EXPECT_FALSE(mController->IsPackDownloading(1));
 }
 
 TEST_F(StoreOpeningTest, APackShownOnThePanelHandsItsDemoSongToTheDemoStream)

@@ -114,7 +114,7 @@ public:
     /// Selects the first row of that name alone and tries its preset; false when there is none.
     bool SelectPresetByName(const std::string& name);
     /// The new-pack counts of the store on the three badges.
-    void UpdateNewPackBadges();
+    void UpdateNewPackBadges() override;
     /// The text a badge shows for a count: the count below 100, else "99+".
     static std::string BadgeText(int count);
     /// "N bank" below 2, else "N banks".
