@@ -9,6 +9,7 @@
 #include "log/LogHelpers.h"
 #include "math/mapping/IPotardMapping.h"
 #include "DeclarativeCore/DeclarativeConstants.h"
+#include "DeclarativeCore/EditGesture.h"
 #include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeCore/IViewOwner.h"
 #include "DeclarativeCore/Signals.h"
@@ -470,18 +471,7 @@ void IViewControlled::ResetAllToDefault(bool refresh)
 void IViewControlled::EditParamValue(int paramId, float value, bool refresh)
 {
     IParameterController& controller = GetParameterController(paramId);
-    controller.BeginEdit();
-    try
-    {
-        controller.SetValue(value, refresh);
-    }
-    catch (...)
-    {
-        // The host's gesture is closed whatever happened to the value.
-        controller.EndEdit();
-        throw;
-    }
-    controller.EndEdit();
+    InOneGesture(controller, [&] { controller.SetValue(value, refresh); });
 }
 
 bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std::string& name)

@@ -19,6 +19,7 @@
 
 #include "../Editors/EditorWidgetsSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "StoredFunctionBlock.h"
 #include "widgets/editors/LooperPin.h"
@@ -161,6 +162,94 @@ TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
     editor.DeletePoint(0);
     EXPECT_EQ(editor.GetSustainIndex(), 1u);
     EXPECT_EQ(editor.GetPoints().size(), 2u);
+}
+
+TEST_F(ParamDataFunctionEditorTest, AGestureInAWindowWritesEachChangeAsOneHostEdit)
+{
+    mModel.Discrete(kSustain, 32);
+    auto& editor = Editor("", Param(kSustain, "sustain-point"));
+    Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
+    editor.SetFunctionMode(1);
+    editor.SetSustainIndex(1);
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    mRoot->removeChildComponent(&editor);
+    desktop.addAndMakeVisible(editor);
+    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    Edits().clear();
+    std::vector<std::string>& sustainEdits = mModel.mParams[kSustain].edits;
+    sustainEdits.clear();
+    // A press left of the points adds one there (the sustain moves up with its point),
+    // and the same gesture drags it down.
+    std::int64_t time = 1000;
+    const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
+    const auto send = [&](float x, float y, juce::ModifierKeys mods) {
+        SendPeerMouse(desktop, {x, y}, mods, time += 40);
+    };
+    send(20.0f, 30.0f, {});
+    send(20.0f, 30.0f, down);
+    send(24.0f, 50.0f, down);
+    send(28.0f, 70.0f, down);
+    send(28.0f, 70.0f, {});
+    ASSERT_EQ(editor.GetPoints().size(), 3u);
+    EXPECT_GT(editor.GetPoints()[0].screenY, 30.0f) << "the new point was dragged";
+    // Every write of the function is a whole host gesture of its own.
+    ASSERT_GE(Edits().size(), 6u) << "the point added, then dragged";
+    ASSERT_EQ(Edits().size() % 3, 0u);
+    for (std::size_t i = 0; i < Edits().size(); i += 3)
+        EXPECT_EQ(std::vector<std::string>(Edits().begin() + static_cast<std::ptrdiff_t>(i),
+                                           Edits().begin() + static_cast<std::ptrdiff_t>(i + 3)),
+                  (std::vector<std::string>{"begin", "data", "end"}))
+            << "write " << i / 3;
+    ASSERT_EQ(sustainEdits.size(), 3u);
+    EXPECT_EQ(sustainEdits.front(), "begin");
+    EXPECT_EQ(sustainEdits.back(), "end");
+    EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 2.0f / 31.0f);
+    desktop.removeChildComponent(&editor);
+    mRoot->addChildComponent(editor);
+}
+
+TEST_F(ParamDataFunctionEditorTest, AnEditorNoTallerThanItsPointsWritesNoNaN)
+{
+    // The margin (half the point size) takes the whole height: the usable height is 0.
+    mModel.Discrete(kDrawMode, 4);
+    const auto finite = [&]
+    {
+        std::uint32_t count = 0;
+        std::memcpy(&count, Stored().data(), sizeof count);
+        for (std::size_t i = 0; i < 3 * count; ++i)
+        {
+            float v = 0.0f;
+            std::memcpy(&v, Stored().data() + 4 + 4 * i, sizeof v);
+            if (!std::isfinite(v))
+                return false;
+        }
+        return count > 0;
+    };
+    struct Case
+    {
+        const char* what;
+        float drawMode;
+    };
+    for (const Case c : {Case{"a click adds a point", 0.0f}, Case{"a click paints a step", 1.0f / 3.0f}})
+    {
+        const std::string name = "flat" + std::to_string(mCount++);
+        auto& editor = BuildNamed<ParamDataFunctionEditor>(
+            "<paramdata-functioneditor title=\"" + name +
+                R"(" x="0" y="0" w="216" h="40" point-size="40" segment-handle-size="10">)" +
+                Param(kData, "function-data") + Param(kDrawMode, "draw-mode") + "</paramdata-functioneditor>",
+            name);
+        editor.UpdateAfterChildrenLoading();
+        editor.LayoutChildren();
+        mModel.mParams[kDrawMode].value = c.drawMode;
+        editor.UpdateViewFromModel(kDrawMode);
+        Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
+        Edits().clear();
+        editor.mouseDown(At(editor, 100.0f, 20.0f, 100.0f, 20.0f));
+        editor.mouseUp(At(editor, 100.0f, 20.0f, 100.0f, 20.0f));
+        EXPECT_FALSE(Edits().empty()) << c.what;
+        EXPECT_TRUE(finite()) << c.what;
+    }
 }
 
 TEST_F(ParamDataFunctionEditorTest, ShiftingWritesTheIndexesThatFollowTheirPoints)

@@ -114,7 +114,7 @@ TEST_F(RhythmicPatternEditorTest, ClicksInsideTheLengthWriteTheRecord)
     EXPECT_TRUE(PatternEdits().empty());
     // A click inside the length writes the whole record, step 12 with it.
     Click(Step(2));
-    ASSERT_EQ(PatternEdits(), (std::vector<std::string>{"data"}));
+    ASSERT_EQ(PatternEdits(), (std::vector<std::string>{"begin", "data", "end"})) << "one host gesture";
     EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(8, {0, 2, 12}));
     Click(Step(2));
     EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(8, {0, 12}));

@@ -378,7 +378,7 @@ void FunctionEditor::WriteIndex(Role role, unsigned index)
 {
     const float value =
         mPointsLimit <= 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(mPointsLimit - 1);
-    SetParamValue(ParamOf(role), value, false);
+    EditParamValue(ParamOf(role), value, false);
 }
 
 void FunctionEditor::SetSustainIndex(unsigned index)
@@ -924,14 +924,14 @@ void FunctionEditor::PaintStep(const juce::MouseEvent& event)
     if (mSelectionClearedByClick)
         return;
     const int columns = static_cast<int>(std::max(1u, mPoints.GetGridX()));
-    const float u = std::clamp((event.position.x - mMargin) / UsableWidth(), 0.0f, 1.0f);
+    const float u = UnitFraction(event.position.x - mMargin, UsableWidth());
     const int k = std::clamp(static_cast<int>(std::floor(static_cast<float>(columns) * u)), 0, columns - 1);
     auto type = FunctionPoints::StepType::Flat;
     if (mDrawMode == kDrawRampUp)
         type = FunctionPoints::StepType::RampUp;
     else if (mDrawMode == kDrawRampDown)
         type = FunctionPoints::StepType::RampDown;
-    const float level = std::clamp(1.0f - (event.position.y - mMargin) / UsableHeight(), 0.0f, 1.0f);
+    const float level = 1.0f - UnitFraction(event.position.y - mMargin, UsableHeight());
     const auto edge = [columns](int column)
     { return static_cast<float>(column) / static_cast<float>(columns); };
     if ((mDrawing && k == mLastColumn) || mPointsLimit < mPoints.size() + kStepPoints)

@@ -48,8 +48,8 @@ void FunctionPoint::SetScreenPosition(float sx, float sy)
     screenX = sx;
     screenY = sy;
     const float m = owner->GetMargin();
-    x = std::clamp((sx - m) / owner->UsableWidth(), 0.0f, 1.0f);
-    y = std::clamp(1.0f - (sy - m) / owner->UsableHeight(), 0.0f, 1.0f);
+    x = ScreenProperty::UnitFraction(sx - m, owner->UsableWidth());
+    y = 1.0f - ScreenProperty::UnitFraction(sy - m, owner->UsableHeight());
     point->SetCentrePosition(static_cast<int>(sx), static_cast<int>(sy));
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/functions/ParamDataFunctionEditor.h"
 
+#include "DeclarativeCore/EditGesture.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -18,7 +20,13 @@ ParamDataFunctionEditor::Create(const rapidxml::xml_node<>& node, const std::str
 
 void ParamDataFunctionEditor::WriteFunction()
 {
-    if (mUpdatingFromModel || !IsDeclared(kFunctionData))
+    if (!mUpdatingFromModel)
+        StoreFunction(true);
+}
+
+void ParamDataFunctionEditor::StoreFunction(bool asGesture)
+{
+    if (!IsDeclared(kFunctionData))
         return;
     const int size = GetParameterController(ParamOf(kFunctionData)).GetDataSize();
     mRecord.count = static_cast<std::uint32_t>(std::min(mPoints.size(), FunctionRecord::kMaxPoints));
@@ -28,7 +36,12 @@ void ParamDataFunctionEditor::WriteFunction()
         mRecord.entries[i] = {0.0f, 0.0f, 0.0f};
     // The block keeps the parameter's size; one that cannot hold a count is not written.
     auto block = mRecord.Write(size < 0 ? 0 : static_cast<std::size_t>(size));
-    if (!block.empty())
+    if (block.empty())
+        return;
+    if (asGesture)
+        DeclarativeUI::InOneGesture(GetParameterController(ParamOf(kFunctionData)),
+                                    [&] { SetParamDataValue(ParamOf(kFunctionData), block, false); });
+    else
         SetParamDataValue(ParamOf(kFunctionData), block, false);
 }
 
@@ -49,9 +62,7 @@ void ParamDataFunctionEditor::RebuildFromData()
     else
     {
         ResetFunction(true);
-        mUpdatingFromModel = false;
-        WriteFunction();
-        mUpdatingFromModel = true;
+        StoreFunction(false);
     }
     mPoints.UpdateWrapSegment();
     UpdateIndexFromParameter(kSustainPoint);

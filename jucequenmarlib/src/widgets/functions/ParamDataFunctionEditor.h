@@ -28,6 +28,9 @@ public:
 
 private:
     void RebuildFromData();
+    /// Writes the record: as one host edit gesture for the user's edits,
+    /// plainly for the default function that a notification puts in place.
+    void StoreFunction(bool asGesture);
 
     FunctionRecord mRecord;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "error/CException.h"
+#include "DeclarativeCore/EditGesture.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "widgets/buttons/Button.h"
@@ -99,10 +100,15 @@ void RhythmicPatternEditor::UpdateAfterChildrenLoading()
         step->AddListener(this);
 }
 
-void RhythmicPatternEditor::WriteRecord()
+void RhythmicPatternEditor::WriteRecord(bool asGesture)
 {
-    SetParamDataValue(GetParamList()[kPattern], std::vector<std::uint8_t>(mRecord.begin(), mRecord.end()),
-                      false);
+    const int pattern = GetParamList()[kPattern];
+    const auto write = [&]
+    { SetParamDataValue(pattern, std::vector<std::uint8_t>(mRecord.begin(), mRecord.end()), false); };
+    if (asGesture)
+        DeclarativeUI::InOneGesture(GetParameterController(pattern), write);
+    else
+        write();
 }
 
 void RhythmicPatternEditor::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
@@ -113,7 +119,7 @@ void RhythmicPatternEditor::onSmartComponentClicked(SmartComponent* component, c
     const auto i = static_cast<std::size_t>(found - mSteps.begin());
     mRecord[1 + i] = (*found)->GetToggleState() ? kStepOn : 0;
     if (i < mRecord[0])
-        WriteRecord();
+        WriteRecord(true);
 }
 
 void RhythmicPatternEditor::ApplyPattern()
@@ -144,7 +150,7 @@ void RhythmicPatternEditor::ApplyLength()
     if (length == mRecord[0])
         return;
     mRecord[0] = length;
-    WriteRecord();
+    WriteRecord(false);
     for (std::size_t i = 0; i < mSteps.size(); ++i)
         mSteps[i]->setEnabled(i < length);
 }

@@ -60,7 +60,9 @@ public:
 
 private:
     void CollectSteps(juce::Component& parent);
-    void WriteRecord();
+    /// Writes the record: as one host edit gesture for a click on a step,
+    /// plainly when it follows a change of the length parameter.
+    void WriteRecord(bool asGesture);
     void ApplyPattern();
     void ApplyLength();
 

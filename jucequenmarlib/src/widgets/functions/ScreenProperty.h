@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -24,6 +27,14 @@ public:
     /// The usable width and height (the span of one period).
     float UsableWidth() const { return mWidth - 2.0f * mMargin; }
     float UsableHeight() const { return mHeight - 2.0f * mMargin; }
+    /// offset / span held in [0, 1]; 0 when the span is empty or the
+    /// quotient is not a number, so an editor smaller than twice its margin
+    /// never hands NaN on to its parameters.
+    static float UnitFraction(float offset, float span)
+    {
+        const float f = span > 0.0f ? offset / span : 0.0f;
+        return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
+    }
 
 protected:
     float mWidth = 0.0f;
