@@ -4,6 +4,7 @@
 #include "AAXShim_Parameters.h"
 #include "error/CException.h"
 
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -36,6 +37,26 @@ void ZeroOutputs(const AAXShim_Context& context, int32_t samples, int32_t channe
     for (int32_t channel = 0; channel < channels; ++channel)
     {
         CopyOrZero(context.mOutputs[channel], nullptr, samples);
+    }
+}
+
+/// Whatever the hosted plug-in computed, no NaN or infinity reaches the host.
+void SilenceNonFinite(const AAXShim_Context& context, int32_t samples, int32_t channels)
+{
+    for (int32_t channel = 0; channel < channels; ++channel)
+    {
+        float* output = context.mOutputs[channel];
+        if (output == nullptr)
+        {
+            continue;
+        }
+        for (int32_t i = 0; i < samples; ++i)
+        {
+            if (!std::isfinite(output[i]))
+            {
+                output[i] = 0.0f;
+            }
+        }
     }
 }
 
@@ -86,6 +107,7 @@ void RenderInstance(AAXShim_Context& context)
         else if (bypass == 0 || host->GetBypassParameterIndex() != -1)
         {
             host->Process(context);
+            SilenceNonFinite(context, samples, outputChannels);
         }
         else
         {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -39,6 +40,8 @@ struct Script
     int32_t mBypassIndex = -1;
     /// Thrown by Process: 0 none, 1 CException, 2 std::runtime_error, 3 something else.
     int mThrow = 0;
+    /// Every output sample Process writes.
+    float mOutput = 0.5f;
     std::vector<unsigned char> mState = {1, 2, 3, 4, 5, 6, 7};
 
     bool mInitCalled = false;
@@ -85,7 +88,7 @@ public:
             throw Unusual{};
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < *context.mBufferLength; ++i)
-                context.mOutputs[channel][i] = 0.5f;
+                context.mOutputs[channel][i] = mScript.mOutput;
         mScript.mInProcess.store(false);
     }
     void AddInputChangeForProcessing(int32_t index, double value) override
@@ -402,6 +405,33 @@ TEST_F(ShimInstance, AHostedBypassKeepsThePluginRenderingWhenBypassed)
     context.mBypass = 1;
     RenderContexts(&AAXShim_RenderCallback, {&context}, 16);
     EXPECT_EQ(mScript.mProcessCalls, 1);
+}
+
+TEST_F(ShimInstance, NoNonFiniteSampleOfThePluginReachesTheHost)
+{
+    auto instance = MakeInstance();
+    constexpr int kSamples = 16;
+    TestContext context(kSamples, 2, 2);
+    context.Reset(*instance);
+    const struct
+    {
+        float mPlugin;
+        float mHost;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f},
+        {-std::numeric_limits<float>::infinity(), 0.0f},
+        {-0.25f, -0.25f},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min()},
+    };
+    for (const auto& c : cases)
+    {
+        mScript.mOutput = c.mPlugin;
+        RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
+        for (const auto& channel : context.mOutputBuffers)
+            EXPECT_EQ(channel, std::vector<float>(kSamples, c.mHost)) << c.mPlugin;
+    }
+    EXPECT_EQ(mScript.mProcessCalls, 5);
 }
 
 TEST_F(ShimInstance, AFailingInstanceIsSilencedAloneAndReportedOnTheMainThread)

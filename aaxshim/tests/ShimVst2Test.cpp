@@ -1,6 +1,7 @@
 // A shim instance whose build hosts the instrument's VST2 library: found,
 // checked, mirrored, played from AAX MIDI and its state kept in the chunk.
 #include "AAXShim_Parameters.h"
+#include "AAXShim_HostServices.h"
 #include "AAXShim_RenderCallback.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Quenmar;
 using namespace Quenmar::AAXShim;
@@ -194,4 +197,69 @@ TEST(ShimVst2HostCallback, AnswersTheSampleRateItselfWithAWarningOffTheRenderThr
         CFakeHostVST2::HostCallback(host->GetEffect(), Vst2::kAudioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
     EXPECT_EQ(answer, static_cast<VstIntPtr>(host->GetSampleRate()));
     EXPECT_EQ(capture.LinesWith("VST2 - audioMasterGetSampleRate "), 1);
+}
+
+TEST(ShimVst2ParameterInfo, ABadIndexIsReportedOnFakehostAndAnsweredFalse)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    auto instance = MakeVst2Instance();
+    IFakeHost* host = instance->GetFakeHost();
+    ASSERT_NE(host, nullptr);
+    const int32_t count = host->GetParameterCount();
+    for (const int32_t index : {-1, count})
+    {
+        std::string name = "untouched";
+        float value = 0.0f;
+        bool automatable = false;
+        bool answer = true;
+        // The data model asks while the AAX host initialises it: nothing may be thrown at the host.
+        EXPECT_NO_THROW(answer = host->GetParameterInfo(index, name, value, automatable)) << index;
+        EXPECT_FALSE(answer) << index;
+        EXPECT_EQ(name, "untouched");
+        const std::string variables = "\n[LOG] ## inID = " + std::to_string(index) +
+                                      "\n[LOG] ## GetParameterCount() = " + std::to_string(count);
+        int reports = 0;
+        for (const std::string& line : capture.Lines())
+            reports +=
+                line.find(" | fakehost ") != std::string::npos &&
+                line.find("assert fail  => 0<=inID && inID<GetParameterCount()") != std::string::npos &&
+                line.find("Bad access to parameters info" + variables) != std::string::npos;
+        EXPECT_EQ(reports, 1) << index;
+    }
+}
+
+TEST(ShimVst2HostCallback, AutomationFromAnotherThreadIsLoggedAndCheckedOnTheMainThread)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("fakehost", LogLevel::Debug);
+    RecordingHostServices services;
+    SetHostServices(&services);
+    auto instance = MakeVst2Instance();
+    auto* host = dynamic_cast<CFakeHostVST2*>(instance->GetFakeHost());
+    ASSERT_NE(host, nullptr);
+    TestController controller;
+    TestAutomation automation;
+    automation.mTarget = instance.get();
+    ASSERT_EQ(instance->Initialize(&controller, &automation), AAX_SUCCESS);
+    // Index 0 is an AAX parameter; no AAX parameter has the identifier 100000.
+    std::thread processing(
+        [&]
+        {
+            CFakeHostVST2::HostCallback(host->GetEffect(), Vst2::kAudioMasterAutomate, 0, 0, nullptr, 0.25f);
+            CFakeHostVST2::HostCallback(host->GetEffect(), Vst2::kAudioMasterAutomate, 100000, 0, nullptr,
+                                        0.5f);
+        });
+    processing.join();
+    EXPECT_EQ(capture.LinesWith("Plugin asked us to automate parameter "), 0)
+        << "nothing logged off the main thread";
+    EXPECT_TRUE(services.mFailures.empty());
+    instance->TimerWakeup();
+    double value = 0.0;
+    ASSERT_EQ(instance->GetParameterNormalizedValue("0", &value), AAX_SUCCESS);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+    EXPECT_EQ(capture.Count("fakehost", "debug", "Plugin asked us to automate parameter 0 0.25"), 1);
+    EXPECT_EQ(capture.Count("fakehost", "debug", "Plugin asked us to automate parameter 100000 0.5"), 1);
+    EXPECT_EQ(services.mFailures, std::vector<std::string>{"res == AAX_SUCCESS"});
+    SetHostServices(nullptr);
+    instance->Uninitialize();
 }

@@ -294,9 +294,9 @@ bool CFakeHostVST2::GetParameterInfo(int32_t index, std::string& name, float& va
     {
         if (mEffect != nullptr)
         {
-            CLog::GetInstance().AssertFailed("0<=inID && inID<GetParameterCount()", __LINE__, __FILE__,
-                                             "Bad access to parameters info" + VarLine("inID", index) +
-                                                 VarLine("GetParameterCount()", GetParameterCount()));
+            ReportCheckFailed("fakehost", "0<=inID && inID<GetParameterCount()", __LINE__, __FILE__,
+                              "Bad access to parameters info" + VarLine("inID", index) +
+                                  VarLine("GetParameterCount()", GetParameterCount()));
         }
         return false;
     }
@@ -452,7 +452,7 @@ void CFakeHostVST2::GetViewSize(float& width, float& height)
     Dispatch(kEffEditGetRect, 0, 0, &rect);
     if (rect == nullptr)
     {
-        CLog::GetInstance().AssertFailed("eRect != 0", __LINE__, __FILE__, "gui");
+        ReportCheckFailed("gui", "eRect != 0", __LINE__, __FILE__);
         return;
     }
     width = static_cast<float>(rect->right - rect->left);
@@ -496,8 +496,22 @@ void CFakeHostVST2::MainThreadTimer()
     ParameterChange change;
     while (mAutomation.Get(change))
     {
-        mOwner.SetAAXParameterValue(std::to_string(change.mId), change.mValue);
+        Automate(static_cast<int32_t>(change.mId), static_cast<float>(change.mValue));
     }
+}
+
+void CFakeHostVST2::Automate(int32_t index, float value)
+{
+    Log().Log("fakehost", LogLevel::Debug, "Plugin asked us to automate parameter ", index, " ", value);
+    if (mOwner.SetAAXParameterValue(std::to_string(index), value) != AAX_SUCCESS)
+    {
+        ReportAssertFailure("res == AAX_SUCCESS", __FILE__, __LINE__);
+    }
+}
+
+bool CFakeHostVST2::OnMainThread() const
+{
+    return std::this_thread::get_id() == mMainThread;
 }
 
 // ---- Host callback --------------------------------------------------------------
@@ -532,16 +546,12 @@ VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr val
     switch (opcode)
     {
     case kAudioMasterAutomate:
-        if (std::this_thread::get_id() != mMainThread)
+        if (!OnMainThread())
         {
             mAutomation.Add(static_cast<Steinberg::Vst::ParamID>(index), opt, 0);
             return 0;
         }
-        log.Log("fakehost", LogLevel::Debug, "Plugin asked us to automate parameter ", index, " ", opt);
-        if (mOwner.SetAAXParameterValue(std::to_string(index), opt) != AAX_SUCCESS)
-        {
-            ReportAssertFailure("res == AAX_SUCCESS", __FILE__, __LINE__);
-        }
+        Automate(index, opt);
         return 0;
     case kAudioMasterGetTime:
         return reinterpret_cast<VstIntPtr>(&mTimeInfo);
@@ -583,14 +593,18 @@ VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr val
         return 1;
     case kAudioMasterGetSampleRate:
         // Asked from processing too, where no line may be formatted.
-        if (std::this_thread::get_id() == mMainThread)
+        if (OnMainThread())
         {
             log.Log("fakehost", LogLevel::Warning, "VST2 - audioMasterGetSampleRate ");
         }
         // The rate itself, as VST 2.4 has it (an address would read as a huge rate).
         return static_cast<VstIntPtr>(mSampleRate);
     default:
-        log.Log("fakehost", LogLevel::Debug, "VST2 - staticHostCallback - .. opcode = ", opcode);
+        // Processing asks for its process level and for MIDI every block: no line is formatted there.
+        if (OnMainThread())
+        {
+            log.Log("fakehost", LogLevel::Debug, "VST2 - staticHostCallback - .. opcode = ", opcode);
+        }
         return 0;
     }
 }

@@ -60,6 +60,10 @@ public:
 private:
     VstIntPtr Dispatch(int32_t opcode, int32_t index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                        float opt = 0.0f) const;
+    /// The AAX side of automation the effect reported: logged, then set.
+    void Automate(int32_t index, float value);
+    /// Lines are written and the AAX data model is called only on the main thread.
+    bool OnMainThread() const;
     VstIntPtr OnCallback(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
     void FillTimeInfo(const AAXShim_Context& context);
     /// The effect's text answer to one dispatcher call.
