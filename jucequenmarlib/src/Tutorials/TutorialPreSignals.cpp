@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SignalConnector.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
+#include "stlutils/NumberText.h"
 
 #include <array>
 #include <stdexcept>
@@ -67,23 +68,6 @@ std::vector<std::string> Tokens(const std::string& value)
         start = end + 1;
     }
     return tokens;
-}
-
-// The standard conversions, with the texts the standard library gives their failures.
-int ToInt(const std::string& token)
-{
-    try
-    {
-        return std::stoi(token);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument("invalid stoi argument");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range("stoi argument out of range");
-    }
 }
 
 float ToFloat(const std::string& token)
@@ -244,13 +228,13 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
             fire = [&o] { o.mVoid(); };
             break;
         case PreKind::kInt:
-            fire = [&o, a = ToInt(t[0])] { o.mInt(a); };
+            fire = [&o, a = Stoi(t[0])] { o.mInt(a); };
             break;
         case PreKind::kIntInt:
-            fire = [&o, a = ToInt(t[0]), b = ToInt(t[1])] { o.mIntInt(a, b); };
+            fire = [&o, a = Stoi(t[0]), b = Stoi(t[1])] { o.mIntInt(a, b); };
             break;
         case PreKind::kIntFloat:
-            fire = [&o, a = ToInt(t[0]), b = ToFloat(t[1])] { o.mIntFloat(a, b); };
+            fire = [&o, a = Stoi(t[0]), b = ToFloat(t[1])] { o.mIntFloat(a, b); };
             break;
         case PreKind::kString:
             fire = [&o, a = entry.mValue] { o.mString(a); };
@@ -259,10 +243,10 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
             fire = [&o, a = t[0], b = t[1]] { o.mStringString(a, b); };
             break;
         case PreKind::kStringInt:
-            fire = [&o, a = t[0], b = ToInt(t[1])] { o.mStringInt(a, b); };
+            fire = [&o, a = t[0], b = Stoi(t[1])] { o.mStringInt(a, b); };
             break;
         case PreKind::kStringIntInt:
-            fire = [&o, a = t[0], b = ToInt(t[1]), c = ToInt(t[2])] { o.mStringIntInt(a, b, c); };
+            fire = [&o, a = t[0], b = Stoi(t[1]), c = Stoi(t[2])] { o.mStringIntInt(a, b, c); };
             break;
         case PreKind::kDouble:
             fire = [&o, a = ToDouble(t[0])] { o.mDouble(a); };
@@ -271,7 +255,7 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
             fire = [&o, a = ToDouble(t[0]), b = ToDouble(t[1])] { o.mDoubleDouble(a, b); };
             break;
         case PreKind::kDoubleInt:
-            fire = [&o, a = ToDouble(t[0]), b = ToInt(t[1])] { o.mDoubleInt(a, b); };
+            fire = [&o, a = ToDouble(t[0]), b = Stoi(t[1])] { o.mDoubleInt(a, b); };
             break;
         }
         const std::string signalName = std::string(kPrefix) + row.mKey;

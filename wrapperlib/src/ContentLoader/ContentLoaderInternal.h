@@ -4,6 +4,7 @@
 
 #include "error/CException.h"
 #include "xml/xml_tools.h"
+#include "stlutils/NumberText.h"
 
 #include <stdexcept>
 #include <string>
@@ -61,23 +62,6 @@ inline std::string RequiredValue(const xml_tools::Node* element, std::string_vie
 [[noreturn]] inline void ThrowMissingNode(std::string_view name)
 {
     QUENMAR_THROW("Node (" + std::string(name) + ") required not defined ");
-}
-
-/// std::stoi with the conversion errors worded as the description's messages expect.
-inline int Stoi(const std::string& text)
-{
-    try
-    {
-        return std::stoi(text);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument("invalid stoi argument");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range("stoi argument out of range");
-    }
 }
 
 /// The first child element named so, or null.

@@ -4,13 +4,10 @@
 #include "Editor/Builder/UIBuilder.h"
 #include "Editor/Builder/DebugToolWindow.h"
 
-#include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <stdexcept>
 
 #include "error/CException.h"
@@ -34,6 +31,7 @@
 #include "DeclarativeCore/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/QuenmarImageManager.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -226,17 +224,7 @@ int UIBuilder::ResolveParamId(const std::string& /*componentName*/, const std::s
 {
     // Read as the standard string-to-int conversion does: leading blanks and a
     // sign, then digits up to the first other character.
-    const char* text = parameterText.c_str();
-    while (std::isspace(static_cast<unsigned char>(*text)) != 0)
-        ++text;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (end == text)
-        throw std::invalid_argument("invalid stoi argument");
-    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw std::out_of_range("stoi argument out of range");
-    return static_cast<int>(value);
+    return Stoi(parameterText);
 }
 
 void UIBuilder::RegisterRootComponent(SmartComponent& root)

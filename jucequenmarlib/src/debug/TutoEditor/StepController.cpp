@@ -5,6 +5,7 @@
 #include "constants/FrameworkConstants.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/NumberText.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -50,25 +51,6 @@ int StyleId(std::string_view name)
         if (kTutorialTextStyleNames[i] == name)
             return static_cast<int>(i);
     return -1;
-}
-
-/// A zone number as a decimal int (leading blanks and a sign accepted, text
-/// after the digits ignored). Its failures carry the standard conversion's
-/// texts whatever the standard library, so the loader reports them alike.
-int ZoneNumber(const std::string& text)
-{
-    try
-    {
-        return std::stoi(text);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument("invalid stoi argument");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range("stoi argument out of range");
-    }
 }
 
 bool IsStyleId(int id)
@@ -189,14 +171,13 @@ void StepController::ReadZones()
         if (x == nullptr || y == nullptr || w == nullptr || h == nullptr)
             continue;
         EditedZone zone;
-        zone.rect = {ZoneNumber(ValueOf(x)), ZoneNumber(ValueOf(y)), ZoneNumber(ValueOf(w)),
-                     ZoneNumber(ValueOf(h))};
+        zone.rect = {Stoi(ValueOf(x)), Stoi(ValueOf(y)), Stoi(ValueOf(w)), Stoi(ValueOf(h))};
         zone.id = ValueOf(Find(node, "id"));
         if (const xml_tools::Attribute* parent = Find(node, "parent"))
         {
             zone.parentName = ValueOf(parent);
             if (const xml_tools::Attribute* offset = Find(node, "offset-y"))
-                zone.offsetY = ZoneNumber(ValueOf(offset));
+                zone.offsetY = Stoi(ValueOf(offset));
         }
         mZones.push_back(zone);
     }
