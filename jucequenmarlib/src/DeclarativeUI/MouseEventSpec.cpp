@@ -17,4 +17,11 @@ juce::MouseEvent MakeMouseEvent(const MouseEventSpec& spec)
                             {spec.mMouseDownX, spec.mMouseDownY}, zeroTime, kNoClicks, false);
 }
 
+juce::MouseEvent MakeOwnMouseEvent(juce::Component& component)
+{
+    MouseEventSpec spec;
+    spec.mEventComponent = &component;
+    return MakeMouseEvent(spec);
+}
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

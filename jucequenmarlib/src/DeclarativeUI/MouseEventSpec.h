@@ -25,4 +25,9 @@ struct MouseEventSpec
 /// coordinates round the position to nearest, ties to even.
 juce::MouseEvent MakeMouseEvent(const MouseEventSpec& spec);
 
+/// The event a component sends its own handlers when it is clicked, hovered
+/// or pressed from code (keys, slots): at (0, 0) and addressed to it, so a
+/// handler may ask where it happened on the screen.
+juce::MouseEvent MakeOwnMouseEvent(juce::Component& component);
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -259,7 +259,7 @@ bool SmartComponent::MoveFocusThroughLayer(const juce::KeyPress& key)
 void SmartComponent::SimulateClick()
 {
     const juce::Component::SafePointer<juce::Component> self(this);
-    const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
+    const juce::MouseEvent event = MakeOwnMouseEvent(*this);
     mouseDown(event);
     if (self == nullptr)
         return;

@@ -127,7 +127,7 @@ juce::Colour SmartComponent::ParseSlotColour(const std::string& text) const
 void SmartComponent::SimulateMouseHover(int value)
 {
     const juce::Component::SafePointer<juce::Component> self(this);
-    const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
+    const juce::MouseEvent event = MakeOwnMouseEvent(*this);
     if (value > 0)
         mouseEnter(event);
     else
@@ -259,15 +259,15 @@ bool SmartComponent::RegisterStandardSlot(const std::string& name)
             [this]()
             {
                 const juce::Component::SafePointer<juce::Component> self(this);
-                const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
+                const juce::MouseEvent event = MakeOwnMouseEvent(*this);
                 mouseDown(event);
                 if (self != nullptr)
                     mouseUp(event);
             });
     if (name == kSlotSimulateMouseDown)
-        return add([this]() { mouseDown(MakeMouseEvent(MouseEventSpec())); });
+        return add([this]() { mouseDown(MakeOwnMouseEvent(*this)); });
     if (name == kSlotSimulateMouseUp)
-        return add([this]() { mouseUp(MakeMouseEvent(MouseEventSpec())); });
+        return add([this]() { mouseUp(MakeOwnMouseEvent(*this)); });
     if (name == kSlotSimulateMouseHover)
         return add([this](int value) { SimulateMouseHover(value); });
     if (name == kSlotSetEnabled)

@@ -359,6 +359,31 @@ TEST_F(SmartComponentTest, ReturnClicksWithTheComponentHighlightedInBetweenOrTra
     EXPECT_EQ(listener.mEvents, (std::vector<std::string>{"down:Button", "clicked:Button", "up:Button"}));
 }
 
+TEST_F(SmartComponentTest, AClickMadeInCodeIsAddressedToTheComponentItself)
+{
+    // A handler may ask where a click happened on the screen (a zoomable list
+    // does on every press): an event addressed to no component cannot say.
+    class AddressProbe : public RecordingListener
+    {
+    public:
+        void onSmartComponentMouseDown(SmartComponent* c, const juce::MouseEvent& e) override
+        {
+            RecordingListener::onSmartComponentMouseDown(c, e);
+            mAddressees.push_back(e.eventComponent);
+        }
+        void onSmartComponentMouseUp(SmartComponent* c, const juce::MouseEvent& e) override
+        {
+            RecordingListener::onSmartComponentMouseUp(c, e);
+            mAddressees.push_back(e.eventComponent);
+        }
+        std::vector<juce::Component*> mAddressees;
+    } listener;
+    auto button = Make("Button", {30, 40, 40, 20});
+    button->AddListener(&listener);
+    EXPECT_TRUE(button->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(listener.mAddressees, (std::vector<juce::Component*>{button.get(), button.get()}));
+}
+
 TEST_F(SmartComponentTest, ArrowAndEscapeKeysAskEveryListenerAndOrTheirAnswers)
 {
     auto list = Make("List", {0, 0, 40, 20});
