@@ -2916,16 +2916,24 @@ TEST_F(PanelEditorTest, TheToolbarMenusAboutItemShowsTheAboutBoxAndAClickClosesI
                    std::abs(inside.getBlue() - 0x28) <=
                kTolerance;
     };
-    const juce::Image image = ShootEditorOnceDrawn("about-box-over-panel.png", box.getRight() + 1,
-                                                   box.getBottom() + 1, boxBackground);
+    // Pixels bright enough to be the name and version in the box's upper half.
+    const auto lightIn = [&box](const juce::Image& image)
+    {
+        int light = 0;
+        for (int y = box.getY(); y < box.getY() + box.getHeight() / 2; ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                light += image.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+        return light;
+    };
+    constexpr int kTextPixels = 100;
+    // A slow machine may show a frame with the box but not yet its texts.
+    const juce::Image image = ShootEditorOnceDrawn(
+        "about-box-over-panel.png", box.getRight() + 1, box.getBottom() + 1,
+        [&](const juce::Image& shot) { return boxBackground(shot) && lightIn(shot) > kTextPixels; });
     ASSERT_TRUE(image.isValid());
     const juce::Colour inside = image.getPixelAt(box.getX() + 8, box.getBottom() - 8);
     EXPECT_TRUE(boxBackground(image)) << inside.toDisplayString(true);
-    int light = 0;
-    for (int y = box.getY(); y < box.getY() + box.getHeight() / 2; ++y)
-        for (int x = box.getX(); x < box.getRight(); ++x)
-            light += image.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
-    EXPECT_GT(light, 100) << "the name and version are drawn";
+    EXPECT_GT(lightIn(image), kTextPixels) << "the name and version are drawn";
     // Every line of the box reads at a legible size, the hint under them
     // too, and stands out from the box as body text must (4.5:1): its
     // brightest pixel on the picture against the box's background.
