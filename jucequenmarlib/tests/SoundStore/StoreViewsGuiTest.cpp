@@ -614,6 +614,44 @@ TEST_F(StoreViewsGui, TheBadgesCountTheNewPacksAndOpeningTheStoreClearsThem)
         EXPECT_EQ(SoundStore::BadgeText(number), text) << number;
 }
 
+TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    const auto badge = [this](const std::string& name) -> SmartComponent&
+    { return dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name)); };
+    const auto count = [&](const std::string& name)
+    { return badge(name).FindChild(name + "_Count", false)->GetText(); };
+    // Opening leaves the free-packs badge until its tab is opened.
+    CallSlot(panel, "SoundStoreOpened", 1);
+    ASSERT_TRUE(badge("Store_New_Free_Packs").isVisible());
+    EXPECT_EQ(count("Store_New_Free_Packs"), "1");
+
+    CallSlot(panel, "SoundStoreOpened", 0);
+    mStore->GetTimers().Advance(SoundStoreController::kCloseMs);
+    ASSERT_FALSE(mStore->IsStoreOpen());
+    EXPECT_EQ(mStore->CountNewPacks(), 0);
+    EXPECT_EQ(count("Store_New_Free_Packs"), "0");
+    EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
+    EXPECT_FALSE(badge("Toolbar_New_Packs").isVisible());
+    PumpMessages(100);
+    Screenshot("store-panel-badges-seen.png");
+}
+
+TEST_F(StoreViewsGui, AnEditorClosedOnTheOpenStoreLeavesItsPacksSeen)
+{
+    Build(true);
+    CallSlot(Find<SoundStore>("Sound Store"), "SoundStoreOpened", 1);
+    ASSERT_TRUE(mStore->IsStoreOpen());
+    ASSERT_EQ(mStore->CountNewPacks(), 2);
+    // The editor goes while the store shows: no close step follows.
+    mBuilder.reset();
+    mRoot->DeleteAllSmartChildren();
+    mRoot.reset();
+    EXPECT_EQ(mStore->CountNewPacks(), 0);
+    EXPECT_EQ(mStore->GetDisplay(), nullptr);
+}
+
 TEST_F(StoreViewsGui, TheCartSummaryCountsBanksAndSignalsTheCount)
 {
     Build(true);

@@ -101,6 +101,9 @@ SoundStore::~SoundStore()
     // Another view of the store may have taken over since.
     if (mController.GetDisplay() == this)
         mController.SetDisplay(nullptr);
+    // An editor that closes on the open store has shown its packs: no close step follows.
+    if (mController.IsStoreOpen())
+        mController.MarkAllPacksSeen();
     if (mPresetList != nullptr)
         mPresetList->RemoveListener(this);
     if (mPresetListHeader != nullptr)
