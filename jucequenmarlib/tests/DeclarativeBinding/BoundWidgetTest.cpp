@@ -10,6 +10,7 @@
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiAssignable.h"
+#include "jucequenmarlib/tests/utils/LearningManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -139,19 +140,7 @@ TEST_F(BoundWidget, TheWidgetShowsModelChangesAndEditsAsOneGesture)
 // learn is outlined in black; a disabled widget shows its plain look.
 TEST_F(BoundWidget, MidiLearnTintsAndOutlinesTheWidget)
 {
-    struct NoAssignments : IMidiAssignmentManager
-    {
-        bool IsChannelPressure(int32_t) const override { return false; }
-        bool IsPitchBend(int32_t) const override { return false; }
-        bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
-        bool IsMidiLearnActive() const override { return true; }
-        void SetMidiLearnActive(bool) override {}
-        int32_t GetMidiLearnParamId() const override { return -1; }
-        void SetMidiLearnParamId(int32_t, bool) override {}
-        int32_t GetMidiLearnActiveParamId() const override { return -1; }
-        int32_t GetAssignmentNotificationParamId() const override { return -1; }
-        std::string GetParamName(int32_t) const override { return {}; }
-    } manager;
+    JuceQuenmarLib::Testing::LearningManager manager;
     struct AssignableController : ModelController
     {
         using ModelController::ModelController;

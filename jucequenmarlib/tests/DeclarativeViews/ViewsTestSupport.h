@@ -84,7 +84,14 @@ protected:
         mRoot = std::make_unique<ViewComp>("JUCED_VIEW_COMP");
         mRoot->setBounds(0, 0, kWidth, kHeight);
         mRoot->SetContent(std::move(content));
-        mBase = std::make_unique<TestBaseView>(&mBuilder, mRoot.get(), true);
+        ShowRootInWindow(&mBuilder, true, withOpenGL);
+    }
+
+    /// Shows the root view (already made, filled and sized) through a base
+    /// view that answers to that builder, in a desktop window at (0, 0).
+    void ShowRootInWindow(IViewBuilder* builder, bool guiLoaded, bool withOpenGL = true)
+    {
+        mBase = std::make_unique<TestBaseView>(builder, mRoot.get(), guiLoaded);
         mBase->setBounds(0, 0, kWidth, kHeight);
         mRoot->SetBaseView(mBase.get());
         mWindow = std::make_unique<juce::Component>("EditorWindow");

@@ -17,6 +17,7 @@
 #include "Midi/IMidiAssignmentManager.h"
 #include "widgets/envelopes/StepSequencer.h"
 #include "../SmartComponent/ServerPointer.h"
+#include "jucequenmarlib/tests/utils/LearningManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -338,19 +339,7 @@ TEST_F(StepSequencerTest, BadDescriptionsAreRefused)
 // build's MIDI-assignment owner, so MIDI learn reaches the length and the playing step.
 TEST_F(StepSequencerTest, TheSequenceParametersTakeTheBuildsMidiOwner)
 {
-    struct Owner : IMidiAssignmentManager
-    {
-        bool IsChannelPressure(int32_t) const override { return false; }
-        bool IsPitchBend(int32_t) const override { return false; }
-        bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
-        bool IsMidiLearnActive() const override { return true; }
-        void SetMidiLearnActive(bool) override {}
-        int32_t GetMidiLearnParamId() const override { return -1; }
-        void SetMidiLearnParamId(int32_t, bool) override {}
-        int32_t GetMidiLearnActiveParamId() const override { return -1; }
-        int32_t GetAssignmentNotificationParamId() const override { return -1; }
-        std::string GetParamName(int32_t) const override { return {}; }
-    } owner;
+    LearningManager owner;
     mRegistry.SetMidiAssignmentManager(&owner);
     StepSequencer& sequencer = Sequencer(4);
     for (const int id : {kLength, kPlaying, kFirstLink + 2, kFirstAccent + 3})

@@ -238,17 +238,7 @@ TEST_F(SampleWaveformWindowTest, MarkerLinesWidenWithTheEditorsZoom)
     UIBuilderLink link(builder);
     // The window goes before the builder and its link, whatever ends the test.
     const std::shared_ptr<void> closer(nullptr, [this](void*) { CloseEditor(); });
-    mBase = std::make_unique<TestBaseView>(&link, mRoot.get(), loaded);
-    mBase->setBounds(0, 0, kWidth, kHeight);
-    mRoot->SetBaseView(mBase.get());
-    mWindow = std::make_unique<juce::Component>("EditorWindow");
-    mWindow->setOpaque(true);
-    mWindow->setBounds(0, 0, kWidth, kHeight);
-    mWindow->addAndMakeVisible(mBase.get());
-    mWindow->addToDesktop(0);
-    mWindow->setVisible(true);
-    PumpMessages(200);
-    mRoot->InitRenderContext();
+    ShowRootInWindow(&link, loaded);
     auto* marker = dynamic_cast<SampleMarker*>(builder.FindComponentByName("markers"));
     ASSERT_NE(marker, nullptr);
     mMarkerModel.Change(11, 0.25f);

@@ -21,6 +21,7 @@
 #include "math/mapping/PotardMappingUtils.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "resources/Resources.h"
+#include "jucequenmarlib/tests/utils/LearningManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -274,22 +275,6 @@ public:
 
 private:
     std::string mSaved;
-};
-
-/// An assignment manager for the learn looks: MIDI learn on, nothing assigned.
-class LearningManager : public IMidiAssignmentManager
-{
-public:
-    bool IsChannelPressure(int32_t) const override { return false; }
-    bool IsPitchBend(int32_t) const override { return false; }
-    bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
-    bool IsMidiLearnActive() const override { return true; }
-    void SetMidiLearnActive(bool) override {}
-    int32_t GetMidiLearnParamId() const override { return -1; }
-    void SetMidiLearnParamId(int32_t, bool) override {}
-    int32_t GetMidiLearnActiveParamId() const override { return -1; }
-    int32_t GetAssignmentNotificationParamId() const override { return -1; }
-    std::string GetParamName(int32_t) const override { return {}; }
 };
 
 /// A parameter model with the usual test parameters: "Cutoff" (id 1,
