@@ -172,6 +172,12 @@ void SignalConnector::LogNullSlot()
                 "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
 }
 
+int& PassOnSlotExceptions::Depth()
+{
+    thread_local int depth = 0;
+    return depth;
+}
+
 void SignalConnector::LogSlotFailure(const std::string& slotName, const char* what)
 {
     QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Slot ", slotName, " raised an exception: ", what);

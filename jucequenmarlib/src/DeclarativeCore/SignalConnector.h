@@ -82,6 +82,23 @@ private:
     Slots& mSlots;
 };
 
+/// While one lives on a thread, an exception that a slot raises there is passed
+/// on to whoever emitted the signal instead of being logged at the slot's
+/// boundary: for a caller that reports the slot's failure itself.
+class PassOnSlotExceptions
+{
+public:
+    PassOnSlotExceptions() { ++Depth(); }
+    ~PassOnSlotExceptions() { --Depth(); }
+    PassOnSlotExceptions(const PassOnSlotExceptions&) = delete;
+    PassOnSlotExceptions& operator=(const PassOnSlotExceptions&) = delete;
+
+    static bool Active() { return Depth() > 0; }
+
+private:
+    static int& Depth();
+};
+
 namespace Detail
 {
 
@@ -103,10 +120,14 @@ public:
         }
         catch (const std::exception& error)
         {
+            if (PassOnSlotExceptions::Active())
+                throw;
             SignalConnector::LogSlotFailure(mSlotName, error.what());
         }
         catch (...)
         {
+            if (PassOnSlotExceptions::Active())
+                throw;
             SignalConnector::LogSlotFailure(mSlotName, "unknown exception");
         }
     }

@@ -268,6 +268,8 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
         }
         try
         {
+            // The slot's failure fails the send, with the send's own line below.
+            const DeclarativeUI::PassOnSlotExceptions passOn;
             fire();
         }
         catch (...)
@@ -281,6 +283,11 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
     catch (const std::exception& error)
     {
         LogError("Tutorials - [SendPreSignal] Slot destination doesn't exist ", error.what());
+        return false;
+    }
+    catch (...)
+    {
+        LogError("Tutorials - [SendPreSignal] Slot destination doesn't exist ", "unknown exception");
         return false;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace Quenmar::JuceQuenmarLib
 {
 namespace
@@ -28,6 +30,13 @@ public:
         Add<double, int>("DoubleInt", [this](double a, int b) { Note("DoubleInt(" + Join(a, b) + ")"); });
         Add<const std::string&, double>("StringDouble",
                                         [this](const std::string&, double) { Note("never"); });
+        Add<int>("Throws",
+                 [](int kind)
+                 {
+                     if (kind == 0)
+                         throw std::runtime_error("slot failed");
+                     throw kind; // something that is no std::exception
+                 });
     }
     ~Recorder() override { EndConnections(); }
 
@@ -145,6 +154,26 @@ TEST_F(TutorialPreSignalsTest, EachSendConnectsFiresOnceAndDisconnects)
     EXPECT_EQ(mPanel.mCalls, (std::vector<std::string>{"Int(1)", "Int(2)"}));
     EXPECT_FALSE(mSignals.SendPreSignal({"Panel", "Int", "bad"}));
     EXPECT_TRUE(mSignals.GetConnections().empty()) << "a failed send leaves no connection";
+}
+
+TEST_F(TutorialPreSignalsTest, AnyExceptionOfTheSlotIsLoggedAndLeavesNoConnection)
+{
+    const struct
+    {
+        const char* mValue;
+        const char* mLine;
+    } cases[] = {
+        {"0", "Tutorials - [SendPreSignal] Slot destination doesn't exist slot failed"},
+        {"1", "Tutorials - [SendPreSignal] Slot destination doesn't exist unknown exception"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::size_t before = Errors().size();
+        EXPECT_FALSE(mSignals.SendPreSignal({"Panel", "Throws", c.mValue})) << c.mValue;
+        EXPECT_TRUE(mSignals.GetConnections().empty()) << c.mValue;
+        ASSERT_EQ(Errors().size(), before + 1) << c.mValue;
+        EXPECT_EQ(Errors().back().rfind(c.mLine, 0), 0u) << Errors().back();
+    }
 }
 
 TEST_F(TutorialPreSignalsTest, AnUnknownDestinationIsLogged)
