@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/SampleBankList.h"
@@ -204,6 +207,65 @@ TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
     EXPECT_EQ(samples.GetRemoveConfirmationText(In(mSamples / "Factory" / "Drums", "kick.wav")),
               "Are you sure you want to delete sample kick? This will affect all presets using this sample.\n"
               "If this sample was used in the current preset, it will be removed as well.");
+}
+
+/// Takes this thread's power to override folder permissions away for a
+/// scope (a root user has it), so that a folder without read permission
+/// cannot be listed by the code under test.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &mHeader, mSaved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {mSaved[0], mSaved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        mDropped = syscall(SYS_capset, &mHeader, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (mDropped)
+            syscall(SYS_capset, &mHeader, mSaved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+    bool Dropped() const { return mDropped; }
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mSaved[2] = {};
+    bool mDropped = false;
+};
+
+TEST_F(NewSampleBrowserTest, AUserFolderThatCannotBeMadeOrListedIsLoggedAndTheFactoryBanksStay)
+{
+    const std::string line = "Failed to create sample default user bank directory: ";
+    const fs::path users = mSamples / "User";
+    // A file where the user folder belongs: it cannot be made.
+    std::ofstream(users) << "no folder";
+    NewSampleBrowser& panel = Panel();
+    SampleBankList& banks = *panel.GetFactoryBankList();
+    EXPECT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums"}));
+    EXPECT_EQ(mSmartLog.LinesWith(line), 1);
+
+    // A user folder that can be entered but not listed.
+    fs::remove(users);
+    fs::create_directories(users / "My Samples");
+    fs::permissions(users, fs::perms::owner_write | fs::perms::owner_exec);
+    bool dropped = false;
+    {
+        WithoutPermissionOverride reader;
+        dropped = reader.Dropped();
+        if (dropped)
+            panel.RefreshLists(true, false, false, false);
+    }
+    fs::permissions(users, fs::perms::owner_all);
+    if (!dropped)
+        GTEST_SKIP() << "the permission override cannot be dropped here";
+    EXPECT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums"}));
+    EXPECT_EQ(mSmartLog.LinesWith(line), 2);
+    EXPECT_EQ(mSmartLog.LinesWith(line + std::error_code(EACCES, std::generic_category()).message()), 1);
 }
 
 TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)

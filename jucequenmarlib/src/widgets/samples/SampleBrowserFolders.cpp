@@ -127,7 +127,8 @@ bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions
     return std::find(extensions.begin(), extensions.end(), LowerExtension(path)) != extensions.end();
 }
 
-std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored)
+std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored,
+                                     std::error_code* failure)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -140,6 +141,8 @@ std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<s
         if (std::find(ignored.begin(), ignored.end(), name) == ignored.end())
             names.push_back(name);
     }
+    if (failure != nullptr)
+        *failure = error;
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -280,6 +283,15 @@ fs::path CategoryFolder(const std::string& root, const char* category, const std
     return subfolder.empty() ? folder : folder / FromUtf8(subfolder);
 }
 
+namespace
+{
+void LogUserBankFailure(const std::error_code& error)
+{
+    QUENMAR_LOG(kLogCategory, LogLevel::Error,
+                "Failed to create sample default user bank directory: ", error.message());
+}
+} // namespace
+
 std::vector<std::string> ListUserBanks(const std::string& root, const std::string& subfolder,
                                        const std::string& defaultBank,
                                        const std::vector<std::string>& ignored)
@@ -292,11 +304,12 @@ std::vector<std::string> ListUserBanks(const std::string& root, const std::strin
         fs::create_directories(users / FromUtf8(defaultBank), error);
     if (error)
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error,
-                    "Failed to create sample default user bank directory: ", error.message());
+        LogUserBankFailure(error);
         return {};
     }
-    std::vector<std::string> banks = ListFolders(users, ignored);
+    std::vector<std::string> banks = ListFolders(users, ignored, &error);
+    if (error)
+        LogUserBankFailure(error);
     const auto found = std::find(banks.begin(), banks.end(), defaultBank);
     if (defaultNamed && found != banks.end())
         std::rotate(banks.begin(), found, found + 1);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders
@@ -33,8 +34,11 @@ std::vector<std::string> AllExtensionsOf(const std::string& wildcard);
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions);
 
 /// The names of the folder's direct sub-folders, those ignored left out,
-/// in ascending byte order; empty when the folder cannot be read.
-std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored);
+/// in ascending byte order; empty when the folder cannot be read. A listing
+/// that stops on an error keeps the names read before it and, given failure,
+/// leaves the error there.
+std::vector<std::string> ListFolders(const fs::path& folder, const std::vector<std::string>& ignored,
+                                     std::error_code* failure = nullptr);
 /// The full paths (UTF-8, "/") of the accepted regular files directly in the
 /// folder, in ascending byte order.
 std::vector<std::string> ListFiles(const fs::path& folder, const std::vector<std::string>& extensions);
@@ -73,7 +77,8 @@ fs::path CategoryFolder(const std::string& root, const char* category, const std
 /// The banks of root / "User" [/ subfolder], made with the default bank
 /// (a plain name) when missing, the ignored ones left out: the default bank
 /// first, the others in ascending order. Empty, and logged, when the folders
-/// cannot be made.
+/// cannot be made; logged, with the banks read before the error, when the
+/// user folder cannot be listed.
 std::vector<std::string> ListUserBanks(const std::string& root, const std::string& subfolder,
                                        const std::string& defaultBank,
                                        const std::vector<std::string>& ignored);
