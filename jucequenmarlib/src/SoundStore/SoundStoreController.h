@@ -257,7 +257,7 @@ public:
     /// Asks the installer service to buy the products; false for none or when it refused.
     bool RequestPurchase(const std::vector<std::int32_t>& productIds);
     const std::string& GetAccountName() const { return mAccountName; }
-    /// Every pack of every instrument counts as seen: no new-pack badge any more.
+    /// Every pack of every instrument counts as seen: no new-pack badge or "new" marker any more.
     void MarkAllPacksSeen();
     /// The number the new-pack badges show; the free ones alone when `freeOnly`.
     int CountNewPacks(bool freeOnly = false);

@@ -239,6 +239,9 @@ void SoundStoreController::SetAccountName(const std::string& name, bool signedIn
 void SoundStoreController::MarkAllPacksSeen()
 {
     GetStoreDatabase().Execute(SqlStatement{"UPDATE `Purchasable_Packs` SET is_new=0", {}});
+    // The cached records follow the table: a seen pack's cell shows it new no more.
+    for (auto& [name, info] : mPackCache)
+        info.mIsNew = false;
     if (mDisplay != nullptr)
         mDisplay->UpdateNewPackBadges();
 }

@@ -379,6 +379,18 @@ protected:
         return static_cast<int>(colours.size());
     }
 
+    /// The window's pixels of exactly that colour inside a widget.
+    int PixelsOf(juce::Component& widget, juce::uint32 colour)
+    {
+        const juce::Image image =
+            mRoot->createComponentSnapshot(mRoot->getLocalArea(&widget, widget.getLocalBounds()));
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y).getARGB() == colour ? 1 : 0;
+        return count;
+    }
+
     void Screenshot(const std::string& name)
     {
         const std::filesystem::path screen = PictureFolder() / name;
@@ -626,6 +638,11 @@ TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
     CallSlot(panel, "SoundStoreOpened", 1);
     ASSERT_TRUE(badge("Store_New_Free_Packs").isVisible());
     EXPECT_EQ(count("Store_New_Free_Packs"), "1");
+    // Both packs are new: their cells carry the "new" marker in the notification colour.
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    const juce::uint32 marker = grid.GetPackLook().mNotificationColour.getARGB();
+    PumpMessages(100);
+    ASSERT_GT(PixelsOf(grid, marker), 0);
 
     CallSlot(panel, "SoundStoreOpened", 0);
     mStore->GetTimers().Advance(SoundStoreController::kCloseMs);
@@ -634,7 +651,11 @@ TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
     EXPECT_EQ(count("Store_New_Free_Packs"), "0");
     EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
     EXPECT_FALSE(badge("Toolbar_New_Packs").isVisible());
+    // Seen packs are no longer new in their cells either.
+    EXPECT_FALSE(mStore->GetPresetPackShortInfo("Neon Pads").mIsNew);
     PumpMessages(100);
+    EXPECT_EQ(PixelsOf(grid, marker), 0) << "a seen pack's cell shows no \"new\" marker";
+    EXPECT_GT(ColourCount(grid.getBounds()), 20) << "the cells are drawn";
     Screenshot("store-panel-badges-seen.png");
 }
 

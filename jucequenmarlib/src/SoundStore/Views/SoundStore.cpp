@@ -461,6 +461,8 @@ void SoundStore::ShowCountOn(SmartComponent* badge, int count)
 
 void SoundStore::UpdateNewPackBadges()
 {
+    // The cells' "new" markers follow the counts.
+    RepaintGrids();
     const int fresh = mController.CountNewPacks();
     ShowCountOn(mSidePanelBadge, fresh);
     ShowCountOn(mToolbarBadge, fresh);

@@ -113,7 +113,7 @@ public:
     bool ShowMessage(const std::string& title, const std::string& message);
     /// Selects the first row of that name alone and tries its preset; false when there is none.
     bool SelectPresetByName(const std::string& name);
-    /// The new-pack counts of the store on the three badges.
+    /// The new-pack counts of the store on the three badges; the grids repaint their "new" markers.
     void UpdateNewPackBadges() override;
     /// The text a badge shows for a count: the count below 100, else "99+".
     static std::string BadgeText(int count);
