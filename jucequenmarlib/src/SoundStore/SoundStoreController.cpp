@@ -256,7 +256,12 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     }
     LoadPackList(StoreList::AllPacks, packWhere, ranking, false);
     if (!mFirstOpeningDone)
+    {
+        // Before the store was ever opened, only the badges tell of the packs that came.
+        if (mDisplay != nullptr)
+            mDisplay->UpdateNewPackBadges();
         return;
+    }
     if (IsPopulating())
     {
         mHeadline = StoreHeadline{};

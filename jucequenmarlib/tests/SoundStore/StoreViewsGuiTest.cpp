@@ -659,6 +659,28 @@ TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
     Screenshot("store-panel-badges-seen.png");
 }
 
+TEST_F(StoreViewsGui, PacksThatComeBeforeTheFirstOpeningCountOnTheBadges)
+{
+    Build(true);
+    const auto count = [this](const std::string& name)
+    {
+        auto& badge = dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name));
+        return badge.FindChild(name + "_Count", false)->GetText();
+    };
+    ASSERT_EQ(count("Toolbar_New_Packs"), "2");
+    // The front end hands over a catalogue with one more pack; the store was never opened.
+    PurchasableContent dust = Item(kDust, "Dust", "$ 0");
+    dust.mIsFree = true;
+    PurchasableCatalogue catalogue(SoundStoreTest::kProductText,
+                                   SoundStoreTest::StoreFixture::InstrumentName);
+    catalogue.OnContentReply(true, {Item(kNeon, "Neon Pads"), dust, Item(1003, "Pulse Drums")});
+    ASSERT_TRUE(mStore->UpdatePurchasablePacks(catalogue));
+    ASSERT_FALSE(mStore->IsStoreOpen());
+    EXPECT_EQ(count("Left_Panel_SoundStore_New_Packs"), "3");
+    EXPECT_EQ(count("Toolbar_New_Packs"), "3");
+    EXPECT_EQ(count("Store_New_Free_Packs"), "1");
+}
+
 TEST_F(StoreViewsGui, AnEditorClosedOnTheOpenStoreLeavesItsPacksSeen)
 {
     Build(true);
