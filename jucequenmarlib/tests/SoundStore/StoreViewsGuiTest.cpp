@@ -1384,6 +1384,22 @@ TEST_F(StoreViewsGui, TemplatesGiveEachCellItsOwnButtonsSpinnerAndProgress)
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(remove->isVisible());
     EXPECT_EQ(remove->GetKind(), IndexedButton::kDelete);
+    // A cell laid out again keeps its one copy of each kind; a hidden delete copy shows again.
+    remove->setVisible(false);
+    cart.RefreshFromStore();
+    grid.RefreshFromStore();
+    EXPECT_EQ(cart.GetCellClones(0).mDelete, remove);
+    EXPECT_TRUE(remove->isVisible());
+    const auto named = [](juce::Component& parent, const std::string& name)
+    {
+        int count = 0;
+        for (juce::Component* child : parent.getChildren())
+            count += child->getName().toStdString() == name ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(named(cart, "Neon Pads delete"), 1);
+    for (const char* kind : {" action", " busy", " download", " downloaded", " progress"})
+        EXPECT_EQ(named(grid, std::string("Neon Pads") + kind), 1) << kind;
     PumpMessages(100);
     Screenshot("store-cart-template-delete.png");
     Click(*remove, {12, 10});
@@ -1707,6 +1723,38 @@ TEST_F(StoreViewsGui, ThePresetListShowsThePacksPresetsAndAClickTriesOne)
     EXPECT_EQ(list.GetRows().GetRowCount(), 0);
     EXPECT_TRUE(list.GetSelectedRows().empty());
     list.RemoveListener(&clicks);
+}
+
+TEST_F(StoreViewsGui, TheListsColumnsKeepTheirSharesWhenTheListWidens)
+{
+    Build();
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    const auto usable = [&list]
+    {
+        const std::vector<ColumnDescription>& columns = list.GetColumns();
+        return columns.back().x + columns.back().width - columns.front().x;
+    };
+    const int narrow = list.getWidth();
+    ASSERT_EQ(list.GetColumns().size(), 4u);
+    const std::vector<ColumnDescription> before = list.GetColumns();
+    const int usableBefore = usable();
+    list.setSize(narrow * 2, list.getHeight());
+    const std::vector<ColumnDescription>& after = list.GetColumns();
+    ASSERT_EQ(after.size(), 4u);
+    const float shares[] = {0.28f, 0.24f, 0.24f, 0.24f};
+    for (std::size_t column = 0; column < 4; ++column)
+    {
+        SCOPED_TRACE(column);
+        EXPECT_NEAR(after[column].width, 2 * before[column].width, 1);
+        EXPECT_NEAR(static_cast<float>(after[column].width), shares[column] * static_cast<float>(usable()),
+                    1.0f);
+    }
+    // The widths fill the usable width; the name's text starts 0.5 % of it into its column.
+    EXPECT_NEAR(usable(), 2 * usableBefore, 4);
+    EXPECT_NEAR(after[0].textX - after[0].x, 0.005f * static_cast<float>(usable()), 1.0f);
+    EXPECT_GT(after[0].textX, after[0].x);
+    for (std::size_t column = 1; column < 4; ++column)
+        EXPECT_EQ(after[column].textX, after[column].x) << column;
 }
 
 TEST_F(StoreViewsGui, AViewThatGoesLeavesTheNewerOneInPlace)
