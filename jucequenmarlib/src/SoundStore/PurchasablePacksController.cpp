@@ -83,7 +83,8 @@ void PurchasablePacksController::RefreshNames(const SqlStatement& sql, bool prun
                               if (count < 2 || values[0] == nullptr || values[1] == nullptr)
                                   return;
                               mStorePacks[values[0]] = static_cast<int>(std::strtol(values[1], nullptr, 10));
-                              if (count >= 3 && values[2] != nullptr)
+                              // The folder of the last row that names one.
+                              if (count >= 3 && values[2] != nullptr && values[2][0] != '\0')
                                   mStoreIconsFolder = values[2];
                           });
     }

@@ -175,6 +175,21 @@ TEST_F(StoreFilterControllersTest, PackConditionFollowsTheSelectionAndTheOpenSto
     }
 }
 
+TEST_F(StoreFilterControllersTest, EveryListMapsAllPacksAndKeepsTheIconsFolderARowGives)
+{
+    // Only the first pack names an icons folder; the packs read after it leave theirs empty.
+    Db().Execute(
+        {"UPDATE Purchasable_Packs SET icons_folder=? WHERE product_id=1", {std::string("/store/icons/")}});
+    mController->RefreshStore(false);
+    const std::map<std::string, int> all = {{"Dust", 2}, {"Neon Pads", 1}, {"O'Brien's Keys", 3}};
+    for (const StoreList list : {StoreList::AllPacks, StoreList::FreePacks})
+    {
+        SCOPED_TRACE(static_cast<int>(list));
+        EXPECT_EQ(Packs(list).GetStorePacks(), all);
+        EXPECT_EQ(Packs(list).GetStoreIconsFolder(), "/store/icons/");
+    }
+}
+
 TEST_F(StoreFilterControllersTest, AnOwnerThatIsNoStoreLeavesThePackConditionAlone)
 {
     PresetBrowserController browser((Presets() / "other.db3").string(), nullptr, {"Tarvex3"});
