@@ -213,6 +213,37 @@ TEST_F(MCBFileBrowserTest, AChangeOfTheBoundPathSelectsThatFile)
     EXPECT_THAT(mHeard, Contains("ItemNameChanged=Saw"));
 }
 
+// The legacy parameter is read by its step: a three-step one at its middle
+// step (value 0.5, not above it) already keeps the legacy entries.
+TEST_F(MCBFileBrowserTest, TheLegacyParameterKeepsLegacyEntriesFromItsSecondStep)
+{
+    constexpr int kLegacyParam = 33;
+    Touch("Sounds/Factory/Leads/Old.wav");
+    std::ofstream(mFolder / "reorder.txt") << "Old.wav;Leads;##LEGACY\n";
+    mModel.Float(kLegacyParam, "Legacy", 0.0f).items = {"Off", "Kept", "All"};
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" reorder-file="reorder.txt" legacy-activated="Legacy")");
+    const auto leads = [&browser]
+    {
+        Click(*browser.GetLists()[0], 1);
+        return browser.GetLists().size() < 2 ? std::vector<std::string>() : Rows(*browser.GetLists()[1]);
+    };
+    ASSERT_THAT(leads(), ElementsAre("Saw"));
+    const std::vector<std::string> kept{"Old", "Saw"};
+    const std::vector<std::string> removed{"Saw"};
+    const struct
+    {
+        float mValue;
+        const std::vector<std::string>& mLeads;
+    } cases[] = {{0.5f, kept}, {0.3f, removed}, {1.0f, kept}, {0.0f, removed}};
+    for (const auto& c : cases)
+    {
+        mModel.Change(kLegacyParam, c.mValue);
+        EXPECT_EQ(leads(), c.mLeads) << "legacy parameter at " << c.mValue;
+    }
+    Picture("mcb-file-browser-legacy.png");
+}
+
 TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
 {
     for (int i = 0; i < 300; ++i)

@@ -181,7 +181,9 @@ void IMCBBrowser::UpdateViewFromModel(int paramId)
 {
     if (paramId != ParamId(kLegacyActivated) || mModel == nullptr || mModel->GetRoot() == nullptr)
         return;
-    mModel->SetLegacyActivated(GetParameterController(paramId).GetValue() > kLegacyThreshold);
+    // A stepped parameter counts by its step, not by its value: on from its second step.
+    const auto step = static_cast<float>(GetParameterController(paramId).GetDiscreteIndex());
+    mModel->SetLegacyActivated(step > kLegacyThreshold);
     RefreshData();
 }
 
