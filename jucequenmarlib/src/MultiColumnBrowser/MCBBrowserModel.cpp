@@ -131,6 +131,13 @@ void MCBBrowserModel::TruncateColumns(std::size_t count)
         mColumns.resize(count);
 }
 
+void MCBBrowserModel::SelectRowsAlong(const MCBTreeNode& node)
+{
+    const Path path = node.GetIndexPath();
+    for (std::size_t i = 0; i < path.size() && i < mColumns.size(); ++i)
+        mColumns[i].SelectRow(static_cast<long>(path[i]), false);
+}
+
 void MCBBrowserModel::SelectInitialNode(MCBTreeNode* node, bool alsoPreSelect)
 {
     mSelectedNode = node;
@@ -216,11 +223,7 @@ void MCBBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
                            dummy ? "" : name);
     }
     if (!preSelect && mSelectedNode && node->GetParent() != mRoot.get())
-    {
-        const Path selected = mSelectedNode->GetIndexPath();
-        for (std::size_t i = 0; i < selected.size() && i < mColumns.size(); ++i)
-            Column(i).SelectRow(selected[i], false);
-    }
+        SelectRowsAlong(*mSelectedNode);
 }
 
 void MCBBrowserModel::ShowNode(MCBTreeNode* node, bool preSelect)

@@ -157,6 +157,9 @@ protected:
     void SetNodeFilter(MCBTreeNode::Predicate filter) { mNodeFilter = std::move(filter); }
     MCBColumnState& Column(std::size_t index);
     void TruncateColumns(std::size_t count);
+    /// Each column the node's index path reaches selects the path's row there; the
+    /// pre-selections stay.
+    void SelectRowsAlong(const MCBTreeNode& node);
 
 private:
     void SelectActiveLeafAgain();

@@ -172,6 +172,10 @@ void MCBToolbarBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
         mCurrentColumn = entry;
     }
     mSource.SetCurrentPreset(chosen, path);
+    // With pre-selection the base made the chosen preset the pre-selected node too: the lists
+    // select its rows again, at their places after the "Filter" column changed.
+    if (const MCBTreeNode* preSelected = GetPreSelectedNode())
+        SelectRowsAlong(*preSelected);
     // Choosing a preset in the toolbar is playing it; a click chooses a leaf twice, it loads once.
     if (!path.empty() && chosen.mInstrumentId != 0 && path != mLoadedPath && mSource.LoadPreset(path))
         mLoadedPath = path;

@@ -64,9 +64,13 @@ protected:
     }
     void TearDown() override { mRoot->removeFromDesktop(); }
 
-    MCBToolbarPresetBrowser& Build()
+    /// `attributes`: more attributes of the browser's element.
+    MCBToolbarPresetBrowser& Build(const std::string& attributes = {})
     {
-        mText.assign(kDescription, kDescription + std::char_traits<char>::length(kDescription) + 1);
+        std::string description = kDescription;
+        const std::string anchor = R"(close-on-click="false")";
+        description.insert(description.find(anchor) + anchor.size(), " " + attributes);
+        mText.assign(description.c_str(), description.c_str() + description.size() + 1);
         mDocument.parse<0>(mText.data());
         mBuilder.BuildComponentsNode(*mDocument.first_node(), *mRoot, 0);
         MCBToolbarPresetBrowser* browser = nullptr;
@@ -177,6 +181,63 @@ TEST_F(MCBToolbarPresetBrowserTest, AChosenPresetIsShownInThePresetToolbarOnceIt
     ASSERT_FALSE(toolbar.mShown.empty());
     EXPECT_THAT(toolbar.mShown, ::testing::Each(path));
 }
+
+/// With pre-selection on (the default) and off.
+class MCBToolbarPresetBrowserChoiceTest : public MCBToolbarPresetBrowserTest,
+                                          public ::testing::WithParamInterface<bool>
+{
+};
+
+// A chosen preset is the row chosen in every list, also when the choice
+// refills the "Filter" column or takes it away and the entries move up.
+TEST_P(MCBToolbarPresetBrowserChoiceTest, TheChosenPresetsRowsStayChosenAsTheFilterColumnChanges)
+{
+    // Two types are a filter: the browser opens with its "Filter" column.
+    mController.GetTypesFilter().SetSelectedNames({"Keys", "Pad"}, false);
+    mController.RefreshPresetList(true, true);
+    MCBToolbarPresetBrowser& browser = Build(GetParam() ? "" : R"(pre-selection="false")");
+    ASSERT_FALSE(browser.GetLists().empty());
+    ASSERT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("All", "Filter", "Bass", "Keys", "Lead", "Pad"));
+
+    const struct
+    {
+        long mEntry;
+        long mPreset;
+        std::vector<std::string> mEntries;
+        long mEntryAfter;
+    } choices[] = {
+        // A type while the filter stays: the "Filter" column is refilled in place.
+        {3, 0, {"All", "Filter", "Bass", "Keys", "Lead", "Pad"}, 3},
+        // "All" clears the filters: the "Filter" column goes, the entries move up.
+        {0, 1, {"All", "Bass", "Keys", "Lead", "Pad"}, 0},
+    };
+    for (const auto& choice : choices)
+    {
+        SCOPED_TRACE("entry " + std::to_string(choice.mEntry));
+        Click(*browser.GetLists()[0], choice.mEntry);
+        ASSERT_GE(browser.GetLists().size(), 2u);
+        const std::vector<std::string> presets = Rows(*browser.GetLists()[1]);
+        ASSERT_GT(presets.size(), static_cast<std::size_t>(choice.mPreset));
+        Click(*browser.GetLists()[1], choice.mPreset);
+        ASSERT_GE(browser.GetLists().size(), 2u);
+        EXPECT_EQ(Rows(*browser.GetLists()[0]), choice.mEntries);
+        EXPECT_EQ(Rows(*browser.GetLists()[1]), presets);
+        for (const auto& [list, row] :
+             {std::pair<std::size_t, long>{0, choice.mEntryAfter}, {1, choice.mPreset}})
+        {
+            EXPECT_EQ(browser.GetLists()[list]->GetSelectedRow(), row) << "list " << list;
+            EXPECT_EQ(browser.GetLists()[list]->GetPreSelectedRow(), row) << "list " << list;
+            const IMCBBrowserItem* chosen = browser.GetLists()[list]->GetRow(row);
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_TRUE(chosen->IsSelected()) << "list " << list;
+        }
+        EXPECT_EQ(mController.GetModel().GetCurrentPresetPath(), mRequests.back().mPath);
+    }
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()),
+            GetParam() ? "mcb-toolbar-choice.png" : "mcb-toolbar-choice-no-pre-selection.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(PreSelection, MCBToolbarPresetBrowserChoiceTest, ::testing::Bool());
 
 TEST_F(MCBToolbarPresetBrowserTest, WithoutThePresetManagerTheCreationFails)
 {
