@@ -260,6 +260,10 @@ TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
     EXPECT_NE(list.GetRow(219), nullptr);
     EXPECT_EQ(list.GetRow(220), nullptr);
     EXPECT_EQ(list.GetRow(100), nullptr);
+    // The list places each row by its index, not after the rows made so far.
+    ASSERT_NE(list.GetRow(200), nullptr);
+    EXPECT_EQ(list.GetRow(200)->getY(), 200 * 20);
+    EXPECT_EQ(list.GetContent().getHeight(), 300 * 20) << "the scroll range still covers every row";
     Picture("mcb-file-browser-many.png");
 }
 
