@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ TEST_F(ParamDataFunctionEditorTest, ClampsOrRefusesMalformedRecords)
     EXPECT_EQ(editor.GetPoints().size(), 1u);
     EXPECT_TRUE(Edits().empty());
     EXPECT_EQ(Stored(), (std::vector<std::uint8_t>{1, 2}));
+}
+
+TEST_F(ParamDataFunctionEditorTest, AStoredNaNOrInfinityIsReadAsANumberInItsRange)
+{
+    // A preset's record whose values are not all numbers: each one that is not
+    // is read as 0..1 (NaN as 0, a curve's NaN as straight), the rest as stored.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto& editor = Editor();
+    Load(editor, StoredFunctionBlock(3, {0.0f, inf, nan, 0.4f, nan, 0.75f, inf, -inf, -inf}));
+    EXPECT_TRUE(Edits().empty()) << "reading writes nothing";
+    const FunctionPoints& points = editor.GetPoints();
+    ASSERT_EQ(points.size(), 3u);
+    struct Want
+    {
+        float x, y, bend;
+    };
+    const Want want[] = {{0.0f, 1.0f, 0.0f}, {0.4f, 0.0f, 500.0f}, {1.0f, 0.0f, -1000.0f}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(points[i].x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(points[i].y, want[i].y) << i;
+        EXPECT_TRUE(std::isfinite(points[i].screenX) && std::isfinite(points[i].screenY)) << i;
+        EXPECT_FLOAT_EQ(points[i].segment->GetBend(), want[i].bend) << i;
+    }
+    // The next edit stores those numbers.
+    editor.WriteFunction();
+    EXPECT_EQ(Stored(), StoredFunctionBlock(3, {0.0f, 1.0f, 0.5f, 0.4f, 0.0f, 0.75f, 1.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)

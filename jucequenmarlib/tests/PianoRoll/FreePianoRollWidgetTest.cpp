@@ -4,6 +4,7 @@
 // the roll, the transport and scale parameters, and pictures of all three.
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -311,6 +312,47 @@ TEST_F(FreePianoRollWidgetTest, ReadsTheStoredBlockTransportAndScale)
     EXPECT_EQ(roll.GetPlayPosition(), 8.0f);
     mModel.Change(kTrackLength, 7.0f / 15.0f);
     EXPECT_EQ(roll.GetTrackLength(), 8u);
+}
+
+TEST_F(FreePianoRollWidgetTest, AStoredStartOrLengthThatIsNoNumberIsReadInsideTheTrack)
+{
+    // A preset's block with starts and lengths that are not numbers: each is
+    // read inside the 16-step track (NaN: step 0, the shortest length), the
+    // other fields and notes as stored, and the next write stores numbers.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Roll& roll = BuildRoll();
+    NoteList list;
+    list.count = 4;
+    list[0] = FreeNote{nan, 2.0f, 60, 90, 0, 0, 60};
+    list[1] = FreeNote{3.0f, inf, 62, 80, 2, 0, 62};
+    list[2] = FreeNote{-inf, nan, 64, 70, 0, FreeNoteFlags::kHighlighted, 64};
+    list[3] = FreeNote{5.5f, 1.25f, 65, 60, 0, 0, 65};
+    std::vector<std::uint8_t> block;
+    FreeNoteBlock::Write(list, block);
+    mMixed.mData[kData].data = block;
+    mMixed.mData[kData].edits.clear();
+    roll.UpdateViewFromModel(kData);
+    EXPECT_TRUE(mMixed.mData[kData].edits.empty()) << "reading writes nothing";
+    const std::pair<float, float> want[] = {{0.0f, 2.0f}, {3.0f, 16.0f}, {0.0f, 0.1f}, {5.5f, 1.25f}};
+    const auto expectWanted = [&](const NoteList& notes, const char* where)
+    {
+        ASSERT_EQ(notes.count, 4u) << where;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_FLOAT_EQ(notes[i].start, want[i].first) << where << " note " << i;
+            EXPECT_FLOAT_EQ(notes[i].length, want[i].second) << where << " note " << i;
+            EXPECT_EQ(notes[i].pitch, list[i].pitch) << where << " note " << i;
+            EXPECT_EQ(notes[i].velocity, list[i].velocity) << where << " note " << i;
+            EXPECT_EQ(notes[i].channel, list[i].channel) << where << " note " << i;
+            EXPECT_EQ(notes[i].flags, list[i].flags) << where << " note " << i;
+        }
+    };
+    expectWanted(roll.GetNotes(), "read");
+    // A scale notification requantises and writes the notes back.
+    roll.UpdateViewFromModel(kScale);
+    ASSERT_FALSE(mMixed.mData[kData].edits.empty());
+    expectWanted(Stored(), "written");
 }
 
 TEST_F(FreePianoRollWidgetTest, TheLaneEditsVelocitiesAndTheStripFollows)

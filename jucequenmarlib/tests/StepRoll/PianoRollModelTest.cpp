@@ -204,6 +204,67 @@ TEST_F(PianoRollModelTest, ReadsTheParametersItIsBoundTo)
     EXPECT_FLOAT_EQ(roll.GetCurrentStep(3), 7.0f);
 }
 
+TEST_F(PianoRollModelTest, StoredValuesThatAreNoNumbersAreReadInTheirRange)
+{
+    // Blocks as a preset or the engine sets them, with a NaN or an infinity
+    // here and there: each such value is read inside its role's range, the
+    // others as stored, and the next write stores what was read.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    PianoRoll& roll =
+        Roll("", Role(kIsRunning, "IsRunning") + Role(kCurrentStepData, "PositionPointerCurrentStep") +
+                     Role(kInStepData, "PositionPointerInStep") + Role(kState, "SequencerState") +
+                     Role(kParam1, "SequencerParam1State") + Role(kParam2, "SequencerParam2State") +
+                     Role(kTrackLengthData, "TrackLength"));
+    const auto grid = [](std::vector<std::pair<int, float>> cells)
+    {
+        std::vector<float> values(kRows * kSteps, 0.0f);
+        for (const auto& [cell, value] : cells)
+            values[static_cast<std::size_t>(cell)] = value;
+        return values;
+    };
+    struct Case
+    {
+        int id;
+        std::vector<float> stored;
+        std::vector<float> read;
+    };
+    // Lengths 0..steps (NaN: no note), values 0..1 (NaN: 0), track lengths
+    // 0..steps (NaN: the whole track), play steps -1..steps-1 (NaN: none).
+    const Case cases[] = {
+        {kState, grid({{2 * kSteps, 3.0f}, {1 * kSteps + 2, inf}, {3 * kSteps + 5, nan}}),
+         grid({{2 * kSteps, 3.0f}, {1 * kSteps + 2, 8.0f}})},
+        {kParam1, grid({{2 * kSteps, 0.25f}, {1 * kSteps + 2, inf}, {5, -inf}}),
+         grid({{2 * kSteps, 0.25f}, {1 * kSteps + 2, 1.0f}})},
+        {kParam2, grid({{2 * kSteps, nan}, {1 * kSteps + 2, 0.75f}}), grid({{1 * kSteps + 2, 0.75f}})},
+        {kTrackLengthData, {nan, inf, -inf, 5.0f}, {8.0f, 8.0f, 0.0f, 5.0f}},
+        {kCurrentStepData, {nan, inf, -inf, 2.0f}, {-1.0f, 7.0f, -1.0f, 2.0f}},
+    };
+    std::vector<int> steps;
+    SignalOf<int>(roll, "CurrentStepChanged").connect([&steps](int step) { steps.push_back(step); });
+    mMixed.ChangeCurve(kCurrentStepData, std::vector<float>(kRows, 3.0f));
+    for (const Case& c : cases)
+        mMixed.ChangeCurve(c.id, c.stored);
+    EXPECT_EQ(steps, (std::vector<int>{3, -1}));
+    for (int row = 0; row < kRows; ++row)
+    {
+        const auto at = [row](const std::vector<float>& values, int step = 0)
+        { return values[static_cast<std::size_t>(row * kSteps + step)]; };
+        for (int step = 0; step < kSteps; ++step)
+        {
+            EXPECT_EQ(roll.GetLength(row, step), at(cases[0].read, step)) << row << "," << step;
+            EXPECT_EQ(roll.GetParam1(row, step), at(cases[1].read, step)) << row << "," << step;
+            EXPECT_EQ(roll.GetParam2(row, step), at(cases[2].read, step)) << row << "," << step;
+        }
+        EXPECT_EQ(roll.GetTrackLength(row), cases[3].read[static_cast<std::size_t>(row)]) << row;
+        EXPECT_EQ(roll.GetCurrentStep(row), cases[4].read[static_cast<std::size_t>(row)]) << row;
+    }
+    roll.WriteModelToParams();
+    for (const Case& c : cases)
+        if (c.id != kCurrentStepData)
+            EXPECT_EQ(mMixed.Curve(c.id), c.read) << "written " << c.id;
+}
+
 TEST_F(PianoRollModelTest, ReportsTheEditedNote)
 {
     PianoRoll& roll = Roll();

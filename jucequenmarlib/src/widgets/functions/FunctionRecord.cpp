@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DeclarativeCore/StoredFloat.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -64,7 +66,13 @@ bool FunctionRecord::Read(const std::uint8_t* data, std::size_t size)
             continue;
         }
         const std::uint8_t* e = data + kCountBytes + kEntryBytes * i;
-        entries[i] = {ReadFloat(e), ReadFloat(e + kFloatBytes), ReadFloat(e + 2 * kFloatBytes)};
+        // Coordinates and curves are taken as stored, only kept numbers: NaN
+        // is the origin and a straight segment, an infinity the edge it
+        // points to.
+        using DeclarativeUI::FiniteStoredFloat;
+        entries[i] = {FiniteStoredFloat(ReadFloat(e), 0.0f, 1.0f, 0.0f),
+                      FiniteStoredFloat(ReadFloat(e + kFloatBytes), 0.0f, 1.0f, 0.0f),
+                      FiniteStoredFloat(ReadFloat(e + 2 * kFloatBytes), 0.0f, 1.0f, kEmptyEntry.curve)};
     }
     return true;
 }

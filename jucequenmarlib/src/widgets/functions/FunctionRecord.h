@@ -29,7 +29,9 @@ struct FunctionRecord
 
     /// Reads a stored block. The count is clamped to 72 and to the entries
     /// the block holds; the entries past it are zeroed. A block too short to
-    /// hold the count is refused (false), the record then unchanged.
+    /// hold the count is refused (false), the record then unchanged. Values
+    /// are read as stored, except that a NaN or infinity is replaced by a
+    /// number of 0..1 (NaN: 0, and 0.5 for a curve).
     bool Read(const std::uint8_t* data, std::size_t size);
 
     /// The block of exactly `size` bytes the parameter stores: the count

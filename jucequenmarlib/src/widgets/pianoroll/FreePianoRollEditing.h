@@ -38,7 +38,7 @@ public:
     };
 
     static constexpr std::uint8_t kNewNoteVelocity = 100;
-    static constexpr float kMinLength = 0.1f;
+    static constexpr float kMinLength = FreePianoRollModel<N>::kMinLength;
     static constexpr float kFineNudge = 0.025f;
     static constexpr int kOctave = 12;
 

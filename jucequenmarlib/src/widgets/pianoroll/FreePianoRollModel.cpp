@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/StoredFloat.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -113,8 +115,17 @@ template <std::size_t N> void FreePianoRollModel<N>::ReadBlock(const std::uint8_
     if (data != nullptr)
         std::copy(data, data + kept, mDataBlock.begin());
     FreeNoteBlock::Read(data, size, mNotes);
+    // The notes are taken as stored, except that a start or length that is
+    // not a number is kept inside the track (NaN: step 0, the shortest
+    // length), so sorting, drawing and the next write only see numbers.
+    const float maxSteps = static_cast<float>(mMaxSteps);
     for (std::size_t i = 0; i < mNotes.count; ++i)
-        mNotes[i].flags = static_cast<std::uint8_t>(mNotes[i].flags & ~FreeNoteFlags::kSelected);
+    {
+        FreeNote& note = mNotes[i];
+        note.start = DeclarativeUI::FiniteStoredFloat(note.start, 0.0f, maxSteps, 0.0f);
+        note.length = DeclarativeUI::FiniteStoredFloat(note.length, kMinLength, maxSteps, kMinLength);
+        note.flags = static_cast<std::uint8_t>(note.flags & ~FreeNoteFlags::kSelected);
+    }
     mRange = {};
     mWorkingRange = {};
     NotifyRange(mRange);

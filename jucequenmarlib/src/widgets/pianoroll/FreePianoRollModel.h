@@ -20,6 +20,8 @@ public:
     static constexpr std::size_t kBlockBytes = FreeNoteBlock::Bytes(N);
     /// An unselected note starting closer than this after an edited note is removed.
     static constexpr float kOverlapRemoveWindow = 0.1f;
+    /// The shortest note an edit leaves.
+    static constexpr float kMinLength = 0.1f;
 
     FreePianoRollModel();
     virtual ~FreePianoRollModel() = default;
@@ -37,7 +39,8 @@ public:
     void SweepNotes(std::uint32_t markedCount);
     void ResolveOverlaps(std::size_t index);
     void WriteData(const FreeNoteList<N>& list);
-    /// Rebuilds the committed notes from a stored block (of any size).
+    /// Rebuilds the committed notes from a stored block (of any size); a
+    /// start or length that is not a number is read as one inside the track.
     void ReadBlock(const std::uint8_t* data, std::size_t size);
     void CommitWorkingCopy();
     void SetCursor(float position);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "DeclarativeCore/StoredFloat.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -47,6 +49,14 @@ public:
             return false;
         std::memcpy(mCells.data(), data, size);
         return true;
+    }
+
+    /// Keeps every cell a number (`DeclarativeUI::FiniteStoredFloat`); the
+    /// finite cells stay as they are.
+    void KeepFinite(float low, float high, float ifNaN)
+    {
+        for (float& cell : mCells)
+            cell = DeclarativeUI::FiniteStoredFloat(cell, low, high, ifNaN);
     }
 
 private:

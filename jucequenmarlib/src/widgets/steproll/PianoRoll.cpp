@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "DeclarativeCore/BuilderConstants.h"
+#include "DeclarativeCore/StoredFloat.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 
@@ -19,6 +21,8 @@ constexpr float kOnThreshold = 0.5f;
 constexpr std::size_t kRolesWithParam1 = 5;
 constexpr std::size_t kRolesWithParam2 = 6;
 constexpr std::size_t kRolesWithPolyrhythm = 8;
+/// The play position of a row before the engine reports one.
+constexpr float kNoPlayStep = -1.0f;
 
 /// A length as the log shows it: whole numbers without a fraction.
 std::string FormatNumber(float value)
@@ -45,8 +49,8 @@ PianoRoll::PianoRoll(const std::string& name, unsigned rows, unsigned steps, boo
                      const IViewControlledWithParamList::ParamListArgs& binding)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList(binding, this), mRows(rows), mSteps(steps), mEdit(edit),
-      mNoteLengths(rows, steps), mTrackLength(rows, static_cast<float>(steps)), mCurrentStep(rows, -1.0f),
-      mPositionInStep(rows, 0.0f), mMaxNotesPerStep(static_cast<int>(rows))
+      mNoteLengths(rows, steps), mTrackLength(rows, static_cast<float>(steps)),
+      mCurrentStep(rows, kNoPlayStep), mPositionInStep(rows, 0.0f), mMaxNotesPerStep(static_cast<int>(rows))
 {
     for (Role role : {kIsRunning, kPositionPointerCurrentStep, kPositionPointerInStep, kSequencerState})
         if (!IsBound(role))
@@ -79,8 +83,8 @@ PianoRoll::PianoRoll(const std::string& name, unsigned rows, unsigned steps, boo
                      const IViewControlledWithParamList::ParamListArgs& binding)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList(binding, this), mRows(rows), mSteps(steps), mEdit(edit),
-      mNoteLengths(rows, steps), mTrackLength(rows, static_cast<float>(steps)), mCurrentStep(rows, -1.0f),
-      mPositionInStep(rows, 0.0f), mMaxNotesPerStep(maxNotesPerStep)
+      mNoteLengths(rows, steps), mTrackLength(rows, static_cast<float>(steps)),
+      mCurrentStep(rows, kNoPlayStep), mPositionInStep(rows, 0.0f), mMaxNotesPerStep(maxNotesPerStep)
 {
     RegisterSignalsAndSlots();
 }
@@ -540,18 +544,24 @@ void PianoRoll::WriteModelToParams()
 }
 
 void PianoRoll::ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,
-                           bool& changed)
+                           StoredRange range, bool& changed)
 {
     const auto [data, size] = controller.GetDataValue();
-    if (data == nullptr || size != values.size() * sizeof(float) ||
-        std::memcmp(data, values.data(), size) == 0)
+    if (data == nullptr || size != values.size() * sizeof(float))
         return;
-    std::memcpy(values.data(), data, size);
+    std::vector<float> read(values.size());
+    std::memcpy(read.data(), data, size);
+    for (float& value : read)
+        value = DeclarativeUI::FiniteStoredFloat(value, range.low, range.high, range.ifNaN);
+    if (read == values)
+        return;
+    values = std::move(read);
     changed = true;
 }
 
 bool PianoRoll::UpdateSharedRole(Role role, const DeclarativeUI::IParameterController& controller)
 {
+    const auto steps = static_cast<float>(mSteps);
     bool changed = true;
     switch (role)
     {
@@ -565,7 +575,7 @@ bool PianoRoll::UpdateSharedRole(Role role, const DeclarativeUI::IParameterContr
         changed = false;
         if (controller.IsData())
         {
-            ReadPerRow(controller, mCurrentStep, changed);
+            ReadPerRow(controller, mCurrentStep, {kNoPlayStep, steps - 1.0f, kNoPlayStep}, changed);
             if (changed && !mCurrentStep.empty())
                 Emit(mCurrentStepSignal, "CurrentStepChanged", static_cast<int>(mCurrentStep[0]));
         }
@@ -583,7 +593,7 @@ bool PianoRoll::UpdateSharedRole(Role role, const DeclarativeUI::IParameterContr
     case kPositionPointerInStep:
         changed = false;
         if (controller.IsData())
-            ReadPerRow(controller, mPositionInStep, changed);
+            ReadPerRow(controller, mPositionInStep, {0.0f, 1.0f, 0.0f}, changed);
         else if (Differs(mPositionInStep, controller.GetValue()))
         {
             std::fill(mPositionInStep.begin(), mPositionInStep.end(), controller.GetValue());
@@ -593,7 +603,7 @@ bool PianoRoll::UpdateSharedRole(Role role, const DeclarativeUI::IParameterContr
     case kTrackLength:
         changed = false;
         if (controller.IsData())
-            ReadPerRow(controller, mTrackLength, changed);
+            ReadPerRow(controller, mTrackLength, {0.0f, steps, steps}, changed);
         else
         {
             const auto length = static_cast<float>(controller.GetDiscreteIndex() + 1);
@@ -625,7 +635,8 @@ void PianoRoll::UpdateViewFromModel(int paramId)
     case kSequencerState:
     {
         const auto [data, size] = controller.GetDataValue();
-        mNoteLengths.CopyFrom(data, size);
+        if (mNoteLengths.CopyFrom(data, size))
+            mNoteLengths.KeepFinite(0.0f, static_cast<float>(mSteps), 0.0f);
         ClearEditedCell();
         ClearDragState();
         break;
@@ -634,7 +645,9 @@ void PianoRoll::UpdateViewFromModel(int paramId)
     case kSequencerParam2State:
     {
         const auto [data, size] = controller.GetDataValue();
-        (role == kSequencerParam1State ? mParam1 : mParam2).CopyFrom(data, size);
+        NoteGrid& grid = role == kSequencerParam1State ? mParam1 : mParam2;
+        if (grid.CopyFrom(data, size))
+            grid.KeepFinite(0.0f, 1.0f, 0.0f);
         break;
     }
     case kSequencerPolyrhythm:

@@ -242,8 +242,15 @@ private:
     void ResetCell(int row, int step);
     void CopyParams(int row, int from, int toRow, int to);
     bool DragParam(NoteGrid& grid, float& dragStart, int row, int step, float delta);
+    /// The range a stored value is kept in when it is not a number, and what NaN reads as.
+    struct StoredRange
+    {
+        float low;
+        float high;
+        float ifNaN;
+    };
     void ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,
-                    bool& changed);
+                    StoredRange range, bool& changed);
     void MoveSelectedAndHovered(int row, int to);
     void WriteData(Role role, const NoteGrid& grid);
     std::vector<std::uint8_t> PerRowBytes(const std::vector<float>& values) const;
