@@ -368,6 +368,25 @@ TEST_F(NodeBuilderTest, TheStoreViewsNameThemselvesWhenThereIsNoStoreController)
     }
 }
 
+TEST_F(NodeBuilderTest, ViewsLeftOutWithoutTheBrowserControllerSayWhy)
+{
+    // The builder has no preset manager: each view gets a stand-in, and the log names it and the cause.
+    Node& element = Parse("<any/>");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"presetbrowser", "The preset browser left is left out: the preset Browser Controller hasn't "
+                          "been created yet"},
+        {"playlistcomponent", "[PlaylistComponent] left is left out: The preset Browser Controller "
+                              "hasn't been created yet"}};
+    for (const auto& [tag, message] : cases)
+    {
+        std::uint8_t buildChildren = 1;
+        const std::unique_ptr<SmartComponent> standIn =
+            mBuilder.CreateComponent(element, tag, "left", buildChildren);
+        ASSERT_NE(standIn, nullptr) << tag;
+        EXPECT_TRUE(Logged(message)) << tag;
+    }
+}
+
 TEST_F(NodeBuilderTest, EveryActionTagMakesAnAction)
 {
     mRegistry.GetComponents()["target"] = mRoot.get();

@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "Utils/XMLUtils.h"
+#include "log/CLog.h"
 
 #include <algorithm>
 
@@ -80,7 +81,12 @@ std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const Node& node, c
 {
     const std::optional<PlaylistController*> controller = FindPlaylistController(shared);
     if (!controller)
+    {
+        // The builder puts a stand-in in its place; the log says why.
+        CLog::GetInstance().Log("gui", LogLevel::Error, "[PlaylistComponent] ", name,
+                                " is left out: ", IPresetManager::kNoBrowserControllerText);
         return nullptr;
+    }
     auto panel = std::make_unique<PlaylistComponent>(name, *controller);
     panel->InitFromXML(node, shared);
     panel->SetSharedRegistry(&shared);

@@ -82,7 +82,7 @@ public:
     PlaylistComponent(const std::string& name, PlaylistController* controller);
     ~PlaylistComponent() override;
 
-    /// The creator of "playlistcomponent"; null without a preset browser controller.
+    /// The creator of "playlistcomponent"; null (logged) without a preset browser controller.
     static std::unique_ptr<PlaylistComponent> Create(const Node& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared);
 
