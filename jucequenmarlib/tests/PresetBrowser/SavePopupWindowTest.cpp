@@ -312,8 +312,8 @@ TEST_F(SavePopupWindowTest, OpeningFillsTheFieldsFromThePresetToSave)
         Popup().Open(each.mPreset, &mListener, 0);
         EXPECT_EQ(Banks().GetEnteredText(), each.mBank) << each.mPreset.mName;
         EXPECT_EQ(Text(Popup().GetNameField()), each.mPreset.mName);
-        EXPECT_EQ(Text(Popup().GetAuthorField()), each.mPreset.mIsFactory ? "" : "Me")
-            << "a user's copy of a factory preset is not credited to its designer";
+        EXPECT_EQ(Text(Popup().GetAuthorField()), each.mPreset.mSoundDesigner)
+            << "the preset's designer is offered, a factory preset's too";
         EXPECT_EQ(Popup().GetTitle()->GetText(), "Save As");
         EXPECT_EQ(Types().GetEnteredText(), "Default") << "no subtype";
         EXPECT_TRUE(Types().mCurrentType.empty());
@@ -332,15 +332,16 @@ TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
     Popup().Show();
     DeclarativeUI::Testing::PumpMessages(600);
     Popup().GetNameField()->GetEditor().setText("  Night Drive  ");
-    // A copy of a factory preset credits whoever saves it, who names themself.
-    EXPECT_TRUE(Text(Popup().GetAuthorField()).empty());
-    Popup().GetAuthorField()->GetEditor().setText("Me");
+    // A copy of a factory preset offers the factory's designer; the user names themself.
+    EXPECT_EQ(Text(Popup().GetAuthorField()), "Me");
+    Popup().GetAuthorField()->GetEditor().setText("  Someone Else ");
     Popup().GetCommentField()->GetEditor().setText(" keep my spaces ");
     Snapshot("save_popup_filled.png");
     Click(*Popup().GetOkButton());
     ASSERT_EQ(mListener.mSaved.size(), 1u);
     const PresetDataId& saved = mListener.mSaved.front();
     EXPECT_EQ(saved.mName, "Night Drive");
+    EXPECT_EQ(saved.mSoundDesigner, "Someone Else");
     EXPECT_EQ(saved.mPack, "User");
     EXPECT_EQ(saved.mComment, " keep my spaces ");
     EXPECT_FALSE(saved.mIsFactory);

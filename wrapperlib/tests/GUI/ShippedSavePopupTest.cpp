@@ -1,6 +1,7 @@
 // The shipped editor's "Save As" on a 1280x800 screen: the pop-up asks for
-// the new preset's name, author, bank, type and comment, and a user's copy
-// of a factory preset credits the user, never the factory's designer.
+// the new preset's name, author, bank, type and comment; a user's copy of a
+// factory preset is offered the factory's designer and credits whoever the
+// user names instead.
 
 #include <filesystem>
 #include <string>
@@ -75,7 +76,7 @@ TEST_F(ShippedSavePopupTest, SaveAsOfAFactoryPresetAsksForItsDetailsAndCreditsTh
             author = Text(popup->GetAuthorField());
             bank = popup->GetBankSelector()->GetEnteredText();
         });
-    EXPECT_EQ(author, "") << "the factory's designer is not offered";
+    EXPECT_EQ(author, kFactoryDesigner) << "the preset's designer is offered";
     EXPECT_EQ(bank, "User") << "a factory preset's copy goes to a user bank";
     ExpectInsideEditor(ScreenBounds(kPopup), "the pop-up");
     const juce::Image shot = Picture("save-as-popup.png");
@@ -85,7 +86,12 @@ TEST_F(ShippedSavePopupTest, SaveAsOfAFactoryPresetAsksForItsDetailsAndCreditsTh
         << "its captions and fields are drawn";
 
     // Without an author the save is refused and the pop-up stays.
-    RunOnMessageThread([&] { popup->GetNameField()->GetEditor().setText(kSavedName); });
+    RunOnMessageThread(
+        [&]
+        {
+            popup->GetNameField()->GetEditor().setText(kSavedName);
+            popup->GetAuthorField()->GetEditor().setText("");
+        });
     Click("PresetSavePopup Save Buttons Ok");
     EXPECT_TRUE(WaitFor([&] { return Showing("MessagePopup"); })) << "an author is asked for";
     EXPECT_FALSE(std::filesystem::exists(UserFile(kSavedName)));

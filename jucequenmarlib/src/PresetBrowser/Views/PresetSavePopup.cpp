@@ -258,15 +258,6 @@ std::string PresetSavePopup::BankToShow(const PresetDataId& preset)
     return kUserBank;
 }
 
-std::string PresetSavePopup::AuthorToOffer(const PresetDataId& preset) const
-{
-    // A user's copy of a factory sound is the user's work: it never carries
-    // the factory designer's name unless the sound designers save it.
-    if (preset.mIsFactory && !mPresetManager->IsSoundDesignMode())
-        return {};
-    return preset.mSoundDesigner;
-}
-
 std::string PresetSavePopup::MakeTitle(int part) const
 {
     if (part > 0)
@@ -290,7 +281,9 @@ void PresetSavePopup::Open(const PresetDataId& preset, SavePopupListener* listen
         mSourceId.mInstrumentId == kShortNameInstrument ? kShortNameLength : kNameLength, kNameCharacters);
     if (TextBox* bankText = mBank->GetTextBox())
         bankText->SetInputRestriction(kBankLength, kNameCharacters);
-    SetField(mAuthor, AuthorToOffer(preset));
+    // The designer is offered as it stands: a copy of a factory preset records
+    // where it came from (the original marks), and the user may name themself.
+    SetField(mAuthor, preset.mSoundDesigner);
     SetField(mArtist, preset.mArtist);
     mBank->SetText(BankToShow(preset));
     mTitle->SetText(MakeTitle(part));

@@ -111,8 +111,6 @@ private:
     void AskOverwrite(const std::string& question);
     std::string MakeTitle(int part) const;
     std::string BankToShow(const PresetDataId& preset);
-    /// The author the name field offers: the preset's own, never a factory designer's to a user.
-    std::string AuthorToOffer(const PresetDataId& preset) const;
     void FindCharacteristicsLists();
     /// Offers each list its category's names and chooses the preset's.
     void FillCharacteristics(const PresetDataId& preset);
