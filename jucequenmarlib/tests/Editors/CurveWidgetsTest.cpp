@@ -300,6 +300,33 @@ TEST_F(CurveWidgetsTest, NoteCurveRecordsAreCheckedBeforeTheyAreTaken)
     EXPECT_FLOAT_EQ(rebuilt.PointY(0), 1.0f);
 }
 
+TEST_F(CurveWidgetsTest, NoteCurveLastPointStandsOnTheRightEdgeWhateverTheRecordSays)
+{
+    // A record whose last point stops short of the edge: the editor's last point is pinned.
+    NoteCurveRecord shortLast;
+    shortLast.count = 3;
+    shortLast.x = {0.0f, 0.25f, 0.5f};
+    shortLast.y = {1.0f, 0.5f, 0.0f};
+    mModel.mParams[kCurve].data = Bytes(shortLast);
+    NoteCurveEditor& editor = Notes();
+    for (const char* when : {"built", "record received"})
+    {
+        if (std::string(when) == "record received")
+            ChangeData(kCurve, Bytes(shortLast));
+        ASSERT_EQ(editor.GetPointCount(), 3) << when;
+        EXPECT_FLOAT_EQ(editor.PointX(2), 1.0f) << when;
+        EXPECT_EQ(editor.GetPointComponent(2)->GetCentre().x, editor.getWidth()) << when;
+        EXPECT_FLOAT_EQ(editor.PointX(1), 0.25f) << when << ": the inner point keeps its place";
+    }
+    // The next write keeps it there.
+    editor.PointDoubleClicked(*editor.GetPointComponent(1), 1, At(editor, 0, 0));
+    NoteCurveRecord written;
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
+              NoteCurveRecord::Status::Valid);
+    EXPECT_FLOAT_EQ(written.x[2], 1.0f);
+}
+
 TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
 {
     StoreStraightCurve();

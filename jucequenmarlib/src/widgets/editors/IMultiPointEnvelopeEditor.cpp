@@ -289,7 +289,7 @@ void IMultiPointEnvelopeEditor::ReadModel(int count)
     count = GetPointCount();
     for (int i = 0; i < count; ++i)
     {
-        mModel.SetX(i, std::clamp(GetPointX(i), 0.0f, 1.0f));
+        mModel.SetX(i, mModel.PlacedX(i, std::clamp(GetPointX(i), 0.0f, 1.0f)));
         mModel.SetY(i, std::clamp(GetPointY(i), 0.0f, 1.0f));
         mModel.SetRand(i, 0.0f, 0.0f);
         mModel.SetCurve(i, i + 1 < count ? std::clamp(GetSegmentCurve(i), 0.0f, 1.0f) : kStraight);

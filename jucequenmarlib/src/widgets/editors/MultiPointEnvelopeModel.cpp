@@ -140,6 +140,11 @@ int MultiPointEnvelopeModel::GetPointPixelY(int index) const
                             (1.0f - GetY(index)) * static_cast<float>(mGeometry.mHeight - size));
 }
 
+float MultiPointEnvelopeModel::PlacedX(int index, float x) const
+{
+    return index > 0 && index == GetLast() && mSettings.mConstrainedLastPoint ? 1.0f : x;
+}
+
 int MultiPointEnvelopeModel::CentreX(int index) const
 {
     if (index <= 0)

@@ -115,6 +115,9 @@ public:
     /// constrained last one on the right edge, the others on their pixels.
     int CentreX(int index) const;
     int CentreY(int index) const { return GetPointPixelY(index); }
+    /// The x a point read from outside takes: a pinned last point (not the
+    /// only one) stands on the right edge, x = 1, whatever it was given.
+    float PlacedX(int index, float x) const;
     float PixelToNormX(int x, int previous) const;
     float PixelToNormY(int y) const;
     /// The index of the first point right of x, minus one (-1 left of the first point).

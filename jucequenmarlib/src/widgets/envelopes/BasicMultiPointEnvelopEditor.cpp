@@ -571,10 +571,8 @@ void BasicMultiPointEnvelopEditor::ReadPointsFromParameters()
 {
     for (int index = 0; index < GetPointCount(); ++index)
     {
-        float x = GetPointX(index);
         // A pinned last point stands on the right edge whatever its parameter says.
-        if (index == GetPointCount() - 1 && index > 0 && PointModel().GetSettings().mConstrainedLastPoint)
-            x = 1.0f;
+        const float x = PointModel().PlacedX(index, GetPointX(index));
         PointModel().SetRand(index, GetRandX(index), GetRandY(index));
         SetPointValues(index, x, GetPointY(index));
     }
