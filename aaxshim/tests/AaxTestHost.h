@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@ struct Field
     std::string mName;
     uint32_t mMask = 0;
 };
+
+/// The description calls a test makes the host refuse, by name: a call of
+/// the collection or of a descriptor ("AddName", "NewPropertyMap", ...) or,
+/// for the fields of a component, their kind ("midi", "private", ...).
+using FailingCalls = std::set<std::string>;
+
+/// The error a refused call answers with.
+constexpr AAX_Result kRefusedCall = AAX_ERROR_INVALID_PARAMETER_ID;
+
+inline bool Refuses(const FailingCalls* failing, const std::string& call)
+{
+    return failing != nullptr && failing->count(call) != 0;
+}
+
+inline AAX_Result Answer(const FailingCalls* failing, const std::string& call)
+{
+    return Refuses(failing, call) ? kRefusedCall : AAX_SUCCESS;
+}
 
 class RecordingPropertyMap : public AAX_IPropertyMap
 {
@@ -63,6 +82,8 @@ public:
     }
     AAX_IPropertyMap* NewPropertyMap() override
     {
+        if (Refuses(mFailing, "NewPropertyMap"))
+            return nullptr;
         mMaps.push_back(std::make_unique<RecordingPropertyMap>());
         return mMaps.back().get();
     }
@@ -71,9 +92,10 @@ public:
     {
         mProcess = proc;
         mProperties = static_cast<RecordingPropertyMap*>(properties);
-        return AAX_SUCCESS;
+        return Answer(mFailing, "AddProcessProc_Native");
     }
 
+    const FailingCalls* mFailing = nullptr;
     std::vector<Field> mFields;
     std::vector<std::unique_ptr<RecordingPropertyMap>> mMaps;
     AAX_CProcessProc mProcess = nullptr;
@@ -82,8 +104,9 @@ public:
 private:
     AAX_Result Add(Field field)
     {
+        const AAX_Result answer = Answer(mFailing, field.mKind);
         mFields.push_back(std::move(field));
-        return AAX_SUCCESS;
+        return answer;
     }
 };
 
@@ -92,30 +115,34 @@ class RecordingEffect : public AAX_IEffectDescriptor
 public:
     AAX_IComponentDescriptor* NewComponentDescriptor() override
     {
+        if (Refuses(mFailing, "NewComponentDescriptor"))
+            return nullptr;
         mComponents.push_back(std::make_unique<RecordingComponent>());
+        mComponents.back()->mFailing = mFailing;
         return mComponents.back().get();
     }
     AAX_Result AddComponent(AAX_IComponentDescriptor* c) override
     {
         mAdded = static_cast<RecordingComponent*>(c);
-        return AAX_SUCCESS;
+        return Answer(mFailing, "AddComponent");
     }
     AAX_Result AddName(const char* name) override
     {
         mName = name;
-        return AAX_SUCCESS;
+        return Answer(mFailing, "AddName");
     }
     AAX_Result AddCategory(uint32_t category) override
     {
         mCategory = category;
-        return AAX_SUCCESS;
+        return Answer(mFailing, "AddCategory");
     }
     AAX_Result AddProcPtr(void* proc, int32_t id) override
     {
         mProcs[id] = proc;
-        return AAX_SUCCESS;
+        return Answer(mFailing, "AddProcPtr");
     }
 
+    const FailingCalls* mFailing = nullptr;
     std::vector<std::unique_ptr<RecordingComponent>> mComponents;
     RecordingComponent* mAdded = nullptr;
     std::string mName;
@@ -128,11 +155,16 @@ class RecordingCollection : public AAX_ICollection
 public:
     AAX_IEffectDescriptor* NewDescriptor() override
     {
+        if (Refuses(&mFailing, "NewDescriptor"))
+            return nullptr;
         mDescriptors.push_back(std::make_unique<RecordingEffect>());
+        mDescriptors.back()->mFailing = &mFailing;
         return mDescriptors.back().get();
     }
     AAX_Result AddEffect(const char* id, AAX_IEffectDescriptor* d) override
     {
+        if (Refuses(&mFailing, "AddEffect"))
+            return kRefusedCall;
         mEffects[id] = static_cast<RecordingEffect*>(d);
         return AAX_SUCCESS;
     }
@@ -152,6 +184,8 @@ public:
         return AAX_SUCCESS;
     }
 
+    /// The calls this host refuses (none unless a test names some).
+    FailingCalls mFailing;
     std::vector<std::unique_ptr<RecordingEffect>> mDescriptors;
     std::map<std::string, RecordingEffect*> mEffects;
     std::string mManufacturer;

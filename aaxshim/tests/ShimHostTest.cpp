@@ -198,6 +198,58 @@ TEST_F(ShimHost, DescribesAStereoSoftwareGeneratorWithMidiAndTransport)
     EXPECT_EQ(effect->mProcs.size(), 2u);
 }
 
+// A call the host refuses reaches its assertion handler with the check that
+// failed; the description goes on, its result is that of the descriptor and
+// effect calls, and the package is named whatever failed.
+TEST_F(ShimHost, DescriptionFailuresReachTheAssertionHandlerAndTheDescriptionGoesOn)
+{
+    const auto describe = reinterpret_cast<AAX_GetEffectDescriptionsProc>(
+        Platform::FindLibrarySymbol(mShim.mHandle, "GetEffectDescriptions"));
+    ASSERT_NE(describe, nullptr);
+    const std::string err = "err == AAX_SUCCESS";
+    const std::string result = "result == AAX_SUCCESS";
+    const struct
+    {
+        const char* mRefused;
+        AAX_Result mResult;
+        std::vector<std::string> mReported;
+        bool mEffectAdded;
+        bool mDeclaresProcess;
+    } cases[] = {
+        {"NewDescriptor", AAX_ERROR_NULL_OBJECT, {}, false, false},
+        {"NewComponentDescriptor", AAX_ERROR_NULL_OBJECT, {result}, false, false},
+        {"AddName", AAX_SUCCESS, {err}, true, true},
+        {"AddProcPtr", AAX_SUCCESS, {err, err}, true, true},
+        {"midi", AAX_SUCCESS, {err, err, err}, true, true},
+        {"NewPropertyMap", AAX_SUCCESS, {"properties"}, true, false},
+        {"AddProcessProc_Native", AAX_SUCCESS, {err}, true, true},
+        {"AddEffect", kRefusedCall, {result}, false, true},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mRefused);
+        RecordingCollection collection;
+        collection.mFailing = {each.mRefused};
+        mShim.mServices.mFailures.clear();
+        EXPECT_EQ(describe(&collection), each.mResult);
+        EXPECT_EQ(mShim.mServices.mFailures, each.mReported);
+        EXPECT_EQ(collection.mManufacturer, "Quenmar");
+        EXPECT_EQ(collection.mPackage, "Tarvex3");
+        EXPECT_EQ(collection.mVersion, 1u);
+        EXPECT_EQ(collection.mEffects.size(), each.mEffectAdded ? 1u : 0u);
+        const RecordingEffect* effect =
+            collection.mDescriptors.empty() ? nullptr : collection.mDescriptors.front().get();
+        const RecordingComponent* component =
+            effect == nullptr || effect->mComponents.empty() ? nullptr : effect->mComponents.front().get();
+        EXPECT_EQ(component != nullptr && component->mProcess != nullptr, each.mDeclaresProcess);
+        // Every field is declared, whichever of them the host refused.
+        if (component != nullptr)
+        {
+            EXPECT_EQ(component->mFields.size(), 11u);
+        }
+    }
+}
+
 TEST_F(ShimHost, RendersTheInstrumentAsTheVst3BundleDoes)
 {
     const std::vector<Vst3Host::NoteEvent> notes = {
