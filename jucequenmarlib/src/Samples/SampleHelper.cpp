@@ -39,14 +39,6 @@ std::int32_t AttributeInt(const xml_tools::Node* element, const char* name)
     return value;
 }
 
-std::string SlugOf(std::int32_t instrumentId)
-{
-    const InstrumentRow* row =
-        instrumentId >= 0 ? InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(instrumentId))
-                          : nullptr;
-    return row != nullptr ? std::string(row->mSecondKey) : std::string();
-}
-
 std::string TableNameOf(std::int32_t instrumentId)
 {
     return instrumentId >= 0 ? GetInstrumentTableName(static_cast<unsigned>(instrumentId)) : std::string();
@@ -103,7 +95,7 @@ bool GetSampleHelper(std::int32_t instrumentId, SampleDescription& description, 
     {
         if (AttributeText(manager, "value") != name)
             continue;
-        description.mFolder = SlugOf(instrumentId);
+        description.mFolder = GetInstrumentSlug(instrumentId);
         matched = true;
         description.mExportAll = AttributeInt(manager, "export-all") > 0;
         for (const xml_tools::Node* sample = manager->first_node("sample"); sample != nullptr;

@@ -242,6 +242,13 @@ std::string GetInstrumentName(unsigned id, bool withVersion)
     return InstrumentTables::GetDefault().GetName(id, withVersion);
 }
 
+std::string GetInstrumentSlug(std::int32_t id)
+{
+    const InstrumentRow* row =
+        id >= 0 ? InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(id)) : nullptr;
+    return row != nullptr ? std::string(row->mSecondKey) : std::string();
+}
+
 std::string GetProductDisplayName()
 {
     return GetInstrumentName(kProductInstrumentId, true);

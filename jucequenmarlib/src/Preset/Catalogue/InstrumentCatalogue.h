@@ -113,6 +113,9 @@ std::int32_t GetInstrumentIdFromDisplayName(const std::string& name);
 /// Display name: table name and suffix, then the version number when asked
 /// and above 1 (never for a few rows); empty for 0 and ids of 105 and above.
 std::string GetInstrumentName(unsigned id, bool withVersion);
+/// The store's name of an instrument (its second key: lower-case words
+/// joined by hyphens); empty for negative ids and ids of 105 and above.
+std::string GetInstrumentSlug(std::int32_t id);
 /// This product's display name with version ("Tarvex3").
 std::string GetProductDisplayName();
 /// Decimal texts of every effect id, in id order.

@@ -32,16 +32,9 @@ struct FixedHost
 constexpr FixedHost kOtherHostEditions[] = {{"corvane-4", 4}, {"corvane-3", 3}};
 constexpr FixedHost kKeyboardHost = {"quenmar-keyboard", 1};
 
-std::string SlugOf(std::int32_t id)
-{
-    const InstrumentRow* row = InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(id));
-    return row ? std::string(row->mSecondKey) : std::string();
-}
-
 int VersionOf(std::int32_t id)
 {
-    const InstrumentRow* row = InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(id));
-    return row ? row->mVersion : 0;
+    return id >= 0 ? InstrumentTables::GetDefault().GetVersionNumber(static_cast<unsigned>(id)) : 0;
 }
 
 std::string Lower(std::string text)
@@ -110,12 +103,12 @@ void WriteHeader(std::ostream& out, const std::string& packName, const std::vect
 void WriteHosts(std::ostream& out, const std::vector<PresetDataId>& presets)
 {
     out << "\n  hosts: \n";
-    WriteHost(out, SlugOf(kHostInstrumentId), VersionOf(kHostInstrumentId));
+    WriteHost(out, GetInstrumentSlug(kHostInstrumentId), VersionOf(kHostInstrumentId));
     for (const std::int32_t id : kSingleInstrumentHosts)
     {
         if (AllHaveInstrument(presets, id))
         {
-            WriteHost(out, SlugOf(id), VersionOf(id));
+            WriteHost(out, GetInstrumentSlug(id), VersionOf(id));
         }
     }
     for (const FixedHost& host : kOtherHostEditions)
@@ -184,7 +177,7 @@ void WritePackInfoYaml(std::ostream& out, const std::string& packName,
     out << "\n  plugins_distribution: \n";
     for (const auto& [id, count] : instruments)
     {
-        out << "    - slug: " << SlugOf(id) << '\n';
+        out << "    - slug: " << GetInstrumentSlug(id) << '\n';
         out << "      version: " << VersionOf(id) << '\n';
         out << "      nb: " << count << '\n';
     }

@@ -39,12 +39,6 @@ constexpr double kInAppPresetShare = 0.5;
 constexpr double kInAppArchiveShare = 0.25;
 constexpr double kCompressionProgress = 0.8;
 
-std::string SlugOf(std::int32_t id)
-{
-    const InstrumentRow* row = InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(id));
-    return row ? std::string(row->mSecondKey) : std::string();
-}
-
 std::string LocalDatedFolderName()
 {
     const std::time_t now = std::time(nullptr);
@@ -89,10 +83,10 @@ fs::path PackagedSamplePath(const FileToExport& sample, std::int32_t presetInstr
         slash == std::string::npos ? 0 : GetInstrumentIdFromDisplayName(archivePath.substr(0, slash));
     if (folderInstrument != 0)
     {
-        return fs::path("samples") / SlugOf(folderInstrument) / archivePath.substr(slash + 1);
+        return fs::path("samples") / GetInstrumentSlug(folderInstrument) / archivePath.substr(slash + 1);
     }
     const std::string name = archivePath.empty() ? sample.mSource.filename().string() : archivePath;
-    return fs::path("samples") / SlugOf(presetInstrument) / name;
+    return fs::path("samples") / GetInstrumentSlug(presetInstrument) / name;
 }
 
 } // namespace
@@ -231,7 +225,8 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
     }
     kept.push_back(preset);
     std::string error;
-    const fs::path presetCopy = datedFolder / "presets" / SlugOf(preset.mId.mInstrumentId) / preset.mId.mName;
+    const fs::path presetCopy =
+        datedFolder / "presets" / GetInstrumentSlug(preset.mId.mInstrumentId) / preset.mId.mName;
     if (!CopyKeepingExisting(path, presetCopy, error))
     {
         PresetLog::Log("preset", LogLevel::Error, "Could not copy ", path, " to ", presetCopy.string(), ": ",
