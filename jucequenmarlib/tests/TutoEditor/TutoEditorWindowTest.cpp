@@ -364,6 +364,37 @@ TEST_F(TutoEditorWindowTest, StepEditorRefusesWrongTitlesAndAddsTexts)
     EXPECT_EQ(StepEditor().GetZonesButton().getButtonText(), "Zones Selection");
 }
 
+// Choosing a step shows it as stored: its number counted from 1, its rows
+// named from 0, its title without line breaks (and stored so), and a text
+// whose style is no row style with none chosen, which then stores style 0.
+TEST_F(TutoEditorWindowTest, ChoosingAStepShowsItsTitleCleanAndItsTextsAsStored)
+{
+    LoadIntro();
+    StepController& beta = Controller().mSteps[1];
+    beta.mTitle = "Del\r\nta";
+    beta.mTexts.push_back({"Odd.", 42});
+    Click(*Content().GetRows()[1]);
+    ASSERT_EQ(Controller().GetCurrentStep(), &beta);
+    PumpMessagesUntil([&beta] { return beta.mTitle == "Delta" && beta.mTexts[1].style == 0; });
+
+    EXPECT_EQ(StepEditor().GetTitleEditor().getText(), "Delta");
+    EXPECT_EQ(beta.mTitle, "Delta");
+    EXPECT_THAT(ScreenTitles(), ElementsAre("Alpha", "Delta", "Gamma"));
+    EXPECT_EQ(StepEditor().GetTitleLabel().getText(), "Step 2 title ");
+    EXPECT_EQ(StepEditor().GetPreloadLabel().getText(), "");
+    const auto& rows = StepEditor().GetRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->getName(), "Substep 0");
+    EXPECT_EQ(rows[1]->getName(), "Substep 1");
+    EXPECT_EQ(rows[0]->GetTextEditor().getText(), "Second.");
+    EXPECT_EQ(rows[0]->GetStyleBox().getSelectedId(), 1);
+    EXPECT_EQ(rows[1]->GetTextEditor().getText(), "Odd.");
+    EXPECT_EQ(rows[1]->GetStyleBox().getSelectedId(), 0);
+    EXPECT_EQ(beta.mTexts[0].style, 1);
+    EXPECT_EQ(beta.mTexts[1].text, "Odd.");
+    EXPECT_EQ(beta.mTexts[1].style, 0);
+}
+
 TEST_F(TutoEditorWindowTest, NamePromptRefusesTakenAndWrongNames)
 {
     LoadIntro();
