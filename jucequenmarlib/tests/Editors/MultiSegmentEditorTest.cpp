@@ -42,8 +42,10 @@ constexpr int kHeight = 100;
 class MultiSegmentEditorTest : public EditorWidgetsFixture
 {
 protected:
-    /// Five points at x 0, 1/4, 1/2, 3/4, 1 (levels 0.2, 1, 0.6, 0.6, 0.4); `extra` attributes.
-    BasicMultiPointEnvelopEditor& Editor(const std::string& extra, float snap = 0.0f, float link = 0.0f)
+    /// Five points at x 0, 1/4, 1/2, 3/4, 1 (levels 0.2, 1, 0.6, 0.6, 0.4); `extra`
+    /// attributes; `tag` one of the editors standing on this one.
+    BasicMultiPointEnvelopEditor& Editor(const std::string& extra, float snap = 0.0f, float link = 0.0f,
+                                         const std::string& tag = "multisegment")
     {
         const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
         const float ys[] = {0.2f, 1.0f, 0.6f, 0.6f, 0.4f};
@@ -65,10 +67,10 @@ protected:
                   R"(<multiple_params title="Env LinkFirstAndLast" param="112"/>)";
         const std::string name = "ms" + std::to_string(mCount++);
         return BuildNamed<BasicMultiPointEnvelopEditor>(
-            "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
+            "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" + std::to_string(kWidth) + "\" h=\"" +
                 std::to_string(kHeight) +
                 R"(" max-points="5" segment-color="0xffe0e0e0" widgets-scale="0" constrained-last-point="0" border-color="0xc0ffffff" grid-size="16" )" +
-                extra + ">" + params + "</multisegment>",
+                extra + ">" + params + "</" + tag + ">",
             name);
     }
     float X(int k) { return mModel.mParams[kFirstPoint + 2 * k].value; }
@@ -860,6 +862,34 @@ TEST_F(MultiSegmentEditorTest, AddedAndRemovedPointsUndoAsOneStep)
     undo.mOpen = false;
     editor.RemovePoint(1, true);
     EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin " + name + " : Removing Point", "end merge"}));
+    mRegistry.SetPresetManager(nullptr);
+}
+
+TEST_F(MultiSegmentEditorTest, TheEditorsStandingOnItUndoAddedAndRemovedPointsAsOneStep)
+{
+    // The looping and the drawing editors take the undo system from the same binding.
+    RecordingUndo undo;
+    UndoManager manager;
+    manager.mUndo = &undo;
+    mRegistry.SetPresetManager(&manager);
+    for (const char* tag :
+         {"loopablemultisegment", "mseg-regen-multisegment", "mseg-regen-loopablemultisegment"})
+    {
+        undo.mLog.clear();
+        mModel.Discrete(kCount, kMaxPoints, 0.75f);
+        BasicMultiPointEnvelopEditor& editor = Editor("", 0.0f, 0.0f, tag);
+        mModel.Change(kCount, 0.75f); // four points in use
+        ASSERT_EQ(editor.GetPointCount(), 4) << tag;
+        const std::string name = editor.getName().toStdString();
+        editor.mouseDown(At(editor, 100.0f, 50.0f, 100.0f, 50.0f));
+        editor.mouseUp(At(editor, 100.0f, 50.0f, 100.0f, 50.0f));
+        ASSERT_EQ(editor.GetPointCount(), 5) << tag;
+        editor.RemovePoint(1, true);
+        EXPECT_EQ(editor.GetPointCount(), 4) << tag;
+        EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin " + name + " : Adding Point", "end merge",
+                                                       "begin " + name + " : Removing Point", "end merge"}))
+            << tag;
+    }
     mRegistry.SetPresetManager(nullptr);
 }
 

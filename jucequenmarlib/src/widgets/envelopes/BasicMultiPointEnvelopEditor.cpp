@@ -46,7 +46,6 @@ BasicMultiPointEnvelopEditor::Create(const rapidxml::xml_node<>& node, const std
     auto editor = std::make_unique<BasicMultiPointEnvelopEditor>(name, shared.GetParamControllerGenerator(),
                                                                  binding.ids);
     editor->BindParameters(node, BindingNames(*editor, binding.ids, binding.titles), shared);
-    editor->SetPresetManager(shared.GetPresetManager());
     return editor;
 }
 
@@ -127,6 +126,9 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     const rapidxml::xml_node<>* style =
         shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
     ReadPointStyle(node, shared);
+    // Every editor on this binding (the looping and drawing ones too) groups the
+    // writes of an added or removed point in the plug-in's undo system.
+    mPresetManager = shared.GetPresetManager();
     const rapidxml::xml_attribute<>* segmentColour = XMLUtils::FindAttribute("segment-color", &node, style);
     if (segmentColour == nullptr)
         XMLUtils::Detail::ThrowRequiredNotDefined("segment-color", getName().toStdString());

@@ -174,8 +174,6 @@ public:
     /// Highlights point index (ignored outside the points); with notify the
     /// "Edited Point" role is written.
     void SetEditedPoint(int index, bool notify) override;
-    /// Gives the undo system that groups the writes of an added or removed point (may be null).
-    void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     /// Levels centred on the middle line; pinned ends move onto it.
     void SetBipolar(bool on) override;
     /// Emits "SendLastPtPosition" (the last point's right edge over the width)
@@ -271,6 +269,7 @@ private:
     /// Rand x of point k at entry 2k, rand y at 2k + 1; -1 where none is bound.
     std::vector<int> mRandIds;
     bool mShowRandom = false;
+    /// Gives the undo system that groups the writes of an added or removed point (may be null).
     IPresetManager* mPresetManager = nullptr;
     int mMaxPoints = 2;
     bool mBound = false;
