@@ -41,15 +41,7 @@ LoopableMultipointEnvelopEditor::Create(const rapidxml::xml_node<>& node, const 
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     auto editor = std::make_unique<LoopableMultipointEnvelopEditor>(
         name, shared.GetParamControllerGenerator(), binding.ids);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < binding.ids.size(); ++i)
-    {
-        const std::string& title = i < binding.titles.size() ? binding.titles[i] : std::string();
-        names.push_back(!title.empty() || binding.ids[i] == -1
-                            ? title
-                            : editor->GetParameterController(binding.ids[i]).GetName());
-    }
-    editor->BindParameters(node, names, shared);
+    editor->BindParameters(node, BindingNames(*editor, binding.ids, binding.titles), shared);
     return editor;
 }
 
