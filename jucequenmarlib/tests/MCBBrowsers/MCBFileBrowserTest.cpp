@@ -267,6 +267,51 @@ TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
     Picture("mcb-file-browser-many.png");
 }
 
+// A list tells the texts of the rows it selects and pre-selects, making a
+// row that is not made yet first; a row out of the list is only remembered.
+TEST_F(MCBFileBrowserTest, AListTellsTheTextsOfTheRowsItSelectsAndPreSelects)
+{
+    for (int i = 0; i < 300; ++i)
+        Touch("Sounds/Factory/Many/Take " + std::to_string(i) + ".wav");
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 2);
+    MCBBrowserListContainer& list = *browser.GetLists()[1];
+    std::vector<std::string> selected;
+    std::vector<std::string> preSelected;
+    const std::pair<const char*, std::vector<std::string>*> signals[] = {
+        {"SelectedItemText", &selected}, {"PreSelectedItemText", &preSelected}};
+    for (const auto& signal : signals)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(list.GetSignal(signal.first, entry)) << signal.first;
+        std::vector<std::string>* heard = signal.second;
+        boost::any_cast<NameSignal*>(entry.mValue)
+            ->connect([heard](const std::string& text) { heard->push_back(text); });
+    }
+    ASSERT_EQ(list.GetRow(250), nullptr);
+    list.SelectRow(250, true);
+    const auto* far = dynamic_cast<const MCBBrowserItem*>(list.GetRow(250));
+    ASSERT_NE(far, nullptr) << "the rows around it are made first";
+    EXPECT_TRUE(far->IsSelected());
+    EXPECT_EQ(list.GetPreSelectedRow(), 250);
+    EXPECT_EQ(selected, std::vector<std::string>{far->GetItemText()});
+    EXPECT_TRUE(preSelected.empty()) << "selecting with the pre-selection tells the selection only";
+
+    const auto* next = dynamic_cast<const MCBBrowserItem*>(list.GetRow(251));
+    ASSERT_NE(next, nullptr);
+    list.PreSelectRow(251);
+    EXPECT_EQ(preSelected, std::vector<std::string>{next->GetItemText()});
+    EXPECT_TRUE(far->IsSelected()) << "the selected row stays selected";
+    EXPECT_EQ(selected.size(), 1u);
+
+    list.SelectRow(400, false);
+    list.PreSelectRow(-1);
+    EXPECT_EQ(list.GetSelectedRow(), 400) << "kept, though no row carries it";
+    EXPECT_FALSE(far->IsSelected());
+    EXPECT_EQ(selected.size(), 1u);
+    EXPECT_EQ(preSelected.size(), 1u) << "nothing is told of rows out of the list";
+}
+
 // The arrows keep a few rows beyond the pre-selection in view in the
 // direction of travel, and only scroll once the pre-selection nears the edge.
 TEST_F(MCBFileBrowserTest, TheArrowsKeepRowsAheadOfThePreSelectionInView)
