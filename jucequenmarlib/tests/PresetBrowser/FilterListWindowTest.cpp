@@ -825,7 +825,7 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     ASSERT_EQ(list.GetNames().size(), 4u);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"DisableNext:0", "HideSeeAll:0",
                                                          "Reorganized:", "UpdateListenersColor:FFE0E0E0",
-                                                         "ComponentChanged:Paged Types"}));
+                                                         "ComponentChanged:"}));
     EXPECT_FALSE(list.GetItemBounds(2).isEmpty());
     EXPECT_TRUE(list.GetItemBounds(3).isEmpty()) << "on the second page";
     EXPECT_TRUE(list.GetLastElementBounds().isEmpty());
@@ -881,6 +881,20 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     EXPECT_EQ(list.GetStyle().mActiveTextColour, juce::Colour(0xFF112233u));
     EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"UpdateListenersColor:FFE0E0E0"});
     recorder.mCalls.clear();
+    // The new content goes out: the chosen names that the shown page holds, sorted.
+    CallSlot<int>(list, V::kShowAllSlot, 0);
+    recorder.mCalls.clear();
+    const std::vector<std::string> all = list.GetNames();
+    types.SetSelectedNames({all[3], all[1], all[0]}, false);
+    ASSERT_TRUE(list.GetItemBounds(3).isEmpty()) << "the fourth type is on the second page";
+    ASSERT_FALSE(list.GetItem(3)->isVisible());
+    const auto changed =
+        std::find_if(recorder.mCalls.begin(), recorder.mCalls.end(),
+                     [](const std::string& call) { return call.rfind("ComponentChanged:", 0) == 0; });
+    ASSERT_NE(changed, recorder.mCalls.end());
+    const std::set<std::string> shownChosen{all[0], all[1]};
+    EXPECT_EQ(*changed, "ComponentChanged:" + *shownChosen.begin() + "," + *shownChosen.rbegin());
+    CallSlot<int>(list, V::kShowAllSlot, 1);
     types.SetSelectedNames({first}, false);
     recorder.mCalls.clear(); // the category refreshes its lists
     CallSlot<const std::string&>(list, V::kSetTextColorActiveSlot, std::string("0xFF445566"));

@@ -450,12 +450,25 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
     SendListenersColor();
     if (alive == nullptr)
         return;
-    Emit(mComponentChangedSignal, "ComponentChanged", GetViewName());
+    Emit(mComponentChangedSignal, "ComponentChanged", ChosenShownNames());
     if (alive == nullptr)
         return;
     repaint();
     // The list may now be taller or shorter than the container it scrolls in.
     ZoomableComponent::FitHolderToContent(*this);
+}
+
+std::string SimpleFilledComponent::ChosenShownNames() const
+{
+    // The chosen names the list shows now, sorted and joined with "," as every name list.
+    const std::vector<std::string> chosen = GetSelectedNames();
+    const std::set<std::string> sorted(chosen.begin(), chosen.end());
+    const std::set<std::string> shown = GetShownNames();
+    std::string joined;
+    for (const std::string& name : sorted)
+        if (shown.count(name) != 0)
+            joined += (joined.empty() ? "" : ",") + name;
+    return joined;
 }
 
 void SimpleFilledComponent::RefreshItem(int index)

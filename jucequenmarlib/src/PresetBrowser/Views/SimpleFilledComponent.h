@@ -185,6 +185,8 @@ public:
     virtual bool IsNameMatching(const std::string& name) const;
     /// The names of the shown items (not the add item or the extra last item), sorted.
     std::set<std::string> GetShownNames() const;
+    /// The chosen names among the shown ones, sorted and joined with "," ("ComponentChanged").
+    std::string ChosenShownNames() const;
     virtual std::string GetAddItemName() const { return kAddItemName; }
     /// A click turned a name on or off: the signals follow.
     virtual void SetNameSelected(bool selected, const std::string& name, bool additive, bool notify);
