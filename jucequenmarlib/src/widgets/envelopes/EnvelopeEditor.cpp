@@ -1,5 +1,7 @@
 #include "widgets/envelopes/EnvelopeEditor.h"
 
+#include "widgets/envelopes/DragPrecision.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -199,7 +201,7 @@ void EnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
     if (mSelectedPoint > 0)
     {
         const juce::Point<float> value = ToValue(event.position);
-        const float q = 1.0f / static_cast<float>(mPrecision);
+        const float q = DragShare(mPrecision);
         const float duration = std::clamp(mDragStart.x - (value.x - mDownPosition.x) * q, 0.0f, 1.0f);
         float level = std::clamp(mDragStart.y - (value.y - mDownPosition.y) * q, 0.0f, 1.0f);
         if (mSelectedPoint == kPointCount && mY5Locked)

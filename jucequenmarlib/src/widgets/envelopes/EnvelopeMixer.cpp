@@ -1,5 +1,7 @@
 #include "widgets/envelopes/EnvelopeMixer.h"
 
+#include "widgets/envelopes/DragPrecision.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -251,7 +253,7 @@ void EnvelopeMixer::mouseDrag(const juce::MouseEvent& event)
     {
         const int index = 2 * (mSelectedPoint - 1);
         const juce::Point<float> value = ToValue(event.position);
-        const float q = 1.0f / static_cast<float>(mPrecision);
+        const float q = DragShare(mPrecision);
         const float x = std::clamp(mDragStart.x - (value.x - mDownPosition.x) * q, 0.0f, 1.0f);
         const float y = std::clamp(mDragStart.y - (value.y - mDownPosition.y) * q, 0.0f, 1.0f);
         SetParamValue(mParamIds[static_cast<std::size_t>(index)], x, false);
