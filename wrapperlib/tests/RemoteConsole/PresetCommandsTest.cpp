@@ -98,6 +98,9 @@ TEST_F(PresetCommandsTest, WithoutTheBrowserItsCommandsSaySo)
     EXPECT_TRUE(mTarget.mPresetCalls.empty());
     EXPECT_TRUE(mTarget.mFileCalls.empty());
     EXPECT_EQ(Ask("get_preset"), "Classic Road\nFactory") << "the preset manager needs no browser";
+    // The instrument is looked up in the catalogue before the listing needs the browser.
+    EXPECT_EQ(Ask("list_presets all \"\" Nope"), "Could not find instrument Nope");
+    EXPECT_EQ(Ask("list_presets all \"\" Tarvex"), reply);
 }
 
 TEST_F(PresetCommandsTest, ListingFiltersByKindBankAndInstrument)

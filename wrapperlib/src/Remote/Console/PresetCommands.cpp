@@ -208,7 +208,9 @@ std::string ListFiltered(IConsoleTarget& target, const Tokens& words)
     int instrument = 0;
     if (!words.Word(3).empty())
     {
-        instrument = Browser(target).GetInstrumentIdFromName(words.Word(3));
+        // The catalogue knows the instrument without the browser: an unknown one is
+        // reported before the listing needs the browser.
+        instrument = target.GetInstrumentIdFromName(words.Word(3));
         if (instrument == 0)
             return "Could not find instrument " + words.Word(3);
     }
