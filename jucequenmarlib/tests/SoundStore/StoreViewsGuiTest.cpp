@@ -20,6 +20,7 @@
 #include "widgets/panels/StatusBar.h"
 
 #include <set>
+#include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "SoundStore/Views/PackInfoViewer.h"
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/SoundStore.h"
@@ -186,7 +187,7 @@ std::string Widgets(bool templates, const std::string& cellParts)
            label + R"(/>
     <smartcomponent title="Pack Info Description" x="10" y="110" w="440" h="40")" +
            label + R"(/>
-    <smartcomponent title="Pack Info Inst Icons" x="320" y="100" w="130" h="28"/>
+    <smartfilledicon title="Pack Info Inst Icons" x="320" y="100" w="130" h="28" elem-by-row="4" item-h="28" padding="0"/>
     <button title="Pack Action Button" x="320" y="60" w="130" h="30" text="-" bg-color="0xFF4070C0" text-color="0xFFFFFFFF"/>
     <smartcomponent title="Pack Action Busy" x="320" y="60" w="130" h="30" bg-color="0xFF806020"/>
   </pack-info-viewer>
@@ -2028,26 +2029,50 @@ TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
     }
     Build();
     auto& viewer = Find<PackInfoViewer>("Pack Info Viewer");
-    auto& strip = Find<SmartComponent>(PackInfoViewer::kProductIcons);
+    auto& strip = Find<SmartFilledIcon>(PackInfoViewer::kProductIcons);
+    const auto& busy = Find<SmartComponent>(PackInfoViewer::kBusyMarker);
     mStore->OnStoreShown(true);
     mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
-    EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{icon.string()}));
+    EXPECT_EQ(strip.GetNames(), (std::vector<std::string>{icon.string()}));
     PumpMessages(100);
     EXPECT_GT(ColourCount(strip.getBoundsInParent() + viewer.getPosition()), 2) << "the icon is drawn";
+    EXPECT_EQ(strip.getPosition(), juce::Point<int>(busy.getX(), busy.getY() - strip.getHeight() - 10))
+        << "the icons sit above the busy marker";
     Screenshot("store-pack-page-product-icons.png");
 
-    // A pack of no product shows no icon; a missing file shows an empty place.
+    // A pack of no product shows no icon; a missing file keeps its item.
     mStore->SelectPack(StoreList::AllPacks, "Dust");
-    EXPECT_TRUE(viewer.GetShownProductIcons().empty());
+    EXPECT_TRUE(strip.GetNames().empty());
     fs::remove(icon);
     mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
-    EXPECT_EQ(viewer.GetShownProductIcons(), (std::vector<std::string>{""}));
+    EXPECT_EQ(strip.GetNames(), (std::vector<std::string>{icon.string()}));
 
     // A special product of the preset manager keeps its name but shows no icon.
     mManager.mSpecial = {SoundStoreTest::kInstrument};
     mStore->SelectPack(StoreList::AllPacks, "Dust");
     mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
-    EXPECT_TRUE(viewer.GetShownProductIcons().empty());
+    EXPECT_TRUE(strip.GetNames().empty());
+    EXPECT_EQ(TextOf("Pack Info Instruments"), "Tarvex3");
+}
+
+TEST_F(StoreViewsGui, ProductIconsOfAnotherKindThanAFilterListCountAsMissing)
+{
+    const std::string list = "<smartfilledicon title=\"Pack Info Inst Icons\"";
+    std::string text = Description(false, false, mCellParts);
+    ASSERT_NE(text.find(list), std::string::npos);
+    text.replace(text.find(list), list.size(), "<smartcomponent title=\"Pack Info Inst Icons\"");
+    mText.assign(text.begin(), text.end());
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    Build();
+    auto& strip = Find<SmartComponent>(PackInfoViewer::kProductIcons);
+    const juce::Point<int> declared = strip.getPosition();
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    PumpMessages(50);
+    EXPECT_EQ(strip.getNumChildComponents(), 0) << "no icon is drawn in it";
+    EXPECT_EQ(strip.getPosition(), declared) << "it is not moved above the busy marker";
     EXPECT_EQ(TextOf("Pack Info Instruments"), "Tarvex3");
 }
 

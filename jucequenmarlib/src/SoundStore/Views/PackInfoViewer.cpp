@@ -6,13 +6,11 @@
 #include "DeclarativeCore/SShared.h"
 #include "graphics/AColour.h"
 #include "Preset/PresetManager.h"
-#include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "SoundStore/SoundStoreController.h"
 #include "error/CException.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/StatusBar.h"
-
-#include <boost/filesystem.hpp>
 
 #include <cmath>
 
@@ -78,7 +76,7 @@ void PackInfoViewer::UpdateAfterChildrenLoading()
 void PackInfoViewer::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    SmartComponent* icons = FindChild(kProductIcons, true);
+    SmartFilledComponent* icons = Child<SmartFilledComponent>(kProductIcons);
     SmartComponent* busy = FindChild(kBusyMarker, true);
     if (icons == nullptr || busy == nullptr)
         return;
@@ -155,39 +153,9 @@ std::vector<std::string> PackInfoViewer::ProductIconPaths(const PurchasablePack&
 
 void PackInfoViewer::ShowProductIcons(const PurchasablePack& pack)
 {
-    SmartComponent* icons = FindChild(kProductIcons, true);
-    if (icons == nullptr)
-        return;
-    const std::vector<std::string> paths = ProductIconPaths(pack, mController.GetPresetManager());
-    if (auto* list = dynamic_cast<ISmartFilledView*>(icons))
-    {
-        list->SetNames(paths, 0, true);
-        return;
-    }
-    mProductIconViews.clear();
-    const int side = icons->getHeight();
-    const int gap = static_cast<int>(std::floor(kIconsGap * GetComponentScale()));
-    for (std::size_t index = 0; index < paths.size(); ++index)
-    {
-        auto picture =
-            std::make_unique<SmartComponent>(icons->getName().toStdString() + " " + std::to_string(index));
-        picture->setBounds(static_cast<int>(index) * (side + gap), 0, side, side);
-        picture->setInterceptsMouseClicks(false, false);
-        boost::system::error_code error;
-        if (boost::filesystem::is_regular_file(paths[index], error))
-            picture->SetImagePathAndLoad(kIconImage, paths[index]);
-        icons->addAndMakeVisible(picture.get());
-        mProductIconViews.push_back(std::move(picture));
-    }
-    icons->repaint();
-}
-
-std::vector<std::string> PackInfoViewer::GetShownProductIcons() const
-{
-    std::vector<std::string> shown;
-    for (const auto& picture : mProductIconViews)
-        shown.push_back(picture->GetImagePath(kIconImage));
-    return shown;
+    // The product icons are a filter list's items; a widget of another kind shows none.
+    if (auto* icons = Child<SmartFilledComponent>(kProductIcons))
+        icons->SetNames(ProductIconPaths(pack, mController.GetPresetManager()), 0, true);
 }
 
 std::string PackInfoViewer::PriceText(int step) const
@@ -239,7 +207,8 @@ void PackInfoViewer::UpdatePriceAndCount(int step)
         countLabel->SetText(CountText(priceLabel != nullptr && !price.empty()));
         countLabel->repaint();
     }
-    SmartComponent::LayoutChildren();
+    // The page's own layout: the product icons keep their place above the busy marker.
+    LayoutChildren();
 }
 
 void PackInfoViewer::ApplyButtonState(PackState state)

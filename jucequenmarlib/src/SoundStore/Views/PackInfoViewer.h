@@ -90,8 +90,6 @@ public:
     /// products have none.
     static std::vector<std::string> ProductIconPaths(const PurchasablePack& pack,
                                                      const IPresetManager* manager);
-    /// The pictures the product icons show, in order (empty for a missing file).
-    std::vector<std::string> GetShownProductIcons() const;
     const TextStyles& GetTextStyles() const { return mTextStyles; }
     const ColourStyles& GetColourStyles() const { return mColourStyles; }
 
@@ -106,8 +104,7 @@ private:
     template <class Kind> Kind* Child(const char* name) { return dynamic_cast<Kind*>(FindChild(name, true)); }
     void SetChildText(const char* name, const std::string& text);
     void UpdatePriceAndCount(int step);
-    /// A filter list shows the icons as its items; any other widget gets one
-    /// square picture per product, side by side, as high as itself.
+    /// The icon files become the items of the product icons' filter list.
     void ShowProductIcons(const PurchasablePack& pack);
 
     SoundStoreController& mController;
@@ -116,7 +113,6 @@ private:
     PurchasablePack mPack;
     Button* mActionButton = nullptr;
     IStatusBar* mStatusBar = nullptr;
-    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mProductIconViews;
     /// What the status bar reads while it runs.
     double mProgress = 0.0;
 };
