@@ -142,7 +142,9 @@ protected:
             "/>"
             R"(</zoomablecomponent>)"
             R"(<zoomablecomponent title="sbzs" x="200" y="0" w="200" h="200" attached_comp="sb_SampleList" zooming="false">)"
-            R"(<samplelist title="sb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF"/>)"
+            R"(<samplelist title="sb_SampleList" x="0" y="0" w="200" h="100" item-height="20" wildcard="*.WAV;*.AIF" )" +
+            mSampleListLook +
+            "/>"
             R"(</zoomablecomponent>)"
             R"(<smartcomponent title="sb_Close" x="380" y="0" w="20" h="20"/>)";
         if (user)
@@ -194,6 +196,8 @@ protected:
     std::vector<std::string> mRemoved;
     /// More attributes of the factory bank list's node.
     std::string mFactoryListLook;
+    /// More attributes of the sample list's node.
+    std::string mSampleListLook;
 };
 
 TEST_F(SampleBrowserTest, PathHelpersCompareWholeComponentsAndNeverOverwrite)
@@ -615,6 +619,32 @@ TEST_F(SampleBrowserTest, TheSampleListDrawsItsRowsAndTheSelection)
     EXPECT_EQ(CountWhere(image, 42, 60, Bluish), 0);
     EXPECT_GT(CountWhere(image, 42, 60, Greyish), 5);
     EXPECT_EQ(CountWhere(image, 22, 40, Greyish), 0);
+}
+
+TEST_F(SampleBrowserTest, TheSampleListsBackgroundFillsItsRowsOnly)
+{
+    mSampleListLook = R"(bg-color="0xFF2E8B57")";
+    SampleBrowser& browser = Browser();
+    mParamModel.SetText(kPathId, InFactory("Basic", "a.wav"));
+    SampleList& list = *browser.GetSampleList();
+    ASSERT_EQ(Labels(list), (std::vector<std::string>{"Init", "a", "b"}));
+    ASSERT_EQ(list.GetSelectedIndex(true), 1);
+    const juce::Image image = Snapshot(list, "sample-list-background.png");
+    const auto green = [](juce::Colour c) { return c.getGreen() > c.getRed() + 60 && c.getGreen() > 100; };
+    const int right = list.GetRows().front()->getRight();
+    const int bottom = list.GetRows().back()->getBottom();
+    ASSERT_LT(right, image.getWidth());
+    ASSERT_LT(bottom, image.getHeight());
+    // Every row, the selected one too, is filled with the list's background
+    // at its left edge; beside and below the rows the list draws nothing.
+    for (const SampleBrowserItem* row : list.GetRows())
+        EXPECT_TRUE(green(image.getPixelAt(1, row->getY() + row->getHeight() / 2))) << row->GetLabel();
+    int besideGreen = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = right; x < image.getWidth(); ++x)
+            besideGreen += green(image.getPixelAt(x, y)) ? 1 : 0;
+    EXPECT_EQ(besideGreen, 0);
+    EXPECT_EQ(CountWhere(image, bottom, image.getHeight(), green), 0);
 }
 
 TEST_F(SampleBrowserTest, SlotsLogWhatTheyCannotDo)

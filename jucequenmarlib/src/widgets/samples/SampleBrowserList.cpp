@@ -195,6 +195,13 @@ void SampleBrowserList::ApplyNormal(SampleBrowserItem& row) const
 
 void SampleBrowserList::ApplySelected(SampleBrowserItem& row) const
 {
+    // The pop-up marks the selected row by its text and border only.
+    if (mLook.mPopup)
+    {
+        row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour, mStyle.mBackgroundColour,
+                         mStyle.mOverlayColour);
+        return;
+    }
     row.ApplyColours(mStyle.mSelectedTextColour, mStyle.mSelectedBorderColour,
                      mStyle.mSelectedBackgroundColour, mStyle.mSelectedBackgroundColour);
 }
@@ -304,10 +311,11 @@ void SampleBrowserList::ReadStyle(bool colours)
         mStyle.mJustification = justification != 0 ? justification : juce::Justification::centred;
         mStyle.mTextColour = text.GetColour();
         mStyle.mBorderColour = drawable.GetBorderPart().GetColour();
-        // The pop-up's rows keep their own background and no overlay.
+        // Every row is filled with the list's own background; only the
+        // panel's rows take its overlay too.
+        mStyle.mBackgroundColour = drawable.GetBackground().GetColour();
         if (!mLook.mPopup)
         {
-            mStyle.mBackgroundColour = drawable.GetBackground().GetColour();
             const juce::Colour overlay = drawable.GetOverlay().GetColour();
             mStyle.mOverlayColour =
                 overlay.isTransparent() ? std::nullopt : std::optional<juce::Colour>(overlay);
@@ -337,7 +345,7 @@ void SampleBrowserList::LayoutChildren()
 
 void SampleBrowserList::PaintBackground(juce::Graphics& g)
 {
-    // The panel's rows cover it; the pop-up shows its drawable behind them.
+    // The panel's rows cover it; the pop-up's bank list shows its drawable behind them.
     if (mLook.mPopup)
         SmartComponent::PaintBackground(g);
 }

@@ -24,12 +24,13 @@ class SShared;
 
 /// How a sample browser list differs by the browser form it serves. The
 /// pop-up's lists keep their rows when a folder is missing, match a sample
-/// by its file name, take their look from their drawable's text and border
-/// only, paint their own drawable behind the rows, tell a click on the
-/// additional element, move with the arrow keys and want the keyboard from
-/// the start; the panel's lists take background, overlay and text inset
-/// from their drawable too, match by full path, scroll to the selected row
-/// when shown and take selection colours through slots.
+/// by its file name, give the rows their drawable's text, border and
+/// background (the sample list then draws only separators, the bank list
+/// its drawable behind the rows), tell a click on the additional element,
+/// move with the arrow keys and want the keyboard from the start; the
+/// panel's lists take the overlay and text inset from their drawable too,
+/// match by full path, scroll to the selected row when shown and take
+/// selection colours through slots.
 struct SampleListLook
 {
     const char* mLogPrefix = "NewSampleBrowser : ";

@@ -284,7 +284,6 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
 
 void SampleList::PaintPopupSeparators(juce::Graphics& g)
 {
-    SmartComponent::PaintBackground(g);
     const std::vector<SampleBrowserItem*>& rows = GetRows();
     const int thickness = static_cast<int>(GetStyle().mBorderThickness);
     if (rows.empty() || thickness < 1)
@@ -306,7 +305,8 @@ void SampleList::PaintPopupSeparators(juce::Graphics& g)
 
 void SampleList::PaintBackground(juce::Graphics& g)
 {
-    // The pop-up's separators light up around the chosen row and show without a border too.
+    // The pop-up's list draws only the separators around its rows, which
+    // carry the list's background themselves.
     if (IsPopup())
     {
         PaintPopupSeparators(g);
