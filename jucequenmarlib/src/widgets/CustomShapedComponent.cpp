@@ -196,7 +196,9 @@ DrawableShape CustomShapedComponent::GetInnerShape() const
 
 void CustomShapedComponent::PaintBackground(juce::Graphics& g)
 {
-    if (mScaledPath.isEmpty())
+    // A closed shape without a path is clipped to nothing; an open one
+    // without a line still shows its text.
+    if (mClosed && mScaledPath.isEmpty())
         return;
     const juce::Graphics::ScopedSaveState saved(g);
     if (mClosed)

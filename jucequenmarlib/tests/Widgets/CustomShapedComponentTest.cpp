@@ -158,6 +158,24 @@ TEST_F(CustomShapedComponentTest, AnOpenShapeIsALineOnlyWithABorder)
     borderless->GetBorderPart().SetColour(juce::Colours::white);
     const juce::Image nothing = borderless->createComponentSnapshot(borderless->getLocalBounds());
     EXPECT_EQ(CountColour(nothing, juce::Colours::white), 0);
+
+    // Built without a size the line never shows, but its text still does.
+    auto sizeless = Make(R"(closed-shape="0" border="1" border-thickness="4")", line, 0, 0);
+    sizeless->setSize(100, 50);
+    sizeless->GetBorderPart().SetColour(juce::Colours::white);
+    sizeless->GetTextPart().SetColour(juce::Colours::yellow);
+    sizeless->SetText("Label");
+    const juce::Image labelled = sizeless->createComponentSnapshot(sizeless->getLocalBounds());
+    SavePng(labelled, "custom-shaped-sizeless-line.png");
+    EXPECT_EQ(CountColour(labelled, juce::Colours::white), 0);
+    int inked = 0;
+    for (int y = 0; y < labelled.getHeight(); ++y)
+        for (int x = 0; x < labelled.getWidth(); ++x)
+        {
+            const juce::Colour c = labelled.getPixelAt(x, y);
+            inked += c.getAlpha() > 128 && c.getRed() > 128 && c.getBlue() < 64 ? 1 : 0;
+        }
+    EXPECT_GT(inked, 10);
 }
 
 TEST_F(CustomShapedComponentTest, OutlinesFollowTheShapeNotTheRectangle)
