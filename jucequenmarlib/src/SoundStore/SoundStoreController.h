@@ -149,6 +149,13 @@ public:
     std::vector<std::string> GetSubgenresOfGenre(const std::string& genre);
     std::optional<std::string> GetGenreOfSubgenre(const std::string& subgenre);
     std::string GetVisibilityCondition(int ignoreStore) const override;
+    /// While the store is open, stepping walks the store's preset list (no
+    /// wrap-around) and tries the preset once the selection has rested; the
+    /// result is then -1. With the store closed, the browser's own stepping.
+    int SelectNextPreset(bool wrap) override;
+    int SelectPreviousPreset(bool wrap) override;
+    void LoadPreviousPreset(bool plain) override;
+    void LoadNextPreset(bool plain) override;
 
     // ---- Pack cache and look-ups ---------------------------------------------------------
     void LoadPackCache();
@@ -275,6 +282,8 @@ private:
     void RegisterFreePack(std::int32_t productId);
     /// The store's preset list: the current pack's presets while the store is open, else none.
     void RefreshPackPresetList();
+    /// One row on or back in the store's preset list; the preset is tried after the selection delay.
+    void StepStorePresets(bool forward);
     /// The current pack's presets, and on the panel its page and its demo song.
     void ShowCurrentPack();
     /// Hands the current pack's first demo song (empty without one) to the preset manager's demo stream.

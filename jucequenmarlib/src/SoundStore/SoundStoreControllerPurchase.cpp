@@ -77,6 +77,45 @@ void SoundStoreController::OnStorePresetSelected(int row)
     mTimers.Start(kTimerPresetSelection, kPresetSelectionMs);
 }
 
+int SoundStoreController::SelectNextPreset(bool wrap)
+{
+    if (!mStoreOpen)
+        return PresetBrowserController::SelectNextPreset(wrap);
+    StepStorePresets(true);
+    return -1;
+}
+
+int SoundStoreController::SelectPreviousPreset(bool wrap)
+{
+    if (!mStoreOpen)
+        return PresetBrowserController::SelectPreviousPreset(wrap);
+    StepStorePresets(false);
+    return -1;
+}
+
+void SoundStoreController::LoadPreviousPreset(bool plain)
+{
+    if (!mStoreOpen)
+        return PresetBrowserController::LoadPreviousPreset(plain);
+    StepStorePresets(false);
+}
+
+void SoundStoreController::LoadNextPreset(bool plain)
+{
+    if (!mStoreOpen)
+        return PresetBrowserController::LoadNextPreset(plain);
+    StepStorePresets(true);
+}
+
+void SoundStoreController::StepStorePresets(bool forward)
+{
+    if (mDisplay == nullptr)
+        return;
+    const int row = mDisplay->StepPresetList(forward);
+    if (row >= 0)
+        OnStorePresetSelected(row);
+}
+
 void SoundStoreController::TryStorePreset()
 {
     const std::vector<PresetResultRow>& rows = GetModel().GetResultRows();

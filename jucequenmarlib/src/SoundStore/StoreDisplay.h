@@ -40,6 +40,14 @@ public:
     virtual bool IsListPageShown() const { return false; }
     /// The first preset of the current pack is chosen and tried.
     virtual void SelectFirstPreset() {}
+    /// Moves the selection of the store's preset list one row on (or back),
+    /// without wrapping around: from no selection, on goes to the first row
+    /// and back goes nowhere. The new row, or -1 when the selection stayed.
+    virtual int StepPresetList(bool forward)
+    {
+        (void)forward;
+        return -1;
+    }
     /// The sign-in pop-up with the message of a failed sign-in (2 wrong
     /// e-mail or password, 3 failure); any other code hides the message.
     virtual void ShowSignInResult(int code) { (void)code; }

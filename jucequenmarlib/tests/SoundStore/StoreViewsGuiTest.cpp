@@ -19,6 +19,7 @@
 #include "widgets/displays/Spinner.h"
 #include "widgets/panels/StatusBar.h"
 
+#include <iterator>
 #include <set>
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "SoundStore/Views/PackInfoViewer.h"
@@ -1902,6 +1903,87 @@ TEST_F(StoreViewsGui, ThePresetCommentFollowsTheSelectedRow)
     EXPECT_EQ(TextOf("Sound Store Preset Comments"), breathy);
     PumpMessages(100);
     Screenshot("store-panel-preset-comment.png");
+}
+
+TEST_F(StoreViewsGui, SteppingPresetsWhileTheStoreIsOpenWalksItsPresetListWithoutWrapping)
+{
+    Build(true);
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    list.ClearSelection();
+    mLoads.clear();
+    const auto fileOf = [&list](int row)
+    { return fs::path(list.GetRowRecords()[static_cast<std::size_t>(row)].mFilePath).filename().string(); };
+
+    // What the toolbar's arrows, its keys and the keyboard controller call.
+    PresetBrowserController& browser = *mStore;
+    enum class Call
+    {
+        SelectNext,
+        SelectPrevious,
+        LoadNext,
+        LoadPrevious
+    };
+    struct Step
+    {
+        Call mCall;
+        std::vector<int> mSelected;
+        bool mTried;
+    };
+    const Step steps[] = {
+        {Call::SelectPrevious, {}, false}, // back from no selection goes nowhere
+        {Call::SelectNext, {0}, true},     // on from no selection takes the first row
+        {Call::LoadNext, {1}, true},
+        {Call::SelectNext, {1}, false}, // on from the last row stays there
+        {Call::LoadPrevious, {0}, true},
+        {Call::LoadPrevious, {0}, false}, // back from the first row stays there
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Step& step = steps[i];
+        SCOPED_TRACE(i);
+        const std::size_t loads = mLoads.size();
+        switch (step.mCall)
+        {
+        case Call::SelectNext:
+            EXPECT_EQ(browser.SelectNextPreset(true), -1);
+            break;
+        case Call::SelectPrevious:
+            EXPECT_EQ(browser.SelectPreviousPreset(true), -1);
+            break;
+        case Call::LoadNext:
+            browser.LoadNextPreset(false);
+            break;
+        case Call::LoadPrevious:
+            browser.LoadPreviousPreset(false);
+            break;
+        }
+        EXPECT_EQ(list.GetSelectedRows(), step.mSelected);
+        EXPECT_EQ(mStore->GetTimers().IsRunning(SoundStoreController::kTimerPresetSelection), step.mTried);
+        if (i == 2)
+        {
+            PumpMessages(100);
+            Screenshot("store-preset-list-stepped.png");
+        }
+        // The preset of the new row is tried once the selection has rested.
+        mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+        ASSERT_EQ(mLoads.size(), loads + (step.mTried ? 1u : 0u));
+        if (step.mTried)
+            EXPECT_EQ(mLoads.back(), fileOf(step.mSelected.front()));
+    }
+
+    // Once the store is closed the browser steps its own result list; the store's stays as it was.
+    mStore->OnStoreShown(false);
+    mStore->GetTimers().Advance(SoundStoreController::kCloseMs);
+    ASSERT_FALSE(mStore->IsStoreOpen());
+    list.SetSelectedRows({1}, false);
+    browser.SelectPreviousPreset(true);
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{1}));
+    EXPECT_FALSE(mStore->GetTimers().IsRunning(SoundStoreController::kTimerPresetSelection));
 }
 
 TEST_F(StoreViewsGui, APurchaseTheServiceNeverConfirmsShowsTheErrorPopUp)

@@ -379,6 +379,25 @@ void SoundStore::SelectFirstPreset()
         ChooseRow(0);
 }
 
+int SoundStore::StepPresetList(bool forward)
+{
+    if (mPresetList == nullptr)
+        return -1;
+    const int count = static_cast<int>(mPresetList->GetRowRecords().size());
+    const std::vector<int>& selected = mPresetList->GetSelectedRows();
+    const int first = selected.empty() ? -1 : selected.front();
+    int row = -1;
+    if (forward)
+        row = first < 0 ? 0 : first + 1;
+    else if (first > 0)
+        row = first - 1;
+    if (row < 0 || row >= count)
+        return -1;
+    // The list tells its listeners, this panel among them, that its selection changed.
+    mPresetList->SetSelectedRows({row}, true);
+    return row;
+}
+
 void SoundStore::Buy()
 {
     if (!mController.RequestPurchase(mController.GetCartProductIds()))

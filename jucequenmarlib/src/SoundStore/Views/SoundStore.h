@@ -133,6 +133,7 @@ public:
     bool IsListPageShown() const override;
     /// Focuses the preset list and selects its first row alone, trying its preset.
     void SelectFirstPreset() override;
+    int StepPresetList(bool forward) override;
     /// Shows the sign-in pop-up with the message of a failed sign-in (2 wrong
     /// e-mail or password, 3 failure); any other code hides the message.
     void ShowSignInResult(int code) override;
