@@ -324,6 +324,26 @@ TEST_F(ComparisonTest, SelectionChecksAndUnreadableFiles)
     EXPECT_FALSE(fs::exists(Desktop() / "compare.csv"));
 }
 
+TEST_F(ComparisonTest, InstrumentRowIsTheShortNameElseTheTableName)
+{
+    // Instrument 2 has a display suffix and no short name; 15 has a short name.
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {
+        {2, "Halvorn"}, {15, "Strom"}, {5, "Tarvex"}};
+    std::vector<fs::path> paths;
+    std::string expected = "Instrument";
+    for (const auto& [instrument, shown] : cases)
+    {
+        PresetData preset = Single("Id " + std::to_string(instrument), 0.25f);
+        preset.mId.mInstrumentId = instrument;
+        paths.push_back(Write("id" + std::to_string(instrument), preset));
+        expected += ",\"" + shown + "\"";
+    }
+    Select(paths);
+    const std::string sheet = Export(false);
+    EXPECT_EQ(Status().mText, "Export done");
+    EXPECT_NE(sheet.find("\n" + expected + "\n"), std::string::npos) << sheet;
+}
+
 TEST_F(ComparisonTest, HostPresetIsWrittenAsHostAndPartSections)
 {
     PresetData host = Single("Layer", 0.5f);

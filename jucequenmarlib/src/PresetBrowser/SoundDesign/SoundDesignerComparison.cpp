@@ -22,13 +22,6 @@ namespace
 constexpr std::int32_t kOlderHostInstrumentId = 1;
 const std::string kSectionRule = "\n----------------\n";
 
-std::string ShortInstrumentName(std::int32_t id)
-{
-    const InstrumentAliasTable& aliases = GetInstrumentAliasTableData();
-    const auto alias = aliases.find(id);
-    return alias != aliases.end() ? alias->second : GetInstrumentName(static_cast<unsigned>(id), false);
-}
-
 std::string VariationName(const PresetDataId& id)
 {
     const InstrumentVariation* variation = InstrumentTables::GetDefault().GetVariation(id.mInstrumentId);
@@ -53,7 +46,9 @@ std::string JoinedProductIds(const std::vector<std::int32_t>& ids)
 void AddInfoRows(CsvTable& table, const PresetDataId& id, std::size_t column)
 {
     AddTableRow(table.mInfo, "Bank", column, id.mPack);
-    AddTableRow(table.mInfo, "Instrument", column, ShortInstrumentName(id.mInstrumentId));
+    // The short name where the catalogue has one, else the table name (no display suffix).
+    AddTableRow(table.mInfo, "Instrument", column,
+                GetInstrumentAlias(static_cast<unsigned>(id.mInstrumentId)));
     AddTableRow(table.mInfo, "Version", column, id.mInstrumentVersion);
     AddTableRow(table.mInfo, "Variation", column, VariationName(id));
     AddTableRow(table.mInfo, "Sound Designer", column, id.mSoundDesigner);
