@@ -37,6 +37,7 @@ protected:
         mRegistry.GetStyles()["editable-style"] =
             &Parse(R"(<style editable="1" respect-text-display="true"/>)");
         mRegistry.GetStyles()["fixed-style"] = &Parse(R"(<style editable="false"/>)");
+        mRegistry.SetDoubleConstant("NAMES_EDITABLE", 1.0);
         mRoot->setBounds(0, 0, kRootWidth, kRootHeight);
         mRoot->SetBackgroundColour(kWindowColour);
         mDesktop.setBounds(kScreenX, kScreenY, kRootWidth, kRootHeight);
@@ -163,6 +164,8 @@ TEST_F(EditableButtonTest, EditableAndRespectTextDisplayComeFromTheNodeOrItsStyl
         {"the node alone",
          R"(<editablebutton predefined-style="fixed-style" editable="true" x="0" y="0" w="80" h="20"/>)",
          true, false},
+        {"a GUI constant", R"(<editablebutton editable="NAMES_EDITABLE" x="0" y="0" w="80" h="20"/>)", true,
+         false},
     };
     for (const Case& each : cases)
     {

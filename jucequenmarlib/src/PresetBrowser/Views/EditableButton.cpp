@@ -326,7 +326,8 @@ std::unique_ptr<EditableButton> CreateEditableButton(const rapidxml::xml_node<>&
 {
     const ToggleAttributes toggles = Button::GetToggleAttribute(node, shared);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const bool editable = XMLUtils::GetPlainBoolAttribute(kEditableAttribute, &node, style, false);
+    const bool editable =
+        XMLUtils::GetBoolAttribute(kEditableAttribute, &node, style, false, shared.GetDoubleConstants());
     auto button = std::make_unique<EditableButton>(name, editable);
     button->SetEditable(editable);
     button->SetToggleAttributes(toggles);
