@@ -477,6 +477,49 @@ TEST_F(PresetToolbarWindowTest, TheBannerShowsTheInstrumentsNameWithoutItsVersio
     EXPECT_EQ(Find<DeclarativeUI::SmartComponent>("Toolbar_banner").GetText(), "Tarvex");
 }
 
+// A GUI opened on a preset loaded before (a multi in a playlist here) learns
+// it from the toolbar as it would learn a change: the connections the
+// description made hear the whole sequence once the GUI is loaded.
+TEST_F(PresetToolbarWindowTest, TheGuiItOpensWithHearsTheCurrentPreset)
+{
+    FillBrowser();
+    PresetData current;
+    current.mId.mName = "Drift Bass";
+    current.mId.mMode = 1;
+    current.mId.mPlaylistPreset = 3;
+    mManager.SetCurrentPreset(current, "", 0);
+    mManager.ClearPresetModified();
+    DeclarativeUI::Testing::PumpMessages(30);
+    std::vector<std::string> heard;
+    ShowWindow(
+        Description(false), kWidth, kHeight,
+        [this, &heard]
+        {
+            std::vector<boost::signals2::scoped_connection> connections;
+            for (const char* name : {"StopLoadPreset", "LoadPreset", "LoadPresetMulti", "LoadAnyPreset"})
+            {
+                DeclarativeUI::SignalSlotEntry entry;
+                ASSERT_TRUE(Toolbar().GetSignal(name, entry)) << name;
+                connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                             ->connect([&heard, name] { heard.emplace_back(name); }));
+            }
+            DeclarativeUI::SignalSlotEntry text;
+            ASSERT_TRUE(Toolbar().GetSignal("ChangeCurrentPresetMultiName", text));
+            connections.emplace_back(
+                boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(text.mValue)
+                    ->connect([&heard](const std::string& name) { heard.push_back("Multi:" + name); }));
+            DeclarativeUI::SignalSlotEntry playlist;
+            ASSERT_TRUE(Toolbar().GetSignal("IsPlaylistPreset", playlist));
+            connections.emplace_back(
+                boost::any_cast<boost::signals2::signal<void(int)>*>(playlist.mValue)
+                    ->connect([&heard](int on) { heard.push_back("Playlist:" + std::to_string(on)); }));
+            Toolbar().InitAfterAllGUILoaded();
+        });
+    EXPECT_EQ(heard, (std::vector<std::string>{"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset",
+                                               "Multi:Drift Bass", "Playlist:1"}));
+    EXPECT_EQ(Toolbar().GetShownPresetName(), "Drift Bass");
+}
+
 TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
 {
     BuildToolbar(false);

@@ -283,8 +283,6 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
         if (found != registry->GetComponents().end())
             mPresetInfoImage = dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
     }
-    if (mPresetManager != nullptr)
-        UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
     if (mToolbarIndex == kMainToolbar)
     {
         if (registry != nullptr)
@@ -302,6 +300,9 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
         if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
             button->SetToggleState(IsBrowserShowing());
     }
+    // What the GUI connected to the toolbar learns the preset it opens with,
+    // as after any change: its name, kind, playlist mark and picture.
+    PresetManagerChanged();
     // The GUI shows what only the stand-alone application offers, or hides it.
     mIsStandaloneSignal(mIsStandalone ? 1 : 0);
 }
