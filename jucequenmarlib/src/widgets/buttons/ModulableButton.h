@@ -52,8 +52,6 @@ public:
     /// The modulation manager's call: a modulation was assigned or removed.
     void SetModulationAssigned(bool assigned);
     bool IsModulationAssigned() const { return mAssigned; }
-    int GetFeedbackState() const { return mFeedbackState; }
-    juce::Colour GetModColour() const { return mModColour; }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;

@@ -600,14 +600,6 @@ void IMCBBrowser::ScrollToList(std::size_t index)
     startTimer(kAnimationPeriodMs);
 }
 
-void IMCBBrowser::FinishAnimation()
-{
-    if (!mAnimating)
-        return;
-    mAnimationEndNs = 0;
-    timerCallback();
-}
-
 void IMCBBrowser::timerCallback()
 {
     if (mZoomable == nullptr)

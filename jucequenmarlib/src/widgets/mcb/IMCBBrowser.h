@@ -127,9 +127,6 @@ public:
     void ScrollToList(std::size_t index);
     /// The lists follow the model's columns.
     void SyncLists();
-    bool IsAnimating() const { return mAnimating; }
-    /// Ends a running column animation at once (its last step).
-    void FinishAnimation();
 
     // ---- Actions --------------------------------------------------------------------------------
     void RefreshData();

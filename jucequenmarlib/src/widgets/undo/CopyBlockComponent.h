@@ -54,7 +54,6 @@ public:
 
     /// Slot "SetMenuItemNames": a list of another length than the block count is ignored.
     void SetMenuItemNames(const std::string& names);
-    void SetMenuItemNameList(std::vector<std::string> names) { mMenuItemNames = std::move(names); }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void UpdateAfterChildrenLoading() override;
@@ -64,7 +63,6 @@ public:
     /// Slot "SetIndex": the block copied from, 1-based, taken as it is.
     void SetIndex(int index) { mSettings.mIndex = index; }
     int GetIndex() const { return mSettings.mIndex; }
-    const std::vector<std::string>& GetMenuItemNames() const { return mMenuItemNames; }
     const std::vector<std::uint8_t>& GetBlockOrder() const { return mBlockOrder; }
     bool IsMenuShown() const { return mMenuShown; }
 
