@@ -267,6 +267,23 @@ TEST_F(TutoEditorPickingTest, ADeletedComponentLeavesThePicksAndDestinations)
     EXPECT_FALSE(Lit("Play"));
 }
 
+TEST_F(TutoEditorPickingTest, DeletingTheTutorialForgetsAndUnlightsItsPicks)
+{
+    Load(TutoEditorController::kModeComponents);
+    ASSERT_TRUE(Lit("Knob"));
+    ASSERT_EQ(mController->GetDestinationComponent(0), &C("Stop"));
+    mController->DeleteTutorial();
+    ASSERT_FALSE(fs::exists(mPath));
+    EXPECT_THAT(mController->mPickedComponents, IsEmpty());
+    EXPECT_EQ(mController->GetDestinationComponent(0), nullptr);
+    EXPECT_FALSE(Lit("Knob"));
+    EXPECT_FALSE(Lit("Play"));
+    // Switching modes with no tutorial lights none of the deleted one's components.
+    mController->mSelectionMode = TutoEditorController::kModeDestination;
+    mController->ApplySelectionMode();
+    EXPECT_FALSE(Lit("Stop"));
+}
+
 class TutoEditorSpellingTest : public TutoEditorPickingTest
 {
 protected:

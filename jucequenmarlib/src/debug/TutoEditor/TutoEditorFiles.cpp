@@ -331,6 +331,10 @@ void TutoEditorController::DeleteTutorial()
         return;
     }
     ClearTutorial();
+    // Nothing would take the lit ones' highlight off once they are forgotten.
+    UnhighlightAll();
+    mPickedComponents.clear();
+    mDestinations.clear();
     mTutoPath.clear();
     mTutoIndex = 0;
     mTutoLoaded = false;
