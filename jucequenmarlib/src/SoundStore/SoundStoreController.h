@@ -305,6 +305,10 @@ private:
     void ChangeStep(PackStep step);
     bool CurrentPackPreviewReady();
     bool CurrentPackPackageReady();
+    /// Deletes the pack's downloaded copy and the database rows of its presets.
+    void RemoveDownloadedPackage(std::int32_t productId);
+    /// Deletes the pack's installed description file when the pack is not installed after all.
+    void RemoveStaleInstalledDescription(std::int32_t productId);
     std::string InstalledDescriptionPath(std::int32_t productId) const;
     std::string DownloadedDescriptionPath(std::int32_t productId) const;
     Database& GetStoreDatabase() { return GetModel().GetDatabase(); }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -223,6 +225,8 @@ bool SoundStoreController::DownloadPack(std::int32_t productId, int retries)
 
 void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideInBrowser)
 {
+    CTiming timing("[SoundStore] AddPackPresetsToDB " + std::to_string(productId), LogLevel::Info,
+                   StoreLog::kTiming);
     const std::string name = GetPackName(productId);
     fs::path source = GetPackDownloadFolder(productId);
     boost::system::error_code error;
@@ -231,11 +235,15 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
     else
         source /= "Presets";
     PresetPathsAndStamps stamps;
+    std::optional<CTiming> processing(std::in_place,
+                                      "[SoundStore] Processing Files " + std::to_string(productId),
+                                      LogLevel::Info, StoreLog::kTiming);
     for (fs::directory_iterator it(source, error), end; it != end && !error; it.increment(error))
     {
         if (fs::symlink_status(it->path(), error).type() == fs::directory_file)
             processPresetsFiles(it->path().generic_string(), true, stamps, name, hideInBrowser);
     }
+    processing.reset();
     if (error)
         StoreLog::Log(StoreLog::kStore, LogLevel::Error,
                       "Error when adding presets from downloaded pack:", error.message());
@@ -309,7 +317,39 @@ void SoundStoreController::InstallCurrentPack()
         return;
     }
     mAutoInstall = true;
+    RemoveStaleInstalledDescription(mCurrentPack.mProductId);
     AdvanceCurrentPack();
+}
+
+void SoundStoreController::RemoveDownloadedPackage(std::int32_t productId)
+{
+    // The pack is installed: the copy downloaded beside it goes, and with it the database rows of
+    // its presets. The pack's download folder holds only this pack, its shared files included.
+    const fs::path download = GetPackDownloadFolder(productId);
+    for (const char* folder : {"Presets", "Samples", "Shared"})
+    {
+        std::string error;
+        if (!Platform::RemoveBelowNoFollow(download.parent_path().string(),
+                                           download.filename().string() + "/" + folder, error))
+            StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Failed to remove folder ",
+                          (download / folder).generic_string(), " : ", error);
+    }
+    DeleteMissingPresets();
+}
+
+void SoundStoreController::RemoveStaleInstalledDescription(std::int32_t productId)
+{
+    // While the cache loads an installed pack does not count as installed: its mark is not stale.
+    if (mCacheLoading)
+        return;
+    // The mark of an installation whose presets are gone would make the coming download count as
+    // installed before anything was copied.
+    const std::string marker = InstalledDescriptionPath(productId);
+    if (marker.empty() || !IsRegularFile(marker))
+        return;
+    boost::system::error_code error;
+    if (!fs::remove(marker, error) && error)
+        StoreLog::Log(StoreLog::kFilesystem, LogLevel::Error, "Error when deleting file :", error.message());
 }
 
 bool SoundStoreController::InstallNextQueuedPack()
@@ -501,6 +541,8 @@ void SoundStoreController::AdvanceCurrentPack()
             }
             if (IsPackInstalled(id))
             {
+                if (HasDownloadedPackage(id, false))
+                    RemoveDownloadedPackage(id);
                 mAutoInstall = false;
                 ChangeStep(PackStep::Installed);
                 return;

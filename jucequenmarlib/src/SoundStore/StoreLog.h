@@ -16,6 +16,7 @@ inline constexpr std::string_view kStore = "soundstore";
 inline constexpr std::string_view kDatabase = "database";
 inline constexpr std::string_view kInternal = "internal";
 inline constexpr std::string_view kTiming = "timing";
+inline constexpr std::string_view kFilesystem = "filesystem";
 /// The store's folder that cannot be made is a start-up fault.
 inline constexpr std::string_view kInit = "init";
 

@@ -402,6 +402,53 @@ TEST_F(PackInstallTest, InstalledTestsNeverDelete)
     EXPECT_TRUE(fs::exists(Presets() / "1001.json"));
 }
 
+TEST_F(PackInstallTest, InstallingTheCurrentPackDropsAStaleInstalledMark)
+{
+    // The pack's first download fails: it is selected again, with nothing on disk.
+    mService.mPackFolders.erase(kPackId);
+    mController->SelectPack(StoreList::AllPacks, kPackName);
+    ASSERT_EQ(mController->GetPackStep(), PackStep::Downloading);
+    mController->OnPackDownloadDone(kPackId, false, "");
+    ASSERT_EQ(mController->GetPackStep(), PackStep::Selected);
+    // An installation's mark whose presets are gone from the database.
+    const fs::path mark = Presets() / PackDescriptionFileName(kPackId);
+    WriteBytes(mark, "{\"version\":\"0.9\"}");
+    ASSERT_FALSE(mController->IsPackInstalled(kPackId));
+
+    mService.mDownloads.clear();
+    mService.mPackFolders[kPackId] = ServedPack();
+    mController->InstallCurrentPack();
+    ASSERT_EQ(mService.mDownloads.size(), 1u) << "the download starts again";
+    EXPECT_FALSE(fs::exists(mark)) << "the stale mark is deleted before the download";
+
+    // The download arrives and the pack is installed: its files are copied, its mark is its own.
+    mController->OnPackDownloadDone(kPackId, true, "");
+    EXPECT_TRUE(mController->IsPackInstalled(kPackId));
+    EXPECT_EQ(mController->GetPackStep(), PackStep::Installed);
+    EXPECT_TRUE(fs::exists(Presets() / "Tarvex3" / "Factory" / kPackName / "Glass"));
+    EXPECT_NE(ReadBytes(mark).find("\"version\":\"1.0\""), std::string::npos) << ReadBytes(mark);
+}
+
+TEST_F(PackInstallTest, SelectingAnInstalledPackRemovesItsDownloadedCopy)
+{
+    ASSERT_TRUE(DownloadAndInstall());
+    // A full copy of the installed pack arrives again; the queue has nothing to install.
+    ASSERT_TRUE(mController->DownloadPack(kPackId));
+    mController->OnPackDownloadDone(kPackId, true, "");
+    mController->InstallNextQueuedPack();
+    const fs::path download = mController->GetPackDownloadFolder(kPackId);
+    ASSERT_TRUE(fs::exists(download / "Presets"));
+
+    mController->SelectPack(StoreList::AllPacks, kPackName);
+    EXPECT_EQ(mController->GetPackStep(), PackStep::Installed);
+    for (const char* folder : {"Presets", "Samples", "Shared"})
+        EXPECT_FALSE(fs::exists(download / folder)) << folder;
+    // The installed pack itself is left as it was.
+    EXPECT_TRUE(mController->IsPackInstalled(kPackId));
+    EXPECT_EQ(ReadBytes(Presets() / "Tarvex3" / "Factory" / kPackName / "Glass").empty(), false);
+    EXPECT_EQ(ReadBytes(Samples() / "Neon" / "pad.wav"), "RIFF pad");
+}
+
 TEST(PackManifestTest, Sha256AndPaths)
 {
     Quenmar::Testing::TempFolder folder;
@@ -473,6 +520,9 @@ TEST_F(PackInstallUsageTest, AnInstallationIsTimed)
     };
     ASSERT_TRUE(DownloadAndInstall());
     EXPECT_EQ(timed("[SoundStore] InstallPack"), 1u) << "one stopwatch line for the one installation";
+    // The download's presets join the database hidden, then again from where they were installed.
+    EXPECT_EQ(timed("[SoundStore] AddPackPresetsToDB 1001"), 2u);
+    EXPECT_EQ(timed("[SoundStore] Processing Files 1001"), 2u);
     mController->InstallCurrentPack();
     EXPECT_EQ(timed("[SoundStore] InstallCurrentPack"), 1u);
 }
