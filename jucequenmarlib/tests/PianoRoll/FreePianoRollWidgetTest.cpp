@@ -577,6 +577,19 @@ TEST_F(FreePianoRollWidgetTest, TheStripBandsTheRangeWidenedByTheSelectedNotes)
     desktop.removeChildComponent(mRoot.get());
 }
 
+TEST_F(FreePianoRollWidgetTest, AStripSizeBeyondTheLargestFloatFailsTheBuild)
+{
+    for (const char* size : {"range-height", "selected-notes-height", "cursor-height", "cursor-width"})
+    {
+        // 1e39, above the largest float (about 3.4e38); each strip named after its size.
+        const std::string error = BuildErrorOf(std::string("<freepianoroll-rangedisplay title=\"") + size +
+                                               "\" x=\"0\" y=\"0\" w=\"100\" h=\"30\" " + size +
+                                               "=\"1000000000000000000000 * 1000000000000000000\"/>");
+        EXPECT_NE(error.find(std::string("attribute ") + size + " too big: "), std::string::npos)
+            << size << ": " << error;
+    }
+}
+
 TEST_F(FreePianoRollWidgetTest, AWindowsPointerAddsMovesAndNamesNotes)
 {
     Roll& roll = BuildRoll(R"(notes-color="ff30c060")");

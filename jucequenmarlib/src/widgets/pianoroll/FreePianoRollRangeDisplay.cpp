@@ -1,6 +1,7 @@
 #include "widgets/pianoroll/FreePianoRollRangeDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "DeclarativeCore/SShared.h"
@@ -16,13 +17,15 @@ namespace
 constexpr float kCursorBarHalfWidth = 1.5f;
 constexpr float kCursorBarWidth = 3.0f;
 
+/// A size of the look: the attribute evaluated with the build's constants,
+/// the current value when absent or not a number; above the largest float
+/// the build fails.
 float FloatAttribute(const char* name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-                     float fallback)
+                     const DeclarativeUI::SShared& shared, float current)
 {
-    const std::optional<double> value = XMLUtils::EvaluateAttributeExpression(name, node, style);
-    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max()))
-        return fallback;
-    return static_cast<float>(*value);
+    const float value = XMLUtils::GetFloatAttributeWithMax(
+        name, node, style, current, shared.GetDoubleConstants(), std::numeric_limits<float>::max());
+    return std::isnan(value) ? current : value;
 }
 } // namespace
 
@@ -61,11 +64,11 @@ void FreePianoRollRangeDisplay<N>::ReadCustomAttributes(const Node* node, const 
                                  {{"range-color", &mLook.range},
                                   {"selected-notes-color", &mLook.selectedNotes},
                                   {"cursor-color", &mLook.cursor}});
-    mLook.rangeHeight = FloatAttribute("range-height", node, style, mLook.rangeHeight);
+    mLook.rangeHeight = FloatAttribute("range-height", node, style, shared, mLook.rangeHeight);
     mLook.selectedNotesHeight =
-        FloatAttribute("selected-notes-height", node, style, mLook.selectedNotesHeight);
-    mLook.cursorHeight = FloatAttribute("cursor-height", node, style, mLook.cursorHeight);
-    mLook.cursorWidth = FloatAttribute("cursor-width", node, style, mLook.cursorWidth);
+        FloatAttribute("selected-notes-height", node, style, shared, mLook.selectedNotesHeight);
+    mLook.cursorHeight = FloatAttribute("cursor-height", node, style, shared, mLook.cursorHeight);
+    mLook.cursorWidth = FloatAttribute("cursor-width", node, style, shared, mLook.cursorWidth);
 }
 
 template <std::size_t N> void FreePianoRollRangeDisplay<N>::InitAfterAllGUILoaded()
