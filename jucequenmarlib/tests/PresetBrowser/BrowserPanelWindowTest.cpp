@@ -19,6 +19,7 @@
 #include "Preset/PresetManager.h"
 #include "encoding/Accessibility.h"
 #include "graphics/QuenmarImageManager.h"
+#include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -401,6 +402,42 @@ TEST_F(BrowserPanelWindowTest, ThePanelOffersItsSignalsAndSlotsAndTheyAct)
     mController->SetMidiControllerName("Desk Keys 49");
     mController->FlashMidiLed();
     EXPECT_EQ(heard, (std::vector<std::string>{"midi Desk Keys 49", "led"}));
+}
+
+/// A controller keyboard that counts the times the browser asks it to show its state again.
+class CountingBrowserHardware : public IBrowserHardware
+{
+public:
+    void ShowPreset(const PresetData&, int, int) override {}
+    void RefreshPresetDisplay(bool) override {}
+    void ShowBrowseDisplay(const HardwareBrowseDisplay&) override {}
+    void SetBrowsingScreen(bool) override {}
+    std::string GetFavoriteMarker() const override { return {}; }
+    void SetPartMode(unsigned int) override {}
+    void ResetPartMapping() override {}
+    void RefreshBrowserState() override { ++mStateRefreshes; }
+    bool MatchesFixedModel() const override { return false; }
+    void OnBrowserNamesChanged() override {}
+    void SetFavoritesMode(bool) override {}
+    int mStateRefreshes = 0;
+};
+
+// Every tag the GUI names (in any browsing mode) reaches a connected
+// controller keyboard, which browses by tag too; without one nothing breaks.
+TEST_F(BrowserPanelWindowTest, ANewCurrentTagRefreshesTheControllerKeyboard)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    CallPanelSlot<const std::string&>(Panel(), "SetCurrentTag", "Orange");
+
+    CountingBrowserHardware keyboard;
+    mController->SetBrowserHardware(&keyboard);
+    CallPanelSlot<const std::string&>(Panel(), "SetCurrentTag", "Liked");
+    EXPECT_EQ(keyboard.mStateRefreshes, 1);
+    CallPanelSlot<>(Panel(), "SetTagsMode");
+    CallPanelSlot<const std::string&>(Panel(), "SetCurrentTag", "Orange");
+    EXPECT_EQ(keyboard.mStateRefreshes, 2);
+    mController->SetBrowserHardware(nullptr);
 }
 
 TEST_F(BrowserPanelWindowTest, TheUserFilterAndLikedButtonsTellAScreenReaderWhatTheyDo)

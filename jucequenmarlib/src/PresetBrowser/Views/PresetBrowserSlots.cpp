@@ -353,6 +353,8 @@ void PresetBrowser::SetCurrentTag(const std::string& tag)
     }
     if (mController.GetBrowserMode() == kTagPresets)
         RefreshList();
+    // A controller keyboard browsing by tag shows the new tag's presets.
+    mController.RefreshHardwareBrowserState();
 }
 
 void PresetBrowser::HandleTabSwitch(int tab)
