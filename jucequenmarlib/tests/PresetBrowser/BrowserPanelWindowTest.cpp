@@ -440,6 +440,42 @@ TEST_F(BrowserPanelWindowTest, ANewCurrentTagRefreshesTheControllerKeyboard)
     mController->SetBrowserHardware(nullptr);
 }
 
+// The Home tab leaves only the search bar of the browse widgets, any other tab
+// shows them all; the artists' filter button goes with them in sound-design mode only.
+TEST_F(BrowserPanelWindowTest, TabSwitchesShowAndHideTheBrowseWidgetsAndTheArtistsButtonForSoundDesigners)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    PresetBrowser& panel = Panel();
+    panel.AddSmartChild(std::make_unique<DeclarativeUI::SmartComponent>("Home Page Button"))
+        ->setVisible(true);
+    DeclarativeUI::SmartComponent* artists =
+        panel.AddSmartChild(std::make_unique<DeclarativeUI::SmartComponent>("Artists Filter Button"));
+    artists->setVisible(true);
+    auto& types = Find<DeclarativeUI::SmartComponent>("Types Filter Button");
+    auto& search = Find<DeclarativeUI::SmartComponent>("searchbar");
+
+    struct Case
+    {
+        bool mSoundDesign;
+        int mTab;
+        bool mBrowseShown;
+        bool mArtistsShown;
+    };
+    for (const Case& c : {Case{false, 0, false, true}, Case{false, 2, true, true},
+                          Case{true, 0, false, false}, Case{true, 2, true, true}})
+    {
+        SCOPED_TRACE(::testing::Message() << "sound design " << c.mSoundDesign << ", tab " << c.mTab);
+        mManager.SetSoundDesignMode(c.mSoundDesign);
+        CallPanelSlot<int>(panel, "HandleTabSwitch", c.mTab);
+        EXPECT_EQ(List().isVisible(), c.mBrowseShown);
+        EXPECT_EQ(types.isVisible(), c.mBrowseShown);
+        EXPECT_TRUE(search.isVisible());
+        EXPECT_EQ(artists->isVisible(), c.mArtistsShown);
+    }
+    mManager.SetSoundDesignMode(false);
+}
+
 TEST_F(BrowserPanelWindowTest, TheUserFilterAndLikedButtonsTellAScreenReaderWhatTheyDo)
 {
     Click("ToolbarPreset Browser");

@@ -28,6 +28,7 @@ constexpr const char* kLikedTag = "Liked";
 constexpr const char* kFilterButtons[] = {"Types Filter Button", "Variations Filter Button",
                                           "Characteristics Filter Button", "Packs Filter Button"};
 constexpr const char* kHomePanel = "Home Panel";
+constexpr const char* kArtistsFilterButton = "Artists Filter Button";
 constexpr const char* kUserFilterButton = "User Filter Button";
 constexpr const char* kClearAllFiltersAnnouncement = "Clear all filters";
 constexpr const char* kUserFilterOnTitle =
@@ -362,6 +363,9 @@ void PresetBrowser::HandleTabSwitch(int tab)
     std::vector<juce::Component*> widgets = {mResultList, mSearchBar};
     for (const char* name : kFilterButtons)
         widgets.push_back(FindWidget(name));
+    // The artists' filter is offered to sound designers only.
+    if (mPresetManager.IsSoundDesignMode())
+        widgets.push_back(FindWidget(kArtistsFilterButton));
     const auto show = [&widgets](bool visible)
     {
         for (juce::Component* widget : widgets)
