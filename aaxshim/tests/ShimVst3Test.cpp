@@ -19,6 +19,28 @@ namespace
 
 constexpr AAX_CTypeID kHostedChunk = AAX_FourCC("Trv3");
 
+/// A host view of a given kind without a native window: the hosted view is
+/// asked for but never attached.
+class WindowlessContainer : public AAX_IViewContainer
+{
+public:
+    explicit WindowlessContainer(int32_t type) : mType(type) {}
+    int32_t GetType() override { return mType; }
+    void* GetPtr() override { return nullptr; }
+    AAX_Result GetModifiers(uint32_t* modifiers) override
+    {
+        *modifiers = 0;
+        return AAX_SUCCESS;
+    }
+    AAX_Result SetViewSize(AAX_Point&) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseDown(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseDrag(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseUp(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+
+private:
+    int32_t mType;
+};
+
 std::unique_ptr<AAXShim_Parameters> MakeVst3Instance()
 {
     LocatorFolders folders;
@@ -51,4 +73,37 @@ TEST(ShimVst3State, TheHostedStateCallsNameTheirDataAreas)
     EXPECT_EQ(capture.LinesWith("[LOG] ## inpData = "), 1);
     EXPECT_EQ(capture.LinesWith("[LOG] ## inSize = "), 1);
     instance->Uninitialize();
+}
+
+TEST(ShimVst3State, EachViewContainerKindIsTracedOnItsCategories)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("gui", LogLevel::Debug);
+    CLog::GetInstance().SetCategoryLevel("fakehost", LogLevel::Debug);
+    auto instance = MakeVst3Instance();
+    ASSERT_NE(instance->GetFakeHost(), nullptr) << "the VST3 bundle was refused";
+    const struct
+    {
+        int32_t type;
+        int platformLines, unsupportedLines, noTypeLines;
+    } cases[] = {
+        {AAX_eViewContainer_Type_HWND, 1, 0, 0},   {AAX_eViewContainer_Type_NSView, 1, 0, 0},
+        {AAX_eViewContainer_Type_UIView, 1, 1, 0}, {7, 0, 1, 0},
+        {AAX_eViewContainer_Type_NULL, 0, 0, 1},
+    };
+    int platform = 0;
+    int unsupported = 0;
+    int noType = 0;
+    for (const auto& c : cases)
+    {
+        WindowlessContainer container(c.type);
+        instance->GetFakeHost()->CreateGUI(&container);
+        instance->GetFakeHost()->DestroyGUI();
+        platform += c.platformLines;
+        unsupported += c.unsupportedLines;
+        noType += c.noTypeLines;
+        EXPECT_EQ(capture.LinesWith("platform type "), platform) << c.type;
+        EXPECT_EQ(capture.LinesWith("unsupported view container type "), unsupported) << c.type;
+        EXPECT_EQ(capture.LinesWith("no view container type"), noType) << c.type;
+    }
 }

@@ -362,13 +362,13 @@ void CFakeHostVST3::CreateGUI(AAX_IViewContainer* container)
     {
         log.Log("gui", LogLevel::Error, QUENMAR_HERE, "no view container type");
     }
-    else if (platformType == nullptr || type == AAX_eViewContainer_Type_UIView)
-    {
-        log.Log("fakehost", LogLevel::Error, QUENMAR_HERE, "unsupported view container type ", type);
-    }
     else
     {
-        log.Log("gui", LogLevel::Debug, QUENMAR_HERE, "platform type ", platformType);
+        // The old Mac view kind has a platform type but no host that still offers it.
+        if (platformType != nullptr)
+            log.Log("gui", LogLevel::Debug, QUENMAR_HERE, "platform type ", platformType);
+        if (platformType == nullptr || type == AAX_eViewContainer_Type_UIView)
+            log.Log("fakehost", LogLevel::Error, QUENMAR_HERE, "unsupported view container type ", type);
     }
     Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
     if (mView == nullptr && controller != nullptr)
