@@ -813,6 +813,16 @@ std::string PresetManager::GetPresetsRoot() const
     return mPresetsFolder.empty() ? PresetManagerCore::GetPresetsRoot() : mPresetsFolder;
 }
 
+std::string PresetManager::GetCurrentPlaylistEntryPath() const
+{
+    // Only a file that is there is an entry's copy: a path made up from the identity is not.
+    boost::system::error_code error;
+    if (mCurrentPreset.mId.mPlaylistPreset == 0 || mCurrentPresetPath.empty() ||
+        !boost::filesystem::is_regular_file(mCurrentPresetPath, error))
+        return {};
+    return mCurrentPresetPath.generic_string();
+}
+
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const
 {
     if (mBrowser == nullptr)

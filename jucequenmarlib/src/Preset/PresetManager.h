@@ -453,8 +453,10 @@ public:
 
     /// Nothing of this instrument waits for the database.
     void OnDatabaseReady() override {}
-    /// Saving names no playlist entry's file here: it goes by the preset's identity.
-    std::string GetCurrentPlaylistEntryPath() const override { return {}; }
+    /// The file of the playlist entry the current preset was loaded from (its copy in the
+    /// playlist's folder), which saving a playlist preset rewrites; empty when the current
+    /// preset is no playlist preset or its file is gone.
+    std::string GetCurrentPlaylistEntryPath() const override;
 
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.

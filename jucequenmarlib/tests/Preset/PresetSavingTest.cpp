@@ -161,6 +161,61 @@ TEST(PresetSaving, SavedFileIsFiledAndTheListRefreshed)
     EXPECT_EQ(database.mAdded.size(), 1u);
 }
 
+// A preset loaded from a playlist is the playlist's own copy of it: saving it rewrites that copy,
+// and nothing else. A playlist preset that is not the one loaded, or whose copy is gone, is refused.
+TEST(PresetSaving, APlaylistPresetIsSavedIntoTheEntrysCopy)
+{
+    TempFolder folder;
+    const fs::path copy =
+        folder.Path() / "Tarvex3" / "Playlists" / "Gig" / "Intro" / "0a1b-2c3d-4e5f-6a7b" / "Alpha";
+    fs::create_directories(copy.parent_path());
+    PresetData loaded;
+    loaded.mId = Id("Voltage Garden", "Alpha");
+    loaded.mId.mInstrumentId = kProductInstrumentId;
+    loaded.mId.mPlaylistPreset = 1;
+    loaded.mParams["Filter_Cutoff"] = 0.25f;
+    ASSERT_TRUE(PresetData::WritePresetFile(copy, loaded));
+    PresetData edited = loaded;
+    edited.mParams["Filter_Cutoff"] = 0.75f;
+
+    const struct
+    {
+        const char* mLabel;
+        int mCurrentMarker; // PlaylistPreset of the current preset
+        bool mCopyThere;
+        bool mSaved;
+    } cases[] = {
+        {"the loaded entry", 1, true, true},
+        {"the current preset is none of the playlist's", 0, true, false},
+        {"the entry's copy is gone", 1, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_TRUE(PresetData::WritePresetFile(copy, loaded));
+        PresetManager manager;
+        PresetData current = loaded;
+        current.mId.mPlaylistPreset = c.mCurrentMarker;
+        manager.SetCurrentPreset(current, copy.string(), 0);
+        const fs::path moved = copy.string() + ".away";
+        if (!c.mCopyThere)
+            fs::rename(copy, moved);
+        const SaveResult result = manager.SavePresetFileAndUpdatePresetList(edited, 0, true, false);
+        EXPECT_EQ(result.mOk, c.mSaved);
+        if (!c.mCopyThere)
+        {
+            EXPECT_FALSE(fs::exists(copy)) << "no copy is made up";
+            fs::rename(moved, copy);
+        }
+        PresetData read;
+        ASSERT_TRUE(PresetData::ReadPresetFile(copy, read, 0));
+        EXPECT_FLOAT_EQ(read.mParams["Filter_Cutoff"], c.mSaved ? 0.75f : 0.25f);
+        if (c.mSaved)
+            EXPECT_EQ(result.mPath, copy.generic_string());
+        EXPECT_FALSE(fs::exists(folder.Path() / "Tarvex3" / "User")) << "nothing is filed as a user preset";
+    }
+}
+
 TEST(PresetSaving, UniqueNames)
 {
     TempFolder folder;
