@@ -490,6 +490,9 @@ void CVST3Loader::SetAudioBuffers(float** inputs, float** outputs)
 
 void CVST3Loader::ReportLatency()
 {
+    // Main thread only (set-up and the plug-in's latency restart): the
+    // instrument's latency query takes the message thread's lock, so the
+    // render thread never asks it.
     if (AAX_IController* controller = mOwner.GetAAXController();
         controller != nullptr && mProcessor != nullptr)
     {
