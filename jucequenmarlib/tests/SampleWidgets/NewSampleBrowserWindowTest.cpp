@@ -35,6 +35,8 @@ constexpr int kScreenshotTries = 20;
 constexpr int kScreenshotRetryMs = 100;
 const juce::Colour kRowText{0xFFE0E0E0u};
 const juce::Colour kChosenText{0xFF40E0FFu};
+/// "bg-color-selected" of the lists.
+const juce::Colour kChosenRow{0xFF30343Au};
 
 class NewSampleBrowserWindowTest : public ButtonFixture
 {
@@ -129,13 +131,14 @@ protected:
     }
 
     /// Pixels of the colour inside the component's area of the screenshot.
-    static int CountColour(const juce::Image& shot, const juce::Component& area, juce::Colour colour)
+    static int CountColour(const juce::Image& shot, const juce::Component& area, juce::Colour colour,
+                           int tolerance = 40)
     {
         const juce::Rectangle<int> box = area.getScreenBounds().getIntersection(shot.getBounds());
         int count = 0;
         for (int y = box.getY(); y < box.getBottom(); ++y)
             for (int x = box.getX(); x < box.getRight(); ++x)
-                count += NearColour(shot.getPixelAt(x, y), colour, 40) ? 1 : 0;
+                count += NearColour(shot.getPixelAt(x, y), colour, tolerance) ? 1 : 0;
         return count;
     }
 
@@ -193,6 +196,12 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     const juce::Image hovered = Screenshot("new-sample-browser-hover.png");
     ASSERT_TRUE(hovered.isValid()) << "no screenshot";
     EXPECT_GT(CountColour(hovered, *row.GetRemoveButton(), kChosenText), 5) << "the remove glyph";
+    // The selected row's colours give the remove button a strong backdrop
+    // of the text colour (alpha 178), not the style's faint one (alpha 26).
+    const juce::Colour backdrop = kChosenRow.overlaidWith(kChosenText.withAlpha(std::uint8_t{178}));
+    const int area = row.GetRemoveButton()->getWidth() * row.GetRemoveButton()->getHeight();
+    EXPECT_GT(CountColour(hovered, *row.GetRemoveButton(), backdrop, 12), area / 3)
+        << "the remove button's backdrop";
     Click(*row.GetRemoveButton());
     ASSERT_TRUE(mPopup->isVisible());
     EXPECT_EQ(

@@ -19,6 +19,7 @@ constexpr float kFolderIconFolderIndent = 0.8f;
 constexpr float kFileIndent = 0.4f;
 constexpr std::uint8_t kRemoveBackgroundAlpha = 26;
 constexpr std::uint8_t kRemoveGlyphAlpha = 178;
+constexpr std::uint8_t kColouredRemoveBackgroundAlpha = 178;
 
 } // namespace
 
@@ -29,7 +30,8 @@ SampleBrowserItem::SampleBrowserItem(const std::string& name, const Kind& kind,
                            !kind.mFolderMode,
                        kLogPrefix),
       mKind(kind), mStyle(style), mText(style.mTextColour), mBorder(style.mBorderColour),
-      mBackground(style.mBackgroundColour), mOverlay(style.mOverlayColour)
+      mBackground(style.mBackgroundColour), mOverlay(style.mOverlayColour),
+      mRemoveBackdropAlpha(kRemoveBackgroundAlpha)
 {
     if (!style.mDisplayIcon || !kind.mWithIcon)
         return;
@@ -67,12 +69,14 @@ void SampleBrowserItem::ApplyStyle(const SampleBrowserItemStyle& style)
     mBorder = style.mBorderColour;
     mBackground = style.mBackgroundColour;
     mOverlay = style.mOverlayColour;
+    mRemoveBackdropAlpha = kRemoveBackgroundAlpha;
     repaint();
 }
 
 void SampleBrowserItem::SetTextColour(juce::Colour colour)
 {
     mText = colour;
+    mRemoveBackdropAlpha = kColouredRemoveBackgroundAlpha;
     repaint();
 }
 
@@ -89,6 +93,7 @@ void SampleBrowserItem::ApplyColours(juce::Colour text, juce::Colour border, juc
     mBorder = border;
     mBackground = background;
     mOverlay = overlay;
+    mRemoveBackdropAlpha = kColouredRemoveBackgroundAlpha;
     repaint();
 }
 
@@ -168,7 +173,7 @@ void SampleBrowserItem::PaintBackground(juce::Graphics& g)
         g.setColour(mText.withAlpha(kRemoveGlyphAlpha));
     else
     {
-        g.setColour(mText.withAlpha(kRemoveBackgroundAlpha));
+        g.setColour(mText.withAlpha(mRemoveBackdropAlpha));
         g.fillRect(remove->getBounds());
         g.setColour(mText);
     }

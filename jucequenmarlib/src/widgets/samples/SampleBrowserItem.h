@@ -116,6 +116,9 @@ private:
     juce::Colour mBorder;
     juce::Colour mBackground;
     std::optional<juce::Colour> mOverlay;
+    /// Alpha of the remove button's backdrop in the text colour: faint from
+    /// the style, strong once the row's colours are set (normal or selected).
+    std::uint8_t mRemoveBackdropAlpha;
     KeyFocusLoan mFocusLoan{*this};
 };
 
