@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
+
 #include "../LocalPresets/LocalPresetTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
@@ -35,19 +37,7 @@ constexpr int kCurve = 1400;
 constexpr int kTable = 1401;
 constexpr int kPairCount = 4;
 
-template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
-{
-    const juce::uint32 end =
-        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    }
-    return true;
-}
+using DeclarativeUI::Testing::PumpMessagesUntil;
 
 std::vector<std::uint8_t> Bytes(const NoteCurveRecord& record)
 {
@@ -687,8 +677,8 @@ TEST_F(CurveWidgetsTest, EditorsInAWindow)
     mRoot->setTopLeftPosition(40, 40);
     mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
     mRoot->setVisible(true);
-    PumpUntil([&] { return mRoot->isShowing(); });
-    PumpUntil([] { return false; }, 200);
+    PumpMessagesUntil([&] { return mRoot->isShowing(); });
+    PumpMessagesUntil([] { return false; }, 200);
     std::int64_t time = 1000;
     auto send = [&](juce::Point<float> p, juce::ModifierKeys mods)
     { SendPeerMouse(*mRoot, p, mods, time += 30); };

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
+
 #include "MCBBrowserTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "graphics/AFont.h"
@@ -28,20 +30,7 @@ namespace Quenmar::JuceQuenmarLib::Testing
 namespace
 {
 
-/// Delivers messages until done holds or the limit has passed; true when it held.
-template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
-{
-    const juce::uint32 end =
-        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(5);
-    }
-    return true;
-}
+using DeclarativeUI::Testing::PumpMessagesUntil;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -156,7 +145,7 @@ TEST_F(MCBFileBrowserTest, StepsBackAndForwardTakeTheKeysToTheListSteppedTo)
     MCBFileBrowser& browser = Make(R"(close-on-return="false")");
     Click(*browser.GetLists()[0], 0);
     browser.grabKeyboardFocus();
-    ASSERT_TRUE(PumpUntil([&] { return browser.hasKeyboardFocus(false); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return browser.hasKeyboardFocus(false); }));
     juce::ComponentPeer& peer = *mRoot->getPeer();
     // Keys as the window gets them: to the component with the focus, then up its parents.
     const auto key = [&peer](int code) { return peer.handleKeyPress(juce::KeyPress(code)); };
@@ -844,7 +833,7 @@ TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefus
     browser.AddUserFolder(PathOf("Elsewhere"));
     EXPECT_TRUE(browser.IsScanning());
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine")) << "not read yet";
-    ASSERT_TRUE(PumpUntil([&] { return !browser.IsScanning(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !browser.IsScanning(); }));
     const std::vector<std::string> rows = Rows(*browser.GetLists()[0]);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
@@ -898,7 +887,7 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
 
     // A listed folder is asked about and leaves the list, never the disk.
     browser.AddUserFolder(PathOf("Elsewhere"));
-    ASSERT_TRUE(PumpUntil([&] { return !browser.IsScanning(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !browser.IsScanning(); }));
     MultiColumnBrowser::MCBTreeNode* folder = nullptr;
     for (const auto& child : browser.GetModel().GetRoot()->GetChildren())
         if (child->GetFullPath().find("Elsewhere") != std::string::npos)
