@@ -393,6 +393,16 @@ protected:
         return count;
     }
 
+    /// A new-pack badge of the panel, by name, and the count it shows.
+    SmartComponent& NewPackBadge(const std::string& name)
+    {
+        return dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name));
+    }
+    std::string BadgeCount(const std::string& name)
+    {
+        return NewPackBadge(name).FindChild(name + "_Count", false)->GetText();
+    }
+
     void Screenshot(const std::string& name)
     {
         const std::filesystem::path screen = PictureFolder() / name;
@@ -596,32 +606,28 @@ TEST_F(StoreViewsGui, TheBadgesCountTheNewPacksAndOpeningTheStoreClearsThem)
 {
     Build(true);
     auto& panel = Find<SoundStore>("Sound Store");
-    const auto badge = [this](const std::string& name) -> SmartComponent&
-    { return dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name)); };
-    const auto count = [&](const std::string& name)
-    { return badge(name).FindChild(name + "_Count", false)->GetText(); };
     // Both fixture packs are new; one of them is free.
-    EXPECT_EQ(count("Left_Panel_SoundStore_New_Packs"), "2");
-    EXPECT_EQ(count("Toolbar_New_Packs"), "2");
-    EXPECT_EQ(count("Store_New_Free_Packs"), "1");
-    EXPECT_TRUE(badge("Toolbar_New_Packs").isVisible());
+    EXPECT_EQ(BadgeCount("Left_Panel_SoundStore_New_Packs"), "2");
+    EXPECT_EQ(BadgeCount("Toolbar_New_Packs"), "2");
+    EXPECT_EQ(BadgeCount("Store_New_Free_Packs"), "1");
+    EXPECT_TRUE(NewPackBadge("Toolbar_New_Packs").isVisible());
     PumpMessages(100);
     Screenshot("store-panel-badges.png");
 
     // Opening the store hides the two new-pack badges, the free tab the free one.
     CallSlot(panel, "SoundStoreOpened", 1);
-    EXPECT_FALSE(badge("Left_Panel_SoundStore_New_Packs").isVisible());
-    EXPECT_FALSE(badge("Toolbar_New_Packs").isVisible());
-    EXPECT_TRUE(badge("Store_New_Free_Packs").isVisible());
+    EXPECT_FALSE(NewPackBadge("Left_Panel_SoundStore_New_Packs").isVisible());
+    EXPECT_FALSE(NewPackBadge("Toolbar_New_Packs").isVisible());
+    EXPECT_TRUE(NewPackBadge("Store_New_Free_Packs").isVisible());
     CallSlot(panel, "SoundStoreFreeTabOpened");
-    EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
+    EXPECT_FALSE(NewPackBadge("Store_New_Free_Packs").isVisible());
 
     // Seen packs count no more: a count of 0 keeps the badge hidden.
-    badge("Store_New_Free_Packs").setVisible(true);
+    NewPackBadge("Store_New_Free_Packs").setVisible(true);
     mStore->MarkAllPacksSeen();
     panel.UpdateNewPackBadges();
-    EXPECT_EQ(count("Store_New_Free_Packs"), "0");
-    EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
+    EXPECT_EQ(BadgeCount("Store_New_Free_Packs"), "0");
+    EXPECT_FALSE(NewPackBadge("Store_New_Free_Packs").isVisible());
 
     const std::pair<int, const char*> texts[] = {{0, "0"}, {1, "1"}, {99, "99"}, {100, "99+"}, {2500, "99+"}};
     for (const auto& [number, text] : texts)
@@ -632,14 +638,10 @@ TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
 {
     Build(true);
     auto& panel = Find<SoundStore>("Sound Store");
-    const auto badge = [this](const std::string& name) -> SmartComponent&
-    { return dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name)); };
-    const auto count = [&](const std::string& name)
-    { return badge(name).FindChild(name + "_Count", false)->GetText(); };
     // Opening leaves the free-packs badge until its tab is opened.
     CallSlot(panel, "SoundStoreOpened", 1);
-    ASSERT_TRUE(badge("Store_New_Free_Packs").isVisible());
-    EXPECT_EQ(count("Store_New_Free_Packs"), "1");
+    ASSERT_TRUE(NewPackBadge("Store_New_Free_Packs").isVisible());
+    EXPECT_EQ(BadgeCount("Store_New_Free_Packs"), "1");
     // Both packs are new: their cells carry the "new" marker in the notification colour.
     auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
     const juce::uint32 marker = grid.GetPackLook().mNotificationColour.getARGB();
@@ -650,9 +652,9 @@ TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
     mStore->GetTimers().Advance(SoundStoreController::kCloseMs);
     ASSERT_FALSE(mStore->IsStoreOpen());
     EXPECT_EQ(mStore->CountNewPacks(), 0);
-    EXPECT_EQ(count("Store_New_Free_Packs"), "0");
-    EXPECT_FALSE(badge("Store_New_Free_Packs").isVisible());
-    EXPECT_FALSE(badge("Toolbar_New_Packs").isVisible());
+    EXPECT_EQ(BadgeCount("Store_New_Free_Packs"), "0");
+    EXPECT_FALSE(NewPackBadge("Store_New_Free_Packs").isVisible());
+    EXPECT_FALSE(NewPackBadge("Toolbar_New_Packs").isVisible());
     // Seen packs are no longer new in their cells either.
     EXPECT_FALSE(mStore->GetPresetPackShortInfo("Neon Pads").mIsNew);
     PumpMessages(100);
@@ -664,12 +666,7 @@ TEST_F(StoreViewsGui, ClosingTheStoreMarksItsPacksSeenAndTheBadgesFollow)
 TEST_F(StoreViewsGui, PacksThatComeBeforeTheFirstOpeningCountOnTheBadges)
 {
     Build(true);
-    const auto count = [this](const std::string& name)
-    {
-        auto& badge = dynamic_cast<SmartComponent&>(*mRegistry.GetComponents().at(name));
-        return badge.FindChild(name + "_Count", false)->GetText();
-    };
-    ASSERT_EQ(count("Toolbar_New_Packs"), "2");
+    ASSERT_EQ(BadgeCount("Toolbar_New_Packs"), "2");
     // The front end hands over a catalogue with one more pack; the store was never opened.
     PurchasableContent dust = Item(kDust, "Dust", "$ 0");
     dust.mIsFree = true;
@@ -678,9 +675,9 @@ TEST_F(StoreViewsGui, PacksThatComeBeforeTheFirstOpeningCountOnTheBadges)
     catalogue.OnContentReply(true, {Item(kNeon, "Neon Pads"), dust, Item(1003, "Pulse Drums")});
     ASSERT_TRUE(mStore->UpdatePurchasablePacks(catalogue));
     ASSERT_FALSE(mStore->IsStoreOpen());
-    EXPECT_EQ(count("Left_Panel_SoundStore_New_Packs"), "3");
-    EXPECT_EQ(count("Toolbar_New_Packs"), "3");
-    EXPECT_EQ(count("Store_New_Free_Packs"), "1");
+    EXPECT_EQ(BadgeCount("Left_Panel_SoundStore_New_Packs"), "3");
+    EXPECT_EQ(BadgeCount("Toolbar_New_Packs"), "3");
+    EXPECT_EQ(BadgeCount("Store_New_Free_Packs"), "1");
 }
 
 TEST_F(StoreViewsGui, AnEditorClosedOnTheOpenStoreLeavesItsPacksSeen)
