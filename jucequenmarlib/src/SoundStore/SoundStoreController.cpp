@@ -565,11 +565,15 @@ void SoundStoreController::UpdatePackState(std::int32_t productId)
 void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
 {
     mPackStates[productId] = state;
-    if (productId == mCurrentPack.mProductId)
+    if (productId == mCurrentPack.mProductId && state != mCurrentPack.mState)
     {
         mCurrentPack.mState = state;
+        // A pack that became owned or pending drops its price, whatever the step.
         if (mPackPage != nullptr)
+        {
             mPackPage->ApplyButtonState(state);
+            mPackPage->ShowPackStep(static_cast<int>(mStep));
+        }
     }
     const std::string name = GetPackName(productId);
     if (name.empty())

@@ -489,6 +489,25 @@ TEST_F(StoreViewsGui, ThePackPageFollowsTheCurrentPackAndItsButtonFillsTheCart)
     Screenshot("store-pack-page-busy.png");
 }
 
+TEST_F(StoreViewsGui, APackThatBecomesOwnedOnItsPageDropsItsPrice)
+{
+    Build();
+    auto& button = Find<Button>("Pack Action Button");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(TextOf("Pack Info Price"), "$ 9.99");
+    const PackStep step = mStore->GetPackStep();
+
+    // Bought elsewhere: the next refresh finds it owned while the page stays on its step.
+    mStore->SetOwnedProducts({kNeon});
+    mStore->RefreshStore(false);
+    EXPECT_EQ(mStore->GetPackStep(), step);
+    EXPECT_EQ(button.GetText(), "Install");
+    EXPECT_EQ(TextOf("Pack Info Price"), "");
+    EXPECT_EQ(TextOf("Pack Info Count"), "2 Sounds");
+}
+
 TEST_F(StoreViewsGui, TheGridShowsTheCataloguesPacksAndItsClicksPickAndAct)
 {
     Build();
