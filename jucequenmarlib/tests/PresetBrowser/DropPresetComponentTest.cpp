@@ -149,6 +149,25 @@ TEST_F(DropPresetComponentTest, OnePresetDroppedIsLoadedIntoTheSlotAndOtherDrags
     EXPECT_FALSE(Target("Target").IsDragOnly());
 }
 
+// The part number is read as the builder reads every number of a description:
+// an expression over the GUI's constants, truncated toward zero.
+TEST_F(DropPresetComponentTest, TheSlotIsAnExpressionOverTheGuiConstants)
+{
+    mRegistry.SetDoubleConstant("PART", 4.0);
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3}, {"PART", 4}, {"PART + 1", 5}, {"7/2", 3}, {"1+1", 2},
+    };
+    for (const auto& [text, slot] : cases)
+        EXPECT_EQ(
+            Build<DropPresetComponent>(
+                std::string(R"(<droppresetcomponent x="0" y="0" w="20" h="20" slot=")") + text + R"("/>)")
+                .GetSlotIndex(),
+            slot)
+            << text;
+    EXPECT_FALSE(BuildError(R"(<droppresetcomponent x="0" y="0" w="20" h="20" slot="two"/>)").empty())
+        << "a slot that is no number is refused";
+}
+
 TEST_F(DropPresetComponentTest, TheOverlayFollowsTheDragAndTheSwitchTurnsTheTargetOff)
 {
     DropPresetComponent& target = Target("Target");

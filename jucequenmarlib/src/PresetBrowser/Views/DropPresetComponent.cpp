@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -47,9 +48,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> DropPresetComponent::Create(const
                                                                            DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    int slot = 0;
-    if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("slot"))
-        slot = std::stoi(shared.ResolveConstants(std::string(attribute->value(), attribute->value_size())));
+    // The node's own part number, read as the builder reads numbers: an
+    // expression over the GUI's constants.
+    const int slot = XMLUtils::GetIntAttributeWithMax("slot", &node, nullptr, 0, shared.GetDoubleConstants(),
+                                                      std::numeric_limits<int>::max());
     // Present with any value, even "0", it makes the target drag-only.
     const bool dragOnly = XMLUtils::FindAttribute("drag_only", &node, style) != nullptr;
     auto target = std::make_unique<DropPresetComponent>(name, slot, dragOnly);
