@@ -693,6 +693,38 @@ TEST_F(FilterListWindowTest, FlagsAreExpressionsOnAboveZeroAndTheItemHeightIsReq
     EXPECT_NE(error.find("Attribute (item-h) required not defined"), std::string::npos) << error;
 }
 
+// The numbers of a list's description are read as every widget's are: a value
+// that no int holds is refused with its name, never wrapped into another.
+TEST_F(FilterListWindowTest, ANumberBeyondTheIntRangeIsRefusedWithItsName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"elem-by-row", "99999999999"}, {"max-rows", "99999999999"},     {"padding", "99999999999"},
+        {"item-h", "99999999999"},      {"elem-by-row", "-99999999999"}, {"item-h", "-99999999999"},
+    };
+    int built = 0;
+    for (const auto& [name, value] : cases)
+    {
+        const std::string attributes = std::string(name) == "item-h"
+                                           ? std::string("item-h=\"") + value + "\""
+                                           : std::string("item-h=\"20\" ") + name + "=\"" + value + "\"";
+        std::string error;
+        try
+        {
+            mBuilder.BuildComponentTree(
+                Parse("<components><simplefilledcomponent title=\"Range " + std::to_string(++built) +
+                      "\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" " + attributes + "/></components>"),
+                "range", 10, 10);
+        }
+        catch (const std::exception& thrown)
+        {
+            error = thrown.what();
+        }
+        const std::string expected =
+            std::string("attribute ") + name + (value[0] == '-' ? " too small: " : " too big: ") + value;
+        EXPECT_NE(error.find(expected), std::string::npos) << name << "=" << value << ": " << error;
+    }
+}
+
 const char* const kPagedList = R"(<components>
   <smartfilledcomponent title="Paged Types" x="0" y="0" w="300" h="80" elem-by-row="3" item-h="30"
       padding="6" max-rows="1" last-element="1" last-element-name="See all" item-bg-color="0xFF3A3A44"

@@ -47,6 +47,7 @@ constexpr float kFlowCrossWidth = 30.0f;
 constexpr float kResizedDescriptionOffset = 100.0f;
 constexpr float kDescriptionOffsetPerScale = 10.0f;
 constexpr int kDecimal = 10;
+constexpr int kIntMax = std::numeric_limits<int>::max();
 /// The margin on each side of an item's icon, before scaling.
 constexpr float kIconMargin = 9.0f;
 
@@ -268,31 +269,24 @@ SmartFilledAttributes SimpleFilledComponent::ParseAttributes(const rapidxml::xml
     const auto find = [&](const char* name) { return XMLUtils::FindAttribute(name, &node, style); };
     const auto raw = [](const rapidxml::xml_attribute<>* attribute)
     { return std::string(attribute->value(), attribute->value_size()); };
-    // The text as it stands, evaluated and truncated toward zero (7/2 is 3).
+    // The text as it stands, evaluated and truncated toward zero (7/2 is 3);
+    // a value beyond the int range is refused rather than wrapped.
     const auto expression = [&](const char* name, int& out)
-    {
-        if (const auto* attribute = find(name))
-            out = static_cast<int>(XMLUtils::Detail::Evaluate(attribute, constants));
-    };
+    { out = XMLUtils::GetIntAttributeWithMax(name, &node, style, out, constants, kIntMax); };
     const auto boolean = [&](const char* name, bool& out)
     { out = XMLUtils::GetBoolAttribute(name, &node, style, out, constants); };
     const auto colour = [&](const char* name, juce::Colour& out)
     { ReadColour(out, name, node, style, shared); };
     const auto text = [&](const char* name, std::string& out)
     { out = ReadText(name, node, style, shared, out); };
-    const auto boundedInt = [&](const char* name, int& out)
-    {
-        out = XMLUtils::GetIntAttributeWithMax(name, &node, style, out, constants,
-                                               std::numeric_limits<int>::max());
-    };
 
     SmartFilledAttributes record;
     expression(V::kElemByRow, record.elemByRow);
     expression(V::kMaxRows, record.maxRows);
     expression(V::kPadding, record.padding);
     boolean(V::kBottomPadding, record.bottomPadding);
-    boundedInt(V::kItemRoundedCornersSize, record.itemRoundedCornersSize);
-    boundedInt(V::kItemBorderThickness, record.itemBorderThickness);
+    expression(V::kItemRoundedCornersSize, record.itemRoundedCornersSize);
+    expression(V::kItemBorderThickness, record.itemBorderThickness);
     colour(V::kItemActiveColor, record.itemActiveColor);
     colour(V::kTextColorHover, record.textColorHover);
     colour(V::kTextColorActive, record.textColorActive);
@@ -318,10 +312,8 @@ SmartFilledAttributes SimpleFilledComponent::ParseAttributes(const rapidxml::xml
         ParseNotMatching(XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure));
     record.icon = Button::GetIconAttribute(node, shared);
     // The item height is the list's height unit: a list cannot be laid out without it.
-    const auto* itemHeight = find(V::kItemHeight);
-    if (itemHeight == nullptr)
-        XMLUtils::Detail::ThrowRequiredNotDefined(V::kItemHeight, "");
-    record.itemH = static_cast<int>(XMLUtils::Detail::Evaluate(itemHeight, constants));
+    record.itemH =
+        XMLUtils::GetRequiredAttributeWithMax<int>(V::kItemHeight, &node, style, constants, "", kIntMax);
     boolean(V::kMultipleSelectionUsingCommand, record.multipleSelectionUsingCommand);
     // A leading number: "12px" is 12, a text without digits 0.
     const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
