@@ -20,7 +20,6 @@ namespace Quenmar::JuceQuenmarLib
 class EditableSmartFilledComponent : public SmartFilledComponent
 {
 public:
-    static constexpr const char* kAddItemName = " + ";
     static constexpr int kDefaultEditWidth = 100;
 
     EditableSmartFilledComponent(const std::string& name, Style style, int editWidth,
