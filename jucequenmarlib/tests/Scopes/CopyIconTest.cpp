@@ -34,6 +34,32 @@ TEST_F(CopyIconTest, OnlyItsOwnItemsStatusReachesIt)
     EXPECT_EQ(icon.GetCurrentColour(), juce::Colour(0xFF222222));
 }
 
+// "hover" and "show-on-copy" are integers true when exactly 1, and "index" a
+// whole number, each written with the GUI constants as any number of a
+// description; an index that is no number is refused rather than cast.
+TEST_F(CopyIconTest, ItsNumbersAreReadWithTheGuiConstants)
+{
+    mRegistry.AddDoubleConstant("ON", 1.0, false);
+    mRegistry.AddDoubleConstant("TWO", 2.0, false);
+    const struct
+    {
+        const char* attributes;
+        bool showOnCopy;
+    } flags[] = {{R"(show-on-copy="ON")", true},
+                 {R"(show-on-copy="TWO")", false},
+                 {R"(show-on-copy="TWO - 1")", true},
+                 {"", false}};
+    for (const auto& f : flags)
+    {
+        SCOPED_TRACE(f.attributes);
+        CopyIcon& icon = Icon(std::string(f.attributes) + R"( hover="ON" index="TWO + 1")");
+        EXPECT_EQ(icon.IsShowOnCopy(), f.showOnCopy);
+        EXPECT_EQ(icon.GetIndex(), 3);
+    }
+    EXPECT_NE(BuildError(R"(<copyicon x="0" y="0" w="24" h="24" index="0/0"/>)").find("index"),
+              std::string::npos);
+}
+
 TEST_F(CopyIconTest, ShowOnCopyFollowsTheActiveStatusUnlessPasting)
 {
     struct Case

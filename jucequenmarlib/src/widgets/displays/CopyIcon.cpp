@@ -1,11 +1,11 @@
 #include "widgets/displays/CopyIcon.h"
 
-#include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "graphics/AColour.h"
+#include "widgets/editors/NodeAttributeReader.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -17,6 +17,7 @@ using Node = rapidxml::xml_node<>;
 
 constexpr float kEllipseInset = 0.125f;
 constexpr float kEllipseSize = 0.75f;
+constexpr int kNoMaximum = std::numeric_limits<int>::max();
 
 juce::Colour Darkened(juce::Colour colour)
 {
@@ -26,33 +27,11 @@ juce::Colour Darkened(juce::Colour colour)
                         colour.getAlpha());
 }
 
-/// The node's attribute, else its predefined style's.
-const rapidxml::xml_attribute<>* Find(const char* name, const Node& node, const Node* style)
+/// An integer flag: true when its value, with the GUI constants, is exactly 1.
+bool IsOne(const char* name, const Node& node, const Node* style, const DeclarativeUI::SShared& shared)
 {
-    return XMLUtils::FindAttribute(name, &node, style);
-}
-
-juce::Colour ColourOf(const char* name, const Node& node, const Node* style,
-                      const DeclarativeUI::SShared& shared)
-{
-    const auto* attribute = Find(name, node, style);
-    return attribute != nullptr ? AColour::ColourFromXmlAttribute(attribute, shared) : juce::Colour(0u);
-}
-
-/// An integer flag: true when exactly 1.
-bool IsOne(const char* name, const Node& node, const Node* style)
-{
-    const auto* attribute = Find(name, node, style);
-    return attribute != nullptr && std::atoi(attribute->value()) == 1;
-}
-
-std::string TextOf(const char* name, const Node& node, const Node* style,
-                   const DeclarativeUI::SShared& shared)
-{
-    const auto* attribute = Find(name, node, style);
-    return attribute != nullptr
-               ? XMLUtils::ResolveConstants(shared, std::string(attribute->value(), attribute->value_size()))
-               : std::string();
+    return XMLUtils::GetAttributeWithMax<int>(name, &node, style, shared.GetDoubleConstants(), 0,
+                                              kNoMaximum) == 1;
 }
 
 } // namespace
@@ -67,21 +46,19 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CopyIcon::Create(const Node& node
                                                                 DeclarativeUI::SShared& shared)
 {
     const Node* style = shared.GetPredefinedStyleNode(&node);
-    const auto* index = Find("index", node, style);
+    const NodeAttributeReader read(node, shared);
     auto icon = std::make_unique<CopyIcon>(
-        name, index != nullptr
-                  ? static_cast<int>(XMLUtils::Detail::Evaluate(index, shared.GetDoubleConstants()))
-                  : 1);
-    icon->SetColours(
-        {ColourOf("default-color", node, style, shared), ColourOf("selected-color", node, style, shared),
-         ColourOf("active-color", node, style, shared), ColourOf("default-circle-color", node, style, shared),
-         ColourOf("active-circle-color", node, style, shared)});
-    icon->SetHover(IsOne("hover", node, style));
-    icon->SetShowOnCopy(IsOne("show-on-copy", node, style));
+        name, XMLUtils::GetAttributeWithMax<int>("index", &node, style, shared.GetDoubleConstants(), 1,
+                                                 kNoMaximum));
+    const juce::Colour none(0u);
+    icon->SetColours({read.Colour("default-color", none), read.Colour("selected-color", none),
+                      read.Colour("active-color", none), read.Colour("default-circle-color", none),
+                      read.Colour("active-circle-color", none)});
+    icon->SetHover(IsOne("hover", node, style, shared));
+    icon->SetShowOnCopy(IsOne("show-on-copy", node, style, shared));
     icon->SetScStyle(
         XMLUtils::GetBoolAttribute("sc-style", &node, style, false, shared.GetDoubleConstants()));
-    icon->SetTooltips(TextOf("tooltip-copy", node, style, shared),
-                      TextOf("tooltip-paste", node, style, shared));
+    icon->SetTooltips(read.Text("tooltip-copy"), read.Text("tooltip-paste"));
     return icon;
 }
 
