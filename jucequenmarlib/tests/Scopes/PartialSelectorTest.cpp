@@ -24,13 +24,16 @@ protected:
     ~PartialSelectorTest() override { QuenmarImageManager::Destroy(); }
 
     /// A selector of count items: active on 1 (count + 1 values), group A on
-    /// 11.., group B on 21.., group C on 31.. when asked.
-    PartialSelector& Selector(int count, bool groups, const std::string& look = {})
+    /// 11.., group B on 21.., group C on 31.. when asked; "nb-partial" is
+    /// countText when given, else count.
+    PartialSelector& Selector(int count, bool groups, const std::string& look = {},
+                              const std::string& countText = {})
     {
         mModel.Discrete(1, count + 1, 0.0f);
         const std::string name = "b" + std::to_string(mCount);
         std::string xml =
-            R"(<partialselector x="0" y="0" w="340" h="30" nb-partial=")" + std::to_string(count) + R"(" )" +
+            R"(<partialselector x="0" y="0" w="340" h="30" nb-partial=")" +
+            (countText.empty() ? std::to_string(count) : countText) + R"(" )" +
             (look.empty() ? R"(partial-default-color="0xFF101010" partial-hover-color="0xFF202020" )"
                             R"(partial-selected-color="0xFF3030FF" partial-active-color="0xFFFF3030")"
                           : look) +
@@ -98,6 +101,22 @@ TEST_F(PartialSelectorTest, EachItemShowsItsState)
     mModel.Change(1, 3.5f / 5.0f);
     EXPECT_EQ(Status(selector, 2), PartialSelector::kStatusActive) << "value index 3 is item 2";
     EXPECT_EQ(Look(selector, 2), kActive);
+}
+
+// The count, read with the GUI constants, tells how many on/off flags a
+// selection rewrites.
+TEST_F(PartialSelectorTest, TheItemCountIsAnExpressionOfTheGuiConstants)
+{
+    mRegistry.AddDoubleConstant("PARTIALS", 2.0, false);
+    PartialSelector& selector = Selector(4, false, {}, "PARTIALS * 2");
+    EXPECT_EQ(selector.GetCount(), 4);
+    mModel.Change(11, 1.0f);
+    selector.onSmartComponentClicked(selector.GetItems()[2].item,
+                                     At(*selector.GetItems()[2].item, 5.0f, 5.0f));
+    selector.SetLastActive(selector.GetLastActive());
+    const float expected[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(mModel.mParams[11 + i].value, expected[i]) << "item " << i;
 }
 
 TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)

@@ -1,7 +1,7 @@
 #include "widgets/scopes/PartialSelector.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <limits>
 
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -86,8 +86,8 @@ std::unique_ptr<SmartComponent> PartialSelector::Create(const rapidxml::xml_node
     const auto* style = shared.GetPredefinedStyleNode(&node);
     const auto& constants = shared.GetDoubleConstants();
     PartialSelectorLook look;
-    const char* count = Text("nb-partial", node, style);
-    look.mCount = count != nullptr ? std::atoi(count) : kDefaultCount;
+    look.mCount = XMLUtils::GetAttributeWithMax<int>("nb-partial", &node, style, constants, kDefaultCount,
+                                                     std::numeric_limits<int>::max());
     look.mUsesAlphas = XMLUtils::GetBoolAttribute("uses-alphas", &node, style, false, constants);
     look.mFlashPartial = XMLUtils::GetBoolAttribute("flash-partial", &node, style, false, constants);
     if (const char* path = Text("partial-img-path", node, style))
