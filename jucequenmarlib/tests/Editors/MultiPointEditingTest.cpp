@@ -6,6 +6,7 @@
 // handles of segments that cannot bend, the clipped outline, the rules held
 // while a state is applied, and the editor in a window under a real mouse.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -603,6 +604,24 @@ TEST_F(MultiPointEditingTest, TheClippedOutlineKeepsTheVisibleStretchClosedToThe
     EXPECT_FLOAT_EQ(before.getY(), 32.0f) << "point 1 at level 1";
     DragBy(editor, 1, 0.0f, 50.0f);
     EXPECT_FLOAT_EQ(editor.GetCurvePath().getBounds().getY(), static_cast<float>(CentreY(0.6f)));
+}
+
+// A steep bend ("max-tension" 200, curvature 180) still rises along the last
+// columns of its segment: from (0, 112) to (80, 32), column 79 lies at
+// 112 - 80 e^(-180 / 80).
+TEST_F(MultiPointEditingTest, ASteepSegmentIsDrawnAlongItsCurveToItsEnd)
+{
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(max-tension="200")");
+    mModel.Change(kFirstCurve, 0.95f);
+    ASSERT_NEAR(editor.SegmentBend(0), 180.0f, 1e-3f);
+    bool found = false;
+    for (juce::Path::Iterator it(editor.GetCurvePath()); it.next();)
+        if (it.elementType == juce::Path::Iterator::lineTo && it.x1 == 79.0f)
+        {
+            found = true;
+            EXPECT_NEAR(it.y1, 112.0f - 80.0f * std::exp(-2.25f), 0.05f);
+        }
+    EXPECT_TRUE(found) << "a bent segment is drawn through every column";
 }
 
 TEST_F(MultiPointEditingTest, WhileAStateIsAppliedTheEditedRolesAndThePointRulesWait)

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/CurveValue.h"
+
 namespace Quenmar::JuceQuenmarLib::EnvelopeCurve
 {
 
 float Value(float x0, float y0, float x1, float y1, float x, float curvature)
 {
-    if (x0 == x1)
-        return (y0 + y1) / 2.0f;
-    const float t = (x - x0) / (x1 - x0);
-    if (std::fabs(curvature) < kStraightCurvature)
-        return y0 + (y1 - y0) * t;
-    const float shaped = std::expm1(curvature * t) / std::expm1(curvature);
-    return y0 + (y1 - y0) * (std::isfinite(shaped) ? shaped : (curvature > 0.0f ? 0.0f : 1.0f));
+    // The instrument's one curve law: it keeps steep curvatures finite to the segment's end.
+    return ComputeCurveValue(x0, y0, x1, y1, x, curvature);
 }
 
 float CurvatureFromCurve(float curve, float maxTension)

@@ -9,9 +9,9 @@ constexpr float kStraightCurvature = 0.0001f;
 constexpr float kDragPixels = 50.0f;
 constexpr float kFineDragPixels = 500.0f;
 
-/// The height at x of the exponential segment from (x0, y0) to (x1, y1):
-/// curvature 0 is straight, a negative one rises early, a positive one late.
-/// Halfway when the ends share their x.
+/// The height at x of the exponential segment from (x0, y0) to (x1, y1)
+/// (ComputeCurveValue): curvature 0 is straight, a negative one rises early,
+/// a positive one late. Halfway when the ends share their x.
 float Value(float x0, float y0, float x1, float y1, float x, float curvature);
 
 /// A segment's normalised curve (0..1, 0.5 straight) as a curvature in
