@@ -41,6 +41,9 @@ TEST_F(FunctionPointsTest, MapsNormalizedAndScreenPositions)
     mPoints[0].SetScreenPosition(300.0f, -20.0f);
     EXPECT_FLOAT_EQ(mPoints[0].x, 1.0f);
     EXPECT_FLOAT_EQ(mPoints[0].y, 1.0f);
+    // A position between pixels (a snapped one) centres the point on the nearest pixel.
+    mPoints[0].SetScreenPosition(57.6f, 70.4f);
+    EXPECT_EQ(mPoints[0].point->GetCentre(), juce::Point<int>(58, 70));
 }
 
 TEST_F(FunctionPointsTest, SnapsEachAxisWithinItsTolerance)

@@ -50,7 +50,8 @@ void FunctionPoint::SetScreenPosition(float sx, float sy)
     const float m = owner->GetMargin();
     x = ScreenProperty::UnitFraction(sx - m, owner->UsableWidth());
     y = 1.0f - ScreenProperty::UnitFraction(sy - m, owner->UsableHeight());
-    point->SetCentrePosition(static_cast<int>(sx), static_cast<int>(sy));
+    // Centred on the position itself: the nearest pixel, not the one left of it.
+    point->SetCentrePosition(sx, sy);
 }
 
 void FunctionPoint::SetBend(float bend)
