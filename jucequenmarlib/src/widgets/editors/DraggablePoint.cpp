@@ -43,7 +43,8 @@ void DraggablePoint::Owner::ReadPointStyle(const rapidxml::xml_node<>& node,
     const rapidxml::xml_node<>* style =
         shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
     PointStyle& s = mPointStyle;
-    const std::string shape = XMLUtils::GetStringAttribute("pt-shape", &node, style, "circle");
+    const std::string shape =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("pt-shape", &node, style, "circle"));
     if (shape == "circle")
         s.mShape = PointShape::Circle;
     else if (shape == "square")
