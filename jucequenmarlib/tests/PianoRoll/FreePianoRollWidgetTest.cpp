@@ -590,6 +590,49 @@ TEST_F(FreePianoRollWidgetTest, AStripSizeBeyondTheLargestFloatFailsTheBuild)
     }
 }
 
+TEST_F(FreePianoRollWidgetTest, GridsAndSizesMayNameTheGuiConstants)
+{
+    mRegistry.AddDoubleConstant("ROLL_ROWS", 24.0, false);
+    mRegistry.AddDoubleConstant("ROLL_LOW", 48.0, false);
+    mRegistry.AddDoubleConstant("ROLL_STEPS", 16.0, false);
+    mRegistry.AddDoubleConstant("HANDLE", 12.0, false);
+    Roll& roll = BuildNamed<Roll>(
+        "<freepianoroll title=\"roll\" x=\"0\" y=\"30\" w=\"320\" h=\"240\" rows-count=\"ROLL_ROWS\" "
+        "min-midi-note=\"ROLL_LOW\" track-max-length=\"ROLL_STEPS\">" +
+            RollParams() + "</freepianoroll>",
+        "roll");
+    EXPECT_EQ(roll.GetRows(), 24u);
+    EXPECT_EQ(roll.GetMinNote(), 48u);
+    EXPECT_EQ(roll.GetMaxSteps(), 16u);
+    // A refused grid still names its limit when it comes from a constant.
+    EXPECT_NE(BuildErrorOf("<freepianoroll title=\"bad\" w=\"100\" h=\"100\" rows-count=\"ROLL_ROWS * 6\">" +
+                           RollParams() + "</freepianoroll>")
+                  .find("Number of rows should be between 1 and 128 to be a valid piano roll"),
+              std::string::npos);
+
+    Lane& lane = BuildNamed<Lane>("<freevelocityroll title=\"lane\" x=\"0\" y=\"270\" w=\"320\" h=\"100\" "
+                                  "track-max-length=\"ROLL_STEPS\" "
+                                  "notes-height=\"HANDLE\" pretty-alpha-amount=\"HANDLE / 24\">" +
+                                      Param("IsRunning", kRunning) + Param("CurentPosition", kPosition) +
+                                      Param("TrackLength", kTrackLength) + "</freevelocityroll>",
+                                  "lane");
+    EXPECT_EQ(lane.GetLook().notesHeight, 12.0f);
+    EXPECT_EQ(lane.GetLook().prettyAlphaAmount, 0.5f);
+    // 16 steps of 20 pixels: a loud note at step 4 is hit from x 80 to 100.
+    NoteList notes;
+    notes.count = 1;
+    notes[0] = FreeNote{4.0f, 1.0f, 60, 127, 0, 0, 60};
+    lane.NotesChanged(notes);
+    EXPECT_EQ(lane.HitTestStick(90.0f, 2.0f), 0);
+    EXPECT_EQ(lane.HitTestStick(110.0f, 2.0f), -1);
+
+    Strip& strip = BuildNamed<Strip>("<freepianoroll-rangedisplay title=\"strip\" x=\"0\" y=\"0\" w=\"320\" "
+                                     "h=\"30\" track-max-length=\"ROLL_STEPS\" free-piano-roll=\"roll\" "
+                                     "range-height=\"HANDLE\"/>",
+                                     "strip");
+    EXPECT_EQ(strip.GetLook().rangeHeight, 12.0f);
+}
+
 TEST_F(FreePianoRollWidgetTest, AWindowsPointerAddsMovesAndNamesNotes)
 {
     Roll& roll = BuildRoll(R"(notes-color="ff30c060")");

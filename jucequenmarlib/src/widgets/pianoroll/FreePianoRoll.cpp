@@ -56,11 +56,12 @@ juce::Colour Shade(juce::Colour colour, float factor)
                         static_cast<std::uint8_t>(colour.getBlue() * factor), colour.getAlpha());
 }
 
+/// A whole number of the grid, evaluated with the build's GUI constants.
 int IntegerAttribute(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                     int fallback)
+                     const DeclarativeUI::SShared& shared, int fallback)
 {
-    const std::optional<double> value = XMLUtils::EvaluateAttributeExpression(name, &node, style);
-    return value ? static_cast<int>(std::clamp(*value, -1.0e9, 1.0e9)) : fallback;
+    const double value = FreeRollDrawing::NumberAttribute(name, node, style, shared, fallback);
+    return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
 }
 
 } // namespace
@@ -101,15 +102,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FreePianoRoll<N>::Create(const ra
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const int rows = IntegerAttribute("rows-count", node, style, kMaxRows);
+    const int rows = IntegerAttribute("rows-count", node, style, shared, kMaxRows);
     if (rows < 1 || rows > kMaxRows)
         QUENMAR_THROW("Number of rows should be between 1 and 128 to be a valid piano roll");
-    const int minNote = IntegerAttribute("min-midi-note", node, style, 0);
+    const int minNote = IntegerAttribute("min-midi-note", node, style, shared, 0);
     if (rows + minNote > kMaxRows)
         QUENMAR_THROW("Minimum midi note should be smaller than 128 - " + std::to_string(rows));
     if (minNote < 0)
         QUENMAR_THROW("Minimum midi note should positive or null");
-    const int maxSteps = IntegerAttribute("track-max-length", node, style, 32);
+    const int maxSteps = IntegerAttribute("track-max-length", node, style, shared, 32);
     if (maxSteps < 0)
         QUENMAR_THROW("Track length note should positive or null");
     // The builder's titles name the roles; the ids come in the same order.

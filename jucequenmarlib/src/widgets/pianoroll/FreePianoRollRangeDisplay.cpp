@@ -17,16 +17,6 @@ namespace
 constexpr float kCursorBarHalfWidth = 1.5f;
 constexpr float kCursorBarWidth = 3.0f;
 
-/// A size of the look: the attribute evaluated with the build's constants,
-/// the current value when absent or not a number; above the largest float
-/// the build fails.
-float FloatAttribute(const char* name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-                     const DeclarativeUI::SShared& shared, float current)
-{
-    const float value = XMLUtils::GetFloatAttributeWithMax(
-        name, node, style, current, shared.GetDoubleConstants(), std::numeric_limits<float>::max());
-    return std::isnan(value) ? current : value;
-}
 } // namespace
 
 template <std::size_t N>
@@ -45,13 +35,12 @@ FreePianoRollRangeDisplay<N>::Create(const rapidxml::xml_node<>& node, const std
                                      DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const double maxSteps =
-        XMLUtils::EvaluateAttributeExpression("track-max-length", &node, style).value_or(32.0);
+    const std::uint32_t maxSteps =
+        FreeRollDrawing::StepCountAttribute("track-max-length", node, style, shared, 32);
     const std::string rollName =
         XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("free-piano-roll", &node, style, ""));
     // "nb-notes" is read for its compatibility only: every display holds N notes.
-    return std::make_unique<FreePianoRollRangeDisplay<N>>(
-        name, static_cast<std::uint32_t>(std::clamp(maxSteps, 0.0, 1.0e6)), rollName, &shared);
+    return std::make_unique<FreePianoRollRangeDisplay<N>>(name, maxSteps, rollName, &shared);
 }
 
 template <std::size_t N>
@@ -64,11 +53,14 @@ void FreePianoRollRangeDisplay<N>::ReadCustomAttributes(const Node* node, const 
                                  {{"range-color", &mLook.range},
                                   {"selected-notes-color", &mLook.selectedNotes},
                                   {"cursor-color", &mLook.cursor}});
-    mLook.rangeHeight = FloatAttribute("range-height", node, style, shared, mLook.rangeHeight);
-    mLook.selectedNotesHeight =
-        FloatAttribute("selected-notes-height", node, style, shared, mLook.selectedNotesHeight);
-    mLook.cursorHeight = FloatAttribute("cursor-height", node, style, shared, mLook.cursorHeight);
-    mLook.cursorWidth = FloatAttribute("cursor-width", node, style, shared, mLook.cursorWidth);
+    mLook.rangeHeight =
+        FreeRollDrawing::FloatAttribute("range-height", *node, style, shared, mLook.rangeHeight);
+    mLook.selectedNotesHeight = FreeRollDrawing::FloatAttribute("selected-notes-height", *node, style, shared,
+                                                                mLook.selectedNotesHeight);
+    mLook.cursorHeight =
+        FreeRollDrawing::FloatAttribute("cursor-height", *node, style, shared, mLook.cursorHeight);
+    mLook.cursorWidth =
+        FreeRollDrawing::FloatAttribute("cursor-width", *node, style, shared, mLook.cursorWidth);
 }
 
 template <std::size_t N> void FreePianoRollRangeDisplay<N>::InitAfterAllGUILoaded()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -19,6 +20,8 @@ constexpr float kLastLineInset = 2.0f;
 constexpr float kStripLead = 2.0f;
 constexpr float kStripWidth = 10.0f;
 constexpr float kRunningThreshold = 0.5f;
+/// The largest step count a lane or strip takes from its description.
+constexpr double kMaxStepCount = 1.0e6;
 } // namespace
 
 void FreeRollColours::Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
@@ -41,6 +44,33 @@ void FreeRollDrawing::ReadColours(const rapidxml::xml_node<>& node, const Declar
     for (const auto& [name, colour] : entries)
         if (const auto* attribute = XMLUtils::FindAttribute(name, &node, style))
             *colour = AColour::ParseColour(shared, attribute->value());
+}
+
+double FreeRollDrawing::NumberAttribute(const char* name, const rapidxml::xml_node<>& node,
+                                        const rapidxml::xml_node<>* style,
+                                        const DeclarativeUI::SShared& shared, double fallback)
+{
+    const double value = XMLUtils::GetAttributeWithMax<double>(
+        name, &node, style, shared.GetDoubleConstants(), fallback, std::numeric_limits<double>::max());
+    return std::isnan(value) ? fallback : value;
+}
+
+float FreeRollDrawing::FloatAttribute(const char* name, const rapidxml::xml_node<>& node,
+                                      const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                                      float current)
+{
+    const float value = XMLUtils::GetFloatAttributeWithMax(
+        name, &node, style, current, shared.GetDoubleConstants(), std::numeric_limits<float>::max());
+    return std::isnan(value) ? current : value;
+}
+
+std::uint32_t FreeRollDrawing::StepCountAttribute(const char* name, const rapidxml::xml_node<>& node,
+                                                  const rapidxml::xml_node<>* style,
+                                                  const DeclarativeUI::SShared& shared,
+                                                  std::uint32_t fallback)
+{
+    const double steps = NumberAttribute(name, node, style, shared, fallback);
+    return static_cast<std::uint32_t>(std::clamp(steps, 0.0, kMaxStepCount));
 }
 
 juce::Colour FreeRollDrawing::VelocityColour(juce::Colour base, float saturationFloor, float v)

@@ -38,6 +38,17 @@ namespace FreeRollDrawing
 /// Reads each named colour the element or its predefined style gives.
 void ReadColours(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared,
                  std::initializer_list<std::pair<const char*, juce::Colour*>> entries);
+/// A number of the element or its style, evaluated with the build's GUI
+/// constants; the fallback when absent or not a number.
+double NumberAttribute(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                       const DeclarativeUI::SShared& shared, double fallback);
+/// A size of the look, read as NumberAttribute; above the largest float the build fails.
+float FloatAttribute(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                     const DeclarativeUI::SShared& shared, float current);
+/// A step count read as NumberAttribute, kept within 0 to 10^6.
+std::uint32_t StepCountAttribute(const char* name, const rapidxml::xml_node<>& node,
+                                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                                 std::uint32_t fallback);
 /// The note colour at velocity fraction v: saturation times (floor + (1 - floor) v),
 /// brightness times (0.6 + 0.4 v), both at most 1.
 juce::Colour VelocityColour(juce::Colour base, float saturationFloor, float v);

@@ -61,10 +61,8 @@ void FreeVelocityRollLook::Read(const rapidxml::xml_node<>& node, const Declarat
     drawCircle = XMLUtils::GetBoolAttribute("notes-draw-circle", &node, style, true, constants);
     prettyAlpha = XMLUtils::GetBoolAttribute("pretty-alpha", &node, style, false, constants);
     prettyAlphaAmount =
-        static_cast<float>(XMLUtils::EvaluateAttributeExpression("pretty-alpha-amount", &node, style)
-                               .value_or(prettyAlphaAmount));
-    notesHeight = static_cast<float>(
-        XMLUtils::EvaluateAttributeExpression("notes-height", &node, style).value_or(notesHeight));
+        FreeRollDrawing::FloatAttribute("pretty-alpha-amount", node, style, shared, prettyAlphaAmount);
+    notesHeight = FreeRollDrawing::FloatAttribute("notes-height", node, style, shared, notesHeight);
 }
 
 template <std::size_t N>
@@ -87,12 +85,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FreeVelocityRoll<N>::Create(const
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const double maxSteps =
-        XMLUtils::EvaluateAttributeExpression("track-max-length", &node, style).value_or(32.0);
+    const std::uint32_t maxSteps =
+        FreeRollDrawing::StepCountAttribute("track-max-length", node, style, shared, 32);
     const std::string rollName =
         XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("free-piano-roll", &node, style, ""));
     auto lane = std::make_unique<FreeVelocityRoll<N>>(
-        name, static_cast<std::uint32_t>(std::clamp(maxSteps, 0.0, 1.0e6)), rollName,
+        name, maxSteps, rollName,
         ParamListArgs{{}, binding.titles, binding.ids, shared.GetParamControllerGenerator()}, &shared);
     lane->mLook.Read(node, shared);
     return lane;
