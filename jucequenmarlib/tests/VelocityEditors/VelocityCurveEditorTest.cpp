@@ -182,6 +182,26 @@ TEST_F(VelocityCurveEditorTest, GapsAndHandleSizesFollowTheHeight)
     EXPECT_EQ(odd.GetPoint(0).getWidth(), 42);
 }
 
+TEST_F(VelocityCurveEditorTest, AGapMayNameAGuiConstant)
+{
+    mRegistry.AddDoubleConstant("CURVE_GAP", 5.0, false);
+    struct Case
+    {
+        const char* gap;
+        float shortBy; ///< at twice the base height
+    };
+    for (const Case& c : {Case{"CURVE_GAP", 10.0f}, Case{"CURVE_GAP - 2", 6.0f}})
+    {
+        DeprecatedVelocityCurveEditor& editor = Editor(std::string("gap-size=\"") + c.gap + "\"");
+        editor.setSize(kWidth, 2 * kHeight);
+        juce::Path::Iterator segment(editor.GetCurvePath());
+        ASSERT_TRUE(segment.next()) << c.gap;
+        EXPECT_NEAR(juce::Point<float>(segment.x1, segment.y1).getDistanceFrom({40.0f, 240.0f}), c.shortBy,
+                    1.5f)
+            << c.gap;
+    }
+}
+
 TEST_F(VelocityCurveEditorTest, AResetReplacesTheHandlesAndKeepsTheOtherChildren)
 {
     // A caption declared inside the editor belongs to the build, not to the

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "widgets/editors/NodeAttributeReader.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -18,12 +20,6 @@ namespace
 constexpr std::uint32_t kMarkColour = 0xFFD3D3D3u;
 /// A mark's opacity per remaining tick of life.
 constexpr float kOpacityPerTick = 0.05f;
-
-bool IsOne(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr && std::atoi(attribute->value()) == 1;
-}
 } // namespace
 
 DeprecatedVelocityCurveEditor::DeprecatedVelocityCurveEditor(
@@ -53,11 +49,14 @@ std::unique_ptr<SmartComponent> DeprecatedVelocityCurveEditor::Create(const rapi
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    const rapidxml::xml_attribute<>* gap = node.first_attribute("gap-size");
+    // The element's own attributes only: the editor takes nothing from a predefined style.
+    const NodeAttributeReader read(node, shared, false);
+    const int gap = XMLUtils::GetIntAttributeWithMax(
+        "gap-size", &node, nullptr, 0, shared.GetDoubleConstants(), std::numeric_limits<int>::max());
     return std::make_unique<DeprecatedVelocityCurveEditor>(
         name, shared.GetParamControllerGenerator(), std::vector<int>(binding.ids.begin(), binding.ids.end()),
-        IsOne(node, "seqxaxisconstraint"), IsOne(node, "firstxaxisfixed"), IsOne(node, "lastxaxisfixed"),
-        gap == nullptr ? 0 : std::atoi(gap->value()));
+        read.Flag("seqxaxisconstraint", false), read.Flag("firstxaxisfixed", false),
+        read.Flag("lastxaxisfixed", false), gap);
 }
 
 float DeprecatedVelocityCurveEditor::ValueOf(int id) const
