@@ -33,21 +33,25 @@ bool IsSuccess(std::int32_t code)
            code == static_cast<std::int32_t>(SampleResultCode::kEmptySample);
 }
 
+/// A duration in milliseconds, evaluated with the GUI constants as every
+/// numeric attribute is; absent or empty, the fallback. Text that does not
+/// read as a whole number of milliseconds (not a number, negative, too big)
+/// reads as 0.
 std::uint64_t ReadDuration(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                           const char* attribute, std::uint64_t fallback)
+                           const char* attribute, std::uint64_t fallback,
+                           const ExpressionHashConstants& constants)
 {
-    const std::string text = XMLUtils::GetStringAttribute(attribute, &node, style, "");
-    if (text.empty())
+    const rapidxml::xml_attribute<>* found = XMLUtils::FindAttribute(attribute, &node, style);
+    if (found == nullptr || found->value_size() == 0)
         return fallback;
     try
     {
-        std::size_t used = 0;
-        const unsigned long long value = std::stoull(text, &used, 10);
-        return text[0] == '-' ? 0 : static_cast<std::uint64_t>(value);
+        return XMLUtils::GetAttributeWithMax<std::uint64_t>(attribute, &node, style, constants, fallback,
+                                                            UINT64_MAX);
     }
     catch (const std::exception&)
     {
-        return 0; // not a number
+        return 0;
     }
 }
 
@@ -236,8 +240,9 @@ std::unique_ptr<SampleLoader> SampleLoader::Create(const Node& node, const std::
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     loader->SetShowMessagePopup(
         XMLUtils::GetBoolAttribute("show-message-popup", &node, style, true, shared.GetDoubleConstants()));
-    loader->SetDurationLimits(ReadDuration(node, style, "min-duration", 0),
-                              ReadDuration(node, style, "max-duration", kNoMaximum));
+    const ExpressionHashConstants& constants = shared.GetDoubleConstants();
+    loader->SetDurationLimits(ReadDuration(node, style, "min-duration", 0, constants),
+                              ReadDuration(node, style, "max-duration", kNoMaximum, constants));
     return loader;
 }
 
