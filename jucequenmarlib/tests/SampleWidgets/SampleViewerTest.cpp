@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DeclarativeCore/ComponentScales.h"
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
 #include "widgets/samples/SampleViewer.h"
@@ -133,6 +134,42 @@ TEST_F(SampleViewerTest, SilenceAndEmptySlots)
     EXPECT_TRUE(viewer.GetPolygon(0).empty());
 }
 
+TEST_F(SampleViewerTest, EnvelopesAndBarsFollowTheGuiScaleNotTheRenderScale)
+{
+    SampleViewer& viewer = Viewer();
+    auto& bars = Build<DiscreteSampleViewer>(
+        R"(<discretesampleviewer x="0" y="0" w="95" h="50" memory-index="2" listen-slot="0"/>)");
+    bars.setSize(95, 50);
+    WriteWav(mSamples / "silent.wav", 950, 8000, Shape::kImpulse);
+    Load(kFirstSlotId, (mSamples / "silent.wav").string());
+    const struct
+    {
+        float gui;
+        float render;
+        float thickness;  // of the silent envelope
+        std::size_t bars; // of width 6 and padding 4, scaled
+    } cases[] = {{1.0f, 1.0f, 4.0f, 9}, {2.0f, 1.0f, 8.0f, 5}, {1.0f, 2.0f, 4.0f, 9}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "gui " << c.gui << ", render " << c.render);
+        DeclarativeUI::ComponentScales scales;
+        scales.mComponentScale = c.gui;
+        scales.mRenderScale = c.render;
+        for (ISampleViewer* view : {static_cast<ISampleViewer*>(&viewer), static_cast<ISampleViewer*>(&bars)})
+        {
+            view->SetComponentScales(&scales);
+            view->LayoutChildren();
+            view->UpdateColumns();
+        }
+        const auto& polygon = viewer.GetPolygon(0);
+        ASSERT_EQ(polygon.size(), 200u);
+        EXPECT_NEAR(polygon[50].y - polygon[199 - 50].y, c.thickness, 1e-4f);
+        EXPECT_EQ(bars.GetBarCount(), c.bars);
+        viewer.SetComponentScales(nullptr);
+        bars.SetComponentScales(nullptr);
+    }
+}
+
 TEST_F(SampleViewerTest, TheCurveTakesItsHoverAndDisabledColours)
 {
     // Both viewers read their colours the same way.
@@ -159,6 +196,43 @@ TEST_F(SampleViewerTest, TheCurveTakesItsHoverAndDisabledColours)
     {
         SCOPED_TRACE("discretesampleviewer");
         check(Build<DiscreteSampleViewer>("<discretesampleviewer" + colours));
+    }
+}
+
+TEST_F(SampleViewerTest, TheCurveColourSlotReadsHexadecimalArgbAsEveryColourSlot)
+{
+    const struct
+    {
+        const char* text;
+        juce::uint32 colour;
+    } cases[] = {
+        {"ff102030", 0xff102030u},
+        {"0x80ff0000", 0x80ff0000u},
+        {"ff102030 and more", 0xff102030u}, // reading stops at the first other character
+        {"00ff00", 0x0000ff00u},            // fewer digits leave alpha 0
+        {"not a colour", 0x00ffffffu},      // the unset colour
+        {"1ffffffff", 0x00ffffffu},         // beyond 32 bits
+    };
+    const std::string element = R"( x="0" y="0" w="100" h="50" memory-index="2" listen-slot="0" )"
+                                R"(hover-curve-color="ff405060"/>)";
+    for (ISampleViewer* viewer :
+         {static_cast<ISampleViewer*>(&Build<SampleViewer>("<sampleviewer" + element)),
+          static_cast<ISampleViewer*>(&Build<DiscreteSampleViewer>("<discretesampleviewer" + element))})
+    {
+        EXPECT_EQ(viewer->GetCurrentCurveColour(), juce::Colour(0xffffffffu)) << "white until set";
+        DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(viewer->GetSlot("SetCurveColor", slot));
+        const auto setCurveColor = boost::any_cast<std::function<void(const std::string&)>>(slot.mValue);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.text);
+            setCurveColor(c.text);
+            EXPECT_EQ(viewer->GetCurrentCurveColour(), juce::Colour(c.colour));
+        }
+        DeclarativeUI::SignalSlotEntry hover;
+        ASSERT_TRUE(viewer->GetSlot("SimulateMouseHover", hover));
+        boost::any_cast<std::function<void(int)>>(hover.mValue)(1);
+        EXPECT_EQ(viewer->GetCurrentCurveColour(), juce::Colour(0xff405060u)) << "the hover colour stays";
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-#include "DeclarativeCore/ComponentScales.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/OpenGL/IFilterScreen.h"
@@ -47,12 +46,6 @@ void DiscreteSampleViewer::SetBarGeometry(float width, float padding)
     mBarPadding = padding;
 }
 
-float DiscreteSampleViewer::GuiScale() const
-{
-    const DeclarativeUI::ComponentScales* scales = FindComponentScales();
-    return scales == nullptr ? DeclarativeUI::ComponentScales::kUnscaled : scales->mComponentScale;
-}
-
 void DiscreteSampleViewer::LayoutChildren()
 {
     ISampleViewer::LayoutChildren();
@@ -61,7 +54,7 @@ void DiscreteSampleViewer::LayoutChildren()
 
 void DiscreteSampleViewer::BuildTemplate()
 {
-    const float w = GuiScale() * mBarWidth;
+    const float w = GetComponentScale() * mBarWidth;
     const float r = w / 2.0f;
     const float radius = std::min(r - kRadiusEpsilon, GetCurrentDrawable().GetRoundedCornersSize());
     mTemplate.clear();
@@ -89,7 +82,7 @@ void DiscreteSampleViewer::BuildShapes()
 {
     mTriangles.clear();
     mBarCount = 0;
-    const float scale = GuiScale();
+    const float scale = GetComponentScale();
     const float w = scale * mBarWidth;
     const float pitch = scale * mBarPadding + w;
     const std::size_t columns = mFirst.size();

@@ -33,7 +33,6 @@ protected:
     void DrawShapes() override;
 
 private:
-    float GuiScale() const;
     void BuildTemplate();
 
     float mBarWidth = kDefaultBarWidth;

@@ -5,7 +5,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include "DeclarativeCore/SShared.h"
-#include "graphics/AColour.h"
+#include "graphics/ColourFromHexString.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -15,18 +15,6 @@ namespace
 {
 
 using namespace juce::gl;
-
-std::optional<juce::Colour> OptionalColour(const rapidxml::xml_node<>& node,
-                                           const rapidxml::xml_node<>* style, const char* name,
-                                           const DeclarativeUI::SShared& shared)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    if (attribute == nullptr && style != nullptr)
-        attribute = style->first_attribute(name);
-    if (attribute == nullptr)
-        return std::nullopt;
-    return AColour::ParseColour(shared, attribute->value());
-}
 
 } // namespace
 
@@ -86,22 +74,12 @@ void ISampleViewer::ListenSlot(int slot)
 
 void ISampleViewer::SetCurveColor(const std::string& text)
 {
-    juce::Colour colour(0xFFFFFFFFu);
-    try
-    {
-        std::size_t used = 0;
-        const unsigned long value = std::stoul(text, &used, 16);
-        if (used == text.size())
-            colour = juce::Colour(static_cast<juce::uint32>(value));
-    }
-    catch (const std::exception&)
-    {
-    }
-    if (colour != mCurveColour)
-    {
-        mCurveColour = colour;
-        repaint();
-    }
+    const juce::Colour colour = ColourFromHexString(text);
+    if (colour == mCurveColours.mNormal)
+        return;
+    mCurveColours.mNormal = colour;
+    if (mCurveColours.mOwner != nullptr)
+        mCurveColours.mOwner->repaint();
 }
 
 std::pair<MultiSampleMemory*, std::int64_t>
@@ -118,29 +96,25 @@ ISampleViewer::SourceOf(const DeclarativeUI::ComponentCreation& creation)
 void ISampleViewer::ReadCurveColours(const DeclarativeUI::ComponentCreation& creation)
 {
     const DeclarativeUI::SShared& shared = creation.mContext.GetRegistry();
-    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&creation.mElement);
-    SetCurveColours(
-        OptionalColour(creation.mElement, style, "curve-color", shared).value_or(juce::Colour(0xFFFFFFFFu)),
-        OptionalColour(creation.mElement, style, "hover-curve-color", shared),
-        OptionalColour(creation.mElement, style, "disable-curve-color", shared));
+    mCurveColours.InitFromXML("curve-color", &creation.mElement,
+                              shared.GetPredefinedStyleNode(&creation.mElement), shared, this);
 }
 
 void ISampleViewer::SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
                                     std::optional<juce::Colour> disabled)
 {
-    mCurveColour = normal;
-    mHoverColour = hover;
-    mDisabledColour = disabled;
+    mCurveColours.mNormal = normal;
+    mCurveColours.mHasHover = hover.has_value();
+    mCurveColours.mHover = hover.value_or(juce::Colour());
+    mCurveColours.mHasDisabled = disabled.has_value();
+    mCurveColours.mDisabled = disabled.value_or(juce::Colour());
+    mCurveColours.mOwner = this;
 }
 
 juce::Colour ISampleViewer::GetCurrentCurveColour() const
 {
-    if (!isEnabled() && mDisabledColour)
-        return *mDisabledColour;
     // Hovered as every widget counts it: under the pointer, or shown hovered on request.
-    if (IsHighlighted() && mHoverColour)
-        return *mHoverColour;
-    return mCurveColour;
+    return mCurveColours.GetColourToDraw(IsHighlighted());
 }
 
 void ISampleViewer::SampleSlotChanged(std::size_t /*slot*/)
@@ -247,7 +221,7 @@ void SampleViewer::BuildShapes()
 {
     const float half = mDrawHeight / 2.0f;
     const float centre = static_cast<float>(getHeight()) / 2.0f;
-    const float scale = GetRenderScale();
+    const float scale = GetComponentScale();
     for (int channel = 0; channel < 2; ++channel)
     {
         const std::vector<SampleColumn>& columns = GetColumns(channel);

@@ -12,6 +12,7 @@
 
 #include "DeclarativeCore/TagRows.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "graphics/StateColours.h"
 #include "widgets/samplememory/MultiSampleMemory.h"
 #include "widgets/samples/SampleColumns.h"
 
@@ -32,17 +33,21 @@ public:
     void NewZoom(double length, double start);
     /// Slot "ListenSlot".
     void ListenSlot(int slot);
-    /// Slot "SetCurveColor": hexadecimal ARGB (a bad text gives white).
+    /// Slot "SetCurveColor": the normal curve colour as hexadecimal ARGB
+    /// (ColourFromHexString: a bad text gives its unset colour).
     void SetCurveColor(const std::string& text);
     /// The memory ("memory-index"; null when none has it) and the listened
     /// slot ("listen-slot"; every slot without it) that a viewer's node names.
     static std::pair<MultiSampleMemory*, std::int64_t>
     SourceOf(const DeclarativeUI::ComponentCreation& creation);
-    /// "curve-color" and its "hover-" and "disable-" forms, from the node or its style.
+    /// "curve-color" (white when absent) and its "hover-" and "disable-"
+    /// forms, from the node or its style; the viewer's state chooses between
+    /// them from then on.
     void ReadCurveColours(const DeclarativeUI::ComponentCreation& creation);
     void SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
                          std::optional<juce::Colour> disabled);
-    /// The colour for the viewer's state (disabled, hovered, normal).
+    /// The colour for the viewer's state (disabled, hovered, normal); the
+    /// drawables' default colour before the colours were read.
     juce::Colour GetCurrentCurveColour() const;
 
     void SampleSlotChanged(std::size_t slot) override;
@@ -79,9 +84,7 @@ private:
     double mZoomStart = 0.0;
     double mZoomEnd = 1.0;
     bool mRecompute = true;
-    juce::Colour mCurveColour{0xFFFFFFFFu};
-    std::optional<juce::Colour> mHoverColour;
-    std::optional<juce::Colour> mDisabledColour;
+    StateColours mCurveColours{juce::Colour(0xFFFFFFFFu)};
 };
 
 /// "sampleviewer": a filled envelope per channel.

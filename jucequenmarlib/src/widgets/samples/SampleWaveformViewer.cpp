@@ -12,7 +12,7 @@
 #include "Samples/SamplePaths.h"
 #include "Samples/SamplesFolder.h"
 #include "error/CException.h"
-#include "graphics/AColour.h"
+#include "graphics/StateColours.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/samplememory/SampleFileLoader.h"
@@ -36,16 +36,6 @@ constexpr float kLineWidth = 2.0f;
 constexpr std::uint8_t kPointGlowAlpha = 51;
 constexpr std::uint8_t kColumnGlowAlpha = 26;
 constexpr int kLoadDelayMs = 1;
-
-juce::Colour ReadColour(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style, const char* name,
-                        const DeclarativeUI::SShared& shared)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    if (attribute == nullptr && style != nullptr)
-        attribute = style->first_attribute(name);
-    return attribute == nullptr ? juce::Colour(0x00000000u)
-                                : AColour::ParseColour(shared, attribute->value());
-}
 
 void SetColour(juce::Colour colour, std::uint8_t alpha)
 {
@@ -77,8 +67,9 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
     auto viewer = std::make_unique<SampleWaveformViewer>(name, shared.GetParamControllerGenerator(),
                                                          binding.id, std::move(folders));
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    viewer->SetColours(ReadColour(node, style, "curve-color", shared),
-                       ReadColour(node, style, "glow-color", shared));
+    const juce::Colour transparent(0x00000000u);
+    viewer->SetColours(ReadColourAttribute("curve-color", &node, style, shared, transparent),
+                       ReadColourAttribute("glow-color", &node, style, shared, transparent));
     return viewer;
 }
 
