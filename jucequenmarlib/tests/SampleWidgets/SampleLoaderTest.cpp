@@ -197,6 +197,15 @@ TEST_F(SampleLoaderTest, TheLimitsAreReadWithTheGuiConstants)
     EXPECT_TRUE(Checked(loader, WriteWav(mBank / "short.wav", 16000, 8000, Shape::kSine)));
 }
 
+TEST_F(SampleLoaderTest, TheLoaderTakesTheIconAttributesOfEveryButton)
+{
+    const SampleLoader& icon = Loader(R"(is-icon="true" icon-text="A" icon-font="DejaVuSans.ttf")");
+    EXPECT_TRUE(icon.GetIcon().isIcon);
+    EXPECT_EQ(icon.GetIcon().text, "A");
+    const SampleLoader& plain = Loader(R"(icon-text="A")");
+    EXPECT_FALSE(plain.GetIcon().isIcon) << "icon attributes count only with is-icon";
+}
+
 TEST_F(SampleLoaderTest, ARefusedFileIsShownInTheMessagePopup)
 {
     mBuilder.BuildComponentsNode(

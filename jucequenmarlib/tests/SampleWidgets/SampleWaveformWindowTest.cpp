@@ -4,7 +4,8 @@
 // over it shade what lies outside the trim and draw their handles; a sample
 // memory's slot drawn as a filled envelope and as bars; the pop-up sample
 // browser's bank and sample rows with the loaded sample selected; the
-// marker lines widening with the editor's zoom.
+// marker lines widening with the editor's zoom; a sample loader drawn as an
+// icon button.
 
 #include <algorithm>
 #include <filesystem>
@@ -183,6 +184,50 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimInTheirBackgroundColo
         EXPECT_NEAR(outside.getRed(), inside.getRed(), 16) << "x " << x;
     }
     CloseEditor(); // before the registry it was built with
+}
+
+TEST_F(SampleWaveformWindowTest, ASampleLoaderMarkedAsAnIconDrawsItsIcon)
+{
+    JuceQuenmarLib::Testing::FolderOnlySamples samples((mResources / "window-loader").string());
+    SShared registry;
+    registry.SetParamControllerGenerator(&mModel);
+    registry.SetSamplesManager(&samples);
+    NodeBuilder builder(registry, ComposedTagTable());
+    const std::string looks = R"( y="50" w="200" h="200" show-message-popup="false" bg-color="0xFF202020")"
+                              R"( text-color="0xFFFFFFFF" icon-text="+" icon-font="DejaVuSans.ttf")"
+                              R"( icon-fontsize="160")";
+    std::string text = R"(<components><sampleloader title="icon" param="1" x="50" is-icon="true")" + looks +
+                       R"(/><sampleloader title="plain" param="1" x="350")" + looks + "/></components>";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(buffer.data());
+    SmartComponent holder("holder");
+    holder.setSize(kWidth, kHeight);
+    builder.BuildComponentsNode(*document.first_node(), holder, 0);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    for (const char* name : {"icon", "plain"})
+    {
+        content.push_back(holder.TakeChild(name, false));
+        ASSERT_NE(content.back(), nullptr) << name;
+    }
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-loader-icon.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const auto lightPixels = [&](int left)
+    {
+        int count = 0;
+        for (int y = 50; y < 250; ++y)
+            for (int x = left; x < left + 200; ++x)
+                count += shot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(lightPixels(50), 200) << "the icon's glyph";
+    EXPECT_EQ(lightPixels(350), 0) << "without is-icon the icon attributes count for nothing";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(360, 60), juce::Colour(0xFF202020u), 10)) << "the plain loader";
+    CloseEditor(); // before the registry it was built with
+    registry.SetSamplesManager(nullptr);
 }
 
 /// The editor's builder over the marker's parameter model.

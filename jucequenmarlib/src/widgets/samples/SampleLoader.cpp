@@ -238,6 +238,9 @@ std::unique_ptr<SampleLoader> SampleLoader::Create(const Node& node, const std::
     auto loader = std::make_unique<SampleLoader>(name, shared.RequireSamplesManager(), &shared, args);
     loader->SetToggleAttributes(GetToggleAttribute(node, shared));
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    // The icon attributes, as for every button that is not an "icon-button".
+    if (HasIconFlag(node, style, shared))
+        loader->SetIconAttributes(GetIconAttribute(node, shared));
     loader->SetShowMessagePopup(
         XMLUtils::GetBoolAttribute("show-message-popup", &node, style, true, shared.GetDoubleConstants()));
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
