@@ -20,6 +20,7 @@
 #include "widgets/panels/StatusBar.h"
 
 #include <iterator>
+#include <list>
 #include <set>
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "SoundStore/Views/PackInfoViewer.h"
@@ -1056,6 +1057,81 @@ TEST_F(StoreViewsGui, ThePriceAreaStrikesTheOldPriceAndLeavesOwnedPacksBare)
     EXPECT_TRUE(all.GetPriceArea(pack("$ 0", "$ 0", true, false)) == Area{});
     EXPECT_EQ(all.GetPackLook().mNotificationColour, juce::Colour(0xFFFF4040));
     EXPECT_FALSE(all.GetPackLook().mCountColourAsBaseline);
+}
+
+// The grid's own attributes are read as every widget's: on the element, else
+// on its predefined style, and a GUI constant stands for its value.
+TEST_F(StoreViewsGui, TheGridsOwnAttributesComeFromTheElementOrItsStyleWithTheGuisConstants)
+{
+    struct Parsed
+    {
+        std::string mText;
+        rapidxml::xml_document<> mDocument;
+    };
+    std::list<Parsed> documents;
+    const auto parse = [&documents](const std::string& text) -> rapidxml::xml_node<>&
+    {
+        Parsed& parsed = documents.emplace_back();
+        parsed.mText = text;
+        parsed.mDocument.parse<0>(parsed.mText.data());
+        return *parsed.mDocument.first_node();
+    };
+    mRegistry.GetStyles()["store-grid-style"] = &parse(
+        R"(<style notification-color="0xFF20C040" preset-count-color-as-baseline="1" pack-list="cart"/>)");
+    mRegistry.SetDoubleConstant("COUNT_LIKE_BASELINE", 1.0);
+    mRegistry.SetColourConstant("STORE_NEW_COLOUR", 0xFF4060E0);
+    const struct
+    {
+        const char* mWhat;
+        const char* mAttributes;
+        juce::uint32 mNotification;
+        bool mCountAsBaseline;
+        StoreList mList;
+    } cases[] = {
+        {"neither attribute nor style", "", 0x00000000, false, StoreList::AllPacks},
+        {"the element alone", R"(notification-color="0xFFE03030" preset-count-color-as-baseline="true")",
+         0xFFE03030, true, StoreList::AllPacks},
+        {"from the style", R"(predefined-style="store-grid-style")", 0xFF20C040, true, StoreList::Cart},
+        {"the element before its style",
+         R"(predefined-style="store-grid-style" preset-count-color-as-baseline="0" pack-list="free")",
+         0xFF20C040, false, StoreList::FreePacks},
+        {"GUI constants",
+         R"(notification-color="STORE_NEW_COLOUR" preset-count-color-as-baseline="COUNT_LIKE_BASELINE")",
+         0xFF4060E0, true, StoreList::AllPacks},
+    };
+    int built = 0;
+    const auto build = [&](const std::string& attributes)
+    {
+        const std::string title = "Styled Packs " + std::to_string(++built);
+        rapidxml::xml_node<>& node =
+            parse("<components><purchasablepacksfilter title=\"" + title +
+                  R"(" x="0" y="0" w="200" h="90" item-h="90" )" + attributes + "/></components>");
+        std::unique_ptr<SmartComponent> tree;
+        try
+        {
+            tree = mBuilder->BuildComponentTree(node, "styled", 200, 90);
+        }
+        catch (...)
+        {
+            mRegistry.GetComponents().erase(title);
+            throw;
+        }
+        // The trees go before the fixture's registry.
+        mRegistry.GetComponents().erase(title);
+        return std::make_pair(title, std::move(tree));
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        const auto [title, tree] = build(c.mAttributes);
+        auto* grid = dynamic_cast<PurchasablePacksFilter*>(tree->FindChild(title, true));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetPackLook().mNotificationColour, juce::Colour(c.mNotification));
+        EXPECT_EQ(grid->GetPackLook().mCountColourAsBaseline, c.mCountAsBaseline);
+        EXPECT_EQ(grid->GetList(), c.mList);
+    }
+    // A flag that is neither a boolean nor a constant is refused, not read as off.
+    EXPECT_THROW(build(R"(preset-count-color-as-baseline="maybe")"), CException);
 }
 
 /// Pixels of an area of a component's snapshot within a small distance of a colour (text is anti-aliased).

@@ -3,6 +3,7 @@
 #include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "Preset/PresetManager.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
@@ -137,20 +138,23 @@ std::unique_ptr<PurchasablePacksFilter> PurchasablePacksFilter::Create(const rap
                                                                        DeclarativeUI::SShared& shared)
 {
     SoundStoreController& store = RequireStoreController(shared, "PurchasablePacksFilter");
+    // The grid's own attributes are read as the base's are: on the element,
+    // else on its predefined style, with the GUI's constants.
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     StoreList list = StoreList::AllPacks;
-    if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("pack-list"))
+    if (const std::string listName = shared.GetStyledAttribute(node, "pack-list"); !listName.empty())
     {
-        const auto found = ListNames().find(attribute->value());
+        const auto found = ListNames().find(listName);
         if (found == ListNames().end())
-            throw CException(name + ": unknown pack-list \"" + attribute->value() + "\"", __FILE__, __LINE__);
+            throw CException(name + ": unknown pack-list \"" + listName + "\"", __FILE__, __LINE__);
         list = found->second;
     }
     PackLook look;
-    if (const rapidxml::xml_attribute<>* colour = node.first_attribute("notification-color"))
-        look.mNotificationColour = AColour::ParseColour(shared, colour->value());
-    if (const rapidxml::xml_attribute<>* flag = node.first_attribute("preset-count-color-as-baseline"))
-        look.mCountColourAsBaseline =
-            std::string(flag->value()) == "true" || std::string(flag->value()) == "1";
+    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("notification-color", &node, style))
+        look.mNotificationColour = AColour::ColourFromXmlAttribute(colour, shared);
+    look.mCountColourAsBaseline =
+        XMLUtils::GetBoolAttribute("preset-count-color-as-baseline", &node, style,
+                                   look.mCountColourAsBaseline, shared.GetDoubleConstants());
     return std::make_unique<PurchasablePacksFilter>(name, ReadStyle(node, name, shared), store, list, look);
 }
 
