@@ -129,6 +129,33 @@ TEST_F(InspectorsTest, ARejectedExpressionKeepsTheBoundsAndIsReported)
         mMover.FindAttributeEditor("x")->GetEditor().isColourSpecified(juce::TextEditor::backgroundColourId));
 }
 
+// Values that parse but that no int holds are refused like a bad expression,
+// not turned into an arbitrary position or size.
+TEST_F(InspectorsTest, AValueNoIntHoldsKeepsTheBoundsAndIsReported)
+{
+    struct Case
+    {
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"x", "1/0"}, {"y", "0-1/0"}, {"w", "0/0"}, {"h", "3000000000"}, {"x", "0-3000000000"},
+    };
+    SmartComponent& box = Find("Box");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        box.setBounds(10, 20, 50, 40);
+        mMover.SetComponent(nullptr);
+        mMover.SetComponent(&box);
+        Type(mMover, c.field, c.text);
+        EXPECT_NO_THROW(Return(mMover, c.field));
+        EXPECT_EQ(box.getBounds(), juce::Rectangle<int>(10, 20, 50, 40));
+        EXPECT_NE(mMover.GetLastError().find(std::string("attribute ") + c.field), std::string::npos)
+            << mMover.GetLastError();
+    }
+}
+
 TEST_F(InspectorsTest, ShiftDragsMoveInsideTheParentAndPlainDragsDoNothing)
 {
     SmartComponent& box = Find("Box");

@@ -1,7 +1,9 @@
 #include "debug/Inspectors/DebugComponentEditor.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "Utils/XMLUtils.h"
 #include "math/ArithmeticExpression.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug
@@ -60,7 +62,10 @@ int DebugComponentEditor::EvaluateAttribute(const std::string& name) const
     const std::string text = editor->GetValue();
     if (text.empty())
         return 0;
-    return static_cast<int>(ArithmeticExpression::Evaluate(text, ExpressionConstants{}));
+    // A value no int holds ("1/0", "0/0", "3000000000") is refused as the
+    // builder refuses it, rather than converted into an arbitrary number.
+    return XMLUtils::Detail::ConvertWithMax<int>(ArithmeticExpression::Evaluate(text, ExpressionConstants{}),
+                                                 name, std::numeric_limits<int>::max(), "");
 }
 
 ComponentAttributeEditor& DebugComponentEditor::AddAttributeEditor(const std::string& name)

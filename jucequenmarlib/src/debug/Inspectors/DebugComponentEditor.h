@@ -37,8 +37,8 @@ public:
     DeclarativeUI::SmartComponent* GetComponent() const { return mComponent; }
     ComponentAttributeEditor* FindAttributeEditor(const std::string& name) const;
     /// The field's text read as an arithmetic expression, truncated toward
-    /// zero; 0 for no field or an empty text. A text the evaluator refuses
-    /// raises its CException.
+    /// zero; 0 for no field or an empty text. A text the evaluator refuses,
+    /// or a value outside the range of int, raises CException.
     int EvaluateAttribute(const std::string& name) const;
     /// Fills the fields from the present component (empty without one).
     virtual void Refresh() = 0;
