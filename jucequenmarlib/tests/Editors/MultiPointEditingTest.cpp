@@ -245,7 +245,9 @@ TEST_F(MultiPointEditingTest, ABackgroundGestureIsHeardOnceAndKeepsTheEditorsSig
             << used << " points";
         ASSERT_EQ(editor.GetPointCount(), 5);
         if (used == 4)
+        {
             EXPECT_EQ(editor.GetPoint(2)->GetCentre(), juce::Point<int>(120, 50)) << "the added point";
+        }
         editor.RemoveListener(&log);
     }
 }

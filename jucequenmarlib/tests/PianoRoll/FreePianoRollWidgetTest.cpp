@@ -482,7 +482,7 @@ TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)
 {
     Roll& roll = BuildRoll(R"(notes-color="ff3080ff" lines-color="ff303030")");
     Lane& lane = BuildLane();
-    Strip& strip = BuildStrip();
+    BuildStrip(); // in the picture beside the roll and lane
     // The last view bound to a parameter of the model is the one it tells: the lane.
     const auto change = [&](int id, float value)
     {

@@ -1718,9 +1718,13 @@ TEST_F(FilterTypesWindowTest, EachTypeCarriesItsBoundSubtypesListInAContainerUnd
     for (const FilterTypeView& bound : subtypes.GetTypeViews())
     {
         if (bound.mView != nullptr)
+        {
             EXPECT_EQ(living.count(bound.mView), 1u) << bound.mName << " points at a dropped list";
+        }
         if (bound.mName == "Keys")
+        {
             EXPECT_EQ(bound.mView, nullptr) << "its item now shows Bass";
+        }
     }
     EXPECT_FALSE(types.GetItem(3)->isVisible());
     EXPECT_FALSE(types.GetItem(3)->GetSmartChildAt(1)->isVisible()) << "hidden with its item";

@@ -124,8 +124,10 @@ protected:
     {
         const std::size_t writes = mManager.mWrites.size();
         if (loader.LoadSampleFile(path))
+        {
             EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
                 [&] { return loader.GetPendingChecks() == 0; }, 10000));
+        }
         return mManager.mWrites.size() > writes;
     }
 

@@ -121,8 +121,10 @@ TEST_F(CopyIconTest, APulseRunsThreeFadesOfTwentySixTicksThenRestoresTheColours)
         icon.timerCallback();
         ++ticks;
         if (ticks == 13)
+        {
             EXPECT_EQ(icon.GetTextPart().GetColour().getRed(),
                       juce::Colour(0xFF000000).interpolatedWith(juce::Colour(0xFFFFFFFF), 0.48f).getRed());
+        }
     }
     EXPECT_EQ(ticks, 3 * 26);
     EXPECT_EQ(icon.GetTextPart().GetColour(), juce::Colour(0xFF000000)) << "restored";

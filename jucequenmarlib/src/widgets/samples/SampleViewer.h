@@ -84,7 +84,7 @@ private:
     double mZoomStart = 0.0;
     double mZoomEnd = 1.0;
     bool mRecompute = true;
-    StateColours mCurveColours{juce::Colour(0xFFFFFFFFu)};
+    StateColours mCurveColours{juce::Colour(0xFFFFFFFFu), {}, false, {}, false, nullptr};
 };
 
 /// "sampleviewer": a filled envelope per channel.
