@@ -190,5 +190,29 @@ TEST_F(DynaListTest, TheTemplateNameMayComeFromAConstantOrThePredefinedStyle)
     EXPECT_EQ(byStyle.GetElements().size(), 3u);
 }
 
+TEST_F(DynaListTest, ItsNumbersMayBeGuiConstantsAndExpressions)
+{
+    mRegistry.GetDoubleConstants()["ROW_GAP"] = 3;
+    mRegistry.GetDoubleConstants()["ROWS"] = 2;
+    const struct
+    {
+        const char* attributes;
+        int padding;
+        std::size_t count;
+    } cases[] = {
+        {R"(padding="ROW_GAP" initial-nb-elem="ROWS")", 3, 2},
+        {R"(padding="ROW_GAP*2" initial-nb-elem="ROWS+1")", 6, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        DynaList& list = List(c.attributes);
+        EXPECT_EQ(list.padding, c.padding);
+        ASSERT_EQ(list.GetElements().size(), c.count);
+        // Vertical: gap + each element of 20 with its gap.
+        EXPECT_EQ(list.getHeight(), c.padding + static_cast<int>(c.count) * (c.padding + 20));
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

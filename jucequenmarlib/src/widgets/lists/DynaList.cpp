@@ -34,8 +34,8 @@ DynaListAttributes DynaListAttributes::Read(const rapidxml::xml_node<>& node, co
                               const rapidxml::xml_node<>* elementStyle)
     { return XMLUtils::GetRequiredAttribute(shared, attribute, &element, elementStyle, name); };
     DynaListAttributes read;
-    read.padding =
-        XMLUtils::GetBoundedIntAttribute("padding", &node, style, 0, std::numeric_limits<int>::max());
+    read.padding = XMLUtils::GetIntAttributeWithMax("padding", &node, style, 0, shared.GetDoubleConstants(),
+                                                    std::numeric_limits<int>::max());
     read.templateName = required(node, "template-comp", style);
     read.initialCount = XMLUtils::GetAttributeWithMax<std::uint64_t>(
         "initial-nb-elem", &node, style, shared.GetDoubleConstants(), 0,
