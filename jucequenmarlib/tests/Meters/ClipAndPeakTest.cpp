@@ -102,6 +102,21 @@ TEST_F(ClipAndPeakTest, ADoubleClickRefreshesThePeakText)
     EXPECT_EQ(peak.GetText(), "-20.0\n");
 }
 
+TEST_F(ClipAndPeakTest, ResetTimesMayBeGuiConstantsAndExpressions)
+{
+    mRegistry.GetDoubleConstants()["HOLD_MS"] = 400;
+    for (const auto& [attribute, time] :
+         std::vector<std::pair<std::string, int>>{{"HOLD_MS", 400}, {"HOLD_MS*2+5", 805}, {"250", 250}})
+    {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(Peak(R"(reset-time=")" + attribute + R"(")").GetResetTime(), time);
+        EXPECT_EQ(Clip(R"(reset-time=")" + attribute + R"(")").GetResetTime(), time);
+    }
+    // The peak display reads its own element only, not a predefined style.
+    mRegistry.GetStyles()["held"] = &Parse(R"(<style reset-time="900"/>)");
+    EXPECT_EQ(Peak(R"(predefined-style="held")").GetResetTime(), VuMeterPeakDisplay::kDefaultResetMs);
+}
+
 TEST_F(ClipAndPeakTest, TheClipLampLightsAtFullScaleAndGoesDarkAfterTheResetTime)
 {
     VuMeterClip& clip = Clip(R"(reset-time="80")");

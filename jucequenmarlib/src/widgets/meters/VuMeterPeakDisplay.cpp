@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -57,8 +58,10 @@ std::unique_ptr<SmartComponent> VuMeterPeakDisplay::Create(const rapidxml::xml_n
     }
     auto display = std::make_unique<VuMeterPeakDisplay>(name, shared.GetParamControllerGenerator(), bound,
                                                         watched, resetMode);
-    if (const auto* reset = node.first_attribute("reset-time"))
-        display->SetResetTime(std::atoi(reset->value()));
+    // The element's own attribute only: a predefined style gives no reset time.
+    display->SetResetTime(XMLUtils::GetIntAttributeWithMax("reset-time", &node, nullptr, kDefaultResetMs,
+                                                           shared.GetDoubleConstants(),
+                                                           std::numeric_limits<int>::max()));
     const auto* style = shared.GetPredefinedStyleNode(&node);
     display->SetDisplayDb(
         XMLUtils::GetBoolAttribute("display-dB", &node, style, true, shared.GetDoubleConstants()));
