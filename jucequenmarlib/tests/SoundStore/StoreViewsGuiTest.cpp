@@ -1995,6 +1995,20 @@ TEST_F(StoreViewsGui, ThePresetCommentFollowsTheSelectedRow)
     EXPECT_EQ(TextOf("Sound Store Preset Comments"), breathy);
     PumpMessages(100);
     Screenshot("store-panel-preset-comment.png");
+
+    // A preset chosen by name (the search dialog) or as the first one (a pack's page) is
+    // chosen as a clicked row is: its comment shows, or the empty comment hides the box.
+    ASSERT_TRUE(panel.SelectPresetByName(list.GetRowRecords()[1 - mist].mName));
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), "");
+    EXPECT_FALSE(container.isVisible());
+    ASSERT_TRUE(panel.SelectPresetByName("Mist"));
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), breathy);
+    EXPECT_TRUE(container.isVisible());
+    PumpMessages(100);
+    Screenshot("store-panel-comment-by-name.png");
+    panel.SelectFirstPreset();
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{0}));
+    EXPECT_EQ(TextOf("Sound Store Preset Comments"), mist == 0 ? breathy : "");
 }
 
 TEST_F(StoreViewsGui, SteppingPresetsWhileTheStoreIsOpenWalksItsPresetListWithoutWrapping)

@@ -334,7 +334,7 @@ void SoundStore::ChooseRow(int row)
     mPresetList->ClearSelection();
     mPresetList->AddToSelection(row);
     mPresetList->repaint();
-    mController.OnStorePresetSelected(row);
+    OnRowClicked(row, ResultList::kLeftClick);
 }
 
 bool SoundStore::SelectPresetByName(const std::string& name)
