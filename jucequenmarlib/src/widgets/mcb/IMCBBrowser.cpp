@@ -158,9 +158,7 @@ int IMCBBrowser::ParamId(std::size_t role) const
 
 std::string IMCBBrowser::ParamText(int paramId) const
 {
-    const auto [bytes, size] = GetParameterController(paramId).GetDataValue();
-    const std::string text(reinterpret_cast<const char*>(bytes), size);
-    return text.substr(0, text.find('\0'));
+    return GetParameterController(paramId).GetDataValueAsString();
 }
 
 void IMCBBrowser::WriteText(int paramId, const std::string& text, bool notify)

@@ -130,9 +130,7 @@ void MCBDispatcher::UpdateViewFromModel(int paramId)
 {
     if (mModel == nullptr || GetParamList().empty() || paramId != GetParamList()[0])
         return;
-    const auto [bytes, size] = GetParameterController(paramId).GetDataValue();
-    const std::string text(reinterpret_cast<const char*>(bytes), size);
-    mModel->OnSelectedPathChanged(text.substr(0, text.find('\0')));
+    mModel->OnSelectedPathChanged(GetParameterController(paramId).GetDataValueAsString());
 }
 
 // ---- Host of the model --------------------------------------------------------------------------
