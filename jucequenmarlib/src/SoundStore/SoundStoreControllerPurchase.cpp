@@ -57,6 +57,8 @@ void SoundStoreController::CloseStore()
     SetPackStep(PackStep::None);
     mStoreOpen = false;
     mSearchText.clear();
+    if (mDisplay != nullptr)
+        mDisplay->ClearSearch();
     mSelectedStorePreset = -1;
     for (PurchasablePacksController& list : mLists)
         list.SetSelectedNames({}, false);

@@ -55,6 +55,8 @@ public:
     virtual void HideSignIn() {}
     /// The installer service is offline: the store closes behind the offline pop-up.
     virtual void ShowOffline() {}
+    /// The store closed with its search text emptied: its search bar empties too.
+    virtual void ClearSearch() {}
 };
 
 /// The page that shows the current pack (its information viewer).

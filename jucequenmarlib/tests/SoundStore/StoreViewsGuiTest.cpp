@@ -23,6 +23,7 @@
 #include <list>
 #include <set>
 #include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 #include "SoundStore/Views/PackInfoViewer.h"
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/SoundStore.h"
@@ -151,6 +152,8 @@ std::string SharedWidgets(bool templates)
            R"(
     </purchasablepacksfilter>
   </smartcomponent>
+  <smartsearchbar title="SearchBar SoundStore" x="700" y="150" w="200" h="24" bg-color="0xFF506070")" +
+           label + R"(/>
   <smartcomponent title="Offline Popup" x="700" y="200" w="200" h="24" bg-color="0xFF603030"/>
   <smartcomponent title="Login Popup" x="700" y="230" w="200" h="130" bg-color="0xFF284038">
     <smartcomponent title="Login Email" x="6" y="4" w="188" h="20" bg-color="0xFF101214")" +
@@ -980,6 +983,30 @@ TEST_F(StoreViewsGui, APresetChosenByNameOrFirstIsSelectedAloneAndTried)
     mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
     ASSERT_EQ(mLoads.size(), 2u);
     EXPECT_EQ(mLoads[1], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+}
+
+TEST_F(StoreViewsGui, ClosingTheStoreEmptiesItsSearchBar)
+{
+    Build(true);
+    auto& bar = Find<SmartSearchBar>("SearchBar SoundStore");
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    bar.SetText("Neon");
+    CallSlot<const std::string&>(Find<SoundStore>("Sound Store"), "FilterBanks", "Neon");
+    ASSERT_EQ(mStore->GetSearchText(), "Neon");
+    PumpMessages(100);
+    Screenshot("store-search-bar-typed.png");
+
+    mStore->OnStoreShown(false);
+    mStore->GetTimers().Advance(SoundStoreController::kCloseMs);
+    ASSERT_FALSE(mStore->IsStoreOpen());
+    EXPECT_EQ(mStore->GetSearchText(), "");
+    EXPECT_EQ(bar.GetText(), "") << "the bar says what the store searches";
+    // Reopened, the store lists every pack, as its empty bar says.
+    mStore->OnStoreShown(true);
+    EXPECT_EQ(grid.GetNames().size(), 2u);
+    PumpMessages(100);
+    Screenshot("store-search-bar-cleared.png");
 }
 
 TEST_F(StoreViewsGui, TheHeadlineSignalsFollowTheSearch)

@@ -3,6 +3,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/StoreResultList.h"
@@ -231,6 +232,7 @@ void SoundStore::CollectSharedWidgets()
     mCartTotal = cart != nullptr ? cart->FindChild(kCartTotal, true) : nullptr;
     mSignInPopup = FindShared(kSignInPopup);
     mOfflinePopup = FindShared(kOfflinePopup);
+    mSearchBar = dynamic_cast<SmartSearchBar*>(FindShared(kSearchBar));
     const auto inSignIn = [this](const char* name)
     { return mSignInPopup != nullptr ? mSignInPopup->FindChild(name, true) : nullptr; };
     mSignInEmail = inSignIn(kSignInEmail);
@@ -367,6 +369,12 @@ void SoundStore::ShowOffline()
     if (mOfflinePopup != nullptr)
         mOfflinePopup->setVisible(true);
     mCloseStore();
+}
+
+void SoundStore::ClearSearch()
+{
+    if (mSearchBar != nullptr)
+        mSearchBar->ClearSearchBar();
 }
 
 void SoundStore::SelectFirstPreset()

@@ -26,6 +26,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class PurchasablePacksFilter;
+class SmartSearchBar;
 class SoundStoreController;
 class StoreResultList;
 
@@ -71,6 +72,8 @@ public:
     static constexpr const char* kSubgenresFilter = "Store Subgenres Filter";
     /// Shown when the installer service is offline (shared registry).
     static constexpr const char* kOfflinePopup = "Offline Popup";
+    /// The store's search bar, in the shared registry.
+    static constexpr const char* kSearchBar = "SearchBar SoundStore";
     /// The pages that list packs; while none shows, the current pack's page does.
     static constexpr const char* kHomePage = "Store Home Page";
     static constexpr const char* kBrowsePage = "Store Browse Page";
@@ -139,6 +142,7 @@ public:
     void ShowSignInResult(int code) override;
     void HideSignIn() override;
     void ShowOffline() override;
+    void ClearSearch() override;
 
     // ---- ISmartComponentListener -----------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
@@ -197,6 +201,7 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInCancel;
     juce::Component::SafePointer<juce::Component> mMessagePopup;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mOfflinePopup;
+    juce::Component::SafePointer<SmartSearchBar> mSearchBar;
     std::vector<DeclarativeUI::SmartComponent*> mListPages;
 
     boost::signals2::signal<void(int)> mPackDownloading;
