@@ -35,6 +35,8 @@
 
 #include <filesystem>
 
+#include <gmock/gmock.h>
+
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
@@ -1941,6 +1943,35 @@ TEST_F(StoreViewsGui, ThePackPageNeedsTheStoreController)
     mManager.SetPresetBrowserController(std::make_shared<PresetBrowserController>(
         (fs::path(mFolder.String()) / "plain.db3").string(), &mManager, std::vector<std::string>{"Tarvex3"}));
     EXPECT_THROW(mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight), CException);
+}
+
+TEST_F(StoreViewsGui, ThePanelNeedsTheMessagePopup)
+{
+    std::string text = Description(true, false, {});
+    const std::size_t start = text.find("<message-popup");
+    const std::string end = "</message-popup>";
+    ASSERT_NE(start, std::string::npos);
+    text.erase(start, text.find(end) + end.size() - start);
+    std::vector<char> chars(text.begin(), text.end());
+    chars.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(chars.data());
+    mRoot = mBuilder->BuildComponentTree(*document.first_node(), "root", kWidth, kHeight);
+    try
+    {
+        Find<SoundStore>("Sound Store").InitAfterAllGUILoaded();
+        ADD_FAILURE() << "the store was set up without its message pop-up";
+    }
+    catch (const CException& error)
+    {
+        EXPECT_THAT(error.what(),
+                    ::testing::HasSubstr("[SoundStore] Mandatory component MessagePopup not found."));
+    }
+    // The failed build goes, and the store forgets the panel with it.
+    mBuilder.reset();
+    mRoot->DeleteAllSmartChildren();
+    mRoot.reset();
+    EXPECT_EQ(mStore->GetDisplay(), nullptr);
 }
 
 TEST_F(StoreViewsGui, CommittingTheSignInTextsSignsIn)

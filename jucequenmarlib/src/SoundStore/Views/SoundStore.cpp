@@ -142,6 +142,10 @@ void SoundStore::InitAfterAllGUILoaded()
     BindFilterViews();
     CollectSharedWidgets();
     mController.SetDisplay(this);
+    // The store's messages (a failed purchase confirmation) need the shared pop-up.
+    if (mShared != nullptr)
+        mMessagePopup = &mShared->GetRequiredComponentAs<IMessagePopup>(kMessagePopup, kRequiringName, "")
+                             ->GetPopupComponent();
     SetEmail(mController.GetAccountName());
     mLastTickMs = juce::Time::getMillisecondCounter();
     startTimer(kClockTickMs);
@@ -245,14 +249,6 @@ void SoundStore::CollectSharedWidgets()
                                    mSignInEmail.getComponent(), mSignInPassword.getComponent()})
         if (widget != nullptr)
             widget->AddListener(this);
-    if (mShared != nullptr)
-    {
-        const auto found = mShared->GetComponents().find(kMessagePopup);
-        auto* popup =
-            found != mShared->GetComponents().end() ? dynamic_cast<IMessagePopup*>(found->second) : nullptr;
-        if (popup != nullptr)
-            mMessagePopup = &popup->GetPopupComponent();
-    }
 }
 
 void SoundStore::onSmartComponentEditingFinished(SmartComponent* component, bool accepted)

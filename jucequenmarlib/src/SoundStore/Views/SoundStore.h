@@ -65,6 +65,8 @@ public:
     static constexpr const char* kComments = "Sound Store Preset Comments";
     /// The editor's message pop-up (shared registry); without one store messages are not shown.
     static constexpr const char* kMessagePopup = "MessagePopup";
+    /// The panel as the required-component errors name it.
+    static constexpr const char* kRequiringName = "SoundStore";
     /// The genre tree's lists; a panel may have neither.
     static constexpr const char* kGenresFilter = "Store Genres Filter";
     /// The scroll area of the pack grids; a store GUI without it is reported.
