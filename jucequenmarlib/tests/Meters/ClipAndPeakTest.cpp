@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../SmartComponent/ServerPointer.h"
 #include "widgets/meters/VuMeterClip.h"
 #include "widgets/meters/VuMeterPeakDisplay.h"
 
@@ -162,6 +163,36 @@ TEST_F(ClipAndPeakTest, ResetModesAClickAndTheSlotDarkenTheLamp)
     boost::any_cast<std::function<void()>>(entry.mValue)();
     EXPECT_FALSE(clip.IsLit());
     EXPECT_FALSE(clip.GetToggleState());
+}
+
+TEST_F(ClipAndPeakTest, AClickOnTheScreenDarkensTheLampForGood)
+{
+    // Mode 1: no automatic reset, only the click darkens the lamp.
+    VuMeterClip& clip = Clip();
+    Mode(1);
+    mModel.Change(kPeak, 1.0f);
+    mModel.Change(kPeak, 0.2f);
+    ASSERT_TRUE(clip.IsLit());
+    juce::Component desktop;
+    desktop.setBounds(40, 30, kRootWidth, kRootHeight);
+    desktop.addAndMakeVisible(mRoot.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    PumpMessages(200);
+    ASSERT_EQ(mRoot->createComponentSnapshot({0, 0, 20, 20}).getPixelAt(10, 10), juce::Colour(0xFFE02020u));
+
+    // Pressed and released as the X11 event loop delivers them.
+    const juce::Point<float> centre(10.0f, 10.0f);
+    juce::int64 time = 1000;
+    for (const bool down : {false, true, false})
+        SendPeerMouse(desktop, centre, LeftButtonIf(down), time += 50);
+    PumpMessages(100);
+    EXPECT_FALSE(clip.IsLit());
+    EXPECT_FALSE(clip.GetToggleState()) << "the release does not light the lamp again";
+    const juce::Image shot = mRoot->createComponentSnapshot({0, 0, 20, 20});
+    SavePng(shot, "vumeterclip_clicked_dark.png");
+    EXPECT_EQ(shot.getPixelAt(10, 10), juce::Colour(0xFF202020u));
+    desktop.removeChildComponent(mRoot.get());
 }
 
 TEST_F(ClipAndPeakTest, AGlowMarginNarrowsTheLampOnTheScreen)

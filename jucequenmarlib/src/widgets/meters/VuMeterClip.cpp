@@ -143,6 +143,12 @@ void VuMeterClip::mouseDown(const juce::MouseEvent& event)
     SmartComponent::mouseDown(event);
 }
 
+void VuMeterClip::mouseUp(const juce::MouseEvent& event)
+{
+    // The button's own press handling, which toggles on the release, is replaced as a whole.
+    SmartComponent::mouseUp(event);
+}
+
 bool VuMeterClip::CreateSlot(const std::string& name)
 {
     if (name == "ResetClip")

@@ -38,6 +38,8 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void timerCallback() override;
     void mouseDown(const juce::MouseEvent& event) override;
+    /// A click darkens the lamp (on the press); the release toggles nothing.
+    void mouseUp(const juce::MouseEvent& event) override;
     bool CreateSlot(const std::string& name) override;
     void PaintBackground(juce::Graphics& g) override;
 
