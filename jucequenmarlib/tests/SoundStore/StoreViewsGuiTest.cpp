@@ -2137,7 +2137,9 @@ TEST_F(StoreViewsGui, SteppingPresetsWhileTheStoreIsOpenWalksItsPresetListWithou
         mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
         ASSERT_EQ(mLoads.size(), loads + (step.mTried ? 1u : 0u));
         if (step.mTried)
+        {
             EXPECT_EQ(mLoads.back(), fileOf(step.mSelected.front()));
+        }
     }
 
     // Once the store is closed the browser steps its own result list; the store's stays as it was.
