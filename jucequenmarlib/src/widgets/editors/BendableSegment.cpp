@@ -1,5 +1,7 @@
 #include "widgets/editors/BendableSegment.h"
 
+#include "widgets/editors/EnvelopeCurve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,9 +55,7 @@ void BendableSegment::UpdateBendFromDrag(float y, bool fine)
     // Dragging towards the higher end point always bends the curve that way.
     if (mOwner.GetSegmentPointY(mIndex) < mOwner.GetSegmentPointY(mIndex + 1))
         step = -step;
-    const float b = mBend;
-    const float bent = b >= 0.0f ? std::expm1(std::log1p(b) - step) : -std::expm1(std::log1p(-b) + step);
-    SetBend(bent);
+    SetBend(EnvelopeCurve::Bend(mBend, step, mOwner.GetMaxBend()));
 }
 
 void BendableSegment::SetColour(juce::Colour colour)
