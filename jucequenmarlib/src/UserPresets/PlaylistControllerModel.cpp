@@ -46,6 +46,27 @@ const char* const kPresetQuery =
     " INNER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2"
     " WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx";
 
+PlaylistEntry HeaderEntry(const PlaylistSongEntry& song)
+{
+    PlaylistEntry header;
+    header.mIsSong = true;
+    header.mName = song.mName;
+    header.mSongName = song.mName;
+    header.mSong = song;
+    return header;
+}
+
+PlaylistEntry PresetEntry(const PlaylistPresetEntry& preset, const std::string& song)
+{
+    PlaylistEntry entry;
+    entry.mName = preset.mName;
+    entry.mPath = preset.mFilePath;
+    entry.mSongName = song;
+    entry.mUuid = preset.mUuid;
+    entry.mPreset = preset;
+    return entry;
+}
+
 } // namespace
 
 // ---- Listeners ------------------------------------------------------------------------------------
@@ -178,22 +199,9 @@ void PlaylistController::BuildEntries(const std::string& name, std::vector<Playl
     GetSongs(name, songs);
     for (const PlaylistSongEntry& song : songs)
     {
-        PlaylistEntry header;
-        header.mIsSong = true;
-        header.mName = song.mName;
-        header.mSongName = song.mName;
-        header.mSong = song;
-        entries.push_back(std::move(header));
+        entries.push_back(HeaderEntry(song));
         for (const PlaylistPresetEntry& preset : song.mPresets)
-        {
-            PlaylistEntry entry;
-            entry.mName = preset.mName;
-            entry.mPath = preset.mFilePath;
-            entry.mSongName = song.mName;
-            entry.mUuid = preset.mUuid;
-            entry.mPreset = preset;
-            entries.push_back(std::move(entry));
-        }
+            entries.push_back(PresetEntry(preset, song.mName));
     }
 }
 
@@ -204,32 +212,6 @@ std::vector<PlaylistEntry> PlaylistController::BuildEntries(const std::string& n
     BuildEntries(name, songs, entries);
     return entries;
 }
-
-namespace
-{
-
-PlaylistEntry HeaderEntry(const PlaylistSongEntry& song)
-{
-    PlaylistEntry header;
-    header.mIsSong = true;
-    header.mName = song.mName;
-    header.mSongName = song.mName;
-    header.mSong = song;
-    return header;
-}
-
-PlaylistEntry PresetEntry(const PlaylistPresetEntry& preset, const std::string& song)
-{
-    PlaylistEntry entry;
-    entry.mName = preset.mName;
-    entry.mPath = preset.mFilePath;
-    entry.mSongName = song;
-    entry.mUuid = preset.mUuid;
-    entry.mPreset = preset;
-    return entry;
-}
-
-} // namespace
 
 void PlaylistController::BuildFixedSlotEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
                                                std::vector<PlaylistEntry>& entries)

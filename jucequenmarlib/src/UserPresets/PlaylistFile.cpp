@@ -11,11 +11,10 @@
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
-#include <stdexcept>
+#include <exception>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -44,15 +43,6 @@ const char* const kUserPack = "User";
 using JsonFields::ReadInteger;
 using JsonFields::ReadList;
 using JsonFields::ReadText;
-
-/// The playlist in the file at path; throws std::exception when it does not read.
-JsonData::Playlist ReadPlaylistFile(const std::string& path)
-{
-    boost::filesystem::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("cannot open");
-    return JsonData::PlaylistFromJson(nlohmann::json::parse(stream));
-}
 
 /// The folder holding a preset entry's file: the entry's identifier.
 std::string EntryFolderName(const std::string& storedPath)
@@ -203,7 +193,7 @@ bool PlaylistFile::KeepCopyOfAnUnreadFile() const
         return true;
     try
     {
-        ReadPlaylistFile(mPath);
+        JsonData::PlaylistFromJson(JsonFileDetail::ParseFile(mPath));
         return true;
     }
     catch (const std::exception&)

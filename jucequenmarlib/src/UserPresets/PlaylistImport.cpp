@@ -7,7 +7,6 @@
 
 #include "stlutils/utils.h"
 
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>
 
@@ -88,8 +87,7 @@ bool CheckInstrument(const fs::path& file, const std::string& instrument)
     nlohmann::json document;
     try
     {
-        fs::ifstream in(file, std::ios::binary);
-        document = nlohmann::json::parse(in);
+        document = JsonFileDetail::ParseFile(file.string());
     }
     catch (const std::exception& failure)
     {
