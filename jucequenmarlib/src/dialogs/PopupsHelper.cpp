@@ -5,6 +5,8 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 
+#include "constants/TextConstants.h"
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -28,6 +30,19 @@ void PopupsHelper::ShowMessagePopup(const std::string& title, const std::string&
 {
     if (mMessagePopup != nullptr)
         mMessagePopup->ShowMessagePopup(title, message);
+}
+
+void PopupsHelper::ShowNameInput(const std::string& title, const std::string& icon, const std::string& text,
+                                 std::function<bool(const std::string&)> validate)
+{
+    if (mTextInputPopup == nullptr)
+        return;
+    mTextInputPopup->SetTitle(title, icon);
+    mTextInputPopup->SetInputText(text);
+    mTextInputPopup->SetInputRestrictions(kMaxNameInputLength, ::Quenmar::kAllowedNameCharacters);
+    mTextInputPopup->SetValidateCallback(std::move(validate));
+    mTextInputPopup->SetCancelCallback({});
+    mTextInputPopup->ShowInput();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "DeclarativeCore/BuilderConstants.h"
@@ -32,6 +33,15 @@ public:
 
     /// An information message with one "Ok" button; nothing without a message pop-up.
     void ShowMessagePopup(const std::string& title, const std::string& message);
+    /// Asks for a name in the text-input pop-up: the title with its icon,
+    /// `text` proposed, at most kMaxNameInputLength of the characters names
+    /// may hold, no cancel action; `validate` gets the typed text and closes
+    /// the pop-up by answering true. Nothing without a text-input pop-up. The
+    /// pop-up is shared and may outlive the caller, which `validate` must check.
+    void ShowNameInput(const std::string& title, const std::string& icon, const std::string& text,
+                       std::function<bool(const std::string&)> validate);
+
+    static constexpr int kMaxNameInputLength = 32;
 
     void SetPopupsNamePrefix(const std::string& prefix) { mNamePrefix = prefix; }
     MessagePopup* GetMessagePopup() const { return mMessagePopup; }

@@ -94,13 +94,9 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<DraggedPreset> presets)
 {
     if (mController == nullptr || mTextInputPopup == nullptr)
         return;
-    mTextInputPopup->SetTitle("New " + PlaylistController::GetPlaylistWord(false), kIcon);
-    mTextInputPopup->SetInputText(ProposeName());
-    mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
-    mTextInputPopup->SetValidateCallback([this, presets = std::move(presets)](const std::string& text)
-                                         { return ConfirmNewPlaylist(text, presets); });
-    mTextInputPopup->SetCancelCallback({});
-    mTextInputPopup->ShowInput();
+    ShowNameInput("New " + PlaylistController::GetPlaylistWord(false), kIcon, ProposeName(),
+                  [this, presets = std::move(presets)](const std::string& text)
+                  { return ConfirmNewPlaylist(text, presets); });
 }
 
 bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text, const std::vector<DraggedPreset>& presets)

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -30,8 +29,6 @@ class NewPlaylistButton : public Button,
                           public juce::DragAndDropTarget
 {
 public:
-    static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     /// The icon-font glyph of the input's title.
     static constexpr const char* kIcon = "\xEE\xAC\xAB";
 

@@ -11,7 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -142,8 +141,6 @@ public:
         kDeleteRows = 4,
         kDuplicateRows = 5,
     };
-    static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kNewIcon = "\xEE\xAC\xAB";
     static constexpr const char* kRenameIcon = "\xEE\xA7\xBE";
 
@@ -181,8 +178,9 @@ public:
 
 private:
     void RegisterSignalsAndSlots();
-    void ShowNameInput(const std::string& title, const char* icon, const std::string& text,
-                       std::function<bool(const std::string& typed, std::string& error)> confirm);
+    /// The name pop-up; a refusal of `confirm` is shown in the "Error" message pop-up.
+    void AskForName(const std::string& title, const char* icon, const std::string& text,
+                    std::function<bool(const std::string& typed, std::string& error)> confirm);
     /// Where a paste from the row menu of `row` lands (kNoDrop without a clipboard).
     int PastePositionForRow(int row) const;
     std::int32_t KindOfRow(int index) const;

@@ -4,7 +4,6 @@
 #include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 
 #include "UserPresets/PlaylistController.h"
-#include "dialogs/TextInputPopup.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -62,27 +61,19 @@ void PlaylistComponent::OnPlaylistMenuResult(int result)
 
 // ---- Name pop-ups ----------------------------------------------------------------------------------------
 
-void PlaylistComponent::ShowNameInput(
-    const std::string& title, const char* icon, const std::string& text,
-    std::function<bool(const std::string& typed, std::string& error)> confirm)
+void PlaylistComponent::AskForName(const std::string& title, const char* icon, const std::string& text,
+                                   std::function<bool(const std::string& typed, std::string& error)> confirm)
 {
-    if (mTextInputPopup == nullptr)
-        return;
-    mTextInputPopup->SetTitle(title, icon);
-    mTextInputPopup->SetInputText(text);
-    mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
     // The pop-up is shared and may outlive the panel.
-    mTextInputPopup->SetValidateCallback(
-        [self = juce::Component::SafePointer<PlaylistComponent>(this),
-         confirm = std::move(confirm)](const std::string& typed)
-        {
-            std::string error;
-            if (self != nullptr && self->mController != nullptr && !confirm(typed, error))
-                self->ShowMessagePopup("Error", error);
-            return true;
-        });
-    mTextInputPopup->SetCancelCallback({});
-    mTextInputPopup->ShowInput();
+    ShowNameInput(title, icon, text,
+                  [self = juce::Component::SafePointer<PlaylistComponent>(this),
+                   confirm = std::move(confirm)](const std::string& typed)
+                  {
+                      std::string error;
+                      if (self != nullptr && self->mController != nullptr && !confirm(typed, error))
+                          self->ShowMessagePopup("Error", error);
+                      return true;
+                  });
 }
 
 void PlaylistComponent::ShowSaveAsPopup()
@@ -90,9 +81,9 @@ void PlaylistComponent::ShowSaveAsPopup()
     if (mController == nullptr)
         return;
     const std::string playlist = mController->GetCurrentPlaylistName();
-    ShowNameInput("Save " + PlaylistController::GetPlaylistWord(false) + " As", kNewIcon, playlist,
-                  [this, playlist](const std::string& typed, std::string& error)
-                  { return mController->DuplicatePlaylist(playlist, typed, error); });
+    AskForName("Save " + PlaylistController::GetPlaylistWord(false) + " As", kNewIcon, playlist,
+               [this, playlist](const std::string& typed, std::string& error)
+               { return mController->DuplicatePlaylist(playlist, typed, error); });
 }
 
 void PlaylistComponent::ShowNewSongPopup()
@@ -100,30 +91,30 @@ void PlaylistComponent::ShowNewSongPopup()
     if (mController == nullptr || mController->GetCurrentPlaylistName().empty())
         return;
     const std::string playlist = mController->GetCurrentPlaylistName();
-    ShowNameInput("New " + PlaylistController::GetSongWord(false), kNewIcon,
-                  mController->GetUniqueSongName(playlist),
-                  [this, playlist](const std::string& typed, std::string& error)
-                  {
-                      std::string name = typed;
-                      return mController->AddSong(playlist, name, error, true);
-                  });
+    AskForName("New " + PlaylistController::GetSongWord(false), kNewIcon,
+               mController->GetUniqueSongName(playlist),
+               [this, playlist](const std::string& typed, std::string& error)
+               {
+                   std::string name = typed;
+                   return mController->AddSong(playlist, name, error, true);
+               });
 }
 
 void PlaylistComponent::ShowRenameSongPopup(const std::string& song)
 {
     if (mController == nullptr)
         return;
-    ShowNameInput(
-        "Rename " + PlaylistController::GetSongWord(false), kRenameIcon, song,
-        [this, song](const std::string& typed, std::string& error)
-        { return mController->RenameSong(mController->GetCurrentPlaylistName(), song, typed, error); });
+    AskForName("Rename " + PlaylistController::GetSongWord(false), kRenameIcon, song,
+               [this, song](const std::string& typed, std::string& error) {
+                   return mController->RenameSong(mController->GetCurrentPlaylistName(), song, typed, error);
+               });
 }
 
 void PlaylistComponent::ShowRenamePresetPopup(const PlaylistPresetEntry& preset)
 {
     if (mController == nullptr)
         return;
-    ShowNameInput(
+    AskForName(
         "Rename " + PlaylistController::GetPresetWord(false), kRenameIcon, preset.mName,
         [this, old = preset.mName, uuid = preset.mUuid](const std::string& typed, std::string& error)
         {

@@ -8,7 +8,6 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "Utils/XMLUtils.h"
-#include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -268,46 +267,39 @@ void PlaylistsMenu::OnItemMenuResult(const PlaylistRef& playlist, int result)
 
 // ---- Renaming, duplicating and deleting -------------------------------------------------------------
 
-void PlaylistsMenu::ShowNameInput(const std::string& title, const std::string& text,
-                                  std::function<void(const std::string&)> confirm)
+void PlaylistsMenu::AskForName(const std::string& title, const std::string& text,
+                               std::function<void(const std::string&)> confirm)
 {
-    if (mTextInputPopup == nullptr)
-        return;
-    mTextInputPopup->SetTitle(title, kEditIcon);
-    mTextInputPopup->SetInputText(text);
-    mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
     // The pop-up is shared and outlives the menu: the callback checks that the menu is still there.
-    mTextInputPopup->SetValidateCallback(
-        [self = juce::Component::SafePointer<juce::Component>(this),
-         confirm = std::move(confirm)](const std::string& typed)
-        {
-            if (self != nullptr)
-                confirm(typed);
-            return true;
-        });
-    mTextInputPopup->SetCancelCallback({});
-    mTextInputPopup->ShowInput();
+    ShowNameInput(title, kEditIcon, text,
+                  [self = juce::Component::SafePointer<juce::Component>(this),
+                   confirm = std::move(confirm)](const std::string& typed)
+                  {
+                      if (self != nullptr)
+                          confirm(typed);
+                      return true;
+                  });
 }
 
 void PlaylistsMenu::ShowRenamePopup(const PlaylistRef& playlist)
 {
     if (playlist.mName.empty())
         return;
-    ShowNameInput("Rename " + PlaylistController::GetPlaylistWord(false), playlist.mName,
-                  [this, name = playlist.mName](const std::string& typed) { RenamePlaylist(name, typed); });
+    AskForName("Rename " + PlaylistController::GetPlaylistWord(false), playlist.mName,
+               [this, name = playlist.mName](const std::string& typed) { RenamePlaylist(name, typed); });
 }
 
 void PlaylistsMenu::ShowDuplicatePopup(const PlaylistRef& playlist)
 {
     if (playlist.mName.empty() || mController == nullptr)
         return;
-    ShowNameInput("Duplicate " + PlaylistController::GetPlaylistWord(false), playlist.mName,
-                  [this, name = playlist.mName](const std::string& typed)
-                  {
-                      std::string error;
-                      if (!mController->DuplicatePlaylist(name, typed, error))
-                          ShowMessagePopup("Error", error);
-                  });
+    AskForName("Duplicate " + PlaylistController::GetPlaylistWord(false), playlist.mName,
+               [this, name = playlist.mName](const std::string& typed)
+               {
+                   std::string error;
+                   if (!mController->DuplicatePlaylist(name, typed, error))
+                       ShowMessagePopup("Error", error);
+               });
 }
 
 void PlaylistsMenu::ShowDeleteConfirmation(const std::string& name)

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -40,8 +39,6 @@ public:
 class PlaylistsMenu : public IPlaylistsMenu, public UserPresetsViewBase, private juce::Timer
 {
 public:
-    static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     /// The icon-font glyph of the rename and duplicate inputs.
     static constexpr const char* kEditIcon = "\xEE\xA7\xBE";
     static constexpr const char* kDragPlaylistsInMenu = "DRAG_PLAYLISTS_IN_MENU";
@@ -115,8 +112,8 @@ public:
 
 private:
     void timerCallback() override;
-    void ShowNameInput(const std::string& title, const std::string& text,
-                       std::function<void(const std::string&)> confirm);
+    void AskForName(const std::string& title, const std::string& text,
+                    std::function<void(const std::string&)> confirm);
     void EndDragHover();
     void DropPresets(const SourceDetails& details);
     /// The export's "please wait" message, or the error that replaced it.

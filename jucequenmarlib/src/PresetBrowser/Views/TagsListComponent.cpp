@@ -6,8 +6,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/IPresetDragSource.h"
 #include "Utils/XMLUtils.h"
-#include "dialogs/TextInputPopup.h"
-#include "graphics/AColour.h"
+#include "graphics/StateColours.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -132,8 +131,7 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     panel->mTagIconX = XMLUtils::GetIntAttributeWithMax("tag-icon-x", &node, style, panel->mTagIconX,
                                                         shared.GetDoubleConstants(), 2147483647);
-    if (const auto* found = XMLUtils::FindAttribute("switch-color", &node, style))
-        panel->mSwitchColour = AColour::ColourFromXmlAttribute(found, shared);
+    panel->mSwitchColour = ReadColourAttribute("switch-color", &node, style, shared, panel->mSwitchColour);
     panel->SetSharedRegistry(&shared);
     return panel;
 }
@@ -358,22 +356,15 @@ void TagsListComponent::OnItemRightClicked(Button* item)
 
 void TagsListComponent::ShowRenamePopup(TagDetailComponent& row)
 {
-    if (mTextInputPopup == nullptr)
-        return;
-    mTextInputPopup->SetTitle("Rename " + TagsListModel::GetTagWord(), kEditIcon);
-    mTextInputPopup->SetInputText(row.mTag.mDisplayName);
-    mTextInputPopup->SetInputRestrictions(kMaxNameLength, kNameCharacters);
     // The pop-up is shared and may outlive the panel.
-    mTextInputPopup->SetValidateCallback(
-        [self = juce::Component::SafePointer<TagsListComponent>(this), tag = row.mTag,
-         old = row.mTag.mDisplayName](const std::string& typed)
-        {
-            if (self != nullptr)
-                self->RenameTag(tag, old, typed);
-            return true;
-        });
-    mTextInputPopup->SetCancelCallback({});
-    mTextInputPopup->ShowInput();
+    ShowNameInput("Rename " + TagsListModel::GetTagWord(), kEditIcon, row.mTag.mDisplayName,
+                  [self = juce::Component::SafePointer<TagsListComponent>(this), tag = row.mTag,
+                   old = row.mTag.mDisplayName](const std::string& typed)
+                  {
+                      if (self != nullptr)
+                          self->RenameTag(tag, old, typed);
+                      return true;
+                  });
 }
 
 void TagsListComponent::RenameTag(const TagListEntry& tag, const std::string& oldDisplayName,

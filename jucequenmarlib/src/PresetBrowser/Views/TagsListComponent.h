@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -46,8 +45,6 @@ class TagsListComponent : public UserPresetsViewBase, public ITagsListView
 public:
     static constexpr const char* kLikedButtonName = "Liked Sounds Button";
     static constexpr const char* kResultListName = "PRL Body";
-    static constexpr int kMaxNameLength = 32;
-    static constexpr const char* kNameCharacters = ::Quenmar::kAllowedNameCharacters;
     static constexpr const char* kEditIcon = "\xEE\xA7\xBE";
     static constexpr int kRenameItem = 1;
     /// The browser's tag browsing mode.
