@@ -15,13 +15,11 @@ ActiveFiltersModel::~ActiveFiltersModel()
         mView->SetActiveFiltersModel(nullptr);
 }
 
-void ActiveFiltersModel::Bind(PresetBrowserController* controller, PresetBrowserController* soundStore,
-                              IActiveFiltersView* view)
+void ActiveFiltersModel::Bind(PresetBrowserController* controller, IActiveFiltersView* view)
 {
     if (mView != nullptr && mView != view)
         mView->SetActiveFiltersModel(nullptr);
     mController = controller;
-    mSoundStore = soundStore;
     mView = view;
     if (mView != nullptr)
         mView->SetActiveFiltersModel(this);

@@ -63,10 +63,8 @@ public:
     ActiveFiltersModel(const ActiveFiltersModel&) = delete;
     ActiveFiltersModel& operator=(const ActiveFiltersModel&) = delete;
 
-    /// Binds the bar (null: none) and the controllers whose filters it shows;
-    /// `soundStore` is the sound store's browser controller, null for none.
-    void Bind(PresetBrowserController* controller, PresetBrowserController* soundStore,
-              IActiveFiltersView* view);
+    /// Binds the bar (null: none) and the controller whose filters it shows.
+    void Bind(PresetBrowserController* controller, IActiveFiltersView* view);
     /// Forgets the bar (it is going away with its panel).
     void ClearView();
     /// The bar is being destroyed: forget it when it is ours.
@@ -87,7 +85,6 @@ public:
     const std::vector<ActiveFilterEntry>& GetEntries() const { return mEntries; }
 
     PresetBrowserController* GetController() const { return mController; }
-    PresetBrowserController* GetSoundStoreController() const { return mSoundStore; }
     IActiveFiltersView* GetView() const { return mView; }
 
 private:
@@ -96,7 +93,6 @@ private:
     void RunRemoval(const ActiveFilterEntry& entry);
 
     PresetBrowserController* mController = nullptr;
-    PresetBrowserController* mSoundStore = nullptr;
     IActiveFiltersView* mView = nullptr;
     std::vector<ActiveFilterEntry> mEntries;
 };

@@ -165,8 +165,8 @@ public:
     // ---- IActiveFiltersLink
     void BindActiveFilters(IActiveFiltersView* view) override
     {
-        // No sound store here: its controller would be the preset manager's own browser controller.
-        mController.mActiveFilters.Bind(&mController, nullptr, view);
+        // Every chip is a value of one of this controller's filters: no sound store values are listed.
+        mController.mActiveFilters.Bind(&mController, view);
     }
     void ClearActiveFiltersView() override { mController.mActiveFilters.ClearView(); }
 

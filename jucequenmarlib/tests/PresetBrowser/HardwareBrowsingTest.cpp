@@ -379,7 +379,7 @@ TEST_F(HardwareBrowsingTest, ClosingTheLastActiveFilterStepsTheBrowsingUpFromIts
     ASSERT_TRUE(value->mParent->mListFromFilter) << "the browsing stands on the chosen bank";
 
     ActiveFiltersModel& model = mController.GetActiveFiltersModel();
-    model.Bind(&mController, nullptr, nullptr);
+    model.Bind(&mController, nullptr);
     model.Refresh();
     mController.GetTypesFilter().ToggleName("Bass", true, false);
     model.Refresh();
