@@ -3,7 +3,7 @@ and hides, for generate_gui.py.
 
 The toolbar: previous and next buttons, the current preset's name, a
 button that shows and hides the browser, the current preset's favourite
-mark and the menu that saves, renames and deletes it. The editor's save keys ask for a
+mark and the menu that saves and deletes it. The editor's save keys ask for a
 new preset's name in a text-input pop-up and report a refused one in a
 message pop-up, both hidden until then. The browser covers the sections
 (the keyboard stays playable under it): the search field, the preset types

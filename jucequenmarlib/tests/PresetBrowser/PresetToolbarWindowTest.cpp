@@ -632,27 +632,23 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          0,
          false,
-         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
-               "Save as Opening Preset"},
-              tail),
-         {"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset", "-", "Add To Playlist>",
-          "  + New Playlist"}},
+         with({"Save Preset", "Save Preset As...", "Delete Preset", "Save as Opening Preset"}, tail),
+         {"Save Preset", "Save Preset As...", "Delete Preset", "-", "Add To Playlist>", "  + New Playlist"}},
         {"factory preset",
          "Amber Bass",
          true,
          "Voltage Garden",
          0,
          false,
-         with({"Save Preset~", "Save Preset As...", "Rename Preset...~", "Save as Opening Preset"}, tail),
-         {"Save Preset~", "Save Preset As...", "Rename Preset...~", "-", "Add To Playlist>",
-          "  + New Playlist"}},
+         with({"Save Preset~", "Save Preset As...", "Save as Opening Preset"}, tail),
+         {"Save Preset~", "Save Preset As...", "-", "Add To Playlist>", "  + New Playlist"}},
         {"stand-alone",
          "Ember Keys",
          false,
          "My Bank",
          0,
          true,
-         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset"}, keyTail),
+         with({"Save Preset", "Save Preset As...", "Delete Preset"}, keyTail),
          {}},
         {"a host without the opening preset",
          "Ember Keys",
@@ -660,7 +656,7 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          BrowserToolbarPreset::kHostKindProTools,
          false,
-         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset"}, tail),
+         with({"Save Preset", "Save Preset As...", "Delete Preset"}, tail),
          {}},
         {"a host with the zoom keys",
          "Ember Keys",
@@ -668,9 +664,7 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          BrowserToolbarPreset::kHostKindLive,
          false,
-         with({"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
-               "Save as Opening Preset"},
-              keyTail),
+         with({"Save Preset", "Save Preset As...", "Delete Preset", "Save as Opening Preset"}, keyTail),
          {}},
     };
     for (const Case& each : cases)
@@ -693,8 +687,7 @@ TEST_F(PresetToolbarWindowTest, AGuiWithoutPlaylistsOffersNoPlaylistMenu)
     MakeCurrent("Ember Keys", false, "My Bank");
     // The separator opens the (here empty) tags; no playlist sub-menu follows it.
     EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()),
-              (std::vector<std::string>{"Save Preset", "Save Preset As...", "Rename Preset...",
-                                        "Delete Preset", "-"}));
+              (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset", "-"}));
 }
 
 // An instrument that can look for similar presets gets the item after the
@@ -718,7 +711,7 @@ TEST_F(PresetToolbarWindowTest, AnInstrumentThatFindsSimilarPresetsOffersTheSear
         boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&heard] { ++heard; });
     EXPECT_EQ(
         Texts(Toolbar().BuildPresetMenu()),
-        (std::vector<std::string>{"Save Preset", "Save Preset As...", "Rename Preset...", "Delete Preset",
+        (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset",
                                   "Discover Similar Presets", "-", "Add To Playlist>", "  + New Playlist"}));
     ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "Discover Similar Presets"));
     EXPECT_EQ(heard, 1);
@@ -1030,6 +1023,18 @@ protected:
     const boost::filesystem::path mMarkers = boost::filesystem::temp_directory_path() /
                                              ("tarvex-sd-markers-" + juce::Uuid().toString().toStdString());
 };
+
+// In the sound-design mode a factory preset is saved in place: the save item
+// changes its name and is enabled, and the preset may be deleted.
+TEST_F(SoundDesignMenuTest, TheModeSavesAndDeletesAFactoryPreset)
+{
+    BuildToolbar(false);
+    MakeCurrent("Amber Bass", true, "Voltage Garden");
+    Markers("1", false);
+    EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()),
+              (std::vector<std::string>{"Save (SD)", "Save Preset As...", "Delete Preset", "-",
+                                        "Add To Playlist>", "  + New Playlist"}));
+}
 
 TEST_F(SoundDesignMenuTest, TheMarkersOfferTheModeAndTheWindowWhichTheToolbarOwns)
 {

@@ -45,7 +45,6 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "dialogs/AboutPanel.h"
-#include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -1084,9 +1083,8 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheSave
 // The preset toolbar over the shipped panel, driven with clicks and the
 // menu's keys: "save as" from its menu writes a new user preset (never over
 // a file the database does not know, and beside one whose name differs only
-// in letter case), which the browser's database finds; the menu's rename
-// refuses a name that another file holds. A change told on a host's thread
-// reaches the toolbar on the message thread only.
+// in letter case), which the browser's database finds. A change told on a
+// host's thread reaches the toolbar on the message thread only.
 // How long a toolbar picture waits for the window's next frames.
 constexpr int kScreenshotSettleFrames = 30;
 constexpr int kScreenshotFrameMs = 10;
@@ -1104,28 +1102,23 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
         JuceQuenmarLib::PresetBrowserController::kSaveAsBank;
     const std::filesystem::path saved = userBank / "Toolbar Keys";
-    const std::filesystem::path renamed = userBank / "Toolbar Keys Two";
     const std::filesystem::path other = userBank / "Held Name";
-    for (const auto& file : {saved, renamed, other})
+    for (const auto& file : {saved, other})
         std::filesystem::remove(file);
 
     JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
-    JuceQuenmarLib::TextInputPopup* input = nullptr;
     JuceQuenmarLib::PresetSavePopup* savePopup = nullptr;
     JuceQuenmarLib::MessagePopup* message = nullptr;
     RunOnMessageThread(
         [&]
         {
             toolbar = builder->GetToolbarComponents().GetToolbarPreset();
-            input =
-                dynamic_cast<JuceQuenmarLib::TextInputPopup*>(builder->FindComponentByName("TextInputPopup"));
             savePopup = dynamic_cast<JuceQuenmarLib::PresetSavePopup*>(
                 builder->FindComponentByName("PresetSavePopup"));
             message =
                 dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName("MessagePopup"));
         });
     ASSERT_NE(toolbar, nullptr);
-    ASSERT_NE(input, nullptr);
     ASSERT_NE(savePopup, nullptr);
     ASSERT_NE(message, nullptr);
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
@@ -1189,18 +1182,6 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         if (!picture.empty())
             screenshot(picture);
         RunOnMessageThread([&] { ChooseMenuItem(*menu, position); });
-        settle();
-    };
-    const auto confirmName = [&](const std::string& name)
-    {
-        RunOnMessageThread(
-            [&]
-            {
-                input->SetInputText(name);
-                auto* ok = builder->FindComponentByName("TextInputPopup Buttons 1");
-                ASSERT_NE(ok, nullptr);
-                pointer.ClickAt(*ok, ok->getLocalBounds().getCentre());
-            });
         settle();
     };
     const auto confirmSave = [&](const std::string& name)
@@ -1289,20 +1270,6 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
     EXPECT_EQ(sameThread, "Toolbar Keys") << "nothing of the view changed on the host's thread";
     EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys*"; })) << shownName();
 
-    // Renaming onto a name another file holds is refused.
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Rename Preset...", ""));
-    ASSERT_TRUE(showing(*input)) << "rename asks for the new name";
-    confirmName("Held Name");
-    EXPECT_TRUE(showing(*message)) << "a name another file holds is refused";
-    EXPECT_TRUE(std::filesystem::exists(saved));
-    EXPECT_EQ(std::filesystem::file_size(other), heldText.size());
-    RunOnMessageThread(
-        [&]
-        {
-            message->Hide();
-            input->Hide();
-        });
-
     // The heart marks the preset a favourite in the database, and unmarks it.
     const auto storedFavorite = [&](const std::filesystem::path& file)
     {
@@ -1317,16 +1284,7 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         EXPECT_EQ(storedFavorite(saved), mark);
     }
 
-    // Renamed to a free name: the file follows.
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Rename Preset...", ""));
-    ASSERT_TRUE(showing(*input));
-    confirmName("Toolbar Keys Two");
-    EXPECT_FALSE(showing(*input)) << "a free name is taken";
-    EXPECT_FALSE(showing(*message));
-    EXPECT_TRUE(std::filesystem::exists(renamed)) << renamed;
-    EXPECT_FALSE(std::filesystem::exists(saved));
-    // The toolbar shows the new name (still marked edited) and its menu offers to delete it.
-    EXPECT_TRUE(waitFor([&] { return toolbar->GetShownPresetName() == "Toolbar Keys Two*"; })) << shownName();
+    // The menu offers to delete the saved preset.
     const auto menuItemEnabled = [&](const std::string& text)
     {
         bool enabled = false;
@@ -1341,21 +1299,19 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         return enabled;
     };
     EXPECT_TRUE(menuItemEnabled("Delete Preset"));
-    EXPECT_TRUE(menuItemEnabled("Rename Preset..."));
-    screenshot("toolbar-renamed.png");
 
     // Deleted from the menu once the question is answered "Ok": the file and its row go.
     ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Delete Preset", ""));
     ASSERT_TRUE(showing(*message)) << "delete asks first";
-    EXPECT_TRUE(std::filesystem::exists(renamed)) << "nothing is deleted before the answer";
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "nothing is deleted before the answer";
     screenshot("toolbar-delete-question.png");
     click("MessagePopup Buttons 1");
-    EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(renamed); })) << renamed;
+    EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(saved); })) << saved;
     std::string stillStored;
-    RunOnMessageThread([&] { stillStored = browser.GetPresetInfoByPath(renamed.string()).mName; });
+    RunOnMessageThread([&] { stillStored = browser.GetPresetInfoByPath(saved.string()).mName; });
     EXPECT_EQ(stillStored, "") << "the row went with the file";
 
-    for (const auto& file : {saved, renamed, other, otherCase})
+    for (const auto& file : {saved, other, otherCase})
         std::filesystem::remove(file);
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();

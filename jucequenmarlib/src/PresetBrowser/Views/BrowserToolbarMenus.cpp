@@ -131,14 +131,10 @@ void BrowserToolbarPreset::AddSaveItems(juce::PopupMenu& menu)
 {
     PresetBrowserController& controller = RequireController();
     const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
-    const bool stored = !GetDisplayedPresetPath(controller).empty();
     menu.addItem(MakeItem(*this, soundDesign ? "Save (SD)" : "Save Preset", controller.CanSavePreset(),
                           [](BrowserToolbarPreset& toolbar) { toolbar.RequestSave(); }));
     menu.addItem(MakeItem(*this, "Save Preset As...", controller.HasSingleSelection(),
                           [](BrowserToolbarPreset& toolbar) { toolbar.SavePreset(true); }));
-    // Renaming the displayed user preset in place.
-    menu.addItem(MakeItem(*this, "Rename Preset...", stored && CanEditDisplayedPreset(),
-                          [](BrowserToolbarPreset& toolbar) { toolbar.RequestRename(); }));
 }
 
 void BrowserToolbarPreset::AddDiscoverSimilarItem(juce::PopupMenu& menu)
@@ -343,7 +339,7 @@ void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
             {
                 PresetManager* manager = toolbar.GetPresetManager();
                 manager->SetSoundDesignMode(!manager->IsSoundDesignMode());
-                // What may be saved, renamed and deleted has changed, and the GUI shows the mode.
+                // What may be saved and deleted has changed, and the GUI shows the mode.
                 toolbar.ShowCurrentPreset();
                 if (toolbar.mGuiLink != nullptr)
                     toolbar.mGuiLink->RequestGuiRebuild();

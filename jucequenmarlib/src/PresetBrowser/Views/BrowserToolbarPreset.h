@@ -54,8 +54,8 @@ class PresetSavePopup;
 /// previous and next buttons that step through the browser's list and load
 /// the preset there, and a button that shows and hides the browser panel
 /// (the component named by "browser", "Smart_preset_browser" unless given),
-/// the favourite mark of the current preset, and the menu that saves,
-/// renames and deletes it (its questions on the GUI's shared pop-ups).
+/// the favourite mark of the current preset, and the menu that saves and
+/// deletes it (its questions on the GUI's shared pop-ups).
 /// Each child is optional. Previous and next show the neighbouring preset's
 /// name at once and load it when the reload timer ("preset-load-delay", 10 ms
 /// unless given) fires, so quick steps load only the last preset. A GUI with
@@ -175,11 +175,6 @@ public:
     PresetSavePopup* GetSavePopup() const;
     /// The save pop-up, or the question it asks, is on screen.
     bool IsSavePopupShowing() const;
-    /// Asks for the displayed preset's new name, then renames it.
-    void RequestRename();
-    /// Renames the displayed user preset (its file and its row); a refusal is
-    /// shown in the message pop-up. True when renamed.
-    bool RenameDisplayedPreset(const std::string& name);
     /// Asks whether to delete the displayed preset; a factory preset outside
     /// the sound-design mode is refused.
     void RequestDelete();

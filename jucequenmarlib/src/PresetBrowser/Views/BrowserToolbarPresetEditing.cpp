@@ -1,20 +1,14 @@
-// The toolbar's editing of the displayed preset: save and "save as", rename,
+// The toolbar's editing of the displayed preset: save and "save as",
 // delete, the favourite mark, and the menu that offers them.
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "Preset/PresetManager.h"
-#include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
-#include "dialogs/TextInputPopup.h"
 #include "log/CLog.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
-
-#include <filesystem>
-#include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,15 +16,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kCategory = "preset";
-const char* const kRenameTitle = "Rename Preset";
-/// The icon glyph beside the rename dialog's title (U+EA1C, as "save as").
-const char* const kRenameIcon = "\xEE\xA8\x9C";
-const char* const kCannotRenameTitle = "Cannot rename preset";
 const char* const kNotAllowedToDelete = "You are not allowed to delete the selected preset";
-const char* const kNotAllowedToRename = "You are not allowed to rename the selected preset";
-const char* const kNameTaken = "A preset of this name already exists in this bank.";
-constexpr int kMaxNameLength = 256;
-const char* const kNameCharacters = ::Quenmar::kAllowedNameCharacters;
 } // namespace
 
 PresetBrowserController* BrowserToolbarPreset::GetConnectedController() const
@@ -139,91 +125,6 @@ void BrowserToolbarPreset::PopupClosed()
     for (DeclarativeUI::SmartComponent* each : {mPrevious.getComponent(), mNext.getComponent()})
         if (auto* button = dynamic_cast<Button*>(each))
             button->SetToggleState(false);
-}
-
-// ---- Renaming ------------------------------------------------------------------------------------
-
-void BrowserToolbarPreset::RequestRename()
-{
-    PresetBrowserController* controller = GetConnectedController();
-    if (controller == nullptr)
-        return;
-    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
-    if (GetDisplayedPresetPath(*controller).empty())
-        return;
-    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
-    {
-        ShowRefusal(kCannotRenameTitle, kNotAllowedToRename);
-        return;
-    }
-    if (mPopups.mInput == nullptr)
-    {
-        CLog::GetInstance().Log(kCategory, LogLevel::Notice, "renaming needs a text-input pop-up");
-        return;
-    }
-    mPopups.mInput->SetTitle(kRenameTitle, kRenameIcon);
-    mPopups.mInput->SetInputText(id.mName);
-    mPopups.mInput->SetInputRestrictions(kMaxNameLength, kNameCharacters);
-    juce::Component::SafePointer<juce::Component> self(this);
-    mPopups.mInput->SetValidateCallback(
-        [self](const std::string& name)
-        {
-            auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(self.getComponent());
-            return toolbar != nullptr && toolbar->RenameDisplayedPreset(name);
-        });
-    mPopups.mInput->ShowInput();
-}
-
-bool BrowserToolbarPreset::RenameDisplayedPreset(const std::string& name)
-{
-    PresetBrowserController* controller = GetConnectedController();
-    if (controller == nullptr)
-        return false;
-    const PresetDataId id = mPresetManager->GetCurrentPreset().mId;
-    const std::string path = GetDisplayedPresetPath(*controller);
-    if (path.empty())
-        return false;
-    if (id.mIsFactory && !mPresetManager->IsSoundDesignMode())
-    {
-        ShowRefusal(kCannotRenameTitle, kNotAllowedToRename);
-        return false;
-    }
-    if (name == id.mName)
-        return true;
-    if (const NameValidity validity = ValidateName(name); validity != eNameValid)
-    {
-        ShowRefusal(kCannotRenameTitle, GetNameValidityMessage("preset", validity));
-        return false;
-    }
-    // The file is renamed beside itself: a file the disk finds under the new
-    // name would be replaced, and with it another preset.
-    const std::filesystem::path file(path);
-    if (CheckNameOnDisk(file.parent_path(), name) != NameOnDisk::eFree)
-    {
-        ShowRefusal(kCannotRenameTitle, kNameTaken);
-        return false;
-    }
-    const std::string key = std::to_string(controller->GetModel().GetPresetKeyFromPath(path));
-    PresetInfoFields fields = controller->GetPresetInfoFields({key});
-    fields.mName = name;
-    bool renamed = false;
-    try
-    {
-        renamed = controller->ApplyPresetInfo(fields, key, false);
-    }
-    catch (const std::exception& error)
-    {
-        CLog::GetInstance().Log(kCategory, LogLevel::Error, "could not rename preset ", path, ": ",
-                                error.what());
-    }
-    if (!renamed)
-    {
-        ShowRefusal(kCannotRenameTitle, "The preset \"" + id.mName + "\" could not be renamed.");
-        return false;
-    }
-    controller->RefreshPresetList(true, true);
-    ShowCurrentPreset();
-    return true;
 }
 
 // ---- Deleting ------------------------------------------------------------------------------------
