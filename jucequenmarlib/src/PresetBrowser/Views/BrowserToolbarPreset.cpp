@@ -70,8 +70,8 @@ boost::filesystem::path FirstChooserFolder()
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManager* manager,
                                            std::string browserName, int toolbarIndex)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
-      mBrowserName(std::move(browserName)), mToolbarIndex(toolbarIndex),
-      mPresetMenu(manager, PresetPopupMenu::eModeAll, true), mLastFolder(FirstChooserFolder())
+      mBrowserName(std::move(browserName)), mLastFolder(FirstChooserFolder()), mToolbarIndex(toolbarIndex),
+      mPresetMenu(manager, PresetPopupMenu::eModeAll, true)
 {
     RegisterSignalsAndSlots();
     if (mPresetManager != nullptr)
