@@ -214,6 +214,57 @@ TEST_F(KeyboardTest, AdjustedSpacingMakesTheWhiteGapsEqual)
     }
 }
 
+// The numbers of the description are expressions over the GUI's constants,
+// as every widget's numbers are.
+TEST_F(KeyboardTest, NumbersAreExpressionsOverTheGuiConstants)
+{
+    mRegistry.SetDoubleConstant("KEYS", 8.0);
+    mRegistry.SetDoubleConstant("ON", 1.0);
+    mRegistry.SetDoubleConstant("GAP", 3.0);
+    mRegistry.SetDoubleConstant("SCALE", 2.0);
+
+    const Keyboard& counted = ButtonFixture::Build<Keyboard>(
+        R"(<keyboard img-path="kb" midi-first="60" nb-keys="KEYS" param="300" x="0" y="0" w="204" h="100"/>)");
+    EXPECT_EQ(counted.GetKeys().size(), 8u) << "nb-keys KEYS is the folder's 8 keys";
+
+    const auto& spaced = Build(R"(adjust-spacing="ON" minimal-spacing="GAP")").GetKeys();
+    const auto& d = spaced.at(62u);
+    const auto& c = spaced.at(60u);
+    EXPECT_EQ(d.pressedBoundsX - (c.pressedBoundsX + c.pressedWidth), 3) << "adjust-spacing ON";
+
+    EXPECT_EQ(Build(R"(scale-keys-pos-x="SCALE")").GetKeys().at(62u).releasedX, 82);
+}
+
+// A number that no int (or float) holds is refused naming its attribute,
+// never wrapped into another.
+TEST_F(KeyboardTest, ANumberBeyondItsTypeIsRefusedWithItsName)
+{
+    const struct
+    {
+        const char* name;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"nb-keys", "99999999999", "attribute nb-keys too big: 99999999999"},
+        {"minimal-spacing", "99999999999", "attribute minimal-spacing too big: 99999999999"},
+        {"drag-margin", "-99999999999", "attribute drag-margin too small: -99999999999"},
+        {"transparency", "99999999999", "attribute transparency too big: 99999999999"},
+        {"adjust-spacing", "-99999999999", "attribute adjust-spacing too small: -99999999999"},
+        {"scale-keys-pos-x", "1000000000000000000000 * 1000000000000000000",
+         "attribute scale-keys-pos-x too big: "},
+        {"scale-keys-pos-x", "0/0", "attribute scale-keys-pos-x is not a number"},
+        {"minimal-spacing", "0/0", "attribute minimal-spacing is not a number"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string nbKeys = std::string(c.name) == "nb-keys" ? "" : R"( nb-keys="8")";
+        const std::string error =
+            BuildError(R"(<keyboard img-path="kb" midi-first="60" param="300" x="0" y="0" w="204" h="100")" +
+                       nbKeys + " " + c.name + "=\"" + c.value + "\"/>");
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 /// The keyboard in a desktop window, played through the window's peer.
 TEST_F(KeyboardTest, ClicksInAWindowPlayAndLightKeys)
 {

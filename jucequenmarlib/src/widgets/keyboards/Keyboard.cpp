@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -130,18 +131,24 @@ std::unique_ptr<SmartComponent> Keyboard::Create(const rapidxml::xml_node<>& nod
     settings.imagePath = shared.ResolveConstants(written);
     settings.midiFirst =
         std::atoi(XMLUtils::GetRequiredStringAttribute("midi-first", &node, nullptr, name).c_str());
+    // The other numbers are read as the builder reads numbers: expressions over
+    // the GUI's constants, integers truncated toward zero, and a value that no
+    // int (or float) holds refused with the attribute's name.
+    constexpr int kIntMax = std::numeric_limits<int>::max();
     settings.nbKeys =
-        std::atoi(XMLUtils::GetRequiredStringAttribute("nb-keys", &node, nullptr, name).c_str());
-    settings.scaleKeysPosX = static_cast<float>(
-        std::atof(XMLUtils::GetStringAttribute("scale-keys-pos-x", &node, nullptr, "1.0").c_str()));
+        XMLUtils::GetRequiredAttributeWithMax<int>("nb-keys", &node, nullptr, constants, name, kIntMax);
+    settings.scaleKeysPosX = XMLUtils::GetFloatAttributeWithMax("scale-keys-pos-x", &node, nullptr, 1.0f,
+                                                                constants, std::numeric_limits<float>::max());
+    if (std::isnan(settings.scaleKeysPosX))
+        XMLUtils::Detail::ThrowNotANumber({}, "scale-keys-pos-x");
     settings.transparency =
-        std::atoi(XMLUtils::GetStringAttribute("transparency", &node, nullptr, "0").c_str()) > 0;
+        XMLUtils::GetIntAttributeWithMax("transparency", &node, nullptr, 0, constants, kIntMax) > 0;
     settings.adjustSpacing =
-        std::atoi(XMLUtils::GetStringAttribute("adjust-spacing", &node, nullptr, "0").c_str()) > 0;
-    if (const XMLUtils::Attribute* spacing = XMLUtils::FindAttribute("minimal-spacing", &node, nullptr))
-        settings.minimalSpacing = static_cast<int>(XMLUtils::Detail::Evaluate(spacing, constants));
-    if (const XMLUtils::Attribute* margin = XMLUtils::FindAttribute("drag-margin", &node, style))
-        settings.dragMargin = static_cast<int>(XMLUtils::Detail::Evaluate(margin, constants));
+        XMLUtils::GetIntAttributeWithMax("adjust-spacing", &node, nullptr, 0, constants, kIntMax) > 0;
+    settings.minimalSpacing = XMLUtils::GetIntAttributeWithMax("minimal-spacing", &node, nullptr,
+                                                               settings.minimalSpacing, constants, kIntMax);
+    settings.dragMargin = XMLUtils::GetIntAttributeWithMax("drag-margin", &node, style, settings.dragMargin,
+                                                           constants, kIntMax);
     settings.only200pImages = XMLUtils::GetBoolAttribute("only-200p-images", &node, style, true, constants);
     settings.paramBase = binding.id;
 
