@@ -7,6 +7,8 @@
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "ModelParameters.h"
 #include "DeclarativeCore/SShared.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "widgets/textbox/CodeBox.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/textbox/TextBoxControlled.h"
@@ -140,6 +142,43 @@ TEST_F(TextBoxTest, TheElementsSettingsAreReadAndCheckedAsDescribed)
     EXPECT_EQ(withMultiline.maxLength, 5);
     EXPECT_EQ(withMultiline.discreteOffset, 1);
     EXPECT_EQ(withMultiline.emptyText, "Name");
+}
+
+// The box's sizes and a text layout's font sizes are read as the builder reads
+// numbers: one that its type cannot hold is refused naming it, never wrapped.
+TEST_F(TextBoxTest, TheBuilderRefusesANumberBeyondItsTypeWithItsName)
+{
+    DeclarativeUI::NodeBuilder builder{mRegistry, DeclarativeUI::ComposedTagTable()};
+    SmartComponent root("root");
+    root.setSize(400, 300);
+    const struct
+    {
+        const char* element;
+        const char* error;
+    } cases[] = {
+        {R"(<textbox title="a" x="0" y="0" w="100" h="20" scrollbar-width="99999999999"/>)",
+         "attribute scrollbar-width too big: 99999999999"},
+        {R"(<textbox title="b" x="0" y="0" w="100" h="20" max-length="-99999999999"/>)",
+         "attribute max-length too small: -99999999999"},
+        {R"(<text-layout title="c" x="0" y="0" w="100" h="20"><content><font fontsize="1000000000000000000000 * 1000000000000000000">x</font></content></text-layout>)",
+         "attribute fontsize too big: "},
+        {R"(<text-layout title="d" x="0" y="0" w="100" h="20"><content><font fontsize="0/0">x</font></content></text-layout>)",
+         "attribute fontsize is not a number"},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string error;
+        try
+        {
+            builder.BuildComponentsNode(Parse(std::string("<components>") + entry.element + "</components>"),
+                                        root, 0);
+        }
+        catch (const std::exception& thrown)
+        {
+            error = thrown.what();
+        }
+        EXPECT_NE(error.find(entry.error), std::string::npos) << entry.element << ": " << error;
+    }
 }
 
 TEST_F(TextBoxTest, ReturnValidatesEscapeRestoresAndForcedEmptyTextIsValidated)

@@ -84,9 +84,8 @@ TextBoxSettings TextBox::GetTextBoxAttribute(const Node& node, DeclarativeUI::SS
     { return XMLUtils::GetBoolAttribute(name, &node, style, fallback, constants); };
     auto integer = [&](const char* name, int fallback)
     {
-        const XMLUtils::Attribute* attribute = find(name);
-        return attribute == nullptr ? fallback
-                                    : static_cast<int>(XMLUtils::Detail::Evaluate(attribute, constants));
+        return XMLUtils::GetIntAttributeWithMax(name, &node, style, fallback, constants,
+                                                std::numeric_limits<int>::max());
     };
     auto colour = [&](const char* name, juce::Colour fallback)
     {

@@ -1,6 +1,9 @@
 #include "widgets/textbox/TextLayout.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -96,8 +99,13 @@ TextLayout::Style TextLayout::ReadFontStyle(const Node& node, const Style& inher
     if (const auto* font = XMLUtils::FindAttribute("font", &node, style))
         result.mFont = AFont::GetInstance().GetFont(
             XMLUtils::ResolveConstants(shared, std::string(font->value(), font->value_size())));
-    if (const auto* size = XMLUtils::FindAttribute("fontsize", &node, style))
-        result.mSize = static_cast<float>(XMLUtils::Detail::Evaluate(size, shared.GetDoubleConstants()));
+    if (const std::optional<float> size = XMLUtils::GetOptionalAttributeWithMax<float>(
+            "fontsize", &node, style, shared.GetDoubleConstants(), std::numeric_limits<float>::max()))
+    {
+        if (std::isnan(*size))
+            XMLUtils::Detail::ThrowNotANumber({}, "fontsize");
+        result.mSize = *size;
+    }
     return result;
 }
 
