@@ -9,6 +9,9 @@
 #include "ModelParameters.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeUI/Layout/ReferencePosition.h"
+#include "Editor/Builder/Nodes/NodeBuilder.h"
+#include "Editor/Tags/ComposedTags.h"
 #include "graphics/AFont.h"
 #include "widgets/combobox/Combobox.h"
 
@@ -336,6 +339,59 @@ TEST_F(ComboboxTest, TheViewCutsLongTextsOnCharacterBoundaries)
     box->SetDefaultText("Choose");
     box->SetDisplayedText("Sine");
     EXPECT_EQ(box->GetText(), "Choose");
+}
+
+// The pop-up item height and the closing flags of a custom box are read as
+// the builder reads numbers: one that no int holds is refused naming it,
+// never wrapped into another.
+/// The window a custom box opens, placed by a reference position.
+class ListWindow : public DeclarativeUI::SmartComponent, public ReferencePositionHandler
+{
+public:
+    using SmartComponent::SmartComponent;
+};
+
+TEST_F(ComboboxTest, TheBuilderRefusesANumberBeyondTheIntRangeWithItsName)
+{
+    mModel.Discrete(1, {"A", "B"});
+    ListWindow window("List");
+    mRegistry.GetComponents()["List"] = &window;
+    DeclarativeUI::NodeBuilder builder{mRegistry, DeclarativeUI::ComposedTagTable()};
+    DeclarativeUI::SmartComponent root("root");
+    root.setSize(400, 300);
+    const struct
+    {
+        const char* element;
+        const char* error;
+    } cases[] = {
+        {R"(<combobox title="a" x="0" y="0" w="100" h="20" param="1" item-height="99999999999"/>)",
+         "attribute item-height too big: 99999999999"},
+        {R"(<combobox-custom title="b" x="0" y="0" w="100" h="20" param="1" custom-comp="List" item-height="-99999999999"/>)",
+         "attribute item-height too small: -99999999999"},
+        {R"(<combobox-custom title="c" x="0" y="0" w="100" h="20" param="1" custom-comp="List" close-on-click="99999999999"/>)",
+         "attribute close-on-click too big: 99999999999"},
+        {R"(<combobox-custom title="d" x="0" y="0" w="100" h="20" param="1" custom-comp="List" close-on-double-click="-99999999999"/>)",
+         "attribute close-on-double-click too small: -99999999999"},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string error;
+        try
+        {
+            const std::string text = std::string("<components>") + entry.element + "</components>";
+            mBuffers.emplace_back(text.begin(), text.end());
+            mBuffers.back().push_back('\0');
+            mDocuments.push_back(std::make_unique<rapidxml::xml_document<>>());
+            mDocuments.back()->parse<0>(mBuffers.back().data());
+            builder.BuildComponentsNode(*mDocuments.back()->first_node(), root, 0);
+        }
+        catch (const std::exception& thrown)
+        {
+            error = thrown.what();
+        }
+        EXPECT_NE(error.find(entry.error), std::string::npos) << entry.element << ": " << error;
+    }
+    mRegistry.GetComponents().erase("List");
 }
 
 TEST_F(ComboboxTest, AResponsiveIconWithAnOffsetIsRefused)

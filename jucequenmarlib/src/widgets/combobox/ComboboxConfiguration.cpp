@@ -3,6 +3,7 @@
 // attribute table "combobox".
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "DeclarativeCore/AttributeRows.h"
@@ -97,8 +98,8 @@ void Combobox::SetComboboxAttributes(const Node& node, DeclarativeUI::SShared& s
     DeclarativeUI::ParametersAttributes::InitFromNode(node, name, shared, binding, *this, singleParameter);
     InitMidiAssignables(shared.GetMidiAssignmentManager(), this);
     InitFromXML(node, shared);
-    if (const XMLUtils::Attribute* height = find("item-height"))
-        mItemHeight = static_cast<int>(XMLUtils::Detail::Evaluate(height, constants));
+    mItemHeight = XMLUtils::GetIntAttributeWithMax("item-height", &node, style, mItemHeight, constants,
+                                                   std::numeric_limits<int>::max());
     mHeader = boolean("header", mHeader);
     mUsesIcon = boolean("uses-icon", mUsesIcon);
     if (mUsesIcon)

@@ -3,6 +3,7 @@
 #include "widgets/buttons/ButtonBase.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -91,13 +92,17 @@ ComboboxCustom::Create(const Node& node, const std::string& name, DeclarativeUI:
     position.ReadReferenceAttributes(&node, style, name, shared);
 
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
-    if (const XMLUtils::Attribute* close = XMLUtils::FindAttribute("close-on-click", &node, style))
-        box->mCloseOnClick = static_cast<int>(XMLUtils::Detail::Evaluate(close, constants)) > 0;
+    // The two closing flags: an expression whose integer part above 0 means on.
+    const auto flag = [&](const char* attribute, bool current)
+    {
+        return XMLUtils::GetIntAttributeWithMax(attribute, &node, style, current ? 1 : 0, constants,
+                                                std::numeric_limits<int>::max()) > 0;
+    };
+    box->mCloseOnClick = flag("close-on-click", box->mCloseOnClick);
     box->mSetItemText = XMLUtils::GetBoolAttribute("set-item-text", &node, style, false, constants);
     if (const XMLUtils::Attribute* text = XMLUtils::FindAttribute("custom-comp-text", &node, style))
         box->mCustomText = shared.ResolveConstants(std::string(text->value(), text->value_size()));
-    if (const XMLUtils::Attribute* close = XMLUtils::FindAttribute("close-on-double-click", &node, style))
-        box->mCloseOnDoubleClick = static_cast<int>(XMLUtils::Detail::Evaluate(close, constants)) > 0;
+    box->mCloseOnDoubleClick = flag("close-on-double-click", box->mCloseOnDoubleClick);
     box->mItemUseTextArray =
         XMLUtils::GetBoolAttribute("item-use-text-array", &node, style, false, constants);
     return box;
