@@ -43,10 +43,8 @@ public:
         : mElement(element), mTitle(title), mRegistry(registry),
           mStyle(registry.GetPredefinedStyleNode(&element)), mNames(title, registry, "param_block_modifier")
     {
-        const auto* start = XMLUtils::FindAttribute("start-value", &element, nullptr);
-        mStart = start != nullptr
-                     ? static_cast<int>(XMLUtils::Detail::Evaluate(start, registry.GetDoubleConstants()))
-                     : 1;
+        mStart = XMLUtils::GetIntAttributeWithMax("start-value", &element, nullptr, 1,
+                                                  registry.GetDoubleConstants(), INT_MAX);
         mAlphabetical = XMLUtils::GetBoolAttribute("use-alphabetical-index", &element, nullptr, false,
                                                    registry.GetDoubleConstants());
         if (mStart < 0)
@@ -136,7 +134,6 @@ public:
         return mNames.CountPresentBlocks(mStarts, blocks, numberOf, last);
     }
 
-    bool HasBlockSize() const { return mHasBlockSize; }
     const Node* Style() const { return mStyle; }
     void Fail(const std::string& text) const { QUENMAR_THROW(mTitle + text); }
 
@@ -246,10 +243,8 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& eleme
     const auto maxBlock = XMLUtils::GetRequiredAttributeWithMax<std::uint32_t>(
         "max-block", &element, nullptr, registry.GetDoubleConstants(), "",
         static_cast<std::uint32_t>(INT_MAX));
-    int blockSize = -1;
-    if (reader.HasBlockSize())
-        blockSize = static_cast<int>(XMLUtils::Detail::Evaluate(
-            XMLUtils::FindAttribute("block-size", &element, reader.Style()), registry.GetDoubleConstants()));
+    const int blockSize = XMLUtils::GetIntAttributeWithMax("block-size", &element, reader.Style(), -1,
+                                                           registry.GetDoubleConstants(), INT_MAX);
     Groups groups = reader.ReadGroups();
     // With several groups an index selects a group: none past the last.
     if (groups.size() > 1 && maxBlock > groups.size())

@@ -1,5 +1,7 @@
 #include "actions/ResizableTabbedGroup.h"
 
+#include <limits>
+
 #include "error/CException.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -15,10 +17,8 @@ namespace
 int IntExpression(const rapidxml::xml_node<>& element, const char* name, DeclarativeUI::SShared& registry,
                   int defaultValue)
 {
-    const auto* attribute = XMLUtils::FindAttribute(name, &element, nullptr);
-    return attribute != nullptr
-               ? static_cast<int>(XMLUtils::Detail::Evaluate(attribute, registry.GetDoubleConstants()))
-               : defaultValue;
+    return XMLUtils::GetIntAttributeWithMax(name, &element, nullptr, defaultValue,
+                                            registry.GetDoubleConstants(), std::numeric_limits<int>::max());
 }
 
 } // namespace

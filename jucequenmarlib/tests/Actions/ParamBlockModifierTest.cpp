@@ -283,5 +283,29 @@ TEST_F(ParamBlockModifierTest, RefusesBadDescriptions)
                 StartsWith("blocks: macro BLOCK_IDX is already defined."));
 }
 
+// The start value and the block size are read as the builder reads numbers:
+// one that no int holds is refused naming it, never wrapped into another.
+TEST_F(ParamBlockModifierTest, ANumberBeyondTheIntRangeIsRefusedWithItsName)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* error;
+    } cases[] = {
+        {R"(start-value="99999999999")", "attribute start-value too big: 99999999999"},
+        {R"(start-value="-99999999999")", "attribute start-value too small: -99999999999"},
+        {R"(block-size="99999999999")", "attribute block-size too big: 99999999999"},
+        {R"(block-size="-99999999999")", "attribute block-size too small: -99999999999"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_THAT(ErrorOf(
+                        [&] {
+                            Build(std::string(R"(block-start-param="EnvBLOCK_IDXAttack" max-block="2" )") +
+                                  entry.attributes);
+                        }),
+                    HasSubstr(entry.error))
+            << entry.attributes;
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -382,6 +382,32 @@ TEST_F(TabbedGroupTest, AResizableGroupGivesItsBaseThePageSize)
                 StartsWith("ResizableTabbedGroup can only deal with 1 component per controller. Name:tabs"));
 }
 
+// The base size and the resize flags are read as the builder reads numbers:
+// one that no int holds is refused naming it, never wrapped into another.
+TEST_F(TabbedGroupTest, AResizableGroupRefusesANumberBeyondTheIntRange)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* error;
+    } cases[] = {
+        {R"(base-w="99999999999")", "attribute base-w too big: 99999999999"},
+        {R"(base-h="-99999999999")", "attribute base-h too small: -99999999999"},
+        {R"(resize-flags="99999999999")", "attribute resize-flags too big: 99999999999"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_THAT(ErrorOf(
+                        [&]
+                        {
+                            Build<ResizableTabbedGroup>(R"(<controller control="t0" component="p0"/>)",
+                                                        std::string(R"(base-component="base" )") +
+                                                            entry.attributes,
+                                                        "resizable_tabbed_group");
+                        }),
+                    HasSubstr(entry.error))
+            << entry.attributes;
+}
+
 class SlidingTabbedGroupTest : public TabbedGroupTest
 {
 protected:
