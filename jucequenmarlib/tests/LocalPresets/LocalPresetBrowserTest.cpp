@@ -338,6 +338,42 @@ TEST_F(LocalPresetBrowserTest, ControlledVariantTakesItsTargetFromADiscreteParam
         ::testing::StartsWith("Local Preset Combo Browser Controlled: parameter must be discrete."));
 }
 
+// The target numbers are read as the builder reads numbers: expressions over
+// the GUI's constants, and a value that no int holds refused naming it.
+TEST_F(LocalPresetBrowserTest, TargetNumbersAreExpressionsOverTheGuiConstants)
+{
+    mRegistry.SetDoubleConstant("OFFSET", 2.0);
+    mModel.Float(40, "slot", 0.0f, {"a", "b", "c", "d"});
+    BuildComponents(
+        R"(<components><localpresetcombobrowser_controlled title="CB" param="slot" target-id-offset="OFFSET" x="0" y="0" w="50" h="20"/></components>)");
+    auto& controlled = dynamic_cast<LocalPresetComboboxBrowserControlled&>(*Component("CB"));
+    mModel.mParams[40].value = 0.8f;
+    controlled.UpdateViewFromModel(40);
+    EXPECT_EQ(controlled.GetTargetId(), 1u) << "step 3 less the offset OFFSET";
+
+    const struct
+    {
+        const char* element;
+        const char* error;
+    } cases[] = {
+        {R"(<localpresetcombobrowser_controlled title="CD" param="slot" target-id-offset="99999999999")",
+         "attribute target-id-offset too big: 99999999999"},
+        {R"(<localpresetcombobrowser_controlled title="CE" param="slot" target-id-offset="-99999999999")",
+         "attribute target-id-offset too small: -99999999999"},
+        {R"(<localpresetcombobrowser title="CF" target-id="99999999999")",
+         "attribute target-id too big: 99999999999"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_THAT(ErrorOf(
+                        [&]
+                        {
+                            BuildComponents(std::string("<components>") + entry.element +
+                                            R"( x="0" y="0" w="50" h="20"/></components>)");
+                        }),
+                    ::testing::HasSubstr(entry.error))
+            << entry.element;
+}
+
 /// The menu opened by a click in a real window, an entry chosen with the mouse,
 /// and the browser destroyed while its menu is open.
 TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)

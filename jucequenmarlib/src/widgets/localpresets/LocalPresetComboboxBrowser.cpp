@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeUI/MouseEventSpec.h"
@@ -85,8 +86,10 @@ void LocalPresetComboboxBrowser::ReadBrowserAttributes(const rapidxml::xml_node<
     mShowPresetName = boolean("show-preset-name", mShowPresetName);
     mShowSave = boolean("show-save", mShowSave);
     mCustomItem = text("custom-item", mCustomItem);
-    if (const XMLUtils::Attribute* target = find("target-id"))
-        mTargetId = static_cast<unsigned>(std::max(0.0, XMLUtils::Detail::Evaluate(target, constants)));
+    // A negative target is target 0; one beyond the int range is refused.
+    mTargetId = static_cast<unsigned>(
+        std::max(0, XMLUtils::GetIntAttributeWithMax("target-id", &node, style, static_cast<int>(mTargetId),
+                                                     constants, std::numeric_limits<int>::max())));
     mUseGlobal = boolean("use-global", mUseGlobal);
 }
 
@@ -537,9 +540,9 @@ std::unique_ptr<SmartComponent> LocalPresetComboboxBrowserControlled::Create(con
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    int offset = 0;
-    if (const XMLUtils::Attribute* found = XMLUtils::FindAttribute("target-id-offset", &node, style))
-        offset = std::atoi(found->value());
+    // Read as the builder reads numbers: an expression over the GUI's constants.
+    const int offset = XMLUtils::GetIntAttributeWithMax(
+        "target-id-offset", &node, style, 0, shared.GetDoubleConstants(), std::numeric_limits<int>::max());
     auto browser = std::make_unique<LocalPresetComboboxBrowserControlled>(
         name, shared.GetParamControllerGenerator(), binding.id, offset);
     if (!browser->HasControllers() || !browser->GetParameterController(binding.id).IsDiscrete())
