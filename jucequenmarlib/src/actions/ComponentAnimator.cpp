@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cmath>
+#include <limits>
 
 #include "error/CException.h"
 #include "DeclarativeCore/SShared.h"
@@ -44,10 +45,16 @@ std::unique_ptr<ComponentAnimator> ComponentAnimator::Create(const Node& element
             throw CException("[ComponentAnimator] Unknown node " + tag,
                              "Quenmar::JuceQuenmarLib::ComponentAnimator::Create", __LINE__);
         Positions positions{};
+        // Fractions of the parent's size, read as the builder reads numbers:
+        // beyond the largest float or not a number, refused with the name.
         for (std::size_t index = 0; index < kPositionAttributes.size(); ++index)
-            if (const auto* attribute = XMLUtils::FindAttribute(kPositionAttributes[index], child, nullptr))
-                positions[index] =
-                    static_cast<float>(XMLUtils::Detail::Evaluate(attribute, registry.GetDoubleConstants()));
+        {
+            positions[index] = XMLUtils::GetFloatAttributeWithMax(kPositionAttributes[index], child, nullptr,
+                                                                  0.0f, registry.GetDoubleConstants(),
+                                                                  std::numeric_limits<float>::max());
+            if (std::isnan(positions[index]))
+                XMLUtils::Detail::ThrowNotANumber({}, kPositionAttributes[index]);
+        }
         const auto* named = child->first_attribute("title");
         const auto* time = child->first_attribute("time-ms");
         const auto* steps = child->first_attribute("nb-step");

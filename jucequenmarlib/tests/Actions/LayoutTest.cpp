@@ -370,6 +370,33 @@ TEST_F(LayoutTest, AComponentAnimatorTogglesBetweenItsTwoPositions)
     }
 }
 
+// The positions are read as the builder reads numbers: one that no float
+// holds, or that is not a number, is refused naming it.
+TEST_F(LayoutTest, AComponentAnimatorRefusesAPositionNoFloatHolds)
+{
+    mRow.setSize(200, 40);
+    const struct
+    {
+        const char* attribute;
+        const char* error;
+    } cases[] = {
+        {R"(final-pos-x="1000000000000000000000 * 1000000000000000000")", "attribute final-pos-x too big: "},
+        {R"(initial-pos-y="0/0")", "attribute initial-pos-y is not a number"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_THAT(ErrorOf(
+                        [&]
+                        {
+                            Build<ComponentAnimator>(
+                                R"(horizontal="1")",
+                                std::string(R"(<smartcomponent title="a" time-ms="500" nb-step="10" )") +
+                                    entry.attribute + "/>",
+                                "component-animator");
+                        }),
+                    ::testing::HasSubstr(entry.error))
+            << entry.attribute;
+}
+
 TEST_F(LayoutTest, AnimatedFormsReadOnlyTheirItems)
 {
     // The expansion of a plain layout passes "attribute" children over; the
