@@ -908,6 +908,29 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     EXPECT_TRUE(fs::exists(PathOf("Elsewhere/Found/Far.wav")));
 }
 
+// The refusal of a user folder is a notice of the shared message pop-up: its
+// "Ok" is offered again however an earlier user of the pop-up left it, and closes it.
+TEST_F(MCBFileBrowserTest, TheUserFolderNoticeOffersAnOkThatCloses)
+{
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" user-folders-file="mcb-notice-test-folders.json")");
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    ButtonBase* ok = message.GetButtonSlot(0).mButton;
+    ASSERT_NE(ok, nullptr);
+    ok->SetText("Wait");
+    ok->setEnabled(false);
+    message.GetButtonSlot(0).mCloses = false;
+
+    browser.AddUserFolder("/");
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetTitlePart()->GetText(), "User Folder Error");
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(ok->GetText(), "Ok");
+    message.OnButtonClicked(ok);
+    EXPECT_FALSE(message.isVisible());
+}
+
 // Save As empties the prompt's message, which an earlier user may have left,
 // and the pop-up fits itself to it: the name field follows the message as the
 // buttons do, below the text and above the buttons, whatever the text's height.

@@ -11,7 +11,6 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "resources/Resources.h"
-#include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
@@ -38,9 +37,6 @@ std::string ReplaceQuestion(const std::string& name)
 {
     return "File '" + name + "' already exists. Do you want to replace it?";
 }
-constexpr const char* kOk = "Ok";
-constexpr int kOkButton = 0;
-constexpr int kCancelButton = 1;
 /// Stands for the list file when only its folder is wanted.
 constexpr const char* kUserDataProbe = "folders.json";
 constexpr const char* kDefaultProduct = "tarvex";
@@ -264,22 +260,8 @@ void MCBFileBrowser::ConfirmThenSave(const std::string& path, const std::string&
 
 void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& message)
 {
-    IMessagePopup* popup = GetMessagePopup();
-    if (popup == nullptr)
-        return;
-    popup->SetType(IMessagePopup::kInfo);
-    if (SmartComponent* part = popup->GetTitlePart())
-        part->SetText(title);
-    popup->SetMessage(message);
-    IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(kOkButton);
-    if (ok.mButton != nullptr)
-        ok.mButton->SetText(kOk);
-    ok.mCloses = true;
-    ok.mCallback = [] { return true; };
-    IMessagePopup::ButtonSlot& cancel = popup->GetButtonSlot(kCancelButton);
-    if (cancel.mButton != nullptr)
-        cancel.mButton->setVisible(false);
-    popup->GetPopupComponent().Show();
+    if (IMessagePopup* popup = GetMessagePopup())
+        ShowPopupNotice(*popup, IMessagePopup::kInfo, title, message);
 }
 
 void MCBFileBrowser::RequestRemove(TreeNode* node)
