@@ -151,15 +151,6 @@ void MCBFileBrowserModel::OnSelectedPathChanged(const std::string& path)
     ShowSelectedPath();
 }
 
-MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolder(const std::string& path)
-{
-    mUserFolders.Load();
-    const MCBUserFolderList::AddResult result = mUserFolders.Add(path, mBrowserName);
-    if (result == MCBUserFolderList::AddResult::Added)
-        RefreshData();
-    return result;
-}
-
 MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolderDeferred(const std::string& path)
 {
     mUserFolders.Load();

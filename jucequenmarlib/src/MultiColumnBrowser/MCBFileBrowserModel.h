@@ -51,11 +51,9 @@ public:
     /// signals tell what was found (only the stem of the path when nothing was).
     void OnSelectedPathChanged(const std::string& path);
 
-    /// Adds a folder of the user and rebuilds; a refused path changes nothing
-    /// (the widget then shows why).
-    MCBUserFolderList::AddResult AddUserFolder(const std::string& path);
     /// Adds a folder of the user without rebuilding: the widget reads the new
     /// tree off the message thread (NextTreeConfig) and hands it to RefreshWith.
+    /// A refused path changes nothing (the widget then shows why).
     MCBUserFolderList::AddResult AddUserFolderDeferred(const std::string& path);
     /// The configuration the next tree is read with, the user's folders included.
     MCBFileTreeConfig NextTreeConfig();

@@ -64,6 +64,14 @@ protected:
         model->RefreshData();
         return model;
     }
+    /// Adds a folder as the widget does: listed first, then the tree read with it is taken over.
+    static MCBUserFolderList::AddResult AddUserFolder(MCBFileBrowserModel& model, const std::string& path)
+    {
+        const MCBUserFolderList::AddResult result = model.AddUserFolderDeferred(path);
+        if (result == MCBUserFolderList::AddResult::Added)
+            model.RefreshWith(MCBFileTree::Build(model.NextTreeConfig()));
+        return result;
+    }
     std::string Rule(const std::string& name, const std::string& content) const
     {
         return mFolder.Add("res/" + name, content).string();
@@ -182,7 +190,7 @@ TEST_F(MCBFileBrowserModelTest, RemovalIsOfferedByOriginAndFolder)
 {
     const fs::path added = mFolder.Add("elsewhere/Added/x.wav").parent_path();
     auto model = Make();
-    ASSERT_EQ(model->AddUserFolder(added.string()), MCBUserFolderList::AddResult::Added);
+    ASSERT_EQ(AddUserFolder(*model, added.string()), MCBUserFolderList::AddResult::Added);
     struct Case
     {
         std::size_t mList;
@@ -208,7 +216,7 @@ TEST_F(MCBFileBrowserModelTest, RemovingAUserFolderKeepsItOnDisk)
 {
     const fs::path added = mFolder.Add("elsewhere/Added/x.wav").parent_path();
     auto model = Make();
-    ASSERT_EQ(model->AddUserFolder(added.string()), MCBUserFolderList::AddResult::Added);
+    ASSERT_EQ(AddUserFolder(*model, added.string()), MCBUserFolderList::AddResult::Added);
     MCBTreeNode* user = model->GetRoot()->FindFirstDescendant([](const MCBTreeNode& n)
                                                               { return n.GetDisplayName() == "Added"; });
     ASSERT_NE(user, nullptr);
@@ -220,7 +228,7 @@ TEST_F(MCBFileBrowserModelTest, RemovingAUserFolderKeepsItOnDisk)
                                                     { return n.GetDisplayName() == "Added"; }),
               nullptr);
 
-    EXPECT_EQ(model->AddUserFolder("/"), MCBUserFolderList::AddResult::Refused);
+    EXPECT_EQ(AddUserFolder(*model, "/"), MCBUserFolderList::AddResult::Refused);
     EXPECT_TRUE(model->GetUserFolders().GetFolders().empty());
 }
 
