@@ -156,6 +156,17 @@ public:
     virtual void OpenGuiPage(const std::string& signal) { (void)signal; }
     /// Re-reads whether the home page button is on and its panel shows, and keeps it.
     virtual bool RefreshToggledPanelShowing() { return false; }
+    /// Switches the panel to its filter pane: it keeps whether the home page was
+    /// showing, then opens its explore page.
+    void SwitchToFilterPane()
+    {
+        (void)RefreshToggledPanelShowing();
+        OpenGuiPage("OpenGuiPageExplore");
+    }
+    /// The panel's filter panel is on screen (false when it has none).
+    virtual bool IsFilterPanelShowing() const { return false; }
+    /// Its second filter panel is on screen (false when it has none).
+    virtual bool IsSecondFilterPanelShowing() const { return false; }
     /// The chosen MIDI controller's name, and whether its link button applies.
     virtual void ShowMidiController(const std::string& name, bool showLinkButton)
     {

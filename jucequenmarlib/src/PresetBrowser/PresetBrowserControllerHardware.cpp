@@ -627,10 +627,7 @@ PresetDataId PresetBrowserHardware::ResetHardwareBrowsing(bool resetPanel)
                    mHooks.GetBrowserPanel()->GetWidgetState(name) == IPresetBrowserPanel::WidgetState::On;
         };
         if (!showingAndOn("Browser Sound Banks Button") && !showingAndOn("Liked Sounds Button"))
-        {
-            (void)mHooks.GetBrowserPanel()->RefreshToggledPanelShowing();
-            mHooks.GetBrowserPanel()->OpenGuiPage("OpenGuiPageExplore");
-        }
+            mHooks.GetBrowserPanel()->SwitchToFilterPane();
     }
     return result;
 }

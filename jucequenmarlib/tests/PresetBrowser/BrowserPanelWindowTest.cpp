@@ -88,6 +88,7 @@ const std::string kDescription =
     <smartcomponent title="Grid Filter Panel" x="216" y="312" w="120" h="16" bg-color="0xFF202028">
       <button title="Grid Filter Item" x="0" y="0" w="60" h="16" text="ITEM" bg-color="0xFF3A3A3A"/>
     </smartcomponent>
+    <smartcomponent title="Animated Filter Panel" x="216" y="290" w="120" h="20" bg-color="0xFF282030" hide="1"/>
   </presetbrowser>
   <message-popup title="MessagePopup" x="170" y="100" w="300" h="160" bg-color="0xFF404048" hide="1">)" +
     MessageParts("MessagePopup") + R"(</message-popup>
@@ -535,6 +536,35 @@ TEST_F(BrowserPanelWindowTest, EscapeInAFilterPanelClosesThePanelsAndFocusesTheT
     liked.grabKeyboardFocus();
     mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_EQ(closed, 1);
+}
+
+// The view tells whether its filter panel (the grid one) and its second panel (the animated one)
+// show: each while it is visible inside the browser that shows.
+TEST_F(BrowserPanelWindowTest, TheViewTellsWhetherItsFilterPanelAndItsSecondPanelShow)
+{
+    auto& grid = Find<DeclarativeUI::SmartComponent>("Grid Filter Panel");
+    auto& animated = Find<DeclarativeUI::SmartComponent>("Animated Filter Panel");
+    EXPECT_FALSE(Panel().IsFilterPanelShowing()) << "the browser is closed";
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(Panel().isShowing());
+    const struct
+    {
+        bool mGrid;
+        bool mAnimated;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (const auto& c : cases)
+    {
+        grid.setVisible(c.mGrid);
+        animated.setVisible(c.mAnimated);
+        EXPECT_EQ(Panel().IsFilterPanelShowing(), c.mGrid) << c.mGrid << c.mAnimated;
+        EXPECT_EQ(Panel().IsSecondFilterPanelShowing(), c.mAnimated) << c.mGrid << c.mAnimated;
+    }
+    grid.setVisible(true);
+    animated.setVisible(true);
+    Click("ToolbarPreset Browser");
+    ASSERT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(Panel().IsFilterPanelShowing()) << "inside a closed browser";
+    EXPECT_FALSE(Panel().IsSecondFilterPanelShowing()) << "inside a closed browser";
 }
 
 // The GUI's filter button runs the list again with what the controller

@@ -3126,10 +3126,26 @@ TEST_F(PanelEditorTest, TheKeyboardsFilterWalkOpensTheEditorsPresetBrowser)
     };
     RunOnMessageThread([&]
                        { EXPECT_FALSE(toolbar->IsBrowserShowing()) << "the panel opens on the instrument"; });
+    // The browser's view switches to its filter pane through its explore page.
+    int explored = 0;
+    boost::signals2::scoped_connection explore;
+    RunOnMessageThread(
+        [&]
+        {
+            auto* browserView = dynamic_cast<JuceQuenmarLib::DeclarativeUI::SmartComponent*>(
+                builder->FindComponentByName("Smart_preset_browser"));
+            ASSERT_NE(browserView, nullptr);
+            JuceQuenmarLib::DeclarativeUI::SignalSlotEntry entry;
+            ASSERT_TRUE(browserView->GetSignal("OpenGuiPageExplore", entry));
+            explore =
+                boost::any_cast<JuceQuenmarLib::DeclarativeUI::SmartComponent::VoidSignal*>(entry.mValue)
+                    ->connect([&explored] { ++explored; });
+        });
 
     RunOnMessageThread([&] { hardware->SetFilterBrowsing(true); });
     settle();
     RunOnMessageThread([&] { EXPECT_TRUE(toolbar->IsBrowserShowing()); });
+    EXPECT_EQ(explored, 1) << "the opened browser shows its filter pane";
     ShootEditor("panel-keyboard-filter-walk-opens-browser.png", size.getWidth(),
                 std::min(size.getHeight(), 800));
 
@@ -3137,6 +3153,7 @@ TEST_F(PanelEditorTest, TheKeyboardsFilterWalkOpensTheEditorsPresetBrowser)
     RunOnMessageThread([&] { hardware->SetFilterBrowsing(false); });
     settle();
     RunOnMessageThread([&] { EXPECT_TRUE(toolbar->IsBrowserShowing()); });
+    RunOnMessageThread([&] { explore.disconnect(); });
     view->removed();
     view->release();
 }

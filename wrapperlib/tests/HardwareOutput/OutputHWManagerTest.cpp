@@ -21,6 +21,7 @@
 #include "Midi/MidiControllerNames.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
@@ -1546,6 +1547,60 @@ TEST_F(CompactKeyboard, SplitPromptAndPartOffsetsKeepTheirWholeTexts)
     }
 }
 
+namespace
+{
+/// The editor's browser view as the manager sees it: whether its filter panel and its second
+/// panel show, and, in order, the home-page flag and the pages it is asked for. Like the real
+/// view, the preset browser holds it only while it is bound (while the editor's browser shows).
+class FilterPanesView : public JuceQuenmarLib::IPresetBrowserPanel
+{
+public:
+    explicit FilterPanesView(PresetBrowserController& browser) : mBrowser(browser) {}
+    ~FilterPanesView() override { Unbind(); }
+    FilterPanesView(const FilterPanesView&) = delete;
+    FilterPanesView& operator=(const FilterPanesView&) = delete;
+
+    void Bind()
+    {
+        // It has no filter lists: the binding reports that and keeps the view.
+        try
+        {
+            mBrowser.setBrowserComponent(this);
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+    void Unbind()
+    {
+        if (mBrowser.GetBrowserPanel() == this)
+            mBrowser.ClearBrowserComponent();
+    }
+
+    JuceQuenmarLib::ISmartFilledView* FindFilterView(const std::string&) override { return nullptr; }
+    int GetSelectedRowCount() const override { return 0; }
+    void SelectRow(int, bool) override {}
+    void OnResultSelectionChanged() override {}
+    void ClearSearchAndActiveFilters() override {}
+    void ShowBanksPanel(bool) override {}
+    void CloseFilterPanelsAfterChoice() override {}
+    void ShowHideResultButton(bool) override {}
+    bool IsFilterPanelShowing() const override { return mFilterPanelShowing; }
+    bool IsSecondFilterPanelShowing() const override { return mSecondPanelShowing; }
+    void OpenGuiPage(const std::string& signal) override { mCalls.push_back(signal); }
+    bool RefreshToggledPanelShowing() override
+    {
+        mCalls.push_back("home page flag");
+        return false;
+    }
+
+    PresetBrowserController& mBrowser;
+    bool mFilterPanelShowing = false;
+    bool mSecondPanelShowing = false;
+    std::vector<std::string> mCalls;
+};
+} // namespace
+
 // The editor follows the keyboards that walk filters on their own screens: entering the walk opens
 // the editor's preset browser, once per entry.
 TEST_F(CompactKeyboard, EnteringTheFilterWalkOpensTheEditorsPresetBrowser)
@@ -1565,6 +1620,63 @@ TEST_F(CompactKeyboard, EnteringTheFilterWalkOpensTheEditorsPresetBrowser)
     mControllerName = "Some Keyboard";
     manager.SetFilterBrowsing(true);
     EXPECT_EQ(openings, 1) << "a plain-text keyboard's walk leaves the editor as it is";
+}
+
+// Entering the walk mirrors it in the editor unless the view's filter panel shows: the editor's
+// browser opens (a closed one binds its view) and the view switches to its filter pane (its
+// home-page flag, then its explore page), which the third-generation keyboard leaves alone while
+// the second panel shows. The keyboard's own filter walk goes on.
+TEST_F(CompactKeyboard, EnteringTheFilterWalkShowsTheViewsFilterPaneUnlessAPaneShows)
+{
+    const std::string& compact = JuceQuenmarLib::MidiControllerNames::kCompactThirdGenKeyboard;
+    const std::string& thirdGen = JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard;
+    const std::vector<std::string> switched{"open browser", "home page flag", "OpenGuiPageExplore"};
+    const std::vector<std::string> openedOnly{"open browser"};
+    const struct
+    {
+        std::string mKeyboard;
+        bool mBrowserOpen;
+        bool mFilterPanelShowing;
+        bool mSecondPanelShowing;
+        std::vector<std::string> mCalls;
+    } cases[] = {
+        {compact, true, false, false, switched},   {compact, true, false, true, switched},
+        {compact, true, true, false, {}},          {compact, true, true, true, {}},
+        {compact, false, false, false, switched},  {compact, false, false, true, switched},
+        {thirdGen, true, false, false, switched},  {thirdGen, true, false, true, openedOnly},
+        {thirdGen, true, true, false, {}},         {thirdGen, true, true, true, {}},
+        {thirdGen, false, false, false, switched}, {thirdGen, false, false, true, openedOnly},
+    };
+    FilterPanesView view(*mBrowser);
+    for (const auto& c : cases)
+    {
+        const std::string label = c.mKeyboard + (c.mBrowserOpen ? ", open" : ", closed") +
+                                  (c.mFilterPanelShowing ? ", filter panel" : "") +
+                                  (c.mSecondPanelShowing ? ", second panel" : "");
+        mControllerName = c.mKeyboard;
+        HardwareFrontEnd frontEnd = FrontEnd();
+        frontEnd.mOpenPresetBrowser = [&view]
+        {
+            view.mCalls.push_back("open browser");
+            view.Bind();
+        };
+        OutputHWManager manager(std::move(frontEnd));
+        if (c.mBrowserOpen)
+            view.Bind();
+        else
+            view.Unbind();
+        view.mFilterPanelShowing = c.mFilterPanelShowing;
+        view.mSecondPanelShowing = c.mSecondPanelShowing;
+        mBrowser->StartHardwareBrowsing();
+        view.mCalls.clear();
+        manager.SetFilterBrowsing(true);
+        EXPECT_EQ(view.mCalls, c.mCalls) << label;
+        EXPECT_TRUE(mBrowser->IsHardwareBrowsing()) << label << ": the keyboard keeps its filter walk";
+        if (c.mKeyboard == compact)
+        {
+            EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingFilters) << label;
+        }
+    }
 }
 
 TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)

@@ -127,6 +127,8 @@ public:
     void HoverWidget(const std::string& name, bool hovered) override;
     void OpenGuiPage(const std::string& signal) override;
     bool RefreshToggledPanelShowing() override;
+    bool IsFilterPanelShowing() const override { return IsWidgetShowing(kGridFilterPanelName); }
+    bool IsSecondFilterPanelShowing() const override { return IsWidgetShowing(kAnimatedFilterPanelName); }
     void ShowMidiController(const std::string& name, bool showLinkButton) override;
     void ShowMidiFocusState(unsigned int state) override;
     void FlashMidiLed() override { mFlashMidiLed(); }

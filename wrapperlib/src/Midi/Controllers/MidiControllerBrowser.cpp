@@ -199,8 +199,7 @@ void MidiControllerBrowser::SetLikedFilter(int value)
         panel->OpenGuiPage("OpenGuiPageLiked");
         return;
     }
-    (void)panel->RefreshToggledPanelShowing();
-    panel->OpenGuiPage("OpenGuiPageExplore");
+    panel->SwitchToFilterPane();
 }
 
 void MidiControllerBrowser::LikeHighlightedPreset()

@@ -479,6 +479,9 @@ private:
     JuceQuenmarLib::PresetManager* Presets() const;
     /// Null before the preset browser exists: the caller does nothing then.
     JuceQuenmarLib::PresetBrowserController* BrowserController() const;
+    /// Entering the filter walk on a keyboard that shows it: the editor opens its preset browser
+    /// on the filter pane (the compact keyboard's walk also over a second pane that shows).
+    void ShowFilterPaneInEditor(JuceQuenmarLib::PresetBrowserController& browser, bool compact);
     /// Whether the offset parameter's value lies on that side of its "0" text.
     bool IsOffsetOnSide(const std::string& offsetParam, bool above) const;
     void SetTransposeLED(const std::string& offsetParam, const std::string& ledParam, bool above) const;

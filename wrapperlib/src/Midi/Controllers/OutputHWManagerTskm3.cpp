@@ -11,6 +11,7 @@
 
 #include "log/CLog.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Subvisitable.h"
 #include "UserPresets/IPlaylistController.h"
@@ -502,9 +503,7 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         {
             if (browser->IsPlaylistModeActive())
                 return;
-            // The editor follows the keyboard: its browser lists the filters being walked.
-            if (mFrontEnd.mOpenPresetBrowser)
-                mFrontEnd.mOpenPresetBrowser();
+            ShowFilterPaneInEditor(*browser, compact);
         }
         if (compact)
             mTskm3Browser->EnterBrowsingFilters();
@@ -531,6 +530,23 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         else
             mBrowser->RequestState0();
     }
+}
+
+void OutputHWManager::ShowFilterPaneInEditor(JuceQuenmarLib::PresetBrowserController& browser, bool compact)
+{
+    // The editor mirrors the keyboard, unless its browser's filter pane already shows. The
+    // browser holds its view only while the view shows: a closed browser's filter panel does
+    // not show, and opening it binds the view again.
+    if (const JuceQuenmarLib::IPresetBrowserPanel* view = browser.GetBrowserPanel();
+        view != nullptr && view->IsFilterPanelShowing())
+        return;
+    if (mFrontEnd.mOpenPresetBrowser)
+        mFrontEnd.mOpenPresetBrowser();
+    // The hardware cursor stays: the keyboard is entering its filter walk. The third-generation
+    // keyboard leaves a second pane that shows as it is.
+    JuceQuenmarLib::IPresetBrowserPanel* view = browser.GetBrowserPanel();
+    if (view != nullptr && (compact || !view->IsSecondFilterPanelShowing()))
+        view->SwitchToFilterPane();
 }
 
 bool OutputHWManager::ValidateFilterFromHardware()
