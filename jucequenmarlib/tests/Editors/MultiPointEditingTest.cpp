@@ -131,7 +131,6 @@ TEST_F(MultiPointEditingTest, PointsTakeTheirSizeAndTheirCentresKeepHalfAPointFr
         {"", 64, 26, 38},
         {R"(widgets-scale="1.5")", 96, 39, 57},
         {R"(widgets-scale="0.5")", 32, 13, 19},
-        {R"(widgets-scale="3 / 2")", 96, 39, 57},
     };
     for (const auto& s : sizes)
     {

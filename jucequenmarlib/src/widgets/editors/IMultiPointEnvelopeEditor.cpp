@@ -1,8 +1,8 @@
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
-#include <limits>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -118,7 +118,7 @@ void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<
     MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
     if (const XMLUtils::Attribute* tension = XMLUtils::FindAttribute("max-tension", &node, style))
         settings.mMaxTension = static_cast<float>(XMLUtils::Detail::Evaluate(tension, constants));
-    ReadWidgetsScale(node, style, constants);
+    ReadWidgetsScale(node, style);
     settings.mConstrainedLastPoint = XMLUtils::GetBoolAttribute("constrained-last-point", &node, style,
                                                                 settings.mConstrainedLastPoint, constants);
     settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, settings.mBipolar, constants);
@@ -168,11 +168,10 @@ float IMultiPointEnvelopeEditor::SegmentBend(int index) const
 }
 
 void IMultiPointEnvelopeEditor::ReadWidgetsScale(const rapidxml::xml_node<>& node,
-                                                 const rapidxml::xml_node<>* style,
-                                                 const ExpressionHashConstants& constants)
+                                                 const rapidxml::xml_node<>* style)
 {
-    mWidgetsScale = XMLUtils::GetAttributeWithMax<float>("widgets-scale", &node, style, constants,
-                                                         mWidgetsScale, std::numeric_limits<float>::max());
+    if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
+        mWidgetsScale = std::strtof(scale->value(), nullptr);
 }
 
 int IMultiPointEnvelopeEditor::ScaledSize(int designSize) const

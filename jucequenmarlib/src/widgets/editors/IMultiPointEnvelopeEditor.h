@@ -225,9 +225,8 @@ public:
     DraggablePoint* GetDraggablePoint(int index) override;
 
 protected:
-    /// "widgets-scale", a number with the GUI constants.
-    void ReadWidgetsScale(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                          const ExpressionHashConstants& constants);
+    /// "widgets-scale": a plain decimal number, no expression.
+    void ReadWidgetsScale(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
     MultiPointEnvelopeModel& PointModel() { return mModel; }
     const MultiPointEnvelopeModel& PointModel() const { return mModel; }
     /// One component per point in use, index = point index.

@@ -179,7 +179,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
     mSetValueOnMouseUp = XMLUtils::GetBoolAttribute("set-value-on-mouse-up", &node, style, false, numbers);
-    ReadWidgetsScale(node, style, numbers);
+    ReadWidgetsScale(node, style);
     MultiPointEnvelopeModel::Settings settings;
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
