@@ -1,7 +1,8 @@
 // The free polyline editor ("basiccurveeditor"): background presses add a
 // point in x order and drag it, right presses on inner points remove them,
 // the ends and neighbours bound every point, resizes keep the relative
-// positions, the gap leaves the line short of the points, and a picture.
+// positions, the gap (a number of the description) leaves the line short
+// of the points, and a picture.
 
 #include <string>
 
@@ -169,6 +170,35 @@ TEST_F(BasicCurveEditorTest, ResizingKeepsRelativePositionsAndTheGapShortensTheL
     mRoot->DeleteAllSmartChildren();
     BasicCurveEditor& plain = Editor();
     EXPECT_EQ(plain.GetCurvePath().getBounds(), juce::Rectangle<float>(0.0f, 0.0f, kWidth, kHeight));
+}
+
+// The gap is a number of the GUI description: a constant or an expression
+// reads as its value, and one that no int holds is refused by its name.
+TEST_F(BasicCurveEditorTest, TheGapIsReadAsTheBuilderReadsNumbers)
+{
+    mRegistry.SetDoubleConstant("GAP", 10.0);
+    const juce::Rectangle<float> tenPixels = Editor(R"(gap-size="10")").GetCurvePath().getBounds();
+    ASSERT_GT(tenPixels.getX(), 5.0f) << "a gap of 10 leaves the line short of the first point";
+    for (const char* text : {"GAP", "GAP / 2 + 5", "10.9"})
+        EXPECT_EQ(Editor(std::string("gap-size=\"") + text + "\"").GetCurvePath().getBounds(), tenPixels)
+            << text;
+
+    const struct
+    {
+        const char* value;
+        const char* message;
+    } refused[] = {
+        {"99999999999", "attribute gap-size too big: 99999999999"},
+        {"-99999999999", "attribute gap-size too small: -99999999999"},
+        {"0/0", "attribute gap-size is not a number"},
+    };
+    for (const auto& c : refused)
+    {
+        const std::string error =
+            BuildErrorOf("<basiccurveeditor title=\"refused" + std::to_string(mCount++) +
+                         R"(" x="0" y="0" w="200" h="100" gap-size=")" + c.value + "\"/>");
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.value << ": " << error;
+    }
 }
 
 TEST_F(BasicCurveEditorTest, PictureShowsTheGlowingLineAndItsFill)

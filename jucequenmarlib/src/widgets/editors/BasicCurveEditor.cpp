@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -26,12 +29,12 @@ bool IsOne(const rapidxml::xml_node<>& node, const char* name)
 
 std::unique_ptr<DeclarativeUI::SmartComponent> BasicCurveEditor::Create(const rapidxml::xml_node<>& node,
                                                                         const std::string& name,
-                                                                        DeclarativeUI::SShared& /*shared*/)
+                                                                        DeclarativeUI::SShared& shared)
 {
-    const auto* gap = node.first_attribute("gap-size");
+    const int gap = XMLUtils::GetIntAttributeWithMax(
+        "gap-size", &node, nullptr, 0, shared.GetDoubleConstants(), std::numeric_limits<int>::max());
     return std::make_unique<BasicCurveEditor>(name, false, IsOne(node, "firstxaxisfixed"),
-                                              IsOne(node, "lastxaxisfixed"),
-                                              gap == nullptr ? 0 : juce::String(gap->value()).getIntValue());
+                                              IsOne(node, "lastxaxisfixed"), gap);
 }
 
 BasicCurveEditor::BasicCurveEditor(const std::string& name, bool seqXAxisConstraint, bool firstXAxisFixed,
