@@ -116,11 +116,11 @@ protected:
         mModel.mParams[kCurve].data = Bytes(straight);
     }
 
-    NoteCurveEditor& Notes(const std::string& extra = {}, bool table = true)
+    NoteCurveEditor& Notes(const std::string& extra = {}, bool table = true, const std::string& tension = "4")
     {
         BuildComponents(
-            R"(<components><notecurveeditor title="notes" x="0" y="0" w="254" h="200" segment-color="0xFF40C0FF" max-tension="4" )" +
-            extra + ">" + Params(kActivity, 128) + Params(kCurve, table ? 2 : 1) +
+            R"(<components><notecurveeditor title="notes" x="0" y="0" w="254" h="200" segment-color="0xFF40C0FF" max-tension=")" +
+            tension + "\" " + extra + ">" + Params(kActivity, 128) + Params(kCurve, table ? 2 : 1) +
             "</notecurveeditor></components>");
         return dynamic_cast<NoteCurveEditor&>(*Component("notes"));
     }
@@ -634,6 +634,28 @@ TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)
     mModel.mParams[kTable].data.assign(512, 7);
     editor.mouseDown(At(editor, 60, 60));
     EXPECT_EQ(mModel.mParams[kTable].data, std::vector<std::uint8_t>(512, 7));
+}
+
+// "max-tension" is a number of the GUI description: an expression over its
+// constants bounds the bends, and one that no float holds is refused by its
+// name rather than reaching the curve.
+TEST_F(CurveWidgetsTest, NoteCurveMaxTensionIsReadAsTheBuilderReadsNumbers)
+{
+    mRegistry.SetDoubleConstant("TENSION", 2.0);
+    EXPECT_FLOAT_EQ(Notes({}, true, "TENSION * 3").GetMaxTension(), 6.0f);
+    const struct
+    {
+        const char* value;
+        const char* message;
+    } refused[] = {
+        {"1000000000000000000000 * 1000000000000000000", "attribute max-tension too big: "},
+        {"0/0", "attribute max-tension is not a number"},
+    };
+    for (const auto& c : refused)
+    {
+        mRegistry.GetComponents().clear();
+        EXPECT_THAT(ErrorOf([&] { Notes({}, true, c.value); }), ::testing::HasSubstr(c.message)) << c.value;
+    }
 }
 
 TEST_F(CurveWidgetsTest, NoteGridActivityColumnsAndTheirFade)

@@ -4,7 +4,8 @@
 // level, a disabled editor, the stacking of an added point, the last
 // point's removal, listeners of the point list, inert
 // handles of segments that cannot bend, the clipped outline, the rules held
-// while a state is applied, and the editor in a window under a real mouse.
+// while a state is applied, the tension bound read as a number of the
+// description, and the editor in a window under a real mouse.
 
 #include <cmath>
 #include <string>
@@ -623,6 +624,40 @@ TEST_F(MultiPointEditingTest, ASteepSegmentIsDrawnAlongItsCurveToItsEnd)
             EXPECT_NEAR(it.y1, 112.0f - 80.0f * std::exp(-2.25f), 0.05f);
         }
     EXPECT_TRUE(found) << "a bent segment is drawn through every column";
+}
+
+// "max-tension" is a number of the GUI description: an expression over its
+// constants bends the segments, and one that no float holds is refused by its
+// name rather than reaching the curves.
+TEST_F(MultiPointEditingTest, TheMaxTensionIsReadAsTheBuilderReadsNumbers)
+{
+    mRegistry.SetDoubleConstant("TENSION", 100.0);
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(max-tension="TENSION * 2")");
+    EXPECT_FLOAT_EQ(editor.GetMaxTension(), 200.0f);
+    mModel.Change(kFirstCurve, 0.95f);
+    EXPECT_NEAR(editor.SegmentBend(0), 180.0f, 1e-3f);
+
+    const struct
+    {
+        const char* value;
+        const char* message;
+    } refused[] = {
+        {"1000000000000000000000 * 1000000000000000000", "attribute max-tension too big: "},
+        {"0/0", "attribute max-tension is not a number"},
+    };
+    for (const auto& c : refused)
+    {
+        std::string error;
+        try
+        {
+            Editor(std::string("max-tension=\"") + c.value + "\"");
+        }
+        catch (const std::exception& e)
+        {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.value << ": " << error;
+    }
 }
 
 TEST_F(MultiPointEditingTest, WhileAStateIsAppliedTheEditedRolesAndThePointRulesWait)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 
 #include "DeclarativeCore/SShared.h"
@@ -116,8 +117,7 @@ void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<
     if (const XMLUtils::Attribute* bipolar = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ColourFromXmlAttribute(bipolar, shared);
     MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
-    if (const XMLUtils::Attribute* tension = XMLUtils::FindAttribute("max-tension", &node, style))
-        settings.mMaxTension = static_cast<float>(XMLUtils::Detail::Evaluate(tension, constants));
+    settings.mMaxTension = ReadMaxTension(node, style, constants, settings.mMaxTension);
     ReadWidgetsScale(node, style);
     settings.mConstrainedLastPoint = XMLUtils::GetBoolAttribute("constrained-last-point", &node, style,
                                                                 settings.mConstrainedLastPoint, constants);
@@ -172,6 +172,17 @@ void IMultiPointEnvelopeEditor::ReadWidgetsScale(const rapidxml::xml_node<>& nod
 {
     if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
         mWidgetsScale = std::strtof(scale->value(), nullptr);
+}
+
+float IMultiPointEnvelopeEditor::ReadMaxTension(const rapidxml::xml_node<>& node,
+                                                const rapidxml::xml_node<>* style,
+                                                const ExpressionHashConstants& constants, float defaultValue)
+{
+    const float tension = XMLUtils::GetFloatAttributeWithMax("max-tension", &node, style, defaultValue,
+                                                             constants, std::numeric_limits<float>::max());
+    if (std::isnan(tension))
+        XMLUtils::Detail::ThrowNotANumber({}, "max-tension");
+    return tension;
 }
 
 int IMultiPointEnvelopeEditor::ScaledSize(int designSize) const

@@ -227,6 +227,10 @@ public:
 protected:
     /// "widgets-scale": a plain decimal number, no expression.
     void ReadWidgetsScale(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
+    /// "max-tension", a number with the GUI constants up to the largest float;
+    /// the default when absent, NaN refused by the attribute's name.
+    static float ReadMaxTension(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                                const ExpressionHashConstants& constants, float defaultValue);
     MultiPointEnvelopeModel& PointModel() { return mModel; }
     const MultiPointEnvelopeModel& PointModel() const { return mModel; }
     /// One component per point in use, index = point index.

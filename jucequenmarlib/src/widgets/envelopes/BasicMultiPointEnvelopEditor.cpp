@@ -184,9 +184,7 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
                                                            std::numeric_limits<int>::max());
-    settings.mMaxTension = XMLUtils::GetFloatAttributeWithMax("max-tension", &node, style,
-                                                              MultiPointEnvelopeModel::kDefaultMaxTension,
-                                                              numbers, std::numeric_limits<float>::max());
+    settings.mMaxTension = ReadMaxTension(node, style, numbers, MultiPointEnvelopeModel::kDefaultMaxTension);
     settings.mHasTension = mHasTension;
     settings.mWithLevel = mWithLevel;
     settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, false, numbers);
