@@ -1,7 +1,7 @@
-// The harmonic histogram drawn with the mouse: the bar count must match the
-// parameters, signed bars start empty in the middle, the line and erase tools
-// and the restriction to chosen harmonics, the wave presets, the rising
-// animation, the tooltip and the drawn bars.
+// The harmonic histogram drawn with the mouse: the bar count (a number of the
+// description) must match the parameters, signed bars start empty in the
+// middle, the line and erase tools and the restriction to chosen harmonics,
+// the wave presets, the rising animation, the tooltip and the drawn bars.
 
 #include <cmath>
 #include <string>
@@ -65,6 +65,30 @@ TEST_F(HistogramTest, TheBarCountMustMatchTheParametersAndSignedBarsStartInTheMi
         EXPECT_FLOAT_EQ(signedBars.GetValue(i), 0.5f);
     const juce::Image image = signedBars.createComponentSnapshot(signedBars.getLocalBounds());
     EXPECT_EQ(image.getPixelAt(80, kHeight / 2).getAlpha(), 0) << "no foreground colour set";
+}
+
+// The bar count is a number of the GUI description: an expression over its
+// constants counts the bars, and one that no int holds is refused by its name.
+TEST_F(HistogramTest, TheBarCountIsReadAsTheBuilderReadsNumbers)
+{
+    mRegistry.SetDoubleConstant("BARS", 4.0);
+    EXPECT_EQ(Make(8, R"(bars-count="BARS * 2")").GetBarCount(), 8);
+
+    const struct
+    {
+        const char* value;
+        const char* message;
+    } refused[] = {
+        {"99999999999", "attribute bars-count too big: 99999999999"},
+        {"-99999999999", "attribute bars-count too small: -99999999999"},
+        {"0/0", "attribute bars-count is not a number"},
+    };
+    for (const auto& c : refused)
+    {
+        const std::string error = BuildError(std::string(R"(<histogram bars-count=")") + c.value +
+                                             R"("><multiple_params param="1"/></histogram>)");
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.value << ": " << error;
+    }
 }
 
 TEST_F(HistogramTest, ToolsDrawLinesEraseAndKeepToTheFreeHarmonics)

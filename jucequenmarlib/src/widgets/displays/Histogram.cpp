@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -77,9 +79,9 @@ Histogram::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
     float shift = 0.0f;
     if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("shift"))
         shift = std::stof(attribute->value());
-    int bars = kDefaultBarCount;
-    if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("bars-count"))
-        bars = std::stoi(attribute->value());
+    const int bars =
+        XMLUtils::GetIntAttributeWithMax("bars-count", &node, nullptr, kDefaultBarCount,
+                                         shared.GetDoubleConstants(), std::numeric_limits<int>::max());
     auto histogram =
         std::make_unique<Histogram>(name, shared.GetParamControllerGenerator(), binding.ids, bars,
                                     IsOne(node, "signed"), shift, IsOne(node, "feedback-mode"));
