@@ -273,6 +273,8 @@ void SoundStoreController::OnSignInResult(int code, bool silent, const std::stri
 void SoundStoreController::SetAccountName(const std::string& name, bool signedIn)
 {
     mAccountName = signedIn ? name : std::string();
+    if (mDisplay != nullptr)
+        mDisplay->ShowAccount(mAccountName);
 }
 
 // ---- New packs ------------------------------------------------------------------------------

@@ -55,6 +55,8 @@ public:
     virtual void HideSignIn() {}
     /// The installer service is offline: the store closes behind the offline pop-up.
     virtual void ShowOffline() {}
+    /// The signed-in account changed: its e-mail address, empty when none is signed in.
+    virtual void ShowAccount(const std::string& account) { (void)account; }
     /// The store closed with its search text emptied: its search bar empties too.
     virtual void ClearSearch() {}
 };

@@ -782,6 +782,24 @@ TEST_F(StoreViewsGui, TheSignInPopUpShowsTheAccountAndTheFailuresMessage)
     Screenshot("store-panel-sign-in.png");
 }
 
+TEST_F(StoreViewsGui, ASignInAfterThePanelWasBuiltReachesItsEmailBox)
+{
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& emails = Listen<const std::string&>(panel, "EmailChanged");
+    // The store need not be open: the account is the panel's as soon as it is known.
+    mStore->OnSignInResult(0, true, "bo@example.org", "token", true, false);
+    EXPECT_EQ(TextOf("Login Email"), "bo@example.org");
+    ASSERT_EQ(emails.size(), 1u);
+    EXPECT_EQ(std::get<0>(emails[0]), "bo@example.org");
+    // A failed sign-in leaves no account: the panel hears the empty name and the box keeps what was typed.
+    mStore->OnSignInResult(2, false, "bo@example.org", "", true, false);
+    EXPECT_EQ(mStore->GetAccountName(), "");
+    EXPECT_EQ(TextOf("Login Email"), "bo@example.org");
+    ASSERT_EQ(emails.size(), 2u);
+    EXPECT_EQ(std::get<0>(emails[1]), "");
+}
+
 TEST_F(StoreViewsGui, ASignInResultOfTheOpenStoreReachesTheSignInOrOfflinePopUp)
 {
     Build(true);

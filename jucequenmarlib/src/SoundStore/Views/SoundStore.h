@@ -144,6 +144,7 @@ public:
     void ShowSignInResult(int code) override;
     void HideSignIn() override;
     void ShowOffline() override;
+    void ShowAccount(const std::string& account) override { SetEmail(account); }
     void ClearSearch() override;
 
     // ---- ISmartComponentListener -----------------------------------------------------------
