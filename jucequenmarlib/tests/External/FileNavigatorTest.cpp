@@ -207,6 +207,7 @@ TEST_F(FileNavigatorTest, RefusedChoicesWriteNothingAndSignalNothing)
         {"OpenMultiFileBrowser", {"a.wav", "sub"}},   // a folder among the files
         {"OpenFolderBrowser", {"a.wav"}},             // a file as a folder
         {"OpenFileBrowser", {std::string(300, 'n')}}, // longer than the block (the name need not exist)
+        {"OpenMultiFileBrowser", {std::string(300, 'n'), "a.wav"}}, // the written one is too long
     };
     for (const auto& c : cases)
     {
@@ -244,6 +245,21 @@ TEST_F(FileNavigatorTest, APathOfTheBlocksSizeIsRefusedAndOneByteLessKeepsItsTer
             EXPECT_EQ(mPaths.mBytes.back(), 0u) << "the terminator is kept";
         }
     }
+}
+
+TEST_F(FileNavigatorTest, OfSeveralFilesOnlyTheWrittenFirstMustFitTheBlock)
+{
+    // The later paths reach the signal only: a long one does not refuse the choice.
+    const std::string longName(300, 'n');
+    FileNavigator& navigator = Navigator();
+    mPaths.mWrites = 0;
+    Slot(navigator, "OpenMultiFileBrowser");
+    Close({"a.wav", longName, "b.wav"});
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"MultiFileChanged " + Full("a.wav") + ";" + Full(longName) +
+                                                      ";" + Full("b.wav") + ";",
+                                                  "void"}));
+    EXPECT_EQ(mPaths.mWrites, 1);
+    EXPECT_EQ(std::string(mPaths.Text().c_str()), Full("a.wav"));
 }
 
 TEST_F(FileNavigatorTest, TheDialogStartsAtTheParametersPathOrTheDefaultAndFiltersByTheWildcard)

@@ -247,15 +247,19 @@ bool FileNavigator::AcceptFiles(const Results& results, bool notify)
 {
     if (results.isEmpty())
         return false;
+    // Only the first path goes into the parameter's block; the others reach
+    // the receivers of the signal only and may be of any length.
+    const std::string first = PathText(results.getReference(0));
     std::string joined;
     for (const juce::File& file : results)
     {
-        const std::string path = PathText(file);
-        if (file.isDirectory() || !FitsTheBlock(path))
+        if (file.isDirectory())
             return false;
-        joined += path + ";";
+        joined += PathText(file) + ";";
     }
-    WritePath(PathText(results.getReference(0)));
+    if (!FitsTheBlock(first))
+        return false;
+    WritePath(first);
     if (notify)
         EmitChanged(mMultiFileChanged, joined);
     return true;

@@ -27,8 +27,9 @@ class SShared;
 /// from slots or from a click on the child named as the selector; they are
 /// asynchronous (no nested modal loop inside a host): the choice is handled
 /// when the dialog closes. A choice is validated before anything is written:
-/// a path longer than the parameter's block can hold with its terminator is
-/// refused. Message thread only.
+/// a path to be written that is longer than the parameter's block can hold
+/// with its terminator is refused (of several files only the first is
+/// written). Message thread only.
 class FileNavigator : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::SmartViewOwner,
                       public DeclarativeUI::IViewControlled,
