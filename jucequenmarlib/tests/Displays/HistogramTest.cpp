@@ -67,6 +67,22 @@ TEST_F(HistogramTest, TheBarCountMustMatchTheParametersAndSignedBarsStartInTheMi
     EXPECT_EQ(image.getPixelAt(80, kHeight / 2).getAlpha(), 0) << "no foreground colour set";
 }
 
+// The shift must be a number: a text that reads as infinity or as not a
+// number fails the build as a word does.
+TEST_F(HistogramTest, AShiftThatIsNoFiniteNumberFailsLikeAnyText)
+{
+    const auto error = [this](const std::string& shift)
+    {
+        return BuildError(R"(<histogram x="0" y="0" w="10" h="100" bars-count="1" shift=")" + shift +
+                          R"("><multiple_params param=")" + std::to_string(kFirst) + R"("/></histogram>)");
+    };
+    ASSERT_EQ(error("-0.25"), "") << "a negative shift is a number";
+    const std::string word = error("half");
+    EXPECT_EQ(word, "std: stof") << "the conversion's own error";
+    for (const char* shift : {"nan", "NaN", "inf", "-inf", "1e99"})
+        EXPECT_EQ(error(shift), word) << shift;
+}
+
 // The bar count is a number of the GUI description: an expression over its
 // constants counts the bars, and one that no int holds is refused by its name.
 TEST_F(HistogramTest, TheBarCountIsReadAsTheBuilderReadsNumbers)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 #include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeCore/IParameterController.h"
@@ -78,7 +79,13 @@ Histogram::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     float shift = 0.0f;
     if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("shift"))
+    {
         shift = std::stof(attribute->value());
+        // "nan" and "inf" read as floats but are no numbers: every bar and
+        // every value drawn would become NaN. They fail as any other text.
+        if (!std::isfinite(shift))
+            throw std::invalid_argument("stof");
+    }
     const int bars =
         XMLUtils::GetIntAttributeWithMax("bars-count", &node, nullptr, kDefaultBarCount,
                                          shared.GetDoubleConstants(), std::numeric_limits<int>::max());
