@@ -1,9 +1,9 @@
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
 
+#include "Preset/Validation/ValidationTables.h"
+
 #include <algorithm>
-#include <array>
 #include <sstream>
-#include <string_view>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib::SoundDesignManager
@@ -11,11 +11,6 @@ namespace Quenmar::JuceQuenmarLib::SoundDesignManager
 
 namespace
 {
-/// Words that stay lower-case inside a name.
-constexpr std::array<std::string_view, 32> kLowerCaseWords = {
-    "and", "to",   "in", "of",   "is", "as", "at",  "a",  "an", "it", "of", "or",  "on",  "the", "&",  "n",
-    "for", "into", "w",  "with", "m7", "m9", "bpm", "la", "du", "le", "un", "les", "des", "ne",  "de", "it)"};
-
 bool IsUpper(char c)
 {
     return c >= 'A' && c <= 'Z';
@@ -55,8 +50,7 @@ std::vector<std::string> SplitAtSpaces(const std::string& text)
 /// A word that keeps its case.
 bool IsExempt(const std::string& word)
 {
-    return word.empty() || IsDigit(word[0]) ||
-           std::find(kLowerCaseWords.begin(), kLowerCaseWords.end(), word) != kLowerCaseWords.end();
+    return word.empty() || IsDigit(word[0]) || ValidationTables::GetSmallWords().count(word) != 0;
 }
 } // namespace
 
