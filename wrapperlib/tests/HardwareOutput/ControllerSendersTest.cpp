@@ -29,6 +29,7 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kCutoff = 10;
+constexpr int32_t kMode = 12;
 constexpr uint8_t kPS = 0x21;
 constexpr uint8_t kPG = 0x31;
 
@@ -101,12 +102,16 @@ OutputAction WithIndex(OutputAction action, uint8_t index)
     return action;
 }
 
-/// A keyboard "K" on the device "Keys" with patch bytes 21 and 31 and one 14-bit knob on "Cutoff".
+/// A keyboard "K" on the device "Keys" with patch bytes 21 and 31, one 14-bit knob on "Cutoff"
+/// and an LED named by colour on the two-valued "Mode".
 std::string ControllerFile()
 {
     return "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"K\"/>"
            "<controller name=\"K\" midiname=\"Keys\" patchid_setvalues=\"0x21\" patchid_global=\"061\">"
            "<action type=\"set_value_wide\" version=\"2\" subcommandid=\"5\" param=\"Cutoff\" itemid=\"9\"/>"
+           "<action type=\"set_led_color_string\" version=\"2\" subcommandid=\"0\" param=\"Mode\" "
+           "itemid=\"3\">"
+           "<value string=\"red\"/><value string=\"blue\"/></action>"
            "</controller></rootnode>";
 }
 
@@ -131,8 +136,10 @@ protected:
         frontEnd.mOutputDevices = [] { return std::vector<std::string>{"Keys"}; };
         mManager.SetFrontEnd(frontEnd);
         OutputMidiManager::ParamResolver resolver;
-        resolver.mFindParam = [](const std::string& name) { return name == "Cutoff" ? kCutoff : -1; };
-        resolver.mValueCount = [](int32_t) -> size_t { return 0; };
+        resolver.mFindParam = [](const std::string& name) {
+            return name == "Cutoff" ? kCutoff : name == "Mode" ? kMode : -1;
+        };
+        resolver.mValueCount = [](int32_t id) -> size_t { return id == kMode ? 2 : 0; };
         mManager.LoadMIDIControllers(mFolder.Write("controllers.xml", ControllerFile()), resolver);
         mManager.SelectControllerByName("K");
         mJournal->Clear();
@@ -264,7 +271,7 @@ TEST_F(ControllerSenders, ItemModeMessagesOfEveryKind)
          &SetLedColorString,
          WithColours(Action(K::SetLedColorString, 2, 3), {"red", "blue"}),
          0.75f,
-         {Patch(Concat({0x04, kPG, 16, 3}, TextBytes("blue")))}},
+         {Patch(Concat({0x04, kPG, 0x16, 3}, TextBytes("blue")))}},
         {"colour #FFFFFF",
          &SetLedColorString,
          WithColours(Action(K::SetLedColorString, 3, 3), {"#FFFFFF"}),
@@ -391,7 +398,7 @@ TEST_F(ControllerSenders, DisplayTextsAreBoundedAndNeverCarryAHighByte)
          &SetLedColorString,
          WithColours(Action(K::SetLedColorString, 2, 3), {std::string(120, 'c')}),
          0.0f,
-         {Patch(Concat({0x04, kPG, 16, 3}, Bytes(98, 'c')))}},
+         {Patch(Concat({0x04, kPG, 0x16, 3}, Bytes(98, 'c')))}},
     };
     RunCases(cases);
 }
@@ -513,11 +520,28 @@ TEST_F(ControllerSenders, EverySenderSaysWhatItSent)
 
 TEST_F(ControllerSenders, AParameterChangeLeavesThroughTheCurrentControllersPort)
 {
-    mManager.ParamChangedNotification(kCutoff, 0.5f, 1);
-    while (!mManager.GetPendingValues().empty())
-        mManager.RunTimerPass();
-    std::vector<Bytes> sent;
-    for (const MidiJournal::Entry& entry : mJournal->Entries())
-        sent.push_back(entry.mBytes);
-    EXPECT_EQ(sent, std::vector<Bytes>{Patch({0x0A, kPS, 5, 9, 0x40, 0x00})});
+    struct Change
+    {
+        const char* mName;
+        int32_t mParam;
+        float mValue;
+        Bytes mExpected;
+    };
+    const std::vector<Change> changes = {
+        {"14-bit knob", kCutoff, 0.5f, Patch({0x0A, kPS, 5, 9, 0x40, 0x00})},
+        // The colour name travels in a text frame of sub-command 0x16, after the LED's item.
+        {"LED colour by name", kMode, 0.75f, Patch(Concat({0x04, kPG, 0x16, 3}, TextBytes("blue")))},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.mName);
+        mJournal->Clear();
+        mManager.ParamChangedNotification(change.mParam, change.mValue, 1);
+        while (!mManager.GetPendingValues().empty())
+            mManager.RunTimerPass();
+        std::vector<Bytes> sent;
+        for (const MidiJournal::Entry& entry : mJournal->Entries())
+            sent.push_back(entry.mBytes);
+        EXPECT_EQ(sent, std::vector<Bytes>{change.mExpected});
+    }
 }

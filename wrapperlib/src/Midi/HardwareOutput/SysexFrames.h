@@ -33,7 +33,7 @@ enum Command : uint8_t
 /// Text bytes a text frame carries: 99 in all, the item byte included.
 constexpr size_t kMaxTextFrameBytes = 99;
 /// The sub-command of a text frame that carries an LED colour name.
-constexpr uint8_t kSubColourText = 16;
+constexpr uint8_t kSubColourText = 0x16;
 /// The sub-command of an RGB colour frame.
 constexpr uint8_t kSubRgbColour = 0x03;
 
