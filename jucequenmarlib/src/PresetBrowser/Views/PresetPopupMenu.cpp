@@ -94,16 +94,10 @@ PresetBrowserController& PresetPopupMenu::RequireController() const
 
 void PresetPopupMenu::ChooseInstrument()
 {
-    PresetDataId id = mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
-    if (mPresetManager != nullptr && IsHostInstrument(id.mInstrumentId))
-    {
-        // A host preset lists the presets of the part being edited.
-        const int slot = mPresetManager->GetCurrentPart();
-        const std::vector<PresetDataId>& parts = mPresetManager->GetCurrentPreset().mChildren;
-        if (slot > 0 && static_cast<std::size_t>(slot) <= parts.size())
-            id = parts[static_cast<std::size_t>(slot - 1)];
-    }
-    mInstrumentId = id.mInstrumentId != 0 ? id.mInstrumentId : kAnyInstrument;
+    // A host preset lists the presets of the part being edited.
+    const std::int32_t instrument =
+        mPresetManager != nullptr ? mPresetManager->GetEditedId().mInstrumentId : 0;
+    mInstrumentId = instrument != 0 ? instrument : kAnyInstrument;
     mQueryMode = mInstrumentId == kMultiOnlyInstrument ? eModeMulti : eModeAll;
 }
 

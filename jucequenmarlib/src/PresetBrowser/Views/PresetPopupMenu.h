@@ -81,7 +81,6 @@ public:
     static std::vector<CharacteristicSection> ParseCharacteristicSections(const std::string& text);
     void SetDisplayOptions(bool showSubtype, const std::string& sections, bool preserveTypeOrder);
     void SetShowSubtypeForTypes(std::vector<std::string> types) { mShowSubtypeForTypes = std::move(types); }
-    const std::vector<CharacteristicSection>& GetCharacteristicSections() const { return mSections; }
 
     /// Builds the menu of `kind` (the item table with it); an empty menu for
     /// another kind. Throws std::runtime_error without a browser controller.
