@@ -6,6 +6,7 @@
 
 #include "DeclarativeCore/AttributeTable.h"
 #include "Utils/XMLUtils.h"
+#include "constants/ConstantSubstitution.h"
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -38,20 +39,13 @@ const char* XmlAttribute(const Button::Node& node, const Button::Node* style, co
     return attribute != nullptr ? attribute->value() : nullptr;
 }
 
-void ReplaceAll(std::string& text, const std::string& name, const std::string& value)
-{
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
-        text.replace(at, name.size(), value);
-}
-
+/// The name with the two constants substituted as every bare name of a description is.
 std::string ExpandSharedConstants(const std::string& name)
 {
     const std::string shared = QuenmarImageManager::GetInstance().GetSharedFolder();
-    std::string expanded = name;
-    // The longer name first: neither holds the other, but the order stays safe.
-    ReplaceAll(expanded, kSharedImagesConstant, shared + "/" + kSharedImagesFolder + "/");
-    ReplaceAll(expanded, kSharedConstant, shared);
-    return expanded;
+    const StringConstants constants = {{kSharedImagesConstant, shared + "/" + kSharedImagesFolder + "/"},
+                                       {kSharedConstant, shared}};
+    return stlutils::ReplaceConstants(name, constants);
 }
 
 /// A file named without a constant is one of the resources (the working
