@@ -4,6 +4,7 @@
 #include "Preset/Catalogue/PresetTaxonomy.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetListSql.h"
 #include "log/CLog.h"
 #include "timing/CTiming.h"
 
@@ -17,8 +18,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kCategory = "gui";
-/// The instrument whose presets the menu lists only in mode 1.
-constexpr int kMultiOnlyInstrument = 26;
 /// List modes of the browser that show a list of their own (liked presets, a tag).
 constexpr int kLikedListMode = 1;
 constexpr int kTagListMode = 2;
@@ -98,7 +97,8 @@ void PresetPopupMenu::ChooseInstrument()
     const std::int32_t instrument =
         mPresetManager != nullptr ? mPresetManager->GetEditedId().mInstrumentId : 0;
     mInstrumentId = instrument != 0 ? instrument : kAnyInstrument;
-    mQueryMode = mInstrumentId == kMultiOnlyInstrument ? eModeMulti : eModeAll;
+    // The instrument whose presets count only in multi mode lists those alone.
+    mQueryMode = mInstrumentId == PresetListSql::kMultiOnlyInstrument ? eModeMulti : eModeAll;
 }
 
 juce::PopupMenu PresetPopupMenu::BuildPopupMenu(int kind)

@@ -2,6 +2,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetDataId.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,7 +47,7 @@ public:
         eFactoryAndUser = 2,
     };
     /// The instrument id that stands for every instrument.
-    static constexpr int kAnyInstrument = 105;
+    static constexpr int kAnyInstrument = static_cast<int>(PresetBrowserPlaces::kAllInstruments);
     /// The part of an item of the "Filter" section.
     static constexpr int kFilterPart = -1;
     /// What a build that shows nothing returns.
