@@ -424,6 +424,58 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
     EXPECT_EQ(editor.GetPoints()[1].point->GetStyle().mFillColour, rest);
 }
 
+TEST_F(ParamDataFunctionEditorTest, ACtrlPressOnAPointTogglesItInTheSelection)
+{
+    const juce::Colour rest{0xFF101010u};
+    const juce::Colour pressed{0xFFE0E0E0u};
+    auto& editor =
+        Editor(R"(unselected-fill-point-color="0xFF101010" selected-fill-point-color="0xFFE0E0E0" )"
+               R"(selected-point-circle-around="1")");
+    // Points at screen x 28, 108 and 188, all at y 58; the band selects the first two.
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+    DeclarativeUI::MouseEventSpec band;
+    band.mX = 120.0f;
+    band.mY = 80.0f;
+    band.mMouseDownX = 10.0f;
+    band.mMouseDownY = 20.0f;
+    band.mEventComponent = &editor;
+    band.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+    editor.mouseDrag(DeclarativeUI::MakeMouseEvent(band));
+    ASSERT_EQ(editor.GetSelectedPoints().size(), 2u);
+    const auto ctrlPress = [](DraggablePoint& point)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mMouseDownX = 8.0f;
+        spec.mY = spec.mMouseDownY = 8.0f;
+        spec.mEventComponent = &point;
+        spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+        point.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    struct Case
+    {
+        std::size_t pressed;
+        std::vector<bool> selected;
+    };
+    // A selected point leaves the selection, an unselected one joins it; while the
+    // mouse is down the points of the selection show the pressed fill, the rest not.
+    const Case cases[] = {{1, {true, false, false}}, {2, {true, false, true}}, {1, {true, true, true}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("Ctrl-press on point " + std::to_string(c.pressed));
+        ctrlPress(*editor.GetPoints()[c.pressed].point);
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const DraggablePoint& point = *editor.GetPoints()[i].point;
+            const bool inSelection =
+                std::find(editor.GetSelectedPoints().begin(), editor.GetSelectedPoints().end(), &point) !=
+                editor.GetSelectedPoints().end();
+            EXPECT_EQ(inSelection, c.selected[i]) << "point " << i;
+            EXPECT_EQ(point.IsCircled(), c.selected[i]) << "point " << i;
+            EXPECT_EQ(point.GetStyle().mFillColour, c.selected[i] ? pressed : rest) << "point " << i;
+        }
+    }
+}
+
 TEST_F(ParamDataFunctionEditorTest, ACtrlPressStartsNoPointButReachesTheListeners)
 {
     struct PressListener : DeclarativeUI::ISmartComponentListener

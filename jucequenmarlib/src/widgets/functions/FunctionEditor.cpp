@@ -1050,6 +1050,7 @@ void FunctionEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Po
         }
         return;
     }
+    bool deselected = false;
     if (event.mods.isCommandDown())
     {
         if (IsSelected(point))
@@ -1057,6 +1058,7 @@ void FunctionEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Po
             mSelectedPoints.erase(std::remove(mSelectedPoints.begin(), mSelectedPoints.end(), point),
                                   mSelectedPoints.end());
             point->SetCircled(false);
+            deselected = true;
         }
         else
         {
@@ -1069,7 +1071,8 @@ void FunctionEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Po
     DraggablePoint::PointStyle style = point->GetStyle();
     style.mColour = OutlineOf(static_cast<std::size_t>(index));
     style.mFill = true;
-    style.mFillColour = mSelectedFillColour;
+    // Taken out of the selection, the point looks unselected at once.
+    style.mFillColour = deselected ? mUnselectedFillColour : mSelectedFillColour;
     point->ApplyStyle(style);
     mDragOrigins.clear();
     for (DraggablePoint* selected : mSelectedPoints)
