@@ -28,8 +28,6 @@ class AAXShim_Parameters : public AAX_CEffectParameters, public IFakeHostOwner
 public:
     static constexpr const char* kMasterBypassID = "MasterBypassID";
     static constexpr AAX_CTypeID kHostedStateChunkIndex = 1;
-    /// Bytes the hosted-state chunk reports beyond the state itself.
-    static constexpr int32_t kHostedStateChunkExtra = 60;
 
     /// Makes the in-process host for a library file (tests give their own).
     using HostFactory =

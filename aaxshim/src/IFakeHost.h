@@ -12,6 +12,10 @@ namespace Quenmar::AAXShim
 
 class IFakeHostOwner;
 
+/// How much larger than the hosted state the hosted-state chunk's reported
+/// data size is, whichever host wrote it.
+inline constexpr int32_t kHostedStateChunkExtra = 60;
+
 /// A plug-in loaded into the AAX host's process and hosted by the shim: what
 /// the render callback, the data model and the GUI of the shim talk to.
 ///

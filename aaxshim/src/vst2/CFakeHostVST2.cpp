@@ -387,7 +387,7 @@ bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
                                    }
                                });
     const auto stateSize = static_cast<int32_t>(state.size());
-    size = mEffect != nullptr ? stateSize + kChunkExtra : 0;
+    size = mEffect != nullptr ? stateSize + kHostedStateChunkExtra : 0;
     if (data == nullptr)
     {
         return true;
@@ -406,11 +406,11 @@ bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
 
 void CFakeHostVST2::SetState(int32_t size, const void* data)
 {
-    if (mEffect == nullptr || data == nullptr || size < kChunkExtra)
+    if (mEffect == nullptr || data == nullptr || size < kHostedStateChunkExtra)
     {
         return;
     }
-    Dispatch(kEffSetChunk, 0, size - kChunkExtra, const_cast<void*>(data));
+    Dispatch(kEffSetChunk, 0, size - kHostedStateChunkExtra, const_cast<void*>(data));
 }
 
 // ---- Editor -------------------------------------------------------------------

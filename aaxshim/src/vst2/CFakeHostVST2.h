@@ -26,7 +26,6 @@ class CFakeHostVST2 : public IFakeHost
 {
 public:
     static constexpr const char* kHostName = "Quenmar AAX Wrapper";
-    static constexpr int32_t kChunkExtra = 60;
 
     CFakeHostVST2(IFakeHostOwner& owner, const std::string& libraryFile);
     ~CFakeHostVST2() override;

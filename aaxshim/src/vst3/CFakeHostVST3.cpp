@@ -23,7 +23,6 @@ namespace
 
 /// The state length that leads the hosted-state chunk.
 constexpr int32_t kLengthBytes = 4;
-constexpr int32_t kChunkExtra = 60;
 
 /// The native window kinds of AAX view containers as VST3 platform types. On
 /// this system the "HWND" container holds an X11 window, the VST3 type of
@@ -288,7 +287,7 @@ bool CFakeHostVST3::GetState(int32_t& size, void* data, int32_t capacity)
                                        bytes.assign(stream.getData(), stream.getData() + stream.getSize());
                                });
     const int32_t stateSize = static_cast<int32_t>(state.size());
-    size = stateSize + kChunkExtra;
+    size = stateSize + kHostedStateChunkExtra;
     Log().Log("fakehost", LogLevel::Debug, "GetState ", VarLine("controller_size", stateSize));
     if (data == nullptr)
     {
