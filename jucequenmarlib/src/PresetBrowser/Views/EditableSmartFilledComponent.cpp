@@ -38,9 +38,9 @@ EditableSmartFilledComponent::Create(const rapidxml::xml_node<>& node, const std
                                                           textColour);
 }
 
-void EditableSmartFilledComponent::SetEditInputRestrictions(int maxLength, const std::string& characters)
+void EditableSmartFilledComponent::SetEditInputRestrictions(const std::string& characters)
 {
-    mMaxInputLength = maxLength;
+    mMaxInputLength = kEditInputMaxLength;
     mInputCharacters = characters;
     if (EditableButton* add = GetAddItem())
         add->SetInputRestriction(mMaxInputLength, mInputCharacters);

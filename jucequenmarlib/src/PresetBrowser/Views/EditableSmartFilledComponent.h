@@ -31,9 +31,12 @@ public:
     int GetEditWidth() const { return mEditWidth; }
     juce::Colour GetEditTextColour() const { return mEditTextColour; }
     bool IsEditing() const { return mEditing; }
-    /// What the add item accepts while it is typed into (by default a name
-    /// of EditableButton::kMaxNameLength characters of its alphabet).
-    void SetEditInputRestrictions(int maxLength, const std::string& characters);
+    /// The longest name the add item takes once its characters are restricted.
+    static constexpr int kEditInputMaxLength = 16;
+    /// What the add item accepts while it is typed into: at most
+    /// kEditInputMaxLength of these characters (by default a name of
+    /// EditableButton::kMaxNameLength characters of its alphabet).
+    void SetEditInputRestrictions(const std::string& characters);
     /// The add item in use (null when none shows).
     EditableButton* GetAddItem() const;
 

@@ -39,7 +39,6 @@ constexpr int kCommentLength = 250;
 constexpr int kPeopleNameLength = 21;
 constexpr int kTypeLength = 20;
 constexpr int kPackLength = 24;
-constexpr int kCharacteristicLength = 16;
 constexpr int kSeveral = 2;
 /// "d" and "SaveAndLoadNextPreset" step one preset on.
 constexpr int kNextPreset = 1;
@@ -226,7 +225,7 @@ void PresetInfoViewer::InitAfterAllGUILoaded()
     {
         auto* list = shared->GetRequiredComponentAs<SmartFilledComponent>(listName, kRegistryContext, "");
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
-            editable->SetEditInputRestrictions(kCharacteristicLength, kPresetNameAlphabet);
+            editable->SetEditInputRestrictions(kPresetNameAlphabet);
         SetList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
         entry.mChoices->Bind(list);
         mSetLists.push_back(std::move(entry));

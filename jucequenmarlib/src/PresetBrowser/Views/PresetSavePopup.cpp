@@ -52,7 +52,6 @@ constexpr int kPeopleNameLength = 21;
 constexpr int kBankLength = 24;
 constexpr int kTypeLength = 20;
 constexpr int kCommentLength = 250;
-constexpr int kCharacteristicLength = 16;
 constexpr std::int32_t kHostInstrument = 60;
 constexpr std::int32_t kMultiMode = 1;
 constexpr int kAllBanks = 2;
@@ -181,7 +180,7 @@ void PresetSavePopup::FindCharacteristicsLists()
         if (list == nullptr)
             continue;
         if (auto* editable = dynamic_cast<EditableSmartFilledComponent*>(list))
-            editable->SetEditInputRestrictions(kCharacteristicLength, kNameCharacters);
+            editable->SetEditInputRestrictions(kNameCharacters);
         CharacteristicsList entry{category, list, std::make_unique<CharacteristicChoices>(category)};
         entry.mChoices->Bind(list);
         mCharacteristics.push_back(std::move(entry));
