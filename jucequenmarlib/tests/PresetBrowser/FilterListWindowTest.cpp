@@ -2252,6 +2252,10 @@ TEST_F(FilterListWindowTest, TheBrowsedItemShowsAsHoveredAndTheContainerScrollsT
     namespace V = FilterListVocabulary;
     // Through the category's browsing cursor, on the window's types list.
     SimpleFilledComponent& types = List("List Types Filter");
+    // The pointer is kept off the list: only the browsing cursor may light an item.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
+        types.getScreenBounds().getBottomRight().toFloat() + juce::Point<float>(40.0f, 40.0f));
+    DeclarativeUI::Testing::PumpMessages(50);
     mController.GetTypesFilter().SetCurrentIndex(1, 0.0f);
     EXPECT_EQ(types.GetHighlightedIndex(), 1);
     EXPECT_TRUE(types.GetItem(1)->IsHighlighted());
