@@ -254,6 +254,19 @@ inline float GetFloatAttributeWithMax(std::string_view name, const Node* element
     return GetAttributeWithMax<float>(name, element, style, constants, defaultValue, maximum);
 }
 
+/// A float size or position: as GetFloatAttributeWithMax up to the largest
+/// float, and a value that is no number ("0/0" evaluates to NaN) refused with
+/// "attribute <name> is not a number", as the integer readers refuse it.
+inline float GetNumberFloatAttribute(std::string_view name, const Node* element, const Node* style,
+                                     float defaultValue, const ExpressionHashConstants& constants)
+{
+    const float value = GetFloatAttributeWithMax(name, element, style, defaultValue, constants,
+                                                 std::numeric_limits<float>::max());
+    if (std::isnan(value))
+        Detail::ThrowNotANumber({}, name);
+    return value;
+}
+
 /// Required; the bound message always starts with "<context>: ".
 inline float GetFloatAttributeWithMaxFor(std::string_view name, const Node* element, const Node* style,
                                          const ExpressionHashConstants& constants, std::string_view context,

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cmath>
-#include <limits>
 
 #include "error/CException.h"
 #include "DeclarativeCore/SShared.h"
@@ -48,13 +47,8 @@ std::unique_ptr<ComponentAnimator> ComponentAnimator::Create(const Node& element
         // Fractions of the parent's size, read as the builder reads numbers:
         // beyond the largest float or not a number, refused with the name.
         for (std::size_t index = 0; index < kPositionAttributes.size(); ++index)
-        {
-            positions[index] = XMLUtils::GetFloatAttributeWithMax(kPositionAttributes[index], child, nullptr,
-                                                                  0.0f, registry.GetDoubleConstants(),
-                                                                  std::numeric_limits<float>::max());
-            if (std::isnan(positions[index]))
-                XMLUtils::Detail::ThrowNotANumber({}, kPositionAttributes[index]);
-        }
+            positions[index] = XMLUtils::GetNumberFloatAttribute(kPositionAttributes[index], child, nullptr,
+                                                                 0.0f, registry.GetDoubleConstants());
         const auto* named = child->first_attribute("title");
         const auto* time = child->first_attribute("time-ms");
         const auto* steps = child->first_attribute("nb-step");

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <iostream>
 
 #include "DeclarativeCore/SShared.h"
@@ -117,7 +116,8 @@ void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<
     if (const XMLUtils::Attribute* bipolar = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
         mBipolarLineColour = AColour::ColourFromXmlAttribute(bipolar, shared);
     MultiPointEnvelopeModel::Settings settings = mModel.GetSettings();
-    settings.mMaxTension = ReadMaxTension(node, style, constants, settings.mMaxTension);
+    settings.mMaxTension = XMLUtils::GetNumberFloatAttribute(kMaxTensionAttribute, &node, style,
+                                                             settings.mMaxTension, constants);
     ReadWidgetsScale(node, style);
     settings.mConstrainedLastPoint = XMLUtils::GetBoolAttribute("constrained-last-point", &node, style,
                                                                 settings.mConstrainedLastPoint, constants);
@@ -172,17 +172,6 @@ void IMultiPointEnvelopeEditor::ReadWidgetsScale(const rapidxml::xml_node<>& nod
 {
     if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
         mWidgetsScale = std::strtof(scale->value(), nullptr);
-}
-
-float IMultiPointEnvelopeEditor::ReadMaxTension(const rapidxml::xml_node<>& node,
-                                                const rapidxml::xml_node<>* style,
-                                                const ExpressionHashConstants& constants, float defaultValue)
-{
-    const float tension = XMLUtils::GetFloatAttributeWithMax("max-tension", &node, style, defaultValue,
-                                                             constants, std::numeric_limits<float>::max());
-    if (std::isnan(tension))
-        XMLUtils::Detail::ThrowNotANumber({}, "max-tension");
-    return tension;
 }
 
 int IMultiPointEnvelopeEditor::ScaledSize(int designSize) const

@@ -227,10 +227,8 @@ public:
 protected:
     /// "widgets-scale": a plain decimal number, no expression.
     void ReadWidgetsScale(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
-    /// "max-tension", a number with the GUI constants up to the largest float;
-    /// the default when absent, NaN refused by the attribute's name.
-    static float ReadMaxTension(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                                const ExpressionHashConstants& constants, float defaultValue);
+    /// The bound of a segment's curvature, read by both editors of this kind.
+    static constexpr const char* kMaxTensionAttribute = "max-tension";
     MultiPointEnvelopeModel& PointModel() { return mModel; }
     const MultiPointEnvelopeModel& PointModel() const { return mModel; }
     /// One component per point in use, index = point index.

@@ -184,7 +184,8 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
                                                            std::numeric_limits<int>::max());
-    settings.mMaxTension = ReadMaxTension(node, style, numbers, MultiPointEnvelopeModel::kDefaultMaxTension);
+    settings.mMaxTension = XMLUtils::GetNumberFloatAttribute(
+        kMaxTensionAttribute, &node, style, MultiPointEnvelopeModel::kDefaultMaxTension, numbers);
     settings.mHasTension = mHasTension;
     settings.mWithLevel = mWithLevel;
     settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, false, numbers);

@@ -137,10 +137,8 @@ std::unique_ptr<SmartComponent> Keyboard::Create(const rapidxml::xml_node<>& nod
     constexpr int kIntMax = std::numeric_limits<int>::max();
     settings.nbKeys =
         XMLUtils::GetRequiredAttributeWithMax<int>("nb-keys", &node, nullptr, constants, name, kIntMax);
-    settings.scaleKeysPosX = XMLUtils::GetFloatAttributeWithMax("scale-keys-pos-x", &node, nullptr, 1.0f,
-                                                                constants, std::numeric_limits<float>::max());
-    if (std::isnan(settings.scaleKeysPosX))
-        XMLUtils::Detail::ThrowNotANumber({}, "scale-keys-pos-x");
+    settings.scaleKeysPosX =
+        XMLUtils::GetNumberFloatAttribute("scale-keys-pos-x", &node, nullptr, 1.0f, constants);
     settings.transparency =
         XMLUtils::GetIntAttributeWithMax("transparency", &node, nullptr, 0, constants, kIntMax) > 0;
     settings.adjustSpacing =

@@ -1,9 +1,6 @@
 #include "widgets/textbox/TextLayout.h"
 
 #include <cctype>
-#include <cmath>
-#include <limits>
-#include <optional>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -99,13 +96,10 @@ TextLayout::Style TextLayout::ReadFontStyle(const Node& node, const Style& inher
     if (const auto* font = XMLUtils::FindAttribute("font", &node, style))
         result.mFont = AFont::GetInstance().GetFont(
             XMLUtils::ResolveConstants(shared, std::string(font->value(), font->value_size())));
-    if (const std::optional<float> size = XMLUtils::GetOptionalAttributeWithMax<float>(
-            "fontsize", &node, style, shared.GetDoubleConstants(), std::numeric_limits<float>::max()))
-    {
-        if (std::isnan(*size))
-            XMLUtils::Detail::ThrowNotANumber({}, "fontsize");
-        result.mSize = *size;
-    }
+    // Absent, the run keeps the size it inherits.
+    if (XMLUtils::FindAttribute("fontsize", &node, style) != nullptr)
+        result.mSize =
+            XMLUtils::GetNumberFloatAttribute("fontsize", &node, style, 0.0f, shared.GetDoubleConstants());
     return result;
 }
 
