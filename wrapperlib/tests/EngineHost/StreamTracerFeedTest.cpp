@@ -113,6 +113,9 @@ TEST(StreamTracerFeed, TheSlotsOutputReachesTheTracerWhileItPlays)
     constexpr int kBlocks = static_cast<int>(kRate) / kHostBlock;
     constexpr int kWarmUpBlocks = 8;
     std::atomic<long> writerAllocations{-1};
+    // The measured blocks wait for the reader's first pass: a loaded machine
+    // may otherwise play the whole second before the reader starts.
+    std::atomic<bool> readerStarted{false};
     std::thread audio(
         [&]
         {
@@ -127,6 +130,8 @@ TEST(StreamTracerFeed, TheSlotsOutputReachesTheTracerWhileItPlays)
             };
             for (int b = 0; b < kWarmUpBlocks; ++b)
                 play(b);
+            while (!readerStarted.load())
+                std::this_thread::yield();
             const Quenmar::Testing::ThreadAllocationCounter counter;
             for (int b = kWarmUpBlocks; b < kBlocks; ++b)
                 play(b);
@@ -137,6 +142,7 @@ TEST(StreamTracerFeed, TheSlotsOutputReachesTheTracerWhileItPlays)
     {
         tracer.ReadStreams();
         ++reads;
+        readerStarted = true;
         std::this_thread::yield();
     }
     audio.join();
