@@ -265,6 +265,8 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     if (IsPopulating())
     {
         mHeadline = StoreHeadline{};
+        if (mDisplay != nullptr)
+            mDisplay->HideHeadline();
         return;
     }
     if (!mStoreOpen && !rebuildAll)

@@ -31,6 +31,9 @@ public:
     /// `initializing`: the store has nothing to list yet (the catalogue or
     /// the preset database is still coming).
     virtual void ShowStoreInitializing(bool initializing) { (void)initializing; }
+    /// The preset database is filling: the store shows neither promotions nor a collection title
+    /// until its lists can be built.
+    virtual void HideHeadline() {}
     /// The counts of new packs changed (the packs were marked seen).
     virtual void UpdateNewPackBadges() {}
     /// The current pack's download indicator.

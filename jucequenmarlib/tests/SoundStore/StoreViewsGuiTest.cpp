@@ -268,13 +268,7 @@ protected:
         fs::create_directories(root / "Presets");
         fs::create_directories(root / "Samples");
         fs::create_directories(root / "Shared");
-        mStore = std::make_shared<SoundStoreController>(
-            (root / "Presets" / "db.db3").string(), &mManager, std::vector<std::string>{"Tarvex3"},
-            SoundStoreTest::kInstrument, &mService,
-            PackDestinations{(root / "Presets").string(), (root / "Samples").string(),
-                             (root / "Shared").string()},
-            (root / "work").string());
-        mStore->Init(false);
+        MakeStore(false);
         mStore->SetRequestSender(
             [this](const PresetLoadRequest& request)
             {
@@ -307,6 +301,20 @@ protected:
         mRegistry.SetColourConstant(PackInfoViewer::kBrightTextColourKey, 0xFFFFFFFF);
         Parse(false);
     }
+    /// A store over the fixture's database; `asynchronous` fills the preset database on the
+    /// store's worker, as the plug-in starts it.
+    void MakeStore(bool asynchronous)
+    {
+        const fs::path root = fs::path(mFolder.String());
+        mStore = std::make_shared<SoundStoreController>(
+            DatabasePath(), &mManager, std::vector<std::string>{"Tarvex3"}, SoundStoreTest::kInstrument,
+            &mService,
+            PackDestinations{(root / "Presets").string(), (root / "Samples").string(),
+                             (root / "Shared").string()},
+            (root / "work").string());
+        mStore->Init(asynchronous);
+    }
+    std::string DatabasePath() const { return (fs::path(mFolder.String()) / "Presets" / "db.db3").string(); }
     void Parse(bool panel, bool templates = false)
     {
         std::string text = Description(panel, templates, mCellParts);
@@ -1055,6 +1063,31 @@ TEST_F(StoreViewsGui, TheHeadlineSignalsFollowTheSearch)
 
     panel.ShowCollectionTitle(true, false);
     EXPECT_EQ(std::get<0>(titles.back()), "LATEST BANKS");
+}
+
+TEST_F(StoreViewsGui, WhileThePresetDatabaseFillsTheStoreHidesItsPromotionsAndTitle)
+{
+    // Another instance is filling the database: this one's filling waits for it.
+    PresetBrowserModel otherInstance(DatabasePath(), {});
+    ASSERT_TRUE(otherInstance.TryTakeUpdateLock("other instance"));
+    mManager.SetPresetBrowserController(nullptr);
+    MakeStore(true);
+    mManager.SetPresetBrowserController(mStore);
+    ASSERT_TRUE(mStore->IsPopulating());
+    Build(true);
+    auto& panel = Find<SoundStore>("Sound Store");
+    auto& promos = Listen<int>(panel, "ShowPromos");
+    auto& collection = Listen<int>(panel, "ShowCollection");
+    auto& titles = Listen<const std::string&>(panel, "CollectionTitle");
+
+    mStore->OnStoreShown(true);
+    ASSERT_TRUE(mStore->IsPopulating());
+    ASSERT_FALSE(promos.empty());
+    EXPECT_EQ(std::get<0>(promos.back()), 0);
+    ASSERT_FALSE(collection.empty());
+    EXPECT_EQ(std::get<0>(collection.back()), 0);
+    EXPECT_EQ(std::get<0>(titles.back()), "LATEST BANKS");
+    mStore->OnStoreShown(false);
 }
 
 TEST_F(StoreViewsGui, ThePriceAreaStrikesTheOldPriceAndLeavesOwnedPacksBare)

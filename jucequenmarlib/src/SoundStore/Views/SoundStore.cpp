@@ -470,6 +470,12 @@ void SoundStore::ShowCollectionTitle(bool visible, bool searching)
     mCollectionTitle(searching ? "SEARCH RESULTS" : "LATEST BANKS");
 }
 
+void SoundStore::HideHeadline()
+{
+    mShowPromos(0);
+    ShowCollectionTitle(false, false);
+}
+
 void SoundStore::ShowCountOn(SmartComponent* badge, int count)
 {
     if (badge == nullptr)

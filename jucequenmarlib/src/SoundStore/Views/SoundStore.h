@@ -134,6 +134,7 @@ public:
     void PackPageOpened() override { ResetPackPage(); }
     void OpenStoreRequested() override { mOpenStore(); }
     void ShowStoreInitializing(bool initializing) override { mStoreInitializing(initializing ? 1 : 0); }
+    void HideHeadline() override;
     void ShowPackDownloading(bool downloading) override { mPackDownloading(downloading ? 1 : 0); }
     bool IsListPageShown() const override;
     /// Focuses the preset list and selects its first row alone, trying its preset.
