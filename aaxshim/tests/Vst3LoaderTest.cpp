@@ -347,7 +347,8 @@ TEST_F(Vst3Loader, NotesBendsControllersAndProgramsReachTheProcessor)
 {
     Process({MidiPacket(17, 0x91, 60, 100, true), MidiPacket(3, 0xB0, 7, 127), MidiPacket(9, 0xB0, 7, 0),
              MidiPacket(20, 0xE0, 0x7F, 0x7F), MidiPacket(30, 0xE0, 0x00, 0x40), MidiPacket(40, 0xC0, 3, 0),
-             MidiPacket(41, 0xC0, 9, 0), MidiPacket(42, 0xB0, 8, 64)});
+             MidiPacket(41, 0xC0, 9, 0), MidiPacket(42, 0xB0, 8, 64), MidiPacket(43, 0xB0, 128, 64),
+             MidiPacket(44, 0xB0, 129, 64)});
     ASSERT_EQ(mPlugin.mEvents.size(), 1u);
     const Vst::Event& note = mPlugin.mEvents[0];
     EXPECT_EQ(note.type, Vst::Event::kNoteOnEvent);
@@ -366,6 +367,7 @@ TEST_F(Vst3Loader, NotesBendsControllersAndProgramsReachTheProcessor)
     // Program 3 of 7 steps; program 9 is past the last step and dropped.
     EXPECT_EQ(points.at(kProgramParameter), (std::vector<std::pair<int32, double>>{{40, 3.0 / 7.0}}));
     EXPECT_EQ(points.size(), 3u) << "an unassigned controller reaches nothing";
+    // Controller numbers 128 and 129 (malformed data bytes) do not move aftertouch or the bend.
 
     // The editor side gets every mapped value, in order.
     std::vector<std::pair<int32_t, double>> queued;

@@ -19,6 +19,8 @@ constexpr unsigned char kProgramChange = 0xC0;
 constexpr unsigned char kAfterTouch = 0xD0;
 constexpr unsigned char kPitchBend = 0xE0;
 constexpr double kMaxData = 127.0;
+/// The last controller number: the mapping table's entries past it are aftertouch and pitch bend.
+constexpr unsigned char kLastController = 127;
 constexpr double kMaxPitchBend = 16383.0;
 constexpr int32 kNoNoteId = -1;
 
@@ -113,7 +115,8 @@ void CHandleMidi::PushInputMidiEvents(AAX_IMIDINode* node, Vst::IEventList* even
             break;
         case kController:
         {
-            const int32_t id = MappedParameter(loader, channel, d1);
+            // A data byte past 127 is no controller: it must not reach the aftertouch or bend entries.
+            const int32_t id = d1 <= kLastController ? MappedParameter(loader, channel, d1) : -1;
             if (id != -1)
             {
                 SendMapped(changes, controllerQueue, id, offset, d2 / kMaxData);
