@@ -15,6 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "../Sliders/SliderImagesTestSupport.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/MouseEventSpec.h"
@@ -493,32 +494,43 @@ TEST_F(DraggablePointTest, ThePointsLabelIsDrawnOnlyWhileTextDisplayIsOn)
 
 TEST_F(DraggablePointTest, TheImageIsCutToTheCircleAndFillsTheSquare)
 {
-    const std::filesystem::path file = Testing::PictureFolder() / "draggable_point_green.png";
+    // "pt-img" names a picture as every description does: relative to the resources folder.
+    const ResourceFolder resources;
+    const std::string name = "draggable_point_green.png";
+    const juce::Colour green(0xff20c040u);
     {
-        juce::Image green(juce::Image::ARGB, 40, 40, true);
-        juce::Graphics(green).fillAll(juce::Colour(0xff20c040u));
-        SavePng(green, file.filename().string());
+        juce::Image picture(juce::Image::ARGB, 40, 40, true);
+        juce::Graphics(picture).fillAll(green);
+        resources.Write(name, picture);
     }
-    const auto snapshot = [&](const std::string& shape, const std::string& shown)
+    const auto snapshot = [&](const std::string& shape, const std::string& shown, const std::string& image)
     {
-        StyledOwner owner("<e pt-shape=\"" + shape + "\" diplay-pt-img=\"" + shown + "\" pt-img=\"" +
-                          file.string() + "\"/>");
+        StyledOwner owner("<e pt-shape=\"" + shape + "\" diplay-pt-img=\"" + shown + "\" pt-img=\"" + image +
+                          "\"/>");
         DraggablePoint point("image", owner, 0, {});
         return point.createComponentSnapshot(point.getLocalBounds());
     };
-    const juce::Colour green(0xff20c040u);
     // Circle: the image covers the disc and its outline (14.4 pixels across), nothing outside the circle.
-    const juce::Image circle = snapshot("circle", "1");
+    const juce::Image circle = snapshot("circle", "1", name);
     SavePng(circle, "draggable_point_image_circle.png");
     EXPECT_EQ(circle.getPixelAt(13, 13), green);
     EXPECT_EQ(circle.getPixelAt(13, 7), green);
     EXPECT_EQ(circle.getPixelAt(6, 6).getAlpha(), 0) << "the corner of the image's square is cut away";
     EXPECT_EQ(circle.getPixelAt(2, 13).getAlpha(), 0);
-    EXPECT_NE(snapshot("circle", "0").getPixelAt(13, 13), green) << "the vector point without diplay-pt-img";
+    EXPECT_NE(snapshot("circle", "0", name).getPixelAt(13, 13), green)
+        << "the vector point without diplay-pt-img";
     // Square: the image fills the point's square whether or not it is asked to show.
-    const juce::Image square = snapshot("square", "0");
+    const juce::Image square = snapshot("square", "0", name);
     EXPECT_EQ(square.getPixelAt(9, 9), green);
     EXPECT_EQ(square.getPixelAt(3, 3).getAlpha(), 0);
+    // A picture outside the resource and shared folders is refused like any
+    // description's: the point keeps its vector shape.
+    const std::filesystem::path outside = std::filesystem::temp_directory_path() /
+                                          ("outside-" + juce::Uuid().toDashedString().toStdString() + ".png");
+    std::filesystem::copy_file(resources.Path() / name, outside);
+    const juce::Image refused = snapshot("square", "1", outside.string());
+    std::filesystem::remove(outside);
+    EXPECT_NE(refused.getPixelAt(9, 9), green) << outside;
 }
 
 TEST_F(DraggablePointTest, PlacingThePointKeepsItsCentreOverTheOwnersSize)

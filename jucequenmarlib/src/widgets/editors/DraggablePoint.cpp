@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
@@ -16,6 +17,8 @@ namespace
 /// The shadow size of a style read from XML without "pt-shadow-size".
 constexpr float kXmlShadowSize = 1.5f;
 constexpr float kXmlBorderThickness = 2.0f;
+/// The image map's key of the point's image (the style's, or its owner's "bg-image").
+const std::string kBgImageKey(DeclarativeUI::kAttrBgImage);
 /// Transparent white: a style colour left unset, the point colour stands in.
 constexpr std::uint32_t kUnsetColour = 0x00ffffffu;
 /// Fill alpha of an unfilled point, at rest and hovered.
@@ -92,6 +95,8 @@ DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index,
     setRepaintsOnMouseActivity(true);
     // A point shows its label only when its description asks for it.
     SetTextDisplay(false);
+    if (mStyled)
+        TakeStyleImage();
 }
 
 DraggablePoint::~DraggablePoint()
@@ -188,7 +193,20 @@ void DraggablePoint::ApplyStyle(const PointStyle& style)
     mStyle = style;
     mStyle.mCircled = circled || style.mCircled;
     mStyled = true;
+    TakeStyleImage();
     repaint();
+}
+
+void DraggablePoint::TakeStyleImage()
+{
+    // Found once per name, as every description's image is: inside the
+    // resource and shared folders only.
+    if (mStyle.mImagePath == mStyleImageName)
+        return;
+    mStyleImageName = mStyle.mImagePath;
+    RemoveImage(kBgImageKey);
+    if (!mStyleImageName.empty())
+        SetImagePath(kBgImageKey, mStyleImageName, 0);
 }
 
 void DraggablePoint::SetShowImage(bool on)
@@ -232,14 +250,15 @@ void DraggablePoint::SetHighlightColour(juce::Colour colour)
 
 void DraggablePoint::PaintBackground(juce::Graphics& g)
 {
-    SmartComponent::PaintBackground(g);
-    if (HasImage("bg-image"))
-        return;
+    // A styled point draws all of itself, its image cut to its shape included.
     if (mStyled)
     {
         PaintFromStyle(g);
         return;
     }
+    SmartComponent::PaintBackground(g);
+    if (HasImage(kBgImageKey))
+        return;
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
     g.setColour(mHighlighted ? mHighlightColour : mColour);
     g.fillEllipse(
@@ -266,9 +285,7 @@ void DraggablePoint::PaintFromStyle(juce::Graphics& g)
 
 juce::Image DraggablePoint::GetStyleImage() const
 {
-    if (mStyle.mImagePath.empty())
-        return {};
-    return juce::ImageCache::getFromFile(juce::File(juce::String(mStyle.mImagePath)));
+    return HasImage(kBgImageKey) ? GetImage(kBgImageKey) : juce::Image();
 }
 
 void DraggablePoint::PaintLabel(juce::Graphics& g)

@@ -193,7 +193,10 @@ private:
     void PaintShadow(juce::Graphics& g);
     /// The drawable's text, centred, in the point colour, while "text-display" is on.
     void PaintLabel(juce::Graphics& g);
-    /// The style's image ("pt-img"); invalid when there is none.
+    /// Puts the style's image ("pt-img") under "bg-image", found by the image
+    /// manager; none when the style has none or it is not found.
+    void TakeStyleImage();
+    /// The style's image; invalid when there is none.
     juce::Image GetStyleImage() const;
     void StoreNormalised(juce::Point<float> centre, bool x, bool y);
     /// The owner as a component, whose size bounds the centre; null when it is none.
@@ -213,6 +216,8 @@ private:
     float mNormY = 1.0f;
     bool mGrowing = false;
     bool mShrinking = false;
+    /// The style image name now under "bg-image" (empty: none taken).
+    std::string mStyleImageName;
     /// Transparent white: not set.
     juce::Colour mHighlightColour{0x00FFFFFFu};
 };
