@@ -17,12 +17,11 @@ constexpr float kDiscDarkKept = 0.71428573f;
 constexpr float kArrowGap = 0.26923078f;
 constexpr float kArrowLength = 0.225f;
 constexpr float kArrowHalfBase = 0.125f;
-/// The triangles: the gap between them as a share of the width, their colour's alpha while not hovered.
+/// The triangles: the gap between them as a share of the width.
 constexpr float kTriangleGapShare = 4.0f / 13.0f;
 constexpr float kTriangleTop = 0.5f;
 constexpr float kTriangleRight = 0.8f;
 constexpr float kTriangleLeft = 0.2f;
-constexpr std::uint8_t kIdleTriangleAlpha = 128;
 
 std::uint8_t Lighten(std::uint8_t v)
 {
@@ -70,12 +69,6 @@ void BendableSegment::SetArrowsOnHoverOnly(bool on)
     repaint();
 }
 
-void BendableSegment::SetArrowLook(ArrowLook look)
-{
-    mArrowLook = look;
-    repaint();
-}
-
 void BendableSegment::PaintTriangles(juce::Graphics& g, float w, float h, juce::Colour colour)
 {
     const float gap = w * kTriangleGapShare;
@@ -103,12 +96,6 @@ void BendableSegment::mouseExit(const juce::MouseEvent& event)
 void BendableSegment::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
-    if (mArrowLook == ArrowLook::Triangles)
-    {
-        PaintTriangles(g, static_cast<float>(getWidth()), static_cast<float>(getHeight()),
-                       isMouseOver(false) ? mColour : mColour.withAlpha(kIdleTriangleAlpha));
-        return;
-    }
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const juce::Colour disc = juce::Colour(Lighten(mColour.getRed()), Lighten(mColour.getGreen()),

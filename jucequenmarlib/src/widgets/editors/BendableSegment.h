@@ -43,14 +43,6 @@ public:
         static constexpr float kDefaultMaxBend = 0.95f;
     };
 
-    /// A disc between two arrows, or the multipoint envelopes' two triangles
-    /// (faint while the pointer is elsewhere).
-    enum class ArrowLook
-    {
-        Disc,
-        Triangles
-    };
-
     static constexpr int kWidth = 26;
     static constexpr int kHeight = 38;
     /// Drag pixels per unit of log-bend, coarse and fine.
@@ -71,8 +63,6 @@ public:
     void SetColour(juce::Colour colour);
     juce::Colour GetColour() const { return mColour; }
     void SetArrowsOnHoverOnly(bool on);
-    void SetArrowLook(ArrowLook look);
-    ArrowLook GetArrowLook() const { return mArrowLook; }
     /// An upward and a downward triangle filling a w x h handle, split by a
     /// gap of 4/13 of the width, in the colour lightened towards white.
     static void PaintTriangles(juce::Graphics& g, float w, float h, juce::Colour colour);
@@ -92,7 +82,6 @@ private:
     float mBend = 0.0f;
     float mLastDragY = 0.0f;
     bool mArrowsOnHoverOnly = false;
-    ArrowLook mArrowLook = ArrowLook::Disc;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
