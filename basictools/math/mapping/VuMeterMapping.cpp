@@ -22,18 +22,21 @@ constexpr ScalePiece kScale[] = {
 
 } // namespace
 
-float VuMeterMapping::Unmap(float value) const
+float PpmLaw(float amplitude)
 {
-    const float b = std::pow(10.0f, -3.0f * value);
-    const float l = std::log10(b);
     for (const ScalePiece& piece : kScale)
     {
-        if (b > piece.mAbove)
+        if (amplitude > piece.mAbove)
         {
-            return 1.0f - (piece.mSlope * l + piece.mOffset);
+            return piece.mSlope * std::log10(amplitude) + piece.mOffset;
         }
     }
-    return 1.0f;
+    return 0.0f;
+}
+
+float VuMeterMapping::Unmap(float value) const
+{
+    return 1.0f - PpmLaw(std::pow(10.0f, -3.0f * value));
 }
 
 void VuMeterMapping::MapBlock(float* values, uint32_t count) const

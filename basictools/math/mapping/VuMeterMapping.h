@@ -5,6 +5,11 @@
 namespace Quenmar::MappingTools
 {
 
+/// The meter's PPM law: a linear amplitude to a display position, linear in
+/// decibels by pieces (0 dB gives 1, -20 dB 0.5, -70 dB and below 0; above
+/// 0 dB it keeps rising). Single precision throughout.
+float PpmLaw(float amplitude);
+
 /// The meter scale: Unmap turns a level into a needle position along a piecewise logarithmic scale.
 /// Map is not its inverse: it gives 1 for the position 1 and 0 for every other position.
 class VuMeterMapping final : public IPotardMapping

@@ -7,6 +7,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "math/mapping/VuMeterMapping.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -15,20 +16,6 @@ namespace
 {
 
 constexpr double kNoUpperBound = std::numeric_limits<double>::max();
-
-/// One piece of the PPM law: above its lower amplitude, slope × log10(x) + offset.
-struct PpmPiece
-{
-    float lowerAmplitude;
-    float slope;
-    float offset;
-};
-
-// From 0 dB down to -70 dB; the pieces join without jumps.
-constexpr PpmPiece kPpmPieces[] = {
-    {0.1f, 0.5f, 1.0f},    {0.031622775f, 0.4f, 0.9f},    {0.01f, 0.3f, 0.75f}, {0.0031622776f, 0.15f, 0.45f},
-    {0.001f, 0.05f, 0.2f}, {0.00031622776f, 0.1f, 0.35f},
-};
 
 } // namespace
 
@@ -46,10 +33,7 @@ IVuMeter::~IVuMeter()
 
 float IVuMeter::PpmLaw(float amplitude)
 {
-    for (const PpmPiece& piece : kPpmPieces)
-        if (amplitude > piece.lowerAmplitude)
-            return piece.slope * std::log10(amplitude) + piece.offset;
-    return 0.0f;
+    return MappingTools::PpmLaw(amplitude);
 }
 
 int IVuMeter::MsToTicks(double ms)
