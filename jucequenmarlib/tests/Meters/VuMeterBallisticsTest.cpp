@@ -292,6 +292,7 @@ TEST_F(VuMeterTest, AnUnknownMappingFailsTheBuildNamingTheMeter)
     EXPECT_NE(error.find("vu-mappingargument for component b0is not a valid vu-meter mapping."),
               std::string::npos)
         << error;
+    EXPECT_NE(error.find("(widgets/IVuMeter:"), std::string::npos) << "the source the error names: " << error;
 }
 
 } // namespace

@@ -16,6 +16,8 @@ namespace
 {
 
 constexpr double kNoUpperBound = std::numeric_limits<double>::max();
+/// Where the description's errors say they come from.
+constexpr const char* kSource = "widgets/IVuMeter";
 
 } // namespace
 
@@ -73,8 +75,9 @@ void IVuMeter::SetViewAttributes(const Node& node, DeclarativeUI::SShared& share
     else if (mapping == "param")
         mMapping = kParam;
     else
-        QUENMAR_THROW(std::string("vu-mapping") + "argument for component " + GetTitle() +
-                      "is not a valid vu-meter mapping.");
+        throw CException(std::string("vu-mapping") + "argument for component " + GetTitle() +
+                             "is not a valid vu-meter mapping.",
+                         kSource, __LINE__);
     mShowPeak = mPeakHoldTicks > 0 && mPeakCursorSize > 0;
 }
 
