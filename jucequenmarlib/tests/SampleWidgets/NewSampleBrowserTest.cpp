@@ -327,6 +327,23 @@ TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
 }
 
+TEST_F(NewSampleBrowserTest, OnlyAnExistingSampleFolderMovesAPathToTheDefaultBank)
+{
+    NewSampleBrowser& panel = Panel();
+    const std::string odd = In(mSamples / "Other" / "Odd", "odd.wav");
+    mParamModel.SetText(kPathId, odd);
+    EXPECT_EQ(panel.GetLoadedCategory(), "Factory");
+    EXPECT_EQ(panel.GetLoadedBank(), "Basic");
+    // The samples folder is gone: the path lies in no folder of ours and
+    // keeps the category and bank its own folders give.
+    fs::remove_all(mSamples);
+    mParamModel.SetText(kPathId, "");
+    mParamModel.SetText(kPathId, odd);
+    EXPECT_EQ(panel.GetLoadedCategory(), "Other");
+    EXPECT_EQ(panel.GetLoadedBank(), "Odd");
+    EXPECT_EQ(panel.GetLoadedSample(), odd);
+}
+
 TEST_F(NewSampleBrowserTest, ImportsCopyIntoTheSampleFolderWithoutOverwriting)
 {
     NewSampleBrowser& panel = Panel();

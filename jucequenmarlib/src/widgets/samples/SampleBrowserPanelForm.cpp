@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -101,7 +102,11 @@ template <> void NewSampleBrowser::FollowPath(int paramId)
     else
     {
         const std::string forward = Forward(path);
-        const bool underRoot = Folders::LiesUnder(Folders::FromUtf8(forward), mSettings.RootPath());
+        // Only an existing samples folder holds the path: under a missing
+        // one the path keeps the bank and category its folders give.
+        std::error_code error;
+        const bool underRoot = fs::exists(mSettings.RootPath(), error) &&
+                               Folders::LiesUnder(Folders::FromUtf8(forward), mSettings.RootPath());
         (current ? mLoadedSample : mCueSamplePath) = forward;
         fs::path folder = Folders::FromUtf8(forward).parent_path();
         for (std::uint64_t level = 0; mExplorerView && level < mDepth; ++level)
