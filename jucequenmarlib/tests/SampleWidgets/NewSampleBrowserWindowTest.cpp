@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -215,6 +216,53 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     const juce::Image removed = Screenshot("new-sample-browser-removed.png");
     ASSERT_TRUE(removed.isValid()) << "no screenshot";
     EXPECT_EQ(CountColour(removed, list, kChosenText), 0) << "no sample row left";
+}
+
+TEST_F(NewSampleBrowserWindowTest, ASampleThatCannotBeChosenIsToldInTheMessagePopup)
+{
+    NewSampleBrowser& panel = BuildPanel();
+    panel.Show();
+    // The description's "LoadingFailed" slot, with no reason, then an
+    // imported copy whose full path is longer than the parameter takes.
+    fs::create_directories(mOutside);
+    const std::string longName = std::string(240, 'k') + ".wav";
+    const std::string wav = WriteWav(mOutside / longName, 400, 8000);
+    DeclarativeUI::SignalSlotEntry failed;
+    ASSERT_TRUE(panel.GetSlot("LoadingFailed", failed));
+    DeclarativeUI::SignalSlotEntry addSample;
+    ASSERT_TRUE(panel.GetSlot("AddSample", addSample));
+    const struct
+    {
+        std::function<void()> cause;
+        const char* message;
+    } cases[] = {
+        {[&] { boost::any_cast<std::function<void()>>(failed.mValue)(); }, "Failed to load sample."},
+        {[&] { boost::any_cast<std::function<void(const std::string&)>>(addSample.mValue)(wav); },
+         "Failed to load sample: Sample path is too long."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        // A confirmation asked before leaves its second button shown.
+        mPopup->GetButtonSlot(1).mButton->setVisible(true);
+        c.cause();
+        ASSERT_TRUE(mPopup->isVisible());
+        EXPECT_EQ(mPopup->GetTitlePart()->GetText(), "Loading failed");
+        EXPECT_EQ(mPopup->GetMessagePart()->GetText(), c.message);
+        EXPECT_TRUE(mPopup->GetMessagePart()->isVisible());
+        ButtonBase* ok = mPopup->GetButtonSlot(0).mButton;
+        EXPECT_EQ(ok->GetText(), "Ok");
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_FALSE(mPopup->GetButtonSlot(1).mButton->isVisible()) << "one button in use";
+        const juce::Image shot = Screenshot("new-sample-browser-loading-failed.png");
+        ASSERT_TRUE(shot.isValid()) << "no screenshot";
+        EXPECT_GT(CountColour(shot, *mPopup->GetMessagePart(), juce::Colours::white), 10) << "the message";
+        Click(*ok);
+        EXPECT_FALSE(mPopup->isVisible());
+    }
+    // The copy was made; the parameter kept its value.
+    EXPECT_TRUE(fs::exists(mSamples / "User" / "My Samples" / longName));
+    EXPECT_EQ(mParamModel.Text(kPathId), "");
 }
 
 TEST_F(NewSampleBrowserWindowTest, TheExplorerShowsAnAddedFolderAsATree)

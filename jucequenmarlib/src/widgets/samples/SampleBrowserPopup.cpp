@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "DeclarativeCore/SShared.h"
-#include "widgets/buttons/Button.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
 
@@ -33,13 +32,8 @@ IMessagePopup& FindRequired(DeclarativeUI::SShared& shared)
 
 void ShowLoadingFailed(IMessagePopup& popup, const std::string& reason)
 {
-    popup.SetType(IMessagePopup::kError);
-    if (DeclarativeUI::SmartComponent* title = popup.GetTitlePart(); title != nullptr)
-        title->SetText("Loading failed");
-    const std::string message = "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason);
-    popup.SetMessage(message);
-    ArmClosingButton(popup.GetButtonSlot(0), "Ok", [] { return true; });
-    popup.GetPopupComponent().Show();
+    ShowPopupNotice(popup, IMessagePopup::kError, "Loading failed",
+                    "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason));
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SampleBrowserPopup
