@@ -129,7 +129,6 @@ public:
     Banks* GetFactoryBankList() const { return mFactoryList; }
     Banks* GetUserBankList() const { return mUserList; }
     Samples* GetSampleList() const { return mSampleList; }
-    void SetMessagePopup(IMessagePopup* popup) { mPopup = popup; }
     /// The sound-design mode: imports may go into factory banks, and the
     /// lists' rows made from now on offer removal.
     void SetSoundDesignMode(bool on)

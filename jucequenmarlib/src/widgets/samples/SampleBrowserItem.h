@@ -92,7 +92,6 @@ public:
     bool IsDefault() const { return mKind.mIsDefault; }
     bool IsFolder() const { return mKind.mIsFolder; }
     SmartComponent* GetFolderIcon() const { return mFolderIcon; }
-    SmartComponent* GetExplorerIcon() const { return mExplorerIcon; }
     juce::Colour GetTextColour() const { return mText; }
     juce::Colour GetBorderColour() const { return mBorder; }
     juce::Colour GetBackgroundColour() const { return mBackground; }

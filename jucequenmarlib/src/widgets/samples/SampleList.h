@@ -41,10 +41,7 @@ public:
     void SetNoneRowText(const std::string& text) { mNoneRow = text; }
     void SetFolderMode(bool on) { mFolderMode = on; }
     bool IsFolderMode() const { return mFolderMode; }
-    bool UsesCueItem() const { return mUseCueItem; }
     const std::vector<std::string>& GetExtensions() const { return mExtensions; }
-    std::int64_t GetPreselectedIndex() const { return mPreselectedIndex; }
-    const std::string& GetPreselectedName() const { return mPreselectedName; }
 
     void SelectByName(const std::string& name) override;
     void SelectByName(const std::string& name, bool preselect);

@@ -43,9 +43,7 @@ public:
     void InitAfterAllGUILoaded() override;
     void focusLost(juce::Component::FocusChangeType cause) override;
 
-    void SetMessagePopup(IMessagePopup* popup) { mPopup = popup; }
     void SetSampleType(const std::string& type) { mSampleType = type; }
-    const std::string& GetSampleType() const { return mSampleType; }
 
     /// "Are you sure you want to delete bank <name>?" and what it affects;
     /// `spaced`: a space before the question mark.
