@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/Midi/HardwareOutput/SysexFrames.h"
 
+#include "DeclarativeCore/BuilderConstants.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,14 +47,15 @@ struct FieldWriter
 
 std::string NoteName(int note)
 {
-    static constexpr std::array<const char*, 12> kPitchClasses = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                                  "F#", "G",  "G#", "A",  "A#", "B"};
+    using JuceQuenmarLib::DeclarativeUI::kNoteNames;
+    using JuceQuenmarLib::DeclarativeUI::kPitchClassCount;
     constexpr int kNotes = 128;
     constexpr int kOctaveOffset = 2;
+    constexpr int kPerOctave = static_cast<int>(kPitchClassCount);
     if (note < 0 || note >= kNotes)
         return {};
-    return std::string(kPitchClasses[static_cast<size_t>(note % 12)]) +
-           std::to_string(note / 12 - kOctaveOffset);
+    return std::string(kNoteNames[static_cast<size_t>(note % kPerOctave)]) +
+           std::to_string(note / kPerOctave - kOctaveOffset);
 }
 
 std::string FirstLine(const std::string& text)
