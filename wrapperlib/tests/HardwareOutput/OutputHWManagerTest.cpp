@@ -1493,6 +1493,42 @@ TEST_F(CompactKeyboard, WithoutThePresetBrowserTheKeyboardsButtonsAndEncoderDoNo
     EXPECT_FALSE(manager.ValidateFilterFromHardware());
 }
 
+TEST_F(CompactKeyboard, WithoutThePresetBrowserTheLoadedPresetIsStillShownAsLoaded)
+{
+    mPresets->SetPresetBrowserController(nullptr);
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    const PresetDataId loaded = mPresets->GetCurrentPreset().mId;
+    // A preset names the file of its instrument, category (factory or user), pack and name.
+    PresetDataId factory = loaded;
+    factory.mIsFactory = true;
+    PresetDataId otherInstrument = loaded;
+    otherInstrument.mInstrumentId = 3;
+    PresetDataId otherPack = loaded;
+    otherPack.mPack = "Other";
+    PresetDataId retyped = loaded;
+    retyped.mType = "Lead";
+    const struct
+    {
+        const char* what;
+        PresetDataId id;
+        int kind;
+    } cases[] = {
+        {"the loaded preset", loaded, 0x1C}, {"the same file, another type", retyped, 0x1C},
+        {"a factory preset", factory, 0x1F}, {"another instrument's", otherInstrument, 0x1F},
+        {"another pack's", otherPack, 0x1F},
+    };
+    for (const auto& c : cases)
+    {
+        PresetData shown;
+        shown.mId = c.id;
+        manager.ShowPreset(shown, false, false);
+        const std::string fields = LastScreen(manager).front();
+        ASSERT_FALSE(fields.empty()) << c.what;
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(fields[0])), c.kind) << c.what;
+    }
+}
+
 TEST_F(CompactKeyboard, TwoLinePopupsAreTheCompactKeyboards)
 {
     OutputHWManager manager(FrontEnd());

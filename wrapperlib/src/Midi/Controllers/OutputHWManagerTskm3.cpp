@@ -232,9 +232,10 @@ void OutputHWManager::ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& pr
         fields += CompactFields({{2, GetCategoryLine(preset.mId)}}) +
                   EncodeIconField(3, GetCategoryIcon(preset.mId.mType, false));
 
-    JuceQuenmarLib::PresetBrowserController* browser = BrowserController();
-    const bool isLoaded = loaded != nullptr && browser != nullptr &&
-                          browser->GetPresetFilePath(preset.mId) == browser->GetPresetFilePath(loaded->mId);
+    // The file each identity names (instrument, factory or user, pack, name):
+    // the preset side answers it without its browser, which may be missing.
+    const bool isLoaded =
+        loaded != nullptr && preset.mId.GetRelativePresetPath() == loaded->mId.GetRelativePresetPath();
     QueueTskm3Screen((isLoaded ? Kind::kLoadedPreset : Kind::kBrowsedPreset) + fields, header);
 }
 
