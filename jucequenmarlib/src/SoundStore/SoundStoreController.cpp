@@ -653,7 +653,7 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     chosen.SetSelectedNames({name}, false);
     if (name == mSelectedPackName)
     {
-        ShowCurrentPack();
+        ShowCurrentPack(false);
         return;
     }
     mSelectedPackName = name;
@@ -664,18 +664,20 @@ void SoundStoreController::SelectPack(StoreList list, const std::string& name)
     InitCurrentPresetPackInfo(name);
     if (mPackPage != nullptr)
         mPackPage->SetPack(mCurrentPack);
-    ShowCurrentPack();
+    ShowCurrentPack(true);
     SetPackStep(PackStep::Selected);
     mAutoInstall = false;
     AdvanceCurrentPack();
 }
 
-void SoundStoreController::ShowCurrentPack()
+void SoundStoreController::ShowCurrentPack(bool newPack)
 {
     RefreshPackPresetList();
     if (mDisplay == nullptr)
         return;
     mDisplay->PackPageOpened();
+    if (newPack)
+        mDisplay->SelectFirstPreset();
     PlayCurrentPackDemo();
 }
 
@@ -765,15 +767,25 @@ std::string SoundStoreController::GetPresetComment(const std::string& filePath)
 
 void SoundStoreController::RefreshPackPresetList()
 {
-    if (!mStoreOpen || mCurrentPack.mProductId == 0)
+    bool noPresets = !mStoreOpen || mCurrentPack.mProductId == 0;
+    if (!noPresets)
     {
-        // No pack chosen: the store lists no preset.
+        GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
+        // A pack none of whose presets is in the database gives the bank filter no condition:
+        // the list would show every other pack's presets.
+        SqlStatement packCondition;
+        std::string unusedJoins;
+        GetPacksFilter().BuildWhereClause(" OR ", packCondition, unusedJoins);
+        noPresets = packCondition.mText.empty();
+    }
+    if (noPresets)
+    {
+        // No pack chosen, or none of its presets there: the store lists no preset.
         GetModel().GetResultRowsForUpdate().clear();
         if (mDisplay != nullptr)
             mDisplay->PresetListChanged();
         return;
     }
-    GetPacksFilter().SetSelectedNames({mCurrentPack.mName}, false);
     RefreshPresetList(true, true);
     SortPackPresets();
     if (mDisplay != nullptr)

@@ -284,8 +284,9 @@ private:
     void RefreshPackPresetList();
     /// One row on or back in the store's preset list; the preset is tried after the selection delay.
     void StepStorePresets(bool forward);
-    /// The current pack's presets, and on the panel its page and its demo song.
-    void ShowCurrentPack();
+    /// The current pack's presets, and on the panel its page and its demo song; a newly picked
+    /// pack's page also chooses its first preset.
+    void ShowCurrentPack(bool newPack);
     /// Hands the current pack's first demo song (empty without one) to the preset manager's demo stream.
     void PlayCurrentPackDemo();
     void SortPackPresets();

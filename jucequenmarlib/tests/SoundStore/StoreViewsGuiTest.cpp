@@ -984,6 +984,39 @@ TEST_F(StoreViewsGui, PickingAnotherPackStartsItsPageAfresh)
     EXPECT_FALSE(container.isVisible());
 }
 
+TEST_F(StoreViewsGui, PickingAPackWhosePresetsAreThereChoosesAndTriesItsFirstPreset)
+{
+    Build(true);
+    auto& list = Find<StoreResultList>("Store PRL Body");
+    ASSERT_TRUE(Find<SmartComponent>("Store Home Page").isVisible()) << "a list page shows";
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    EXPECT_TRUE(list.GetSelectedRows().empty()) << "a download seen from a list page chooses nothing";
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_TRUE(mLoads.empty());
+
+    // Another pack, then this one again: its downloaded presets are listed at once, and the first
+    // one is chosen and tried once the selection rests.
+    mStore->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_EQ(list.GetRows().GetRowCount(), 0) << "none of its presets is there: no other pack's show";
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    ASSERT_EQ(list.GetRowRecords().size(), 2u);
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{0}));
+    PumpMessages(100);
+    Screenshot("store-first-preset-chosen.png");
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    ASSERT_EQ(mLoads.size(), 1u);
+    EXPECT_EQ(mLoads[0], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+
+    // The same pack picked again only starts its page afresh: no preset is chosen.
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    EXPECT_TRUE(list.GetSelectedRows().empty());
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    EXPECT_EQ(mLoads.size(), 1u);
+}
+
 TEST_F(StoreViewsGui, APresetChosenByNameOrFirstIsSelectedAloneAndTried)
 {
     Build(true);
