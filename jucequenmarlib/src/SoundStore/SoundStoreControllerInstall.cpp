@@ -261,6 +261,9 @@ bool SoundStoreController::InstallPack(std::int32_t productId)
         return false;
     if (!IsPackDownloaded(productId))
     {
+        // A mark left by an installation whose presets are gone would have the download's hidden
+        // presets count as installed, and the queue would then copy nothing.
+        RemoveStaleInstalledDescription(productId);
         DownloadPack(productId);
         return false;
     }

@@ -429,6 +429,26 @@ TEST_F(PackInstallTest, InstallingTheCurrentPackDropsAStaleInstalledMark)
     EXPECT_NE(ReadBytes(mark).find("\"version\":\"1.0\""), std::string::npos) << ReadBytes(mark);
 }
 
+TEST_F(PackInstallTest, InstallingAnotherPackDropsAStaleInstalledMarkBeforeItsDownload)
+{
+    // An installation's mark whose presets are gone from the database; the pack is not the current one.
+    const fs::path mark = Presets() / PackDescriptionFileName(kPackId);
+    WriteBytes(mark, "{\"version\":\"0.9\"}");
+    ASSERT_FALSE(mController->IsPackInstalled(kPackId));
+
+    // The grid's download button: installing a pack that is not there downloads it first.
+    EXPECT_FALSE(mController->InstallPack(kPackId));
+    ASSERT_EQ(mService.mDownloads.size(), 1u);
+    EXPECT_FALSE(fs::exists(mark)) << "the stale mark is deleted before the download";
+
+    // The downloaded presets reach the database hidden; the queue then installs the pack for real.
+    mController->OnPackDownloadDone(kPackId, true, "");
+    EXPECT_TRUE(mController->InstallNextQueuedPack());
+    EXPECT_TRUE(mController->IsPackInstalled(kPackId));
+    EXPECT_TRUE(fs::exists(Presets() / "Tarvex3" / "Factory" / kPackName / "Glass"));
+    EXPECT_NE(ReadBytes(mark).find("\"version\":\"1.0\""), std::string::npos) << ReadBytes(mark);
+}
+
 TEST_F(PackInstallTest, SelectingAnInstalledPackRemovesItsDownloadedCopy)
 {
     ASSERT_TRUE(DownloadAndInstall());
