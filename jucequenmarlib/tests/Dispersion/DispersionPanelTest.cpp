@@ -1,7 +1,7 @@
 // The dispersion panel: the array the selection shows and the whole array a
-// slider writes, reset, the round trip through its values file, and the
-// import lines it refuses (wrong count, a parameter that is no per-voice
-// array, no numbers) or clamps.
+// slider writes, reset, the round trip through its values file, the import
+// lines it refuses (a parameter that is no per-voice array, no numbers) or
+// clamps, and the arrays of another length it stores as they are.
 
 #include <cstring>
 #include <memory>
@@ -162,9 +162,9 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
     } cases[] = {
         {"PitchDispersion : 0.1, 0.2, 0.3", 1, {0.1f, 0.2f, 0.3f}},
         {"PitchDispersion : 4.0, -7, 0.5", 1, {1.0f, -1.0f, 0.5f}},
-        // One value per voice, no more, no less: the array keeps its length.
-        {"PitchDispersion : 0.1, 0.2", 0, {0.5f, -0.25f, 0.0f}},
-        {"PitchDispersion : 0.1, 0.2, 0.3, 0.4", 0, {0.5f, -0.25f, 0.0f}},
+        // The array takes the line's length, shorter or longer than the voices.
+        {"PitchDispersion : 0.1, 0.2", 1, {0.1f, 0.2f}},
+        {"PitchDispersion : 0.1, 0.2, 0.3, 0.4", 1, {0.1f, 0.2f, 0.3f, 0.4f}},
         {"PitchDispersion : ", 0, {0.5f, -0.25f, 0.0f}},
         {"PitchDispersion : a, b, c", 0, {0.5f, -0.25f, 0.0f}},
         {"PitchDispersion : 0.1, nan, 0.3", 0, {0.5f, -0.25f, 0.0f}},
@@ -183,8 +183,17 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
         EXPECT_TRUE(mModel.mParams.at(kSelection).writes.empty()) << entry.line;
         EXPECT_TRUE(mModel.mParams.at(kLed0).writes.empty()) << entry.line;
     }
-    EXPECT_TRUE(Logged("import line for \"VoiceLed0\" skipped: it needs one number per voice (3) for a "
-                       "per-voice parameter"));
+    EXPECT_TRUE(Logged("import line for \"VoiceLed0\" skipped: it needs a per-voice parameter and numbers"));
+
+    // The shown array imported shorter: the sliders past its end keep their values;
+    // imported longer: the floats past the voices have no slider.
+    mModel.ChangeData(kPitch, Bytes({0.5f, -0.25f, 0.75f}));
+    ASSERT_THAT(SliderValues(panel), ElementsAre(0.5f, -0.25f, 0.75f));
+    EXPECT_EQ(panel.ImportText("PitchDispersion : 0.1, 0.2"), 1);
+    EXPECT_THAT(SliderValues(panel), ElementsAre(0.1f, 0.2f, 0.75f));
+    EXPECT_EQ(panel.ImportText("PitchDispersion : -0.1, -0.2, -0.3, 0.9"), 1);
+    EXPECT_THAT(SliderValues(panel), ElementsAre(-0.1f, -0.2f, -0.3f));
+    EXPECT_THAT(Floats(kPitch), ElementsAre(-0.1f, -0.2f, -0.3f, 0.9f));
 }
 
 TEST_F(DispersionPanelTest, InAWindowItsControlsSitInPlaceAndTheResetButtonAnswersAClick)

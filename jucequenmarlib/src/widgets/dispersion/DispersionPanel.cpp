@@ -305,13 +305,14 @@ int DispersionPanel::ImportText(const std::string& text)
                 entry = i;
                 break;
             }
+        // The array takes as many floats as the line holds: a shorter one leaves
+        // the sliders beyond it as they are, the floats beyond the voices have no slider.
         std::vector<float> values;
-        if (entry == 0 || !ParseValueList(valuesText, values) || values.size() != mSliders.size())
+        if (entry == 0 || !ParseValueList(valuesText, values))
         {
             QUENMAR_LOG(kLogCategory, LogLevel::Error,
                         "[DispersionPanel] " + GetTitle() + ": import line for \"" + name +
-                            "\" skipped: it needs one number per voice (" + std::to_string(mSliders.size()) +
-                            ") for a per-voice parameter");
+                            "\" skipped: it needs a per-voice parameter and numbers");
             continue;
         }
         for (float& value : values)

@@ -64,9 +64,9 @@ public:
     std::string ExportText() const;
     bool ExportValuesToFile(const juce::File& file) const;
     /// Applies the lines of a text written by ExportText. A line applies only
-    /// to a per-voice array, and only with exactly one number per voice,
-    /// each clamped to -1..1; other lines are logged and skipped. Returns
-    /// the number of arrays set.
+    /// to a per-voice array, and only when every value is a number; the
+    /// array becomes those numbers, however many, each clamped to -1..1.
+    /// Other lines are logged and skipped. Returns the number of arrays set.
     int ImportText(const std::string& text);
     int ImportValuesFromFile(const juce::File& file);
     /// The numbers of a values text cut at ", "; false when a piece is no number.
