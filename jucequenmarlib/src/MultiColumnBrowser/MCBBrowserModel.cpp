@@ -2,6 +2,7 @@
 
 #include "MultiColumnBrowser/MCBRuleFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
@@ -264,6 +265,7 @@ void MCBBrowserModel::ShowNode(MCBTreeNode* node, bool preSelect)
 
 bool MCBBrowserModel::Navigate(long step, bool preSelect, bool wrap, bool leafOnly)
 {
+    mNavigationUpward.clear();
     MCBTreeNode* start = preSelect ? mPreSelectedNode : mSelectedNode;
     if (!start)
         return false;
@@ -275,8 +277,12 @@ bool MCBBrowserModel::Navigate(long step, bool preSelect, bool wrap, bool leafOn
     const Path to = target->GetIndexPath();
     const bool sameColumn =
         from.size() == to.size() && !to.empty() && std::equal(to.begin(), to.end() - 1, from.begin());
+    mNavigationUpward.assign(to.size(), std::nullopt);
     if (!sameColumn)
     {
+        // Each column laid out again along the new path scrolls the way its row moved.
+        for (std::size_t i = 0; i < to.size(); ++i)
+            mNavigationUpward[i] = i < from.size() ? to[i] < from[i] : to.size() >= from.size();
         MCBTreeNode* node = mRoot.get();
         for (std::size_t i = 0; node && i < to.size(); ++i)
         {
@@ -300,6 +306,13 @@ bool MCBBrowserModel::Navigate(long step, bool preSelect, bool wrap, bool leafOn
     }
     mCurrentList = to.empty() ? 0 : to.size() - 1;
     SelectNode(target, preSelect);
+    // The current column: up when the node stepped to lies before the one left, compared at
+    // its own depth, or at the depth left when the step went deeper.
+    if (!to.empty() && !from.empty())
+    {
+        const std::size_t k = std::min(mCurrentList, from.size() - 1);
+        mNavigationUpward[mCurrentList] = to[k] < from[k];
+    }
     std::size_t keep = mCurrentList + 1;
     for (MCBTreeNode* node = target->IsLeaf() ? nullptr : target->GetChildWithIndex(0); node;
          node = node->IsLeaf() ? nullptr : node->GetChildWithIndex(0))

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,10 @@ public:
     virtual void SelectNode(MCBTreeNode* node, bool preSelect);
     void ShowNode(MCBTreeNode* node, bool preSelect);
     bool Navigate(long step, bool preSelect, bool wrap, bool leafOnly);
+    /// By column, whether the last Navigate moved that column's rows up (true)
+    /// or down (false); none for a column it did not scroll, all none after a
+    /// Navigate that found nowhere to go.
+    const std::vector<std::optional<bool>>& GetNavigationUpward() const { return mNavigationUpward; }
     bool GoBack(bool preSelect);
     bool GoForward(bool preSelect);
     void Validate();
@@ -177,6 +182,7 @@ private:
     MCBTreeNode* mPreSelectedNode = nullptr;
     std::vector<MCBColumnState> mColumns;
     std::size_t mCurrentList = 0;
+    std::vector<std::optional<bool>> mNavigationUpward;
     bool mShowing = true;
     bool mKeyboardEnabled = true;
 };

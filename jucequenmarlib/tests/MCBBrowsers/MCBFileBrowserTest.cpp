@@ -337,6 +337,66 @@ TEST_F(MCBFileBrowserTest, TheArrowsKeepRowsAheadOfThePreSelectionInView)
     }
 }
 
+// A step that lands far from where it left, wrapping round its own folder
+// or crossing into the neighbouring folder, scrolls the way the rows moved,
+// so the row stepped to is in view.
+struct FarStep
+{
+    int mKey;
+    int mTimes;
+    long mRow;
+    int mViewY;
+};
+struct FarSteps
+{
+    const char* mName;
+    const char* mAttributes;
+    std::vector<FarStep> mSteps;
+};
+
+void PrintTo(const FarSteps& steps, std::ostream* out)
+{
+    *out << steps.mName;
+}
+
+class MCBFileBrowserFarStepTest : public MCBFileBrowserTest, public ::testing::WithParamInterface<FarSteps>
+{
+};
+
+TEST_P(MCBFileBrowserFarStepTest, ShowsTheRowSteppedTo)
+{
+    for (const char* folder : {"Many", "Many 2"})
+        for (int i = 0; i < 40; ++i)
+            Touch(std::string("Sounds/Factory/") + folder + "/Take " + std::to_string(100 + i) + ".wav");
+    MCBFileBrowser& browser = Make(GetParam().mAttributes);
+    ASSERT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Many", "Many 2", "Mine"));
+    Click(*browser.GetLists()[0], 2);
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    MCBBrowserListContainer& list = *browser.GetLists()[1];
+    for (const FarStep& step : GetParam().mSteps)
+    {
+        for (int i = 0; i < step.mTimes; ++i)
+            ASSERT_TRUE(browser.keyPressed(juce::KeyPress(step.mKey)));
+        EXPECT_EQ(list.GetPreSelectedRow(), step.mRow);
+        EXPECT_EQ(list.GetViewport().getViewPositionY(), step.mViewY) << "at row " << step.mRow;
+    }
+    EXPECT_EQ(browser.GetModel().GetPreSelectedNode()->GetParent()->GetName(), "Many");
+    Picture(std::string("mcb-file-browser-far-step-") + GetParam().mName + ".png");
+}
+
+// 200 high, rows of 20: ten rows in view, 40 rows scroll from 0 to 600.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MCBFileBrowserFarStepTest,
+    ::testing::Values(FarSteps{"WrapInItsFolder",
+                               R"(close-on-click="false" use-browsing-rotation="true")",
+                               {{juce::KeyPress::upKey, 1, 39, 600}, {juce::KeyPress::downKey, 1, 0, 0}}},
+                      FarSteps{"IntoTheNeighbouringFolders",
+                               R"(close-on-click="false")",
+                               {{juce::KeyPress::downKey, 39, 39, 600},
+                                {juce::KeyPress::downKey, 1, 0, 0},
+                                {juce::KeyPress::upKey, 1, 39, 600}}}),
+    [](const ::testing::TestParamInfo<FarSteps>& info) { return std::string(info.param.mName); });
+
 TEST_F(MCBFileBrowserTest, RowsShowTheBrowsersIconTextsForFoldersAndFiles)
 {
     MCBFileBrowser& browser =

@@ -637,8 +637,18 @@ void IMCBBrowser::KeepPreSelectedInView(MCBBrowserListContainer& list) const
         return;
     // Rows are made only around the view: the row is made before the list scrolls to it.
     list.EnsureRows(row);
-    if (mRowScroll != RowScroll::Reveal)
-        return list.ScrollToPreSelected(mRowScroll == RowScroll::Centre, mRowScroll == RowScroll::Up);
+    RowScroll scroll = mRowScroll;
+    if (scroll == RowScroll::Along)
+    {
+        // Only the lists the step laid out or moved in scroll, each the way its rows moved.
+        const auto& upward = mModel->GetNavigationUpward();
+        const auto index = static_cast<std::size_t>(list.GetListIndexValue());
+        if (index >= upward.size() || !upward[index])
+            return;
+        scroll = *upward[index] ? RowScroll::Up : RowScroll::Down;
+    }
+    if (scroll != RowScroll::Reveal)
+        return list.ScrollToPreSelected(scroll == RowScroll::Centre, scroll == RowScroll::Up);
     if (const IMCBBrowserItem* made = list.GetRow(row))
         list.AutoScrollAt(0, made->getY(), 0, list.GetContent().getHeight());
 }
@@ -731,7 +741,7 @@ void IMCBBrowser::SelectRandom()
 bool IMCBBrowser::Navigate(long step, bool preSelect, bool wrap, bool leafOnly)
 {
     const bool moved = mModel->Navigate(step, preSelect, wrap, leafOnly);
-    SyncLists(step < 0 ? RowScroll::Up : RowScroll::Down);
+    SyncLists(RowScroll::Along);
     return moved;
 }
 
@@ -814,9 +824,9 @@ bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
         {juce::KeyPress::returnKey, Model::Key::Return, RowScroll::Centre},
         {juce::KeyPress::escapeKey, Model::Key::Escape, RowScroll::Centre},
         {juce::KeyPress::leftKey, Model::Key::Left, RowScroll::Reveal},
-        {juce::KeyPress::upKey, Model::Key::Up, RowScroll::Up},
+        {juce::KeyPress::upKey, Model::Key::Up, RowScroll::Along},
         {juce::KeyPress::rightKey, Model::Key::Right, RowScroll::Centre},
-        {juce::KeyPress::downKey, Model::Key::Down, RowScroll::Down},
+        {juce::KeyPress::downKey, Model::Key::Down, RowScroll::Along},
     };
     for (const KeyAction& each : keys)
         if (key.getKeyCode() == each.mCode)

@@ -198,7 +198,8 @@ private:
         Centre, ///< a path laid out again, a step into a folder
         Up,     ///< a step up the column
         Down,   ///< a step down the column
-        Reveal  ///< a row chosen where it is (a click, a step back)
+        Reveal, ///< a row chosen where it is (a click, a step back)
+        Along   ///< a step along the columns: each list up or down as the model's step moved its rows
     };
     void KeepPreSelectedInView(MCBBrowserListContainer& list) const;
     /// The lists follow the model, scrolling their pre-selected rows as given.
