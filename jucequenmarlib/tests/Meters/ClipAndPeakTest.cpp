@@ -103,15 +103,28 @@ TEST_F(ClipAndPeakTest, ADoubleClickRefreshesThePeakText)
     EXPECT_EQ(peak.GetText(), "-20.0\n");
 }
 
-TEST_F(ClipAndPeakTest, ResetTimesMayBeGuiConstantsAndExpressions)
+TEST_F(ClipAndPeakTest, TheLampReadsItsResetTimeWithConstantsThePeakTextAsPlainDecimals)
 {
+    // The lamp's reset time goes through the builder's number reader; the
+    // peak text's is the element's own text read as a decimal number.
     mRegistry.GetDoubleConstants()["HOLD_MS"] = 400;
-    for (const auto& [attribute, time] :
-         std::vector<std::pair<std::string, int>>{{"HOLD_MS", 400}, {"HOLD_MS*2+5", 805}, {"250", 250}})
+    const struct
     {
-        SCOPED_TRACE(attribute);
-        EXPECT_EQ(Peak(R"(reset-time=")" + attribute + R"(")").GetResetTime(), time);
-        EXPECT_EQ(Clip(R"(reset-time=")" + attribute + R"(")").GetResetTime(), time);
+        const char* attribute;
+        int clip;
+        int peak;
+    } cases[] = {
+        {"HOLD_MS", 400, 0},
+        {"HOLD_MS*2+5", 805, 0},
+        {"250", 250, 250},
+        {"2*750", 1500, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        const std::string attribute = std::string(R"(reset-time=")") + c.attribute + R"(")";
+        EXPECT_EQ(Clip(attribute).GetResetTime(), c.clip);
+        EXPECT_EQ(Peak(attribute).GetResetTime(), c.peak);
     }
     // The peak display reads its own element only, not a predefined style.
     mRegistry.GetStyles()["held"] = &Parse(R"(<style reset-time="900"/>)");

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
+#include <cstdlib>
+#include <string>
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
@@ -58,10 +59,10 @@ std::unique_ptr<SmartComponent> VuMeterPeakDisplay::Create(const rapidxml::xml_n
     }
     auto display = std::make_unique<VuMeterPeakDisplay>(name, shared.GetParamControllerGenerator(), bound,
                                                         watched, resetMode);
-    // The element's own attribute only: a predefined style gives no reset time.
-    display->SetResetTime(XMLUtils::GetIntAttributeWithMax("reset-time", &node, nullptr, kDefaultResetMs,
-                                                           shared.GetDoubleConstants(),
-                                                           std::numeric_limits<int>::max()));
+    // The element's own attribute only, as a plain decimal number: a
+    // predefined style gives no reset time, and no constant is substituted.
+    if (const auto* reset = node.first_attribute("reset-time"))
+        display->SetResetTime(std::atoi(std::string(reset->value(), reset->value_size()).c_str()));
     const auto* style = shared.GetPredefinedStyleNode(&node);
     display->SetDisplayDb(
         XMLUtils::GetBoolAttribute("display-dB", &node, style, true, shared.GetDoubleConstants()));
