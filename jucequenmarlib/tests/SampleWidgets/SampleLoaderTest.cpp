@@ -169,21 +169,23 @@ TEST_F(SampleLoaderTest, TheLengthCheckHoldsItsLimits)
     }
 }
 
-TEST_F(SampleLoaderTest, TheLimitsAreReadWithTheGuiConstants)
+TEST_F(SampleLoaderTest, TheLimitsAreReadAsPlainDecimalNumbers)
 {
+    // A GUI constant of that name is not substituted: the text is a number or reads as 0.
     mRegistry.AddDoubleConstant("LOADER_MAX_MS", 2500.0, false);
-    mRegistry.AddDoubleConstant("LOADER_MIN_MS", 1500.0, false);
     const struct
     {
         const char* limits;
         std::uint64_t min;
         std::uint64_t max;
     } cases[] = {
-        {R"(max-duration="LOADER_MAX_MS")", 0, 2500},
-        {R"(min-duration="LOADER_MIN_MS")", 1500, ISampleLoader::kNoMaximum},
-        {R"(min-duration="LOADER_MIN_MS / 3" max-duration="2 * LOADER_MAX_MS")", 500, 5000},
+        {R"(max-duration="LOADER_MAX_MS")", 0, 0},
+        {R"(min-duration="1500")", 1500, ISampleLoader::kNoMaximum},
+        {R"(min-duration="1500 ms" max-duration="2 * 2500")", 1500, 2},
         {R"(min-duration="" max-duration="")", 0, ISampleLoader::kNoMaximum},
         {R"(min-duration="-5" max-duration="UNKNOWN_MS")", 0, 0},
+        {R"(max-duration="18446744073709551615")", 0, ISampleLoader::kNoMaximum},
+        {R"(max-duration="18446744073709551616")", 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -192,8 +194,11 @@ TEST_F(SampleLoaderTest, TheLimitsAreReadWithTheGuiConstants)
         EXPECT_EQ(loader.GetMinDurationMs(), c.min);
         EXPECT_EQ(loader.GetMaxDurationMs(), c.max);
     }
-    // The limit read from a constant is the one the check holds.
-    SampleLoader& loader = Loader(R"(max-duration="LOADER_MAX_MS")");
+    // The limits read are the ones the check holds.
+    SampleLoader& named = Loader(R"(max-duration="LOADER_MAX_MS")");
+    EXPECT_FALSE(Checked(named, WriteWav(mBank / "short.wav", 16000, 8000, Shape::kSine)));
+    EXPECT_EQ(named.GetLastFailureMessage(), "Sample is longer than 0 seconds ");
+    SampleLoader& loader = Loader(R"(max-duration="2500")");
     EXPECT_FALSE(Checked(loader, WriteWav(mBank / "long.wav", 24000, 8000, Shape::kSine)));
     EXPECT_EQ(loader.GetLastFailureMessage(), "Sample is longer than 2 seconds ");
     EXPECT_TRUE(Checked(loader, WriteWav(mBank / "short.wav", 16000, 8000, Shape::kSine)));

@@ -33,21 +33,21 @@ bool IsSuccess(std::int32_t code)
            code == static_cast<std::int32_t>(SampleResultCode::kEmptySample);
 }
 
-/// A duration in milliseconds, evaluated with the GUI constants as every
-/// numeric attribute is; absent or empty, the fallback. Text that does not
-/// read as a whole number of milliseconds (not a number, negative, too big)
-/// reads as 0.
+/// A duration in milliseconds, the attribute's text read as an unsigned
+/// decimal number (leading digits count); absent or empty, the fallback.
+/// Text that is not a number, a negative number or one beyond 64 bits reads as 0.
 std::uint64_t ReadDuration(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                           const char* attribute, std::uint64_t fallback,
-                           const ExpressionHashConstants& constants)
+                           const char* attribute, std::uint64_t fallback)
 {
-    const rapidxml::xml_attribute<>* found = XMLUtils::FindAttribute(attribute, &node, style);
-    if (found == nullptr || found->value_size() == 0)
+    const std::string text = XMLUtils::GetStringAttribute(attribute, &node, style, "");
+    if (text.empty())
         return fallback;
+    const std::size_t first = text.find_first_not_of(" \t\n\r\f\v");
+    if (first == std::string::npos || text[first] == '-')
+        return 0;
     try
     {
-        return XMLUtils::GetAttributeWithMax<std::uint64_t>(attribute, &node, style, constants, fallback,
-                                                            UINT64_MAX);
+        return static_cast<std::uint64_t>(std::stoull(text, nullptr, 10));
     }
     catch (const std::exception&)
     {
@@ -243,9 +243,8 @@ std::unique_ptr<SampleLoader> SampleLoader::Create(const Node& node, const std::
         loader->SetIconAttributes(GetIconAttribute(node, shared));
     loader->SetShowMessagePopup(
         XMLUtils::GetBoolAttribute("show-message-popup", &node, style, true, shared.GetDoubleConstants()));
-    const ExpressionHashConstants& constants = shared.GetDoubleConstants();
-    loader->SetDurationLimits(ReadDuration(node, style, "min-duration", 0, constants),
-                              ReadDuration(node, style, "max-duration", kNoMaximum, constants));
+    loader->SetDurationLimits(ReadDuration(node, style, "min-duration", 0),
+                              ReadDuration(node, style, "max-duration", kNoMaximum));
     return loader;
 }
 
