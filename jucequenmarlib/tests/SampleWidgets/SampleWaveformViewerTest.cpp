@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleWidgetsTestSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "Samples/ISamplesManager.h"
 #include "resources/Resources.h"
 #include "widgets/samples/SampleWaveformViewer.h"
@@ -185,6 +186,25 @@ TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
     EXPECT_TRUE(viewer.GetSamples().empty());
     viewer.mouseDown(Event(viewer));
     EXPECT_EQ(mEmptyClicks, 1);
+}
+
+TEST_F(SampleWaveformViewerTest, AnUnreadableFileIsLoggedWithLibsndfilesErrorText)
+{
+    const fs::path garbage = mSamples / "not-a-sound.wav";
+    std::ofstream(garbage) << "neither a header nor frames";
+    SF_INFO info{};
+    ASSERT_EQ(sf_open(garbage.string().c_str(), SFM_READ, &info), nullptr);
+    const std::string libraryError = sf_strerror(nullptr);
+    ASSERT_FALSE(libraryError.empty());
+
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ninternal error\n");
+    SampleWaveformViewer& viewer = Viewer();
+    Show(viewer, garbage.string());
+    EXPECT_TRUE(viewer.GetSamples().empty());
+    const std::string expected =
+        "Failed to read file " + garbage.generic_string() + " with error: " + libraryError;
+    EXPECT_TRUE(log.HasMessage(expected)) << "wanted: " << expected << "\nlogged:\n"
+                                          << ::testing::PrintToString(log.Messages());
 }
 
 TEST_F(SampleWaveformViewerTest, AFileThatEndsBeforeItsHeaderSaysDrawsNothing)

@@ -11,6 +11,7 @@
 #include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
 #include "Samples/SamplesFolder.h"
+#include "Samples/SndfileWrapper.h"
 #include "error/CException.h"
 #include "graphics/StateColours.h"
 #include "log/LogHelpers.h"
@@ -158,6 +159,10 @@ void SampleWaveformViewer::StartLoad(const std::string& path)
             auto data = std::make_shared<SampleSlotData>();
             std::string error;
             const bool ok = loader->Load(path, *data, error);
+            // A file handed to libsndfile is logged with libsndfile's own
+            // error text, which this thread's open left behind.
+            if (!ok && loader->IsInsideFolders(path))
+                error = SndfileWrapper::LastErrorText();
             juce::MessageManager::callAsync(
                 [this, alive, generation, path, ok, data, error]
                 {
@@ -175,8 +180,9 @@ void SampleWaveformViewer::FinishLoad(std::uint64_t generation, const std::strin
         return; // a later path replaced this read
     if (!ok)
     {
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "Failed to read file ", SamplePaths::ToGenericText(path),
-                    " with error: ", error);
+        if (!error.empty())
+            QUENMAR_LOG(kLogCategory, LogLevel::Error, "Failed to read file ",
+                        SamplePaths::ToGenericText(path), " with error: ", error);
         mSamples.clear();
         mFrameCount = 0.0;
         mRecompute = true;
