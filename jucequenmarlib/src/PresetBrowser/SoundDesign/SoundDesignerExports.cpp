@@ -163,13 +163,13 @@ void SoundDesignerModeController::ExportPackCsv()
         SetStatus(eStatusError, "Error when trying to open file");
         return;
     }
-    PresetBrowserController& browser = RequireBrowserController();
+    RequireBrowserController();
     file << PackCsvHeader() << '\n';
     for (const PresetDataId& id : presets)
     {
         PresetData preset;
-        const std::string path = browser.GetPresetPath(id, true);
-        if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetData::eReadConvert))
+        std::string path;
+        if (!ReadSelectedPreset(id, preset, path))
         {
             continue;
         }
@@ -194,10 +194,9 @@ void SoundDesignerModeController::ExportPackCsv()
 bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, const fs::path& datedFolder,
                                                      std::vector<PresetData>& kept)
 {
-    PresetBrowserController& browser = RequireBrowserController();
-    const std::string path = browser.GetPresetPath(id, true);
     PresetData preset;
-    if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetData::eReadConvert))
+    std::string path;
+    if (!ReadSelectedPreset(id, preset, path))
     {
         PresetData unread;
         unread.mId = id;

@@ -42,10 +42,10 @@ std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
 
 bool SoundDesignerModeController::MakeResultRow(const PresetDataId& id, PresetResultRow& row)
 {
-    PresetBrowserModel& model = RequireBrowserController().GetModel();
     row.mId = id;
-    row.mFilePath = model.GetPresetPath(id, true);
-    row.mKey = row.mFilePath.empty() ? 0 : model.GetPresetKeyFromPath(row.mFilePath);
+    row.mFilePath = GetPresetPathOf(id);
+    row.mKey =
+        row.mFilePath.empty() ? 0 : RequireBrowserController().GetModel().GetPresetKeyFromPath(row.mFilePath);
     if (row.mKey == 0)
     {
         PresetLog::Log("preset", LogLevel::Error, "No database entry for the matching preset ", id.mName,
@@ -117,14 +117,14 @@ void SoundDesignerModeController::FilterByParameter(const std::string& name, int
 {
     SetStatus(eStatusProgress, "Filtering all the presets for the parameter " + name);
     const std::string key = FilterParameterKey(name);
-    PresetBrowserController& browser = RequireBrowserController();
+    RequireBrowserController();
     std::vector<PresetResultRow> rows;
     std::vector<float> values;
     for (const PresetDataId& id : GetSelectedPresets())
     {
         PresetData preset;
-        const std::string path = browser.GetPresetPath(id, true);
-        if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetData::eReadConvert))
+        std::string path;
+        if (!ReadSelectedPreset(id, preset, path))
         {
             continue;
         }
