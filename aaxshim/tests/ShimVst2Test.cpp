@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -262,4 +264,54 @@ TEST(ShimVst2HostCallback, AutomationFromAnotherThreadIsLoggedAndCheckedOnTheMai
     EXPECT_EQ(services.mFailures, std::vector<std::string>{"res == AAX_SUCCESS"});
     SetHostServices(nullptr);
     instance->Uninitialize();
+}
+
+TEST(ShimVst2Library, AMissingLibraryOrEntryPointIsLoggedAndLeavesEveryQueryEmpty)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("bundle", LogLevel::Info);
+    CLog::GetInstance().SetCategoryLevel("process", LogLevel::Notice);
+    auto owner = MakeVst2Instance();
+    ASSERT_NE(owner->GetFakeHost(), nullptr);
+    // A library that loads but holds none of the VST2 entry points: the maths library.
+    Dl_info maths{};
+    ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "cos"), &maths), 0);
+    const std::string missing = ::testing::TempDir() + "no_such_effect.so";
+    const struct
+    {
+        std::string mPath;
+        const char* mCategory;
+        const char* mLevel;
+        std::string mMessage;
+    } cases[] = {
+        {missing, "process", "notice", "Library not found - Path = " + missing},
+        {maths.dli_fname, "bundle", "error",
+         "VST Plugin main entry not found (" + std::string(maths.dli_fname) + ")"},
+    };
+    for (const auto& c : cases)
+    {
+        const int loads = capture.Count("bundle", "info", "HOST> Load library...");
+        const int loaded = capture.LinesWith("Loaded.");
+        {
+            CFakeHostVST2 host(*owner, c.mPath);
+            EXPECT_EQ(capture.Count("bundle", "info", "HOST> Load library..."), loads + 1) << c.mPath;
+            EXPECT_EQ(capture.Count(c.mCategory, c.mLevel, c.mMessage), 1) << c.mPath;
+            EXPECT_EQ(host.GetEffect(), nullptr);
+            host.Init();
+            host.Setup();
+            EXPECT_EQ(host.GetVendor(), "");
+            EXPECT_EQ(host.GetVersion(), "");
+            EXPECT_EQ(host.GetUniqueID(), -1);
+            EXPECT_EQ(host.GetParameterCount(), -1);
+            std::string name;
+            float value = 0.0f;
+            bool automatable = false;
+            EXPECT_FALSE(host.GetParameterInfo(0, name, value, automatable));
+            int32_t size = -1;
+            EXPECT_TRUE(host.GetState(size, nullptr, 0));
+            EXPECT_EQ(size, 0);
+            host.Quit();
+        }
+        EXPECT_EQ(capture.LinesWith("Loaded."), loaded + (c.mPath == missing ? 0 : 1)) << c.mPath;
+    }
 }

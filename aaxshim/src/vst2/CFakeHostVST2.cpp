@@ -45,8 +45,9 @@ CFakeHostVST2::CFakeHostVST2(IFakeHostOwner& owner, const std::string& libraryFi
     log.Log("bundle", LogLevel::Info, "HOST> Load library...");
     if (!mLibrary.LoadLib(libraryFile, false))
     {
-        log.Log("process", LogLevel::Notice, "Library not found - Path = ", libraryFile, " (",
-                mLibrary.GetErrorText(), ")");
+        log.Log("process", LogLevel::Notice, "Library not found - Path = ", libraryFile);
+        // Why the system refused it, on a line of its own.
+        log.Log("process", LogLevel::Debug, mLibrary.GetErrorText());
         return;
     }
     log.Log("process", LogLevel::Notice, "Loaded.");
