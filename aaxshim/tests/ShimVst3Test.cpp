@@ -1,6 +1,7 @@
 // A shim instance whose build hosts the instrument's VST3 bundle, made in this
 // program: what it writes to the log while it keeps the hosted state.
 #include "AAXShim_Parameters.h"
+#include "vst3/CFakeHostVST3.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "log/CLog.h"
@@ -106,4 +107,31 @@ TEST(ShimVst3State, EachViewContainerKindIsTracedOnItsCategories)
         EXPECT_EQ(capture.LinesWith("unsupported view container type "), unsupported) << c.type;
         EXPECT_EQ(capture.LinesWith("no view container type"), noType) << c.type;
     }
+}
+
+TEST(ShimVst3Editor, AViewLeftHeldAfterItsReleaseIsReportedOnFakehostWithoutThrowing)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    // At this level a failed check of the internal category throws: the AAX host must never see that.
+    CLog::GetInstance().SetCategoryLevel("internal", LogLevel::Except);
+    CLog::GetInstance().SetCategoryLevel("fakehost", LogLevel::Info);
+    auto owner = MakeVst3Instance();
+    CFakeHostVST3 host(*owner, TARVEX_HELD_VIEW_MODULE);
+    host.Init();
+    WindowlessContainer container(AAX_eViewContainer_Type_HWND);
+    host.CreateGUI(&container);
+    float width = 0.0f;
+    float height = 0.0f;
+    host.GetViewSize(width, height);
+    ASSERT_EQ(width, 200.0f) << "the module's view was made";
+    EXPECT_NO_THROW(host.DestroyGUI());
+    int reports = 0;
+    for (const std::string& line : capture.Lines())
+        reports += line.find(" | fakehost ") != std::string::npos &&
+                   line.find("assert fail  => ret == 0") != std::string::npos &&
+                   line.find(" mView not released") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    width = 0.0f;
+    host.GetViewSize(width, height);
+    EXPECT_EQ(width, 0.0f) << "the view is forgotten";
 }

@@ -402,7 +402,7 @@ void CFakeHostVST3::DestroyGUI()
         const uint32 references = mView->release();
         if (references != 0)
         {
-            CLog::GetInstance().AssertFailed("ret == 0", __LINE__, __FILE__, " mView not released");
+            ReportCheckFailed("fakehost", "ret == 0", __LINE__, __FILE__, " mView not released");
         }
         mView = nullptr;
     }
