@@ -135,3 +135,18 @@ TEST(ShimVst3Editor, AViewLeftHeldAfterItsReleaseIsReportedOnFakehostWithoutThro
     host.GetViewSize(width, height);
     EXPECT_EQ(width, 0.0f) << "the view is forgotten";
 }
+
+TEST(ShimVst3Editor, AModuleWithoutAnAudioProcessorIsReportedOnBundleWithoutThrowing)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("bundle", LogLevel::Info);
+    auto owner = MakeVst3Instance();
+    CFakeHostVST3 host(*owner, "/nonexistent/NoModule.so");
+    EXPECT_NO_THROW(host.Init());
+    int reports = 0;
+    for (const std::string& line : capture.Lines())
+        reports += line.find(" | bundle ") != std::string::npos &&
+                   line.find("assert fail  => mVst3Loader!=0") != std::string::npos &&
+                   line.find("no audio processor") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}

@@ -2,6 +2,8 @@
 // plug-in that records what its processor receives.
 #include "IFakeHostOwner.h"
 #include "aaxshim/tests/AaxTestHost.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "log/CLog.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -163,7 +165,7 @@ public:
         if (index < 0 || index >= kParameters)
             return kInvalidArgument;
         info = {};
-        info.id = static_cast<Vst::ParamID>(index);
+        info.id = static_cast<Vst::ParamID>(index) + mIdOffset;
         info.flags = Vst::ParameterInfo::kCanAutomate;
         if (info.id == kProgramParameter)
         {
@@ -256,6 +258,8 @@ public:
     std::mutex mMutex;
     std::map<Vst::ParamID, std::vector<std::pair<int32, double>>> mPoints;
     std::vector<Vst::Event> mEvents;
+    /// Added to each parameter's id: a plug-in whose ids are not its indexes.
+    Vst::ParamID mIdOffset = 0;
     std::vector<std::pair<Vst::ParamID, double>> mControllerValues;
     Vst::IComponentHandler* mHandler = nullptr;
     int mInitialized = 0;
@@ -483,4 +487,24 @@ TEST_F(Vst3Loader, TheParameterQueryDescribesEachHostedParameter)
     value = -1.0f;
     EXPECT_FALSE(mLoader.GetParameterInfo(kParameters, name, value, automatable));
     EXPECT_EQ(value, -1.0f) << "an index it cannot describe leaves the outputs alone";
+}
+
+TEST_F(Vst3Loader, AParameterWhoseIdIsNotItsIndexIsReportedWithoutThrowingIntoTheHost)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    // A failed check of an enabled category throws; the AAX host asking for a parameter must not see it.
+    CLog::GetInstance().SetCategoryLevel("fakehost", LogLevel::Info);
+    mPlugin.mIdOffset = 100;
+    std::string name;
+    float value = -1.0f;
+    bool automatable = false;
+    bool described = false;
+    EXPECT_NO_THROW(described = mLoader.GetParameterInfo(5, name, value, automatable));
+    EXPECT_TRUE(described) << "the query goes on";
+    int reports = 0;
+    for (const std::string& line : capture.Lines())
+        reports += line.find(" | fakehost ") != std::string::npos &&
+                   line.find("assert fail  => inParamIndex == (int)info.id") != std::string::npos &&
+                   line.find("Bad access to parameters info") != std::string::npos;
+    EXPECT_EQ(reports, 1);
 }

@@ -134,7 +134,7 @@ void CFakeHostVST3::Init()
     mLoader = std::make_unique<CVST3Loader>(mFactory, mClassInfo, mOwner);
     if (!mLoader->HasProcessor())
     {
-        CLog::GetInstance().AssertFailed("mVst3Loader!=0", __LINE__, __FILE__, "no audio processor");
+        ReportCheckFailed("bundle", "mVst3Loader!=0", __LINE__, __FILE__, "no audio processor");
     }
 }
 

@@ -766,9 +766,9 @@ bool CVST3Loader::GetParameterInfo(int32_t index, std::string& name, float& valu
     automatable = (info.flags & kFlagCanAutomate) != 0;
     if (index != static_cast<int32_t>(info.id))
     {
-        CLog::GetInstance().AssertFailed("inParamIndex == (int)info.id", __LINE__, __FILE__,
-                                         "Bad access to parameters info" + VarLine("inParamIndex", index) +
-                                             VarLine("info.id", info.id) + VarLine("outName", name));
+        ReportCheckFailed("fakehost", "inParamIndex == (int)info.id", __LINE__, __FILE__,
+                          "Bad access to parameters info" + VarLine("inParamIndex", index) +
+                              VarLine("info.id", info.id) + VarLine("outName", name));
     }
     return (info.flags & (kFlagReadOnly | kFlagNotMirrored)) == 0;
 }
