@@ -136,12 +136,14 @@ TEST(ShimVst3Editor, AViewLeftHeldAfterItsReleaseIsReportedOnFakehostWithoutThro
     EXPECT_EQ(width, 0.0f) << "the view is forgotten";
 }
 
-TEST(ShimVst3Editor, AModuleWithoutAnAudioProcessorIsReportedOnBundleWithoutThrowing)
+TEST(ShimVst3Editor, AMissingModuleIsLoggedAndItsMissingProcessorReportedWithoutThrowing)
 {
     const Quenmar::Testing::SingletonLogCapture capture;
     CLog::GetInstance().SetCategoryLevel("bundle", LogLevel::Info);
+    CLog::GetInstance().SetCategoryLevel("process", LogLevel::Notice);
     auto owner = MakeVst3Instance();
     CFakeHostVST3 host(*owner, "/nonexistent/NoModule.so");
+    EXPECT_EQ(capture.Count("process", "notice", "Library not found - Path = /nonexistent/NoModule.so"), 1);
     EXPECT_NO_THROW(host.Init());
     int reports = 0;
     for (const std::string& line : capture.Lines())

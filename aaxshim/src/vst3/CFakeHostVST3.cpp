@@ -51,8 +51,9 @@ CFakeHostVST3::CFakeHostVST3(IFakeHostOwner& owner, const std::string& libraryFi
     log.Log("bundle", LogLevel::Info, "Load Bundle ", libraryFile);
     if (!mLibrary.LoadLib(libraryFile, false))
     {
-        log.Log("process", LogLevel::Notice, "Library not found - Path = ", libraryFile, " (",
-                mLibrary.GetErrorText(), ")");
+        log.Log("process", LogLevel::Notice, "Library not found - Path = ", libraryFile);
+        // Why the system refused it, on a line of its own.
+        log.Log("process", LogLevel::Debug, mLibrary.GetErrorText());
     }
     else
     {
