@@ -7,10 +7,12 @@
 
 #include "ToolbarButtonsSupport.h"
 #include "BrowserWindowFixture.h"
+#include "MenuTexts.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/MessagePopup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -115,11 +117,22 @@ const std::vector<MenuItem>& UntouchedMenu()
     return items;
 }
 
+/// The builder's context the toolbar is built in: the GUI's slot and
+/// whether the GUI uses playlists (its IS_USING_PLAYLISTS constant).
+struct BuildContext
+{
+    int mSlot = 0;
+    bool mPlaylists = true;
+};
+
 class SimpleToolbarWindowTest : public BrowserWindowFixture
 {
 protected:
-    explicit SimpleToolbarWindowTest(bool inlineDelete = true)
+    explicit SimpleToolbarWindowTest(bool inlineDelete = true, BuildContext context = {})
     {
+        mRegistry.SetSlotIndex(static_cast<unsigned>(context.mSlot));
+        if (!context.mPlaylists)
+            mRegistry.AddDoubleConstant("IS_USING_PLAYLISTS", 0.0, false);
         FillBrowser();
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
         ShowWindow(Description(inlineDelete), kWidth, kHeight, [this] { Simple().InitAfterAllGUILoaded(); });
@@ -144,6 +157,17 @@ protected:
                 return;
             }
         FAIL() << "no item " << text;
+    }
+    /// The preset menu's texts while the user preset of the fixture is the current one.
+    std::vector<std::string> PresetMenuOfAUserPreset()
+    {
+        const boost::filesystem::path file =
+            mController->GetModel().GetPresetsFolder() / "Tarvex3" / "User" / "My Bank" / "Ember Keys";
+        PresetData preset;
+        if (!PresetData::ReadPresetFile(file, preset, PresetData::eReadDefault))
+            throw std::runtime_error("no preset " + file.string());
+        mManager.SetCurrentPreset(preset, file.string(), 0);
+        return Texts(Simple().BuildPresetMenu());
     }
     std::vector<std::string> Listed()
     {
@@ -205,6 +229,30 @@ protected:
 TEST_F(PlainToolbarWindowTest, WithoutInlineDeleteTheMenuOffersNoDeletion)
 {
     EXPECT_EQ(Items(Menu(Simple()).mMenu), UntouchedMenu());
+}
+
+// The toolbar is built from the builder's context as the full toolbar is:
+// the main GUI's toolbar is the main one and offers the playlists; a slot's
+// GUI gives it that slot, and a GUI without playlists offers none.
+TEST_F(SimpleToolbarWindowTest, TheMainGuisToolbarIsTheMainOneAndOffersThePlaylists)
+{
+    EXPECT_EQ(Simple().GetToolbarIndex(), 0);
+    const std::vector<std::string> menu = PresetMenuOfAUserPreset();
+    EXPECT_NE(std::find(menu.begin(), menu.end(), "Add To Playlist>"), menu.end());
+}
+
+class SlotToolbarWindowTest : public SimpleToolbarWindowTest
+{
+protected:
+    SlotToolbarWindowTest() : SimpleToolbarWindowTest(false, {1, false}) {}
+};
+
+TEST_F(SlotToolbarWindowTest, ASlotGuiWithoutPlaylistsGivesItsSlotAndOffersNoPlaylists)
+{
+    EXPECT_EQ(Simple().GetToolbarIndex(), 1) << "the toolbar shows and loads the slot's part";
+    const std::vector<std::string> menu = PresetMenuOfAUserPreset();
+    EXPECT_EQ(std::find(menu.begin(), menu.end(), "Add To Playlist>"), menu.end());
+    EXPECT_EQ(menu, (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset", "-"}));
 }
 
 TEST_F(SimpleToolbarWindowTest, AChosenTypeNarrowsTheListThatTheStepsWalkAround)

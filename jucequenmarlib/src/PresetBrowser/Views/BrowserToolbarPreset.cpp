@@ -97,14 +97,22 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BrowserToolbarPreset::Create(cons
                                                                             const std::string& name,
                                                                             DeclarativeUI::SShared& shared)
 {
+    return CreateAs<BrowserToolbarPreset>(node, name, shared);
+}
+
+BrowserToolbarPreset::Creation BrowserToolbarPreset::ReadCreation(const rapidxml::xml_node<>& node,
+                                                                  DeclarativeUI::SShared& shared)
+{
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    auto toolbar = std::make_unique<BrowserToolbarPreset>(
-        name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
-        XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName),
-        static_cast<int>(shared.GetSlotIndex()));
-    toolbar->ApplyAttributes(node, style);
-    toolbar->mUsingPlaylists = shared.IsUsingPlaylists();
-    return toolbar;
+    return {dynamic_cast<PresetManager*>(shared.GetPresetManager()),
+            XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName),
+            static_cast<int>(shared.GetSlotIndex())};
+}
+
+void BrowserToolbarPreset::FinishCreation(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    ApplyAttributes(node, shared.GetPredefinedStyleNode(&node));
+    mUsingPlaylists = shared.IsUsingPlaylists();
 }
 
 void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,

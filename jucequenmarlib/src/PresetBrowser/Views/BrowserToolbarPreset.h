@@ -297,6 +297,28 @@ protected:
     /// Reads the attributes this toolbar and its variants share.
     void ApplyAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
 
+    /// What the creator takes from the element and the builder context before the toolbar exists.
+    struct Creation
+    {
+        PresetManager* mManager = nullptr;
+        std::string mBrowserName;
+        int mToolbarIndex = 0;
+    };
+    static Creation ReadCreation(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    /// The creator's work on the new toolbar: the shared attributes and the GUI's playlists flag.
+    void FinishCreation(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    /// The creator of this toolbar and of its variants: `Toolbar` is built as this toolbar is.
+    template <class Toolbar>
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    CreateAs(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+    {
+        const Creation creation = ReadCreation(node, shared);
+        auto toolbar =
+            std::make_unique<Toolbar>(name, creation.mManager, creation.mBrowserName, creation.mToolbarIndex);
+        toolbar->FinishCreation(node, shared);
+        return toolbar;
+    }
+
 private:
     static constexpr int kReloadTimer = 0;
 

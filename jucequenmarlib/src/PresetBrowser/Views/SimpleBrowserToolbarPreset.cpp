@@ -26,12 +26,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent>
 SimpleBrowserToolbarPreset::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                    DeclarativeUI::SShared& shared)
 {
-    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    auto toolbar = std::make_unique<SimpleBrowserToolbarPreset>(
-        name, dynamic_cast<PresetManager*>(shared.GetPresetManager()),
-        XMLUtils::GetStringAttribute("browser", &node, style, kDefaultBrowserName));
-    toolbar->ApplyAttributes(node, style);
-    return toolbar;
+    // Built from the builder context as the full toolbar is: its slot and the GUI's playlists flag.
+    return CreateAs<SimpleBrowserToolbarPreset>(node, name, shared);
 }
 
 std::optional<SimpleBrowserToolbarPreset::FilterMenu> SimpleBrowserToolbarPreset::BuildFilterMenu() const
