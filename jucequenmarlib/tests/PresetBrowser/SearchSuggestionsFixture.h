@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ inline std::string Rows()
     return text;
 }
 
-inline std::string Description()
+/// The GUI; `resultWidth` is the panel's "search-result-width" as written.
+inline std::string Description(const std::string& resultWidth = "400")
 {
     return R"(<components>
   <presetbrowser title="Smart_preset_browser" x="0" y="0" w="640" h="330" bg-color="0xFF141418">
@@ -68,19 +70,23 @@ inline std::string Description()
   </presetbrowser>
   <search-result-dialog title="SearchResultDialog" x="0" y="0" w="400" h="240" bg-color="0xFF202830" hide="1"
       item-bg-color="0xFF3A3A44" item-text-color="0xFFE6E6E6" item-text-color-active="0xFFFFC860"
-      hover-bg-color="0xFFC07020" search-result-width="400">)" +
-           Rows() + R"(</search-result-dialog>
+      hover-bg-color="0xFFC07020" search-result-width=")" +
+           resultWidth + "\">" + Rows() + R"(</search-result-dialog>
 </components>)";
 }
 
 class SearchSuggestionsWindowTest : public BrowserWindowFixture
 {
 protected:
-    SearchSuggestionsWindowTest()
+    /// With a `widthConstant` the GUI has the constant RESULT_WIDTH of that value.
+    explicit SearchSuggestionsWindowTest(const std::string& resultWidth = "400",
+                                         std::optional<double> widthConstant = std::nullopt)
     {
+        if (widthConstant)
+            mRegistry.AddDoubleConstant("RESULT_WIDTH", *widthConstant, false);
         FillBrowser(true);
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
-        ShowWindow(Description(), kWidth, kHeight, [this] { Bar().InitAfterAllGUILoaded(); });
+        ShowWindow(Description(resultWidth), kWidth, kHeight, [this] { Bar().InitAfterAllGUILoaded(); });
     }
 
     SmartSearchBarPresetBrowser& Bar() { return Find<SmartSearchBarPresetBrowser>("searchbar"); }

@@ -250,6 +250,25 @@ TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
     EXPECT_FALSE(Dialog().IsShown()) << "Escape closes the suggestions";
 }
 
+/// A GUI that writes the panel's width with one of its constants.
+class ConstantWidthSuggestionsTest : public SearchSuggestionsWindowTest
+{
+protected:
+    ConstantWidthSuggestionsTest() : SearchSuggestionsWindowTest("RESULT_WIDTH - 40", 400.0) {}
+};
+
+// The width is read as the builder reads numbers, over the GUI's constants;
+// the suggestions then take it instead of the search bar's.
+TEST_F(ConstantWidthSuggestionsTest, TheWidthIsAnExpressionOverTheGuisConstants)
+{
+    Type("PAD");
+    ASSERT_TRUE(Dialog().IsShown());
+    EXPECT_EQ(Dialog().getWidth(), 360);
+    EXPECT_NE(Dialog().getWidth(), Bar().getWidth());
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
+            "search_suggestions_constant_width.png");
+}
+
 /// A browser whose GUI holds `panel` where the suggestions panel should be.
 class SearchBarPanelCheckTest : public BrowserWindowFixture
 {

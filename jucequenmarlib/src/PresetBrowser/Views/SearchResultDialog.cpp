@@ -44,6 +44,8 @@ constexpr float kCornerSize = 10.0f;
 constexpr int kChipHeight = 45;
 constexpr float kFontSize = 28.0f;
 constexpr char kLikeEscape = '\\';
+/// The widest "search-result-width", before the GUI scale multiplies it.
+constexpr int kMaxResultWidth = 100000;
 
 std::string LowerBytes(std::string text)
 {
@@ -170,7 +172,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SearchResultDialog::Create(const 
     dialog->mItemText = ReadColour("item-text-color", node, style, shared);
     dialog->mActiveItemText = ReadColour("item-text-color-active", node, style, shared);
     dialog->mHoverBackground = ReadColour("hover-bg-color", node, style, shared);
-    dialog->mWidth = XMLUtils::GetBoundedIntAttribute("search-result-width", &node, style, 0, 100000);
+    // Read as the builder reads numbers: an expression over the GUI's constants.
+    dialog->mWidth = XMLUtils::GetIntAttributeWithMax("search-result-width", &node, style, 0,
+                                                      shared.GetDoubleConstants(), kMaxResultWidth);
     return dialog;
 }
 
