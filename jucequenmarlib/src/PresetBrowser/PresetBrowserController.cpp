@@ -12,7 +12,6 @@
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/TagFile.h"
 #include "UserPresets/PlaylistController.h"
-#include "UserPresets/PlaylistImport.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
 #include "resources/Resources.h"
@@ -466,9 +465,9 @@ void PresetBrowserController::ImportLegacyPlaylists(const boost::filesystem::pat
     if (!PlaylistLegacyImporter::ImportLegacyCVN(playlists, folders))
         PRESET_LOG_LOCATED("init", LogLevel::Error,
                            "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
-    else if (!playlists.empty())
+    else if (!playlists.empty() && mOwnedPlaylists != nullptr)
         // Files only: the scan that follows enters the copies and the playlists' rows.
-        PlaylistImport::SaveLegacyPlaylists(playlists, mPlaylistStore);
+        mOwnedPlaylists->SaveLegacyPlaylists(playlists);
 }
 
 void PresetBrowserController::IncrementUpdateCounter()

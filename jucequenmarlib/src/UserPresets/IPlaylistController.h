@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UserPresets/PlaylistLegacyImporter.h"
 #include "UserPresets/PlaylistRecords.h"
 
 #include <cstdint>
@@ -189,6 +190,9 @@ public:
     /// Deletes the database rows of playlists whose folder is gone (any thread
     /// with its own connection: it touches no list of the controller).
     virtual void RemoveOrphanPlaylistRows() {}
+    /// Writes one playlist file per legacy project, without its rows (the
+    /// population's migration, on the thread that populates); nothing here.
+    virtual void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists) { (void)playlists; }
     virtual void SetView(IPlaylistView* view) { (void)view; }
     /// Has the view show no highlighted entry (on the message thread).
     virtual void ClearViewHighlight() {}

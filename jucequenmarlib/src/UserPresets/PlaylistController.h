@@ -251,7 +251,7 @@ public:
     /// Waits for a running import's worker (the completion may still be posted).
     void WaitForImport();
     /// Writes one playlist file per legacy project (the database population's migration).
-    void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists);
+    void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists) override;
 
     void RemoveOrphanPlaylistRows() override;
     void SetView(IPlaylistView* view) override { mView = view; }
