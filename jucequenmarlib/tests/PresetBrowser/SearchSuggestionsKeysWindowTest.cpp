@@ -227,7 +227,10 @@ TEST_F(SearchBarKeysTest, UpFromTheChipsGivesTheTextBackAndTabThenReturnEditsAga
     Press(juce::KeyPress::upKey);
     EXPECT_FALSE(Dialog().GetHighlight().has_value());
     EXPECT_EQ(Focused(), &Bar().GetEditor());
-    EXPECT_TRUE(Dialog().IsShown()) << "the suggestions stay for the next Down";
+    EXPECT_FALSE(Dialog().IsShown()) << "the focus left the suggestions: they close";
+    Press(juce::KeyPress::downKey);
+    EXPECT_FALSE(Dialog().GetHighlight().has_value()) << "closed, they offer no chip to Down";
+    EXPECT_EQ(Focused(), &Bar().GetEditor());
 
     Press(juce::KeyPress::tabKey);
     EXPECT_EQ(Focused(), &Bar()) << "Tab: the bar itself has the keyboard";

@@ -229,7 +229,6 @@ TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
         {juce::KeyPress::upKey, firstOf("Subtype")},
         {juce::KeyPress::upKey, 0},
         {juce::KeyPress::upKey, -1}, // back to the text
-        {juce::KeyPress::downKey, 0},
     };
     for (const auto& step : steps)
     {
@@ -237,6 +236,12 @@ TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)
         const std::optional<std::size_t>& highlight = Dialog().GetHighlight();
         EXPECT_EQ(highlight ? static_cast<int>(*highlight) : -1, step.mHighlight) << step.mKey;
     }
+    EXPECT_FALSE(Dialog().IsShown()) << "back in the text, the suggestions close";
+    // A click in the text shows them again, and Down chooses the first chip.
+    Click(Bar().GetEditor());
+    ASSERT_TRUE(Dialog().IsShown());
+    press(juce::KeyPress::downKey);
+    ASSERT_EQ(Dialog().GetHighlight(), std::optional<std::size_t>(0));
     EXPECT_EQ(Dialog().GetChips()[0]->GetTextColour(), juce::Colour(0xFFE6E6E6u));
     press(juce::KeyPress::returnKey);
     const std::string type = chips[0].substr(chips[0].find(':') + 1);

@@ -435,7 +435,7 @@ bool SearchResultDialog::MoveHighlight(Step step)
         if (!above)
         {
             ClearHighlight();
-            // Back to the text: the suggestions stay for the next Down.
+            // Back to the text, which takes the focus from the panel: the suggestions close.
             if (mSearchBar != nullptr)
                 mSearchBar->GetEditor().grabKeyboardFocus();
             return false;
@@ -482,13 +482,8 @@ bool SearchResultDialog::keyPressed(const juce::KeyPress& key)
 void SearchResultDialog::focusOfChildComponentChanged(juce::Component::FocusChangeType cause)
 {
     SmartComponent::focusOfChildComponentChanged(cause);
+    // The focus gone anywhere outside the panel, the text field included, closes it.
     if (hasKeyboardFocus(true))
-        return;
-    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    // Up from the chips gives the text field the focus back with the suggestions shown.
-    const bool toSearchBar = mSearchBar != nullptr && focused != nullptr &&
-                             (focused == mSearchBar || mSearchBar->isParentOf(focused));
-    if (toSearchBar)
         return;
     Hide();
     ClearHighlight();

@@ -110,7 +110,7 @@ public:
     };
     /// Moves the highlight and gives the highlighted chip the keyboard focus;
     /// false when Up leaves the panel (the highlight is cleared and the text
-    /// field has the focus again) or nothing is shown.
+    /// field has the focus again, which closes the panel) or nothing is shown.
     bool MoveHighlight(Step step);
     const std::optional<std::size_t>& GetHighlight() const { return mHighlight; }
     /// No chip highlighted, the colours shown so.
@@ -119,7 +119,7 @@ public:
     /// The arrows move between the chips while the panel shows; Tab moves the
     /// focus on; any other key is the search bar's.
     bool keyPressed(const juce::KeyPress& key) override;
-    /// The focus gone elsewhere than a chip or the search bar closes the panel.
+    /// The focus gone elsewhere than the panel's chips closes the panel.
     void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
     /// A new editor size re-lays the GUI out: the suggestions close.
     void parentSizeChanged() override;
