@@ -447,6 +447,55 @@ TEST_F(PlaylistPanelEditingWindowTest, TheShownEntryIsScrolledToTheMiddleOfTheVi
     SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_scrolled.png");
 }
 
+// Presets dragged over the panel near an edge of its zoomable have the
+// zoomable scroll, after its delay, until the pointer leaves the edge zone
+// or the panel. The moves come as the window's drag container sends them.
+TEST_F(PlaylistPanelEditingWindowTest, ADragNearTheZoomablesEdgesScrollsThePanel)
+{
+    Show();
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(mRoot->FindChild("Playlist Zoomable", true));
+    ASSERT_NE(zoomable, nullptr);
+    zoomable->setBounds(10, 10, 230, 50);
+    juce::Viewport& viewport = zoomable->GetViewport();
+    viewport.setBounds(zoomable->getLocalBounds());
+    ASSERT_EQ(5 * kRowHeight, mPanel->getHeight());
+    mSource.mPaths = {Factory("Patch Stories", "Drift Bass")};
+    // A move of the drag over the zoomable's point (90, y), in the panel's coordinates.
+    const auto moveAt = [zoomable, this](int y)
+    {
+        const juce::Point<int> at = mPanel->getLocalPoint(zoomable, juce::Point<int>(90, y));
+        mPanel->itemDragMove(juce::DragAndDropTarget::SourceDetails("ROW_PRESET_DRAG", &mSource, at));
+    };
+    const struct
+    {
+        const char* mWhere;
+        int mY;
+        int mStep;
+    } moves[] = {
+        {"near the bottom edge", 46, ZoomableComponent::kAutoScrollStep},
+        {"in the middle", 25, 0},
+        {"near the top edge", 3, -ZoomableComponent::kAutoScrollStep},
+    };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.mWhere);
+        moveAt(move.mY);
+        EXPECT_EQ(move.mStep, zoomable->GetAutoScrollStep());
+        if (move.mStep > 0)
+        {
+            // After the zoomable's delay the rows move up under the pointer.
+            EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+                [&viewport] { return viewport.getViewPositionY() > 0; }));
+            SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()),
+                    "playlist_panel_drag_scroll.png");
+        }
+    }
+    // Leaving the panel leaves the edge zone too.
+    mPanel->itemDragExit(juce::DragAndDropTarget::SourceDetails("ROW_PRESET_DRAG", &mSource, {}));
+    EXPECT_EQ(0, zoomable->GetAutoScrollStep());
+    EXPECT_EQ(5u, mPanel->GetRowCount()) << "nothing was dropped";
+}
+
 TEST_F(PlaylistPanelEditingWindowTest, NamePopUpsAddAndRenameSongsAndPresets)
 {
     Show();

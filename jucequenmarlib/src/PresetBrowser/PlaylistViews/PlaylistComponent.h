@@ -189,6 +189,8 @@ private:
     /// The row of the song header of the entry's song, -1 when none.
     int HeaderRowOfEntry(int index) const;
     void StartDrag(int row, const juce::MouseEvent& event);
+    /// Has the panel's zoomable scroll while a drag nears its edges (position in the panel).
+    void AutoScrollZoomable(juce::Point<int> position);
 
     PlaylistController* mController;
     int mCurrentIndex = -1;

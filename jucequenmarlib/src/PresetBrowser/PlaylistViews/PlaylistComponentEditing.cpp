@@ -8,7 +8,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "PresetBrowser/PlaylistViews/PlaylistViewController.h"
-#include "PresetBrowser/PlaylistViews/ViewportScroll.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 #include <algorithm>
 
@@ -303,7 +303,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
         else
             ShowDraggingLine(mItems.back()->getBottom());
         repaint();
-        AutoScrollViewport(*this, details.localPosition);
+        AutoScrollZoomable(details.localPosition);
         return;
     }
     const int index = GetDropIndexForDetails(details);
@@ -313,12 +313,21 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
         ShowDraggingLine(0);
     else
         ShowDraggingLine(mItems[static_cast<std::size_t>(index)]->getBottom());
-    AutoScrollViewport(*this, details.localPosition);
+    AutoScrollZoomable(details.localPosition);
+}
+
+void PlaylistComponent::AutoScrollZoomable(juce::Point<int> position)
+{
+    if (mZoomable != nullptr)
+        mZoomable->ChildDraggedY(mZoomable->getLocalPoint(this, position).y);
 }
 
 void PlaylistComponent::itemDragExit(const SourceDetails& details)
 {
     (void)details;
+    // The pointer left the panel, and with it the zoomable's edge zones.
+    if (mZoomable != nullptr && mZoomable->GetAutoScrollStep() != 0)
+        mZoomable->ChildDraggedY(mZoomable->getHeight() / 2);
     mDropTargetIndex = -1;
     RefreshItemStates();
     mDraggingLine.setVisible(false);

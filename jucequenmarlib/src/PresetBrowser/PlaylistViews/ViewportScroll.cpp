@@ -5,15 +5,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-namespace
-{
-
-/// How near the edge (pixels) a drag starts scrolling, and how fast.
-constexpr int kAutoScrollEdge = 20;
-constexpr int kAutoScrollSpeed = 10;
-
-} // namespace
-
 void CentreInViewport(juce::Component& target)
 {
     if (auto* viewport = target.findParentComponentOfClass<juce::Viewport>())
@@ -32,15 +23,6 @@ void CentreInViewport(juce::Viewport& viewport, juce::Component& target)
     const int highest = std::max(0, content->getHeight() - viewport.getViewHeight());
     const int y = std::clamp(area.getCentreY() - viewport.getViewHeight() / 2, 0, highest);
     viewport.setViewPosition(viewport.getViewPositionX(), y);
-}
-
-void AutoScrollViewport(juce::Component& inside, juce::Point<int> position)
-{
-    auto* viewport = inside.findParentComponentOfClass<juce::Viewport>();
-    if (viewport == nullptr)
-        return;
-    const juce::Point<int> at = viewport->getLocalPoint(&inside, position);
-    viewport->autoScroll(at.x, at.y, kAutoScrollEdge, kAutoScrollSpeed);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -12,8 +12,4 @@ void CentreInViewport(juce::Component& target);
 /// The same in the given viewport, whose viewed component holds `target`.
 void CentreInViewport(juce::Viewport& viewport, juce::Component& target);
 
-/// Lets the nearest viewport above `inside` scroll while a drag nears its
-/// edges; `position` is in `inside`'s coordinates.
-void AutoScrollViewport(juce::Component& inside, juce::Point<int> position);
-
 } // namespace Quenmar::JuceQuenmarLib
