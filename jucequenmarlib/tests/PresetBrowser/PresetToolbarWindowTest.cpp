@@ -690,6 +690,63 @@ TEST_F(PresetToolbarWindowTest, AGuiWithoutPlaylistsOffersNoPlaylistMenu)
               (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset", "-"}));
 }
 
+// Each tag of the preset menu shows its swatch: a 100 x 100 ring of the tag's
+// colour (line 10 pixels wide on a circle of 70 at 15, 15), which becomes a
+// disc over the whole picture once the tag is applied from the menu.
+TEST_F(PresetToolbarWindowTest, TagItemsShowTheTagsSwatchFilledOnceApplied)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    mController->InitDefaultTags();
+    mController->GetTagsModel().ReloadTags();
+    ASSERT_TRUE(mController->GetTagsModel().FindTag("Red").has_value());
+    // The swatch of the item with that text.
+    const auto swatch = [this](const std::string& text)
+    {
+        const juce::PopupMenu menu = Toolbar().BuildPresetMenu();
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().text.toStdString() == text)
+                if (const auto* image = dynamic_cast<const juce::DrawableImage*>(it.getItem().image.get()))
+                    return image->getImage();
+        return juce::Image();
+    };
+    const juce::Colour red(0xFFE41D1D);
+    juce::Image ring = swatch("Red");
+    ASSERT_TRUE(ring.isValid());
+    ASSERT_EQ(100, ring.getWidth());
+    ASSERT_EQ(100, ring.getHeight());
+    const struct
+    {
+        const char* mWhere;
+        int mX;
+        int mY;
+        bool mInRing;
+        bool mInDisc;
+    } pixels[] = {
+        {"the ring's outer edge", 50, 11, true, true},
+        {"the ring's inner edge", 50, 19, true, true},
+        {"inside the ring", 50, 50, false, true},
+        {"near the picture's edge", 2, 50, false, true},
+        {"a corner", 1, 1, false, false},
+    };
+    for (const auto& p : pixels)
+    {
+        SCOPED_TRACE(p.mWhere);
+        EXPECT_EQ(p.mInRing ? red.getARGB() : 0u, ring.getPixelAt(p.mX, p.mY).getARGB());
+    }
+
+    ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "Red"));
+    const std::vector<std::string> texts = Texts(Toolbar().BuildPresetMenu());
+    ASSERT_NE(std::find(texts.begin(), texts.end(), "Red*"), texts.end()) << "the applied tag is ticked";
+    const juce::Image disc = swatch("Red");
+    ASSERT_TRUE(disc.isValid());
+    for (const auto& p : pixels)
+    {
+        SCOPED_TRACE(p.mWhere);
+        EXPECT_EQ(p.mInDisc ? red.getARGB() : 0u, disc.getPixelAt(p.mX, p.mY).getARGB());
+    }
+}
+
 // An instrument that can look for similar presets gets the item after the
 // deletion; choosing it only emits the toolbar's signal.
 TEST_F(PresetToolbarWindowTest, AnInstrumentThatFindsSimilarPresetsOffersTheSearch)

@@ -11,7 +11,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "Utils/WebLink.h"
 #include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
-#include "graphics/ColourFromHexString.h"
+#include "PresetBrowser/PlaylistViews/TagColourIcon.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"
 #include "constants/FrameworkConstants.h"
@@ -47,10 +47,6 @@ constexpr const char* kZoomInShortcut = " (Ctrl +)";
 constexpr int kBothBankKinds = 2;
 constexpr int kUserBanks = 1;
 constexpr int kAnyMode = 2;
-/// The tag pictures beside the tag items.
-constexpr int kTagIconSize = 100;
-constexpr float kTagIconInset = 12.0f;
-constexpr float kTagIconRing = 10.0f;
 /// The developer marker files whose items the menu offers.
 constexpr const char* kNks2Key = "nks2";
 constexpr const char* kDebugKey = "debug";
@@ -59,21 +55,6 @@ constexpr bool kSaveSetting = true;
 /// The help items and the description keys of their web pages.
 constexpr std::pair<const char*, const char*> kHelpItems[] = {{"User Manual", kResourcesUrlKey.data()},
                                                               {"FAQ", kFAQUrlKey.data()}};
-
-/// A tag's picture: a ring of its colour, filled while the tag is applied.
-juce::Image MakeTagIcon(const std::string& colour, bool applied)
-{
-    juce::Image image(juce::Image::ARGB, kTagIconSize, kTagIconSize, true);
-    juce::Graphics g(image);
-    g.setColour(ColourFromHexString(colour));
-    const juce::Rectangle<float> disc =
-        image.getBounds().toFloat().reduced(kTagIconInset + kTagIconRing / 2.0f);
-    if (applied)
-        g.fillEllipse(disc.expanded(kTagIconRing / 2.0f));
-    else
-        g.drawEllipse(disc, kTagIconRing);
-    return image;
-}
 
 /// An item whose action runs only while the toolbar still exists.
 juce::PopupMenu::Item MakeItem(BrowserToolbarPreset& toolbar, const std::string& text, bool enabled,
@@ -440,7 +421,8 @@ void BrowserToolbarPreset::AddTagItems(juce::PopupMenu& menu, const PresetDataId
                     model.AddPresetsToTag(paths, tag);
             },
             ticked);
-        item.setImage(std::make_unique<juce::DrawableImage>(MakeTagIcon(tag.mColor, ticked)));
+        // The tag's swatch: a ring of its colour, filled while the tag is applied.
+        item.setImage(std::make_unique<juce::DrawableImage>(MakeTagColourIcon(tag.mColor, ticked)));
         menu.addItem(std::move(item));
     }
 }
