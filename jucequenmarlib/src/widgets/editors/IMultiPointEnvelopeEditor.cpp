@@ -92,7 +92,7 @@ IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : 
     MultiPointEnvelopeModel::Settings settings;
     settings.mMinPoints = kMinPoints;
     settings.mMaxPoints = kMaxPoints;
-    settings.mConstrainedLastPoint = false;
+    // The last point is pinned to the right edge unless "constrained-last-point" says otherwise.
     mModel.Configure(settings);
     RegisterSignal<int>(kPointMovedSignal, &mPointMovedSignal);
 }
@@ -103,7 +103,7 @@ IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
 }
 
 void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<>& node,
-                                                       DeclarativeUI::SShared& shared)
+                                                       const DeclarativeUI::SShared& shared)
 {
     ReadPointStyle(node, shared);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);

@@ -118,7 +118,7 @@ public:
     /// Reads the point style, then the common attributes: "segment-color" (required), "bipolar-line-color"
     /// (the segment colour when absent), "max-tension", "constrained-last-point",
     /// "bipolar", "widgets-scale", "fill-bottom".
-    void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared);
     /// Builds the points anew from the model; with sendLastPoint a last point
     /// pinned to the right edge is written back.
     virtual void RebuildPoints(bool sendLastPoint);

@@ -125,17 +125,15 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
     const auto& numbers = shared.GetDoubleConstants();
     const rapidxml::xml_node<>* style =
         shared.GetStyleNodeFromAttribute(XMLUtils::FindAttribute("predefined-style", &node, nullptr));
-    ReadPointStyle(node, shared);
+    // The point style and the attributes every multipoint editor shares.
+    ReadEnvelopeAttributes(node, shared);
     // Every editor on this binding (the looping and drawing ones too) groups the
     // writes of an added or removed point in the plug-in's undo system.
     mPresetManager = shared.GetPresetManager();
-    const rapidxml::xml_attribute<>* segmentColour = XMLUtils::FindAttribute("segment-color", &node, style);
-    if (segmentColour == nullptr)
-        XMLUtils::Detail::ThrowRequiredNotDefined("segment-color", getName().toStdString());
     const std::optional<int> maxPoints = XMLUtils::GetOptionalAttributeWithMax<int>(
         "max-points", &node, style, numbers, std::numeric_limits<int>::max());
     if (!maxPoints)
-        QUENMAR_THROW(getName().toStdString() + ": Attribute (max-points) required not defined");
+        XMLUtils::Detail::ThrowRequiredNotDefined("max-points", getName().toStdString());
     mMaxPoints = *maxPoints;
     mWithLevel = !XMLUtils::GetBoolAttribute("without-level", &node, style, false, numbers);
     mHasTension = XMLUtils::GetBoolAttribute("has-tension", &node, style, true, numbers);
@@ -153,16 +151,12 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
         return colour != nullptr ? AColour::ParseColour(shared, colour->value()) : juce::Colour(0u);
     };
     mHighlightColour = lookColour("hl-color");
-    mSegmentColour = AColour::ParseColour(shared, segmentColour->value());
     mEditColour = mSegmentColour;
     mDisplayColour = lookColour("display-color");
     mStatusIndex = static_cast<int>(XMLUtils::GetFloatAttributeWithMax("index", &node, style, 1.0f, numbers,
                                                                        std::numeric_limits<float>::max()));
     mSustainPointImage =
         shared.ResolveConstants(XMLUtils::GetStringAttribute("sustain-point-img", &node, style, ""));
-    mBipolarLineColour = mSegmentColour;
-    if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("bipolar-line-color", &node, style))
-        mBipolarLineColour = AColour::ParseColour(shared, colour->value());
     mZeroLastY = XMLUtils::GetBoolAttribute("zero-last-y", &node, style, false, numbers);
     mDisplayFeedbackLine = XMLUtils::GetBoolAttribute("display-feedback-line", &node, style, false, numbers);
     mSegmentThickness =
@@ -176,21 +170,14 @@ void BasicMultiPointEnvelopEditor::BindParameters(const rapidxml::xml_node<>& no
         mDrawAlphaAttribute && XMLUtils::GetBoolAttribute("pretty-alpha", &node, style, false, numbers);
     mDrawGlowAttribute = XMLUtils::GetBoolAttribute("draw-glow", &node, style, true, numbers);
     ApplyStatusDrawing();
-    mFillBottom = XMLUtils::GetBoolAttribute("fill-bottom", &node, style, true, numbers);
     mShowRandom = XMLUtils::GetBoolAttribute("show-random", &node, style, false, numbers);
     mSetValueOnMouseUp = XMLUtils::GetBoolAttribute("set-value-on-mouse-up", &node, style, false, numbers);
-    ReadWidgetsScale(node, style);
-    MultiPointEnvelopeModel::Settings settings;
+    MultiPointEnvelopeModel::Settings settings = PointModel().GetSettings();
     settings.mMaxPoints = mMaxPoints;
     settings.mMinPoints = XMLUtils::GetIntAttributeWithMax("min-points", &node, style, kMinPoints, numbers,
                                                            std::numeric_limits<int>::max());
-    settings.mMaxTension = XMLUtils::GetNumberFloatAttribute(
-        kMaxTensionAttribute, &node, style, MultiPointEnvelopeModel::kDefaultMaxTension, numbers);
     settings.mHasTension = mHasTension;
     settings.mWithLevel = mWithLevel;
-    settings.mBipolar = XMLUtils::GetBoolAttribute("bipolar", &node, style, false, numbers);
-    settings.mConstrainedLastPoint =
-        XMLUtils::GetBoolAttribute("constrained-last-point", &node, style, true, numbers);
     settings.mUsingRates = XMLUtils::GetBoolAttribute("using-rates", &node, style, false, numbers);
     settings.mInvertedRates = XMLUtils::GetBoolAttribute("inverted-rates", &node, style, false, numbers);
     settings.mXRelative = XMLUtils::GetBoolAttribute("x-relative", &node, style, false, numbers);
@@ -231,7 +218,7 @@ void BasicMultiPointEnvelopEditor::ReadGridAndLinks(const rapidxml::xml_node<>& 
     const std::optional<int> grid = XMLUtils::GetOptionalAttributeWithMax<int>(
         "grid-size", &node, style, numbers, std::numeric_limits<int>::max());
     if (!grid)
-        QUENMAR_THROW("Attribute (grid-size) required not defined");
+        XMLUtils::Detail::ThrowRequiredNotDefined("grid-size", {});
     mGridSize = *grid;
     mGridSizeY = XMLUtils::GetIntAttributeWithMax("grid-size-y", &node, style, -1, numbers,
                                                   std::numeric_limits<int>::max());
@@ -347,15 +334,6 @@ void BasicMultiPointEnvelopEditor::SyncModel()
 {
     PointModel().SetGeometry({getWidth(), getHeight(), GetPointSize()});
     PointModel().SetGrid({mSnapToGrid, mGridSize, mGridSizeY, mMagnetism});
-}
-
-float BasicMultiPointEnvelopEditor::SnapToGrid(float position, int divisions) const
-{
-    if (!mSnapToGrid || divisions <= 0)
-        return position;
-    const float e = position * static_cast<float>(divisions);
-    const float f = std::round(e);
-    return (std::fabs(f - e) < mMagnetism ? f : e) / static_cast<float>(divisions);
 }
 
 int BasicMultiPointEnvelopEditor::PointXId(int index) const

@@ -189,9 +189,6 @@ public:
     int GetStatus() const { return mStatus; }
     /// The point component at index, as the envelope widgets name it; null outside the points.
     DraggablePoint* GetPoint(int index) const { return GetPointComponent(index); }
-    /// A normalised position (x, or y from the top) pulled onto the nearest of
-    /// `divisions` grid lines when within the magnetism.
-    float SnapToGrid(float position, int divisions) const;
     bool IsSnapping() const { return mSnapToGrid; }
     bool IsLinkingFirstAndLast() const { return mLinkFirstAndLast; }
     int GetGridSize() const { return mGridSize; }
