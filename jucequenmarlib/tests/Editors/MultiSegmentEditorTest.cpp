@@ -20,6 +20,8 @@
 #include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystem.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "widgets/editors/RandomnessMarker.h"
+#include "DeclarativeCore/GuiScaleSource.h"
 #include "PointMovedRecorder.h"
 #include "../Preset/QuietPresetManager.h"
 
@@ -558,6 +560,65 @@ TEST_F(MultiSegmentRolesTest, RandomnessMarkersShowTheRandomRangesOfThePoints)
     EXPECT_FLOAT_EQ(mModel.mParams[124].value, 0.0f);
     boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
     EXPECT_EQ(editor.GetRandomnessMarker(0), nullptr);
+}
+
+// A marker draws its wedges only where its range reaches past the point: a
+// new GUI scale, which makes the points bigger, is followed by the markers.
+TEST_F(MultiSegmentEditorTest, RandomnessMarkersFollowThePointSizeOfEachLayout)
+{
+    constexpr int kCurve = 120;
+    constexpr int kRandY = 126;
+    const float values[] = {0.0f, 0.5f, 1.0f, 0.5f};
+    for (int i = 0; i < 4; ++i)
+        mModel.mParams[kFirstPoint + i].value = values[i];
+    mModel.mParams[kCurve].value = 0.5f;
+    mModel.mParams[kRandY].value = 0.5f; // half of the marker's 50 pixels: 25
+    mModel.Discrete(kCount, 2, 1.0f);
+    BasicMultiPointEnvelopEditor& editor = BuildNamed<BasicMultiPointEnvelopEditor>(
+        R"(<multisegment title="markers" x="0" y="0" w="320" h="100" max-points="2" segment-color="0xffe0e0e0")"
+        R"( widgets-scale="0.25" show-random="1">)"
+        R"(<multiple_params title="X0" param="100"/><multiple_params title="Y0" param="101"/>)"
+        R"(<multiple_params title="X1" param="102"/><multiple_params title="Y1" param="103"/>)"
+        R"(<multiple_params title="Curve0" param="120"/>)"
+        R"(<multiple_params title="EnvelopLastActivePointIndex" param="110"/>)"
+        R"(<multiple_params title="RandY2" param="126"/></multisegment>)",
+        "markers");
+    const RandomnessMarker* marker = editor.GetRandomnessMarker(1);
+    ASSERT_NE(marker, nullptr);
+    const auto drawsWedge = [marker]
+    {
+        const juce::Image image =
+            const_cast<RandomnessMarker*>(marker)->createComponentSnapshot(marker->getLocalBounds(), false);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getAlpha() > 0)
+                    return true;
+        return false;
+    };
+    const struct
+    {
+        float mGuiScale;
+        int mPointSize;
+        bool mWedge;
+    } layouts[] = {
+        {1.0f, 16, true},  // 25 pixels of range reach past a 16-pixel point
+        {2.0f, 32, false}, // but not past a 32-pixel one
+        {1.0f, 16, true},
+    };
+    DeclarativeUI::GuiScaleSource scale;
+    editor.GetMainDrawable().SetScaleSource(&scale);
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mGuiScale);
+        scale.SetGuiScale(layout.mGuiScale);
+        editor.LayoutChildren();
+        EXPECT_EQ(layout.mPointSize, editor.GetPoint(1)->getWidth());
+        EXPECT_EQ(layout.mWedge, drawsWedge());
+        if (layout.mGuiScale > 1.0f)
+            SavePng(editor.createComponentSnapshot(editor.getLocalBounds()),
+                    "multisegment_marker_scaled.png");
+    }
+    editor.GetMainDrawable().SetScaleSource(nullptr);
 }
 
 TEST_F(MultiSegmentRolesTest, AddingAndRemovingAPointMovesTheRandomRangesWithTheirPoints)

@@ -485,7 +485,6 @@ void BasicMultiPointEnvelopEditor::SyncRandomnessMarkers()
         auto marker =
             std::make_unique<RandomnessMarker>("RandMarker " + std::to_string(k), k, juce::Point<int>());
         marker->SetColour(mSegmentColour);
-        marker->SetCoreSize(GetPointSize());
         addAndMakeVisible(*marker);
         marker->toBack();
         mRandomnessMarkers.push_back(std::move(marker));
@@ -500,8 +499,10 @@ void BasicMultiPointEnvelopEditor::PlaceRandomnessMarker(int index)
     const DraggablePoint* point = GetPoint(index);
     if (marker == nullptr || point == nullptr)
         return;
-    // A quarter of the editor wide and half of it high, centred on its point.
+    // A quarter of the editor wide and half of it high, centred on its point,
+    // whose size (which follows the GUI scale) it leaves undrawn.
     marker->setSize(getWidth() / 4, getHeight() / 2);
+    marker->SetCoreSize(GetPointSize());
     marker->setCentrePosition(point->GetCentre());
     marker->SetRanges(GetRandX(index), GetRandY(index));
     marker->SetHighlighted(index == mEditedPoint);
