@@ -187,6 +187,11 @@ protected:
             }
             EXPECT_TRUE(container->isDragAndDropActive()) << "the drag started";
             mDuringDrag = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+            // The drag's picture: the root's one child that is no widget of the GUI.
+            mImageDuringDrag = {};
+            for (juce::Component* child : mRoot->getChildren())
+                if (dynamic_cast<DeclarativeUI::SmartComponent*>(child) == nullptr)
+                    mImageDuringDrag = child->getBounds();
             mTargetDuringDrag = mPanel->GetDropTargetIndex();
             SendMouse(to, {});
         }
@@ -241,6 +246,8 @@ protected:
     DeclarativeUI::Testing::Recorder mSignals;
     PresetSource mSource;
     juce::Image mDuringDrag;
+    /// Where the drag's picture was, in the root, when the pointer reached the drop point.
+    juce::Rectangle<int> mImageDuringDrag;
     int mTargetDuringDrag = -1;
     juce::int64 mTime = juce::Time::currentTimeMillis();
     std::vector<std::string> mLoaded;
@@ -351,6 +358,26 @@ TEST_F(PlaylistPanelEditingWindowTest, RowsDraggedInsideThePanelMoveAndSongsLand
     // Song B (now row 4) onto the upper half of the first row: before song A.
     Drag(RowPoint(4), RowPoint(0, 3));
     EXPECT_EQ((std::vector<std::string>{"B", "A", "  Cobalt Lead", "  Amber Bass", "  Basalt Pad"}), Songs());
+}
+
+// The picture of the dragged rows starts where the rows are: it is placed
+// by the pointer's place in the row when the drag begins (8 pixels or more
+// from the press), and follows the pointer from there.
+TEST_F(PlaylistPanelEditingWindowTest, TheDragPictureStartsOverTheDraggedRows)
+{
+    Show();
+    ClickRow(1);
+    ClickRow(2, kShift);
+    // Pressed 12 pixels into row 1; the first step of the drag, 10 pixels
+    // down, starts it with the pointer 22 pixels into the row.
+    const juce::Point<float> to = RowPoint(1) + juce::Point<float>(0.0f, 80.0f);
+    Drag(RowPoint(1), to);
+    SavePng(mDuringDrag, "playlist_panel_drag_picture.png");
+    ASSERT_FALSE(mImageDuringDrag.isEmpty()) << "the picture was found";
+    EXPECT_EQ(2 * kRowHeight, mImageDuringDrag.getHeight()) << "both selected rows";
+    EXPECT_EQ(mPanel->getWidth(), mImageDuringDrag.getWidth());
+    EXPECT_EQ(static_cast<int>(to.y) - 22, mImageDuringDrag.getY());
+    EXPECT_EQ(mRoot->getLocalPoint(mPanel, juce::Point<int>()).x, mImageDuringDrag.getX());
 }
 
 TEST_F(PlaylistPanelEditingWindowTest, PresetsDroppedFromElsewhereLandAfterThePointedRow)

@@ -161,7 +161,8 @@ void PlaylistComponent::StartDrag(int row, const juce::MouseEvent& event)
         }
     }
     image.multiplyAllAlphas(kDragImageAlpha);
-    const juce::Point<int> inRow = event.getEventRelativeTo(&dragged).getMouseDownPosition();
+    // The pointer's place in the row as the drag begins: the picture starts over the rows.
+    const juce::Point<int> inRow = event.getEventRelativeTo(&dragged).getPosition();
     const juce::Point<int> offset(-inRow.x, -(above + inRow.y));
     container->startDragging(kDragPresetsFromPlaylists, this, juce::ScaledImage(image), false, &offset);
 }
