@@ -154,7 +154,6 @@ public:
     void SetConstrainedLastPoint(bool on);
     /// The one store of the points' values and the rules that keep them ordered.
     const MultiPointEnvelopeModel& GetPointModel() const { return mModel; }
-    int GetReferenceHeight() const { return mReferenceHeight; }
     /// The segment's bend in the record's units (-max..+max).
     float SegmentBend(int index) const;
 

@@ -113,7 +113,6 @@ public:
     std::uint64_t GetColumnCount() const { return mColumns; }
     std::uint64_t GetRowCount() const { return mRows; }
     bool IsLinked(std::size_t step) const { return mLinks.at(step) > 0.0f; }
-    bool IsAccented(std::size_t step) const { return mAccents.at(step) > 0.0f; }
     /// The beat emphasis of grid column i for a column count (1, 0.675 or 0.35).
     static float ColumnBeatFactor(std::uint64_t columns, std::uint64_t i);
 
