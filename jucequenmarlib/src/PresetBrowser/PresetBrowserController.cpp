@@ -94,6 +94,11 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
 
 PresetBrowserController::~PresetBrowserController()
 {
+    StopPopulation();
+}
+
+void PresetBrowserController::StopPopulation()
+{
     mTimerPeriodMs.store(0);
     // The task stops at its next preset file or batch, and frees the lock
     // as unfinished, so that the next instance fills again.

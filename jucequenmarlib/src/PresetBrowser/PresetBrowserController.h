@@ -584,6 +584,10 @@ public:
     virtual bool SetPlaylistEntryIndex(int index);
 
 protected:
+    /// Asks a population running on the worker to stop and waits for it. A derived
+    /// controller calls it first in its destructor: the worker may still call its
+    /// overrides while its members are going.
+    void StopPopulation();
     /// Hook before a load request leaves (nothing here).
     virtual void BeforeLoad(const std::string& path) { (void)path; }
     bool IsSoundDesignerMode() const;

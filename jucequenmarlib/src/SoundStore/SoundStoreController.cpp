@@ -98,6 +98,7 @@ void SoundStoreController::ReloadFilterDescriptions()
 
 SoundStoreController::~SoundStoreController()
 {
+    StopPopulation();
     if (!mTemporaryFolder.empty())
     {
         // The folder is the store's own (mkdtemp); nothing in it is followed.
