@@ -231,8 +231,14 @@ juce::Component* OpenMenu()
     return modal->getNumModalComponents() > 0 ? modal->getModalComponent(0) : nullptr;
 }
 
-/// The menu open once `answered` (the menu answered last, if any) has closed; null when none opens.
-juce::Component* WaitForMenu(const juce::Component::SafePointer<juce::Component>& answered)
+/// How long a menu that is to come, or a menu's answer, may take (a loaded machine).
+constexpr int kMenuLimitMs = 10000;
+/// How long no further menu must show for a right press to be over.
+constexpr int kNoMenuWaitMs = 1000;
+
+/// The menu open once `answered` (the menu answered last, if any) has closed; null when none opens
+/// within `limitMs`.
+juce::Component* WaitForMenu(const juce::Component::SafePointer<juce::Component>& answered, int limitMs)
 {
     juce::Component* menu = nullptr;
     DeclarativeUI::Testing::PumpMessagesUntil(
@@ -241,7 +247,7 @@ juce::Component* WaitForMenu(const juce::Component::SafePointer<juce::Component>
             menu = OpenMenu();
             return menu != nullptr && (answered == nullptr || answered != menu);
         },
-        1000);
+        limitMs);
     return menu != nullptr && (answered == nullptr || answered != menu) ? menu : nullptr;
 }
 
@@ -322,7 +328,8 @@ TEST_F(TutoZoneSelectionTest, TheMenuOfEachZoneUnderARightPressInTurn)
         juce::Component::SafePointer<juce::Component> answered;
         for (const std::vector<std::string>& answer : answers)
         {
-            juce::Component* menu = WaitForMenu(answered);
+            // A menu that is to come may be slow on a loaded machine; waiting ends when it shows.
+            juce::Component* menu = WaitForMenu(answered, kMenuLimitMs);
             if (menu == nullptr)
                 return false;
             ++offered;
@@ -330,22 +337,31 @@ TEST_F(TutoZoneSelectionTest, TheMenuOfEachZoneUnderARightPressInTurn)
             answered = menu;
             Answer(*menu, answer);
         }
-        return WaitForMenu(answered) == nullptr;
+        return WaitForMenu(answered, kNoMenuWaitMs) == nullptr;
+    };
+    // A menu's answer reaches the zones after the menu has gone: each step waits for it.
+    const auto zoneId = [&](std::size_t index, const std::string& id)
+    {
+        return DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return mSelection.GetZones().size() > index && mSelection.GetZones()[index].id == id; },
+            kMenuLimitMs);
     };
 
     // Dismiss the first zone's menu, give the second "7".
     EXPECT_TRUE(rightClick(overlap, {{}, {"Zone ID", "7"}}));
     EXPECT_EQ(offered, 2);
+    EXPECT_TRUE(zoneId(1, "7"));
     EXPECT_EQ(mSelection.GetZones()[0].id, "1");
-    EXPECT_EQ(mSelection.GetZones()[1].id, "7");
 
     EXPECT_TRUE(rightClick(overlap, {{"Zone ID", "None"}})) << "\"None\" on the first";
-    EXPECT_EQ(mSelection.GetZones()[0].id, "");
+    EXPECT_TRUE(zoneId(0, ""));
 
     EXPECT_TRUE(rightClick(overlap, {{}, {}})) << "both dismissed";
     EXPECT_EQ(offered, 5);
 
     EXPECT_TRUE(rightClick(overlap, {{"Delete"}})) << "\"Delete\" the first";
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mSelection.GetZones().size() == 2u; },
+                                                          kMenuLimitMs));
     ASSERT_EQ(mSelection.GetZones().size(), 2u);
     EXPECT_EQ(mSelection.GetZones()[0].id, "7");
 
