@@ -61,11 +61,6 @@ public:
     // IAAXHost
     void HandleParameterMouse(int32_t paramIndex, int32_t kind) override;
 
-    CVST3Loader* GetLoader() const { return mLoader.get(); }
-    ControllerQueue& GetControllerQueue() { return mControllerQueue; }
-    /// The chosen class (its name, category, id).
-    const Steinberg::PClassInfo& GetClassInfo() const { return mClassInfo; }
-
 private:
     using ModuleEntryProc = bool (*)(void*);
     using ModuleExitProc = bool (*)();

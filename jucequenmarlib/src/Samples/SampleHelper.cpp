@@ -2,13 +2,12 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Samples/SamplesLog.h"
+#include "Samples/SamplesManager.h"
 #include "error/CException.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -17,8 +16,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-constexpr std::array<std::int32_t, 23> kSampleUsingInstruments = {
-    15, 22, 26, 34, 35, 52, 53, 60, 66, 67, 69, 71, 75, 77, 78, 82, 84, 86, 87, 89, 96, 101, 102};
 /// The library's folder and the three above it lead to the checkout.
 constexpr int kLevelsToCheckout = 4;
 const std::string kDescriptionInCheckout = "/jucequenmarlib/data/resources/samples/SamplesParameters.xml";
@@ -47,16 +44,21 @@ std::string TableNameOf(std::int32_t instrumentId)
 
 bool IsSampleUsingInstrument(std::int32_t instrumentId)
 {
-    return std::find(kSampleUsingInstruments.begin(), kSampleUsingInstruments.end(), instrumentId) !=
-           kSampleUsingInstruments.end();
+    // The instruments with a samples manager, less row 0 (no instrument).
+    return instrumentId != kNoInstrument && UsesSamples(instrumentId);
 }
 
-std::string GetSamplesParametersPath(const std::string& modulePath)
+std::string GetCheckoutRoot(const std::string& modulePath)
 {
     std::string folder = modulePath;
     for (int level = 0; level < kLevelsToCheckout; ++level)
         folder = GetFolderFromPath(folder);
-    return folder + kDescriptionInCheckout;
+    return folder;
+}
+
+std::string GetSamplesParametersPath(const std::string& modulePath)
+{
+    return GetCheckoutRoot(modulePath) + kDescriptionInCheckout;
 }
 
 bool GetSampleHelper(std::int32_t instrumentId, SampleDescription& description)

@@ -28,9 +28,12 @@ struct SampleDescription
 /// The instruments whose presets refer to samples.
 bool IsSampleUsingInstrument(std::int32_t instrumentId);
 
+/// The source checkout a plug-in library was built in: the library's folder,
+/// three levels up.
+std::string GetCheckoutRoot(const std::string& modulePath);
+
 /// The description file beside a plug-in library in the checkout: the
-/// library's folder, three levels up, then the samples folder of the UI
-/// framework's data.
+/// checkout root, then the samples folder of the UI framework's data.
 std::string GetSamplesParametersPath(const std::string& modulePath);
 
 /// Reads the description of one instrument from the file beside this

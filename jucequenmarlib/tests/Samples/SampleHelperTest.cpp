@@ -119,6 +119,8 @@ TEST(SampleHelperTest, DescriptionLiesThreeLevelsAboveTheLibraryFolder)
               "/home/dev/jucequenmarlib/data/resources/samples/SamplesParameters.xml");
     EXPECT_TRUE(IsSampleUsingInstrument(60));
     EXPECT_FALSE(IsSampleUsingInstrument(5));
+    // Row 0 has a samples manager's place but is no instrument: it uses no samples here.
+    EXPECT_FALSE(IsSampleUsingInstrument(0));
 }
 
 // The checkout's own description reads cleanly, and this instrument, which

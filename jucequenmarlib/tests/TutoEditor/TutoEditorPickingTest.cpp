@@ -301,7 +301,7 @@ protected:
 
 TEST_F(TutoEditorSpellingTest, RejectedWordsGiveWarningsWithSuggestions)
 {
-    ASSERT_TRUE(mController->HasSpellChecker());
+    ASSERT_NE(mController->mSpellChecker, nullptr);
     mController->CheckSpelling("Turn teh knob of the Tarvex; now!");
     ASSERT_EQ(mController->mSpellWarnings.size(), 1u);
     EXPECT_THAT(mController->mSpellWarnings[0], StartsWith("teh -> "));

@@ -2,6 +2,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Samples/AudioSample.h"
+#include "Samples/SampleHelper.h"
 #include "Samples/SamplesLog.h"
 #include "stlutils/PathUtils.h"
 
@@ -17,7 +18,6 @@ namespace fs = boost::filesystem;
 namespace
 {
 
-constexpr int kCheckoutLevelsAboveModuleFolder = 3;
 constexpr const char* kLogCategory = "sample";
 constexpr std::int32_t kEmptyState = -1;
 constexpr std::int32_t kPathState = 0;
@@ -147,11 +147,7 @@ bool StaysInsideFolder(const std::string& path)
 FactorySampleFolders GetFactorySampleFolders(const std::string& modulePath,
                                              const std::string& resourcesFolder, std::int32_t instrumentId)
 {
-    std::string root = GetFolderFromPath(modulePath);
-    for (int level = 0; level < kCheckoutLevelsAboveModuleFolder; ++level)
-    {
-        root = GetFolderFromPath(root);
-    }
+    const std::string root = GetCheckoutRoot(modulePath);
     const InstrumentRow* row = InstrumentTables::GetDefault().GetRow(static_cast<unsigned>(instrumentId));
     const std::string displayName = GetInstrumentName(static_cast<unsigned>(instrumentId), true);
 

@@ -19,7 +19,6 @@ namespace
 {
 constexpr int kAnyMode = 2;
 constexpr int kFactoryOnly = 0;
-constexpr int kAnyInstrument = 105;
 /// The part of a host preset whose parameters the parameter filter reads.
 constexpr std::int32_t kFilteredHostPart = 1;
 const std::string kAllDesigners = "ALL";
@@ -29,7 +28,7 @@ std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
 {
     SetStatus(eStatusProgress, "Getting all presets... ");
     PresetBrowserController& browser = RequireBrowserController();
-    const int instrument = mInstrumentId == kHostInstrumentId ? kAnyInstrument : mInstrumentId;
+    const int instrument = BrowserInstrumentFilter();
     std::vector<PresetDataId> presets;
     for (const std::string& bank : GetPackNames())
     {
@@ -60,7 +59,7 @@ void SoundDesignerModeController::PublishResultRows(std::vector<PresetResultRow>
 {
     PresetBrowserController& browser = RequireBrowserController();
     const std::string status = std::to_string(rows.size()) + " presets match. See the result list";
-    RunWithMessageLock(
+    RunWithMessageManagerLock(
         [&]
         {
             if (before)

@@ -38,7 +38,7 @@ bool SoundDesignerModeController::OpenImportFile(const std::string& what, std::v
     const fs::path source = fs::path(GetImportFilePath());
     bool read = false;
     refused = 0;
-    const bool ran = RunWithMessageLock(
+    const bool ran = RunWithMessageManagerLock(
         [&]
         {
             try

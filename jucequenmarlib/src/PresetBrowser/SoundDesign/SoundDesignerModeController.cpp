@@ -3,6 +3,7 @@
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserPlaces.h"
 #include "resources/Resources.h"
 #include "stlutils/PathUtils.h"
 
@@ -19,7 +20,6 @@ namespace
 const std::string kAffixFile = "dictionary/en_US.aff";
 const std::string kDictionaryFile = "dictionary/en_US.dic";
 const std::string kProductWordsFile = "dictionary/en_US_quenmar.dic";
-constexpr unsigned kAnyInstrument = 105;
 constexpr int kAnyMode = 2;
 constexpr int kAnyOrigin = 2;
 
@@ -300,9 +300,8 @@ std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
             SetStatus(eStatusError, "Please select a pack");
             return {};
         }
-        const int instrument =
-            mInstrumentId == kHostInstrumentId ? static_cast<int>(kAnyInstrument) : mInstrumentId;
-        return browser.GetPresetsByTypesAndPacks(kAnyMode, pack, kAnyOrigin, "", instrument, "", {}, false);
+        return browser.GetPresetsByTypesAndPacks(kAnyMode, pack, kAnyOrigin, "", BrowserInstrumentFilter(),
+                                                 "", {}, false);
     }
     // The browser's list belongs to the message thread: a task copies it under the message-manager lock.
     std::vector<std::string> paths;
@@ -342,8 +341,20 @@ std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
     return selection;
 }
 
+int SoundDesignerModeController::BrowserInstrumentFilter() const
+{
+    return mInstrumentId == kHostInstrumentId ? static_cast<int>(PresetBrowserPlaces::kAllInstruments)
+                                              : mInstrumentId;
+}
+
 bool SoundDesignerModeController::RunWithMessageManagerLock(const std::function<void()>& work)
 {
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "No message thread to run the sound designer's work on");
+        return false;
+    }
+    // On the message thread, which holds the lock already, the work runs at once.
     if (mMessageLock.Run(work))
         return true;
     PresetLog::Log("preset", LogLevel::Error,

@@ -299,9 +299,6 @@ private:
     /// Writes the preset in place; the end of the pass (the error shown) when that fails.
     PassStep WriteMacroNames(PresetData& record, const std::string& path);
 
-    /// Runs the work while holding the JUCE message-manager lock (at once on the
-    /// message thread); false, without running it, when the window closed first.
-    bool RunWithMessageLock(const std::function<void()>& work);
     /// Whether saving the record would write over a file that is there now (checked
     /// once the old file is set aside, so it is another preset's).
     bool OverwritesAnotherPreset(const PresetData& record) const;
@@ -316,6 +313,8 @@ private:
     bool CheckHostPresetSamples(PresetData& preset, bool& samplesMissing);
     static bool IsPresetPathInside(const std::string& root, const std::string& path);
     bool MakeResultRow(const PresetDataId& id, PresetResultRow& row);
+    /// The instrument the browser's preset queries keep: this controller's, every one for the host.
+    int BrowserInstrumentFilter() const;
     /// Replaces the browser's result rows under the message-manager lock, after `before`.
     void PublishResultRows(std::vector<PresetResultRow> rows, const std::function<void()>& before);
     std::string FilterParameterKey(const std::string& name) const;
@@ -334,7 +333,7 @@ private:
     void FinishFixAll(std::size_t count, bool failed);
     /// Runs the work holding the JUCE message-manager lock (at once on the
     /// message thread). A wait for the lock gives up when the controller
-    /// goes; false then, and the work did not run.
+    /// goes; false then, or without a message thread, and the work did not run.
     bool RunWithMessageManagerLock(const std::function<void()>& work);
     /// Runs the callback on the message thread while this controller lives.
     void PostToMessageThread(std::function<void()> callback);

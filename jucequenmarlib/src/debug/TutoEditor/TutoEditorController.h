@@ -102,7 +102,6 @@ public:
     SmartComponent* GetDestinationComponent(int number) const;
     /// Appends a warning per word the spell checker rejects: "word -> " and its suggestions.
     void CheckSpelling(const juce::String& text);
-    bool HasSpellChecker() const { return mSpellChecker != nullptr; }
 
     // ---- Files ---------------------------------------------------------------------------
     /// Writes every step into the document and saves it to mTutoPath; false

@@ -96,14 +96,19 @@ void BottomInfoBar::HideHelp()
     repaint();
 }
 
-void BottomInfoBar::ShowWithCancel(int timerPeriodMs)
+void BottomInfoBar::LayOutWithCancel()
 {
-    mCancel.setVisible(true);
     const int width = getWidth();
     const int labelWidth = static_cast<int>(kBarShare * static_cast<float>(width));
     mStatusLabel.setBounds(0, 0, labelWidth, getHeight());
     mCancel.setBounds(labelWidth, 0, static_cast<int>((1.0f - kBarShare) * static_cast<float>(width)),
                       getHeight());
+}
+
+void BottomInfoBar::ShowWithCancel(int timerPeriodMs)
+{
+    mCancel.setVisible(true);
+    LayOutWithCancel();
     mFadeLevel = 0.0f;
     startTimer(timerPeriodMs);
 }
@@ -115,11 +120,7 @@ void BottomInfoBar::resized()
         mStatusLabel.setBounds(getLocalBounds());
         return;
     }
-    const int width = getWidth();
-    const int labelWidth = static_cast<int>(kBarShare * static_cast<float>(width));
-    mStatusLabel.setBounds(0, 0, labelWidth, getHeight());
-    mCancel.setBounds(labelWidth, 0, static_cast<int>((1.0f - kBarShare) * static_cast<float>(width)),
-                      getHeight());
+    LayOutWithCancel();
 }
 
 void BottomInfoBar::paint(juce::Graphics& g)

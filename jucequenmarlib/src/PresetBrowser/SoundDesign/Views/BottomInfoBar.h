@@ -58,6 +58,9 @@ public:
     float GetFadeLevel() const { return mFadeLevel; }
 
 private:
+    /// The label on the left three quarters, "CANCEL" on the right quarter.
+    void LayOutWithCancel();
+
     juce::Colour mSavedColour = juce::Colours::black;
     std::string mSavedText;
     bool mHelpHighlight = false;
