@@ -53,9 +53,9 @@ bool PurchasableCatalogue::OnContentReply(bool success, std::vector<PurchasableC
 {
     if (!success)
     {
-        StoreLog::Log(
-            StoreLog::kInternal, LogLevel::Error,
-            "UpdatePurchasableContent : Fail to GetPurchasableContent; the previous catalogue is kept");
+        // The previous catalogue is kept: a failed request must not empty the store.
+        StoreLog::Log(StoreLog::kInternal, LogLevel::Error,
+                      "UpdatePurchasableContent : Fail to GetPurchasableContent");
         return false;
     }
     std::lock_guard<std::mutex> lock(mContentMutex);

@@ -67,7 +67,7 @@ TEST_F(OfflineStore, EveryRequestIsRefusedWithoutOpeningASocket)
     store.UpdatePurchasableContent([&done] { done = true; });
     PluginMessageThread::WaitForPostedWork();
     EXPECT_TRUE(done.load()) << "the reply's follow-up runs even though the request failed";
-    EXPECT_TRUE(log.Contains("UpdatePurchasableContent : Fail to GetPurchasableContent")) << log.Text();
+    EXPECT_TRUE(log.HasMessage("UpdatePurchasableContent : Fail to GetPurchasableContent")) << log.Text();
     EXPECT_FALSE(store.GetCatalogue().HasCatalogue());
 
     EXPECT_FALSE(service.DownloadPresetPack(7, "/tmp/nowhere", ""));

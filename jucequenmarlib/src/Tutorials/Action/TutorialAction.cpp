@@ -420,7 +420,7 @@ bool TutorialAction::ApplyStep(const TutorialStep& step)
     for (const TutorialParamSetting& setting : step.mSettings)
         EditParamValue(setting.mParamId, NormalizedValue(setting), true);
     for (const PreSignal& entry : step.mSignals)
-        if (!mPreSignals.SendPreSignal(entry))
+        if (!SendPreSignal(entry))
             return false;
     return true;
 }

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Remote/Console/ConsoleNumbers.h"
 
-#include <array>
-#include <charconv>
+#include "stlutils/NumberText.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -12,10 +12,7 @@ namespace Quenmar::WrapperLib
 std::string FormatFixed6(double value)
 {
     constexpr int kDecimals = 6;
-    std::array<char, 512> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, kDecimals);
-    return std::string(buffer.data(), result.ptr);
+    return FormatFixed(value, kDecimals);
 }
 
 std::optional<float> LeadingFloat(const std::string& text)
