@@ -134,6 +134,51 @@ TEST_F(SampleViewerTest, SilenceAndEmptySlots)
     EXPECT_TRUE(viewer.GetPolygon(0).empty());
 }
 
+TEST_F(SampleViewerTest, ListenSlotKeepsTheMemoryThroughASlotItLacks)
+{
+    // The memory has two slots: a slot beyond them shows nothing, and the
+    // viewer follows the next slot it is told to listen to.
+    WriteWav(mSamples / "first.wav", 1000, 8000, Shape::kSine);
+    WriteWav(mSamples / "second.wav", 800, 8000, Shape::kNoise);
+    Load(kFirstSlotId, (mSamples / "first.wav").string());
+    Load(kSecondSlotId, (mSamples / "second.wav").string());
+    const struct
+    {
+        const char* built; // listen-slot of the element
+        int away;          // a slot the memory lacks
+        int back;          // the slot listened to afterwards
+        int frames;        // of that slot's sample
+        int slotId;        // its path parameter
+    } cases[] = {
+        {"0", 5, 0, 1000, kFirstSlotId}, {"0", 2, 1, 800, kSecondSlotId}, {"7", 9, 1, 800, kSecondSlotId}};
+    // The frames last announced; -1 when nothing was.
+    const auto last = [this] { return mLengths.empty() ? -1 : mLengths.back(); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "built on " << c.built << ", away to " << c.away);
+        SampleViewer& viewer = Viewer(c.built);
+        EXPECT_EQ(viewer.GetMemory(), mMemory);
+        DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(viewer.GetSlot("ListenSlot", slot));
+        const auto listenSlot = boost::any_cast<std::function<void(int)>>(slot.mValue);
+        listenSlot(c.away);
+        EXPECT_EQ(last(), 0);
+        viewer.UpdateColumns();
+        EXPECT_TRUE(viewer.GetColumns(0).empty());
+        listenSlot(c.back);
+        EXPECT_EQ(viewer.GetMemory(), mMemory);
+        EXPECT_EQ(last(), c.frames);
+        viewer.UpdateColumns();
+        EXPECT_EQ(viewer.GetColumns(0).size(), 100u);
+        // A new file in that slot reaches the viewer.
+        WriteWav(mSamples / "again.wav", 600, 8000, Shape::kImpulse);
+        Load(c.slotId, (mSamples / "again.wav").string());
+        EXPECT_EQ(last(), 600);
+        Load(c.slotId, (mSamples / (c.slotId == kFirstSlotId ? "first.wav" : "second.wav")).string());
+        mLengths.clear();
+    }
+}
+
 TEST_F(SampleViewerTest, EnvelopesAndBarsFollowTheGuiScaleNotTheRenderScale)
 {
     SampleViewer& viewer = Viewer();

@@ -107,12 +107,11 @@ MultiSampleMemory::~MultiSampleMemory()
 {
     mAlive.reset();
     mWorker.removeAllJobs(true, -1);
-    for (Slot& slot : mSlots)
-        for (Listener* listener : slot.mListeners)
-        {
-            listener->SampleMemoryDestroyed();
-            listener->mMemory = nullptr;
-        }
+    for (Listener* listener : mAttached)
+    {
+        listener->SampleMemoryDestroyed();
+        listener->mMemory = nullptr;
+    }
 }
 
 std::int64_t MultiSampleMemory::ReadListenSlot(const rapidxml::xml_node<>& node,
@@ -170,11 +169,12 @@ bool MultiSampleMemory::ClearSample(std::size_t slot)
 
 void MultiSampleMemory::AddSlotListener(Listener& listener, std::int64_t slot)
 {
-    if (slot != kEverySlot && (slot < 0 || static_cast<std::size_t>(slot) >= mSlots.size()))
-        return;
+    // A slot the memory does not have is heard of never, but the listener
+    // stays attached: it may ask for another slot later.
     for (std::size_t k = 0; k < mSlots.size(); ++k)
-        if (slot == kEverySlot || static_cast<std::size_t>(slot) == k)
+        if (slot == kEverySlot || (slot >= 0 && static_cast<std::size_t>(slot) == k))
             mSlots[k].mListeners.insert(&listener);
+    mAttached.insert(&listener);
     listener.mListenSlot = slot;
     listener.mMemory = this;
 }
@@ -184,6 +184,7 @@ void MultiSampleMemory::RemoveSlotListener(Listener& listener, std::int64_t slot
     for (std::size_t k = 0; k < mSlots.size(); ++k)
         if (slot == kEverySlot || (slot >= 0 && static_cast<std::size_t>(slot) == k))
             mSlots[k].mListeners.erase(&listener);
+    mAttached.erase(&listener);
     if (listener.mMemory == this)
         listener.mMemory = nullptr;
 }

@@ -126,6 +126,8 @@ private:
     std::string mTitle;
     std::int64_t mMemoryIndex;
     std::vector<Slot> mSlots;
+    /// Every listener attached, whatever slot it listens to.
+    std::set<Listener*> mAttached;
     std::shared_ptr<const SampleFileLoader> mLoader;
     DeclarativeUI::SShared& mShared;
     boost::signals2::signal<void(int, int)> mHasSampleInSlot;
