@@ -527,6 +527,46 @@ TEST_F(SampleBrowserTest, SteppingBackIntoTheSameBankWrapsToItsFirstRow)
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
 }
 
+TEST_F(SampleBrowserTest, TheArrowKeysStopAtTheFirstRowAndWrapPastTheLast)
+{
+    SampleBrowser& browser = Browser();
+    SampleList& samples = *browser.GetSampleList();
+    SampleBankList& banks = *browser.GetCurrentBankList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    ASSERT_EQ(samples.GetSelectedIndex(true), 0);
+    const juce::KeyPress up(juce::KeyPress::upKey);
+    const juce::KeyPress down(juce::KeyPress::downKey);
+    // Each key is taken; Up on the first row chooses nothing, Down past the
+    // last row chooses the first (the default sample, the empty path).
+    const struct
+    {
+        const juce::KeyPress* key;
+        const char* path; // the chosen sample, in Basic; "" for the default one
+        std::int64_t selected;
+    } sampleKeys[] = {{&up, "", 0}, {&down, "a.wav", 1}, {&down, "b.wav", 2}, {&down, "", 0}, {&up, "", 0}};
+    for (const auto& c : sampleKeys)
+    {
+        SCOPED_TRACE(::testing::Message() << (c.key == &up ? "up" : "down") << " to " << c.selected);
+        EXPECT_TRUE(samples.keyPressed(*c.key));
+        EXPECT_EQ(mParamModel.Text(kPathId), *c.path != 0 ? InFactory("Basic", c.path) : std::string());
+        EXPECT_EQ(samples.GetSelectedIndex(true), c.selected);
+    }
+    // The bank list the same way: Basic, Drums, Empty.
+    ASSERT_EQ(banks.GetSelectedIndex(true), 0);
+    const struct
+    {
+        const juce::KeyPress* key;
+        const char* bank;
+    } bankKeys[] = {{&up, "Basic"}, {&down, "Drums"}, {&down, "Empty"}, {&down, "Basic"}};
+    for (const auto& c : bankKeys)
+    {
+        SCOPED_TRACE(c.bank);
+        EXPECT_TRUE(banks.keyPressed(*c.key));
+        EXPECT_EQ(browser.GetShownBank(), c.bank);
+        EXPECT_EQ(banks.GetSelectedName(), c.bank);
+    }
+}
+
 TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
 {
     SampleBrowser& browser = Browser();

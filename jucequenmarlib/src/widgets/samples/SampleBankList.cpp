@@ -186,31 +186,7 @@ bool SampleBankList::keyPressed(const juce::KeyPress& key)
             GuardedCall(LogPrefix(), "key", [this] { mOwner->FocusSampleList(); });
         return true;
     }
-    if (IsPopup())
-        return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
-    const auto n = static_cast<std::int64_t>(GetRows().size());
-    const auto select = [&](std::int64_t index)
-    {
-        if (index < 0 || index >= n)
-            return;
-        GuardedCall(LogPrefix(), "key",
-                    [&]
-                    {
-                        OnItemSelected(RowAt(index), true);
-                        SetSelectedIndex(index, true);
-                    });
-    };
-    if (key.isKeyCode(juce::KeyPress::upKey))
-    {
-        select(mSelectedIndex < 0 ? 0 : mSelectedIndex - 1);
-        return true;
-    }
-    if (key.isKeyCode(juce::KeyPress::downKey))
-    {
-        select(mSelectedIndex < 0 ? 0 : (mSelectedIndex + 1) % std::max<std::int64_t>(n, 1));
-        return true;
-    }
-    return SmartComponent::keyPressed(key);
+    return MoveByArrowKeys(key, true) || SmartComponent::keyPressed(key);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -273,30 +273,21 @@ void SampleBrowserList::Reveal(SampleBrowserItem& row)
     TakeFocus();
 }
 
-void SampleBrowserList::MoveTo(std::int64_t row)
-{
-    SampleBrowserItem* item = RowAt(row);
-    if (item == nullptr)
-        return;
-    OnItemSelected(item, true);
-    mSelectedIndex = row;
-}
-
-bool SampleBrowserList::MoveByArrowKeys(const juce::KeyPress& key)
+bool SampleBrowserList::MoveByArrowKeys(const juce::KeyPress& key, bool confirm)
 {
     const bool up = key.isKeyCode(juce::KeyPress::upKey);
     if (!up && !key.isKeyCode(juce::KeyPress::downKey))
         return false;
     const auto count = static_cast<std::int64_t>(GetRows().size());
-    if (count > 0)
+    const std::int64_t from = GetSelectedIndex(confirm);
+    // Nothing selected: the first row. Up stops at the first row, Down wraps round to it.
+    const std::int64_t target = from < 0 ? 0 : up ? from - 1 : (from + 1) % std::max<std::int64_t>(count, 1);
+    if (target >= 0 && target < count)
         GuardedCall(LogPrefix(), "key",
                     [&]
                     {
-                        const std::int64_t from = mSelectedIndex;
-                        if (from < 0)
-                            MoveTo(0);
-                        else
-                            MoveTo(up ? (from == 0 ? -1 : from - 1) : (from + 1) % count);
+                        OnItemSelected(RowAt(target), confirm);
+                        SetSelectedIndex(target, confirm);
                     });
     return true;
 }

@@ -98,16 +98,15 @@ protected:
     /// look (the selected one's colours kept); the height they need, with a
     /// free row below them.
     int PlaceRows(int step, int width, int height);
-    /// Moves the selection by the pop-up's arrow keys and activates the row;
-    /// whether the key was one of them.
-    bool MoveByArrowKeys(const juce::KeyPress& key);
+    /// Moves the selection (`confirm`), or the cue, by the arrow keys and
+    /// activates the row; whether the key was one of them.
+    bool MoveByArrowKeys(const juce::KeyPress& key, bool confirm);
     /// Scrolls the row into view and takes the keyboard focus.
     void Reveal(SampleBrowserItem& row);
 
 private:
     /// The label a row is matched by in the pop-up (with or without extension).
     std::string ComparedName(const SampleBrowserItem& row) const;
-    void MoveTo(std::int64_t row);
     /// The rows' look from the list's own drawable; with `colours` its colours too.
     void ReadStyle(bool colours);
     void RegisterColourSlots();

@@ -245,28 +245,16 @@ bool SampleList::PopupKeyPressed(const juce::KeyPress& key)
             GuardedCall(LogPrefix(), "key", [&] { mOwner->CloseAfterChoice(mSelectedName); });
         return true;
     }
-    return MoveByArrowKeys(key) || SmartComponent::keyPressed(key);
+    return MoveByArrowKeys(key, true) || SmartComponent::keyPressed(key);
 }
 
 bool SampleList::keyPressed(const juce::KeyPress& key)
 {
     if (IsPopup())
         return PopupKeyPressed(key);
-    const auto n = static_cast<std::int64_t>(GetRows().size());
-    const bool up = key.isKeyCode(juce::KeyPress::upKey);
-    if (up || key.isKeyCode(juce::KeyPress::downKey))
-    {
-        const std::int64_t cur = mPreselectedIndex;
-        std::int64_t target = cur < 0 ? 0 : up ? cur - 1 : (cur + 1) % std::max<std::int64_t>(n, 1);
-        if (target >= 0 && target < n)
-            NewSampleBrowserGuarded("key",
-                                    [&]
-                                    {
-                                        OnItemSelected(RowAt(target), false);
-                                        SetSelectedIndex(target, false);
-                                    });
+    // Up and Down cue the row (or choose it, in a list without a cue).
+    if (MoveByArrowKeys(key, false))
         return true;
-    }
     if (key.isKeyCode(juce::KeyPress::leftKey))
     {
         if (mOwner != nullptr)
