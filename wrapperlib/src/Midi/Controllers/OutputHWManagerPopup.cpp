@@ -46,6 +46,23 @@ uint8_t ValueByte(float v)
 constexpr int kMaxMacroChain = 8;
 constexpr const char* kUnassigned = "Unassigned";
 
+/// The item text at the value, for a parameter that lists them.
+std::string ItemText(const HardwareFrontEnd::PopupParam& param, float value)
+{
+    const auto n = static_cast<int32_t>(param.mValueTexts.size());
+    const int32_t index =
+        std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * value)), 0, n - 1);
+    return param.mValueTexts[static_cast<size_t>(index)];
+}
+
+/// The displayed value with the parameter's precision, then a blank and the unit when asked.
+std::string MappedText(const HardwareFrontEnd::PopupParam& param, float value, bool withUnit)
+{
+    const float shown = param.mToDisplay ? param.mToDisplay(value) : value;
+    const std::string unit = withUnit ? GetHostUnit(param.mUnit) : std::string();
+    return FormatValueAutoPrecision(shown, param.mPrecision) + (unit.empty() ? "" : " " + unit);
+}
+
 } // namespace
 
 std::optional<std::string> OutputHWManager::FollowMacroControl(int32_t& paramId) const
@@ -126,10 +143,7 @@ bool OutputHWManager::ComputePopupValue(int32_t paramId, float v,
         mFrontEnd.mFindSlotParam ? mFrontEnd.mFindSlotParam(kTooltipUpdate, param->mSlot) : -1;
     if (!param->mValueTexts.empty())
     {
-        const auto n = static_cast<int32_t>(param->mValueTexts.size());
-        const int32_t index =
-            std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * v)), 0, n - 1);
-        text = param->mValueTexts[static_cast<size_t>(index)];
+        text = ItemText(*param, v);
     }
     else if (tooltipUpdate != kNoParam && param->mTooltipIndex != -1)
     {
@@ -145,9 +159,7 @@ bool OutputHWManager::ComputePopupValue(int32_t paramId, float v,
     }
     else
     {
-        const float shown = param->mToDisplay ? param->mToDisplay(v) : v;
-        const std::string unit = GetHostUnit(param->mUnit);
-        text = FormatValueAutoPrecision(shown, param->mPrecision) + (unit.empty() ? "" : " " + unit);
+        text = MappedText(*param, v, true);
     }
     if (!text.empty())
         mPopupValue = text;
@@ -160,16 +172,7 @@ std::string OutputHWManager::FormatValueText(int32_t id, float value, bool withU
         mFrontEnd.mPopupParam ? mFrontEnd.mPopupParam(id) : std::nullopt;
     if (!param)
         return {};
-    if (!param->mValueTexts.empty())
-    {
-        const auto n = static_cast<int32_t>(param->mValueTexts.size());
-        const int32_t index =
-            std::clamp(static_cast<int32_t>(std::trunc(static_cast<float>(n) * value)), 0, n - 1);
-        return param->mValueTexts[static_cast<size_t>(index)];
-    }
-    const float shown = param->mToDisplay ? param->mToDisplay(value) : value;
-    const std::string unit = withUnit ? GetHostUnit(param->mUnit) : std::string();
-    return FormatValueAutoPrecision(shown, param->mPrecision) + (unit.empty() ? "" : " " + unit);
+    return !param->mValueTexts.empty() ? ItemText(*param, value) : MappedText(*param, value, withUnit);
 }
 
 float OutputHWManager::GetParamFloat(int32_t id) const
