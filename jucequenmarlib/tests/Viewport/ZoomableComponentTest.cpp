@@ -447,5 +447,24 @@ TEST_F(ZoomableTest, ATopHeaderFollowsTheHorizontalScrollAndStaysOnTop)
     Screenshot("zoomable-scrolled.png", 240, 140);
 }
 
+TEST_F(ZoomableTest, TheScrollbarStaysUnderTheHeaderWhileTheContentIsZoomed)
+{
+    ZoomableComponent& zoom = BuildZoom();
+    const auto& ruler = Find<ZoomableHeader>("Ruler");
+    juce::ScrollBar& bar = zoom.GetViewport().getVerticalScrollBar();
+    const auto placed = [&](const char* step)
+    {
+        EXPECT_EQ(bar.getY(), ruler.getHeight()) << step;
+        EXPECT_EQ(bar.getHeight(), zoom.GetViewport().getHeight() - ruler.getHeight()) << step;
+    };
+    placed("after the layout");
+    // Zooms about the left and top edges: the view stays where it is, only the content's size changes.
+    zoom.ZoomAt(ZoomableComponent::kHorizontal, 2.0f, {0, 0});
+    placed("after a horizontal zoom");
+    zoom.ZoomAt(ZoomableComponent::kVertical, 1.5f, {0, 0});
+    placed("after a vertical zoom");
+    Screenshot("zoomable-zoomed.png", 240, 140);
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

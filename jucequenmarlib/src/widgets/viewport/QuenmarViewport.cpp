@@ -32,6 +32,7 @@ void QuenmarViewport::SetScrollBarsShown(bool showVertical, bool showHorizontal,
     mScrollWithoutVertical = scrollWithoutVertical;
     mScrollWithoutHorizontal = scrollWithoutHorizontal;
     setScrollBarsShown(showVertical, showHorizontal, scrollWithoutVertical, scrollWithoutHorizontal);
+    PlaceScrollbars();
 }
 
 bool QuenmarViewport::CanWheelVertically() const
@@ -74,6 +75,12 @@ void QuenmarViewport::PlaceScrollbars()
 void QuenmarViewport::resized()
 {
     juce::Viewport::resized();
+    PlaceScrollbars();
+}
+
+void QuenmarViewport::componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized)
+{
+    juce::Viewport::componentMovedOrResized(component, wasMoved, wasResized);
     PlaceScrollbars();
 }
 

@@ -55,6 +55,9 @@ public:
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void visibleAreaChanged(const juce::Rectangle<int>& area) override;
     void resized() override;
+    /// The viewed component moved or changed size (a zoom): JUCE lays the
+    /// scrollbars out again, the placements are put back on top.
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
 
 private:
     /// JUCE's wheel step on both axes, which nothing here changes (JUCE keeps it private).
