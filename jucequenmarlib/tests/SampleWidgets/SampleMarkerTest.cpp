@@ -181,6 +181,37 @@ TEST_F(SampleMarkerTest, CreationErrorsNameTheComponent)
               std::string::npos);
 }
 
+TEST_F(SampleMarkerTest, ItsNumbersMayBeGuiConstantsAndExpressions)
+{
+    mRegistry.GetDoubleConstants()["MIN_LOOP"] = 4800;
+    mRegistry.GetDoubleConstants()["HALF_SECOND"] = 500;
+    mRegistry.GetDoubleConstants()["HANDLE"] = 0.3;
+    const struct
+    {
+        const char* attributes;
+        double frames;
+        double rate; // 0: the gap in frames (SampleLength)
+        float gap;
+    } cases[] = {
+        {R"(min-loop-w="MIN_LOOP")", 48000.0, 0.0, 0.1f},
+        {R"(min-loop-w="MIN_LOOP/2")", 48000.0, 0.0, 0.05f},
+        {R"(min-loop-w-in-ms="HALF_SECOND*2")", 96000.0, 48000.0, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        SampleMarker& marker = Marker(c.attributes);
+        if (c.rate == 0.0)
+            marker.SetSampleLength(static_cast<int>(c.frames));
+        else
+            marker.SetSampleLengthAndRate(c.frames, c.rate);
+        EXPECT_NEAR(marker.GetGap(), c.gap, 1e-6f) << c.attributes;
+    }
+
+    // The handle ratio is also the hit tolerance: 30 pixels of a 100-pixel height instead of 15.
+    EXPECT_EQ(Marker().HitTestMarker({20.0f, 50.0f}), Rules::kNone);
+    EXPECT_EQ(Marker(R"(marker-height-ratio="HANDLE")").HitTestMarker({20.0f, 50.0f}), Rules::kStart);
+}
+
 TEST_F(SampleMarkerTest, CorrectedValuesAreWrittenBack)
 {
     SampleMarker& marker = Marker(R"(min-loop-w="4800")");

@@ -1,8 +1,8 @@
 #include "widgets/samples/SampleMarker.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -11,7 +11,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
-#include "graphics/AColour.h"
+#include "graphics/StateColours.h"
 #include "graphics/OpenGL/PixelSpaceGL.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -34,30 +34,6 @@ constexpr std::uint8_t kFeedbackAlpha = 204;
 constexpr std::uint8_t kOutsideAlpha = 51;
 constexpr juce::uint32 kOutsideGrey = 0xFFD3D3D3u;
 constexpr float kMsToSeconds = 0.001f;
-
-const rapidxml::xml_attribute<>* Attribute(const Node& node, const Node* style, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute == nullptr && style != nullptr ? style->first_attribute(name) : attribute;
-}
-
-float Number(const Node& node, const Node* style, const char* name, float fallback)
-{
-    const rapidxml::xml_attribute<>* attribute = Attribute(node, style, name);
-    if (attribute == nullptr)
-        return fallback;
-    const char* text = attribute->value();
-    float value = fallback;
-    std::from_chars(text, text + attribute->value_size(), value);
-    return value;
-}
-
-juce::Colour ColourOf(const Node& node, const Node* style, const char* name, juce::Colour fallback,
-                      const DeclarativeUI::SShared& shared)
-{
-    const rapidxml::xml_attribute<>* attribute = Attribute(node, style, name);
-    return attribute == nullptr ? fallback : AColour::ParseColour(shared, attribute->value());
-}
 
 void SetColour(juce::Colour colour, std::uint8_t alpha)
 {
@@ -98,19 +74,24 @@ std::unique_ptr<SampleMarker> SampleMarker::Create(const Node& node, const std::
     if (binding.ids.empty())
         QUENMAR_THROW("Missing parameters for component '" + name + "' ");
     const Node* style = shared.GetPredefinedStyleNode(&node);
-    if (Attribute(node, style, "min-loop-w") != nullptr &&
-        Attribute(node, style, "min-loop-w-in-ms") != nullptr)
+    if (XMLUtils::FindAttribute("min-loop-w", &node, style) != nullptr &&
+        XMLUtils::FindAttribute("min-loop-w-in-ms", &node, style) != nullptr)
         QUENMAR_THROW(
             "[SampleMarker] Attributes min-loop-w and min-loop-w-in-ms are exclusive for component " + name);
     const auto& constants = shared.GetDoubleConstants();
+    const auto number = [&](const char* attribute, float fallback)
+    { return XMLUtils::GetNumberFloatAttribute(attribute, &node, style, fallback, constants); };
+    const auto colour = [&](const char* attribute, juce::Colour fallback)
+    { return ReadColourAttribute(attribute, &node, style, shared, fallback); };
     Looks looks;
-    looks.mMinLoopFrames = static_cast<int>(Number(node, style, "min-loop-w", 0.0f));
-    looks.mMinLoopMs = Number(node, style, "min-loop-w-in-ms", 1.0f);
-    looks.mHandleRatio = Number(node, style, "marker-height-ratio", looks.mHandleRatio);
-    looks.mTrimColour = ColourOf(node, style, "sample-marker-color", looks.mTrimColour, shared);
-    looks.mLoopColour = ColourOf(node, style, "loop-marker-color", looks.mLoopColour, shared);
-    looks.mHoverColour = ColourOf(node, style, "marker-hover-color", looks.mHoverColour, shared);
-    looks.mLoopFillColour = ColourOf(node, style, "loop-fill-color", looks.mLoopFillColour, shared);
+    looks.mMinLoopFrames = XMLUtils::GetAttributeWithMax<int>("min-loop-w", &node, style, constants, 0,
+                                                              std::numeric_limits<int>::max());
+    looks.mMinLoopMs = number("min-loop-w-in-ms", 1.0f);
+    looks.mHandleRatio = number("marker-height-ratio", looks.mHandleRatio);
+    looks.mTrimColour = colour("sample-marker-color", looks.mTrimColour);
+    looks.mLoopColour = colour("loop-marker-color", looks.mLoopColour);
+    looks.mHoverColour = colour("marker-hover-color", looks.mHoverColour);
+    looks.mLoopFillColour = colour("loop-fill-color", looks.mLoopFillColour);
     looks.mFillOutside = XMLUtils::GetBoolAttribute("fill-outside-markers", &node, style, true, constants);
     looks.mHideLoopWhenInactive =
         XMLUtils::GetBoolAttribute("hide-loop-markers-when-unactive", &node, style, false, constants);
