@@ -22,7 +22,7 @@ class WindowResizing : public ButtonType, public DeclarativeUI::ISmartComponentL
 public:
     template <class... Args>
     WindowResizing(const ResizerAttributes& attributes, const std::string& name, Args&&... buttonArgs)
-        : ButtonType(name, std::forward<Args>(buttonArgs)...), ISmartComponentListener(name + "_Listener"),
+        : ButtonType(name, std::forward<Args>(buttonArgs)...), ISmartComponentListener(name),
           IWindowResizer(attributes)
     {
     }

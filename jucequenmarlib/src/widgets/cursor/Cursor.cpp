@@ -7,7 +7,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
-#include "graphics/AColour.h"
+#include "graphics/StateColours.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -50,10 +50,7 @@ void Cursor::SetAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SSha
     const auto number = [&](const char* attribute, float current)
     { return XMLUtils::GetAttributeWithMax<float>(attribute, &node, style, numbers, current, kMaxFloat); };
     const auto colour = [&](const char* attribute, juce::Colour current)
-    {
-        const rapidxml::xml_attribute<>* found = XMLUtils::FindAttribute(attribute, &node, style);
-        return found != nullptr ? AColour::ParseColour(shared, found->value()) : current;
-    };
+    { return ReadColourAttribute(attribute, &node, style, shared, current); };
     mHorizontal = XMLUtils::GetBoolAttribute("horizontal", &node, style, mHorizontal != 0, numbers) ? 1 : 0;
     mMarginTop = number("margin-top", mMarginTop);
     mMarginBottom = number("margin-bottom", mMarginBottom);

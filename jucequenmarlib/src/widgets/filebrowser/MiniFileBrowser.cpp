@@ -151,14 +151,14 @@ std::unique_ptr<SmartComponent> MiniFileBrowser::Create(const rapidxml::xml_node
     else
     {
         const std::vector<std::string> roles = {"file-path", "file-name"};
-        DeclarativeUI::IViewControlledWithParamList::ParamListArgs args{roles, binding.titles, binding.ids,
-                                                                        shared.GetParamControllerGenerator()};
+        DeclarativeUI::IViewControlledWithParamList::ParamListArgs args{
+            {}, binding.titles, binding.ids, shared.GetParamControllerGenerator()};
         if (binding.ids.empty())
-            args = {roles, {roles[0]}, {binding.id}, args.generator};
+            args = {{}, {roles[0]}, {binding.id}, args.generator};
         else if (binding.titles.empty())
             args.titles.assign(roles.begin(), roles.begin() + static_cast<std::ptrdiff_t>(
                                                                   std::min(roles.size(), args.ids.size())));
-        auto controlled = std::make_unique<MiniFileBrowserControlled>(name, args);
+        auto controlled = std::make_unique<MiniFileBrowserControlled>(name, args.WithLeadingNames(roles));
         const std::pair<int, const char*> checks[] = {
             {controlled->GetFilePathParam(), "MiniFileBrowser : file path param must be a data."},
             {controlled->GetFileNameParam(), "MiniFileBrowser : file name param must be a data."},
