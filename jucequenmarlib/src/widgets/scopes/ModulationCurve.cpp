@@ -183,14 +183,9 @@ void ModulationCurve::MovePoint(int point, juce::Point<float> position)
     repaint();
 }
 
-bool ModulationCurve::IgnoresMouse() const
-{
-    return IsDisabled() && !GetReactToMouseWhenDisabled();
-}
-
 void ModulationCurve::mouseDown(const juce::MouseEvent& event)
 {
-    if (IgnoresMouse())
+    if (IsDisabledForMouse())
         return;
     const juce::Point<float> c = PixelToCurve(event.x, event.y);
     const float distances[] = {c.x * c.x + (mStartY - c.y) * (mStartY - c.y),
@@ -218,7 +213,7 @@ void ModulationCurve::mouseDown(const juce::MouseEvent& event)
 
 void ModulationCurve::mouseDrag(const juce::MouseEvent& event)
 {
-    if (IgnoresMouse())
+    if (IsDisabledForMouse())
         return;
     if (mSelectedPoint >= kStartPoint)
     {
@@ -231,7 +226,7 @@ void ModulationCurve::mouseDrag(const juce::MouseEvent& event)
 
 void ModulationCurve::mouseUp(const juce::MouseEvent& event)
 {
-    if (IgnoresMouse())
+    if (IsDisabledForMouse())
         return;
     mDownPosition = {};
     if (mSelectedPoint >= kStartPoint)

@@ -70,7 +70,6 @@ private:
     void SetValueAt(std::size_t position, float value);
     /// The point's parameters follow a position in curve units.
     void MovePoint(int point, juce::Point<float> position);
-    bool IgnoresMouse() const;
 
     std::vector<int> mParamIds;
     juce::Point<float> mDownPosition;
