@@ -52,6 +52,8 @@ const char* const kDescription = R"(<components>
                separation-thickness="0" bg-color="0xFF101010" fg-color="0xFF20C040">
     <optionalcolor color="0xFFE0C020" gradient-color="0xFF000000" threshold="0"/>
   </softvumeter>
+  <softvumeter title="unlit-glow" param="8" x="10" y="115" w="40" h="40" vu-mapping="param" glow="0.25"
+               glow-alpha="-0.5" separation-thickness="0" bg-color="0xFF101010" fg-color="0xFF20C040"/>
 </components>)";
 
 /// Equal within a few steps a channel (the glow's gradient rounds).
@@ -161,6 +163,20 @@ TEST_F(VuMeterWindowTest, TheGlowShinesBesideARoundedTrack)
     }
     EXPECT_TRUE(Near(At(screen, rounded, 0, 40), window)) << "transparent at the component's edge";
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeter_glow_window.png");
+}
+
+TEST_F(VuMeterWindowTest, ANegativeGlowAlphaDrawsNoGlow)
+{
+    // A glow opacity below 0 is none at all: the faded alpha never wraps round to a bright one.
+    SoftVuMeter& unlit = Meter("unlit-glow");
+    mModel.Change(8, 1.0f);
+    const juce::Image screen = Screen("softvumeter_unlit_glow_screen.png");
+    ASSERT_TRUE(screen.isValid());
+    EXPECT_TRUE(Near(At(screen, unlit, 20, 20), juce::Colour(kGreen))) << "the bar itself is drawn";
+    const juce::Colour window(0xFF303030u);
+    for (const int x : {4, 6, 34})
+        EXPECT_TRUE(Near(At(screen, unlit, x, 20), window)) << "x " << x << ": a glow beside the track";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "softvumeter_unlit_glow_window.png");
 }
 
 TEST_F(VuMeterWindowTest, BacklightLightensTheBarsMiddleAndAZoneGradientRunsDownTheBar)

@@ -18,6 +18,7 @@
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 #include "Utils/Guarded.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -35,8 +36,6 @@ constexpr float kSlopeTolerance = 0.08f;
 constexpr float kSlopeFloor = 0.001f;
 constexpr float kFlatTolerance = 0.001f;
 constexpr float kNoFlatValue = -1.0f;
-constexpr float kMinorGridAlpha = 0.35f;
-constexpr float kMiddleGridAlpha = 0.675f;
 constexpr float kHiddenGraduationAlpha = 0.1f;
 constexpr float kHiddenCentreAlpha = 0.5f;
 constexpr float kThicknessUniformScale = 0.8f;
@@ -55,11 +54,7 @@ std::int64_t NowNanos()
         .count();
 }
 
-juce::Colour ScaleAlpha(juce::Colour colour, float factor)
-{
-    const long alpha = std::lround(static_cast<float>(colour.getAlpha()) * factor);
-    return colour.withAlpha(static_cast<std::uint8_t>(std::min(255L, alpha)));
-}
+using GridEmphasis::ScaleAlpha;
 
 /// A rectangle outline of thickness 1, as four filled edges.
 void Outline(juce::Graphics& g, float x, float y, float w, float h)
@@ -68,19 +63,6 @@ void Outline(juce::Graphics& g, float x, float y, float w, float h)
     g.fillRect(juce::Rectangle<float>(x, y + h - 1.0f, w, 1.0f));
     g.fillRect(juce::Rectangle<float>(x, y, 1.0f, h));
     g.fillRect(juce::Rectangle<float>(x + w - 1.0f, y, 1.0f, h));
-}
-
-float GridLineFactor(std::uint64_t i, std::uint64_t lines)
-{
-    if (lines < 12)
-        return 1.0f;
-    if (lines == 12)
-        return i % 3 == 0 ? 1.0f : kMinorGridAlpha;
-    if (lines == 16)
-        return i % 4 == 0 ? 1.0f : kMinorGridAlpha;
-    if (lines == 32)
-        return i % 8 == 0 ? 1.0f : i % 4 == 0 ? kMiddleGridAlpha : kMinorGridAlpha;
-    return i % 8 == 0 ? 1.0f : kMinorGridAlpha;
 }
 
 void SetColourUniform(juce::OpenGLShaderProgram& program, const char* name, juce::Colour colour)
@@ -362,12 +344,12 @@ void FeedbackTracer::PaintGrid(juce::Graphics& g) const
     const std::uint64_t columns = std::max<std::uint64_t>(1, mHorizontalGrid);
     for (std::uint64_t i = 0; i <= columns; ++i)
     {
-        g.setColour(ScaleAlpha(mGridColour, GridLineFactor(i, columns)));
+        g.setColour(ScaleAlpha(mGridColour, GridEmphasis::ColumnFactor(i, columns)));
         Outline(g, 1.0f + static_cast<float>(i) * w2 / static_cast<float>(columns), 1.0f, 2.0f, h2);
     }
     Outline(g, 1.0f, 1.0f, w2, 2.0f);
     Outline(g, 1.0f, h2 + 1.0f, w2, 2.0f);
-    g.setColour(ScaleAlpha(mGridColour, kMinorGridAlpha));
+    g.setColour(ScaleAlpha(mGridColour, GridEmphasis::kFaint));
     for (std::uint64_t j = 1; j < mVerticalGrid; ++j)
         Outline(g, 1.0f, 1.0f + static_cast<float>(j) * h2 / static_cast<float>(mVerticalGrid), w2, 2.0f);
 }

@@ -11,6 +11,7 @@
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
 #include "Utils/Guarded.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -359,8 +360,7 @@ void MultiBandEQ::PaintCurve(juce::Graphics& g)
     g.fillRect(juce::Rectangle<float>(0.0f, h2 - 1.0f, static_cast<float>(w), 2.0f));
     if (mCurve.empty())
         return;
-    const juce::Colour minor = mGridColour.withAlpha(
-        static_cast<std::uint8_t>(std::min(255L, std::lround(mGridColour.getAlpha() * kMinorGridAlpha))));
+    const juce::Colour minor = GridEmphasis::ScaleAlpha(mGridColour, kMinorGridAlpha);
     juce::Path curve;
     curve.startNewSubPath(0.0f, (mCurve[0] - h2) * k + h2);
     std::size_t nextDecade = 0;

@@ -8,6 +8,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -356,8 +357,7 @@ void DraggablePoint::PaintStyledCircle(juce::Graphics& g, juce::Colour line, juc
     const juce::Colour ring =
         mStyle.mCircleColour == juce::Colour(kUnsetColour) ? line : mStyle.mCircleColour;
     const float ringDiameter = static_cast<float>(getHeight()) / kReferenceSize * kRingDiameter;
-    g.setColour(ring.withAlpha(static_cast<std::uint8_t>(
-        std::min(255, static_cast<int>(std::lround(ring.getAlpha() * kRingAlphaFactor))))));
+    g.setColour(GridEmphasis::ScaleAlpha(ring, kRingAlphaFactor));
     g.drawEllipse(area.withSizeKeepingCentre(ringDiameter, ringDiameter), t * kRingThicknessFactor);
 }
 

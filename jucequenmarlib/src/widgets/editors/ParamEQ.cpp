@@ -11,6 +11,7 @@
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "widgets/editors/NodeAttributeReader.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -430,9 +431,7 @@ void ParamEQ::PaintBackground(juce::Graphics& g)
         g.strokePath(mCurve, juce::PathStrokeType(kStrokeThickness * k, juce::PathStrokeType::mitered,
                                                   juce::PathStrokeType::butt));
     }
-    const float alpha =
-        std::min(255.0f, std::round(static_cast<float>(mColour.getAlpha()) * kFillAlphaShare));
-    g.setColour(mColour.withAlpha(static_cast<juce::uint8>(alpha)));
+    g.setColour(GridEmphasis::ScaleAlpha(mColour, kFillAlphaShare));
     g.fillPath(mFill);
 }
 

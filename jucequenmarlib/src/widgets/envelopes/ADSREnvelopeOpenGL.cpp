@@ -8,6 +8,7 @@
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 #include "widgets/envelopes/ADSREnvelope.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -22,7 +23,6 @@ constexpr const char* kDefaultShader = "common/Default";
 /// Zeros after the vertices, read past the end by the shader's last chunk.
 constexpr int kTailFloats = 128;
 constexpr float kGlowFactor = 10.0f * 0.6f;
-constexpr float kFaintGridAlpha = 0.35f;
 constexpr float kGridBarSize = 2.0f;
 } // namespace
 
@@ -83,8 +83,7 @@ void ADSREnvelope::DrawOpenGL()
             GL::DrawRectangleGL({static_cast<float>(i) * w / static_cast<float>(n), 0.0f, kGridBarSize, h},
                                 GridLineColour(static_cast<int>(i)));
         const unsigned m = mAttributes.verticalGrid;
-        const juce::Colour faint = grid.withAlpha(static_cast<std::uint8_t>(
-            std::min(255, static_cast<int>(std::lround(grid.getAlpha() * kFaintGridAlpha)))));
+        const juce::Colour faint = GridEmphasis::ScaleAlpha(grid, GridEmphasis::kFaint);
         for (unsigned j = 1; j < m; ++j)
             GL::DrawRectangleGL({0.0f, static_cast<float>(j) * h / static_cast<float>(m), w, kGridBarSize},
                                 faint);

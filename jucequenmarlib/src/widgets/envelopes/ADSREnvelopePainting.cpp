@@ -6,14 +6,13 @@
 
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/envelopes/ADSREnvelope.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-constexpr float kFaintGridAlpha = 0.35f;
-constexpr float kHalfGridAlpha = 0.675f;
 constexpr std::uint8_t kFaintCurveAlpha = 76;
 constexpr std::uint8_t kHighlightedCurveAlpha = 153;
 constexpr float kEditableFillAlpha = 0.1f;
@@ -24,27 +23,14 @@ constexpr float kDimDotAlpha = 0.4f;
 constexpr float kGlowSize = 32.0f;
 constexpr int kSustainStage = 4;
 
-juce::Colour ScaleAlpha(juce::Colour colour, float factor)
-{
-    return colour.withAlpha(
-        static_cast<std::uint8_t>(std::min(255, static_cast<int>(std::lround(colour.getAlpha() * factor)))));
-}
+using GridEmphasis::ScaleAlpha;
 } // namespace
 
 juce::Colour ADSREnvelope::GridLineColour(int line) const
 {
-    const juce::Colour g = mAttributes.gridColour;
-    const unsigned n = mAttributes.horizontalGrid;
-    if (n < 12)
-        return g;
-    const auto every = [&](int k) { return line % k == 0; };
-    if (n == 12)
-        return every(3) ? g : ScaleAlpha(g, kFaintGridAlpha);
-    if (n == 16)
-        return every(4) ? g : ScaleAlpha(g, kFaintGridAlpha);
-    if (n == 32)
-        return every(8) ? g : ScaleAlpha(g, every(4) ? kHalfGridAlpha : kFaintGridAlpha);
-    return every(8) ? g : ScaleAlpha(g, kFaintGridAlpha);
+    return ScaleAlpha(mAttributes.gridColour,
+                      GridEmphasis::ColumnFactor(static_cast<std::uint64_t>(std::max(0, line)),
+                                                 mAttributes.horizontalGrid));
 }
 
 float ADSREnvelope::CurveAmount(int segment) const
@@ -188,7 +174,7 @@ void ADSREnvelope::PaintGrid(juce::Graphics& g) const
                    1.0f);
     }
     const unsigned m = mAttributes.verticalGrid;
-    g.setColour(ScaleAlpha(mAttributes.gridColour, kFaintGridAlpha));
+    g.setColour(ScaleAlpha(mAttributes.gridColour, GridEmphasis::kFaint));
     for (unsigned j = 1; j < m; ++j)
         g.drawRect(1.0f, static_cast<float>(j) * (h - 2.0f) / static_cast<float>(m) + 1.0f, w - 2.0f, 2.0f,
                    1.0f);

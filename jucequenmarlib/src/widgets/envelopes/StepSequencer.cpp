@@ -14,6 +14,7 @@
 #include "widgets/ParameterWidgetBinding.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/Slider.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -21,8 +22,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr std::uint64_t kMinSteps = 2;
-constexpr float kWeakBeat = 0.35f;
-constexpr float kHalfBeat = 0.675f;
 constexpr float kStepGroupAlpha = 0.6f;
 constexpr std::size_t kStepsPerGroup = 4;
 constexpr int kLineThickness = 2;
@@ -46,11 +45,6 @@ std::vector<std::uint64_t> DefaultRowChoices()
     for (std::uint64_t r = 1; r <= 24; ++r)
         choices.push_back(r);
     return choices;
-}
-
-std::uint8_t AlphaTimes(juce::Colour colour, float factor)
-{
-    return static_cast<std::uint8_t>(std::min(255L, std::lround(colour.getAlpha() * factor)));
 }
 
 /// Leaves drags to the sequencer (own false) or lets the slider drag itself.
@@ -622,15 +616,7 @@ void StepSequencer::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* compo
 
 float StepSequencer::ColumnBeatFactor(std::uint64_t columns, std::uint64_t i)
 {
-    if (columns < 12)
-        return 1.0f;
-    if (columns == 12)
-        return i % 3 == 0 ? 1.0f : kWeakBeat;
-    if (columns == 16)
-        return i % 4 == 0 ? 1.0f : kWeakBeat;
-    if (columns == 32)
-        return i % 8 == 0 ? 1.0f : (i % 4 == 0 ? kHalfBeat : kWeakBeat);
-    return i % 8 == 0 ? 1.0f : kWeakBeat;
+    return GridEmphasis::ColumnFactor(i, columns);
 }
 
 void StepSequencer::PaintBackground(juce::Graphics& g)
@@ -641,7 +627,7 @@ void StepSequencer::PaintBackground(juce::Graphics& g)
     juce::Colour last = grid;
     for (std::uint64_t i = 0; i <= mColumns; ++i)
     {
-        last = grid.withAlpha(AlphaTimes(grid, ColumnBeatFactor(mColumns, i)));
+        last = GridEmphasis::ScaleAlpha(grid, ColumnBeatFactor(mColumns, i));
         g.setColour(last);
         const int x = static_cast<int>(i * static_cast<std::uint64_t>(w - 2) / mColumns) + 1;
         g.drawRect(x, 1, kLineThickness, h - 2, 1);
@@ -649,12 +635,11 @@ void StepSequencer::PaintBackground(juce::Graphics& g)
     g.setColour(last);
     g.drawRect(1, 1, w - 2, kLineThickness, 1);
     g.drawRect(1, h - 1, w - 2, kLineThickness, 1);
-    g.setColour(grid.withAlpha(AlphaTimes(grid, kWeakBeat)));
+    g.setColour(GridEmphasis::ScaleAlpha(grid, GridEmphasis::kFaint));
     for (std::uint64_t j = 1; j < mRows; ++j)
         g.drawRect(1, static_cast<int>(j * static_cast<std::uint64_t>(h - 2) / mRows) + 1, w - 2,
                    kLineThickness, 1);
-    const juce::Colour shaded =
-        mStepBackgroundColour.withAlpha(AlphaTimes(mStepBackgroundColour, kStepGroupAlpha));
+    const juce::Colour shaded = GridEmphasis::ScaleAlpha(mStepBackgroundColour, kStepGroupAlpha);
     for (std::size_t i = 0; i < mAttributes.mSteps; ++i)
     {
         const bool oddGroup = (i / kStepsPerGroup) % 2 == 1;

@@ -12,6 +12,7 @@
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/undo/CopyBlockComponent.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -42,9 +43,6 @@ constexpr int kDeleteKey = 65582;
 constexpr unsigned kDefaultColumns = 16;
 constexpr unsigned kDefaultRows = 1;
 constexpr int kCurveThickness = 2;
-/// Grid lines between the emphasised ones are fainter.
-constexpr float kFaintLine = 0.35f;
-constexpr float kHalfFaintLine = 0.675f;
 /// Near the points limit a draw gesture only changes levels: a step adds up to four points.
 constexpr std::size_t kStepPoints = 4;
 constexpr int kDrawRampUp = 2;
@@ -1234,11 +1232,7 @@ void FunctionEditor::PaintBackground(juce::Graphics& g)
     SmartComponent::PaintBackground(g);
     const unsigned columns = std::max(1u, mPoints.GetGridX());
     const unsigned rows = std::max(1u, mPoints.GetGridY());
-    const auto faded = [this](float factor)
-    {
-        const float alpha = std::min(255.0f, std::round(static_cast<float>(mGridColour.getAlpha()) * factor));
-        return mGridColour.withAlpha(static_cast<std::uint8_t>(alpha));
-    };
+    const auto faded = [this](float factor) { return GridEmphasis::ScaleAlpha(mGridColour, factor); };
     // Every line is the outline of a rectangle two pixels thick.
     const auto line = [&g](float x, float y, float w, float h) { g.drawRect(x, y, w, h, 1.0f); };
     const float uw = UsableWidth();
@@ -1246,7 +1240,7 @@ void FunctionEditor::PaintBackground(juce::Graphics& g)
     juce::Colour last = mGridColour;
     for (unsigned i = 0; i <= columns; ++i)
     {
-        last = faded(ColumnLineAlpha(i, columns));
+        last = faded(GridEmphasis::ColumnFactor(i, columns));
         g.setColour(last);
         line(static_cast<float>(i) * uw / static_cast<float>(columns) + mMargin, mMargin, 2.0f, uh);
     }
@@ -1255,7 +1249,7 @@ void FunctionEditor::PaintBackground(juce::Graphics& g)
     line(mMargin, uh + mMargin, uw, 2.0f);
     if (mBipolar)
         line(mMargin, uh / 2.0f + mMargin, uw, 2.0f);
-    g.setColour(faded(kFaintLine));
+    g.setColour(faded(GridEmphasis::kFaint));
     for (unsigned j = 1; j < rows; ++j)
         line(mMargin, static_cast<float>(j) * uh / static_cast<float>(rows) + mMargin, uw, 2.0f);
     if (!IsDrawnInOpenGL())
@@ -1305,24 +1299,6 @@ std::optional<juce::Point<float>> FunctionEditor::PlaybackPosition(std::size_t w
     else if (shown < mMargin)
         shown += UsableWidth();
     return juce::Point<float>{shown, y};
-}
-
-float FunctionEditor::ColumnLineAlpha(unsigned i, unsigned columns)
-{
-    constexpr unsigned kTwelve = 12;
-    constexpr unsigned kSixteen = 16;
-    constexpr unsigned kThirtyTwo = 32;
-    if (columns < kTwelve)
-        return 1.0f;
-    if (columns == kTwelve)
-        return i % 3 == 0 ? 1.0f : kFaintLine;
-    if (columns == kSixteen)
-        return i % 4 == 0 ? 1.0f : kFaintLine;
-    if (i % 8 == 0)
-        return 1.0f;
-    if (columns == kThirtyTwo && i % 4 == 0)
-        return kHalfFaintLine;
-    return kFaintLine;
 }
 
 void FunctionEditor::PaintOverlays(juce::Graphics& g)

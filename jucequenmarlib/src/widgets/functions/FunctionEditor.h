@@ -153,8 +153,6 @@ public:
 
     /// Draw mode: paints a step or ramp into the grid column under the pointer.
     void PaintStep(const juce::MouseEvent& event);
-    /// The alpha factor of grid column line i of c columns.
-    static float ColumnLineAlpha(unsigned i, unsigned columns);
 
     // The context menus: their items (id, text) and what a chosen item does.
     struct MenuItem

@@ -9,6 +9,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "widgets/GridEmphasis.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -320,9 +321,7 @@ void SoftVuMeter::PaintSegment(juce::Graphics& g, float start, float end, const 
     {
         const juce::Rectangle<float> band = vertical ? juce::Rectangle<float>(0.0f, from, w, length)
                                                      : juce::Rectangle<float>(from, 0.0f, length, h);
-        const auto alpha = static_cast<juce::uint8>(
-            std::min(static_cast<int>(std::lround(zone.colour.getAlpha() * mGlowAlpha)), kFullChannel));
-        const juce::Colour glowColour = zone.colour.withAlpha(alpha);
+        const juce::Colour glowColour = GridEmphasis::ScaleAlpha(zone.colour, mGlowAlpha);
         juce::ColourGradient gradient(juce::Colours::transparentBlack, band.getTopLeft(),
                                       juce::Colours::transparentBlack,
                                       vertical ? band.getTopRight() : band.getBottomLeft(), false);
