@@ -256,7 +256,18 @@ TEST(FreePianoRollEditingTest, ApplyScaleKeepsTheShownPitches)
     roll.Add(0.0f, 2.0f, 61).rawPitch = 61;
     roll.Add(1.0f, 2.0f, 60, true);
     roll.RequantizeAll(); // 61 is shown as 60 and now overlaps the selected note
+    RecordingListener follower;
+    roll.AddFollower(follower);
     roll.ApplyScale();
+    EXPECT_GE(follower.mNotesCalls, 1) << "the followers learn the swept notes";
+    NoteList stored;
+    FreeNoteBlock::Read(roll.GetDataBlock().data(), roll.GetDataBlock().size(), stored);
+    ASSERT_EQ(stored.count, roll.Notes().count);
+    for (std::size_t i = 0; i < stored.count; ++i)
+    {
+        EXPECT_EQ(stored[i].start, roll.Notes()[i].start) << "stored note " << i;
+        EXPECT_EQ(stored[i].length, roll.Notes()[i].length) << "the trimmed length is stored, note " << i;
+    }
     roll.SetScale(0);
     roll.RequantizeAll();
     for (std::size_t i = 0; i < roll.Notes().count; ++i)

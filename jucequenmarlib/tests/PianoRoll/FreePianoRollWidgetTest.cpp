@@ -243,13 +243,12 @@ TEST_F(FreePianoRollWidgetTest, RubberBandKeysAndSlots)
     CallSlot(roll, "clear");
     EXPECT_EQ(Stored().count, 0u);
 
-    // A failed import reports the path and leaves the notes and the block alone.
+    // Without a message popup a failed import shows nothing and leaves the notes and the block alone.
     DoubleClick(roll, 30.0f, YOfPitch(50));
     const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
     CallSlot<const std::string&>(roll, "loadfile", std::string("/no/such/file.mid"));
-    EXPECT_EQ(roll.GetLastImportError(),
-              "An error occured when trying to open the file /no/such/file.mid. The file may be missing.");
     EXPECT_EQ(mMixed.mData[kData].data, before);
+    EXPECT_EQ(roll.GetNotes().count, 1u);
 }
 
 TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
@@ -272,15 +271,32 @@ TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
     const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
     const juce::File text = juce::File::getCurrentWorkingDirectory().getChildFile("not-midi.mid");
     text.replaceWithText("MThd but not really");
-    const std::string path = text.getFullPathName().toStdString();
-    CallSlot<const std::string&>(roll, "loadfile", path);
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile("a-folder.mid");
+    folder.createDirectory();
+    struct Case
+    {
+        std::string path;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {text.getFullPathName().toStdString(), ". The file is not a valid MIDI file."},
+        {"/no/such/file.mid", ". The file may be missing."},
+        {folder.getFullPathName().toStdString(), ". The file may be missing."},
+        {"", ". The file may be missing."},
+    };
+    for (const Case& c : cases)
+    {
+        popup->setVisible(false);
+        CallSlot<const std::string&>(roll, "loadfile", c.path);
+        EXPECT_TRUE(popup->GetMessagePart()->isVisible()) << c.path;
+        EXPECT_EQ(popup->GetMessagePart()->GetText(),
+                  "An error occured when trying to open the file " + c.path + c.ending);
+        EXPECT_TRUE(popup->isVisible()) << c.path;
+        EXPECT_EQ(mMixed.mData[kData].data, before) << "the notes stay after " << c.path;
+        EXPECT_EQ(roll.GetNotes().count, 1u);
+    }
     text.deleteFile();
-    EXPECT_TRUE(popup->GetMessagePart()->isVisible());
-    EXPECT_EQ(popup->GetMessagePart()->GetText(), "An error occured when trying to open the file " + path +
-                                                      ". The file is not a valid MIDI file.");
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(mMixed.mData[kData].data, before) << "the notes stay";
-    EXPECT_EQ(roll.GetNotes().count, 1u);
+    folder.deleteFile();
 }
 
 TEST_F(FreePianoRollWidgetTest, ReadsTheStoredBlockTransportAndScale)

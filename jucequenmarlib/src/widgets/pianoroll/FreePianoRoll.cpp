@@ -621,14 +621,12 @@ template <std::size_t N> void FreePianoRoll<N>::ImportMidiFile(const std::string
         ShowImportError(FreeNoteMidiImport::Message(utf8Path, error));
         return;
     }
-    mLastImportError.clear();
     mMoving = false;
     this->ApplyImportedNotes(imported);
 }
 
 template <std::size_t N> void FreePianoRoll<N>::ShowImportError(const std::string& message)
 {
-    mLastImportError = message;
     if (mMessagePopup == nullptr && mShared != nullptr)
     {
         const auto found = mShared->GetComponents().find(kMessagePopupName);

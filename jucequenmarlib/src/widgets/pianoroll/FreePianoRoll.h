@@ -105,7 +105,6 @@ public:
     int GetMode() const { return mMode; }
     bool IsRunning() const { return mRunning; }
     float GetPlayPosition() const { return mPlayPosition; }
-    const std::string& GetLastImportError() const { return mLastImportError; }
     float PixelsPerStep() const;
     float RowHeight() const;
 
@@ -140,7 +139,6 @@ private:
     juce::Rectangle<float> mBandRect;
     DeclarativeUI::SShared* mShared = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
-    std::string mLastImportError;
     std::shared_ptr<boost::signals2::signal<void(int)>> mHoveredNoteSignal =
         std::make_shared<boost::signals2::signal<void(int)>>();
 };
