@@ -153,8 +153,7 @@ void TooltipManager<T>::onSmartComponentMouseDrag(SmartComponent* component, con
 
 template <typename T> void TooltipManager<T>::onSmartComponentDeleted(SmartComponent* component)
 {
-    if (component == mCurrent)
-        HideTooltip(kHideDelayMs);
+    HideTooltip(kHideDelayMs);
     mWatched.erase(component);
 }
 

@@ -426,7 +426,19 @@ TEST_F(TooltipWindow, AComponentIsRegisteredOnceAndForgottenWhenDeleted)
     other.reset();
     EXPECT_EQ(mManager.GetComponentCount(), 1u);
 
+    // Any watched component deleted takes the tooltip down, also one that is not hovered.
+    Enter(*mKnob);
+    ASSERT_EQ(mManager.GetCurrent(), mKnob);
+    auto another = std::make_unique<BoundKnob>("Another", mGenerator, kCutoffId);
+    ParamTooltipManager::AddComponent(*another, *another, &mManager, record);
+    another.reset();
+    EXPECT_EQ(mDisplay.mHides, 1);
+    EXPECT_EQ(mManager.GetCurrent(), nullptr);
+    EXPECT_FALSE(mManager.IsRefreshing());
+    EXPECT_EQ(mManager.GetComponentCount(), 1u);
+
     // Hovered while deleted: the tooltip goes away with it.
+    mDisplay.mHides = 0;
     Enter(*mKnob);
     ASSERT_EQ(mManager.GetCurrent(), mKnob);
     mPanel->DeleteSmartChild(mKnob);
