@@ -1025,25 +1025,35 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
     EXPECT_NE(std::find(kAllNames.begin(), kAllNames.end(), mRequests.back()), kAllNames.end());
 }
 
-TEST_F(BrowserPanelWindowTest, ARightClickSelectsTheRowForItsMenuAndLoadsNothing)
+// A right click on a row that is not selected chooses it as a click does and
+// loads it before its menu opens; on the selected row it only opens the menu.
+TEST_F(BrowserPanelWindowTest, ARightClickLoadsTheRowItSelectsForItsMenuAndNotTheSelectedOne)
 {
     Toolbar().ToggleBrowser();
     ASSERT_TRUE(WaitForNames(kAllNames));
     ClickRow(0);
     ASSERT_EQ(mRequests.size(), 1u);
-    for (const int row : {4, 2})
+    const struct
     {
+        int mRow;
+        std::size_t mRequests;
+    } cases[] = {{4, 2u}, {4, 2u}, {2, 3u}, {2, 3u}};
+    for (const auto& each : cases)
+    {
+        const std::string name = kAllNames[static_cast<std::size_t>(each.mRow)];
+        SCOPED_TRACE(name);
         const juce::Point<float> centre =
-            mWindow->getLocalPoint(&List(), List().GetRowBounds(row).getCentre()).toFloat();
+            mWindow->getLocalPoint(&List(), List().GetRowBounds(each.mRow).getCentre()).toFloat();
         SendMouse(centre, {});
         SendMouse(centre, juce::ModifierKeys::rightButtonModifier);
         SendMouse(centre, {});
         DeclarativeUI::Testing::PumpMessages(50);
         juce::PopupMenu::dismissAllActiveMenus();
         DeclarativeUI::Testing::PumpMessages(30);
-        EXPECT_EQ(mRequests.size(), 1u) << "a right click on row " << row << " loads nothing";
-        EXPECT_EQ(SelectedName(), kAllNames[static_cast<std::size_t>(row)]) << "the menu's row is selected";
-        EXPECT_EQ(mController->GetModel().GetCurrentRow(), 0) << "the played preset stays current";
+        ASSERT_EQ(mRequests.size(), each.mRequests) << "one load for the newly selected row, none again";
+        EXPECT_EQ(mRequests.back(), name);
+        EXPECT_EQ(SelectedName(), name) << "the menu's row is selected";
+        EXPECT_EQ(mController->GetModel().GetCurrentRow(), each.mRow) << "the menu's row plays";
         mTime += 1000;
     }
 }
@@ -1529,6 +1539,37 @@ TEST_F(BrowserPanelWindowTest, TheToolbarsHeartMarksTheCurrentPresetsRow)
         EXPECT_EQ(List().GetRows()[kRow].mFavorite, liked);
         EXPECT_TRUE(mRequests.empty()) << "the heart is no load";
     }
+}
+
+// The current preset's row is found by its file, unless the preset plays from
+// a playlist: it is then the playlist's entry, and no row of the list is
+// chosen, neither when it becomes current nor when the list is filled again.
+TEST_F(BrowserPanelWindowTest, APresetPlayedFromAPlaylistSelectsNoRowOfItsFile)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    constexpr std::size_t kRow = 3;
+    const auto listed = mController->GetModel().GetResultRows()[kRow];
+    const struct
+    {
+        int mPlaylistPreset;
+        std::vector<int> mSelected;
+    } cases[] = {{0, {static_cast<int>(kRow)}}, {2, {}}, {0, {static_cast<int>(kRow)}}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mPlaylistPreset);
+        PresetData current;
+        current.mId = listed.mId;
+        current.mId.mPlaylistPreset = each.mPlaylistPreset;
+        mManager.SetCurrentPreset(current, listed.mFilePath, 0);
+        mManager.NotifyCurrentPresetChanged();
+        DeclarativeUI::Testing::PumpMessages(100);
+        EXPECT_EQ(List().GetSelectedRows(), each.mSelected) << "when it becomes current";
+        mController->RefreshPresetList(true, true);
+        DeclarativeUI::Testing::PumpMessages(100);
+        EXPECT_EQ(List().GetSelectedRows(), each.mSelected) << "when the list is filled again";
+    }
+    EXPECT_TRUE(mRequests.empty()) << "choosing the row loads nothing";
 }
 
 TEST_F(BrowserPanelWindowTest, TheSearchFieldShowsItsPlaceholderWhileEmptyAlsoWithTheFocus)

@@ -388,9 +388,10 @@ void PresetBrowser::HoverWidget(const std::string& name, bool hovered)
 
 void PresetBrowser::OnRowClicked(int row, int kind)
 {
-    // The first click of a double click already loaded the row; a right
-    // click opens the row's menu and must not replace the sound played.
-    if (kind != PresetsResultList::kClick)
+    // The first click of a double click already loaded the row. A right
+    // click is heard only on a row it newly selects for its menu: that row
+    // plays, as after a click.
+    if (kind == PresetsResultList::kDoubleClick)
         return;
     mController.LoadPresetAtRow(row);
     mPresetManager.AddUsageEventWithContent("Preset", "Clicked",
@@ -432,7 +433,10 @@ void PresetBrowser::SyncToCurrentPreset()
     int row = model.GetCurrentRow();
     const bool currentListed = row >= 0 && row < count &&
                                rows[static_cast<std::size_t>(row)].mFilePath == model.GetCurrentPresetPath();
-    if (!currentListed)
+    // A preset played from a playlist is the playlist's entry, not the row of its file.
+    if (mPresetManager.GetCurrentPreset().mId.mPlaylistPreset != 0)
+        row = -1;
+    else if (!currentListed)
     {
         // A preset loaded elsewhere (the toolbar, a program change, the host's state): found by its file.
         row = -1;

@@ -727,9 +727,7 @@ void PresetInfoViewer::AskToDelete()
         return;
     const std::size_t count = mInfo.mKeys.size();
     PresetBrowserController* controller = mController;
-    AskOkCancel(mMessagePopup, *this, {},
-                "Are you sure you want to delete " + std::to_string(count) + " preset" +
-                    (count >= kSeveral ? "s" : "") + "?",
+    AskOkCancel(mMessagePopup, *this, {}, PresetsResultList::DeleteQuestion(count),
                 [controller]
                 {
                     controller->DeleteSelectedPresets();

@@ -635,6 +635,12 @@ std::string PresetsResultList::TagToggleAnnouncement(const std::vector<std::stri
     return text + (added ? "added to" : "removed from") + " tag " + tag;
 }
 
+std::string PresetsResultList::DeleteQuestion(std::size_t count)
+{
+    return "Are you sure you want to delete " + std::to_string(count) + " preset" + (count >= 2 ? "s" : "") +
+           "?";
+}
+
 void PresetsResultList::ConfirmDelete(std::size_t count)
 {
     auto* popup = dynamic_cast<IMessagePopup*>(GetMessagePopup());
@@ -642,8 +648,7 @@ void PresetsResultList::ConfirmDelete(std::size_t count)
     if (popup == nullptr || controller == nullptr)
         return;
     const std::string plural = count >= 2 ? "s" : "";
-    AskOkCancel(popup, *this, "Delete Preset" + plural,
-                "Are you sure you want to delete " + std::to_string(count) + " preset" + plural + "?",
+    AskOkCancel(popup, *this, "Delete Preset" + plural, DeleteQuestion(count),
                 [controller]
                 {
                     controller->DeleteSelectedPresets();
