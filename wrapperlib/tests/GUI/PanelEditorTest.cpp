@@ -1158,12 +1158,18 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         ShootEditor(file, size.getWidth(), std::min(size.getHeight(), 800));
     };
     // The menu opens on a click on its button and shows without waiting.
-    const auto openMenuAndChoose = [&](const std::string& text, const std::string& picture)
+    // The main menu opens from the settings button; the preset menu from the preset information's button.
+    const auto openMenuAndChoose =
+        [&](const std::string& text, const std::string& picture, bool presetMenu = false)
     {
         int position = 0;
-        RunOnMessageThread([&] { position = MenuItemPosition(toolbar->BuildMainMenu(), text); });
+        RunOnMessageThread(
+            [&] {
+                position = MenuItemPosition(
+                    presetMenu ? toolbar->BuildPresetMenu() : toolbar->BuildMainMenu(), text);
+            });
         ASSERT_GT(position, 0) << "the menu offers " << text;
-        click("Toolbar_Settings_Button");
+        click(presetMenu ? "Preset Info Viewer Menu Button" : "Toolbar_Settings_Button");
         juce::Component* menu = nullptr;
         for (int tries = 0; tries < 200 && menu == nullptr; ++tries)
         {
@@ -1284,24 +1290,27 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         EXPECT_EQ(storedFavorite(saved), mark);
     }
 
-    // The menu offers to delete the saved preset.
-    const auto menuItemEnabled = [&](const std::string& text)
+    // The preset menu offers to delete the saved preset; the main menu leaves deleting to it.
+    const auto menuItemEnabled = [&](bool presetMenu, const std::string& text)
     {
         bool enabled = false;
         RunOnMessageThread(
             [&]
             {
-                const juce::PopupMenu menu = toolbar->BuildMainMenu();
+                const juce::PopupMenu menu =
+                    presetMenu ? toolbar->BuildPresetMenu() : toolbar->BuildMainMenu();
                 for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
                     if (items.getItem().text.toStdString() == text)
                         enabled = items.getItem().isEnabled;
             });
         return enabled;
     };
-    EXPECT_TRUE(menuItemEnabled("Delete Preset"));
+    EXPECT_FALSE(menuItemEnabled(false, "Delete Preset"));
+    EXPECT_TRUE(menuItemEnabled(true, "Delete Preset"));
 
-    // Deleted from the menu once the question is answered "Ok": the file and its row go.
-    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Delete Preset", ""));
+    // Deleted from the browser's preset menu once the question is answered "Ok": the file and its row go.
+    click("ToolbarPreset Browser");
+    ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Delete Preset", "", true));
     ASSERT_TRUE(showing(*message)) << "delete asks first";
     EXPECT_TRUE(std::filesystem::exists(saved)) << "nothing is deleted before the answer";
     screenshot("toolbar-delete-question.png");

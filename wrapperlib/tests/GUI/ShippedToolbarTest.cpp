@@ -357,10 +357,18 @@ TEST_F(ShippedToolbarTest, EverySaveAsItemAndKeyWritesANewPresetWithTheEdit)
     }
 }
 
-TEST_F(ShippedToolbarTest, EitherMenusDeleteRemovesThePresetsFileOnceAnswered)
+TEST_F(ShippedToolbarTest, ThePresetMenusDeleteRemovesThePresetsFileOnceAnswered)
 {
+    int mainMenuDeletes = 0;
+    RunOnMessageThread(
+        [&]
+        {
+            const juce::PopupMenu menu = Toolbar().BuildMainMenu();
+            for (juce::PopupMenu::MenuItemIterator items(menu, true); items.next();)
+                mainMenuDeletes += items.getItem().text == "Delete Preset";
+        });
+    EXPECT_EQ(mainMenuDeletes, 0) << "the main menu leaves deleting to the preset menu";
     const Trigger triggers[] = {
-        {"the menu's Delete Preset", Reach::kMainMenu, "Delete Preset", 0},
         {"the preset menu's Delete Preset", Reach::kPresetMenu, "Delete Preset", 0},
     };
     int index = 0;

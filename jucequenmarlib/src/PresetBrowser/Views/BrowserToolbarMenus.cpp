@@ -460,8 +460,6 @@ juce::PopupMenu BrowserToolbarPreset::BuildMainMenu()
     if (mEnableSave)
     {
         AddSaveItems(menu);
-        // The editor's GUI opens no preset menu of its own: its deletion is offered here too.
-        AddDeleteItem(menu);
         AddOpeningPresetItem(menu);
         AddImportExportItems(menu);
         menu.addSeparator();
