@@ -138,7 +138,8 @@ public:
     void RemoveListedPresets(const std::vector<std::string>& uuids, int song);
     /// Rebuilds the songs from a flat list (each song header followed by its
     /// entries), numbering songs and entries by their places; each copy moves
-    /// into its new song's folder. Entries before the first header are dropped.
+    /// into its new song's folder. Entries before the first header, and the
+    /// empty slots of a grid, are dropped.
     void SetSongsFromEntries(const std::vector<PlaylistEntry>& entries);
     /// Moves one copy into the song's folder (song / identifier / file name)
     /// and points the entry and its row there. A copy that is not this

@@ -84,7 +84,8 @@ void PlaylistFile::SetSongsFromEntries(const std::vector<PlaylistEntry>& entries
             songs.push_back(std::move(song));
             continue;
         }
-        if (songs.empty())
+        // An empty slot of a grid is no preset; a preset before the first song belongs to none.
+        if (entry.mPreset.mPlaceholder || songs.empty())
             continue;
         auto& presets = songs.back().mPresets;
         JsonData::PlaylistPreset preset{entry.mName, mStore.GetRelativePresetPath(entry.mPath), entry.mUuid,

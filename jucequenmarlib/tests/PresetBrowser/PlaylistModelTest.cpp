@@ -791,4 +791,45 @@ TEST_F(PlaylistModelTest, AGridListsEveryPositionWithPlaceholdersAndAddsTheMissi
     EXPECT_EQ(9u, grid.GetEntries().size());
 }
 
+// A reorder on a grid hands the whole grid, empty slots included, to the
+// file: the slots are no presets, so none reaches the file or its rows, and
+// nothing is logged as a missing preset or a copy that cannot move.
+TEST_F(PlaylistModelTest, AReorderedGridWritesItsPresetsWithoutItsEmptySlots)
+{
+    MakePlaylist("Gig",
+                 {FileOf("Voltage Garden", "Amber Bass", true), FileOf("Voltage Garden", "Basalt Pad", true)},
+                 {FileOf("Voltage Garden", "Cobalt Lead", true)});
+    GridController grid(&mController.GetPlaylistStore(), nullptr, false);
+    grid.SetCurrentPlaylist("Gig");
+    std::vector<PlaylistEntry> entries = grid.GetEntries();
+    ASSERT_EQ(9u, entries.size());
+    ASSERT_TRUE(entries[5].mPreset.mPlaceholder);
+    const std::string amber = entries[1].mUuid;
+
+    ErrorLines errors;
+    ASSERT_TRUE(grid.OrderPresets("Gig", entries, {amber}, 4));
+    for (const std::string& line : errors.mLines)
+        ADD_FAILURE() << line;
+
+    std::vector<PlaylistSongEntry> stored;
+    ASSERT_TRUE(Controller().GetSongs("Gig", stored));
+    std::string layout;
+    for (const PlaylistSongEntry& song : stored)
+    {
+        layout += (layout.empty() ? "" : " | ") + song.mName + ":";
+        for (const PlaylistPresetEntry& preset : song.mPresets)
+            layout += " " + preset.mName + "@" + std::to_string(preset.mIdx);
+    }
+    EXPECT_EQ("A: Basalt Pad@0 | B: Cobalt Lead@0 Amber Bass@1 | Song 3:", layout);
+    EXPECT_EQ("A | Basalt Pad | Init | B | Cobalt Lead | Amber Bass | Song 3 | Init | Init",
+              [&]
+              {
+                  std::string text;
+                  for (const PlaylistEntry& entry : grid.GetEntries())
+                      text += (text.empty() ? "" : " | ") + entry.mName;
+                  return text;
+              }())
+        << "the grid is listed again from the rows, its slots filled anew";
+}
+
 } // namespace
