@@ -157,6 +157,8 @@ bool PlaylistLegacyImporter::UpdatePathPresetToMove(const std::string& playlistF
 {
     std::vector<PresetFileMove> moves;
     const bool projectUsable = PlaylistFile::IsUsableName(project.mName);
+    // The copies go into this product's own playlists.
+    const std::string product = GetProductDisplayName();
     for (LegacyPlaylistInfo& playlist : playlists)
     {
         for (LegacyPresetInfo& preset : playlist.mPresets)
@@ -183,7 +185,7 @@ bool PlaylistLegacyImporter::UpdatePathPresetToMove(const std::string& playlistF
                 continue;
             }
             const fs::path folder =
-                presetsRoot / kInstrumentFolder / "Playlists" / project.mName / playlist.mName / preset.mUuid;
+                presetsRoot / product / "Playlists" / project.mName / playlist.mName / preset.mUuid;
             const fs::path file = folder / preset.mName;
             moves.push_back({source.string(), folder.string(), file.string()});
             preset.mPath = file.generic_string();

@@ -78,7 +78,6 @@ public:
     static constexpr const char* kConcertExtension = ::Quenmar::kConcertExtension.data();
     static constexpr const char* kBackupArchive = ::Quenmar::kProjectsBackupFileName.data();
     static constexpr const char* kDemoProject = "Demo Playlist";
-    static constexpr const char* kInstrumentFolder = "Tarvex3";
 
     // ---- One project's "Playlist" folder ------------------------------------------------------
     /// Reads the description file; true when it gave at least one playlist.

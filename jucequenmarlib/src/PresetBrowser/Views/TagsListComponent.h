@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetListMode.h"
 #include "PresetBrowser/TagsListModel.h"
 #include "PresetBrowser/PlaylistViews/UserPresetsViewBase.h"
 
@@ -48,7 +49,7 @@ public:
     static constexpr const char* kEditIcon = "\xEE\xA7\xBE";
     static constexpr int kRenameItem = 1;
     /// The browser's tag browsing mode.
-    static constexpr int kTagBrowseMode = 2;
+    static constexpr int kTagBrowseMode = ePresetListTag;
 
     TagsListComponent(const std::string& name, TagsListModel* model, PresetBrowserController* controller);
     ~TagsListComponent() override;
