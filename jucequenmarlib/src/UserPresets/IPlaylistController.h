@@ -109,7 +109,8 @@ public:
         (void)position;
         return false;
     }
-    /// Keeps the current entry when it is a preset entry, else selects the first entry.
+    /// Changes nothing when the current entry is a preset entry (the cursor
+    /// stays), else moves the cursor to the first preset entry.
     virtual void EnsureCurrentEntry() {}
     /// Makes the preset `presetIndex` of song `songIdx` current, loading it unless
     /// `selectOnly`; false when the song or the preset does not exist.

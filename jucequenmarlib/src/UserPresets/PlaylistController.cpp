@@ -247,11 +247,10 @@ bool PlaylistController::SelectRelativePreset(int position)
 
 void PlaylistController::EnsureCurrentEntry()
 {
+    // With a loaded entry the cursor stays where the user took it: a query of
+    // 0 steps answers the entry being browsed, as it does in the result list.
     if (IsPresetEntry(mCurrentEntry) && mEntries[static_cast<std::size_t>(mCurrentEntry)].mPreset.mIdx != -1)
-    {
-        mHighlightedEntry = mCurrentEntry;
         return;
-    }
     SelectEntry(0, true);
 }
 

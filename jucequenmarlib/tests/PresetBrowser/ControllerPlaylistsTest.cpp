@@ -517,8 +517,10 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
     EXPECT_EQ(Playlists().GetCurrentSongName(), "Intro");
     EXPECT_EQ(Playlists().GetEntryDisplayName(2, true), "2 Beta");
     EXPECT_EQ(mRequests.size(), loads);
-    EXPECT_EQ(mController.GetRelativePreset(0, 0.0f).mName, "Gamma")
-        << "0 steps goes back to the current entry";
+    EXPECT_EQ(mController.GetRelativePreset(0, 0.0f).mName, "Beta")
+        << "0 steps keeps the cursor on the browsed entry";
+    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 2);
+    EXPECT_EQ(Playlists().GetCurrentEntryIndex(), 5);
 
     // Songs: the first preset of the song after the loaded one's that holds presets is loaded,
     // wrapping; Middle has none.
