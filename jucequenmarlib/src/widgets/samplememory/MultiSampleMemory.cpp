@@ -107,11 +107,20 @@ MultiSampleMemory::~MultiSampleMemory()
 {
     mAlive.reset();
     mWorker.removeAllJobs(true, -1);
+    // Each slot's set hears of it (a listener of every slot once per slot), then the
+    // listeners attached for a slot the memory lacks, which are in no set.
+    for (Slot& slot : mSlots)
+        for (Listener* listener : slot.mListeners)
+        {
+            listener->SampleMemoryDestroyed();
+            listener->mMemory = nullptr;
+        }
     for (Listener* listener : mAttached)
-    {
-        listener->SampleMemoryDestroyed();
-        listener->mMemory = nullptr;
-    }
+        if (listener->mMemory == this)
+        {
+            listener->SampleMemoryDestroyed();
+            listener->mMemory = nullptr;
+        }
 }
 
 std::int64_t MultiSampleMemory::ReadListenSlot(const rapidxml::xml_node<>& node,
