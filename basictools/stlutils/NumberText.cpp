@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace Quenmar
@@ -164,6 +165,59 @@ std::optional<std::pair<double, size_t>> ParseDoublePrefix(const char* text)
         value = tiny ? 0.0 : HUGE_VAL;
     }
     return std::make_pair(negative ? -value : value, static_cast<size_t>(result.ptr - text));
+}
+
+double StrToDouble(const char* text, const char** end)
+{
+    const auto parsed = ParseDoublePrefix(text);
+    if (end != nullptr)
+        *end = parsed ? text + parsed->second : text;
+    return parsed ? parsed->first : 0.0;
+}
+
+namespace
+{
+/// A double narrowed as strtof reads it: beyond the float range, an infinity.
+float NarrowToFloat(double value)
+{
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        return value < 0.0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+/// The number at the start of text, throwing as std::stod does under the given name.
+double ThrowingParse(const std::string& text, std::size_t* pos, const char* name)
+{
+    const auto parsed = ParseDoublePrefix(text.c_str());
+    if (!parsed)
+        throw std::invalid_argument(name);
+    const auto taken = text.begin() + static_cast<std::ptrdiff_t>(parsed->second);
+    const bool writtenInfinity =
+        std::any_of(text.begin(), taken, [](char c) { return c == 'i' || c == 'I'; });
+    if (std::isinf(parsed->first) && !writtenInfinity)
+        throw std::out_of_range(name);
+    if (pos != nullptr)
+        *pos = parsed->second;
+    return parsed->first;
+}
+} // namespace
+
+float StrToFloat(const char* text, const char** end)
+{
+    return NarrowToFloat(StrToDouble(text, end));
+}
+
+double Stod(const std::string& text, std::size_t* pos)
+{
+    return ThrowingParse(text, pos, "stod");
+}
+
+float Stof(const std::string& text, std::size_t* pos)
+{
+    const double value = ThrowingParse(text, pos, "stof");
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        throw std::out_of_range("stof");
+    return static_cast<float>(value);
 }
 
 double ParseLeadingDouble(const std::string& text)

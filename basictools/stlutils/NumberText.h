@@ -37,6 +37,22 @@ std::optional<std::pair<double, size_t>> ParseDoublePrefix(const char* text);
 /// start taken, 0 when there is none.
 double ParseLeadingDouble(const std::string& text);
 
+/// strtod in the C locale, whatever locale a host has set: the number at the
+/// start (leading white space skipped); *end, when given, is set to the first
+/// character not taken (text itself when there is no number, which reads 0).
+double StrToDouble(const char* text, const char** end = nullptr);
+
+/// strtof in the C locale: as StrToDouble, and a value beyond the float range
+/// gives an infinity of its sign.
+float StrToFloat(const char* text, const char** end = nullptr);
+
+/// std::stod and std::stof whatever the locale: the number at the start (leading
+/// white space skipped); std::invalid_argument ("stod", "stof") when there is
+/// none, std::out_of_range beyond the type's range; *pos, when given, is the
+/// count of characters taken.
+double Stod(const std::string& text, std::size_t* pos = nullptr);
+float Stof(const std::string& text, std::size_t* pos = nullptr);
+
 /// The whole text (after leading white space) must be a number; none otherwise.
 /// Trailing white space is allowed.
 std::optional<double> ParseDouble(const std::string& text);

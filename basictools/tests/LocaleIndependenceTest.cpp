@@ -8,12 +8,14 @@
 
 #include "math/ArithmeticExpression.h"
 #include "math/mapping/PotardMappingUtils.h"
+#include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 #include "xml/XmlConstantReaders.h"
 #include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -69,6 +71,42 @@ TEST(LocaleIndependenceTest, NumbersReadFromDescriptionsAndWrittenIntoTexts)
     // 0.5 from a numeric constant rounds to 1, then reads as true.
     const ExpressionHashConstants loop = {{"LOOP", 0.5}};
     EXPECT_TRUE(xml_tools::ParseAttributeWithConstant<bool>("${LOOP}", "node", "on", loop));
+}
+
+TEST(LocaleIndependenceTest, TheStrtodFamilyReadsTheCFormWhateverTheLocale)
+{
+    const ScopedCommaLocale comma;
+    if (!comma.HasCSide())
+        GTEST_SKIP() << "no German locale on this machine";
+    const struct
+    {
+        const char* text;
+        double value;
+        std::size_t taken;
+    } cases[] = {
+        {"0.5", 0.5, 3},        {"  -2.25e1 px", -22.5, 9},
+        {"+1.5,7", 1.5, 4},     {"1,5", 1.0, 1},
+        {"x", 0.0, 0},          {"", 0.0, 0},
+        {"-inf", -HUGE_VAL, 4}, {"1e999", HUGE_VAL, 5},
+        {"1e-999", 0.0, 6},
+    };
+    for (const auto& c : cases)
+    {
+        const char* end = nullptr;
+        EXPECT_EQ(c.value, StrToDouble(c.text, &end)) << c.text;
+        EXPECT_EQ(c.taken, static_cast<std::size_t>(end - c.text)) << c.text;
+        EXPECT_EQ(static_cast<float>(c.value), StrToFloat(c.text)) << c.text;
+    }
+    EXPECT_EQ(HUGE_VALF, StrToFloat("1e300")) << "beyond the float range, as strtof";
+    std::size_t pos = 0;
+    EXPECT_FLOAT_EQ(0.75f, Stof(" 0.75s", &pos));
+    EXPECT_EQ(5u, pos);
+    EXPECT_DOUBLE_EQ(0.125, Stod("0.125"));
+    EXPECT_THROW(Stof("abc"), std::invalid_argument);
+    EXPECT_THROW(Stod(""), std::invalid_argument);
+    EXPECT_THROW(Stof("1e300"), std::out_of_range);
+    EXPECT_THROW(Stod("1e999"), std::out_of_range);
+    EXPECT_EQ(-HUGE_VALF, Stof("-inf")) << "a written infinity is a number";
 }
 
 class LocaleLogFileTest : public CapturedLogTest

@@ -414,7 +414,7 @@ void ReadMouseAndImages(Reader& reader)
     if (reader.Has(kAttrAlphaHitTest))
         component.mAlphaHitTestOff = !reader.PlainBool(kAttrAlphaHitTest, true);
     if (const Attribute* threshold = reader.Find(kAttrAlphaHitTestThreshold))
-        component.mAlphaHitTestThreshold = std::stof(Raw(*threshold));
+        component.mAlphaHitTestThreshold = Stof(Raw(*threshold));
     if (reader.Has(kAttrInterceptMouse) && !reader.Bool(kAttrInterceptMouse, true))
         component.setInterceptsMouseClicks(false, reader.Bool(kAttrAllowClickOnChildren, false));
 

@@ -74,7 +74,7 @@ float ToFloat(const std::string& token)
 {
     try
     {
-        return std::stof(token);
+        return Stof(token);
     }
     catch (const std::invalid_argument&)
     {
@@ -90,7 +90,7 @@ double ToDouble(const std::string& token)
 {
     try
     {
-        return std::stod(token);
+        return Stod(token);
     }
     catch (const std::invalid_argument&)
     {

@@ -1,4 +1,5 @@
 #include "Tutorials/TutorialReader.h"
+#include "stlutils/NumberText.h"
 
 #include "constants/FrameworkConstants.h"
 #include "error/CException.h"
@@ -144,7 +145,7 @@ private:
             setting.mParamId = id;
             setting.mToMapped =
                 text.compare(0, colon, "SetToMapped") == 0 && colon == std::string("SetToMapped").size();
-            setting.mValue = static_cast<float>(std::atof(text.c_str() + colon + 1));
+            setting.mValue = StrToFloat(text.c_str() + colon + 1);
             pending.mSettings.push_back(setting);
         }
         for (const Node* child = set.first_node("signal"); child; child = child->next_sibling("signal"))

@@ -1,4 +1,5 @@
 #include "actions/DataDispatcher.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ bool HasBlocks(const Node& element)
 float FloatAttribute(const Node& node, const char* name, float defaultValue)
 {
     const auto* attribute = node.first_attribute(name);
-    return attribute != nullptr ? std::stof(std::string(attribute->value(), attribute->value_size()))
+    return attribute != nullptr ? Stof(std::string(attribute->value(), attribute->value_size()))
                                 : defaultValue;
 }
 

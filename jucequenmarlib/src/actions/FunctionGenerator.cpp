@@ -1,4 +1,5 @@
 #include "actions/FunctionGenerator.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +51,7 @@ int LenientInt(const std::string& text)
 
 float LenientFloat(const std::string& text)
 {
-    return static_cast<float>(std::atof(text.c_str()));
+    return StrToFloat(text.c_str());
 }
 
 /// Every tick divides by the step count, which comes from the increment

@@ -1,4 +1,5 @@
 #include "actions/MultipleStepComponentAnimator.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +48,7 @@ juce::Rectangle<double> RectangleOf(const Node& step, const char* prefix, Declar
 AnimationStep ReadStep(const Node& step, DeclarativeUI::SShared& registry)
 {
     AnimationStep result;
-    result.timeMs = std::atof(step.first_attribute("time-ms")->value());
+    result.timeMs = StrToDouble(step.first_attribute("time-ms")->value());
     result.easing = Easing::GetTypeFromName(XMLUtils::GetStringAttribute("easing", &step, nullptr, "Linear"));
     result.noStart = Expression(step, "no-start", registry) != 0.0;
     result.initial = RectangleOf(step, "initial", registry);

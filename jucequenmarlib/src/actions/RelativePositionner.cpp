@@ -1,4 +1,5 @@
 #include "actions/RelativePositionner.h"
+#include "stlutils/NumberText.h"
 
 #include <array>
 #include <cmath>
@@ -67,8 +68,7 @@ RelativePositionner::Placement ReadPlacement(const Node& node, const std::string
     if (const auto* offset = XMLUtils::FindAttribute(kOffsetAttribute, &node, nullptr))
     {
         needsReference = true;
-        placement.mOffset =
-            static_cast<float>(std::atof(std::string(offset->value(), offset->value_size()).c_str()));
+        placement.mOffset = StrToFloat(std::string(offset->value(), offset->value_size()).c_str());
     }
     const auto& constants = registry.GetDoubleConstants();
     if (XMLUtils::FindAttribute(kAdaptSizeAttribute, &node, nullptr) != nullptr)

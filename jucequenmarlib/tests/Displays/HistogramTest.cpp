@@ -11,6 +11,7 @@
 
 #include "../Editors/EditorWidgetsSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "widgets/displays/Histogram.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -312,6 +313,23 @@ TEST_F(HistogramTest, ScaleDoubleClickAndSteppedBars)
         if (s.written == 0.75f)
             EXPECT_EQ(stepped.GetTooltipText(), "Harmonic 1 Level: v3") << "the step's name";
     }
+}
+
+// A host that put the process into a locale with a decimal comma changes nothing of what a
+// description's numbers say: a stepped bar shifted by "0.5" writes the step it wrote in the C locale.
+TEST_F(HistogramTest, AShiftIsReadInTheCFormWhateverTheHostsLocale)
+{
+    const Quenmar::Testing::ScopedCommaLocale german;
+    if (!german.HasCSide())
+        GTEST_SKIP() << "no German locale on this machine";
+    mModel.Discrete(kFirst + 8, 5, 0.0f);
+    Histogram& stepped =
+        Build<Histogram>(R"(<histogram x="0" y="0" w="10" h="100" bars-count="1" shift="0.5">)"
+                         R"(<multiple_params param=")" +
+                         std::to_string(kFirst + 8) + R"("/></histogram>)");
+    Stroke(stepped, {5.0f, 80.0f}, {5.0f, 80.0f});
+    EXPECT_NEAR(mModel.mParams[kFirst + 8].value, 0.75f, 1e-5);
+    EXPECT_NEAR(stepped.GetValue(0), 0.25f, 1e-5);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
+#include "stlutils/NumberText.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -45,7 +46,7 @@ std::string TextOr(const Node* element, const char* name, const std::string& fal
 void ReadFloat(const Node* element, const char* name, float& field)
 {
     if (const char* text = Text(element, name))
-        field = std::stof(text);
+        field = Stof(text);
 }
 
 /// Every "IDX2" by the second index, then every "IDX" by the index (-1: left as written).

@@ -5,6 +5,7 @@
 // parameter ids per slot.
 
 #include "wrapperlib/src/Macros/MappingParamNames.h"
+#include "stlutils/NumberText.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -72,7 +73,7 @@ float ParamMappingMgr::EvaluateMappingFormula(const std::string& text, float def
         if (variables == nullptr)
         {
             size_t used = 0;
-            const float value = std::stof(text, &used);
+            const float value = Stof(text, &used);
             if (used != text.size())
                 QUENMAR_THROW("Unknown character or missing operator");
             return value;

@@ -1,4 +1,5 @@
 #include "Editor/Builder/ArrayExpansion.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -282,8 +283,8 @@ bool ReadWholeNumber(const std::string& text, double& value)
 {
     if (text.empty())
         return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
+    const char* end = nullptr;
+    value = StrToDouble(text.c_str(), &end);
     return end == text.c_str() + text.size();
 }
 

@@ -1,4 +1,5 @@
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "stlutils/NumberText.h"
 
 #include <cstdlib>
 
@@ -215,7 +216,7 @@ void BaseLookAndFeel::ApplyChild(const Node& child, const DeclarativeUI::SShared
         if (found == mSettings.mNumbers.end())
             throw CException("Attribute " + name + " not initialized on lookandfeel CTOR",
                              "Quenmar::JuceQuenmarLib::BaseLookAndFeel::InitFromXML", __LINE__);
-        found->second = static_cast<float>(std::atof(value.c_str()));
+        found->second = StrToFloat(value.c_str());
     }
     else if (tag == "string")
     {

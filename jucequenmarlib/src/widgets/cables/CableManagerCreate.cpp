@@ -2,6 +2,7 @@
 // child elements.
 
 #include <cstdlib>
+#include "stlutils/NumberText.h"
 #include <string>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -32,7 +33,7 @@ std::string Text(const rapidxml::xml_attribute<>& attribute)
 void ReadDouble(const Node& node, const char* name, double& value)
 {
     if (const auto* attribute = node.first_attribute(name))
-        value = static_cast<double>(std::stof(Text(*attribute)));
+        value = static_cast<double>(Stof(Text(*attribute)));
 }
 
 int RequiredInt(const Node& node, const char* name, const std::string& componentName,

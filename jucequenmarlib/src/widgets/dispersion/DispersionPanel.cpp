@@ -1,4 +1,5 @@
 #include "widgets/dispersion/DispersionPanel.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -271,8 +272,8 @@ bool DispersionPanel::ParseValueList(const std::string& text, std::vector<float>
         const std::string piece =
             text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const char* start = piece.c_str();
-        char* stop = nullptr;
-        const double value = std::strtod(start, &stop);
+        const char* stop = nullptr;
+        const double value = StrToDouble(start, &stop);
         if (stop == start || !std::isfinite(value))
             return false;
         values.push_back(static_cast<float>(value));

@@ -1,4 +1,5 @@
 #include "widgets/displays/Histogram.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ Histogram::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
     float shift = 0.0f;
     if (const rapidxml::xml_attribute<>* attribute = node.first_attribute("shift"))
     {
-        shift = std::stof(attribute->value());
+        shift = Stof(attribute->value());
         // "nan" and "inf" read as floats but are no numbers: every bar and
         // every value drawn would become NaN. They fail as any other text.
         if (!std::isfinite(shift))

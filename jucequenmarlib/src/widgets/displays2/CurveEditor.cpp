@@ -1,4 +1,5 @@
 #include "widgets/displays2/CurveEditor.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +54,9 @@ CurveEditor::Attributes CurveEditor::ReadAttributes(const rapidxml::xml_node<>& 
     if (const rapidxml::xml_attribute<>* colour = XMLUtils::FindAttribute("color", &node, style))
         attributes.colour = AColour::ParseColour(shared, colour->value());
     if (const rapidxml::xml_attribute<>* glow = XMLUtils::FindAttribute("glow-size", &node, style))
-        attributes.glowSize = static_cast<float>(std::atof(glow->value()));
+        attributes.glowSize = StrToFloat(glow->value());
     if (const rapidxml::xml_attribute<>* alpha = XMLUtils::FindAttribute("alpha-value", &node, style))
-        attributes.alphaValue = static_cast<float>(std::atof(alpha->value()));
+        attributes.alphaValue = StrToFloat(alpha->value());
     return attributes;
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/editors/IMultiPointEnvelopeEditor.h"
+#include "stlutils/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -171,7 +172,7 @@ void IMultiPointEnvelopeEditor::ReadWidgetsScale(const rapidxml::xml_node<>& nod
                                                  const rapidxml::xml_node<>* style)
 {
     if (const XMLUtils::Attribute* scale = XMLUtils::FindAttribute("widgets-scale", &node, style))
-        mWidgetsScale = std::strtof(scale->value(), nullptr);
+        mWidgetsScale = StrToFloat(scale->value());
 }
 
 int IMultiPointEnvelopeEditor::ScaledSize(int designSize) const

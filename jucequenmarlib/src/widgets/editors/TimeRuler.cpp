@@ -1,4 +1,5 @@
 #include "widgets/editors/TimeRuler.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,8 @@ float ReadMaxTime(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* 
     if (attribute == nullptr)
         QUENMAR_THROW("Time Ruler - undefined max time value");
     const char* text = attribute->value();
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
+    const char* end = nullptr;
+    const float value = StrToFloat(text, &end);
     if (end == text)
         QUENMAR_THROW(std::string("Time Ruler - max time value is not a number: ") + text);
     return value;
@@ -132,7 +133,7 @@ bool TimeRuler::SetTickIntervals(const std::string& text)
     while (begin <= text.size())
     {
         const std::size_t comma = std::min(text.find(',', begin), text.size());
-        mTickIntervals.push_back(std::strtof(text.c_str() + begin, nullptr));
+        mTickIntervals.push_back(StrToFloat(text.c_str() + begin));
         begin = comma + 1;
     }
     return true;

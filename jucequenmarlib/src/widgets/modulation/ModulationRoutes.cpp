@@ -1,4 +1,5 @@
 #include "widgets/modulation/ModulationRoutes.h"
+#include "stlutils/NumberText.h"
 
 #include <cmath>
 
@@ -57,8 +58,8 @@ ModulationRoutes ModulationRoutes::Parse(const rapidxml::xml_node<>& node, const
     std::vector<float> sourceCables;
     for (const std::string& item : Split(cables, ','))
     {
-        char* end = nullptr;
-        const float value = std::strtof(item.c_str(), &end);
+        const char* end = nullptr;
+        const float value = StrToFloat(item.c_str(), &end);
         if (item.empty() || *end != '\0' || !(value > 0.0f && value <= 1.0f))
             QUENMAR_THROW(componentName + ": " + kSourceCablesAttribute + ": '" + item +
                           "' is no cable value");

@@ -1,4 +1,5 @@
 #include "widgets/scopes/Oscilloscope.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -123,7 +124,7 @@ Oscilloscope::Make(const rapidxml::xml_node<>& node, const std::string& name, De
     auto scope = std::make_unique<Scope>(name, shared.GetParamControllerGenerator(), ids);
     // The zoom belongs to this scope: its own element gives it, never its style.
     if (const auto* zoom = XMLUtils::FindAttribute("zoom", &node, nullptr))
-        scope->SetZoom(std::strtof(zoom->value(), nullptr));
+        scope->SetZoom(StrToFloat(zoom->value()));
     ParameterWidgetBinding::Bind(node, name, shared, binding, *scope, *scope, *scope, nullptr, false);
     return scope;
 }

@@ -647,7 +647,7 @@ void Slider::textEditorReturnKeyPressed(juce::TextEditor& editor)
                                          static_cast<float>(mNbSteps - 1));
         }
         else
-            SetNormalizedValue(mSettings.mMapping.ValueToNormalized(std::stof(text)));
+            SetNormalizedValue(mSettings.mMapping.ValueToNormalized(Stof(text)));
     }
     catch (const std::invalid_argument&)
     {

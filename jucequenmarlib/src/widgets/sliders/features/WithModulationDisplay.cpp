@@ -1,4 +1,5 @@
 #include "widgets/sliders/features/WithModulationDisplay.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <bitset>
@@ -364,7 +365,7 @@ void WithModulationDisplay::CollectParamEntries(
         std::string& text = entry.valueText;
         if (!text.empty() && text.front() == '-')
             text.erase(0, 1);
-        else if (std::atof(text.c_str()) > 0.0)
+        else if (StrToDouble(text.c_str()) > 0.0)
             text.insert(0, "-");
     }
     entries.push_back(entry);
