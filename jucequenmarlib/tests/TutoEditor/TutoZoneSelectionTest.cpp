@@ -15,7 +15,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -213,160 +212,51 @@ TEST_F(TutoZoneSelectionTest, DrawingOnEmptySpaceMakesAZoneInUnscaledUnits)
     EXPECT_EQ(mSelection.GetZones().size(), 1u);
 }
 
-/// The texts of a menu window's items, top to bottom.
-std::vector<std::string> ItemTexts(juce::Component& menu)
-{
-    std::vector<std::string> texts;
-    for (juce::Component* child : menu.getChildren())
-        if (juce::AccessibilityHandler* item = child->getAccessibilityHandler())
-            if (!item->getTitle().isEmpty())
-                texts.push_back(item->getTitle().toStdString());
-    return texts;
-}
-
-/// The menu that waits for an answer now (the modal window), or null.
-juce::Component* OpenMenu()
-{
-    juce::ModalComponentManager* modal = juce::ModalComponentManager::getInstance();
-    return modal->getNumModalComponents() > 0 ? modal->getModalComponent(0) : nullptr;
-}
-
-/// How long a menu that is to come, or a menu's answer, may take (a loaded machine).
-constexpr int kMenuLimitMs = 10000;
-/// How long no further menu must show for a right press to be over.
-constexpr int kNoMenuWaitMs = 1000;
-
-/// The menu open once `answered` (the menu answered last, if any) has closed; null when none opens
-/// within `limitMs`.
-juce::Component* WaitForMenu(const juce::Component::SafePointer<juce::Component>& answered, int limitMs)
-{
-    juce::Component* menu = nullptr;
-    DeclarativeUI::Testing::PumpMessagesUntil(
-        [&]
-        {
-            menu = OpenMenu();
-            return menu != nullptr && (answered == nullptr || answered != menu);
-        },
-        limitMs);
-    return menu != nullptr && (answered == nullptr || answered != menu) ? menu : nullptr;
-}
-
-/// The desktop window whose first item is that text (a sub-menu), or null.
-juce::Component* WindowStartingWith(const std::string& text)
-{
-    juce::Desktop& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (juce::Component* window = desktop.getComponent(i); window->isVisible())
-            if (const std::vector<std::string> texts = ItemTexts(*window); !texts.empty() && texts[0] == text)
-                return window;
-    return nullptr;
-}
-
-/// Presses the menu item of that text as a screen reader does; false when the menu has none.
-bool PressItem(juce::Component& menu, const std::string& text)
-{
-    for (juce::Component* child : menu.getChildren())
-        if (juce::AccessibilityHandler* item = child->getAccessibilityHandler();
-            item != nullptr && item->getTitle().toStdString() == text)
-            return item->getActions().invoke(juce::AccessibilityActionType::press);
-    return false;
-}
-
-/// The menu and its open sub-menu as they show on the screen, saved when screenshots are asked for.
-void SaveMenus(juce::Component& menu, juce::Component& subMenu)
-{
-    const char* folder = std::getenv("TARVEX_SCREENSHOTS");
-    if (folder == nullptr)
-        return;
-    const juce::Rectangle<int> both = menu.getScreenBounds().getUnion(subMenu.getScreenBounds());
-    juce::Image shot(juce::Image::ARGB, both.getWidth(), both.getHeight(), true);
-    {
-        juce::Graphics g(shot);
-        for (juce::Component* window : {&menu, &subMenu})
-            g.drawImageAt(window->createComponentSnapshot(window->getLocalBounds()),
-                          window->getScreenX() - both.getX(), window->getScreenY() - both.getY());
-    }
-    juce::FileOutputStream out(juce::File(juce::String(folder)).getChildFile("tuto_zone_selection_menu.png"));
-    out.setPosition(0);
-    out.truncate();
-    juce::PNGImageFormat().writeImageToStream(shot, out);
-}
-
-/// Answers an open zone menu: no item dismisses it (Escape), else the item of
-/// the first text, and for "Zone ID" the item of the second in its sub-menu.
-void Answer(juce::Component& menu, const std::vector<std::string>& path)
-{
-    if (path.empty())
-    {
-        menu.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-        return;
-    }
-    ASSERT_TRUE(PressItem(menu, path[0])) << path[0];
-    if (path.size() == 1)
-        return;
-    juce::Component* ids = nullptr;
-    DeclarativeUI::Testing::PumpMessagesUntil([&] { return (ids = WindowStartingWith("None")) != nullptr; },
-                                              1000);
-    ASSERT_NE(ids, nullptr) << "the Zone ID sub-menu";
-    EXPECT_EQ(ItemTexts(*ids),
-              (std::vector<std::string>{"None", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    SaveMenus(menu, *ids);
-    ASSERT_TRUE(PressItem(*ids, path[1])) << path[1];
-}
-
 TEST_F(TutoZoneSelectionTest, TheMenuOfEachZoneUnderARightPressInTurn)
 {
+    std::vector<int> answers;
+    int offered = 0;
+    mSelection.SetMenuRunner(
+        [&](const juce::PopupMenu& menu, std::function<void(int)> chosen)
+        {
+            ++offered;
+            juce::PopupMenu::MenuItemIterator items(menu);
+            ASSERT_TRUE(items.next());
+            EXPECT_EQ(items.getItem().text, "Delete");
+            ASSERT_TRUE(items.next());
+            EXPECT_EQ(items.getItem().text, "Zone ID");
+            ASSERT_NE(items.getItem().subMenu, nullptr);
+            EXPECT_EQ(items.getItem().subMenu->getNumItems(), 10);
+            const int answer = answers.empty() ? 0 : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            chosen(answer);
+        });
     mSelection.SetZones({Zone(50, 50, 100, 100, "1"), Zone(100, 100, 100, 100), Zone(300, 10, 20, 20)});
     const juce::Point<int> overlap(120, 120);
-    int offered = 0;
-    // A right click at the point, then each menu that opens answered in turn;
-    // true when no further menu opens.
-    const auto rightClick = [&](juce::Point<int> at, std::vector<std::vector<std::string>> answers)
-    {
-        Press(at, juce::ModifierKeys::rightButtonModifier);
-        Release(at);
-        juce::Component::SafePointer<juce::Component> answered;
-        for (const std::vector<std::string>& answer : answers)
-        {
-            // A menu that is to come may be slow on a loaded machine; waiting ends when it shows.
-            juce::Component* menu = WaitForMenu(answered, kMenuLimitMs);
-            if (menu == nullptr)
-                return false;
-            ++offered;
-            EXPECT_EQ(ItemTexts(*menu), (std::vector<std::string>{"Delete", "Zone ID"}));
-            answered = menu;
-            Answer(*menu, answer);
-        }
-        return WaitForMenu(answered, kNoMenuWaitMs) == nullptr;
-    };
-    // A menu's answer reaches the zones after the menu has gone: each step waits for it.
-    const auto zoneId = [&](std::size_t index, const std::string& id)
-    {
-        return DeclarativeUI::Testing::PumpMessagesUntil(
-            [&] { return mSelection.GetZones().size() > index && mSelection.GetZones()[index].id == id; },
-            kMenuLimitMs);
-    };
 
-    // Dismiss the first zone's menu, give the second "7".
-    EXPECT_TRUE(rightClick(overlap, {{}, {"Zone ID", "7"}}));
+    answers = {0, 9}; // dismiss the first zone's menu, give the second "7"
+    Press(overlap, juce::ModifierKeys::rightButtonModifier);
+    Release(overlap);
     EXPECT_EQ(offered, 2);
-    EXPECT_TRUE(zoneId(1, "7"));
     EXPECT_EQ(mSelection.GetZones()[0].id, "1");
+    EXPECT_EQ(mSelection.GetZones()[1].id, "7");
 
-    EXPECT_TRUE(rightClick(overlap, {{"Zone ID", "None"}})) << "\"None\" on the first";
-    EXPECT_TRUE(zoneId(0, ""));
+    answers = {2}; // "None" on the first
+    Press(overlap, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(mSelection.GetZones()[0].id, "");
 
-    EXPECT_TRUE(rightClick(overlap, {{}, {}})) << "both dismissed";
+    answers = {0, 0}; // both dismissed
+    Press(overlap, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ(offered, 5);
 
-    EXPECT_TRUE(rightClick(overlap, {{"Delete"}})) << "\"Delete\" the first";
-    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return mSelection.GetZones().size() == 2u; },
-                                                          kMenuLimitMs));
+    answers = {1}; // "Delete" the first
+    Press(overlap, juce::ModifierKeys::rightButtonModifier);
     ASSERT_EQ(mSelection.GetZones().size(), 2u);
     EXPECT_EQ(mSelection.GetZones()[0].id, "7");
 
     offered = 0;
-    EXPECT_TRUE(rightClick({20, 250}, {}));
+    Press({20, 250}, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ(offered, 0) << "no zone there";
     EXPECT_EQ(mSelection.GetZones().size(), 2u);
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -226,7 +225,11 @@ void TutoZoneSelection::OfferMenu(juce::Point<int> position, std::size_t from)
             else
                 self->ApplyMenuChoice(i, item);
         };
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(), chosen);
+        if (mMenuRunner)
+            mMenuRunner(menu, chosen);
+        else
+            menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
+                               chosen);
         return;
     }
 }
