@@ -23,6 +23,9 @@ std::optional<long> ParseLeadingLong(std::string_view text);
 /// std::out_of_range "stoi argument out of range" beyond the int range.
 int Stoi(std::string_view text);
 
+/// The decimals printf's "%f" writes.
+constexpr int kFixedDecimals = 6;
+
 /// printf's "%.*f" in the C locale, whatever locale a host has set: "nan",
 /// "-nan", "inf" and "-inf" as printf writes them; a negative count of
 /// decimals means six.

@@ -1,4 +1,5 @@
 #include "actions/MiniPresetManager.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,9 +61,7 @@ std::string WithSlashes(std::string text)
 
 std::string Fixed(float value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    return buffer;
+    return FormatFixed(static_cast<double>(value), kFixedDecimals);
 }
 
 int ResolveParam(DeclarativeUI::SShared& registry, const std::string& title, const std::string& name)

@@ -1,4 +1,5 @@
 #include "widgets/StreamFeedbackTracer.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,8 +259,7 @@ void StreamFeedbackTracer::ReadXmlAttributes(const rapidxml::xml_node<>& node, D
     mPadding = FloatAttribute("y-relative-padding", node, shared, kDefaultPadding);
     if (mPadding < 0.0f || mPadding >= kMaxPadding)
     {
-        char value[64];
-        std::snprintf(value, sizeof value, "%f", static_cast<double>(mPadding));
+        const std::string value = FormatFixed(static_cast<double>(mPadding), kFixedDecimals);
         QUENMAR_THROW(std::string("StreamFeedbackTracer: y-relative-padding attribute's value must be "
                                   "0 <= x < 0.5, but is ") +
                       value);

@@ -15,6 +15,7 @@
 #include "../DeclarativeNodes/NodeTestSupport.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "widgets/dispersion/DispersionPanel.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -194,6 +195,20 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
     EXPECT_EQ(panel.ImportText("PitchDispersion : -0.1, -0.2, -0.3, 0.9"), 1);
     EXPECT_THAT(SliderValues(panel), ElementsAre(-0.1f, -0.2f, -0.3f));
     EXPECT_THAT(Floats(kPitch), ElementsAre(-0.1f, -0.2f, -0.3f, 0.9f));
+}
+
+// A host in a locale with a decimal comma: the file is written and read in the C form all the same,
+// so it moves between hosts and machines unchanged.
+TEST_F(DispersionPanelTest, TheValuesFileKeepsTheCFormWhateverTheHostsLocale)
+{
+    const Quenmar::Testing::ScopedCommaLocale german;
+    if (!german.HasCSide())
+        GTEST_SKIP() << "no German locale on this machine";
+    auto& panel = Make(kAllWithLeds);
+    mModel.ChangeData(kCutoff, Bytes({1.0f, -0.1f, 0.25f}));
+    EXPECT_THAT(panel.ExportText(), HasSubstr("CutoffDispersion : 1.000000, -0.100000, 0.250000"));
+    EXPECT_EQ(panel.ImportText("PitchDispersion : 0.5, -0.25, 0.75"), 1);
+    EXPECT_THAT(Floats(kPitch), ElementsAre(0.5f, -0.25f, 0.75f));
 }
 
 TEST_F(DispersionPanelTest, InAWindowItsControlsSitInPlaceAndTheResetButtonAnswersAClick)

@@ -8,6 +8,7 @@
 // knob being turned is not fought by its own echo.
 
 #include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "stlutils/NumberText.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 #include "log/CLog.h"
@@ -30,9 +31,7 @@ std::string ValueText(const ParamValue& value)
 {
     if (!value.IsFloat())
         return "data";
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(value.GetFloat()));
-    return text;
+    return FormatFixed(static_cast<double>(value.GetFloat()), kFixedDecimals);
 }
 
 bool TransmitsFrom(const OutputAction& action, int origin)

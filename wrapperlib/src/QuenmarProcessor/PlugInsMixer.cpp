@@ -3,6 +3,7 @@
 // (its lock, set-up, events, fades and tear-down) is in PlugInsMixerSlotRun.cpp.
 
 #include "wrapperlib/src/QuenmarProcessor/PlugInsMixer.h"
+#include "stlutils/NumberText.h"
 
 #include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
@@ -83,9 +84,8 @@ int64_t PlugInsMixer::Nanoseconds(uint64_t ticks) const
 void PlugInsMixer::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
 {
     AssertNotAudioThread();
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(rate));
-    HostLog::Log("init", LogLevel::Notice, "PlugInsMixer : set sample rate to ", text);
+    HostLog::Log("init", LogLevel::Notice, "PlugInsMixer : set sample rate to ",
+                 FormatFixed(static_cast<double>(rate), kFixedDecimals));
     mSampleRate = rate;
     mManager->SetSampleRate(rate, blockSize);
     const uint32_t slots = mManager->GetSlotCount();

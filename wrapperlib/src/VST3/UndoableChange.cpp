@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/UndoableChange.h"
+#include "stlutils/NumberText.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -33,9 +34,7 @@ std::string ValueText(const IUndoParameters& params, ParamId id, const ParamDesc
     }
     if (IsInternalParamId(id))
     {
-        char text[64] = {};
-        std::snprintf(text, sizeof(text), "%f", static_cast<double>(number));
-        std::string printed(text);
+        std::string printed = FormatFixed(static_cast<double>(number), kFixedDecimals);
         printed.resize(printed.size() >= 3 ? printed.size() - 3 : 0);
         return printed;
     }

@@ -45,9 +45,7 @@ constexpr juce::uint32 kBarGrey = 0xff555555u;
 
 std::string Formatted(float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
-    return text;
+    return FormatFixed(static_cast<double>(value), kFixedDecimals);
 }
 
 } // namespace

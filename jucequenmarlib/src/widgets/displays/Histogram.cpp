@@ -330,10 +330,7 @@ void Histogram::UpdateTooltip(int bar)
         value = names[static_cast<std::size_t>(step)];
     else
     {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%.3f",
-                      static_cast<double>(mValues[static_cast<std::size_t>(bar)]));
-        value = text;
+        value = FormatFixed(static_cast<double>(mValues[static_cast<std::size_t>(bar)]), 3);
     }
     mTooltipText = "Harmonic " + std::to_string(bar + 1) + " " +
                    (mTooltipLabel.empty() ? std::string("Level") : mTooltipLabel) + ": " + value;

@@ -1,4 +1,5 @@
 #include "widgets/editors/RulerGraduations.h"
+#include "stlutils/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,8 +35,7 @@ std::string LabelText(double value)
 
 int LabelWidth(float maxValue, const juce::Font& font)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(maxValue) + kQuarter);
+    const std::string text = FormatFixed(static_cast<double>(maxValue) + kQuarter, kFixedDecimals);
     return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String(text))));
 }
 

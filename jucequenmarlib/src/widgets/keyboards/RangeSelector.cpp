@@ -1,4 +1,5 @@
 #include "widgets/keyboards/RangeSelector.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +38,7 @@ std::vector<int> BoundIds(int start, int stop, int splitStop, int splitStart)
 
 std::string Normalised(float value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
+    return FormatFixed(static_cast<double>(value), kFixedDecimals);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "widgets/meters/VuMeterPeakDisplay.h"
+#include "stlutils/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -75,9 +76,7 @@ std::string VuMeterPeakDisplay::FormatPeak(float value, bool withUnit)
         return "-inf";
     if (value == 1.0f)
         return "CLIP";
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.1f", kDecibelsPerDecade * std::log10(value));
-    return std::string(text) + (withUnit ? " dB" : "") + "\n";
+    return FormatFixed(kDecibelsPerDecade * std::log10(value), 1) + (withUnit ? " dB" : "") + "\n";
 }
 
 void VuMeterPeakDisplay::ShowText(float value)

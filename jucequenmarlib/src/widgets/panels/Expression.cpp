@@ -1,4 +1,5 @@
 #include "widgets/panels/Expression.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,9 +57,7 @@ bool Between(const std::string& value, const char* marker, std::string& inner)
 
 std::string FixedText(double value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return buffer;
+    return FormatFixed(value, kFixedDecimals);
 }
 
 int TruncatedInt(double value)

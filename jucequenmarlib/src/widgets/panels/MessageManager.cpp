@@ -1,4 +1,5 @@
 #include "widgets/panels/MessageManager.h"
+#include "stlutils/NumberText.h"
 
 #include <cstdio>
 #include <utility>
@@ -21,9 +22,7 @@ constexpr float kPopupHeightPerFont = 1.5f;
 
 std::string FloatText(float value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    return buffer;
+    return FormatFixed(static_cast<double>(value), kFixedDecimals);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "widgets/samples/SampleLoaderText.h"
+#include "stlutils/NumberText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,9 +52,8 @@ std::string LongerMessage(std::uint64_t maxMs)
 
 std::string ShorterMessage(std::uint64_t minMs)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(static_cast<float>(minMs) * kSecondsPerMs));
-    std::string seconds(text);
+    std::string seconds =
+        FormatFixed(static_cast<double>(static_cast<float>(minMs) * kSecondsPerMs), kFixedDecimals);
     while (!seconds.empty() && seconds.back() == '0')
         seconds.pop_back();
     while (!seconds.empty() && seconds.back() == '.')

@@ -1,4 +1,5 @@
 #include "widgets/sliders/views/ImageTextSlider.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,10 @@ namespace
 constexpr const char* kImage = "image";
 /// The frame of a digit character: '0' is frame 1.
 constexpr int kDigitFrameOffset = 47;
-constexpr std::size_t kNumberTextSize = 400;
 
 std::string PrintFixed(double value)
 {
-    char text[kNumberTextSize];
-    std::snprintf(text, sizeof(text), "%f", value);
-    return text;
+    return FormatFixed(value, kFixedDecimals);
 }
 
 } // namespace
