@@ -177,10 +177,16 @@ double StrToDouble(const char* text, const char** end)
 
 namespace
 {
+/// A finite double that no float holds.
+bool BeyondFloatRange(double value)
+{
+    return std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max();
+}
+
 /// A double narrowed as strtof reads it: beyond the float range, an infinity.
 float NarrowToFloat(double value)
 {
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    if (BeyondFloatRange(value))
         return value < 0.0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
 }
@@ -215,7 +221,7 @@ double Stod(const std::string& text, std::size_t* pos)
 float Stof(const std::string& text, std::size_t* pos)
 {
     const double value = ThrowingParse(text, pos, "stof");
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    if (BeyondFloatRange(value))
         throw std::out_of_range("stof");
     return static_cast<float>(value);
 }
