@@ -135,6 +135,22 @@ std::string FormatFixed(double value, int decimals)
     return std::string(buffer, result.ptr);
 }
 
+std::string FormatGeneral(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+    {
+        return FormatFixed(value, 0);
+    }
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, kGeneralDigits);
+    if (result.ec != std::errc())
+    {
+        return {};
+    }
+    return std::string(buffer, result.ptr);
+}
+
 std::optional<std::pair<double, size_t>> ParseDoublePrefix(const char* text)
 {
     if (text == nullptr)

@@ -31,6 +31,15 @@ constexpr int kFixedDecimals = 6;
 /// decimals means six.
 std::string FormatFixed(double value, int decimals);
 
+/// The significant digits a default-formatted C++ stream writes.
+constexpr int kGeneralDigits = 6;
+
+/// A number as a default-formatted C++ stream writes it (printf's "%g": six
+/// significant digits, no trailing zeros: 0.5, 100, 1.23457e+06), in the C
+/// locale whatever locale a host has set; "nan", "-nan", "inf", "-inf" as
+/// printf writes them. A float is written as the double it widens to.
+std::string FormatGeneral(double value);
+
 /// The number at the start of text (C locale, leading white space skipped) and
 /// how many characters it took; none when there is no number there. As strtod,
 /// huge values give infinity and tiny ones 0.

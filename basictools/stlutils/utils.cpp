@@ -1,4 +1,5 @@
 #include "stlutils/utils.h"
+#include "stlutils/NumberText.h"
 
 #include <locale>
 #include <random>
@@ -124,10 +125,7 @@ std::string ReplaceNumericConstants(std::string text, const ExpressionHashConsta
         {
             continue;
         }
-        std::ostringstream number;
-        number.imbue(std::locale::classic());
-        number << value;
-        stlutils::ReplaceAllInPlace(text, name, number.str());
+        stlutils::ReplaceAllInPlace(text, name, FormatGeneral(value));
     }
     return text;
 }

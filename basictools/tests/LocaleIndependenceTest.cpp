@@ -61,6 +61,8 @@ TEST(LocaleIndependenceTest, NumbersReadFromDescriptionsAndWrittenIntoTexts)
 
     const ExpressionHashConstants numbers = {{"HALF", 0.5}, {"BIG", 1234567.0}, {"N", 12345.0}};
     EXPECT_EQ("0.5 1.23457e+06 12345", ReplaceNumericConstants("HALF BIG N", numbers, {}));
+    EXPECT_EQ("1234.5", FormatGeneral(1234.5));
+    EXPECT_EQ("0.25", FormatFixed(0.25, 2));
 
     const MappingTools::PotardMappingVariant exp = MappingTools::MakePotardMappingByName("Exp(2.5)");
     EXPECT_FLOAT_EQ(2.5f, exp.Get().GetOrder());

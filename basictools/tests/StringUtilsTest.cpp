@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <locale>
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -285,6 +287,21 @@ TEST(ConvertersTest, FixedNumbersAreWrittenLikePrintfInTheCLocale)
     EXPECT_EQ("-nan", FormatFixed(-std::nan(""), 2));
     EXPECT_EQ("inf", FormatFixed(HUGE_VAL, 2));
     EXPECT_EQ("-inf", FormatFixed(-HUGE_VAL, 2));
+}
+
+TEST(ConvertersTest, GeneralNumbersAreWrittenLikeADefaultStreamInTheCLocale)
+{
+    const double values[] = {0.0,    -0.0,  0.5,       -1.25, 100.0,   1234567.0, 123456.5, 1e-5,     0.0001,
+                             1e-300, 1e300, 1.0 / 3.0, 0.1f,  -2.5e-7, 999999.5,  HUGE_VAL, -HUGE_VAL};
+    for (const double value : values)
+    {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << value;
+        EXPECT_EQ(stream.str(), FormatGeneral(value)) << value;
+    }
+    EXPECT_EQ("nan", FormatGeneral(std::nan("")));
+    EXPECT_EQ("-nan", FormatGeneral(-std::nan("")));
 }
 
 TEST(NaturalLessTest, Order)

@@ -62,7 +62,7 @@ std::string AttributeValue::Render() const
     case kUInt64:
         return std::to_string(std::get<std::uint64_t>(mValue));
     case kDouble:
-        return FormatFixed(std::get<double>(mValue), 6);
+        return FormatFixed(std::get<double>(mValue), kFixedDecimals);
     case kString:
     case kStringReference:
         return std::string(AsStringView());
@@ -199,7 +199,7 @@ float AttributeValue::ToFloatChecked() const
     const double value = AsDouble();
     constexpr double kLargestFloat = std::numeric_limits<float>::max();
     if (!(value >= -kLargestFloat && value <= kLargestFloat))
-        ThrowRange(FormatFixed(value, 6), "a float");
+        ThrowRange(FormatFixed(value, kFixedDecimals), "a float");
     return static_cast<float>(value);
 }
 

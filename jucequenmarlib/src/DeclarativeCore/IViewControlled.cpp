@@ -25,9 +25,6 @@ namespace
 /// Slots of the MIDI-assignment selection, beyond the shared view-binding names.
 constexpr std::string_view kSelectForAssignmentSlot = "SelectControllerForAssignment";
 constexpr std::string_view kUnselectForAssignmentSlot = "UnselectControllerForAssignment";
-/// Numbers in texts are written as "%f" writes them in the C locale.
-constexpr int kSixDecimals = 6;
-
 /// A slot runs inside whatever emitted the signal: an error of the parameter
 /// model must not travel back through the GUI's event handling.
 template <class Function> void GuardedSlot(std::string_view slotName, Function function)
@@ -349,7 +346,7 @@ const std::vector<std::string>& IViewControlled::GetParamTextArray(int paramId) 
 }
 std::string IViewControlled::GetParamValueString(int paramId) const
 {
-    return FormatFixed(GetParameterController(paramId).GetValue(), kSixDecimals);
+    return FormatFixed(GetParameterController(paramId).GetValue(), kFixedDecimals);
 }
 float IViewControlled::GetParamDefaultValue(int paramId) const
 {
@@ -411,7 +408,7 @@ void IViewControlled::CollectParamEntries(std::vector<ParamEntry>& entries) cons
     // The value as the musician reads it: item names, numbers with their units.
     const std::string value = GetParameterController(GetTooltipParamId()).GetValueText();
     entries.push_back({first.GetParamId(), GetTooltipName(kNoParam), value, mTooltipColour, 0,
-                       FormatFixed(first.GetValue(), kSixDecimals), GetParamName(kNoParam)});
+                       FormatFixed(first.GetValue(), kFixedDecimals), GetParamName(kNoParam)});
 }
 
 void IViewControlled::CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const

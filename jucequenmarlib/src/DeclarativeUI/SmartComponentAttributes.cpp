@@ -45,9 +45,6 @@ constexpr std::string_view kHoverPrefix = "hover-";
 constexpr std::string_view kDisablePrefix = "disable-";
 /// The file ending of pictures that are drawings, sized by their bounds.
 constexpr std::string_view kSvgExtension = ".svg";
-/// Numbers in texts are written as "%f" writes them in the C locale.
-constexpr int kSixDecimals = 6;
-
 std::string Raw(const Attribute& attribute)
 {
     return {attribute.value(), attribute.value_size()};
@@ -290,7 +287,7 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
 
     if (h <= 0.0)
         QUENMAR_THROW("Height is negative or null for component " + name +
-                      " (h=" + FormatFixed(h, kSixDecimals) + ")");
+                      " (h=" + FormatFixed(h, kFixedDecimals) + ")");
     if (wScale)
     {
         if (!(sourceW > 0.0 && sourceH > 0.0))
@@ -299,7 +296,7 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
     }
     if (w <= 0.0)
         QUENMAR_THROW("Width is negative or null for component " + name +
-                      " (w=" + FormatFixed(w, kSixDecimals) + ")");
+                      " (w=" + FormatFixed(w, kFixedDecimals) + ")");
     if (centreX.has_value())
         x = *centreX - w / 2.0;
     if (centreY.has_value())
@@ -336,21 +333,22 @@ void CheckBounds(const Reader& reader, const juce::Rectangle<double>& box)
     const std::string& name = reader.mName;
     if (box.getX() < 0.0)
         QUENMAR_THROW("Position X is negative for component " + name +
-                      " (x=" + FormatFixed(box.getX(), kSixDecimals) + ")");
+                      " (x=" + FormatFixed(box.getX(), kFixedDecimals) + ")");
     if (box.getY() < 0.0)
         QUENMAR_THROW("Position Y is negative for component " + name +
-                      " (y=" + FormatFixed(box.getY(), kSixDecimals) + ")");
+                      " (y=" + FormatFixed(box.getY(), kFixedDecimals) + ")");
     const std::string parentName = parent->getName().toStdString();
     if (box.getRight() > parent->getWidth())
-        QUENMAR_THROW("Horizontal Bounds Failure: " + name + " (x:" + FormatFixed(box.getX(), kSixDecimals) +
-                      ",w:" + FormatFixed(box.getWidth(), kSixDecimals) +
-                      ",right:" + FormatFixed(box.getRight(), kSixDecimals) + ")" +
+        QUENMAR_THROW("Horizontal Bounds Failure: " + name +
+                      " (x:" + FormatFixed(box.getX(), kFixedDecimals) +
+                      ",w:" + FormatFixed(box.getWidth(), kFixedDecimals) +
+                      ",right:" + FormatFixed(box.getRight(), kFixedDecimals) + ")" +
                       " Parent : " + parentName + " (w:" + std::to_string(parent->getWidth()) + ")\n");
     if (box.getBottom() > parent->getHeight())
-        QUENMAR_THROW("Vertical Bounds Failure: " + name + " (y:" + FormatFixed(box.getY(), kSixDecimals) +
-                      ",h:" + FormatFixed(box.getHeight(), kSixDecimals) +
-                      ",bot:" + FormatFixed(box.getBottom(), kSixDecimals) + ")" + " Parent : " + parentName +
-                      " (h:" + std::to_string(parent->getHeight()) + ")\n");
+        QUENMAR_THROW("Vertical Bounds Failure: " + name + " (y:" + FormatFixed(box.getY(), kFixedDecimals) +
+                      ",h:" + FormatFixed(box.getHeight(), kFixedDecimals) +
+                      ",bot:" + FormatFixed(box.getBottom(), kFixedDecimals) + ")" +
+                      " Parent : " + parentName + " (h:" + std::to_string(parent->getHeight()) + ")\n");
 }
 
 std::vector<std::string> SplitComma(const std::string& text)

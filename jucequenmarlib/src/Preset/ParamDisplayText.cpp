@@ -3,16 +3,12 @@
 #include "stlutils/NumberText.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-/// A value without description reads as "%f" writes it in the C locale.
-constexpr int kSixDecimals = 6;
 
 /// The index of a normalized value among n names, clamped to the list.
 std::string NameAt(const std::vector<std::string>& names, float normalized)
@@ -44,13 +40,10 @@ std::pair<std::string, std::string> MakeParamDisplayText(const ParamDisplayDescr
                                                          const ParamVersion& version)
 {
     if (description == nullptr)
-        return {name, FormatFixed(static_cast<double>(normalized), kSixDecimals)};
+        return {name, FormatFixed(static_cast<double>(normalized), kFixedDecimals)};
     if (!description->mDiscrete)
     {
-        std::ostringstream text;
-        text.imbue(std::locale::classic());
-        text << description->mMapping.NormalizedToValue(normalized);
-        return {description->mTitle, text.str()};
+        return {description->mTitle, FormatGeneral(description->mMapping.NormalizedToValue(normalized))};
     }
     if (const std::vector<std::string>* names = NamesOfVersion(*description, version))
         return {description->mTitle, NameAt(*names, normalized)};

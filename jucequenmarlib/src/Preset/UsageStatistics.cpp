@@ -16,12 +16,9 @@ namespace
 constexpr int kPresetUsageRevision = 2;
 constexpr int kSessionRevision = 2;
 
-/// Numbers in texts are written as "%f" writes them in the C locale.
-constexpr int kSixDecimals = 6;
-
 std::string SecondsText(std::int64_t seconds)
 {
-    return FormatFixed(static_cast<double>(seconds), kSixDecimals);
+    return FormatFixed(static_cast<double>(seconds), kFixedDecimals);
 }
 
 std::string LocalDateText()

@@ -1,13 +1,12 @@
 #include "SoundStore/StoreQueries.h"
 
 #include "PresetBrowser/SmartFilledController.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,12 +15,10 @@ namespace
 constexpr int kMinimumLeadingBlanks = 2;
 constexpr double kCents = 100.0;
 
+/// As a default stream writes the float the total is held in.
 std::string FormatTotal(double total)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << static_cast<float>(total);
-    return stream.str();
+    return FormatGeneral(static_cast<float>(total));
 }
 } // namespace
 

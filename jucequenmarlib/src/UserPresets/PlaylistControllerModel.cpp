@@ -329,6 +329,7 @@ std::string PlaylistController::GetCurrentPlaylistInfo() const
                               });
     const std::size_t songs = file.GetData().mSongs.size();
     std::ostringstream info;
+    info.imbue(std::locale::classic());
     info << songs << " " << GetSongWord(songs != 1) << " - Last updated on ";
     unsigned long long seconds = 0;
     const auto [end, error] =

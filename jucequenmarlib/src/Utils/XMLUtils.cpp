@@ -149,7 +149,7 @@ std::string IntegerText(double value)
 
 std::string FixedText(double value)
 {
-    return FormatFixed(value, 6);
+    return FormatFixed(value, kFixedDecimals);
 }
 
 void ThrowTooBig(std::string_view prefix, std::string_view name, const std::string& value,

@@ -1,12 +1,12 @@
 #include "actions/ClickAndDragSelector.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/NumberText.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -34,14 +34,6 @@ constexpr const char* kCreateLocation = "Quenmar::JuceQuenmarLib::ClickAndDragSe
 constexpr const char* kChildReaderLocation =
     "Quenmar::JuceQuenmarLib::ClickAndDragSelector::Create::ReadChild";
 constexpr const char* kAddChildLocation = "Quenmar::JuceQuenmarLib::ClickAndDragSelector::AddChild";
-
-/// As a standard stream writes a float: at most six significant digits.
-std::string FloatText(float value)
-{
-    std::ostringstream stream;
-    stream << value;
-    return stream.str();
-}
 
 std::string NameOf(const juce::Component& component)
 {
@@ -163,7 +155,7 @@ void ClickAndDragSelector::onSmartComponentClicked(DeclarativeUI::SmartComponent
     }
     if (kind != nullptr && CLog::GetInstance().IsEnabled(kGuiCategory, LogLevel::Debug))
         QUENMAR_LOG_LOCATED(kGuiCategory, LogLevel::Debug, kind, NameOf(*component),
-                            " on the ClickAndDragSelector : ", FloatText(mDragValue));
+                            " on the ClickAndDragSelector : ", FormatGeneral(mDragValue));
 }
 
 juce::Point<int> ClickAndDragSelector::ProbePoint(const juce::MouseEvent& event, bool vertical) const
@@ -198,7 +190,7 @@ void ClickAndDragSelector::DragButtons(DeclarativeUI::SmartComponent& dragged, j
     if (button == nullptr || button->GetToggleState() == wanted)
         return;
     QUENMAR_LOG(kGuiCategory, LogLevel::Info, "Drag on button ", NameOf(dragged), "->", NameOf(*button),
-                " on the ClickAndDragSelector : ", FloatText(mDragValue));
+                " on the ClickAndDragSelector : ", FormatGeneral(mDragValue));
     button->SetToggleState(wanted);
 }
 

@@ -114,6 +114,7 @@ void BasicUIBuilder::ChangeParamId(DeclarativeUI::IParameterController* controll
 std::string BasicUIBuilder::FormatParamLine(const std::string& name, int id, float value)
 {
     std::ostringstream line;
+    line.imbue(std::locale::classic());
     line << "Param: " << std::left << std::setw(kNameColumn) << name << " - Id:" << std::setw(kIdColumn) << id
          << " - Val: " << std::setw(kValueColumn) << value;
     return line.str();

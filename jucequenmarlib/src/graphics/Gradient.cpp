@@ -31,7 +31,6 @@ constexpr const char* kDefaultDirection = "down";
 
 constexpr float kDarker = 0.9f;
 constexpr float kBrighter = 1.1f;
-constexpr int kFixedDecimals = 6;
 
 /// The attribute's text with the registry's constants substituted, or
 /// fallback when the node and its style node lack it.

@@ -7,6 +7,7 @@
 
 #include "Midi/MidiAssignable.h"
 #include "SliderImagesTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/DoubleSlider.h"
 #include "widgets/sliders/HoverableSlider.h"
@@ -610,6 +611,20 @@ TEST_F(JoystickTest, DoubleClicksCentreTheStickAndTheTooltipShowsBothValues)
     stick->CollectParamEntries(entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].valueText, "X:0.000, Y:0.000");
+    {
+        // A host's decimal comma does not reach the text, and a long value is cut to 29 characters.
+        const Quenmar::Testing::ScopedCommaLocale german;
+        x.value = 0.75f;
+        y.value = 0.25f;
+        stick->CollectParamEntries(entries);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].valueText, "X:5.000, Y:-5.000");
+        auto wide = Make(R"(mapping-min="0" mapping-max="1000000000000")");
+        wide->CollectParamEntries(entries);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].valueText.size(), 29u) << entries[0].valueText;
+        EXPECT_EQ(entries[0].valueText.rfind("X:7", 0), 0u) << entries[0].valueText;
+    }
     EXPECT_EQ(Testing::ThrownMessage([&] { Make(R"(mapping="linear")"); }),
               "Attribute (mapping-min) required not defined");
 }

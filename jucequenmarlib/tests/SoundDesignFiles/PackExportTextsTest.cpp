@@ -2,6 +2,7 @@
 #include "PresetBrowser/SoundDesign/ParameterComparison.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "stlutils/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,9 @@ TEST(PackExportTexts, CommentLinesSplitAtTheFirstSeparator)
 
 TEST(PackExportTexts, FloatsInTheirShortestDefaultForm)
 {
-    EXPECT_EQ(DefaultFloatText(0.5f), "0.5");
-    EXPECT_EQ(DefaultFloatText(1.0f), "1");
-    EXPECT_EQ(DefaultFloatText(1.0f / 3.0f), "0.333333");
+    EXPECT_EQ(Quenmar::FormatGeneral(0.5f), "0.5");
+    EXPECT_EQ(Quenmar::FormatGeneral(1.0f), "1");
+    EXPECT_EQ(Quenmar::FormatGeneral(1.0f / 3.0f), "0.333333");
 }
 
 TEST(ParameterComparison, CodesCompareValueWithNumber)

@@ -1,4 +1,5 @@
 #include "SoundDesignExportsSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/ISmartFilledView.h"
@@ -212,6 +213,15 @@ TEST_F(FilterTest, QuotesAndSeparatorsInNamesStayData)
     ASSERT_TRUE(mController->SelectPack("Bob's Pack; Vol. 2"));
     RunAndWait([&] { mController->FilterByParameter("Filter_Cutoff", Greater, 0.5f); });
     EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Quote's Pad"}));
+    EXPECT_EQ(FileLines(Desktop() / "Filter_Cutoff.csv"),
+              (std::vector<std::string>{"Preset,Value", "Quote's Pad,0.75"}));
+}
+
+TEST_F(FilterTest, ValuesKeepTheCFormWhateverTheHostsLocale)
+{
+    ASSERT_TRUE(mController->SelectPack("Bob's Pack; Vol. 2"));
+    const Quenmar::Testing::ScopedCommaLocale german;
+    RunAndWait([&] { mController->FilterByParameter("Filter_Cutoff", Greater, 0.5f); });
     EXPECT_EQ(FileLines(Desktop() / "Filter_Cutoff.csv"),
               (std::vector<std::string>{"Preset,Value", "Quote's Pad,0.75"}));
 }

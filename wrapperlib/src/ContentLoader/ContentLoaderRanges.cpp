@@ -5,8 +5,6 @@
 #include "wrapperlib/src/ContentLoader/ContentLoaderInternal.h"
 
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 namespace Quenmar::WrapperLib
 {
@@ -34,16 +32,6 @@ int32_t EvaluateInt(const xml_tools::Attribute* attribute, const std::string& na
         QUENMAR_THROW(name + ": '" + std::string(attribute->name(), attribute->name_size()) +
                       "' out of range: " + ValueOf(attribute));
     return static_cast<int32_t>(value);
-}
-
-/// A generated value as a default-formatted stream prints a float (six
-/// significant digits, no trailing zeros), whatever the host's locale.
-std::string FloatText(float value)
-{
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << value;
-    return stream.str();
 }
 
 /// The leading decimal digits of a text (with an optional sign), as an integer.
@@ -108,8 +96,8 @@ const ItemList* ContentLoader::GetPrecomputedFromToList(ItemList* target, const 
             key = "__From" + std::to_string(static_cast<int64_t>(fromFloat)) + "_Step" +
                   std::to_string(static_cast<int64_t>(stepValue)) + "_Nb" + std::to_string(count);
         else
-            key = "__From" + NumberText::FormatFixed(fromFloat, 6) + "_Step" +
-                  NumberText::FormatFixed(stepValue, 6) + "_Nb" + std::to_string(count);
+            key = "__From" + NumberText::FormatFixed(fromFloat, kFixedDecimals) + "_Step" +
+                  NumberText::FormatFixed(stepValue, kFixedDecimals) + "_Nb" + std::to_string(count);
     }
     else
     {
@@ -164,7 +152,7 @@ const ItemList* ContentLoader::GetPrecomputedFromToList(ItemList* target, const 
         {
             const float shown =
                 integerMode ? static_cast<float>(std::trunc(accumulator)) : static_cast<float>(accumulator);
-            target->AddItem(text + FloatText(shown), value++);
+            target->AddItem(text + NumberText::FormatGeneral(shown), value++);
             accumulator += stepValue;
         }
     }

@@ -120,6 +120,7 @@ JucedUIBuilder::CreateComponent(const Node& element, const std::string& tag, con
 std::string JucedUIBuilder::MakeParamList(bool includeMidiHelpers) const
 {
     std::ostringstream list;
+    list.imbue(std::locale::classic());
     const InstrumentParamDesc* desc = GetInstrumentParamDesc(GetInstrumentId());
     if (desc == nullptr)
         return {};

@@ -13,10 +13,13 @@ namespace Quenmar::WrapperLib::NumberText
 /// "%.*f" in the C locale.
 using ::Quenmar::FormatFixed;
 
+/// A default-formatted stream's "%g" in the C locale.
+using ::Quenmar::FormatGeneral;
+
 /// "%f" in the C locale (six decimals).
 inline std::string FormatFloat(double value)
 {
-    return FormatFixed(value, 6);
+    return FormatFixed(value, kFixedDecimals);
 }
 
 /// Locale-free reading of numbers.

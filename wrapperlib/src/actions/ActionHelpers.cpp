@@ -138,7 +138,7 @@ const xml_tools::Node* LoadRootNodeOrNull(const std::string& path, xml_tools::Do
 
 std::string FixedText(double value)
 {
-    return FormatFixed(value, 6);
+    return FormatFixed(value, kFixedDecimals);
 }
 
 ParamId Resolve(const ParamIdResolver& resolver, const std::string& name)

@@ -17,12 +17,9 @@ namespace InstrumentCheckers
 
 namespace
 {
-/// Numbers in texts are written as "%f" writes them in the C locale.
-constexpr int kSixDecimals = 6;
-
 std::string SixDecimals(float value)
 {
-    return FormatFixed(static_cast<double>(value), kSixDecimals);
+    return FormatFixed(static_cast<double>(value), kFixedDecimals);
 }
 
 std::string Number(int value)

@@ -87,12 +87,9 @@ std::string DisplayPath(const PresetData& preset)
     return instrument + "/" + preset.mId.GetPresetFilePath({}, preset.mId.mIsFactory).string();
 }
 
-/// Numbers in texts are written as "%f" writes them in the C locale.
-constexpr int kSixDecimals = 6;
-
 std::string SixDecimals(double value)
 {
-    return FormatFixed(value, kSixDecimals);
+    return FormatFixed(value, kFixedDecimals);
 }
 
 void CheckMacroRanges(const PresetData& preset, ValidationReport& warnings, int part, const std::string& path)

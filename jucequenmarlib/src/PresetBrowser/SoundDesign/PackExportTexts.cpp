@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace Quenmar::JuceQuenmarLib::SoundDesignManager::PackExportTexts
 {
@@ -263,13 +262,6 @@ bool SplitCommentLine(const std::string& line, std::string& relativePath, std::s
         comment = comment.substr(1, comment.size() - 2);
     }
     return true;
-}
-
-std::string DefaultFloatText(float value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager::PackExportTexts

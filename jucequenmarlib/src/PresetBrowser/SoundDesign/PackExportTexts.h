@@ -53,9 +53,6 @@ std::string RecommendationLine(const std::string& bank, const PresetDataId& id);
 /// when the line has neither separator.
 bool SplitCommentLine(const std::string& line, std::string& relativePath, std::string& comment);
 
-/// A float as a stream writes it by default ("0.5", "1", "0.333333").
-std::string DefaultFloatText(float value);
-
 } // namespace PackExportTexts
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

@@ -7,6 +7,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
+#include "stlutils/NumberText.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -171,8 +172,7 @@ void SoundDesignerModeController::WriteParameterFile(const std::string& key,
     file << "Preset,Value\n";
     for (std::size_t i = 0; i < names.size(); ++i)
     {
-        file << PackExportTexts::QuoteField(names[i], ',') << ','
-             << PackExportTexts::DefaultFloatText(values[i]) << '\n';
+        file << PackExportTexts::QuoteField(names[i], ',') << ',' << FormatGeneral(values[i]) << '\n';
     }
 }
 

@@ -1,7 +1,6 @@
 #include "widgets/displays2/XYPad.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 
@@ -11,6 +10,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "log/CLog.h"
+#include "widgets/XYValueText.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -43,12 +43,6 @@ std::vector<int> BoundIds(const DeclarativeUI::ParametersAttributes& binding)
     return binding.ids.empty() ? std::vector<int>{binding.id} : binding.ids;
 }
 
-std::string Fixed3(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    return std::string(text, result.ptr);
-}
 } // namespace
 
 XYPad::XYPad(const std::string& name, const DeclarativeUI::IViewControlledWithParamList::ParamListArgs& args)
@@ -479,7 +473,7 @@ juce::Point<int> XYParameterPin::GetPopupPosition() const
 
 std::string XYParameterPin::ValueText() const
 {
-    return "X:" + Fixed3(mX) + ", Y:" + Fixed3(mY);
+    return XYValueText(mX, mY);
 }
 
 void XYParameterPin::CollectParamEntries(std::vector<ParamEntry>& entries) const

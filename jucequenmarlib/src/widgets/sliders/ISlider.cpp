@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iomanip>
-#include <sstream>
 
 #include "DeclarativeCore/MidiLearnOverlay.h"
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeCore/Slots.h"
 #include "error/CException.h"
 #include "graphics/ColourFromHexString.h"
+#include "stlutils/NumberText.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 #include "widgets/sliders/SliderValueText.h"
 
@@ -340,10 +339,7 @@ std::string ISlider::GetValueText(int paramId, bool useParamText, bool withUnit,
             text += " " + unit;
         return text;
     }
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << std::fixed << std::setprecision(precision) << GetDisplayedValue(paramId);
-    return stream.str();
+    return FormatFixed(GetDisplayedValue(paramId), precision);
 }
 
 // ---- IViewControlled --------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "DeclarativeCore/MidiLearnOverlay.h"
@@ -16,6 +15,7 @@
 #include "widgets/sliders/Slider.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
 #include "widgets/sliders/SliderValueText.h"
+#include "widgets/XYValueText.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -28,7 +28,6 @@ using Node = rapidxml::xml_node<>;
 constexpr const char* kImage = "image";
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
-constexpr std::size_t kEntryTextSize = 30;
 constexpr int kNoticeLevel = 2;
 
 std::string Raw(const rapidxml::xml_attribute<>& attribute)
@@ -342,14 +341,10 @@ std::string Joystick::GetParamValueText(int paramId) const
 void Joystick::CollectParamEntries(std::vector<ParamEntry>& entries) const
 {
     entries.clear();
-    char text[kEntryTextSize];
-    std::snprintf(text, sizeof(text), "X:%.3f, Y:%.3f",
-                  static_cast<double>(mMappingX.NormalizedToValue(GetX())),
-                  static_cast<double>(mMappingY.NormalizedToValue(GetY())));
     ParamEntry entry;
     entry.paramId = mParamIds.at(kAxisX);
     entry.displayName = GetParamName(-1);
-    entry.valueText = text;
+    entry.valueText = XYValueText(mMappingX.NormalizedToValue(GetX()), mMappingY.NormalizedToValue(GetY()));
     entries.push_back(entry);
 }
 

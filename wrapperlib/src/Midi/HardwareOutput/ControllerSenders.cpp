@@ -146,6 +146,7 @@ bool MidiDebugOn()
 std::string JoinIds(const std::vector<uint32_t>& ids)
 {
     std::ostringstream joined;
+    joined.imbue(std::locale::classic());
     for (size_t i = 0; i < ids.size(); ++i)
         joined << (i == 0 ? "" : ",") << ids[i];
     return joined.str();

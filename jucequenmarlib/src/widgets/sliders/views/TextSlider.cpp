@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
-#include <iomanip>
-#include <sstream>
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -13,6 +11,7 @@
 #include "graphics/AFont.h"
 #include "graphics/ColourFromHexString.h"
 #include "math/ArithmeticExpression.h"
+#include "stlutils/NumberText.h"
 #include "widgets/sliders/views/SliderColours.h"
 #include "xml/xml_tools.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
@@ -34,10 +33,7 @@ constexpr const char* kDefaultArrowsFont = "Quenmar.ttf";
 
 std::string Fixed(float value, unsigned int decimals)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << std::fixed << std::setprecision(static_cast<int>(decimals)) << value;
-    return stream.str();
+    return FormatFixed(value, static_cast<int>(decimals));
 }
 
 } // namespace
