@@ -340,6 +340,20 @@ TEST_F(SliderBaseTest, ValueTextsAndTooltipEntriesUseTheMapping)
     ISlider& wave = Build(R"(<slider param="Wave" discrete-value-offset="1"/>)");
     EXPECT_EQ(wave.GetParamValueText(kWave), "2");
     EXPECT_EQ(wave.GetValueText(kWave, true, false, 0), "Square");
+
+    // With a finer precision, the text keeps its extra digits unless every one of them is zero.
+    ISlider& fine = Build(R"(<slider param="Level" mapping-min="0" mapping-max="100" mapping-precision="1"
+                                   mapping-precision-finetune="3"/>)");
+    const struct
+    {
+        float normalized;
+        const char* text;
+    } fineCases[] = {{0.251f, "25.1"}, {0.2511f, "25.110"}, {0.25123f, "25.123"}, {0.0f, "0.0"}};
+    for (const auto& c : fineCases)
+    {
+        mModel.Get(kLevel).value = c.normalized;
+        EXPECT_EQ(fine.GetParamValueText(kLevel), c.text) << c.normalized;
+    }
 }
 
 TEST_F(SliderBaseTest, MoveInParentPlacesTheSliderByTheParameterNotByTheReverse)

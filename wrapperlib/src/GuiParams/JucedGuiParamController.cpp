@@ -14,7 +14,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "Midi/MidiAssignmentNotice.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/ValueText.h"
+#include "math/ValueText.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/IMappingQueries.h"
 #include "wrapperlib/src/Params/IParamManager.h"

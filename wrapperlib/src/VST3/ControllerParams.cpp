@@ -10,7 +10,7 @@
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/ValueText.h"
+#include "math/ValueText.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "math/ValueText.h"
+
 #include <string>
 
 namespace Quenmar::MappingTools
@@ -12,18 +14,17 @@ class RangedPotardMapping;
 namespace Quenmar::JuceQuenmarLib::SliderValueText
 {
 
-/// Decimals chosen by magnitude (used where a precision is -1).
-int GetAutoPrecision(float value);
-/// "%.*f" of the value rounded to decimals (automatic when negative), in the
-/// C locale; values below 2^-23 in magnitude print as 0.
-std::string FormatValueAutoPrecision(float value, int decimals);
+/// The value texts of every parameter: decimals by magnitude, and "%.*f" of
+/// the value rounded to decimals in the C locale.
+using ::Quenmar::FormatValueAutoPrecision;
+using ::Quenmar::GetAutoPrecision;
 /// The value printed at decimals and read back.
 float SnapToDecimals(float value, int decimals);
 /// The value snapped at the fine-tune precision minus the value snapped at
 /// the display precision.
 float GetFineRemainder(const MappingTools::RangedPotardMapping& mapping, float value);
-/// The automatic value text: the finer precision, trailing zeros beyond the
-/// display precision removed.
+/// The mapping's value text in its automatic mode: the finer precision,
+/// unless its extra digits are all zeros.
 std::string GetAutoValueText(const MappingTools::RangedPotardMapping& mapping, float value);
 
 } // namespace Quenmar::JuceQuenmarLib::SliderValueText

@@ -9,7 +9,7 @@
 
 #include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
 #include "wrapperlib/src/Params/UnitText.h"
-#include "wrapperlib/src/Params/ValueText.h"
+#include "math/ValueText.h"
 
 #include "encoding/Accessibility.h"
 

@@ -1,11 +1,11 @@
-#include "wrapperlib/src/Params/ValueText.h"
+#include "math/ValueText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-using namespace Quenmar::WrapperLib;
+using namespace Quenmar;
 
 TEST(ValueTextTest, FormatValueAutoPrecision)
 {

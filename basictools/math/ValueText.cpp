@@ -1,12 +1,22 @@
-#include "wrapperlib/src/Params/ValueText.h"
+#include "math/ValueText.h"
 
-#include "wrapperlib/src/Params/ParamNumberText.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
-namespace Quenmar::WrapperLib
+namespace Quenmar
 {
+
+namespace
+{
+/// Smallest magnitude printed as itself (2^-23): no "-0.000".
+constexpr float kZeroThreshold = 1.1920929e-7f;
+/// The longest text a 63-character buffer holds, and the decimals that fit in it.
+constexpr std::size_t kMaxTextLength = 63;
+constexpr int kMaxDecimals = 30;
+} // namespace
 
 int GetAutoPrecision(float value)
 {
@@ -26,23 +36,22 @@ std::string FormatValueAutoPrecision(float value, int decimals)
 {
     if (decimals < 0)
         decimals = GetAutoPrecision(value);
-    // Keep the text within what a 63-character buffer would hold.
-    decimals = std::min(decimals, 30);
+    decimals = std::min(decimals, kMaxDecimals);
     const float scale = std::pow(10.0f, static_cast<float>(decimals));
     float rounded = std::round(value * scale) / scale;
-    if (std::fabs(rounded) < 1.1920929e-7f)
+    if (std::fabs(rounded) < kZeroThreshold)
         rounded = 0.0f;
-    std::string text = NumberText::FormatFixed(static_cast<double>(rounded), decimals);
-    if (text.size() > 63)
-        text.resize(63);
+    std::string text = FormatFixed(static_cast<double>(rounded), decimals);
+    if (text.size() > kMaxTextLength)
+        text.resize(kMaxTextLength);
     return text;
 }
 
 std::string GetValueText(int precision, int fineTunePrecision, float value, int mode)
 {
-    if (mode == 0)
+    if (mode == kNormalMode)
         return FormatValueAutoPrecision(value, precision);
-    if (mode == 1)
+    if (mode == kFineMode)
         return FormatValueAutoPrecision(value, fineTunePrecision);
 
     const int normal = precision < 0 ? GetAutoPrecision(value) : precision;
@@ -62,4 +71,4 @@ std::string GetValueText(int precision, int fineTunePrecision, float value, int 
     return text;
 }
 
-} // namespace Quenmar::WrapperLib
+} // namespace Quenmar
