@@ -74,6 +74,8 @@ protected:
     }
     ~TutoZoneSelectionTest() override
     {
+        // A case that failed with a menu open leaves none for the next.
+        juce::PopupMenu::dismissAllActiveMenus();
         mWindow.removeChildComponent(&mSelection);
         mWindow.removeFromDesktop();
     }
@@ -212,51 +214,144 @@ TEST_F(TutoZoneSelectionTest, DrawingOnEmptySpaceMakesAZoneInUnscaledUnits)
     EXPECT_EQ(mSelection.GetZones().size(), 1u);
 }
 
+/// The texts of a menu window's items, top to bottom.
+std::vector<std::string> ItemTexts(juce::Component& menu)
+{
+    std::vector<std::string> texts;
+    for (juce::Component* child : menu.getChildren())
+        if (juce::AccessibilityHandler* item = child->getAccessibilityHandler())
+            if (!item->getTitle().isEmpty())
+                texts.push_back(item->getTitle().toStdString());
+    return texts;
+}
+
+/// The menu window that waits for an answer now (the top modal one), or null.
+juce::Component* OpenMenu()
+{
+    juce::ModalComponentManager* modal = juce::ModalComponentManager::getInstance();
+    return modal->getNumModalComponents() > 0 ? modal->getModalComponent(0) : nullptr;
+}
+
+/// How long the focus, or a menu's answer, may take to come on a loaded machine.
+constexpr int kMenuLimitMs = 10000;
+
+/// Presses the menu item of that text as a screen reader does; false when the menu has none.
+bool PressItem(juce::Component& menu, const std::string& text)
+{
+    for (juce::Component* child : menu.getChildren())
+        if (juce::AccessibilityHandler* item = child->getAccessibilityHandler();
+            item != nullptr && item->getTitle().toStdString() == text)
+            return item->getActions().invoke(juce::AccessibilityActionType::press);
+    return false;
+}
+
+/// The menu and its open sub-menu as they show on the screen, saved when screenshots are asked for.
+void SaveMenus(juce::Component& menu, juce::Component& subMenu)
+{
+    const char* folder = std::getenv("TARVEX_SCREENSHOTS");
+    if (folder == nullptr)
+        return;
+    const juce::Rectangle<int> both = menu.getScreenBounds().getUnion(subMenu.getScreenBounds());
+    juce::Image shot(juce::Image::ARGB, both.getWidth(), both.getHeight(), true);
+    {
+        juce::Graphics g(shot);
+        for (juce::Component* window : {&menu, &subMenu})
+            g.drawImageAt(window->createComponentSnapshot(window->getLocalBounds()),
+                          window->getScreenX() - both.getX(), window->getScreenY() - both.getY());
+    }
+    juce::FileOutputStream out(juce::File(juce::String(folder)).getChildFile("tuto_zone_selection_menu.png"));
+    out.setPosition(0);
+    out.truncate();
+    juce::PNGImageFormat().writeImageToStream(shot, out);
+}
+
+/// Answers an open zone menu: no item dismisses it (Escape), else the item of
+/// the first text, and for "Zone ID" the item of the second in its sub-menu.
+void Answer(juce::Component& menu, const std::vector<std::string>& path)
+{
+    if (path.empty())
+    {
+        menu.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+        return;
+    }
+    ASSERT_TRUE(PressItem(menu, path[0])) << path[0];
+    if (path.size() == 1)
+        return;
+    // The sub-menu's window opens within the press, modal over the menu.
+    juce::Component* ids = OpenMenu();
+    ASSERT_TRUE(ids != nullptr && ids != &menu) << "the Zone ID sub-menu";
+    EXPECT_EQ(ItemTexts(*ids),
+              (std::vector<std::string>{"None", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    SaveMenus(menu, *ids);
+    ASSERT_TRUE(PressItem(*ids, path[1])) << path[1];
+}
+
 TEST_F(TutoZoneSelectionTest, TheMenuOfEachZoneUnderARightPressInTurn)
 {
-    std::vector<int> answers;
-    int offered = 0;
-    mSelection.SetMenuRunner(
-        [&](const juce::PopupMenu& menu, std::function<void(int)> chosen)
+    // A JUCE menu closes itself at its first mouse check (a right click's
+    // release, or its 20 Hz timer) when no window of its process has the focus.
+    const auto focused = [this]
+    { return juce::Process::isForegroundProcess() && mWindow.getPeer()->isFocused(); };
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&]
         {
-            ++offered;
-            juce::PopupMenu::MenuItemIterator items(menu);
-            ASSERT_TRUE(items.next());
-            EXPECT_EQ(items.getItem().text, "Delete");
-            ASSERT_TRUE(items.next());
-            EXPECT_EQ(items.getItem().text, "Zone ID");
-            ASSERT_NE(items.getItem().subMenu, nullptr);
-            EXPECT_EQ(items.getItem().subMenu->getNumItems(), 10);
-            const int answer = answers.empty() ? 0 : answers.front();
-            if (!answers.empty())
-                answers.erase(answers.begin());
-            chosen(answer);
-        });
+            if (!focused())
+                mWindow.toFront(true);
+            return focused();
+        },
+        kMenuLimitMs))
+        << "the window never had the focus";
     mSelection.SetZones({Zone(50, 50, 100, 100, "1"), Zone(100, 100, 100, 100), Zone(300, 10, 20, 20)});
     const juce::Point<int> overlap(120, 120);
+    int offered = 0;
+    // A right click at the point, then each menu that opens answered in turn;
+    // true when each answer closed its menu and no menu is left open.
+    const auto rightClick = [&](juce::Point<int> at, const std::vector<std::vector<std::string>>& answers)
+    {
+        Press(at, juce::ModifierKeys::rightButtonModifier);
+        Release(at);
+        // The first menu opens within the press.
+        juce::Component::SafePointer<juce::Component> menu(OpenMenu());
+        for (const std::vector<std::string>& answer : answers)
+        {
+            if (menu == nullptr)
+            {
+                ADD_FAILURE() << "no menu " << offered + 1 << " to answer; the window "
+                              << (focused() ? "has" : "lost") << " the focus";
+                return false;
+            }
+            ++offered;
+            EXPECT_TRUE(menu->isShowing());
+            EXPECT_EQ(ItemTexts(*menu), (std::vector<std::string>{"Delete", "Zone ID"}));
+            Answer(*menu, answer);
+            // An answered menu's window is deleted and then its callback called in
+            // one later turn of the message loop; that callback opens the next
+            // zone's menu at once, when there is one.
+            if (!DeclarativeUI::Testing::PumpMessagesUntil([&] { return menu == nullptr; }, kMenuLimitMs))
+                return false;
+            menu = OpenMenu();
+        }
+        return menu == nullptr;
+    };
 
-    answers = {0, 9}; // dismiss the first zone's menu, give the second "7"
-    Press(overlap, juce::ModifierKeys::rightButtonModifier);
-    Release(overlap);
+    // Dismiss the first zone's menu, give the second "7".
+    EXPECT_TRUE(rightClick(overlap, {{}, {"Zone ID", "7"}}));
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(mSelection.GetZones()[0].id, "1");
     EXPECT_EQ(mSelection.GetZones()[1].id, "7");
 
-    answers = {2}; // "None" on the first
-    Press(overlap, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(rightClick(overlap, {{"Zone ID", "None"}})) << "\"None\" on the first";
     EXPECT_EQ(mSelection.GetZones()[0].id, "");
 
-    answers = {0, 0}; // both dismissed
-    Press(overlap, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(rightClick(overlap, {{}, {}})) << "both dismissed";
     EXPECT_EQ(offered, 5);
 
-    answers = {1}; // "Delete" the first
-    Press(overlap, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(rightClick(overlap, {{"Delete"}})) << "\"Delete\" the first";
     ASSERT_EQ(mSelection.GetZones().size(), 2u);
     EXPECT_EQ(mSelection.GetZones()[0].id, "7");
 
     offered = 0;
-    Press({20, 250}, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(rightClick({20, 250}, {}));
     EXPECT_EQ(offered, 0) << "no zone there";
     EXPECT_EQ(mSelection.GetZones().size(), 2u);
 }

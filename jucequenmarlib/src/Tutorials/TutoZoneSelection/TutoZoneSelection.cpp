@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -225,11 +226,7 @@ void TutoZoneSelection::OfferMenu(juce::Point<int> position, std::size_t from)
             else
                 self->ApplyMenuChoice(i, item);
         };
-        if (mMenuRunner)
-            mMenuRunner(menu, chosen);
-        else
-            menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
-                               chosen);
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(), chosen);
         return;
     }
 }

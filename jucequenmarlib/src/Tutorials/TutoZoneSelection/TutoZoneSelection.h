@@ -6,7 +6,6 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,9 +53,6 @@ public:
     static constexpr int kFirstIdItem = 3;
     static constexpr int kLastIdItem = 11;
 
-    /// Shows the zone menu and calls back with the chosen item (0: dismissed).
-    using MenuRunner = std::function<void(const juce::PopupMenu& menu, std::function<void(int)> chosen)>;
-
     explicit TutoZoneSelection(const std::string& name);
     ~TutoZoneSelection() override;
 
@@ -81,10 +77,6 @@ public:
 
     /// What is dimmed, in widget coordinates: the visible area less the zones.
     juce::RectangleList<int> GetDimArea() const;
-    /// Applies a zone menu's item to the zone at index; true when it was one.
-    bool ApplyMenuChoice(std::size_t index, int item);
-    /// Tests replace the pop-up menu here.
-    void SetMenuRunner(MenuRunner runner) { mMenuRunner = std::move(runner); }
 
     void mouseMove(const juce::MouseEvent& event) override;
     void mouseDown(const juce::MouseEvent& event) override;
@@ -101,6 +93,8 @@ private:
     static juce::MouseCursor CursorOf(ZoneEditMode mode);
     /// Offers the menu of the first zone from index on under position.
     void OfferMenu(juce::Point<int> position, std::size_t from);
+    /// Applies a zone menu's item to the zone at index; true when it was one.
+    bool ApplyMenuChoice(std::size_t index, int item);
     juce::Component* GetWheelTarget() const;
     void Redraw();
     /// The visible part of the main view's content (or the widget), in content coordinates.
@@ -112,7 +106,6 @@ private:
     std::vector<EditedZone> mZones;
     std::size_t mEditedZone = 0;
     ZoneEditMode mEditMode = ZoneEditMode::kNone;
-    MenuRunner mMenuRunner;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
