@@ -21,10 +21,8 @@ public:
     void OnOpenGLContextCreated() override;
     void OnOpenGLContextClosing() override;
 
-    bool IsContextAnnounced() const { return mContextAnnounced.load(); }
-
 private:
-    // Set in the OpenGL pass, read on the message thread.
+    // Touched by the OpenGL pass and by the context's closing hook.
     std::atomic<bool> mContextAnnounced{false};
 };
 

@@ -136,24 +136,18 @@ void BlurableComponent::RenderInOpenGL()
     if (!context->SetShader(finalShader))
         return;
     const bool horizontal = mDirection == kHorizontal;
-    const float finalSize = FinalPassBlurSize(mBlurSize);
-    mLastFinalPassSize.store(finalSize);
-    if (mDirection != kBoth)
-        mLastFirstPassSize.store(0.0f);
-    SetBlurUniforms(*context, horizontal ? "width" : "height", horizontal ? width : height, finalSize);
+    SetBlurUniforms(*context, horizontal ? "width" : "height", horizontal ? width : height,
+                    FinalPassBlurSize(mBlurSize));
     glActiveTexture(GL_TEXTURE0);
     DrawWholeTexture(source, width, height);
     context->SetShader(OpenGLRenderContext::kTextureShader);
-    ++mBlurredFrames;
 }
 
 bool BlurableComponent::RenderFirstPass(OpenGLRenderContext& context, int width, int height)
 {
     if (!context.SetShader(kBlurXShader))
         return false;
-    const float firstSize = FirstPassBlurSize(mBlurSize);
-    mLastFirstPassSize.store(firstSize);
-    SetBlurUniforms(context, "width", width, firstSize);
+    SetBlurUniforms(context, "width", width, FirstPassBlurSize(mBlurSize));
     glActiveTexture(GL_TEXTURE0);
     if (mPassFrameBuffer == 0)
     {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -58,14 +57,6 @@ public:
     // ---- Readable state ------------------------------------------------------------------------
     int GetDirection() const { return mDirection; }
     float GetBlurSize() const { return mBlurSize; }
-    bool IsSnapshotRequested() const { return mSnapshotRequested; }
-    bool IsTextureLoaded() const { return mTextureLoaded; }
-    const juce::Image& GetBlurSnapshot() const { return mBlurSnapshot; }
-    /// The "blurSize" uniform of each pass of the last blurred frame
-    /// (0 for a pass that did not run).
-    float GetLastFirstPassSize() const { return mLastFirstPassSize.load(); }
-    float GetLastFinalPassSize() const { return mLastFinalPassSize.load(); }
-    int GetBlurredFrames() const { return mBlurredFrames.load(); }
 
     /// The "blurSize" uniforms: a two-way blur halves its first pass.
     static float FirstPassBlurSize(float size) { return 0.5f * size + 1.0f; }
@@ -90,10 +81,6 @@ private:
     juce::OpenGLTexture mSnapshotTexture;
     unsigned mPassTexture = 0;
     unsigned mPassFrameBuffer = 0;
-    // Written in the OpenGL pass, read by whoever watches the frames.
-    std::atomic<float> mLastFirstPassSize{0.0f};
-    std::atomic<float> mLastFinalPassSize{0.0f};
-    std::atomic<int> mBlurredFrames{0};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +21,25 @@ namespace
 {
 
 const juce::Rectangle<int> kArea(40, 40, 240, 160);
-constexpr int kStripe = 6;
+/// The white block of the panel, in the panel's own pixels.
+const juce::Rectangle<int> kBlock(80, 50, 80, 60);
+/// Levels the screen may differ by from an exact tent average (rounding to
+/// 8 bits, once more for the first pass of a two-way blur). A blur one pixel
+/// wider or narrower is 5 levels away or more on the block's edges.
+constexpr int kLevelTolerance = 2;
 
-/// Vertical black and white stripes, kStripe pixels each: sharp edges that a
-/// horizontal blur greys and a vertical one leaves alone.
-class StripedPanel : public SmartComponent
+/// A white block on black: the middle row of the area crosses its left and
+/// right edges, which only a horizontal blur softens, and the middle column
+/// its top and bottom, which only a vertical one does.
+class BlockPanel : public SmartComponent
 {
 public:
-    StripedPanel() : SmartComponent("Stripes") {}
+    BlockPanel() : SmartComponent("Block") {}
     void paint(juce::Graphics& g) override
     {
         g.fillAll(juce::Colours::black);
         g.setColour(juce::Colours::white);
-        for (int x = 0; x < getWidth(); x += 2 * kStripe)
-            g.fillRect(x, 0, kStripe, getHeight());
+        g.fillRect(kBlock);
     }
 };
 
@@ -52,11 +59,11 @@ protected:
     {
         auto blurable = std::make_unique<BlurableComponent>("Blurable");
         blurable->setBounds(kArea);
-        auto stripes = std::make_unique<StripedPanel>();
-        stripes->setBounds(0, 0, kArea.getWidth(), kArea.getHeight());
-        mStripes = stripes.get();
-        blurable->addAndMakeVisible(stripes.get());
-        blurable->AddSmartChild(std::move(stripes));
+        auto block = std::make_unique<BlockPanel>();
+        block->setBounds(0, 0, kArea.getWidth(), kArea.getHeight());
+        mBlock = block.get();
+        blurable->addAndMakeVisible(block.get());
+        blurable->AddSmartChild(std::move(block));
         mBlurable = blurable.get();
         std::vector<std::unique_ptr<SmartComponent>> content;
         content.push_back(std::move(blurable));
@@ -64,89 +71,125 @@ protected:
         ASSERT_TRUE(WaitForFrames(3)) << "no OpenGL frame was rendered";
     }
 
-    /// The largest difference of brightness between neighbouring pixels along
-    /// one row (horizontal) or column of the area's middle: 255 for sharp
-    /// black and white stripes, small once blurred.
-    static int Sharpness(const juce::Image& shot, bool horizontal)
+    /// The green levels on screen along the area's middle row (across) or
+    /// middle column.
+    static std::vector<int> Line(const juce::Image& shot, bool across)
+    {
+        std::vector<int> levels;
+        const juce::Point<int> middle = kArea.getPosition() + kBlock.getCentre();
+        const int length = across ? kArea.getWidth() : kArea.getHeight();
+        for (int i = 0; i < length; ++i)
+            levels.push_back(across ? shot.getPixelAt(kArea.getX() + i, middle.y).getGreen()
+                                    : shot.getPixelAt(middle.x, kArea.getY() + i).getGreen());
+        return levels;
+    }
+
+    /// A line as a one-axis blur of that reach draws it: each pixel the
+    /// average of those within the reach either side, weighted by a tent
+    /// (1 - distance / (reach + 1)), the line's ends standing for what lies
+    /// beyond them. Reach 0: the line as it is.
+    static std::vector<int> Blur(const std::vector<int>& line, int reach)
+    {
+        if (reach == 0)
+            return line;
+        const int last = static_cast<int>(line.size()) - 1;
+        std::vector<int> blurred;
+        for (int at = 0; at <= last; ++at)
+        {
+            double sum = 0.0;
+            double weights = 0.0;
+            for (int i = -reach; i <= reach; ++i)
+            {
+                const double weight = 1.0 - std::abs(i) / (reach + 1.0);
+                sum += weight * line[static_cast<std::size_t>(std::clamp(at + i, 0, last))];
+                weights += weight;
+            }
+            blurred.push_back(static_cast<int>(std::lround(sum / weights)));
+        }
+        return blurred;
+    }
+
+    /// The largest difference of level between two lines at one place.
+    static int Distance(const std::vector<int>& a, const std::vector<int>& b)
     {
         int largest = 0;
-        const juce::Point<int> centre = kArea.getCentre();
-        for (int i = -30; i < 30; ++i)
-        {
-            const juce::Colour a = horizontal ? shot.getPixelAt(centre.x + i, centre.y)
-                                              : shot.getPixelAt(centre.x, centre.y + i);
-            const juce::Colour b = horizontal ? shot.getPixelAt(centre.x + i + 1, centre.y)
-                                              : shot.getPixelAt(centre.x, centre.y + i + 1);
-            largest =
-                std::max(largest, std::abs(static_cast<int>(a.getGreen()) - static_cast<int>(b.getGreen())));
-        }
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            largest = std::max(largest, std::abs(a[i] - b[i]));
         return largest;
     }
 
-    /// Blurs, waits for blurred frames and screenshots.
+    /// Blurs, waits for frames drawn since and screenshots. A frame draws
+    /// the whole view under the message manager's lock, so every frame
+    /// counted after the change shows it; by the third, the first is on
+    /// screen.
     juce::Image Blurred(int direction, float size, const std::string& file)
     {
         if (mBlurable->GetDirection() == BlurableComponent::kNone)
             mBlurable->BeginBlur();
         mBlurable->SetBlur(direction, size);
-        const int before = mBlurable->GetBlurredFrames();
-        EXPECT_TRUE(PumpMessagesUntil(
-            [&]
-            {
-                mRoot->GetOpenGLContext()->triggerRepaint();
-                return mBlurable->GetBlurredFrames() >= before + 2;
-            },
-            10000));
-        EXPECT_TRUE(WaitForFrames(2));
+        EXPECT_TRUE(WaitForFrames(3));
         return Screenshot(file);
     }
 
     BlurableComponent* mBlurable = nullptr;
-    SmartComponent* mStripes = nullptr;
+    SmartComponent* mBlock = nullptr;
 };
 
-TEST_F(BlurViewTest, TheBlurGreysEdgesAlongItsAxisOnlyAndTheChildrenComeBack)
+TEST_F(BlurViewTest, TheBlurSoftensEdgesAlongItsAxisByItsSizeAndTheChildrenComeBack)
 {
     OpenBlurEditor();
     const juce::Image sharp = Screenshot("blur-sharp.png");
     ASSERT_TRUE(sharp.isValid());
-    ASSERT_GT(Sharpness(sharp, true), 200) << "the stripes are not on screen";
+    const std::vector<int> across = Line(sharp, true);
+    const std::vector<int> down = Line(sharp, false);
+    for (const std::vector<int>* line : {&across, &down})
+        ASSERT_TRUE(std::count(line->begin(), line->end(), 0) > 40 &&
+                    std::count(line->begin(), line->end(), 255) > 40)
+            << "the block is not on screen";
 
+    // Begun without a direction: the picture is taken and the children
+    // hidden, and nothing is drawn in their place.
+    mBlurable->BeginBlur();
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_FALSE(mBlock->isVisible()) << "the picture stands for the children";
+    const juce::Image hidden = Screenshot("blur-none.png");
+    ASSERT_TRUE(hidden.isValid());
+    const std::vector<int> none = Line(hidden, true);
+    EXPECT_LE(*std::max_element(none.begin(), none.end()) - *std::min_element(none.begin(), none.end()),
+              kLevelTolerance)
+        << "something was drawn without a direction";
+
+    // Size 12: a one-axis blur reaches 13 pixels; a two-way one reaches 7
+    // across in its first pass (half the size, plus 1) and 13 down.
     const struct
     {
         int direction;
         const char* file;
-        bool greysAcross;
-        bool greysDown;
+        int reachAcross;
+        int reachDown;
     } cases[] = {
-        {BlurableComponent::kHorizontal, "blur-horizontal.png", true, false},
-        {BlurableComponent::kVertical, "blur-vertical.png", false, false},
-        {BlurableComponent::kBoth, "blur-both.png", true, false},
+        {BlurableComponent::kHorizontal, "blur-horizontal.png", 13, 0},
+        {BlurableComponent::kVertical, "blur-vertical.png", 0, 13},
+        {BlurableComponent::kBoth, "blur-both.png", 7, 13},
     };
     for (const auto& entry : cases)
     {
         const juce::Image shot = Blurred(entry.direction, 12.0f, entry.file);
         ASSERT_TRUE(shot.isValid());
-        EXPECT_FALSE(mStripes->isVisible()) << "the picture stands for the children";
-        // Stripes run vertically: only a blur across them softens their edges.
-        const int across = Sharpness(shot, true);
-        EXPECT_EQ(across < 80, entry.greysAcross) << entry.file << " " << across;
-        EXPECT_LT(Sharpness(shot, false), 20) << entry.file;
-        // Still the stripes' average, not a blank or dark area.
-        const juce::Colour middle = shot.getPixelAt(kArea.getCentreX(), kArea.getCentreY());
-        EXPECT_GT(middle.getGreen(), 40) << entry.file;
+        EXPECT_FALSE(mBlock->isVisible()) << entry.file;
+        EXPECT_LE(Distance(Line(shot, true), Blur(across, entry.reachAcross)), kLevelTolerance) << entry.file;
+        EXPECT_LE(Distance(Line(shot, false), Blur(down, entry.reachDown)), kLevelTolerance) << entry.file;
     }
-    EXPECT_FLOAT_EQ(mBlurable->GetLastFirstPassSize(), 7.0f);
-    EXPECT_FLOAT_EQ(mBlurable->GetLastFinalPassSize(), 13.0f);
 
+    // Ended: the children draw themselves again, sharp, and no blurred
+    // picture lies over them.
     mBlurable->EndBlur();
-    EXPECT_TRUE(mStripes->isVisible());
-    const int frames = mBlurable->GetBlurredFrames();
+    EXPECT_TRUE(mBlock->isVisible());
     ASSERT_TRUE(WaitForFrames(3));
-    EXPECT_EQ(mBlurable->GetBlurredFrames(), frames) << "no blur is drawn without a direction";
     const juce::Image back = Screenshot("blur-ended.png");
     ASSERT_TRUE(back.isValid());
-    EXPECT_GT(Sharpness(back, true), 200);
+    EXPECT_LE(Distance(Line(back, true), across), kLevelTolerance);
+    EXPECT_LE(Distance(Line(back, false), down), kLevelTolerance);
 }
 
 TEST_F(BlurViewTest, TheBlurTakesTheClicksAwayAndGivesBackWhatItFound)
@@ -176,9 +219,9 @@ TEST_F(BlurViewTest, TheBlurTakesTheClicksAwayAndGivesBackWhatItFound)
         EXPECT_EQ(mBlurable->GetDirection(), BlurableComponent::kNone);
     }
     // An end without a begin leaves a child hidden on purpose hidden.
-    mStripes->setVisible(false);
+    mBlock->setVisible(false);
     mBlurable->EndBlur();
-    EXPECT_FALSE(mStripes->isVisible());
+    EXPECT_FALSE(mBlock->isVisible());
 }
 
 TEST_F(BlurViewTest, ASlotViewBuiltAfterTheContextHearsOfItOnceAtItsFirstFrame)
@@ -193,16 +236,15 @@ TEST_F(BlurViewTest, ASlotViewBuiltAfterTheContextHearsOfItOnceAtItsFirstFrame)
     ContextCounter* heard = counter.get();
     adapter->addAndMakeVisible(counter.get());
     adapter->AddSmartChild(std::move(counter));
-    BaseViewOpenGLAdapter* holder = adapter.get();
     {
         const juce::MessageManagerLock lock;
-        mRoot->addAndMakeVisible(holder);
+        mRoot->addAndMakeVisible(adapter.get());
         mRoot->AddSmartChild(std::move(adapter));
+        // No frame runs while the lock is held.
+        EXPECT_EQ(heard->mCreated.load(), 0) << "told before its first frame";
     }
-    EXPECT_FALSE(holder->IsContextAnnounced());
     ASSERT_TRUE(WaitForFrames(5));
-    EXPECT_TRUE(holder->IsContextAnnounced());
-    EXPECT_EQ(heard->mCreated.load(), 1);
+    EXPECT_EQ(heard->mCreated.load(), 1) << "told at its first frame, and once however many follow";
 }
 
 } // namespace
