@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <thread>
 #include <vector>
@@ -184,7 +185,6 @@ TEST_F(LoggerOutputViewTest, ALoggingStormFromSeveralThreadsNeverWaitsForTheMess
     // The message thread's timer then moves every line into the document, each thread's in order.
     ASSERT_TRUE(PumpMessagesUntil(
         [&] { return view->GetDocument().getNumLines() > kThreads * kLinesPerThread; }, 10000));
-    EXPECT_EQ(view->GetDroppedLineCount(), 0u);
     std::vector<int> next(kThreads, 0);
     const juce::CodeDocument& document = view->GetDocument();
     for (int line = 0; line < document.getNumLines(); ++line)
@@ -216,15 +216,46 @@ TEST_F(LoggerOutputViewTest, ALoggingStormFromSeveralThreadsNeverWaitsForTheMess
     late.join();
 }
 
-TEST_F(LoggerOutputViewTest, AFullQueueDropsLinesAndCountsThemInsteadOfWaiting)
+TEST_F(LoggerOutputViewTest, AFloodBeyondTheQueueShowsItsFirstLinesWholeAndInOrderAndDropsTheRest)
 {
-    LoggerOutputView view("log");
-    const std::size_t extra = 10;
-    for (std::size_t i = 0; i < LoggerOutputView::kQueueCapacity + extra; ++i)
-        view.AddLine("info line\n");
-    EXPECT_EQ(view.GetDroppedLineCount(), extra);
-    view.DrainQueue();
-    EXPECT_EQ(view.GetDocument().getNumLines(), static_cast<int>(LoggerOutputView::kQueueCapacity) + 1);
+    constexpr int kCapacity = static_cast<int>(LoggerOutputView::kQueueCapacity);
+    constexpr int kExtra = 10;
+    auto view = std::make_unique<LoggerOutputView>("log");
+    CLog::GetInstance().SetOutput(view.get());
+    // The message thread joins the logger without pumping messages, so no drain runs during the
+    // flood: the queue fills and the logger goes on without waiting.
+    std::thread flood(
+        []
+        {
+            for (int i = 0; i < kCapacity + kExtra; ++i)
+                CLog::GetInstance().Log("gui", LogLevel::Error, "flood ", i);
+        });
+    flood.join();
+
+    const juce::CodeDocument& document = view->GetDocument();
+    // One drain moves all the waiting lines at once.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return document.getNumCharacters() > 0; }, 10000))
+        << "nothing was shown";
+    std::vector<int> shown;
+    for (int line = 0; line < document.getNumLines(); ++line)
+    {
+        const juce::String text = document.getLine(line);
+        if (text.isEmpty())
+            continue;
+        const int at = text.indexOf("flood ");
+        const juce::String number = text.substring(at + 6).trimEnd();
+        ASSERT_TRUE(at >= 0 && number.isNotEmpty() && number.containsOnly("0123456789"))
+            << "a torn line: " << text;
+        shown.push_back(number.getIntValue());
+    }
+    std::vector<int> first(static_cast<std::size_t>(kCapacity));
+    std::iota(first.begin(), first.end(), 0);
+    EXPECT_EQ(shown, first) << "the lines the queue held, in order; the newest were dropped";
+    EXPECT_EQ(document.getNumLines(), kCapacity + 1);
+
+    // Drained, the queue takes lines again.
+    CLog::GetInstance().Log("gui", LogLevel::Error, "flood over");
+    EXPECT_TRUE(PumpMessagesUntil([&] { return document.getAllContent().contains("flood over"); }, 10000));
 }
 
 TEST_F(LoggerOutputViewTest, TheEditorFillsTheView)

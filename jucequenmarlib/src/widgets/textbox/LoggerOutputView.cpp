@@ -77,8 +77,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> LoggerOutputView::Create(const ra
 
 void LoggerOutputView::AddLine(const std::string& line)
 {
-    if (!mQueue.Push(std::make_unique<std::string>(line)))
-        mDropped.fetch_add(1, std::memory_order_relaxed);
+    // A full queue drops the line: a logging thread never waits here.
+    mQueue.Push(std::make_unique<std::string>(line));
 }
 
 void LoggerOutputView::DrainQueue()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -25,7 +24,7 @@ class SShared;
 ///
 /// Threads: AddLine is called on any logging thread (audio, mixer, loader)
 /// and never waits: the line goes into a fixed lock-free queue (a full queue
-/// drops the line and counts it). A message-thread timer drains the queue
+/// drops the line). A message-thread timer drains the queue
 /// into the document, so a logging thread never needs the message thread and
 /// the message thread can join it while it logs. Everything else: message
 /// thread only.
@@ -64,7 +63,6 @@ public:
 
     const juce::CodeDocument& GetDocument() const { return mDocument; }
     juce::CodeEditorComponent& GetEditor() { return mEditor; }
-    std::size_t GetDroppedLineCount() const { return mDropped.load(std::memory_order_relaxed); }
 
 private:
     void timerCallback() override;
@@ -73,7 +71,6 @@ private:
     juce::CodeDocument mDocument;
     juce::CodeEditorComponent mEditor;
     LogLineQueue mQueue;
-    std::atomic<std::size_t> mDropped{0};
 };
 
 } // namespace Quenmar::JuceQuenmarLib
