@@ -65,26 +65,8 @@ std::bitset<RemoteController::kKeyCount> RemoteController::GetPlayedKeys() const
     return keys;
 }
 
-std::set<std::string> RemoteController::GetParameterNames(uint32_t slot) const
-{
-    std::lock_guard<std::mutex> lock(mNamesMutex);
-    return slot < kSlotCount ? mParameterNames[slot] : std::set<std::string>();
-}
-
-void RemoteController::SetParameterNames(uint32_t slot, std::set<std::string> names)
-{
-    std::lock_guard<std::mutex> lock(mNamesMutex);
-    if (slot < kSlotCount)
-        mParameterNames[slot] = std::move(names);
-}
-
 void RemoteController::ClearParameterNames(uint32_t slot)
 {
-    {
-        std::lock_guard<std::mutex> lock(mNamesMutex);
-        if (slot < kSlotCount)
-            mParameterNames[slot].clear();
-    }
     std::lock_guard<std::mutex> lock(mConsoleMutex);
     if (mConsole && slot < kSlotCount)
         mConsole->ForgetParameterNames(static_cast<int>(slot));

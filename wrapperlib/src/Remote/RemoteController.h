@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 namespace Quenmar::WrapperLib
@@ -22,9 +21,9 @@ class BaseController;
 /// application asks for it and replaced when it asks again.
 ///
 /// What the instance keeps of it here: the server name the console answers
-/// under, per slot (main, part 1, part 2) the parameter names its commands
-/// complete from, which go stale when the slot's instrument changes, and the
-/// keys played on the editor's keyboard.
+/// under and the keys played on the editor's keyboard. The parameter names
+/// its commands complete from are the console's own (CommandConsole), per
+/// slot; they go stale when the slot's instrument changes.
 ///
 /// It serves its commands on the local socket of its server name. One socket
 /// answers per name: when another console (of this or another instance)
@@ -32,11 +31,10 @@ class BaseController;
 /// says so in the log; the owner shuts its previous console down before it
 /// makes a new one.
 ///
-/// Threads: any (the parameter names under the console's own lock, the
-/// played keys atomic); the owner makes, shuts down and replaces the console
-/// on the message thread (or holding its access lock) and hands it out
-/// shared, so a user on another thread keeps it alive. Shutdown ends the
-/// serving at once whoever still holds the object.
+/// Threads: any (the played keys atomic); the owner makes, shuts down and
+/// replaces the console on the message thread (or holding its access lock)
+/// and hands it out shared, so a user on another thread keeps it alive.
+/// Shutdown ends the serving at once whoever still holds the object.
 class RemoteController
 {
 public:
@@ -67,10 +65,8 @@ public:
 
     std::bitset<kKeyCount> GetPlayedKeys() const;
 
-    /// The parameter names of a slot known to the console (empty until first used).
-    std::set<std::string> GetParameterNames(uint32_t slot) const;
-    void SetParameterNames(uint32_t slot, std::set<std::string> names);
-    /// Forgets a slot's parameter names (its instrument changed); a slot past the three: nothing.
+    /// The console gathers a slot's parameter names again at their next use
+    /// (the slot's instrument changed); a slot past the three: nothing.
     void ClearParameterNames(uint32_t slot);
 
     /// A key of the editor's keyboard went down or up; a key outside 0..127: nothing.
@@ -85,8 +81,6 @@ private:
     /// forgets parameter names while the owner shuts the console down.
     mutable std::mutex mConsoleMutex;
     std::unique_ptr<CommandConsole> mConsole;
-    mutable std::mutex mNamesMutex;
-    std::array<std::set<std::string>, kSlotCount> mParameterNames;
     std::array<std::atomic<bool>, kKeyCount> mPlayedKeys{};
 };
 

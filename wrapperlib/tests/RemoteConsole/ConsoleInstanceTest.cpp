@@ -17,6 +17,7 @@
 #include "ipc/MessageFormat.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/tests/RemoteConsole/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,31 +41,6 @@ using namespace Testing;
 constexpr int kRecreateConsole = 2;
 constexpr const char* kServerName = "Tarvex3.control";
 
-/// A fresh runtime folder in the system's temporary folder: the console's
-/// socket path must fit a socket address (107 bytes), which a folder beside a
-/// deep build folder's test program does not.
-class RuntimeFolder
-{
-public:
-    RuntimeFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-rt-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-    }
-    ~RuntimeFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    RuntimeFolder(const RuntimeFolder&) = delete;
-    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
 /// Instances of the plug-in in this process, with the runtime folder (where
 /// the console's socket lives) a fresh folder of the test's own.
 class ConsoleInstanceTest : public ::testing::Test
@@ -72,20 +48,13 @@ class ConsoleInstanceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* previous = std::getenv("XDG_RUNTIME_DIR");
-        mPreviousRuntime = previous ? std::optional<std::string>(previous) : std::nullopt;
-        ASSERT_FALSE(mFolder.Path().empty());
-        ::setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
+        ASSERT_TRUE(mRuntime.IsSet());
         mHost = new NamedHost(u"Standalone Quenmar");
     }
     void TearDown() override
     {
         if (mHost != nullptr)
             mHost->release();
-        if (mPreviousRuntime)
-            ::setenv("XDG_RUNTIME_DIR", mPreviousRuntime->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     TestController* MakeInstance()
@@ -118,8 +87,7 @@ protected:
         return reply;
     }
 
-    RuntimeFolder mFolder;
-    std::optional<std::string> mPreviousRuntime;
+    ScopedRuntimeFolder mRuntime;
     NamedHost* mHost = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/tests/VST3/Mp3Tone.h"
+#include "wrapperlib/tests/RemoteConsole/RuntimeFolder.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -392,21 +393,37 @@ TEST_F(Slots, PolyLimiterFollowsTheModeOfEveryAppliedPreset)
 
 TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
 {
+    // A runtime folder of the test's own: no other console holds the name there.
+    const ScopedRuntimeFolder runtime;
+    ASSERT_TRUE(runtime.IsSet());
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    const std::shared_ptr<RemoteController> console = mController->GetStandaloneLink().GetRemoteConsole();
+    const std::shared_ptr<RemoteController> remote = mController->GetStandaloneLink().GetRemoteConsole();
+    ASSERT_NE(remote, nullptr);
+    CommandConsole* console = remote->GetConsole();
     ASSERT_NE(console, nullptr);
-    for (uint32_t slot = 0; slot < RemoteController::kSlotCount; ++slot)
-        console->SetParameterNames(slot, {"Cutoff " + std::to_string(slot)});
+    // The parameter names the console completes for a slot, gathered at first use.
+    const auto names = [console](const std::string& command)
+    {
+        ScopedMessageThreadAccess access;
+        return console->ExecuteCommandLine(command + " --complete 1");
+    };
+    const std::string mainNames = names("set");
+    ASSERT_NE(mainNames, "");
+    EXPECT_EQ(names("set1"), "") << "no instrument in Part 1 yet";
+    EXPECT_EQ(names("set2"), "");
+
     Load(1, 22);
-    EXPECT_TRUE(console->GetParameterNames(1).empty());
-    EXPECT_EQ(console->GetParameterNames(0), std::set<std::string>{"Cutoff 0"});
-    EXPECT_EQ(console->GetParameterNames(2), std::set<std::string>{"Cutoff 2"});
-    console->SetParameterNames(1, {"Cutoff 1"});
+    const std::string partNames = names("set1");
+    EXPECT_NE(("\n" + partNames + "\n").find("\nArpSeq_Randomize\n"), std::string::npos) << partNames;
+    EXPECT_EQ(names("set"), mainNames);
+    EXPECT_EQ(names("set2"), "");
     Load(1, 22);
-    EXPECT_EQ(console->GetParameterNames(1), std::set<std::string>{"Cutoff 1"})
-        << "the same instrument again";
+    EXPECT_EQ(names("set1"), partNames) << "the same instrument again";
     Load(1, 0);
-    EXPECT_TRUE(console->GetParameterNames(1).empty());
+    EXPECT_EQ(names("set1"), "");
+    remote->ClearParameterNames(RemoteController::kSlotCount); // past the slots: nothing
+    EXPECT_EQ(names("set"), mainNames);
+    remote->Shutdown();
 }
 
 TEST_F(Slots, InstrumentsNameAndGroupTheirOwnUndoSteps)
