@@ -3,6 +3,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "stlutils/NumberText.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,24 @@ TEST(PackExportTexts, FloatsInTheirShortestDefaultForm)
     EXPECT_EQ(Quenmar::FormatGeneral(0.5f), "0.5");
     EXPECT_EQ(Quenmar::FormatGeneral(1.0f), "1");
     EXPECT_EQ(Quenmar::FormatGeneral(1.0f / 3.0f), "0.333333");
+}
+
+// A host may set a locale with a decimal comma and digit grouping: the files keep the C forms.
+TEST(PackExportTexts, NumbersIgnoreTheHostsLocale)
+{
+    const Quenmar::Testing::ScopedCommaLocale comma;
+    const std::vector<PresetDataId> presets(1234, MakeId("Air", "Ann", 66, "Pad"));
+    std::ostringstream out;
+    WritePackInfoYaml(out, "Big Pack", presets, [] {});
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[8], "  preset_count: 1234");
+    EXPECT_EQ(Block(lines, "  sounds_distribution: "),
+              (std::vector<std::string>{"    - type: pad", "      nb: 1234"}));
+    EXPECT_EQ(Block(lines, "  plugins_distribution: ").back(), "      nb: 1234");
+
+    EXPECT_EQ(Quenmar::FormatGeneral(0.5f), "0.5");
+    EXPECT_EQ(Quenmar::FormatGeneral(1234.5f), "1234.5");
 }
 
 TEST(ParameterComparison, CodesCompareValueWithNumber)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <locale>
 #include <map>
 #include <set>
 
@@ -146,6 +147,8 @@ std::string DatedFolderName(const std::tm& localTime)
 void WritePackInfoYaml(std::ostream& out, const std::string& packName,
                        const std::vector<PresetDataId>& presets, const std::function<void()>& onPresetCounted)
 {
+    // The counts are the store's numbers: no digit grouping, whatever locale a host has set.
+    out.imbue(std::locale::classic());
     WriteHeader(out, packName, presets);
 
     out << "\n  all_presets: \n";

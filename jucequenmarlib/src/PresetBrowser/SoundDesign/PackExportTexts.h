@@ -23,8 +23,9 @@ std::string BuildDesignerList(const std::vector<PresetDataId>& presets);
 /// The in-app export's dated folder name: "YYYYMMDD_HHhMM" of a local time.
 std::string DatedFolderName(const std::tm& localTime);
 
-/// Writes the pack's store description ("_info.yml"); `onPresetCounted` is
-/// called once per preset in each of the three per-preset passes.
+/// Writes the pack's store description ("_info.yml"), its numbers in the C
+/// locale (the stream is set to it); `onPresetCounted` is called once per
+/// preset in each of the three per-preset passes.
 void WritePackInfoYaml(std::ostream& out, const std::string& packName,
                        const std::vector<PresetDataId>& presets,
                        const std::function<void()>& onPresetCounted);
