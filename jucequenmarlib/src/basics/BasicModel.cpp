@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <iomanip>
+#include <locale>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -114,7 +115,7 @@ void BasicUIBuilder::ChangeParamId(DeclarativeUI::IParameterController* controll
 std::string BasicUIBuilder::FormatParamLine(const std::string& name, int id, float value)
 {
     std::ostringstream line;
-    line.imbue(std::locale::classic());
+    line.imbue(std::locale::classic()); // whatever locale a host has set
     line << "Param: " << std::left << std::setw(kNameColumn) << name << " - Id:" << std::setw(kIdColumn) << id
          << " - Val: " << std::setw(kValueColumn) << value;
     return line.str();

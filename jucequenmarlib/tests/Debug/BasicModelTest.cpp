@@ -12,6 +12,7 @@
 #include "DeclarativeCore/IViewControlled.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "error/CException.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug::Testing
 {
@@ -103,6 +104,10 @@ TEST_F(BasicModelTest, DumpLinesAreAligned)
 {
     EXPECT_EQ(BasicUIBuilder::FormatParamLine("Cutoff", 3, 0.5f),
               "Param: Cutoff               - Id:3      - Val: 0.5   ");
+    // A host's locale with a decimal comma and digit grouping changes nothing.
+    const Quenmar::Testing::ScopedCommaLocale comma;
+    EXPECT_EQ(BasicUIBuilder::FormatParamLine("Cutoff", 1234, 0.25f),
+              "Param: Cutoff               - Id:1234   - Val: 0.25  ");
 }
 
 } // namespace
