@@ -1,8 +1,10 @@
 // The tutorial editor controller picking the GUI's components for the current
 // step: highlighted components, the destinations of its signals, the highlight
-// flags of each selection mode, and the spelling check of step texts.
+// flags of each selection mode, and the spelling check of step texts (also as
+// the step editor panel shows them).
 
 #include "debug/TutoEditor/TutoEditorController.h"
+#include "debug/TutoEditor/TutoStepEditor.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/MouseEventSpec.h"
@@ -311,6 +313,74 @@ TEST_F(TutoEditorSpellingTest, RejectedWordsGiveWarningsWithSuggestions)
     mController->CheckSpelling("Fine!! good.");
     ASSERT_EQ(mController->mSpellWarnings.size(), 2u);
     EXPECT_THAT(mController->mSpellWarnings[1], StartsWith("Fine! -> "));
+}
+
+// The step editor's spelling check: the warnings of its rows' texts, one label
+// each, replacing the earlier ones; with no row, none.
+TEST_F(TutoEditorSpellingTest, TheStepEditorListsTheWarningsOfItsRows)
+{
+    Load(TutoEditorController::kModeNone);
+    Step().mTexts = {{"Turn teh knob.", 1}, {"Then wrods.", 2}};
+    TutoStepEditor panel(mController.get());
+    panel.setSize(800, 600);
+    panel.UpdateFromController();
+    mController->CheckSpelling("Earlier mistaek");
+    ASSERT_EQ(mController->mSpellWarnings.size(), 1u);
+
+    panel.buttonClicked(&panel.GetSpellButton());
+    ASSERT_EQ(mController->mSpellWarnings.size(), 2u);
+    EXPECT_THAT(mController->mSpellWarnings[0], StartsWith("teh -> "));
+    EXPECT_THAT(mController->mSpellWarnings[1], StartsWith("wrods -> "));
+    const auto& labels = panel.GetWarningLabels();
+    ASSERT_EQ(labels.size(), 2u);
+    for (std::size_t j = 0; j < labels.size(); ++j)
+    {
+        EXPECT_EQ(labels[j]->getText().toStdString(), mController->mSpellWarnings[j]);
+        EXPECT_TRUE(labels[j]->isVisible());
+        EXPECT_EQ(labels[j]->getBounds(), juce::Rectangle<int>(0, static_cast<int>(j) * 16, 800 - 40, 16));
+        EXPECT_FLOAT_EQ(labels[j]->getFont().getHeight(), 16.0f);
+    }
+
+    Step().mTexts.clear();
+    panel.UpdateFromController();
+    panel.buttonClicked(&panel.GetSpellButton());
+    EXPECT_THAT(mController->mSpellWarnings, IsEmpty());
+    EXPECT_TRUE(panel.GetWarningLabels().empty());
+}
+
+// The step editor shows each destination's component with its signal slot, and
+// its slot box sets the slot of that component in the step.
+TEST_F(TutoEditorPickingTest, TheStepEditorShowsTheDestinationsAndSetsTheirSlots)
+{
+    Load(TutoEditorController::kModeNone);
+    for (const char* name : {"Play", "Rec", "Loop", "Mute", "Solo"})
+        Step().mSignals[name] = 1; // with "Stop" (SwitchOff) from the file
+    mController->UpdateHighlights();
+    TutoStepEditor panel(mController.get());
+    panel.setSize(800, 600);
+    panel.UpdateFromController();
+    const char* const shown[] = {"Loop", "Mute", "Play", "Rec", "Solo", "Stop"};
+    for (int k = 0; k < TutoStepEditor::kDestinationCount; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(panel.GetDestinationButton(k).getButtonText(), shown[k]);
+        EXPECT_TRUE(panel.GetSignalBox(k).isVisible());
+        EXPECT_EQ(panel.GetSignalBox(k).getSelectedId(), k == 5 ? 2 : 1);
+    }
+
+    panel.GetSignalBox(0).setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_EQ(Step().mSignals.at("Loop"), 2);
+    EXPECT_EQ(mController->mDestinations.at(0)->slotId, 2);
+    panel.GetSignalBox(5).setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_EQ(Step().mSignals.at("Stop"), 1);
+
+    // A destination the controller no longer fills shows the prompt and no slot box.
+    Step().mSignals.erase("Mute");
+    mController->UpdateHighlights();
+    panel.UpdateFromController();
+    EXPECT_EQ(panel.GetDestinationButton(4).getButtonText(), "Stop");
+    EXPECT_EQ(panel.GetDestinationButton(5).getButtonText(), TutoStepEditor::kSelectComponent);
+    EXPECT_FALSE(panel.GetSignalBox(5).isVisible());
 }
 
 /// A builder of a GUI without parameters.

@@ -386,9 +386,10 @@ void TutoStepEditor::comboBoxChanged(juce::ComboBox* box)
         const DeclarativeUI::SmartComponent* component = mController->GetDestinationComponent(k);
         if (component == nullptr || box->getSelectedId() == 0 || box->getText().isEmpty())
             return;
-        for (const int id : kSignalSlotIds)
-            if (SignalSlotName(id) == box->getText())
-                mController->SetSignalSlot(component->getName().toStdString(), id);
+        const auto& codes = GetSwitchStateCodes();
+        const auto code = codes.find(box->getText().toStdString());
+        if (code != codes.end())
+            mController->SetSignalSlot(component->getName().toStdString(), code->second);
         return;
     }
 }
