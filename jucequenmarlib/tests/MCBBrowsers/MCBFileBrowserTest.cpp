@@ -1213,6 +1213,35 @@ TEST_F(MCBFileBrowserTest, AFinishedGuiWithoutItsPopUpsIsRefused)
     }
 }
 
+TEST_F(MCBFileBrowserTest, TheColumnAnimationsLengthIsAnExpressionOverTheGuisConstants)
+{
+    mRegistry.AddDoubleConstant("MCB_STEP_MS", 40.0, false);
+    const struct
+    {
+        const char* mAttribute;
+        std::uint64_t mMs;
+    } cases[] = {
+        {"", IMCBBrowser::kDefaultAnimationMs},
+        {R"(animation-duration-ms="MCB_STEP_MS * 3 + 0.9")", 120}, // truncated
+        {R"(animation-duration-ms="MCB_STEP_MS - 40")", 0},
+        {R"(animation-duration-ms="-5")", 0}, // below 0 scrolls at once
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mAttribute);
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.GetComponents().clear();
+        auto& browser = dynamic_cast<MCBFileBrowser&>(
+            Build("MCBFileBrowser",
+                  R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+                  R"(zoomable-component="zoom" list-container="lists" list-template="listTemplate" )"
+                  R"(item-template="row" )" +
+                      std::string(each.mAttribute),
+                  BrowserChildren(480, 200)));
+        EXPECT_EQ(browser.GetSettings().mAnimationMs, each.mMs);
+    }
+}
+
 TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)
 {
     const std::pair<std::string, std::string> cases[] = {

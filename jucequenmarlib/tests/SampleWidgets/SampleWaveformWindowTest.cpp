@@ -18,6 +18,7 @@
 
 #include "../DeclarativeViews/ViewsTestSupport.h"
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "Editor/Builder/Nodes/NodeBuilder.h"
 #include "Editor/Builder/UIBuilder.h"
 #include "Editor/Tags/ComposedTags.h"
@@ -353,6 +354,69 @@ TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)
         barPixels += NearColour(shot.getPixelAt(x, 3 * kHeight / 4), orange, 40) ? 1 : 0;
     EXPECT_GT(barPixels, kWidth / 4) << "bars across the row";
     EXPECT_LT(barPixels, kWidth) << "with gaps between them";
+}
+
+TEST_F(SampleWaveformWindowTest, ACurveColourSetThroughTheSlotReachesTheScreenOnItsOwn)
+{
+    // Nothing but the slot asks for a frame: the window must show the new
+    // colour without a repaint from the test.
+    const std::filesystem::path samples = mResources / "window-memory-colour";
+    std::filesystem::create_directories(samples);
+    const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 44000, 8000,
+                                                               JuceQuenmarLib::Testing::Shape::kSine);
+    SShared registry;
+    registry.SetParamControllerGenerator(&mModel);
+    MultiSampleMemory::Config config;
+    config.mTitle = "Memory";
+    config.mMemoryIndex = 1;
+    config.mPathIds = {kPathId};
+    config.mAllIds = {kPathId};
+    config.mFolders = {samples.string()};
+    MultiSampleMemory memory(config, registry);
+    auto ownedEnvelope = std::make_unique<SampleViewer>("envelope", &memory, 0);
+    auto ownedBars = std::make_unique<DiscreteSampleViewer>("bars", &memory, 0);
+    std::vector<ISampleViewer*> viewers{ownedEnvelope.get(), ownedBars.get()};
+    ownedEnvelope->setBounds(0, 0, kWidth, kHeight / 2);
+    ownedBars->setBounds(0, kHeight / 2, kWidth, kHeight / 2);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(ownedEnvelope));
+    content.push_back(std::move(ownedBars));
+    OpenEditor(std::move(content));
+    for (ISampleViewer* viewer : viewers)
+    {
+        viewer->SetCurveColours(kCurve, std::nullopt, std::nullopt);
+        viewer->LayoutChildren();
+    }
+    mModel.SetText(kPathId, path);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return memory.GetPendingLoads() == 0 && !memory.IsSlotEmpty(0); }, 10000));
+    for (ISampleViewer* viewer : viewers)
+        viewer->repaint();
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Point<int> envelopeMiddle(kWidth / 2, kHeight / 4);
+    ASSERT_TRUE(NearColour(
+        Screenshot("sample-memory-colour-before.png").getPixelAt(envelopeMiddle.x, envelopeMiddle.y), kCurve,
+        40))
+        << "the first colour";
+    PumpMessages(300); // the window settles: no frame is asked for any more
+    const juce::Colour orange(0xFFFF8000u);
+    for (ISampleViewer* viewer : viewers)
+    {
+        SignalSlotEntry slot;
+        ASSERT_TRUE(viewer->GetSlot("SetCurveColor", slot));
+        boost::any_cast<std::function<void(const std::string&)>>(slot.mValue)("ffff8000");
+    }
+    const int framesBefore = mRoot->GetFramesDrawn();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return mRoot->GetFramesDrawn() > framesBefore; }, 2000))
+        << "no frame drawn after the colour changed";
+    const juce::Image shot = Screenshot("sample-memory-colour-after.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(envelopeMiddle.x, envelopeMiddle.y), orange, 40))
+        << "the envelope in the new colour";
+    int barPixels = 0;
+    for (int x = 0; x < kWidth; ++x)
+        barPixels += NearColour(shot.getPixelAt(x, 3 * kHeight / 4), orange, 40) ? 1 : 0;
+    EXPECT_GT(barPixels, kWidth / 4) << "the bars in the new colour";
 }
 
 TEST_F(SampleWaveformWindowTest, TheSampleBrowserShowsBanksAndSamplesInAWindow)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/SShared.h"
@@ -36,6 +37,8 @@ constexpr const char* kItemTemplateCopyName = "Template_Item";
 constexpr const char* kDefaultEasing = "InQuad";
 constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
 constexpr float kLegacyThreshold = 0.5f;
+/// Far beyond any animation, and inside the range of the millisecond count.
+constexpr double kLongestAnimationMs = 1.0e15;
 
 std::int64_t NowNs()
 {
@@ -124,9 +127,13 @@ IMCBBrowser::Settings IMCBBrowser::ReadSettings(const Node& node, DeclarativeUI:
     settings.mListTemplate = resolved("list-template");
     settings.mItemTemplate = resolved("item-template");
     settings.mSeparatorTemplate = resolved("separator-template");
-    if (const std::optional<double> duration =
-            XMLUtils::EvaluateAttributeExpression("animation-duration-ms", &node, style))
-        settings.mAnimationMs = static_cast<std::uint64_t>(std::max(0.0, *duration));
+    // An expression over the GUI's constants; one below 0 (or no number) scrolls at once.
+    const double duration = XMLUtils::GetAttributeWithMax<double>(
+        "animation-duration-ms", &node, style, constants, static_cast<double>(kDefaultAnimationMs),
+        std::numeric_limits<double>::max());
+    settings.mAnimationMs = std::isfinite(duration)
+                                ? static_cast<std::uint64_t>(std::clamp(duration, 0.0, kLongestAnimationMs))
+                                : 0;
     const std::string easing = resolved("easing");
     settings.mEasing = Easing::GetTypeFromName(easing.empty() ? kDefaultEasing : easing);
     settings.mLeafIconText = resolved("leaf-icon-text");
