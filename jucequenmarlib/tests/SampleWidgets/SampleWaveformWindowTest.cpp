@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -309,40 +310,89 @@ TEST_F(SampleWaveformWindowTest, MarkerLinesWidenWithTheEditorsZoom)
     }
 }
 
+/// A sample memory of index 1 whose slot 0 reads the path parameter from the
+/// folder, and its two viewers ("envelope" over the upper half, "bars" over
+/// the lower one of a width x height area, each in its curve colour), all
+/// built by the node builder.
+class MemoryViewersGui
+{
+public:
+    MemoryViewersGui(JuceQuenmarLib::Testing::DataModel& model, const std::filesystem::path& folder,
+                     int width, int height, const std::string& envelopeColour, const std::string& barsColour)
+        : mSamples(folder.string())
+    {
+        mRegistry.SetParamControllerGenerator(&model);
+        mRegistry.SetSamplesManager(&mSamples);
+        mBuilder.BuildSharedComponentsNode(
+            &Parse(R"(<sharedcomponents><multi_sample_memory title="Memory" memory-index="1")"
+                   R"( max-duration="10000"><multiple_params param=")" +
+                   std::to_string(kPathId) +
+                   R"(" title="sample-path-1"/></multi_sample_memory></sharedcomponents>)"));
+        mMemory = dynamic_cast<MultiSampleMemory*>(mBuilder.GetSampleMemories().back().get());
+        const std::string half = std::to_string(height / 2);
+        const std::string common = R"( x="0" w=")" + std::to_string(width) + R"(" h=")" + half +
+                                   R"(" memory-index="1" listen-slot="0" curve-color=")";
+        mHolder.setSize(width, height);
+        mBuilder.BuildComponentsNode(Parse(R"(<components><sampleviewer title="envelope" y="0")" + common +
+                                           envelopeColour + R"("/><discretesampleviewer title="bars" y=")" +
+                                           half + "\"" + common + barsColour + R"("/></components>)"),
+                                     mHolder, 0);
+    }
+    ~MemoryViewersGui() { mRegistry.SetSamplesManager(nullptr); }
+
+    /// The two viewers, taken out of the holder for the editor's window.
+    std::vector<std::unique_ptr<SmartComponent>> TakeViewers()
+    {
+        std::vector<std::unique_ptr<SmartComponent>> viewers;
+        for (const char* name : {"envelope", "bars"})
+            viewers.push_back(mHolder.TakeChild(name, false));
+        return viewers;
+    }
+    MultiSampleMemory* GetMemory() const { return mMemory; }
+
+private:
+    const rapidxml::xml_node<>& Parse(const std::string& text)
+    {
+        mTexts.emplace_back(text.begin(), text.end());
+        mTexts.back().push_back('\0');
+        mDocuments.emplace_back();
+        mDocuments.back().parse<0>(mTexts.back().data());
+        return *mDocuments.back().first_node();
+    }
+
+    JuceQuenmarLib::Testing::FolderOnlySamples mSamples;
+    SShared mRegistry;
+    NodeBuilder mBuilder{mRegistry, ComposedTagTable()};
+    std::list<std::vector<char>> mTexts;
+    std::list<rapidxml::xml_document<>> mDocuments;
+    SmartComponent mHolder{"holder"};
+    MultiSampleMemory* mMemory = nullptr;
+};
+
 TEST_F(SampleWaveformWindowTest, AMemorySlotShowsAsAnEnvelopeAndAsBars)
 {
     const std::filesystem::path samples = mResources / "window-memory";
     std::filesystem::create_directories(samples);
     const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 44000, 8000,
                                                                JuceQuenmarLib::Testing::Shape::kSine);
-    SShared registry;
-    registry.SetParamControllerGenerator(&mModel);
-    MultiSampleMemory::Config config;
-    config.mTitle = "Memory";
-    config.mMemoryIndex = 1;
-    config.mPathIds = {kPathId};
-    config.mAllIds = {kPathId};
-    config.mFolders = {samples.string()};
-    MultiSampleMemory memory(config, registry);
-    auto ownedEnvelope = std::make_unique<SampleViewer>("envelope", &memory, 0);
-    auto ownedBars = std::make_unique<DiscreteSampleViewer>("bars", &memory, 0);
-    SampleViewer& envelope = *ownedEnvelope;
-    DiscreteSampleViewer& bars = *ownedBars;
-    envelope.SetCurveColours(kCurve, std::nullopt, std::nullopt);
-    bars.SetCurveColours(juce::Colour(0xFFFF8000u), std::nullopt, std::nullopt);
-    envelope.setBounds(0, 0, kWidth, kHeight / 2);
-    bars.setBounds(0, kHeight / 2, kWidth, kHeight / 2);
-    std::vector<std::unique_ptr<SmartComponent>> content;
-    content.push_back(std::move(ownedEnvelope));
-    content.push_back(std::move(ownedBars));
+    MemoryViewersGui gui(mModel, samples, kWidth, kHeight, "0xFF40E0FF", "0xFFFF8000");
+    ASSERT_NE(gui.GetMemory(), nullptr);
+    MultiSampleMemory& memory = *gui.GetMemory();
+    std::vector<std::unique_ptr<SmartComponent>> content = gui.TakeViewers();
+    auto* envelope = dynamic_cast<SampleViewer*>(content[0].get());
+    auto* bars = dynamic_cast<DiscreteSampleViewer*>(content[1].get());
+    ASSERT_NE(envelope, nullptr);
+    ASSERT_NE(bars, nullptr);
     OpenEditor(std::move(content));
-    envelope.LayoutChildren();
-    bars.LayoutChildren();
+    // The window goes before the builder that made its viewers, whatever ends the test.
+    const std::shared_ptr<void> closer(nullptr, [this](void*) { CloseEditor(); });
+    envelope->LayoutChildren();
+    bars->LayoutChildren();
     mModel.SetText(kPathId, path);
     ASSERT_TRUE(
         PumpMessagesUntil([&] { return memory.GetPendingLoads() == 0 && !memory.IsSlotEmpty(0); }, 10000));
-    envelope.repaint();
-    bars.repaint();
+    envelope->repaint();
+    bars->repaint();
     ASSERT_TRUE(WaitForFrames());
     const juce::Image shot = Screenshot("sample-memory-viewers.png");
     ASSERT_TRUE(shot.isValid()) << "no screenshot";
@@ -364,29 +414,20 @@ TEST_F(SampleWaveformWindowTest, ACurveColourSetThroughTheSlotReachesTheScreenOn
     std::filesystem::create_directories(samples);
     const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 44000, 8000,
                                                                JuceQuenmarLib::Testing::Shape::kSine);
-    SShared registry;
-    registry.SetParamControllerGenerator(&mModel);
-    MultiSampleMemory::Config config;
-    config.mTitle = "Memory";
-    config.mMemoryIndex = 1;
-    config.mPathIds = {kPathId};
-    config.mAllIds = {kPathId};
-    config.mFolders = {samples.string()};
-    MultiSampleMemory memory(config, registry);
-    auto ownedEnvelope = std::make_unique<SampleViewer>("envelope", &memory, 0);
-    auto ownedBars = std::make_unique<DiscreteSampleViewer>("bars", &memory, 0);
-    std::vector<ISampleViewer*> viewers{ownedEnvelope.get(), ownedBars.get()};
-    ownedEnvelope->setBounds(0, 0, kWidth, kHeight / 2);
-    ownedBars->setBounds(0, kHeight / 2, kWidth, kHeight / 2);
-    std::vector<std::unique_ptr<SmartComponent>> content;
-    content.push_back(std::move(ownedEnvelope));
-    content.push_back(std::move(ownedBars));
-    OpenEditor(std::move(content));
-    for (ISampleViewer* viewer : viewers)
+    MemoryViewersGui gui(mModel, samples, kWidth, kHeight, "0xFF40E0FF", "0xFF40E0FF");
+    ASSERT_NE(gui.GetMemory(), nullptr);
+    MultiSampleMemory& memory = *gui.GetMemory();
+    std::vector<std::unique_ptr<SmartComponent>> content = gui.TakeViewers();
+    std::vector<ISampleViewer*> viewers;
+    for (const std::unique_ptr<SmartComponent>& each : content)
     {
-        viewer->SetCurveColours(kCurve, std::nullopt, std::nullopt);
-        viewer->LayoutChildren();
+        viewers.push_back(dynamic_cast<ISampleViewer*>(each.get()));
+        ASSERT_NE(viewers.back(), nullptr);
     }
+    OpenEditor(std::move(content));
+    const std::shared_ptr<void> closer(nullptr, [this](void*) { CloseEditor(); });
+    for (ISampleViewer* viewer : viewers)
+        viewer->LayoutChildren();
     mModel.SetText(kPathId, path);
     ASSERT_TRUE(
         PumpMessagesUntil([&] { return memory.GetPendingLoads() == 0 && !memory.IsSlotEmpty(0); }, 10000));

@@ -100,17 +100,6 @@ void ISampleViewer::ReadCurveColours(const DeclarativeUI::ComponentCreation& cre
                               shared.GetPredefinedStyleNode(&creation.mElement), shared, this);
 }
 
-void ISampleViewer::SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
-                                    std::optional<juce::Colour> disabled)
-{
-    mCurveColours.mNormal = normal;
-    mCurveColours.mHasHover = hover.has_value();
-    mCurveColours.mHover = hover.value_or(juce::Colour());
-    mCurveColours.mHasDisabled = disabled.has_value();
-    mCurveColours.mDisabled = disabled.value_or(juce::Colour());
-    mCurveColours.mOwner = this;
-}
-
 juce::Colour ISampleViewer::GetCurrentCurveColour() const
 {
     // Hovered as every widget counts it: under the pointer, or shown hovered on request.

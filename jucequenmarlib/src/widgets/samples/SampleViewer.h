@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,8 +43,6 @@ public:
     /// forms, from the node or its style; the viewer's state chooses between
     /// them from then on.
     void ReadCurveColours(const DeclarativeUI::ComponentCreation& creation);
-    void SetCurveColours(juce::Colour normal, std::optional<juce::Colour> hover,
-                         std::optional<juce::Colour> disabled);
     /// The colour for the viewer's state (disabled, hovered, normal); the
     /// drawables' default colour before the colours were read.
     juce::Colour GetCurrentCurveColour() const;
