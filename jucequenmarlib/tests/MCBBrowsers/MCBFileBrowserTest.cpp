@@ -1242,6 +1242,48 @@ TEST_F(MCBFileBrowserTest, TheColumnAnimationsLengthIsAnExpressionOverTheGuisCon
     }
 }
 
+TEST_F(MCBFileBrowserTest, AColumnTakenOffStaysInItsContainerUntilTheColumnsScrollEnds)
+{
+    Touch("Sounds/Factory/Bass/Deeper/Low.wav");
+    for (const char* duration : {"250", "0"})
+    {
+        SCOPED_TRACE(std::string("animation-duration-ms ") + duration);
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.GetComponents().clear();
+        auto& browser = dynamic_cast<MCBFileBrowser&>(
+            Build("MCBFileBrowser",
+                  R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+                  R"(close-on-click="false" zoomable-component="zoom" list-container="lists" )"
+                  R"(list-template="listTemplate" item-template="row" animation-duration-ms=")" +
+                      std::string(duration) + "\"",
+                  BrowserChildren(480, 200)));
+        const auto rowOf = [&](std::size_t list, const std::string& text)
+        {
+            const std::vector<std::string> rows = Rows(*browser.GetLists()[list]);
+            return static_cast<long>(std::find(rows.begin(), rows.end(), text) - rows.begin());
+        };
+        Click(*browser.GetLists()[0], rowOf(0, "Bass"));
+        Click(*browser.GetLists()[1], rowOf(1, "Deeper"));
+        ASSERT_EQ(browser.GetLists().size(), 3u);
+        const juce::Component::SafePointer<MCBBrowserListContainer> third(browser.GetLists()[2]);
+        const juce::Component* container = browser.FindChild("lists", true);
+        ASSERT_EQ(third->getParentComponent(), container);
+        Click(*browser.GetLists()[0], rowOf(0, "Leads"));
+        ASSERT_EQ(browser.GetLists().size(), 2u);
+        if (std::string(duration) == "0")
+        {
+            EXPECT_TRUE(third == nullptr || third->getParentComponent() == nullptr)
+                << "without a scroll the column leaves at once";
+            continue;
+        }
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(third->getParentComponent(), container) << "the column slides out with the scroll";
+        EXPECT_TRUE(third->isVisible());
+        EXPECT_TRUE(PumpMessagesUntil([&] { return third == nullptr; }, 3000))
+            << "the column is gone once the scroll has ended";
+    }
+}
+
 TEST_F(MCBFileBrowserTest, CreationErrorsNameWhatIsMissing)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -475,7 +475,7 @@ MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(std::size_t index)
     if (mItemTemplate == nullptr)
         QUENMAR_THROW("New list for index " + std::to_string(index) +
                       " requested, but there is no item template (see attribute \"item-template\")");
-    if (mListContainer != nullptr)
+    if (mListContainer != nullptr || !mListsToRemove.empty())
         FlushRemovedLists();
     for (std::size_t p = mLists.size(); p <= index; ++p)
     {
@@ -532,23 +532,10 @@ void IMCBBrowser::TruncateLists(std::size_t count)
 {
     if (mListTemplate != nullptr && count < mLists.size())
     {
-        for (std::size_t p = count; p < mLists.size(); ++p)
-        {
-            MCBBrowserListContainer* list = mLists[p];
-            list->setVisible(false);
-            SmartComponent* parent = dynamic_cast<SmartComponent*>(list->getParentComponent());
-            if (parent != nullptr)
-            {
-                parent->removeChildComponent(list);
-                std::unique_ptr<SmartComponent> released =
-                    parent->ReleaseSmartChild(list->getName().toStdString());
-                if (auto* typed = dynamic_cast<MCBBrowserListContainer*>(released.get()))
-                {
-                    released.release();
-                    mListsToRemove.emplace_back(typed);
-                }
-            }
-        }
+        // The lists taken off stay in place while the columns scroll them out
+        // of view; FlushRemovedLists takes them away.
+        mListsToRemove.insert(mListsToRemove.end(), mLists.begin() + static_cast<std::ptrdiff_t>(count),
+                              mLists.end());
         mLists.resize(count);
         mShownFolders.resize(std::min(mShownFolders.size(), count));
         return;
@@ -562,6 +549,15 @@ void IMCBBrowser::TruncateLists(std::size_t count)
 
 void IMCBBrowser::FlushRemovedLists()
 {
+    // Made lists live in the list container, or in the browser without one: both let them go.
+    for (const juce::Component::SafePointer<MCBBrowserListContainer>& list : mListsToRemove)
+        if (list != nullptr)
+            if (auto* parent = dynamic_cast<SmartComponent*>(list->getParentComponent()))
+            {
+                const std::string name = list->getName().toStdString();
+                parent->removeChildComponent(list);
+                parent->ReleaseSmartChild(name);
+            }
     mListsToRemove.clear();
     if (mListContainer != nullptr)
     {
@@ -615,7 +611,7 @@ void IMCBBrowser::timerCallback()
         mAnimating = false;
         SetViewX(mAnimationTarget);
         stopTimer();
-        if (mListContainer != nullptr)
+        if (mListContainer != nullptr || !mListsToRemove.empty())
             FlushRemovedLists();
         return;
     }
@@ -711,6 +707,9 @@ void IMCBBrowser::SyncLists()
         mListLeft->ApplyRowStates();
     mListLeft = nullptr;
     ScrollToList(std::min(mModel->GetCurrentList(), shown == 0 ? 0 : shown - 1));
+    // Without a scroll to carry them away, the lists taken off would stay on show.
+    if (!mAnimating && !mListsToRemove.empty())
+        FlushRemovedLists();
     // Under an OpenGL view the software-drawn rows reach the screen with the next frame.
     RepaintRenderCache();
 }

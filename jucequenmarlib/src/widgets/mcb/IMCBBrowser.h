@@ -211,7 +211,8 @@ private:
     std::unique_ptr<Model> mModel;
     DeclarativeUI::SShared* mShared = nullptr;
     std::vector<MCBBrowserListContainer*> mLists;
-    std::vector<std::unique_ptr<MCBBrowserListContainer>> mListsToRemove;
+    /// Lists taken off the end, still children until FlushRemovedLists.
+    std::vector<juce::Component::SafePointer<MCBBrowserListContainer>> mListsToRemove;
     std::vector<const TreeNode*> mShownFolders;
     const TreeNode* mShownRoot = nullptr;
     std::shared_ptr<MCBBrowserListContainer> mListTemplate;
