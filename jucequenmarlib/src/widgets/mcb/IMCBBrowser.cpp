@@ -533,9 +533,13 @@ void IMCBBrowser::TruncateLists(std::size_t count)
     if (mListTemplate != nullptr && count < mLists.size())
     {
         // The lists taken off stay in place while the columns scroll them out
-        // of view; FlushRemovedLists takes them away.
-        mListsToRemove.insert(mListsToRemove.end(), mLists.begin() + static_cast<std::ptrdiff_t>(count),
-                              mLists.end());
+        // of view; FlushRemovedLists takes them away. They take no more clicks:
+        // a click's handling could otherwise delete the list it runs in.
+        for (std::size_t p = count; p < mLists.size(); ++p)
+        {
+            mLists[p]->setInterceptsMouseClicks(false, false);
+            mListsToRemove.emplace_back(mLists[p]);
+        }
         mLists.resize(count);
         mShownFolders.resize(std::min(mShownFolders.size(), count));
         return;
