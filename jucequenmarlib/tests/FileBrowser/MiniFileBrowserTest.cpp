@@ -513,6 +513,30 @@ TEST_F(MiniFileBrowserTest, SaveAsAsksForTheNameInTheSharedPopupAndSavesOnOk)
     mRoot->removeFromDesktop();
 }
 
+/// The name pop-up is shared: a message another user of it left (through
+/// the pop-up's own interface) is not shown under "Save As".
+TEST_F(MiniFileBrowserTest, SaveAsClearsAMessageLeftInTheSharedPopup)
+{
+    BuildComponents("<components>" + PopupXml("text-input-popup", "TextInputPopup", "") + "</components>");
+    auto* popup = dynamic_cast<TextInputPopup*>(mRoot->FindChild("TextInputPopup", true));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    static_cast<ITextInputPopup&>(*popup).SetMessage("Name the new bank");
+    ASSERT_TRUE(popup->GetMessagePart()->isVisible());
+
+    auto& browser = Make(R"(extension=".xml")", kFolders + R"(<save_as/>)");
+    ShowWindow(browser);
+    Choose(browser.BuildMenu(), "Save as...");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup->isShowing(); }));
+    EXPECT_EQ(popup->GetTitlePart()->GetText(), "Save As");
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "");
+    EXPECT_FALSE(popup->GetMessagePart()->isVisible());
+    PumpMessagesUntil([] { return false; }, 100);
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()),
+            "mini_file_browser_save_as_no_message.png");
+    mRoot->removeFromDesktop();
+}
+
 /// "Delete" asks first; "Ok" removes the current file only while it still
 /// lies in a writable folder (a preset's path may move it meanwhile), then
 /// empties the face and the three name signals.

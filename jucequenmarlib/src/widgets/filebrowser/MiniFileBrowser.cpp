@@ -451,6 +451,8 @@ void MiniFileBrowser::SaveAs(const std::string& extension)
     }
     const juce::Component::SafePointer<MiniFileBrowser> self(this);
     mTextInput->SetTitle(kSaveAsTitle, IMessagePopup::kSaveIcon);
+    // The pop-up is shared: a message left in it by another use is not this question's.
+    mTextInput->SetMessage({});
     mTextInput->SetInputText(mCurrentPath.empty() ? std::string() : StemOf(mCurrentPath));
     mTextInput->SetInputRestrictions(mMaxNameLength, kNameCharacters);
     mTextInput->SetValidateCallback(
