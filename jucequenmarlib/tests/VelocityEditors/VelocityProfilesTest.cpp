@@ -106,6 +106,9 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
               Profile(R"(<velocity-curve-point x="zero" y="0.1"/><velocity-curve-point x="1" y="1"/>)"));
     WriteFile("User/NotANumber.vel",
               Profile(R"(<velocity-curve-point x="0" y="nan"/><velocity-curve-point x="1" y="1"/>)"));
+    // The standard conversion takes one sign at most.
+    WriteFile("User/TwoSigns.vel",
+              Profile(R"(<velocity-curve-point x="+-0.5" y="0"/><velocity-curve-point x="1" y="1"/>)"));
     WriteFile("User/Broken.vel", "<rootnode><velocity-curve-point");
     WriteFile("User/Other.vel", "<?xml version=\"1.0\"?><other/>");
     BrowsableVelocityEditor& browser = Browser();
@@ -122,7 +125,8 @@ TEST_F(VelocityProfilesTest, MalformedProfilesLeaveTheCurve)
                                            {"Missing", false},
                                            {"Big", true},
                                            {"Word", true},
-                                           {"NotANumber", true}})
+                                           {"NotANumber", true},
+                                           {"TwoSigns", true}})
     {
         browser.LoadProfile("Soft", false, 1);
         browser.LoadProfile(c.name, true, 4);

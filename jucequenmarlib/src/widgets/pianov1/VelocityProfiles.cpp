@@ -1,7 +1,6 @@
 #include "widgets/pianov1/VelocityProfiles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "Utils/ValidateConfigName.h"
 #include "log/LogHelpers.h"
 #include "resources/Resources.h"
+#include "stlutils/NumberText.h"
 #include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
 
@@ -22,7 +22,6 @@ namespace
 {
 constexpr const char* kProfilesFolder = "resources/vel_profiles";
 constexpr const char* kPointElement = "velocity-curve-point";
-constexpr int kDecimals = 6;
 constexpr const char* kLogCategory = "midi";
 
 std::string FileExtension()
@@ -30,34 +29,15 @@ std::string FileExtension()
     return std::string(".") + VelocityProfiles::kExtension;
 }
 
-/// The standard decimal conversion, locale-independent: leading blanks
-/// skipped, trailing text ignored, the failures named as that conversion
-/// names them; "nan" fails as a text that is no number.
+/// The standard decimal conversion (std::stof's, whatever the locale): its
+/// failures named as that conversion names them; "nan" fails as a text that
+/// is no number, a handle there has no pixel.
 float ParseNumber(const char* text)
 {
-    std::string_view view(text);
-    const auto first = view.find_first_not_of(" \t\n\v\f\r");
-    view.remove_prefix(first == std::string_view::npos ? view.size() : first);
-    if (!view.empty() && view.front() == '+')
-        view.remove_prefix(1);
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (error == std::errc::invalid_argument)
-        throw std::invalid_argument("stof");
-    if (error == std::errc::result_out_of_range)
-        throw std::out_of_range("stof");
-    // Not a number has no place between 0 and 1: a handle there has no pixel.
+    const float value = Stof(text);
     if (std::isnan(value))
         throw std::invalid_argument("stof");
     return value;
-}
-
-std::string FormatNumber(float value)
-{
-    char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, kDecimals);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0.000000");
 }
 
 std::vector<fs::path> SortedProfileFiles(const fs::path& folder)
@@ -186,8 +166,8 @@ bool VelocityProfiles::Save(const std::string& name, const Points& points, std::
     for (const auto& [x, y] : points)
     {
         xml_tools::Node* point = xml_tools::AddChildNode(document, kPointElement, root);
-        xml_tools::AddAttribute(document, point, "x", FormatNumber(x));
-        xml_tools::AddAttribute(document, point, "y", FormatNumber(y));
+        xml_tools::AddAttribute(document, point, "x", FormatFixed(x, kFixedDecimals));
+        xml_tools::AddAttribute(document, point, "y", FormatFixed(y, kFixedDecimals));
     }
     const std::string file = (folder / (name + FileExtension())).string();
     if (!xml_tools::SaveDocument(file, &document))
