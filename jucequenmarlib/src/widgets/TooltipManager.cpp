@@ -1,5 +1,7 @@
 #include "widgets/TooltipManager.h"
 
+#include <type_traits>
+
 #include "DeclarativeCore/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "log/CLog.h"
@@ -81,7 +83,9 @@ template <typename T> void TooltipManager<T>::HideTooltip(int delayMs)
     if (ITooltipMessageDisplay* target = MessageTarget())
         target->HideMessage();
     else if (Tooltip* bubble = Bubble())
-        bubble->Hide(delayMs);
+        // The text tooltips' bubble always fades after its own delay: a delay
+        // of 0 would cancel the fade and leave the bubble up.
+        bubble->Hide(std::is_same_v<T, DeclarativeUI::SmartComponent> ? kHideDelayMs : delayMs);
     mCurrent = nullptr;
 }
 

@@ -45,7 +45,8 @@ public:
 
     /// Shows the tooltip of one watched entry.
     virtual void ShowTooltip(T* value) = 0;
-    /// Takes the tooltip down (a bubble fades after the delay) and forgets the current component.
+    /// Takes the tooltip down and forgets the current component; the text
+    /// tooltips' bubble fades after kHideDelayMs whatever the delay.
     void HideTooltip(int delayMs) override;
 
     bool HasComponent(const SmartComponent* component) const;

@@ -567,6 +567,25 @@ TEST_F(BubbleWindow, LeavingFadesTheBubbleAfterItsDelayAndAPressCancelsTheFade)
     EXPECT_EQ(mBubble.GetExpiry(), 0u) << "no delay: no fade";
 }
 
+/// Whatever delay a caller asks the text manager for (the editor's views
+/// pass theirs on), its bubble fades after the manager's own delay: none
+/// would cancel the fade and leave the bubble up for good.
+TEST_F(BubbleWindow, TheTextManagerHidesTheBubbleAfterItsOwnDelayWhateverTheCallerAsks)
+{
+    for (const int asked : {0, -1, 5000})
+    {
+        Enter(*mButton);
+        ASSERT_TRUE(mBubble.isVisible()) << asked;
+        const juce::uint32 before = juce::Time::getMillisecondCounter();
+        mTexts.HideTooltip(asked);
+        EXPECT_GE(mBubble.GetExpiry(), before + TextTooltipManager::kHideDelayMs) << asked;
+        EXPECT_LE(mBubble.GetExpiry(), juce::Time::getMillisecondCounter() + TextTooltipManager::kHideDelayMs)
+            << asked;
+        EXPECT_EQ(mTexts.GetCurrent(), nullptr) << asked;
+        EXPECT_TRUE(PumpMessagesUntil([this] { return !mBubble.isVisible(); })) << asked;
+    }
+}
+
 TEST_F(BubbleWindow, ALongTextWrapsWithinTheBubblesWidth)
 {
     mButton->mTooltip =
