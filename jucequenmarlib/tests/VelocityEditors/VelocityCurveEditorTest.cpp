@@ -98,6 +98,9 @@ TEST_F(VelocityCurveEditorTest, HandlesStayBetweenTheirNeighboursAndInside)
     const std::vector<Case> cases = {
         {"first point travels right up to the second", "", 0, {180, 50}, {100, 50}},
         {"first point fixed to the left edge", R"(firstxaxisfixed="1")", 0, {80, 50}, {0, 50}},
+        // The flags convert as atoi does: a plus sign is read, a number beyond the int range is no 1.
+        {"a signed one fixes the first point", R"(firstxaxisfixed="+1")", 0, {80, 50}, {0, 50}},
+        {"a number that wraps to one does not", R"(firstxaxisfixed="4294967297")", 0, {80, 50}, {80, 50}},
         {"last point fixed to the right edge", R"(lastxaxisfixed="1")", 2, {150, 30}, {200, 30}},
         {"last point stops at its neighbour", "", 2, {20, 30}, {100, 30}},
         {"inner point stops at its neighbour", "", 1, {230, 10}, {200, 10}},

@@ -3,6 +3,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
+#include "stlutils/NumberText.h"
 #include "xml/xml_tools.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -22,7 +23,7 @@ const rapidxml::xml_attribute<>* NodeAttributeReader::Find(const char* name) con
 int NodeAttributeReader::Int(const char* name, int defaultValue) const
 {
     const auto* attribute = Find(name);
-    return attribute == nullptr ? defaultValue : juce::String(attribute->value()).getIntValue();
+    return attribute == nullptr ? defaultValue : ParseLeadingInt(attribute->value());
 }
 
 bool NodeAttributeReader::Bool(const char* name, bool defaultValue) const
@@ -34,7 +35,7 @@ bool NodeAttributeReader::Bool(const char* name, bool defaultValue) const
 bool NodeAttributeReader::Flag(const char* name, bool defaultValue) const
 {
     const auto* attribute = Find(name);
-    return attribute == nullptr ? defaultValue : juce::String(attribute->value()).getIntValue() == 1;
+    return attribute == nullptr ? defaultValue : ParseLeadingInt(attribute->value()) == 1;
 }
 
 juce::Colour NodeAttributeReader::Colour(const char* name, juce::Colour defaultValue) const

@@ -23,7 +23,8 @@ public:
                         bool withStyle = true);
 
     const rapidxml::xml_attribute<>* Find(const char* name) const;
-    /// Plain decimal conversion: non-numeric text gives 0.
+    /// Plain decimal conversion, as atoi reads it (a sign, the leading digits;
+    /// non-numeric text gives 0, values beyond the int range saturate).
     int Int(const char* name, int defaultValue) const;
     /// "0", "false", "1" or "true"; other text raises CException.
     bool Bool(const char* name, bool defaultValue) const;
