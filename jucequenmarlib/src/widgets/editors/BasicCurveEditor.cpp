@@ -253,22 +253,28 @@ void BasicCurveEditor::PaintPlainCurve(juce::Graphics& g)
     g.strokePath(mCurve, juce::PathStrokeType(kCurveThickness));
 }
 
+void BasicCurveEditor::PaintGlowingCurve(juce::Graphics& g, const juce::Component& widget,
+                                         const juce::Path& curve, const juce::Path& fill, float scale,
+                                         juce::Colour colour)
+{
+    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&widget.getLookAndFeel()))
+        look->DrawPathWithGlow(g, curve, kLineThickness * scale, kGlowSize * scale, colour);
+    else
+    {
+        g.setColour(colour);
+        g.strokePath(curve, juce::PathStrokeType(kLineThickness * scale));
+    }
+    const int halfAlpha = std::min(255, juce::roundToInt(static_cast<float>(colour.getAlpha()) / 2.0f));
+    g.setGradientFill(juce::ColourGradient(colour.withAlpha(static_cast<juce::uint8>(halfAlpha)), 0.0f, 0.0f,
+                                           colour.withAlpha(static_cast<juce::uint8>(0)), 0.0f,
+                                           static_cast<float>(widget.getHeight()), false));
+    g.fillPath(fill);
+}
+
 void BasicCurveEditor::PaintBackground(juce::Graphics& g)
 {
     const float k = static_cast<float>(getHeight()) / static_cast<float>(std::max(1, mReferenceHeight));
-    const juce::Colour c = GetOverlay().GetColour();
-    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
-        look->DrawPathWithGlow(g, mCurve, kLineThickness * k, kGlowSize * k, c);
-    else
-    {
-        g.setColour(c);
-        g.strokePath(mCurve, juce::PathStrokeType(kLineThickness * k));
-    }
-    const int halfAlpha = std::min(255, juce::roundToInt(static_cast<float>(c.getAlpha()) / 2.0f));
-    g.setGradientFill(juce::ColourGradient(c.withAlpha(static_cast<juce::uint8>(halfAlpha)), 0.0f, 0.0f,
-                                           c.withAlpha(static_cast<juce::uint8>(0)), 0.0f,
-                                           static_cast<float>(getHeight()), false));
-    g.fillPath(mFill);
+    PaintGlowingCurve(g, *this, mCurve, mFill, k, GetOverlay().GetColour());
 }
 
 void BasicCurveEditor::mouseDown(const juce::MouseEvent& event)

@@ -76,6 +76,13 @@ public:
     const juce::Path& GetCurvePath() const { return mCurve; }
     const juce::Path& GetFillPath() const { return mFill; }
 
+    /// The curve editors' picture: the curve with a glow (thickness 3 and glow
+    /// 30 times the scale; a plain stroke without the library's look), then
+    /// the fill below it, a vertical gradient from the colour at half its
+    /// alpha at the top to nothing at the bottom of the widget.
+    static void PaintGlowingCurve(juce::Graphics& g, const juce::Component& widget, const juce::Path& curve,
+                                  const juce::Path& fill, float scale, juce::Colour colour);
+
 protected:
     /// The background and the line as one plain stroke in the curve colour.
     void PaintPlainCurve(juce::Graphics& g);

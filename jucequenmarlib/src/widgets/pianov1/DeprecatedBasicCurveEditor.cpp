@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "graphics/ADrawable.h"
-#include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "widgets/editors/BasicCurveEditor.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -13,9 +13,6 @@ namespace
 {
 constexpr const char* kBgImage = "bg-image";
 constexpr const char* kBgImageHover = "bg-image-hover";
-/// The line and its glow at the base height.
-constexpr float kLineThickness = 3.0f;
-constexpr float kGlowSize = 30.0f;
 } // namespace
 
 // ---- Handle -------------------------------------------------------------------------
@@ -316,19 +313,8 @@ void DeprecatedBasicCurveEditor::RebuildCurve()
 void DeprecatedBasicCurveEditor::PaintBackground(juce::Graphics& g)
 {
     const float s = static_cast<float>(getHeight()) / static_cast<float>(mBaseHeight);
-    const juce::Colour c = GetCurrentDrawable().GetBackground().GetColour();
-    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
-        look->DrawPathWithGlow(g, mCurvePath, kLineThickness * s, kGlowSize * s, c);
-    else
-    {
-        g.setColour(c);
-        g.strokePath(mCurvePath, juce::PathStrokeType(kLineThickness * s));
-    }
-    const int halfAlpha = std::min(255, juce::roundToInt(static_cast<float>(c.getAlpha()) / 2.0f));
-    g.setGradientFill(juce::ColourGradient(c.withAlpha(static_cast<juce::uint8>(halfAlpha)), 0.0f, 0.0f,
-                                           c.withAlpha(static_cast<juce::uint8>(0)), 0.0f,
-                                           static_cast<float>(getHeight()), false));
-    g.fillPath(mFillPath);
+    BasicCurveEditor::PaintGlowingCurve(g, *this, mCurvePath, mFillPath, s,
+                                        GetCurrentDrawable().GetBackground().GetColour());
 }
 
 } // namespace Quenmar::JuceQuenmarLib
