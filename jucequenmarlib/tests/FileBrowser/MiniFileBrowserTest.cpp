@@ -573,6 +573,31 @@ TEST_F(MiniFileBrowserTest, DeleteRemovesOnlyAFileThatIsStillInAWritableFolder)
     mRoot->removeFromDesktop();
 }
 
+/// A current file that went away while the question was open cannot be
+/// removed: that is logged, and the browser still lets go of it.
+TEST_F(MiniFileBrowserTest, ACurrentFileGoneBeforeTheRemovalIsLoggedAndLetGo)
+{
+    const std::string mine = Touch("user/mine.xml");
+    BuildComponents("<components>" + PopupXml("message-popup", "MessagePopup", "") + "</components>");
+    auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
+    ASSERT_NE(popup, nullptr);
+    auto& browser =
+        Make(R"x(extension=".xml" empty-selection-text="(none)")x", R"(<folder path="user"/><delete/>)");
+    ShowWindow(browser);
+
+    browser.SelectFile(mine);
+    Choose(browser.BuildMenu(), "Delete");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup->isShowing(); }));
+    fs::remove(mine);
+    mHeard.clear();
+    Click(*popup->GetButtonSlot(0).mButton);
+    EXPECT_TRUE(Logged("Failed to remove file" + mine + "Error code:"));
+    EXPECT_EQ(browser.GetCurrentPath(), "");
+    EXPECT_EQ(browser.GetDisplayedName(), "(none)");
+    EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=", "FileNameWithExtensionChanged=", "FileNameChanged="));
+    mRoot->removeFromDesktop();
+}
+
 /// "Open..." shows the file chooser filtered by the browser's extensions: of
 /// the files where it starts, only those with one of them are listed.
 TEST_F(MiniFileBrowserTest, TheFileChooserListsOnlyTheAcceptedExtensions)

@@ -506,10 +506,12 @@ void MiniFileBrowser::RemoveCurrentFile()
         return;
     }
     std::error_code error;
-    fs::remove(PathOf(mCurrentPath), error);
-    if (error)
-        QUENMAR_LOG("MiniFileBrowser", LogLevel::Error,
-                    "Failed to remove file" + mCurrentPath + "Error code:" + error.message());
+    // A file already gone is not removed either (the C library's remove fails on it too).
+    if (!fs::remove(PathOf(mCurrentPath), error))
+        QUENMAR_LOG(
+            "MiniFileBrowser", LogLevel::Error,
+            "Failed to remove file" + mCurrentPath + "Error code:" +
+                (error ? error : std::make_error_code(std::errc::no_such_file_or_directory)).message());
     SetCurrentFile({});
 }
 
