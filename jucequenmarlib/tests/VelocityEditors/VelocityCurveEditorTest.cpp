@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "VelocityEditorsSupport.h"
+#include "widgets/editors/BasicCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -222,6 +223,28 @@ TEST_F(VelocityCurveEditorTest, AResetReplacesTheHandlesAndKeepsTheOtherChildren
     EXPECT_EQ(Positions(editor), (std::vector<juce::Point<int>>{{0, 100}, {200, 0}}));
     EXPECT_NE(editor.FindChild("captioned_caption", false), nullptr);
     EXPECT_EQ(editor.getNumChildComponents(), 3) << "the caption and the two handles";
+}
+
+/// The fill under the curve starts from the colour at half its alpha,
+/// rounded to the nearest integer with halves upward (253 gives 127, where
+/// rounding halves to even would give 126). A tall widget keeps the
+/// gradient's first row at its starting colour.
+TEST_F(VelocityCurveEditorTest, TheFillStartsAtHalfTheColoursAlphaRoundedToTheNearest)
+{
+    juce::Component widget;
+    widget.setSize(4, 10000);
+    juce::Path fill;
+    fill.addRectangle(0.0f, 0.0f, 4.0f, 10000.0f);
+    const std::pair<int, int> cases[] = {{255, 128}, {253, 127}, {250, 125}, {1, 1}, {0, 0}};
+    for (const auto& [alpha, top] : cases)
+    {
+        juce::Image image(juce::Image::ARGB, 4, 4, true);
+        juce::Graphics g(image);
+        BasicCurveEditor::PaintGlowingCurve(
+            g, widget, juce::Path(), fill, 1.0f,
+            juce::Colour(0xff40a0ffu).withAlpha(static_cast<juce::uint8>(alpha)));
+        EXPECT_EQ(static_cast<int>(image.getPixelAt(2, 0).getAlpha()), top) << alpha;
+    }
 }
 
 TEST_F(VelocityCurveEditorTest, RefusesAnOddNumberOfPointIds)

@@ -6,6 +6,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/HalfAlpha.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -264,8 +265,7 @@ void BasicCurveEditor::PaintGlowingCurve(juce::Graphics& g, const juce::Componen
         g.setColour(colour);
         g.strokePath(curve, juce::PathStrokeType(kLineThickness * scale));
     }
-    const int halfAlpha = std::min(255, juce::roundToInt(static_cast<float>(colour.getAlpha()) / 2.0f));
-    g.setGradientFill(juce::ColourGradient(colour.withAlpha(static_cast<juce::uint8>(halfAlpha)), 0.0f, 0.0f,
+    g.setGradientFill(juce::ColourGradient(WithHalfAlpha(colour), 0.0f, 0.0f,
                                            colour.withAlpha(static_cast<juce::uint8>(0)), 0.0f,
                                            static_cast<float>(widget.getHeight()), false));
     g.fillPath(fill);

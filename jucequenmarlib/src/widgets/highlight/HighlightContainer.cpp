@@ -9,6 +9,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
+#include "graphics/HalfAlpha.h"
 #include "graphics/AFont.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/highlight/HighlightOverlay.h"
@@ -49,12 +50,6 @@ std::string WithoutBg(std::string name)
     for (std::size_t at = name.find(bg); at != std::string::npos; at = name.find(bg))
         name.erase(at, bg.size());
     return name;
-}
-
-juce::Colour HalfAlpha(juce::Colour colour)
-{
-    const int alpha = std::min(255, static_cast<int>(std::lround(colour.getAlpha() / 2.0)));
-    return colour.withAlpha(static_cast<std::uint8_t>(alpha));
 }
 
 } // namespace
@@ -187,7 +182,7 @@ void HighlightContainer::UpdateAfterChildrenLoading()
     addChildComponent(mEditButton);
     SetEditButtonBounds(mEditX, mEditY, mEditW, mEditH);
     mEditButton->SetOnTextColour(mHighlightColour);
-    mEditButton->SetOffTextColour(HalfAlpha(mHighlightColour));
+    mEditButton->SetOffTextColour(WithHalfAlpha(mHighlightColour));
     ListenToDescendants(*this);
 }
 

@@ -13,6 +13,7 @@
 #include "Samples/SamplesFolder.h"
 #include "Samples/SndfileWrapper.h"
 #include "error/CException.h"
+#include "graphics/HalfAlpha.h"
 #include "graphics/StateColours.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -283,7 +284,7 @@ void SampleWaveformViewer::RenderInOpenGL()
 
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(line / 2.0f);
-    SetColour(mCurveColour, static_cast<std::uint8_t>(std::min(255, (mCurveColour.getAlpha() + 1) / 2)));
+    SetColour(mCurveColour, WithHalfAlpha(mCurveColour).getAlpha());
     glBegin(GL_LINES);
     glVertex2f(0.0f, middle);
     glVertex2f(width, middle);
