@@ -6,6 +6,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "graphics/ScaledAlpha.h"
+
 /// The drawing rules the grids of the envelope, function, step and tracer
 /// widgets share: which vertical lines of a grid stand out, and a colour
 /// faded by a factor.
@@ -34,12 +36,7 @@ inline float ColumnFactor(std::uint64_t line, std::uint64_t columns)
     return columns == 32 && line % 4 == 0 ? kHalf : kFaint;
 }
 
-/// The colour with its alpha times factor, taken to the nearest integer and
-/// kept within 0 .. 255.
-inline juce::Colour ScaleAlpha(juce::Colour colour, float factor)
-{
-    const long alpha = std::lround(static_cast<float>(colour.getAlpha()) * factor);
-    return colour.withAlpha(static_cast<std::uint8_t>(std::clamp(alpha, 0L, 255L)));
-}
+/// A colour faded by a factor.
+using JuceQuenmarLib::ScaleAlpha;
 
 } // namespace Quenmar::JuceQuenmarLib::GridEmphasis

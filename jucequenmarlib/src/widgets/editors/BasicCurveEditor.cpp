@@ -6,7 +6,7 @@
 
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "graphics/HalfAlpha.h"
+#include "graphics/ScaledAlpha.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -9,7 +9,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
-#include "graphics/HalfAlpha.h"
+#include "graphics/ScaledAlpha.h"
 #include "graphics/AFont.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/highlight/HighlightOverlay.h"

@@ -13,7 +13,7 @@
 #include "Samples/SamplesFolder.h"
 #include "Samples/SndfileWrapper.h"
 #include "error/CException.h"
-#include "graphics/HalfAlpha.h"
+#include "graphics/ScaledAlpha.h"
 #include "graphics/StateColours.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
