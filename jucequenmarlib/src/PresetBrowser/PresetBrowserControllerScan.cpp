@@ -139,7 +139,8 @@ bool PresetBrowserScan::ReadPresetHeaderForScan(const boost::filesystem::path& p
 
 bool PresetBrowserScan::ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
                                        bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
-                                       std::vector<PendingPresetFile>& inserts, CatalogueSets& sets)
+                                       std::vector<PendingPresetFile>& inserts, CatalogueSets& sets,
+                                       bool reread)
 {
     // Checked per file: closing an instance never waits for a long scan.
     mFilling.KeepUpdateLock();
@@ -158,7 +159,7 @@ bool PresetBrowserScan::ScanPresetFile(const boost::filesystem::path& file, Pres
         if (saved.empty() ||
             !std::all_of(saved.begin(), saved.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
-        if (std::strtoull(saved.c_str(), nullptr, 10) == fileTime)
+        if (!reread && std::strtoull(saved.c_str(), nullptr, 10) == fileTime)
             return true;
         PendingPresetFile record;
         if (!ReadPresetHeaderForScan(file, record.mId, false, inPlaylistFolder, sets))
@@ -219,25 +220,34 @@ bool PresetBrowserScan::processPresetsFiles(const std::string& folder, PresetPat
                 // In name order: the directory's own order differs between file systems.
                 for (const boost::filesystem::path& song : SortedSubfolders(pack.path()))
                 {
-                    std::vector<std::pair<std::string, std::string>> entries;
+                    const std::string songName = WithForwardSlashes(song.filename().string());
+                    int index = playlist.FindSong(songName);
+                    if (index < 0)
+                        index = playlist.AddSong(songName, -1);
                     for (const boost::filesystem::path& entry : SortedSubfolders(song))
                     {
                         PresetData::SettleSaveLeftovers(entry);
                         for (const auto& file : boost::filesystem::directory_iterator(entry))
                         {
-                            if (ScanPresetFile(file.path(), stamps, true, updates, inserts, sets))
+                            const std::size_t updated = updates.size();
+                            const std::size_t inserted = inserts.size();
+                            if (!ScanPresetFile(file.path(), stamps, true, updates, inserts, sets))
+                                continue;
+                            if (playlist.AddPresetFilesToSong(
+                                    index,
+                                    {{entry.filename().string(), WithForwardSlashes(file.path().string())}}))
                             {
-                                entries.emplace_back(entry.filename().string(),
-                                                     WithForwardSlashes(file.path().string()));
-                                break;
+                                // Converted in place: its row takes the header it has now, whatever
+                                // the file's time says.
+                                updates.erase(updates.begin() + static_cast<std::ptrdiff_t>(updated),
+                                              updates.end());
+                                inserts.erase(inserts.begin() + static_cast<std::ptrdiff_t>(inserted),
+                                              inserts.end());
+                                ScanPresetFile(file.path(), stamps, true, updates, inserts, sets, true);
                             }
+                            break;
                         }
                     }
-                    const std::string songName = WithForwardSlashes(song.filename().string());
-                    int index = playlist.FindSong(songName);
-                    if (index < 0)
-                        index = playlist.AddSong(songName, -1);
-                    playlist.AddEntries(index, entries);
                 }
                 continue;
             }

@@ -96,9 +96,11 @@ private:
     };
     struct CatalogueSets;
 
+    /// Reads the file's header for its row when the file is new or its time
+    /// differs from its stamp (always with `reread`). False when it is no preset.
     bool ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
                         bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
-                        std::vector<PendingPresetFile>& inserts, CatalogueSets& sets);
+                        std::vector<PendingPresetFile>& inserts, CatalogueSets& sets, bool reread = false);
     /// A user folder's file is a user preset, of this instrument when it names none.
     static void TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id);
     static bool ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id, bool newFile,

@@ -44,12 +44,6 @@ using JsonFields::ReadInteger;
 using JsonFields::ReadList;
 using JsonFields::ReadText;
 
-/// The folder holding a preset entry's file: the entry's identifier.
-std::string EntryFolderName(const std::string& storedPath)
-{
-    return boost::filesystem::path(storedPath).parent_path().filename().generic_string();
-}
-
 /// A playlist's copy is the user's, wherever it came from.
 void MakeUserPlaylistPreset(PresetDataId& id)
 {
@@ -225,24 +219,6 @@ int PlaylistFile::AddSong(const std::string& name, int idx)
                            name, ": ", error.message());
     }
     return static_cast<int>(mData.mSongs.size()) - 1;
-}
-
-void PlaylistFile::AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    if (song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
-        return;
-    auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
-    for (const auto& [name, path] : entries)
-    {
-        JsonData::PlaylistPreset preset{name, mStore.GetRelativePresetPath(path), std::string(),
-                                        static_cast<std::int32_t>(presets.size())};
-        preset.mUuid = EntryFolderName(preset.mPath);
-        bool known = false;
-        for (const JsonData::PlaylistPreset& existing : presets)
-            known = known || existing.mPath == preset.mPath;
-        if (!known)
-            presets.push_back(std::move(preset));
-    }
 }
 
 bool PlaylistFile::Save(bool syncDatabase)
@@ -616,11 +592,12 @@ bool PlaylistFile::IsMistakenHostCopy(const std::string& path) const
            mData.mInstrument != GetInstrumentName(kHostInstrument, true);
 }
 
-void PlaylistFile::AddPresetFilesToSong(int song,
+bool PlaylistFile::AddPresetFilesToSong(int song,
                                         const std::vector<std::pair<std::string, std::string>>& files)
 {
+    bool rewritten = false;
     if (song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
-        return;
+        return rewritten;
     for (const auto& [uuid, path] : files)
     {
         const std::string stored = mStore.GetRelativePresetPath(path);
@@ -632,15 +609,20 @@ void PlaylistFile::AddPresetFilesToSong(int song,
         if (known)
         {
             if (IsOwnCopy(path) && IsMistakenHostCopy(path))
-                ConvertPresetToPlaylistPreset(path, path, preset);
+                rewritten = ConvertPresetToPlaylistPreset(path, path, preset) || rewritten;
             continue;
         }
-        if (IsOwnCopy(path) && !ConvertPresetToPlaylistPreset(path, path, preset))
-            continue;
+        if (IsOwnCopy(path))
+        {
+            if (!ConvertPresetToPlaylistPreset(path, path, preset))
+                continue;
+            rewritten = true;
+        }
         auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
         presets.push_back({boost::filesystem::path(path).filename().string(), stored, uuid,
                            static_cast<std::int32_t>(presets.size())});
     }
+    return rewritten;
 }
 
 void PlaylistFile::KeepOwnCopiesOnly()

@@ -97,8 +97,6 @@ public:
     /// Appends a song with that idx (the number of songs before it when
     /// `idx` is negative) and makes its folder. Returns its index.
     int AddSong(const std::string& name, int idx);
-    /// Adds (entry name, full preset path) pairs to the song at `song`.
-    void AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries);
     /// Writes the file (folders made). With `syncDatabase` the rows come
     /// first: the playlist's and its songs' rows, then its preset rows, after
     /// entries whose preset file or row is gone are dropped (and logged); when
@@ -151,8 +149,10 @@ public:
     /// `song` unless an entry has that path already. Each new copy of this
     /// playlist is converted in place first (one that does not convert is
     /// not listed); a listed host preset in a single instrument's playlist
-    /// is converted in place.
-    void AddPresetFilesToSong(int song, const std::vector<std::pair<std::string, std::string>>& files);
+    /// is converted in place. Each entry is named by its file. True when a
+    /// file was written over by its conversion. The folder scan rebuilds the
+    /// playlists with it.
+    bool AddPresetFilesToSong(int song, const std::vector<std::pair<std::string, std::string>>& files);
     /// Copies a preset file into the song at `song` under a new identifier,
     /// as a user playlist preset, and files the copy's row; placed at `index`
     /// (the end when -1 or past it), later entries renumbered. False (nothing

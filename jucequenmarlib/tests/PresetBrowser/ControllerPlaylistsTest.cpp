@@ -154,6 +154,44 @@ TEST_F(ControllerPlaylistsTest, TheScanWritesAPlaylistFileAndRowsFromThePlaylist
     EXPECT_TRUE(found);
 }
 
+// A copy lies in song / identifier / file; one the playlist file does not
+// list (its file lost, or the copy put there by hand) is listed again under
+// its file's name and identifier, made a user playlist preset in place, and
+// its row takes that converted header.
+TEST_F(ControllerPlaylistsTest, TheScanListsAnUnlistedCopyByItsFileNameAndMakesItAPlaylistPreset)
+{
+    const std::string uuid = "0a1b-2c3d-4e5f-6a7b";
+    const boost::filesystem::path copy = WritePlaylistPreset("Gig", "Intro", uuid, "Alpha");
+    Populate();
+
+    const JsonData::Playlist playlist =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    ASSERT_EQ(playlist.mSongs.size(), 1u);
+    ASSERT_EQ(playlist.mSongs[0].mPresets.size(), 1u);
+    const JsonData::PlaylistPreset& entry = playlist.mSongs[0].mPresets[0];
+    EXPECT_EQ(entry.mName, "Alpha");
+    EXPECT_EQ(entry.mUuid, uuid);
+    EXPECT_EQ(entry.mPath, "/Tarvex3/Playlists/Gig/Intro/" + uuid + "/Alpha");
+    EXPECT_EQ(entry.mIdx, 0);
+
+    PresetDataId id;
+    ASSERT_TRUE(PresetData::ReadPresetId(copy, id, PresetData::eReadDefault));
+    EXPECT_EQ(static_cast<int>(id.mPlaylistPreset), 1);
+    EXPECT_EQ(id.mPack, "User");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                    "WHERE pi.name = 'Alpha' AND p.name = 'User'"),
+              1)
+        << "the row is the converted copy's";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Alpha'"), 1) << "one row for the copy";
+
+    // Listed now: a second scan neither adds it again nor writes it over.
+    const std::time_t old = std::time(nullptr) - 3600;
+    boost::filesystem::last_write_time(copy, old);
+    Populate();
+    EXPECT_EQ(JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig")))), playlist);
+    EXPECT_EQ(boost::filesystem::last_write_time(copy), old);
+}
+
 TEST_F(ControllerPlaylistsTest, ADamagedPlaylistFileIsLoggedAndKeptAsItIs)
 {
     const std::vector<std::string> damaged = {
@@ -210,7 +248,7 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
         << "each song's folder is made with it";
     EXPECT_EQ(written.FindSong("Verse"), 1);
     EXPECT_EQ(written.FindSong("verse"), -1) << "songs are found by their exact name";
-    written.AddEntries(0, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
+    written.AddPresetFilesToSong(0, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
     ASSERT_TRUE(written.Save(true));
     const PlaylistFile read("Set List", "Tarvex3", store, true, 0);
     EXPECT_FALSE(read.IsDamaged());
@@ -299,9 +337,16 @@ TEST_F(ControllerPlaylistsTest, SavingAPlaylistMirrorsItsPresetsAndDropsEntriesW
 
     // Rows that cannot be written (a preset listed twice has one row at most) leave the file and
     // the rows as they were.
-    const std::string before = ReadText(PlaylistJson("Gig"));
-    gig.AddEntries(gig.FindSong("Intro"), {{"Gamma", mGamma.generic_string()}});
-    EXPECT_FALSE(gig.Save(true));
+    JsonData::Playlist twice = after;
+    twice.mSongs.at(0).mPresets.push_back(twice.mSongs.at(2).mPresets.at(0));
+    twice.mSongs[0].mPresets.back().mIdx = 1;
+    ASSERT_EQ(twice.mSongs[0].mPresets.back().mName, "Gamma");
+    const std::string before = JsonData::ToJson(twice).dump();
+    std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << before;
+    PlaylistFile listedTwice("Gig", "Tarvex3", store, true, 0);
+    ASSERT_FALSE(listedTwice.IsDamaged());
+    ASSERT_EQ(listedTwice.GetData(), twice);
+    EXPECT_FALSE(listedTwice.Save(true));
     EXPECT_EQ(ReadText(PlaylistJson("Gig")), before);
     EXPECT_EQ(PresetRows(database, "Gig").size(), 3u);
 }
