@@ -274,6 +274,10 @@ private:
     void CleanEmptyPlaylist();
     /// The file's last song, made first (uniquely named) when it has none.
     int LastSongOrNew(PlaylistFile& file, const std::string& playlist) const;
+    /// Appends each file, its path with "\\" turned into "/", to the playlist's last song (a new
+    /// one when it has none).
+    void AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,
+                              const std::string& playlist) const;
     bool AddPresetToNamedSong(PlaylistFile& file, const std::string& path, const std::string& playlist,
                               const std::string& song, int index);
 

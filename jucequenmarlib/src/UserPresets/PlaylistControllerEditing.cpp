@@ -138,8 +138,10 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
         mManager->AddUsageEventWithContent("Playlist", "Add", nlohmann::json(name), 1);
     PlaylistFile file(name, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
     // Only the files are copied: a preset without one (an unsaved current preset) adds nothing.
+    std::vector<std::string> paths;
     for (const DraggedPreset& preset : presets)
-        file.AddPresetToSong(WithForwardSlashes(preset.mPath), LastSongOrNew(file, name), -1);
+        paths.push_back(preset.mPath);
+    AddPresetsToLastSong(file, paths, name);
     if (!file.Save(true))
     {
         error = "This playlist could not be written.";
@@ -225,13 +227,19 @@ int PlaylistController::LastSongOrNew(PlaylistFile& file, const std::string& pla
     return static_cast<int>(file.GetData().mSongs.size()) - 1;
 }
 
+void PlaylistController::AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,
+                                              const std::string& playlist) const
+{
+    for (const std::string& path : paths)
+        file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
+}
+
 void PlaylistController::AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist)
 {
     if (mStore == nullptr)
         return;
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
-    for (const std::string& path : paths)
-        file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
+    AddPresetsToLastSong(file, paths, playlist);
     file.Save(true);
     PlaylistChanged(playlist);
 }
@@ -244,8 +252,7 @@ void PlaylistController::AddPresets(const std::vector<std::string>& paths, const
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     // Presets dropped at a place are added at the end and then moved there (MoveLastEntries).
     if (target == -1)
-        for (const std::string& path : paths)
-            file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
+        AddPresetsToLastSong(file, paths, playlist);
     file.Save(true);
     RefreshCurrentPlaylist();
 }
