@@ -60,7 +60,7 @@ void Amplifier::SetVoiceCount(int count)
 
 void Amplifier::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
@@ -97,7 +97,7 @@ void Amplifier::UpdateActive()
 
 SignalPort* Amplifier::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, 1, voice))
         return nullptr;
     ++mOutputCount;
     if (mInputCount > 0)
@@ -108,7 +108,7 @@ SignalPort* Amplifier::AcquireOutput(int output, int voice)
 
 void Amplifier::ReleaseOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices || mOutputCount == 0)
+    if (!IsVoicePort(output, 1, voice) || mOutputCount == 0)
         return;
     --mOutputCount;
     UpdateActive();
@@ -116,7 +116,7 @@ void Amplifier::ReleaseOutput(int output, int voice)
 
 void Amplifier::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input < 0 || input >= kInputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(input, kInputCount, voice))
         return;
     SignalPort*& slot = mInputs[input][voice];
     if (slot == nullptr && port != nullptr)

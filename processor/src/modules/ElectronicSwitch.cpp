@@ -18,10 +18,9 @@ void ElectronicSwitch::Construct(const EngineContext& context)
     mBlockLength = context.mBlockLength;
     mOutputs.Allocate(context.mLeadIn, mBlockLength, 0, 0);
     mUse = ModuleUse{};
+    mIn.Clear();
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
-        for (auto& input : mIn)
-            input[v] = nullptr;
         mRunState[v] = kVoiceStopped;
         mDirty[v] = false;
         mMaximum[v] = -1.0f;
@@ -50,29 +49,24 @@ void ElectronicSwitch::SetVoiceCount(int count)
 
 void ElectronicSwitch::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
 SignalPort* ElectronicSwitch::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void ElectronicSwitch::ReleaseOutput(int output, int voice)
 {
-    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void ElectronicSwitch::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input < 0 || input > 2 || voice < 0 || voice >= kModuleMaxVoices)
+    if (!mIn.Set(input, voice, port))
         return;
-    mIn[input][voice] = port;
     if (input == kClock && port != nullptr)
     {
         mMinimum[voice] = 1.0f;
@@ -106,9 +100,9 @@ void ElectronicSwitch::Process()
     }
     for (int v = 0; v < mVoiceCount; ++v)
     {
-        const SignalPort* clockPort = mIn[kClock][v] != nullptr ? InputPort(mIn[kClock], v) : nullptr;
-        const SignalPort* a = mIn[kA][v] != nullptr ? InputPort(mIn[kA], v) : nullptr;
-        const SignalPort* b = mIn[kB][v] != nullptr ? InputPort(mIn[kB], v) : nullptr;
+        const SignalPort* clockPort = mIn.Read(kClock, v);
+        const SignalPort* a = mIn.Read(kA, v);
+        const SignalPort* b = mIn.Read(kB, v);
         if (a != nullptr && a->mData == nullptr)
             a = nullptr;
         if (b != nullptr && b->mData == nullptr)

@@ -41,7 +41,7 @@ private:
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;
-    SignalPort* mIn[3][kModuleMaxVoices]{};
+    VoiceInputs<3> mIn;
     int mRunState[kModuleMaxVoices]{};
     bool mDirty[kModuleMaxVoices]{};
     float mMaximum[kModuleMaxVoices]{};

@@ -14,9 +14,9 @@ void EnvelopeFollower::Construct(const EngineContext& context)
     mBlockLength = context.mBlockLength;
     mOutputs.Allocate(context.mLeadIn, mBlockLength, 1, 0);
     mUse = ModuleUse{};
+    mIn.Clear();
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
-        mIn[v] = nullptr;
         mRunState[v] = kVoiceStopped;
         mDirty[v] = false;
         mValue[v] = 0.0f;
@@ -65,28 +65,23 @@ void EnvelopeFollower::SetVoiceCount(int count)
 
 void EnvelopeFollower::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
 SignalPort* EnvelopeFollower::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void EnvelopeFollower::ReleaseOutput(int output, int voice)
 {
-    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void EnvelopeFollower::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mIn[voice] = port;
+    mIn.Set(input, voice, port);
 }
 
 void EnvelopeFollower::Process()
@@ -116,7 +111,7 @@ void EnvelopeFollower::Process()
         }
         mDirty[v] = true;
         mOutputs.MoveLeadIn(v);
-        const SignalPort* in = mIn[v] != nullptr ? InputPort(mIn, v) : nullptr;
+        const SignalPort* in = mIn.Read(0, v);
         if (in == nullptr || in->mData == nullptr)
             continue;
         SignalPort& port = mOutputs.Port(v);

@@ -34,7 +34,7 @@ private:
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;
-    SignalPort* mIn[kModuleMaxVoices]{};
+    VoiceInputs<1> mIn;
     int mRunState[kModuleMaxVoices]{};
     bool mDirty[kModuleMaxVoices]{};
     float mValue[kModuleMaxVoices]{};

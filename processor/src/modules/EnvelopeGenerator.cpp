@@ -18,9 +18,9 @@ void EnvelopeGenerator::Construct(const EngineContext& context)
     mLeadIn = context.mLeadIn;
     mOutputs.Allocate(mLeadIn, mBlockLength, 1, 0);
     mUse = ModuleUse{};
+    mGate.Clear();
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
-        mGate[v] = nullptr;
         mStage[v] = kIdle;
         mGateState[v] = 0;
         mPendingReset[v] = 0;
@@ -78,7 +78,7 @@ void EnvelopeGenerator::SetParameters(const EnvelopeSettings& settings)
 
 void EnvelopeGenerator::RetriggerVoice(int voice)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsModuleVoice(voice))
         return;
     // The next block sees an edge whatever its gate does: inverting the
     // remembered gate now would swallow a gate that changes in that same
@@ -112,23 +112,17 @@ void EnvelopeGenerator::ComputeCoefficients()
 
 SignalPort* EnvelopeGenerator::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void EnvelopeGenerator::ReleaseOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return;
-    mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void EnvelopeGenerator::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mGate[voice] = port;
+    mGate.Set(input, voice, port);
 }
 
 void EnvelopeGenerator::RunStage(int v)
@@ -214,8 +208,8 @@ void EnvelopeGenerator::Process()
     }
     for (int v = 0; v < mVoiceCount; ++v)
     {
-        const float* gate = InputData(mGate, v);
-        if (mGate[v] != nullptr && gate != nullptr)
+        const float* gate = mGate.ReadData(0, v);
+        if (gate != nullptr)
         {
             const float g = gate[0];
             int level = mGateState[v];

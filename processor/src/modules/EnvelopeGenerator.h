@@ -66,7 +66,7 @@ private:
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;
-    SignalPort* mGate[kModuleMaxVoices]{};
+    VoiceInputs<1> mGate;
     int mStage[kModuleMaxVoices]{};
     int mGateState[kModuleMaxVoices]{};
     int mPendingReset[kModuleMaxVoices]{};

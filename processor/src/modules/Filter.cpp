@@ -48,14 +48,9 @@ void Filter::Construct(const EngineContext& context)
     mOutputs.Allocate(leadIn, mBlockLength, 0, 0);
     mInput.assign(static_cast<size_t>(mInputStride) * kModuleMaxVoices, 0.0f);
     mUse = ModuleUse{};
-    for (int v = 0; v < kModuleMaxVoices; ++v)
-    {
-        mVoices[v] = Voice{};
-        for (int i = 0; i < kAudioInputs; ++i)
-            mAudio[i][v] = nullptr;
-        for (int i = 0; i < kFmInputs; ++i)
-            mFm[i][v] = nullptr;
-    }
+    mIn.Clear();
+    for (Voice& voice : mVoices)
+        voice = Voice{};
     for (float& level : mAudioLevel)
         level = 0.0f;
     for (float& amount : mFmAmount)
@@ -142,7 +137,7 @@ void Filter::SetVoiceControl(int voice, float cutoffF, float resonanceF, float n
         ClampFinite(static_cast<double>(cutoffF), 0.0, static_cast<double>(FLT_MAX), kMinCutoff);
     const double resonance = ClampFinite(static_cast<double>(resonanceF), 0.0, kMaxResonance, 0.0);
     const double notchRatio = ClampFinite(static_cast<double>(notchF), kMinNotchRatio, kMaxNotchRatio, 1.0);
-    if (voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsModuleVoice(voice))
         return;
     Voice& vs = mVoices[voice];
     vs.mCutoff = cutoff;
@@ -173,26 +168,17 @@ void Filter::SetVoiceControl(int voice, float cutoffF, float resonanceF, float n
 
 SignalPort* Filter::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void Filter::ReleaseOutput(int output, int voice)
 {
-    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void Filter::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices)
-        return;
-    if (input >= 0 && input < kAudioInputs)
-        mAudio[input][voice] = port;
-    else if (input >= kAudioInputs && input < kAudioInputs + kFmInputs)
-        mFm[input - kAudioInputs][voice] = port;
+    mIn.Set(input, voice, port);
 }
 
 void Filter::Process()
@@ -281,9 +267,9 @@ void Filter::SumAudio(int v)
     for (int i = 0; i < kAudioInputs; ++i)
     {
         const float level = mAudioLevel[i];
-        if (mAudio[i][v] == nullptr || level == 0.0f)
+        if (level == 0.0f)
             continue;
-        const float* in = InputData(mAudio[i], v);
+        const float* in = mIn.ReadData(i, v);
         if (in == nullptr)
             continue;
         ins[count] = in;
@@ -378,9 +364,9 @@ bool Filter::FormModulation(int v)
     bool controlRate = true;
     for (int i = 0; i < kFmInputs; ++i)
     {
-        if (mFm[i][v] == nullptr || mFmAmount[i] == 0.0f)
+        if (mFmAmount[i] == 0.0f)
             continue;
-        const SignalPort* port = InputPort(mFm[i], v);
+        const SignalPort* port = mIn.Read(kAudioInputs + i, v);
         if (port == nullptr || port->mData == nullptr)
             continue;
         any = true;
@@ -400,9 +386,9 @@ bool Filter::FormModulation(int v)
         std::fill(mFmSum, mFmSum + count, 0.0f);
     for (int i = 0; i < kFmInputs; ++i)
     {
-        if (mFm[i][v] == nullptr || mFmAmount[i] == 0.0f)
+        if (mFmAmount[i] == 0.0f)
             continue;
-        const float* in = InputData(mFm[i], v);
+        const float* in = mIn.ReadData(kAudioInputs + i, v);
         if (in == nullptr)
             continue;
         const float amount = mFmAmount[i];

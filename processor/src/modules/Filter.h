@@ -146,8 +146,8 @@ private:
     std::vector<float> mInput; // per voice: history + block
     float mFmSum[64]{};
     LadderLanes mLanes;
-    SignalPort* mAudio[kAudioInputs][kModuleMaxVoices]{};
-    SignalPort* mFm[kFmInputs][kModuleMaxVoices]{};
+    // Inputs 0..4 audio, then the FM inputs.
+    VoiceInputs<kAudioInputs + kFmInputs> mIn;
     float mAudioLevel[kAudioInputs]{};
     float mFmAmount[kFmInputs]{};
     Voice mVoices[kModuleMaxVoices];

@@ -72,7 +72,7 @@ void LowFrequencyOscillator::SetVoiceCount(int count)
 
 void LowFrequencyOscillator::SetVoiceState(int voice, int state)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsModuleVoice(voice))
         return;
     mRunState[voice] = state;
     if (state == kVoiceStopped)
@@ -109,7 +109,7 @@ void LowFrequencyOscillator::Apply(const LfoSettings& settings)
 
 SignalPort* LowFrequencyOscillator::AcquireOutput(int output, int voice)
 {
-    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, kOutputCount, voice))
         return nullptr;
     mUse.Acquire();
     ++mOutputConsumers[output];
@@ -121,7 +121,7 @@ SignalPort* LowFrequencyOscillator::AcquireOutput(int output, int voice)
 
 void LowFrequencyOscillator::ReleaseOutput(int output, int voice)
 {
-    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, kOutputCount, voice))
         return;
     if (mOutputConsumers[output] > 0)
         --mOutputConsumers[output];

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the DSP modules: voice-state constants, the lead-in
-// shift, denormal flushing, port reading and per-voice output buffers.
+// shift, denormal flushing, port reading, per-voice input ports and output
+// buffers, and the acquire and release of a single output.
 // Everything here is header-only and allocation-free except VoiceOutputs::Allocate
 // (build time only).
 
@@ -97,6 +98,58 @@ inline const float* InputData(SignalPort* const* ports, int voice)
     const SignalPort* port = InputPort(ports, voice);
     return port != nullptr ? port->mData : nullptr;
 }
+
+// Whether voice is one of a module's voice slots (0..31), whatever the
+// active count.
+inline bool IsModuleVoice(int voice)
+{
+    return voice >= 0 && voice < kModuleMaxVoices;
+}
+
+// Whether port `index` of a module's `count` outputs (or inputs) exists for
+// voice `voice`.
+inline bool IsVoicePort(int index, int count, int voice)
+{
+    return index >= 0 && index < count && IsModuleVoice(voice);
+}
+
+// The ports patched into a voice module's inputs: one slot per input and
+// voice, null where that voice's input is not patched.
+template <int Inputs> class VoiceInputs
+{
+public:
+    // Patching: the port (null: none) into input `input` of voice `voice`;
+    // false, and nothing stored, for an input or voice out of range.
+    bool Set(int input, int voice, SignalPort* port)
+    {
+        if (input < 0 || input >= Inputs || !IsModuleVoice(voice))
+            return false;
+        mPorts[input][voice] = port;
+        return true;
+    }
+    void Clear()
+    {
+        for (auto& slots : mPorts)
+            std::fill(std::begin(slots), std::end(slots), nullptr);
+    }
+    // Every voice's slot of one input, as InputPort and InputData read them.
+    SignalPort* const* operator[](int input) const { return mPorts[input]; }
+    // The port voice v reads when its own slot of the input is patched
+    // (InputPort: voice 0's when that one is shared), else null.
+    const SignalPort* Read(int input, int voice) const
+    {
+        return mPorts[input][voice] != nullptr ? InputPort(mPorts[input], voice) : nullptr;
+    }
+    // The data of that port, or null (not patched or without data).
+    const float* ReadData(int input, int voice) const
+    {
+        const SignalPort* port = Read(input, voice);
+        return port != nullptr ? port->mData : nullptr;
+    }
+
+private:
+    SignalPort* mPorts[Inputs][kModuleMaxVoices]{};
+};
 
 // Per-voice output buffers of one module output: 32 buffers of
 // lead-in + block floats with their ports, allocated once at build.
@@ -222,6 +275,22 @@ struct ModuleUse
         return true;
     }
 };
+
+// AcquireOutput and ReleaseOutput of a module with one output (0) and a
+// port per voice: a consumer of it is counted in use; another output, or a
+// voice out of range, gets null and counts nothing.
+inline SignalPort* AcquireSingleOutput(VoiceOutputs& outputs, ModuleUse& use, int output, int voice)
+{
+    if (!IsVoicePort(output, 1, voice))
+        return nullptr;
+    use.Acquire();
+    return &outputs.Port(voice);
+}
+inline void ReleaseSingleOutput(ModuleUse& use, int output, int voice)
+{
+    if (IsVoicePort(output, 1, voice))
+        use.Release();
+}
 
 // A setting that reached the module as not-a-number or infinite (a host may
 // send any float) becomes the fallback, so no state is poisoned for good.

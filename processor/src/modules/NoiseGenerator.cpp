@@ -45,7 +45,7 @@ void NoiseGenerator::SetVoiceCount(int count)
 
 void NoiseGenerator::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
@@ -66,16 +66,12 @@ void NoiseGenerator::Apply(float colour, float level)
 
 SignalPort* NoiseGenerator::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void NoiseGenerator::ReleaseOutput(int output, int voice)
 {
-    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void NoiseGenerator::Process()

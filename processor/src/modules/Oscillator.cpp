@@ -251,7 +251,7 @@ void Oscillator::SetDrift(float value)
 
 void Oscillator::SetVoiceControl(int voice, float frequency, float width, int syncMode, int controlRate)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsModuleVoice(voice))
         return;
     Voice& vs = mVoices[voice];
     vs.mBase = frequency;
@@ -264,7 +264,7 @@ void Oscillator::SetVoiceControl(int voice, float frequency, float width, int sy
 
 SignalPort* Oscillator::AcquireOutput(int output, int voice)
 {
-    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, kOutputCount, voice))
         return nullptr;
     ++mConnected[output];
     ++mConnectedTotal;
@@ -279,7 +279,7 @@ SignalPort* Oscillator::AcquireOutput(int output, int voice)
 
 void Oscillator::ReleaseOutput(int output, int voice)
 {
-    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, kOutputCount, voice))
         return;
     if (mConnected[output] > 0)
     {
@@ -290,7 +290,7 @@ void Oscillator::ReleaseOutput(int output, int voice)
 
 void Oscillator::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input < 0 || input >= kInputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(input, kInputCount, voice))
         return;
     if (input == kSyncIn)
     {

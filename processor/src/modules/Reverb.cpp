@@ -458,7 +458,7 @@ void Reverb::HandleEvent(int code, const EngineEvent& event)
 
 SignalPort* Reverb::AcquireOutput(int output, int voice)
 {
-    if (output < 0 || output > 1 || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, 2, voice))
         return nullptr;
     mUse.Acquire();
     return &mOutputs[output].Port(0);
@@ -466,7 +466,7 @@ SignalPort* Reverb::AcquireOutput(int output, int voice)
 
 void Reverb::ReleaseOutput(int output, int voice)
 {
-    if (output < 0 || output > 1 || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, 2, voice))
         return;
     mUse.Release();
     // Nobody runs the reverb once its last consumer goes: clear it now.

@@ -56,9 +56,9 @@ void RingModulator::Construct(const EngineContext& context)
     mH2 = mStorage[1];
     mYEven = mStorage[2];
     mYOdd = mStorage[3];
+    mIn.Clear();
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
-        mIn[0][v] = mIn[1][v] = nullptr;
         mRunState[v] = kVoiceStopped;
         mDirty[v] = true;
         mH1[v].Clear();
@@ -89,7 +89,7 @@ void RingModulator::SetVoiceCount(int count)
 
 void RingModulator::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
@@ -120,22 +120,17 @@ void RingModulator::Reset()
 
 SignalPort* RingModulator::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void RingModulator::ReleaseOutput(int output, int voice)
 {
-    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void RingModulator::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input >= 0 && input < 2 && voice >= 0 && voice < kModuleMaxVoices)
-        mIn[input][voice] = port;
+    mIn.Set(input, voice, port);
 }
 
 void RingModulator::Process()

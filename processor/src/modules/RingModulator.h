@@ -65,7 +65,7 @@ private:
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;
-    SignalPort* mIn[2][kModuleMaxVoices]{};
+    VoiceInputs<2> mIn;
     int mRunState[kModuleMaxVoices]{};
     bool mDirty[kModuleMaxVoices]{};
     History* mH1 = nullptr;

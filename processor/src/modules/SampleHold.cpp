@@ -48,9 +48,9 @@ void SampleHold::Construct(const EngineContext& context)
     mOutput.Allocate(leadIn, blockLength, 1, 0);
     mUse = ModuleUse{};
     mClockConsumers = mOutputConsumers = 0;
+    mIn.Clear();
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
-        mIn[0][v] = mIn[1][v] = nullptr;
         mRunState[v] = kVoiceStopped;
         mDirty[v] = false;
         mPhase[v] = static_cast<float>(v * 100);
@@ -86,7 +86,7 @@ void SampleHold::SetVoiceCount(int count)
 
 void SampleHold::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
@@ -130,7 +130,7 @@ void SampleHold::Reset()
 
 SignalPort* SampleHold::AcquireOutput(int output, int voice)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices || output < 0 || output > 1)
+    if (!IsVoicePort(output, 2, voice))
         return nullptr;
     mUse.Acquire();
     if (output == kClock)
@@ -144,7 +144,7 @@ SignalPort* SampleHold::AcquireOutput(int output, int voice)
 
 void SampleHold::ReleaseOutput(int output, int voice)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices || output < 0 || output > 1)
+    if (!IsVoicePort(output, 2, voice))
         return;
     int& count = output == kClock ? mClockConsumers : mOutputConsumers;
     if (count > 0)
@@ -154,8 +154,7 @@ void SampleHold::ReleaseOutput(int output, int voice)
 
 void SampleHold::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input >= 0 && input < 2 && voice >= 0 && voice < kModuleMaxVoices)
-        mIn[input][voice] = port;
+    mIn.Set(input, voice, port);
 }
 
 const float* SampleHold::Output(int output, int voice) const
@@ -245,8 +244,8 @@ void SampleHold::RunHold(int v)
     port.mShared = sharedSource ? 1 : 0;
     const float* clock;
     bool constantClock;
-    const SignalPort* clockPort = InputPort(mIn[kClockIn], v);
-    if (mIn[kClockIn][v] != nullptr && clockPort != nullptr && clockPort->mData != nullptr)
+    const SignalPort* clockPort = mIn.Read(kClockIn, v);
+    if (clockPort != nullptr && clockPort->mData != nullptr)
     {
         clock = clockPort->mData;
         port.mControlRate = clockPort->mControlRate;

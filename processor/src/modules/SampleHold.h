@@ -59,7 +59,7 @@ private:
     ModuleUse mUse;
     int mClockConsumers = 0;
     int mOutputConsumers = 0;
-    SignalPort* mIn[2][kModuleMaxVoices]{};
+    VoiceInputs<2> mIn;
     int mRunState[kModuleMaxVoices]{};
     bool mDirty[kModuleMaxVoices]{};
     float mPhase[kModuleMaxVoices]{};

@@ -167,7 +167,7 @@ void Sequencer::Apply(const SequencerSettings& settings)
 
 SignalPort* Sequencer::AcquireOutput(int output, int voice)
 {
-    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, kOutputCount, voice))
         return nullptr;
     mUse.Acquire();
     ++mConsumers[output];
@@ -176,7 +176,7 @@ SignalPort* Sequencer::AcquireOutput(int output, int voice)
 
 void Sequencer::ReleaseOutput(int output, int voice)
 {
-    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(output, kOutputCount, voice))
         return;
     if (mConsumers[output] > 0)
         --mConsumers[output];
@@ -185,7 +185,7 @@ void Sequencer::ReleaseOutput(int output, int voice)
 
 void Sequencer::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input < 0 || input >= kInputCount || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(input, kInputCount, voice))
         return;
     SignalPort*& slot = mIn[input][voice];
     mPatchedVoices[input] += (port != nullptr ? 1 : 0) - (slot != nullptr ? 1 : 0);

@@ -16,9 +16,9 @@ void TrackingUnit::Construct(const EngineContext& context)
     mBlockLength = context.mBlockLength;
     mOutputs.Allocate(context.mLeadIn, mBlockLength, 1, 0);
     mUse = ModuleUse{};
+    mIn.Clear();
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
-        mIn[v] = nullptr;
         mRunState[v] = kVoiceStopped;
         mDirty[v] = true;
         mPrevious[v] = mSmoothed[v] = 0.0;
@@ -58,7 +58,7 @@ void TrackingUnit::SetVoiceCount(int count)
 
 void TrackingUnit::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
@@ -100,22 +100,17 @@ void TrackingUnit::Apply(const TrackingSettings& settings)
 
 SignalPort* TrackingUnit::AcquireOutput(int output, int voice)
 {
-    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
-        return nullptr;
-    mUse.Acquire();
-    return &mOutputs.Port(voice);
+    return AcquireSingleOutput(mOutputs, mUse, output, voice);
 }
 
 void TrackingUnit::ReleaseOutput(int output, int voice)
 {
-    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mUse.Release();
+    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void TrackingUnit::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input == 0 && voice >= 0 && voice < kModuleMaxVoices)
-        mIn[voice] = port;
+    mIn.Set(input, voice, port);
 }
 
 float TrackingUnit::ValueAt(double c) const
@@ -177,7 +172,7 @@ void TrackingUnit::Process()
         mOutputs.MoveLeadIn(v);
         double c;
         int direction;
-        const float* in = mIn[v] != nullptr ? InputData(mIn, v) : nullptr;
+        const float* in = mIn.ReadData(0, v);
         if (in != nullptr)
         {
             c = mAmount * in[0] * mH + mPhase;

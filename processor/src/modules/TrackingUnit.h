@@ -57,7 +57,7 @@ private:
     VoiceOutputs mOutputs;
     ModuleUse mUse;
     std::vector<float> mCurve;
-    SignalPort* mIn[kModuleMaxVoices]{};
+    VoiceInputs<1> mIn;
     int mRunState[kModuleMaxVoices]{};
     bool mDirty[kModuleMaxVoices]{};
     double mPrevious[kModuleMaxVoices]{};

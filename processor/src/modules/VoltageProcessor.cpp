@@ -15,13 +15,14 @@ void VoltageProcessor::Construct(const EngineContext& context)
     const int blockLength = context.mBlockLength;
     mVoiceCount = ClampVoiceCount(context.mVoiceCount);
     mBlockLength = blockLength;
+    mIn.Clear();
+    mMod.Clear();
     for (int c = 0; c < kChannels; ++c)
     {
         mBuffers[c].Allocate(leadIn, blockLength, 1, 0);
         mChannels[c] = Channel{};
         for (int v = 0; v < kModuleMaxVoices; ++v)
         {
-            mIn[c][v] = mMod[c][v] = nullptr;
             mGain[c][v] = 0.0;
             mLagState[c][v] = 0.0;
         }
@@ -62,7 +63,7 @@ void VoltageProcessor::SetVoiceCount(int count)
 
 void VoltageProcessor::SetVoiceState(int voice, int state)
 {
-    if (voice >= 0 && voice < kModuleMaxVoices)
+    if (IsModuleVoice(voice))
         mRunState[voice] = state;
 }
 
@@ -134,7 +135,7 @@ void VoltageProcessor::SetLag(int channel, float lagMs)
 SignalPort* VoltageProcessor::AcquireOutput(int output, int voice)
 {
     const int section = output;
-    if (section < 0 || section >= kSections || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(section, kSections, voice))
         return nullptr;
     Channel& ch = mChannels[2 * section];
     ++ch.mConsumers;
@@ -145,7 +146,7 @@ SignalPort* VoltageProcessor::AcquireOutput(int output, int voice)
 void VoltageProcessor::ReleaseOutput(int output, int voice)
 {
     const int section = output;
-    if (section < 0 || section >= kSections || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(section, kSections, voice))
         return;
     Channel& ch = mChannels[2 * section];
     if (ch.mConsumers > 0)
@@ -154,21 +155,19 @@ void VoltageProcessor::ReleaseOutput(int output, int voice)
 
 void VoltageProcessor::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (voice < 0 || voice >= kModuleMaxVoices)
-        return;
-    if (input >= 0 && input < kChannels)
-        mIn[input][voice] = port;
-    else if (input >= kChannels && input < kChannels + kSections)
+    if (input >= kChannels)
         SetModulationInput(input - kChannels, voice, port);
+    else
+        mIn.Set(input, voice, port);
 }
 
 void VoltageProcessor::SetModulationInput(int section, int voice, SignalPort* port)
 {
-    if (section < 0 || section >= kSections || voice < 0 || voice >= kModuleMaxVoices)
+    if (!IsVoicePort(section, kSections, voice))
         return;
-    mMod[2 * section][voice] = port;
+    mMod.Set(2 * section, voice, port);
     if (section < kSections - 1)
-        mMod[2 * section + 1][voice] = port;
+        mMod.Set(2 * section + 1, voice, port);
 }
 
 bool VoltageProcessor::IsProcessed(int c) const
@@ -193,7 +192,7 @@ void VoltageProcessor::ComputeSignal(int c, int v, const float* x, float* y)
     double g = mGain[c][v];
     const double k = mGainSmoothing;
     const double sign = ch.mSign;
-    const SignalPort* mod = mMod[c][v] != nullptr ? InputPort(mMod[c], v) : nullptr;
+    const SignalPort* mod = mMod.Read(c, v);
     const float* m = mod != nullptr ? mod->mData : nullptr;
     if (m != nullptr && mod->mControlRate == 0)
     {
@@ -285,7 +284,7 @@ void VoltageProcessor::Process()
                 continue;
             }
             buffer.MoveLeadIn(v);
-            const SignalPort* in = mIn[c][v] != nullptr ? InputPort(mIn[c], v) : nullptr;
+            const SignalPort* in = mIn.Read(c, v);
             if (in == nullptr || in->mData == nullptr)
             {
                 buffer.Fill(v, 0.0f);

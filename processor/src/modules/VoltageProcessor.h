@@ -67,8 +67,8 @@ private:
 
     VoiceOutputs mBuffers[kChannels];
     Channel mChannels[kChannels];
-    SignalPort* mIn[kChannels][kModuleMaxVoices]{};
-    SignalPort* mMod[kChannels][kModuleMaxVoices]{};
+    VoiceInputs<kChannels> mIn;
+    VoiceInputs<kChannels> mMod;
     int mRunState[kModuleMaxVoices]{};
     double mGain[kChannels][kModuleMaxVoices]{};
     double mLagState[kChannels][kModuleMaxVoices]{};
