@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -35,6 +36,19 @@ std::unique_ptr<Interface> CreateModule(ModuleKind kind, int outputs, const Engi
     return std::unique_ptr<Interface>(static_cast<Interface*>(dynamic_cast<Interface*>(module.release())));
 }
 
+/// Each module of a kind the engine has several of, in turn, with the context
+/// naming its instance (1, 2, ...); the context is then left at instance 1.
+template <class Module, size_t Count, class Step>
+void ForEachInstance(Module (&modules)[Count], EngineContext& context, Step step)
+{
+    for (size_t i = 0; i < Count; ++i)
+    {
+        context.mInstance = static_cast<int>(i) + 1;
+        step(modules[i]);
+    }
+    context.mInstance = 1;
+}
+
 } // namespace
 
 SynthEngine::~SynthEngine()
@@ -46,19 +60,13 @@ void SynthEngine::CreateModules()
 {
     EngineContext context;
     context.mTables = &mTables;
-    for (int k = 0; k < 3; ++k)
-    {
-        context.mInstance = k + 1;
-        mOscillators[k] = CreateModule<IOscillatorModule>(ModuleKind::Oscillator, 5, context);
-    }
-    context.mInstance = 1;
+    ForEachInstance(mOscillators, context,
+                    [&](auto& oscillator)
+                    { oscillator = CreateModule<IOscillatorModule>(ModuleKind::Oscillator, 5, context); });
     mFilter = CreateModule<IFilterModule>(ModuleKind::Filter, 1, context);
-    for (int e = 0; e < 2; ++e)
-    {
-        context.mInstance = e + 1;
-        mEnvelopes[e] = CreateModule<IEnvelopeModule>(ModuleKind::Envelope, 1, context);
-    }
-    context.mInstance = 1;
+    ForEachInstance(mEnvelopes, context,
+                    [&](auto& envelope)
+                    { envelope = CreateModule<IEnvelopeModule>(ModuleKind::Envelope, 1, context); });
     mAmplifier = CreateModule<IVoiceModule>(ModuleKind::Amplifier, 1, context);
     mDelay = CreateModule<IDelayModule>(ModuleKind::Delay, 0, context);
     mChorus = CreateModule<IChorusModule>(ModuleKind::Chorus, 0, context);
@@ -67,12 +75,9 @@ void SynthEngine::CreateModules()
     mRingModulator = CreateModule<IVoiceModule>(ModuleKind::RingModulator, 1, context);
     mSampleHold = CreateModule<IVoiceModule>(ModuleKind::SampleHold, 2, context);
     mSwitch = CreateModule<IVoiceModule>(ModuleKind::ElectronicSwitch, 1, context);
-    for (int u = 0; u < 4; ++u)
-    {
-        context.mInstance = u + 1;
-        mTracking[u] = CreateModule<ITrackingModule>(ModuleKind::Tracking, 1, context);
-    }
-    context.mInstance = 1;
+    ForEachInstance(mTracking, context,
+                    [&](auto& unit)
+                    { unit = CreateModule<ITrackingModule>(ModuleKind::Tracking, 1, context); });
     mEnvelopeFollower = CreateModule<IVoiceModule>(ModuleKind::EnvelopeFollower, 2, context);
     mReverb = CreateModule<IReverbModule>(ModuleKind::Reverb, 2, context);
     mLfo = CreateModule<ILfoModule>(ModuleKind::Lfo, 5, context);
@@ -167,22 +172,10 @@ void SynthEngine::ConstructModules()
 {
     EngineContext context;
     context.mTables = &mTables;
-    for (int k = 0; k < 3; ++k)
-    {
-        context.mInstance = k + 1;
-        mOscillators[k]->Construct(context);
-    }
-    for (int e = 0; e < 2; ++e)
-    {
-        context.mInstance = e + 1;
-        mEnvelopes[e]->Construct(context);
-    }
-    for (int u = 0; u < 4; ++u)
-    {
-        context.mInstance = u + 1;
-        mTracking[u]->Construct(context);
-    }
-    context.mInstance = 1;
+    const auto construct = [&](auto& module) { module->Construct(context); };
+    ForEachInstance(mOscillators, context, construct);
+    ForEachInstance(mEnvelopes, context, construct);
+    ForEachInstance(mTracking, context, construct);
     for (IModule* module : std::initializer_list<IModule*>{
              mFilter.get(), mAmplifier.get(), mDelay.get(), mChorus.get(), mVoltageProcessor.get(),
              mNoise.get(), mRingModulator.get(), mSampleHold.get(), mSwitch.get(), mEnvelopeFollower.get(),
