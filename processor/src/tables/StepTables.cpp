@@ -200,15 +200,15 @@ inline int CountDown(int k, int step)
 {
     return (k + step - 1) / step;
 }
-} // namespace
 
-// The insertions' loops are built twice, as the engine's sample kernels are.
-
-// The points before the write position walk back from point k; the ones
-// from it on walk forward. Each side is a run of consecutive ring slots and
-// consecutive points of one phase row.
-TARVEX_WIDE_KERNEL void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset,
-                                   int centreOffset, const StepTable& table)
+// The walk both insertions share. The points before the write position walk
+// back from point k; the ones from it on walk forward. Each side is a run of
+// consecutive ring slots and consecutive points of one phase row, handed in
+// at most two parts to before(to, points, count) and from(to, points, count).
+template <class Before, class From>
+[[gnu::always_inline]] inline void WalkStep(float* ring, int ringMask, int writePos, int tickOffset,
+                                            int centreOffset, const StepTable& table, Before before,
+                                            From from)
 {
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
     if (k > 0)
@@ -216,15 +216,9 @@ TARVEX_WIDE_KERNEL void InsertStep(float* ring, int ringMask, int writePos, floa
         int q = 0;
         const float* step = PhaseRow(table, k, q);
         const int n = CountDown(k, table.mFactor);
-        const float* from = step + (q - n + 1); // the oldest slot's point
+        const float* oldest = step + (q - n + 1); // the oldest slot's point
         ForSlots(ringMask, (writePos - n) & ringMask, n,
-                 [&](int slot, int j, int count)
-                 {
-                     float* __restrict to = ring + slot;
-                     const float* __restrict points = from + j;
-                     for (int i = 0; i < count; ++i)
-                         to[i] += jump * points[i];
-                 });
+                 [&](int slot, int j, int count) { before(ring + slot, oldest + j, count); });
     }
     k = std::max(tickOffset + centreOffset, 0);
     if (k < table.mLength)
@@ -232,49 +226,45 @@ TARVEX_WIDE_KERNEL void InsertStep(float* ring, int ringMask, int writePos, floa
         int q = 0;
         const float* step = PhaseRow(table, k, q) + q;
         ForSlots(ringMask, writePos & ringMask, CountUp(k, table.mLength, table.mFactor),
-                 [&](int slot, int j, int count)
-                 {
-                     float* __restrict to = ring + slot;
-                     const float* __restrict points = step + j;
-                     for (int i = 0; i < count; ++i)
-                         to[i] += jump * points[i] - jump;
-                 });
+                 [&](int slot, int j, int count) { from(ring + slot, step + j, count); });
     }
+}
+} // namespace
+
+// The insertions' loops are built twice, as the engine's sample kernels are.
+
+TARVEX_WIDE_KERNEL void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset,
+                                   int centreOffset, const StepTable& table)
+{
+    WalkStep(
+        ring, ringMask, writePos, tickOffset, centreOffset, table,
+        [jump](float* __restrict to, const float* __restrict points, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                to[i] += jump * points[i];
+        },
+        [jump](float* __restrict to, const float* __restrict points, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                to[i] += jump * points[i] - jump;
+        });
 }
 
 TARVEX_WIDE_KERNEL void InsertStepDouble(float* ring, int ringMask, int writePos, double jump, int tickOffset,
                                          int centreOffset, const StepTable& table)
 {
-    int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
-    if (k > 0)
-    {
-        int q = 0;
-        const float* step = PhaseRow(table, k, q);
-        const int n = CountDown(k, table.mFactor);
-        const float* from = step + (q - n + 1);
-        ForSlots(ringMask, (writePos - n) & ringMask, n,
-                 [&](int slot, int j, int count)
-                 {
-                     float* __restrict to = ring + slot;
-                     const float* __restrict points = from + j;
-                     for (int i = 0; i < count; ++i)
-                         to[i] = static_cast<float>(to[i] + jump * points[i]);
-                 });
-    }
-    k = std::max(tickOffset + centreOffset, 0);
-    if (k < table.mLength)
-    {
-        int q = 0;
-        const float* step = PhaseRow(table, k, q) + q;
-        ForSlots(ringMask, writePos & ringMask, CountUp(k, table.mLength, table.mFactor),
-                 [&](int slot, int j, int count)
-                 {
-                     float* __restrict to = ring + slot;
-                     const float* __restrict points = step + j;
-                     for (int i = 0; i < count; ++i)
-                         to[i] = static_cast<float>(to[i] + (jump * points[i] - jump));
-                 });
-    }
+    WalkStep(
+        ring, ringMask, writePos, tickOffset, centreOffset, table,
+        [jump](float* __restrict to, const float* __restrict points, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                to[i] = static_cast<float>(to[i] + jump * points[i]);
+        },
+        [jump](float* __restrict to, const float* __restrict points, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                to[i] = static_cast<float>(to[i] + (jump * points[i] - jump));
+        });
 }
 
 } // namespace Quenmar::Processor
