@@ -43,7 +43,7 @@ void Amplifier::Construct(const EngineContext& context)
 
 void Amplifier::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mSmoothing = OnePoleCoefficient(mSampleRate * 0.001);
 }
 

@@ -62,7 +62,7 @@ void Chorus::Construct(const EngineContext& context)
 
 void Chorus::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mCoefficient = OnePoleCoefficient(mSampleRate * 0.0003);
     mLine.SetSampleRate(mSampleRate);
     UpdateIncrements();

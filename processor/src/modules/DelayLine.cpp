@@ -1,5 +1,7 @@
 #include "modules/DelayLine.h"
 
+#include "modules/ModuleKit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ void DelayLine::Create(double sampleRate, double capacityMs, ReadMode mode)
 
 void DelayLine::SetSampleRate(double sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mSamplesPerMs = mSampleRate * 0.001;
     // At least a few samples so every read stays inside the buffer.
     const int length = std::max(4, static_cast<int>(mSamplesPerMs * mCapacityMs));

@@ -32,7 +32,7 @@ void ElectronicSwitch::Construct(const EngineContext& context)
 
 void ElectronicSwitch::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mCoefficient = OnePoleCoefficient(kSwitchingTime * mSampleRate * 0.01);
 }
 
@@ -51,16 +51,6 @@ void ElectronicSwitch::SetVoiceState(int voice, int state)
 {
     if (IsModuleVoice(voice))
         mRunState[voice] = state;
-}
-
-SignalPort* ElectronicSwitch::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void ElectronicSwitch::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void ElectronicSwitch::SetInputPort(int input, int voice, SignalPort* port)

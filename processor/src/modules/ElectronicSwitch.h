@@ -27,8 +27,11 @@ public:
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int, const EngineEvent&) override {}
-    SignalPort* AcquireOutput(int output, int voice) override;
-    void ReleaseOutput(int output, int voice) override;
+    SignalPort* AcquireOutput(int output, int voice) override
+    {
+        return AcquireSingleOutput(mOutputs, mUse, output, voice);
+    }
+    void ReleaseOutput(int output, int voice) override { ReleaseSingleOutput(mUse, output, voice); }
     // Connecting the clock of a voice restarts its level learning.
     void SetInputPort(int input, int voice, SignalPort* port) override;
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }

@@ -22,14 +22,14 @@ void EnvelopeFollower::Construct(const EngineContext& context)
         mValue[v] = 0.0f;
     }
     mTime = 20.0f;
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mTimeUnit = mSampleRate * 0.01;
     mCoefficient = 1.0;
 }
 
 void EnvelopeFollower::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mTimeUnit = mSampleRate * 0.01;
     UpdateCoefficient();
 }
@@ -67,21 +67,6 @@ void EnvelopeFollower::SetVoiceState(int voice, int state)
 {
     if (IsModuleVoice(voice))
         mRunState[voice] = state;
-}
-
-SignalPort* EnvelopeFollower::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void EnvelopeFollower::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
-}
-
-void EnvelopeFollower::SetInputPort(int input, int voice, SignalPort* port)
-{
-    mIn.Set(input, voice, port);
 }
 
 void EnvelopeFollower::Process()

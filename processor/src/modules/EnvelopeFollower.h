@@ -19,9 +19,12 @@ public:
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int output, int voice) override;
-    void ReleaseOutput(int output, int voice) override;
-    void SetInputPort(int input, int voice, SignalPort* port) override;
+    SignalPort* AcquireOutput(int output, int voice) override
+    {
+        return AcquireSingleOutput(mOutputs, mUse, output, voice);
+    }
+    void ReleaseOutput(int output, int voice) override { ReleaseSingleOutput(mUse, output, voice); }
+    void SetInputPort(int input, int voice, SignalPort* port) override { mIn.Set(input, voice, port); }
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
 
     void SetTime(float time); // 0.01 .. 5000 hundredths of a second

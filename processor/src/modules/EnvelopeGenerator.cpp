@@ -27,7 +27,7 @@ void EnvelopeGenerator::Construct(const EngineContext& context)
         mRetrigger[v] = 0;
         mHeld[v] = false;
     }
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mRateKHz = mSampleRate * 0.001;
     mAttack = mDecay = mRelease = 1.0f;
     mSustain = 1.0f;
@@ -36,7 +36,7 @@ void EnvelopeGenerator::Construct(const EngineContext& context)
 
 void EnvelopeGenerator::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mRateKHz = mSampleRate * 0.001;
     for (int v = 0; v < kModuleMaxVoices; ++v)
         StopVoice(v);
@@ -108,21 +108,6 @@ void EnvelopeGenerator::ComputeCoefficients()
     mAttack = static_cast<float>(OnePoleCoefficient(ta * mRateKHz));
     mDecay = static_cast<float>(OnePoleCoefficient(td * mRateKHz));
     mRelease = static_cast<float>(OnePoleCoefficient(tr * mRateKHz));
-}
-
-SignalPort* EnvelopeGenerator::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void EnvelopeGenerator::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
-}
-
-void EnvelopeGenerator::SetInputPort(int input, int voice, SignalPort* port)
-{
-    mGate.Set(input, voice, port);
 }
 
 void EnvelopeGenerator::RunStage(int v)

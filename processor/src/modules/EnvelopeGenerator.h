@@ -36,9 +36,12 @@ public:
     void Process() override;
     void Reset() override;
     void HandleEvent(int, const EngineEvent&) override {}
-    SignalPort* AcquireOutput(int output, int voice) override;
-    void ReleaseOutput(int output, int voice) override;
-    void SetInputPort(int input, int voice, SignalPort* port) override;
+    SignalPort* AcquireOutput(int output, int voice) override
+    {
+        return AcquireSingleOutput(mOutputs, mUse, output, voice);
+    }
+    void ReleaseOutput(int output, int voice) override { ReleaseSingleOutput(mUse, output, voice); }
+    void SetInputPort(int input, int voice, SignalPort* port) override { mGate.Set(input, voice, port); }
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
 
     void SetParameters(const EnvelopeSettings& settings) override; // message 54

@@ -63,7 +63,7 @@ void Filter::Construct(const EngineContext& context)
 
 void Filter::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mRateKHz = mSampleRate * 0.001;
     mHighestCutoff = 0.45 * mSampleRate;
     mGlide03 = OnePoleCoefficient(0.3 * mRateKHz);
@@ -164,21 +164,6 @@ void Filter::SetVoiceControl(int voice, float cutoffF, float resonanceF, float n
     {
         vs.mResonance = 4.0 * resonance + 0.707;
     }
-}
-
-SignalPort* Filter::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void Filter::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
-}
-
-void Filter::SetInputPort(int input, int voice, SignalPort* port)
-{
-    mIn.Set(input, voice, port);
 }
 
 void Filter::Process()

@@ -34,10 +34,13 @@ public:
     void Reset() override;
     // Audio levels, FM amounts and drift depth.
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int output, int voice) override;
-    void ReleaseOutput(int output, int voice) override;
+    SignalPort* AcquireOutput(int output, int voice) override
+    {
+        return AcquireSingleOutput(mOutputs, mUse, output, voice);
+    }
+    void ReleaseOutput(int output, int voice) override { ReleaseSingleOutput(mUse, output, voice); }
     // Inputs 0..4: audio 1..5; 5..7: FM 1..3.
-    void SetInputPort(int input, int voice, SignalPort* port) override;
+    void SetInputPort(int input, int voice, SignalPort* port) override { mIn.Set(input, voice, port); }
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
     // Per-voice message of every block, before Process.
     void SetVoiceControl(int voice, float cutoff, float resonance, float notchRatio, int typeCode,

@@ -47,7 +47,7 @@ void LowFrequencyOscillator::Construct(const EngineContext& context)
 
 void LowFrequencyOscillator::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mBlocksPerMs = mSampleRate * 0.001 / mBlockLength;
     UpdateTiming();
 }
@@ -139,14 +139,11 @@ void LowFrequencyOscillator::HandleEvent(int code, const EngineEvent& event)
     if (code != EV_LFO)
         return;
     LfoSettings settings;
-    settings.mRateHz = event.mRate;
+    ReadClock(event, settings);
     settings.mDuty = event.mLfoValue1;
     settings.mDelayMs = event.mLfoDelay;
     settings.mFade = event.mLfoValue2;
     settings.mAmount = event.mAmount[2];
-    settings.mTempoSync = event.mTempoSync != 0;
-    settings.mTempo = event.mTempo;
-    settings.mDivision = event.mDivision;
     Apply(settings);
 }
 

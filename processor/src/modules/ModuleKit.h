@@ -6,6 +6,7 @@
 // (build time only).
 
 #include "engine/EngineConstants.h"
+#include "engine/EngineEvent.h"
 #include "engine/SignalPort.h"
 #include "tables/FunctionTables.h"
 #include "tables/WideKernel.h"
@@ -297,6 +298,23 @@ inline void ReleaseSingleOutput(ModuleUse& use, int output, int voice)
 inline double FiniteOr(double value, double fallback)
 {
     return std::isfinite(value) ? value : fallback;
+}
+
+// The clock an event sets (free rate in Hz, tempo sync, tempo, division)
+// into the settings of a module that runs at a rate or with the tempo.
+template <class Settings> void ReadClock(const EngineEvent& event, Settings& settings)
+{
+    settings.mRateHz = event.mRate;
+    settings.mTempoSync = event.mTempoSync != 0;
+    settings.mTempo = event.mTempo;
+    settings.mDivision = event.mDivision;
+}
+
+// The rate a module works at: the one it was given, or 44100 Hz in place of
+// a rate that is not positive (not-a-number included).
+inline double ModuleRate(double sampleRate)
+{
+    return sampleRate > 0.0 ? sampleRate : 44100.0;
 }
 
 inline int ClampVoiceCount(int n)

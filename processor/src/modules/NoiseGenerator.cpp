@@ -29,7 +29,7 @@ void NoiseGenerator::Construct(const EngineContext& context)
 
 void NoiseGenerator::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
 }
 
 void NoiseGenerator::SetVoiceCount(int count)
@@ -62,16 +62,6 @@ void NoiseGenerator::Apply(float colour, float level)
     mA0 = 1.0f - 2.0f * p + p * p;
     mA1 = 2.0f * p;
     mA2 = p * p;
-}
-
-SignalPort* NoiseGenerator::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void NoiseGenerator::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
 }
 
 void NoiseGenerator::Process()

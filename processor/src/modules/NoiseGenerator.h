@@ -19,8 +19,11 @@ public:
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int output, int voice) override;
-    void ReleaseOutput(int output, int voice) override;
+    SignalPort* AcquireOutput(int output, int voice) override
+    {
+        return AcquireSingleOutput(mOutputs, mUse, output, voice);
+    }
+    void ReleaseOutput(int output, int voice) override { ReleaseSingleOutput(mUse, output, voice); }
 
     // colour 0 (white) .. 0.99 (dark), level 0..1.
     void Apply(float colour, float level);

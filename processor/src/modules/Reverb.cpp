@@ -57,7 +57,7 @@ void Reverb::Construct(const EngineContext& context)
 
 void Reverb::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mRateKHz = mSampleRate * 0.001;
     // Lengths and the equaliser depend on the rate: follow it at once rather
     // than waiting for the next configuration event.

@@ -73,7 +73,7 @@ void RingModulator::Construct(const EngineContext& context)
 
 void RingModulator::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
 }
 
 void RingModulator::SetVoiceCount(int count)
@@ -116,21 +116,6 @@ void RingModulator::Reset()
         mYEven[v].Clear();
         mYOdd[v].Clear();
     }
-}
-
-SignalPort* RingModulator::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void RingModulator::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
-}
-
-void RingModulator::SetInputPort(int input, int voice, SignalPort* port)
-{
-    mIn.Set(input, voice, port);
 }
 
 void RingModulator::Process()

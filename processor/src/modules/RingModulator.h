@@ -34,9 +34,12 @@ public:
     void Process() override;
     void Reset() override;
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int output, int voice) override;
-    void ReleaseOutput(int output, int voice) override;
-    void SetInputPort(int input, int voice, SignalPort* port) override;
+    SignalPort* AcquireOutput(int output, int voice) override
+    {
+        return AcquireSingleOutput(mOutputs, mUse, output, voice);
+    }
+    void ReleaseOutput(int output, int voice) override { ReleaseSingleOutput(mUse, output, voice); }
+    void SetInputPort(int input, int voice, SignalPort* port) override { mIn.Set(input, voice, port); }
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
 
     void Apply(float amount1, float amount2, int highQuality);

@@ -68,7 +68,7 @@ void SampleHold::Construct(const EngineContext& context)
 
 void SampleHold::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mSmoothing = mSmoothingTime == 0.0 ? 1.0 : OnePoleCoefficient(mSmoothingTime * mSampleRate * 0.01);
 }
 
@@ -96,10 +96,7 @@ void SampleHold::HandleEvent(int code, const EngineEvent& event)
         return;
     SampleHoldSettings settings;
     settings.mLevel = event.mAmount[0];
-    settings.mRateHz = event.mRate;
-    settings.mTempoSync = event.mTempoSync != 0;
-    settings.mTempo = event.mTempo;
-    settings.mDivision = event.mDivision;
+    ReadClock(event, settings);
     Apply(settings);
 }
 
@@ -150,11 +147,6 @@ void SampleHold::ReleaseOutput(int output, int voice)
     if (count > 0)
         --count;
     mUse.Release();
-}
-
-void SampleHold::SetInputPort(int input, int voice, SignalPort* port)
-{
-    mIn.Set(input, voice, port);
 }
 
 const float* SampleHold::Output(int output, int voice) const

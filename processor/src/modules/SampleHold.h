@@ -43,7 +43,7 @@ public:
     void HandleEvent(int code, const EngineEvent& event) override;
     SignalPort* AcquireOutput(int output, int voice) override;
     void ReleaseOutput(int output, int voice) override;
-    void SetInputPort(int input, int voice, SignalPort* port) override;
+    void SetInputPort(int input, int voice, SignalPort* port) override { mIn.Set(input, voice, port); }
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
 
     void Apply(const SampleHoldSettings& settings);

@@ -81,7 +81,7 @@ void Sequencer::Construct(const EngineContext& context)
 
 void Sequencer::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mMsPerBlock = 1000.0 / mSampleRate * mBlockLength;
     mBusSmoothing = OnePoleCoefficient(mSampleRate * 0.001 * 0.1);
 }

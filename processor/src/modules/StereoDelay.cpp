@@ -41,7 +41,7 @@ void StereoDelay::Construct(const EngineContext& context)
 
 void StereoDelay::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     // Parameter smoothing: a 3 microsecond time constant.
     mSmoothing = OnePoleCoefficient(mSampleRate * 0.000003);
     for (DelayLine& line : mLines)

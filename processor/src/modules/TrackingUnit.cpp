@@ -33,7 +33,7 @@ void TrackingUnit::Construct(const EngineContext& context)
 
 void TrackingUnit::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mTimeUnit = mSampleRate * 0.01;
     mBlockTime = mBlockLength / mSampleRate;
     if (mHasSettings)
@@ -82,10 +82,7 @@ void TrackingUnit::HandleEvent(int code, const EngineEvent& event)
     TrackingSettings settings;
     settings.mAmount = event.mAmount[0];
     settings.mSmoothing = event.mTime1;
-    settings.mRateHz = event.mRate;
-    settings.mTempoSync = event.mTempoSync != 0;
-    settings.mTempo = event.mTempo;
-    settings.mDivision = event.mDivision;
+    ReadClock(event, settings);
     Apply(settings);
 }
 
@@ -96,21 +93,6 @@ void TrackingUnit::Apply(const TrackingSettings& settings)
     mSmoothingTime = settings.mSmoothing;
     mHasSettings = true;
     UpdateSmoothing();
-}
-
-SignalPort* TrackingUnit::AcquireOutput(int output, int voice)
-{
-    return AcquireSingleOutput(mOutputs, mUse, output, voice);
-}
-
-void TrackingUnit::ReleaseOutput(int output, int voice)
-{
-    ReleaseSingleOutput(mUse, output, voice);
-}
-
-void TrackingUnit::SetInputPort(int input, int voice, SignalPort* port)
-{
-    mIn.Set(input, voice, port);
 }
 
 float TrackingUnit::ValueAt(double c) const

@@ -41,7 +41,7 @@ double VoltageProcessor::LagCoefficient(float lagMs) const
 
 void VoltageProcessor::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mRateKHz = mSampleRate * 0.001;
     mGainSmoothing = OnePoleCoefficient(mRateKHz * 0.3);
     mAmountSmoothing = 1.0 - std::exp(-3.3333333 / mRateKHz * mBlockLength);

@@ -1,8 +1,9 @@
 // The effects at rest add their silent taps as float zeros: for every kind of
 // sample (signed zeros, subnormals, infinities, not-a-number) and a zero of
 // either sign, the float sum gives the bits the double sum rounded to float
-// gives. The port plumbing the voice modules share: which output and input
-// indexes they take, and which port a patched voice reads.
+// gives. The plumbing the voice modules share: which output and input
+// indexes they take, which port a patched voice reads, and the rate they
+// work at.
 
 #include "modules/ElectronicSwitch.h"
 #include "modules/EnvelopeFollower.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Processor::Test
@@ -153,6 +155,28 @@ TEST(VoiceInputs, PatchedVoiceReadsTheSharedPortOfVoiceZero)
     inputs.Set(0, 2, &empty);
     EXPECT_EQ(inputs.Read(0, 2), &empty);
     EXPECT_EQ(inputs.ReadData(0, 2), nullptr) << "a port without data";
+}
+
+// A module handed a rate that is not positive (or not a number) works at
+// 44100 Hz: its rate-dependent coefficients are those of 44100 Hz.
+TEST(ModuleRate, UnusableRatesFallBackTo44100)
+{
+    const auto coefficients = [](float rate)
+    {
+        EnvelopeFollower follower;
+        Prepare(follower, rate);
+        follower.SetTime(20.0f);
+        TrackingUnit tracking;
+        Prepare(tracking, rate);
+        TrackingSettings settings;
+        settings.mSmoothing = 5.0f;
+        tracking.Apply(settings);
+        return std::pair{follower.Coefficient(), tracking.SmoothingCoefficient()};
+    };
+    const auto expected = coefficients(44100.0f);
+    EXPECT_NE(coefficients(48000.0f), expected) << "the coefficients follow the rate";
+    for (const float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_EQ(coefficients(rate), expected) << rate;
 }
 
 } // namespace
