@@ -142,7 +142,7 @@ void Oscillator::Construct(const EngineContext& context)
 
 void Oscillator::SetSampleRate(float sampleRate)
 {
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSampleRate = ModuleRate(sampleRate);
     mRateKHz = mSampleRate * 0.001;
     mPeriodS = 1.0 / mSampleRate;
     mDcConstant = -16.0 / mSampleRate;
@@ -1662,12 +1662,17 @@ TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& c
         if (first < mBlockLength)
             body(0, first, mBlockLength - first);
     };
-    if (mConnected[kSquare] > 0)
+    // A connected output whose block is its ring as it stands.
+    const auto copyRing = [&](int output, const float* ring)
     {
-        mOutputs[kSquare].MoveLeadIn(v);
-        float* out = mOutputs[kSquare].Block(v);
-        runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, square + slot, count); });
-    }
+        if (mConnected[output] > 0)
+        {
+            mOutputs[output].MoveLeadIn(v);
+            float* out = mOutputs[output].Block(v);
+            runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, ring + slot, count); });
+        }
+    };
+    copyRing(kSquare, square);
     if (mConnected[kSaw] > 0)
     {
         mOutputs[kSaw].MoveLeadIn(v);
@@ -1675,12 +1680,7 @@ TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& c
         const float sign = mSawSign == 0.0f ? -1.0f : 1.0f;
         runs(r0, [&](int slot, int j, int count) { ScaleRun(out + j, saw + slot, sign, count); });
     }
-    if (mConnected[kSine] > 0)
-    {
-        mOutputs[kSine].MoveLeadIn(v);
-        float* out = mOutputs[kSine].Block(v);
-        runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, sine + slot, count); });
-    }
+    copyRing(kSine, sine);
     if (mConnected[kTriangle] > 0)
     {
         mOutputs[kTriangle].MoveLeadIn(v);
