@@ -58,12 +58,6 @@ void Amplifier::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void Amplifier::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void Amplifier::Reset()
 {
     mOutputs.ZeroAll();

@@ -36,7 +36,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mActive; }
     void Process() override;
     void Reset() override;
@@ -65,7 +65,7 @@ private:
     VoiceOutputs mOutputs;
     AmplifierSettings mSettings;
     SignalPort* mInputs[kInputCount][kModuleMaxVoices]{};
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     bool mDirty[kModuleMaxVoices]{};
     float mSmoothed[2][kModuleMaxVoices]{};
     // The last exponential gain target of each modulation input and voice and

@@ -47,12 +47,6 @@ void ElectronicSwitch::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void ElectronicSwitch::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void ElectronicSwitch::SetInputPort(int input, int voice, SignalPort* port)
 {
     if (!mIn.Set(input, voice, port))

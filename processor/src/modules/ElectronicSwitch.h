@@ -23,7 +23,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int, const EngineEvent&) override {}
@@ -45,7 +45,7 @@ private:
     VoiceOutputs mOutputs;
     ModuleUse mUse;
     VoiceInputs<3> mIn;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     bool mDirty[kModuleMaxVoices]{};
     float mMaximum[kModuleMaxVoices]{};
     float mMinimum[kModuleMaxVoices]{};

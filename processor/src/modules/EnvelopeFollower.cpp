@@ -63,12 +63,6 @@ void EnvelopeFollower::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void EnvelopeFollower::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void EnvelopeFollower::Process()
 {
     if (!mUse.mInUse)

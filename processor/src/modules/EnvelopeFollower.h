@@ -15,7 +15,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int code, const EngineEvent& event) override;
@@ -38,7 +38,7 @@ private:
     VoiceOutputs mOutputs;
     ModuleUse mUse;
     VoiceInputs<1> mIn;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     bool mDirty[kModuleMaxVoices]{};
     float mValue[kModuleMaxVoices]{};
     float mTime = 20.0f;

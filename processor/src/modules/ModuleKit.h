@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the DSP modules: voice-state constants, the lead-in
-// shift, denormal flushing, port reading, per-voice input ports and output
-// buffers, and the acquire and release of a single output.
+// shift, denormal flushing, port reading, per-voice run states, input ports
+// and output buffers, and the acquire and release of a single output.
 // Everything here is header-only and allocation-free except VoiceOutputs::Allocate
 // (build time only).
 
@@ -113,6 +113,24 @@ inline bool IsVoicePort(int index, int count, int voice)
 {
     return index >= 0 && index < count && IsModuleVoice(voice);
 }
+
+// Each voice's run state as the render loop hands it over (kVoiceRunning,
+// kVoiceStopped), for a voice module that keeps nothing else with it.
+class VoiceRunStates
+{
+public:
+    // SetVoiceState: a voice out of range is ignored.
+    void Set(int voice, int state)
+    {
+        if (IsModuleVoice(voice))
+            mStates[voice] = state;
+    }
+    int& operator[](int voice) { return mStates[voice]; }
+    int operator[](int voice) const { return mStates[voice]; }
+
+private:
+    int mStates[kModuleMaxVoices]{};
+};
 
 // The ports patched into a voice module's inputs: one slot per input and
 // voice, null where that voice's input is not patched.

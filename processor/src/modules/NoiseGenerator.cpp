@@ -43,12 +43,6 @@ void NoiseGenerator::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void NoiseGenerator::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void NoiseGenerator::HandleEvent(int code, const EngineEvent& event)
 {
     if (code == EV_NOISE)

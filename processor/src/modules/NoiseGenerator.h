@@ -15,7 +15,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int code, const EngineEvent& event) override;
@@ -52,7 +52,7 @@ private:
     double mSampleRate = 44100.0;
     double mGain = 1.0;
     double mA0 = 1.0, mA1 = 0.0, mA2 = 0.0;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     double mX[kModuleMaxVoices]{};
     double mR[kModuleMaxVoices]{};
     double mY1[kModuleMaxVoices]{};

@@ -87,12 +87,6 @@ void RingModulator::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void RingModulator::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void RingModulator::HandleEvent(int code, const EngineEvent& event)
 {
     if (code == EV_RING_MOD)

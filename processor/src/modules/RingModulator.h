@@ -29,7 +29,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void Reset() override;
@@ -69,7 +69,7 @@ private:
     VoiceOutputs mOutputs;
     ModuleUse mUse;
     VoiceInputs<2> mIn;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     bool mDirty[kModuleMaxVoices]{};
     History* mH1 = nullptr;
     History* mH2 = nullptr;

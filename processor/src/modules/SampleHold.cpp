@@ -84,12 +84,6 @@ void SampleHold::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void SampleHold::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void SampleHold::HandleEvent(int code, const EngineEvent& event)
 {
     if (code != EV_SAMPLE_HOLD)

@@ -36,7 +36,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void Reset() override;
@@ -60,7 +60,7 @@ private:
     int mClockConsumers = 0;
     int mOutputConsumers = 0;
     VoiceInputs<2> mIn;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     bool mDirty[kModuleMaxVoices]{};
     float mPhase[kModuleMaxVoices]{};
     float mClockValue[kModuleMaxVoices]{};

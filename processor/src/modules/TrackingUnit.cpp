@@ -56,12 +56,6 @@ void TrackingUnit::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void TrackingUnit::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void TrackingUnit::SetCurve(const float* points)
 {
     if (mCurve.empty())

@@ -32,7 +32,7 @@ public:
     // Rate change: the smoothing follows the new rate at once.
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
     void HandleEvent(int code, const EngineEvent& event) override;
@@ -61,7 +61,7 @@ private:
     ModuleUse mUse;
     std::vector<float> mCurve;
     VoiceInputs<1> mIn;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     bool mDirty[kModuleMaxVoices]{};
     double mPrevious[kModuleMaxVoices]{};
     double mSmoothed[kModuleMaxVoices]{};

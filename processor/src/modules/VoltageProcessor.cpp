@@ -61,12 +61,6 @@ void VoltageProcessor::SetVoiceCount(int count)
     mVoiceCount = newCount;
 }
 
-void VoltageProcessor::SetVoiceState(int voice, int state)
-{
-    if (IsModuleVoice(voice))
-        mRunState[voice] = state;
-}
-
 void VoltageProcessor::SettleSmoothing()
 {
     for (Channel& ch : mChannels)

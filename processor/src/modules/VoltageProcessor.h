@@ -20,7 +20,7 @@ public:
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
     void SetVoiceCount(int count) override;
-    void SetVoiceState(int voice, int state) override;
+    void SetVoiceState(int voice, int state) override { mRunState.Set(voice, state); }
     bool IsInUse() const override { return true; }
     void Process() override;
     void Reset() override;
@@ -69,7 +69,7 @@ private:
     Channel mChannels[kChannels];
     VoiceInputs<kChannels> mIn;
     VoiceInputs<kChannels> mMod;
-    int mRunState[kModuleMaxVoices]{};
+    VoiceRunStates mRunState;
     double mGain[kChannels][kModuleMaxVoices]{};
     double mLagState[kChannels][kModuleMaxVoices]{};
     bool mIdle = false; // nothing patched and the idle state written once
