@@ -311,11 +311,7 @@ void Amplifier::Process()
     {
         if (mRunState[v] != kVoiceRunning)
         {
-            if (mDirty[v])
-            {
-                mDirty[v] = false;
-                mOutputs.Zero(v);
-            }
+            ZeroOnce(mOutputs, mDirty[v], v);
             continue;
         }
         mDirty[v] = true;

@@ -60,11 +60,7 @@ void ElectronicSwitch::SetInputPort(int input, int voice, SignalPort* port)
 
 void ElectronicSwitch::Silence(int v)
 {
-    if (mDirty[v])
-    {
-        mOutputs.Zero(v);
-        mDirty[v] = false;
-    }
+    ZeroOnce(mOutputs, mDirty[v], v);
     mSelected[v] = mSmoothed[v] = 0.0f;
     mMinimum[v] = 1.0f;
     mMaximum[v] = -1.0f;

@@ -80,12 +80,8 @@ void EnvelopeFollower::Process()
     {
         if (mRunState[v] != kVoiceRunning)
         {
-            if (mDirty[v])
-            {
-                mOutputs.Zero(v);
-                mDirty[v] = false;
+            if (ZeroOnce(mOutputs, mDirty[v], v))
                 mValue[v] = 0.0f;
-            }
             continue;
         }
         mDirty[v] = true;

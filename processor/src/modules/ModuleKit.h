@@ -261,6 +261,18 @@ private:
     int mCount = 0;
 };
 
+// A voice whose block is not computed: its buffer is zeroed once, in the
+// first such block after one that was (dirty: the buffer may hold sound).
+// True when it is zeroed now, for the module to clear its own state too.
+inline bool ZeroOnce(VoiceOutputs& outputs, bool& dirty, int voice)
+{
+    if (!dirty)
+        return false;
+    dirty = false;
+    outputs.Zero(voice);
+    return true;
+}
+
 // In-use bookkeeping of a module's outputs, driven by the patching code:
 // every acquired output port counts one consumer; the module computes while
 // it has consumers and zeroes its outputs once after the last one goes.

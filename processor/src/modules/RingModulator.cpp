@@ -127,14 +127,9 @@ void RingModulator::Process()
     for (int v = 0; v < mVoiceCount; ++v)
     {
         if (mRunState[v] == kVoiceRunning)
-        {
             ProcessVoice(v);
-        }
-        else if (mDirty[v])
-        {
-            mDirty[v] = false;
-            mOutputs.Zero(v);
-        }
+        else
+            ZeroOnce(mOutputs, mDirty[v], v);
     }
 }
 
@@ -143,10 +138,8 @@ void RingModulator::ProcessVoice(int v)
     const float* in1 = mIn[0][v] != nullptr ? mIn[0][v]->mData : nullptr;
     if (in1 == nullptr)
     {
-        if (mDirty[v])
+        if (ZeroOnce(mOutputs, mDirty[v], v))
         {
-            mDirty[v] = false;
-            mOutputs.Zero(v);
             mH1[v].Clear();
             mH2[v].Clear();
             mYEven[v].Clear();

@@ -217,11 +217,7 @@ void SampleHold::RunHold(int v)
                           audio->mData != nullptr && mOutputConsumers > 0 && (!sharedSource || v == 0);
     if (!computed)
     {
-        if (mDirty[v])
-        {
-            mOutput.Zero(v);
-            mDirty[v] = false;
-        }
+        ZeroOnce(mOutput, mDirty[v], v);
         mClockLow[v] = 0;
         mHeld[v] = mSmoothed[v] = 0.0f;
         return;

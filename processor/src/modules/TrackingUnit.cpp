@@ -136,12 +136,8 @@ void TrackingUnit::Process()
     {
         if (mRunState[v] != kVoiceRunning)
         {
-            if (mDirty[v])
-            {
-                mOutputs.Zero(v);
+            if (ZeroOnce(mOutputs, mDirty[v], v))
                 mSmoothed[v] = 0.0;
-                mDirty[v] = false;
-            }
             continue;
         }
         mDirty[v] = true;
