@@ -109,12 +109,8 @@ int PresetLoader::PreparePreset(const PresetLoadRequest& request, PresetData& pr
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Error could not read preset file");
         return eInitRefused;
     }
-    if (IncludesForbiddenInstrument(preset))
-    {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Error preset includes forbidden instrument: ",
-                           PresetLoadChecks::InstrumentNames(preset));
+    if (PresetLoadChecks::RefusesForbiddenInstrument(preset, mForbiddenInstruments))
         return eInitRefused;
-    }
     if (!PresetLoadChecks::IsMajorVersionLoadable(preset.mId))
     {
         preset = PresetData();
@@ -241,14 +237,7 @@ bool PresetLoader::WriteValues(PresetData& preset, unsigned part, IPresetParamWr
 
 bool PresetLoader::IncludesForbiddenInstrument(const PresetData& preset) const
 {
-    std::lock_guard<std::mutex> lock(mForbiddenMutex);
     return PresetLoadChecks::IncludesInstrumentOf(preset, mForbiddenInstruments);
-}
-
-void PresetLoader::SetForbiddenInstruments(std::set<std::int32_t> instruments)
-{
-    std::lock_guard<std::mutex> lock(mForbiddenMutex);
-    mForbiddenInstruments = std::move(instruments);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

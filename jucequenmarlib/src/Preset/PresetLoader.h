@@ -77,10 +77,10 @@ public:
     static bool LoadRecord(PresetData& record, unsigned part, IPresetParamWrapper& wrapper, bool scopeFlag,
                            int loadMode);
 
-    /// True when the preset's instrument or one of its parts' may not be loaded.
+    /// True when the preset's instrument or one of its parts' may not be
+    /// loaded. Nothing in this product forbids an instrument: the set stays
+    /// empty, so this is false for every preset.
     bool IncludesForbiddenInstrument(const PresetData& preset) const;
-    /// No operation of this product forbids instruments; an embedding host may.
-    void SetForbiddenInstruments(std::set<std::int32_t> instruments);
 
     /// Any thread: a copy of the request being prepared.
     PresetLoadRequest GetCurrentRequest() const;
@@ -107,8 +107,8 @@ private:
     PresetLoadRequest mCurrentRequest;
     std::string mLastLoadedPath;
     std::atomic<bool> mLoadInProgress{false};
-    mutable std::mutex mForbiddenMutex;
-    std::set<std::int32_t> mForbiddenInstruments;
+    /// Never written after construction: read by any thread without a lock.
+    const std::set<std::int32_t> mForbiddenInstruments;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

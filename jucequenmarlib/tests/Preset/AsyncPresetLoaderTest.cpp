@@ -15,6 +15,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -392,6 +393,42 @@ TEST(PresetLoadChecksTest, APresetOfANewerMajorVersionIsRefused)
             EXPECT_TRUE(messages.Has(c.mMessage)) << ::testing::PrintToString(messages.mLines);
         else
             EXPECT_TRUE(messages.mLines.empty()) << ::testing::PrintToString(messages.mLines);
+    }
+}
+
+TEST(PresetLoadChecksTest, AForbiddenInstrumentOfThePresetOrOfAPartIsRefusedByName)
+{
+    constexpr std::int32_t kHost = 60;
+    constexpr std::int32_t kOtherInstrument = 7;
+    const std::string names = GetInstrumentTableName(kHost) + ", " + GetInstrumentTableName(0) + ", " +
+                              GetInstrumentTableName(kOtherInstrument);
+    // A host preset with an empty first part and a second part of another instrument.
+    PresetData preset;
+    preset.mId.mInstrumentId = kHost;
+    preset.mChildren.resize(2);
+    preset.mChildren[1].mInstrumentId = kOtherInstrument;
+    const struct
+    {
+        std::set<std::int32_t> mForbidden;
+        bool mRefused;
+    } cases[] = {
+        {{}, false},
+        {{kHost}, true},
+        {{kOtherInstrument}, true},
+        {{0}, false}, // an empty part names no instrument
+        {{kProductInstrumentId}, false},
+    };
+    for (const auto& c : cases)
+    {
+        PresetMessages messages;
+        const std::string forbidden = ::testing::PrintToString(c.mForbidden);
+        EXPECT_EQ(PresetLoadChecks::RefusesForbiddenInstrument(preset, c.mForbidden), c.mRefused)
+            << forbidden;
+        EXPECT_EQ(PresetLoadChecks::IncludesInstrumentOf(preset, c.mForbidden), c.mRefused) << forbidden;
+        // A refusal is logged once, with every instrument of the preset; a pass is silent.
+        EXPECT_EQ(messages.mLines.size(), c.mRefused ? 1u : 0u) << ::testing::PrintToString(messages.mLines);
+        if (c.mRefused)
+            EXPECT_TRUE(messages.Has("Error preset includes forbidden instrument: " + names)) << forbidden;
     }
 }
 

@@ -148,8 +148,6 @@ TEST_F(PresetLoaderTest, StageOneRefusesWhatCannotBeLoaded)
     const boost::filesystem::path folder = mFolder.Path() / "a folder";
     boost::filesystem::create_directories(folder);
     const std::string missing = (mFolder.Path() / "gone \"quoted\" & co").string();
-    const std::string forbidden = WriteSingle("Elsewhere", kOtherInstrument);
-    mManager.GetLoader().SetForbiddenInstruments({kOtherInstrument});
 
     const struct
     {
@@ -162,8 +160,6 @@ TEST_F(PresetLoaderTest, StageOneRefusesWhatCannotBeLoaded)
          false},
         {folder.string(), PresetLoader::eInitRefused, "Error could not read preset file", true},
         {newerPath, PresetLoader::eInitRefused, "Error instrument preset version mismatch: 9 > 3", true},
-        {forbidden, PresetLoader::eInitRefused,
-         "Error preset includes forbidden instrument: " + GetInstrumentTableName(kOtherInstrument), false},
     };
     for (const auto& c : cases)
     {
@@ -182,6 +178,31 @@ TEST_F(PresetLoaderTest, StageOneRefusesWhatCannotBeLoaded)
     }
     EXPECT_TRUE(mDatabase.mOpened.empty()) << "a refused preset is not recorded as opened";
     EXPECT_TRUE(mListener.mChanges.empty());
+}
+
+TEST_F(PresetLoaderTest, NoInstrumentIsForbidden)
+{
+    // Presets of another instrument, whole or as the part of a host preset,
+    // pass the forbidden-instrument test of the loading and of a state restore.
+    PresetData host;
+    host.mId.mName = "Two Others";
+    host.mId.mPack = "Live";
+    host.mId.mInstrumentId = kHost;
+    host.mId.mMode = PresetDataId::eMode_Multi;
+    host.mChildren.resize(2);
+    for (PresetDataId& part : host.mChildren)
+        part.mInstrumentId = kOtherInstrument;
+    host.mChildGroups.resize(2);
+    const std::string paths[] = {WriteSingle("Elsewhere", kOtherInstrument), Write("two others", host)};
+    for (const std::string& path : paths)
+    {
+        LogCapture log;
+        PresetData read;
+        EXPECT_EQ(mManager.GetLoader().InitPresetToLoad(Request(path), read), PresetLoader::eInitReady)
+            << path;
+        EXPECT_FALSE(mManager.GetLoader().IncludesForbiddenInstrument(read)) << path;
+        EXPECT_EQ(log.Count("Error preset includes forbidden instrument: "), 0u) << path;
+    }
 }
 
 TEST_F(PresetLoaderTest, AMissingPartEmptiesThatPartOfTheCurrentPreset)

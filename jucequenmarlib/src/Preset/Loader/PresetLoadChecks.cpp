@@ -16,6 +16,15 @@ namespace
 const char* const kCategory = "preset";
 /// The part of a host preset that a playlist conversion takes the single from.
 constexpr unsigned kPlaylistSinglePart = 1;
+
+/// The table names of every instrument of the preset, joined by ", ".
+std::string InstrumentNames(const PresetData& preset)
+{
+    std::string names = GetInstrumentTableName(static_cast<unsigned>(preset.mId.mInstrumentId));
+    for (const PresetDataId& child : preset.mChildren)
+        names += ", " + GetInstrumentTableName(static_cast<unsigned>(child.mInstrumentId));
+    return names;
+}
 } // namespace
 
 std::optional<std::int32_t> ParseMajorVersion(const std::string& versionText)
@@ -82,12 +91,13 @@ bool IncludesInstrumentOf(const PresetData& preset, const std::set<std::int32_t>
                        { return child.mInstrumentId != 0 && instruments.count(child.mInstrumentId) != 0; });
 }
 
-std::string InstrumentNames(const PresetData& preset)
+bool RefusesForbiddenInstrument(const PresetData& preset, const std::set<std::int32_t>& forbidden)
 {
-    std::string names = GetInstrumentTableName(static_cast<unsigned>(preset.mId.mInstrumentId));
-    for (const PresetDataId& child : preset.mChildren)
-        names += ", " + GetInstrumentTableName(static_cast<unsigned>(child.mInstrumentId));
-    return names;
+    if (!IncludesInstrumentOf(preset, forbidden))
+        return false;
+    PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                       "Error preset includes forbidden instrument: ", InstrumentNames(preset));
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::PresetLoadChecks

@@ -37,8 +37,9 @@ bool ConvertHostPlaylistPreset(PresetData& preset, std::int32_t loadingInstrumen
 /// Whether the preset's own instrument, or one of its parts', is in the set.
 bool IncludesInstrumentOf(const PresetData& preset, const std::set<std::int32_t>& instruments);
 
-/// The table names of every instrument of the preset, joined by ", ".
-std::string InstrumentNames(const PresetData& preset);
+/// Whether the preset includes an instrument of the forbidden set; a
+/// refusal is logged with the table names of all the preset's instruments.
+bool RefusesForbiddenInstrument(const PresetData& preset, const std::set<std::int32_t>& forbidden);
 
 } // namespace PresetLoadChecks
 
