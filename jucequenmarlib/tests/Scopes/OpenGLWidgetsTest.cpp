@@ -164,35 +164,33 @@ TEST_F(OpenGLWidgetsTest, TheAnimatedImageUploadsEachDistinctFrameOnce)
     // The images share their pixels with what the widget was handed: painting
     // one over after it was shown tells on the screen whether the frame was
     // uploaded again (the new colour) or drawn from its texture (the old one).
+    // The animation actions show each frame through any component's image setter.
     struct Step
     {
         const char* what;
         juce::Image* image;
-        bool force;
-        bool asAnimationFrame;
+        bool resize;
         juce::Colour shown;
         juce::Image* repaintAfter;
         juce::Colour repaintColour;
     };
     const Step steps[] = {
-        {"the first frame", &red, false, false, juce::Colours::red, nullptr, {}},
-        {"a second frame", &blue, false, false, juce::Colours::blue, &red, juce::Colours::green},
-        {"back to the first: its texture, no upload", &red, false, false, juce::Colours::red, &blue,
+        {"the first frame", &red, false, juce::Colours::red, nullptr, {}},
+        {"a second frame", &blue, false, juce::Colours::blue, &red, juce::Colours::green},
+        {"back to the first: its texture, no upload", &red, false, juce::Colours::red, &blue,
          juce::Colours::yellow},
-        {"the same again, forced: uploaded again", &red, true, false, juce::Colours::green, nullptr, {}},
-        {"an animation's frame: its texture was dropped too", &blue, false, true, juce::Colours::yellow, &red,
+        {"the same after a resize: uploaded again", &red, true, juce::Colours::green, nullptr, {}},
+        {"the other frame: its texture was dropped too", &blue, false, juce::Colours::yellow, &red,
          juce::Colours::magenta},
-        {"an animation's first frame again: no upload", &red, false, true, juce::Colours::green, nullptr, {}},
+        {"the first frame again: no upload", &red, false, juce::Colours::green, nullptr, {}},
     };
     int shot = 0;
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.what);
-        // The animation actions show each frame through any component's image setter.
-        if (step.asAnimationFrame)
-            static_cast<SmartComponent&>(frames).SetCachedImage(*step.image);
-        else
-            frames.SetImage(*step.image, step.force);
+        if (step.resize)
+            frames.setBounds(frames.getBounds().withHeight(frames.getHeight() + 1));
+        static_cast<SmartComponent&>(frames).SetCachedImage(*step.image);
         ASSERT_TRUE(WaitForFrames());
         const juce::Image screen = Screenshot("glanimatedimage-" + std::to_string(++shot) + ".png");
         ASSERT_TRUE(screen.isValid()) << "no screenshot";

@@ -25,12 +25,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> GLAnimatedImage::Create(const rap
     return std::make_unique<GLAnimatedImage>(name);
 }
 
-void GLAnimatedImage::SetImage(const juce::Image& image, bool forceReload)
+void GLAnimatedImage::SetCachedImage(const juce::Image& image)
 {
     {
         const std::lock_guard<std::mutex> lock(mStateLock);
-        if (forceReload)
-            mTexturesDirty = true;
         if (image.getPixelData() == mImage.getPixelData())
             return;
         mImage = image;

@@ -26,11 +26,10 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
-    /// Message thread: the frame to show; forceReload drops every texture first.
-    void SetImage(const juce::Image& image, bool forceReload);
-    /// The frames an animation action shows become the texture's frames (the
-    /// software image would be covered by the OpenGL pass anyway).
-    void SetCachedImage(const juce::Image& image) override { SetImage(image, false); }
+    /// Message thread: the frame to show. The frames an animation action
+    /// shows become the texture's frames (the software image would be
+    /// covered by the OpenGL pass anyway).
+    void SetCachedImage(const juce::Image& image) override;
     void LayoutChildren() override;
     void OnOpenGLContextClosing() override;
     void RenderInOpenGL() override;
