@@ -32,19 +32,36 @@ void KeepForLooking(const juce::Image& image, const std::string& name)
     juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
-/// A mouse group (0, 0, 200, 150) with two children, and a recorder of the
-/// group's signals. The mouse is synthetic: JUCE reports each enter and exit
-/// of the group or of a nested child to the group's listener, and these tests
-/// send the same sequences there, so no shared X pointer is involved.
+/// A mouse group (0, 0, 200, 150) with two children in a window (300 x 200)
+/// on the desktop, and a recorder of the group's signals. The mouse moves
+/// through the window's peer: the toolkit reports each enter and exit of the
+/// group or of a nested child to the group, and no shared X pointer is involved.
 class MouseGroupTest : public Testing::SmartComponentTest
 {
 protected:
+    static constexpr juce::Point<float> kInA{35.0f, 35.0f};
+    static constexpr juce::Point<float> kInB{95.0f, 35.0f};
+    static constexpr juce::Point<float> kOnGroup{150.0f, 100.0f};
+    static constexpr juce::Point<float> kOutside{250.0f, 180.0f};
+
     MouseGroupTest()
     {
         mGroup = std::make_unique<SmartComponentMouseGroup>("group");
         mGroup->setBounds(0, 0, 200, 150);
         mA = &AddChild(*mGroup, "a", {10, 10, 50, 50});
         mB = &AddChild(*mGroup, "b", {70, 10, 50, 50});
+        // Away from the middle of the screen, where the X pointer starts.
+        mWindow.setBounds(900, 550, 300, 200);
+        mWindow.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mWindow.setVisible(true);
+        mWindow.addAndMakeVisible(mGroup.get());
+        PumpMessages(30);
+        MoveTo(kOutside);
+    }
+    ~MouseGroupTest() override
+    {
+        mWindow.removeAllChildren();
+        mWindow.removeFromDesktop();
     }
 
     void Listen()
@@ -54,31 +71,16 @@ protected:
         ASSERT_TRUE(mRecorder.Listen(*mGroup, "MouseIsOverGroup", "over"));
     }
 
-    juce::MouseEvent Event(juce::Component& component) const
+    /// The mouse moves to a point of the window; then, unless told not to,
+    /// the asynchronous update runs.
+    void MoveTo(juce::Point<float> point, bool pump = true)
     {
-        const juce::Point<float> origin;
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), origin,
-                                juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation,
-                                juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                juce::MouseInputSource::defaultTiltY, &component, &component, juce::Time(),
-                                origin, juce::Time(), 0, false);
-    }
-    /// What JUCE tells the group's listener when the mouse enters or leaves
-    /// a component of the group; the asynchronous update then runs.
-    void Enter(juce::Component& component, bool pump = true)
-    {
-        mGroup->GetGroupListener().mouseEnter(Event(component));
-        if (pump)
-            PumpMessages(20);
-    }
-    void Exit(juce::Component& component, bool pump = true)
-    {
-        mGroup->GetGroupListener().mouseExit(Event(component));
+        Testing::MoveMouseInWindow(mWindow, point);
         if (pump)
             PumpMessages(20);
     }
 
+    juce::Component mWindow;
     std::unique_ptr<SmartComponentMouseGroup> mGroup;
     SmartComponent* mA = nullptr;
     SmartComponent* mB = nullptr;
@@ -88,15 +90,13 @@ protected:
 TEST_F(MouseGroupTest, TheWholeSubtreeIsOneHoverArea)
 {
     Listen();
-    Enter(*mGroup, false);
-    Exit(*mGroup, false);
-    Enter(*mA); // into child a
-    Exit(*mA, false);
-    Enter(*mB); // over to child b: still inside
-    Exit(*mB, false);
-    Enter(*mGroup); // the group's own background
+    MoveTo(kOnGroup, false); // in and out before the update: nothing changed
+    MoveTo(kOutside, false);
+    MoveTo(kInA);     // into child a
+    MoveTo(kInB);     // over to child b: still inside
+    MoveTo(kOnGroup); // the group's own background
     EXPECT_EQ((std::vector<std::string>{"enter", "over1"}), mRecorder.mCalls);
-    Exit(*mGroup);
+    MoveTo(kOutside);
     EXPECT_EQ((std::vector<std::string>{"enter", "over1", "exit", "over0"}), mRecorder.mCalls);
     mGroup->InitAfterAllGUILoaded();
     EXPECT_EQ("over0", mRecorder.mCalls.back());
@@ -108,21 +108,21 @@ TEST_F(MouseGroupTest, DisablingSilencesTheSignalsButNotTheTracking)
     Testing::Driver driver;
     ASSERT_TRUE(SignalConnector(driver, *mGroup).Connect("Int", "DisableMouseEvents"));
     driver.mInt(1);
-    Enter(*mA);
-    Exit(*mA);
+    MoveTo(kInA);
+    MoveTo(kOutside);
     EXPECT_TRUE(mRecorder.mCalls.empty());
-    Enter(*mB);
+    MoveTo(kInB);
     driver.mInt(0);
     EXPECT_TRUE(mGroup->IsMouseOverGroup());
-    Exit(*mB);
+    MoveTo(kOutside);
     EXPECT_EQ((std::vector<std::string>{"exit", "over0"}), mRecorder.mCalls);
 }
 
 TEST_F(MouseGroupTest, AGroupNobodyListensToMakesNoSignal)
 {
-    Enter(*mA);
+    MoveTo(kInA);
     EXPECT_TRUE(mGroup->IsMouseOverGroup());
-    Exit(*mA);
+    MoveTo(kOutside);
     EXPECT_FALSE(mGroup->IsMouseOverGroup());
     // Asking twice replaces the signal: one registration, the connection on the new one.
     SignalSlotEntry first;
@@ -183,19 +183,23 @@ private:
 
 TEST_F(MouseGroupTest, AChildsEventIsReportedInTheGroupsCoordinates)
 {
+    // In place of the group of the fixture, at the window's origin.
+    mWindow.removeAllChildren();
     PlaceRecordingGroup group;
     group.setBounds(0, 0, 200, 150);
-    SmartComponent& child = AddChild(group, "child", {30, 40, 50, 50});
-    group.GetGroupListener().mouseEnter(Event(child)); // at the child's origin
-    PumpMessages(20);
-    group.GetGroupListener().mouseExit(Event(child));
-    PumpMessages(20);
-    EXPECT_EQ((std::vector<juce::Point<int>>{{30, 40}, {30, 40}}), group.mPlaces);
+    AddChild(group, "child", {30, 40, 50, 50});
+    mWindow.addAndMakeVisible(group);
+    MoveTo({30.0f, 40.0f}); // at the child's origin
+    MoveTo(kOutside);       // straight out of the child
+    EXPECT_EQ((std::vector<juce::Point<int>>{{30, 40}, kOutside.toInt()}), group.mPlaces);
     EXPECT_EQ((std::vector<juce::Component*>{&group, &group}), group.mComponents);
 
     // Destroyed with a change still to report: nothing is reported afterwards.
+    mWindow.removeAllChildren();
     auto doomed = std::make_unique<PlaceRecordingGroup>();
-    doomed->GetGroupListener().mouseEnter(Event(*doomed));
+    doomed->setBounds(0, 0, 200, 150);
+    mWindow.addAndMakeVisible(*doomed);
+    MoveTo(kOnGroup, false);
     doomed.reset();
     PumpMessages(20);
 }

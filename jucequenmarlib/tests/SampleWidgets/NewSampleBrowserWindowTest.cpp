@@ -190,7 +190,8 @@ TEST_F(NewSampleBrowserWindowTest, AUserImportsAWavSeesItAndRemovesIt)
     EXPECT_GT(CountColour(imported, *panel.GetFactoryBankList(), kRowText), 10) << "the bank names";
 
     // Hovering shows the remove button; pressing it asks for confirmation.
-    row.GetGroupListener().mouseEnter(Event(row));
+    DeclarativeUI::Testing::MoveMouseInWindow(
+        *mRoot, mRoot->getLocalPoint(&row, row.getLocalBounds().getCentre()).toFloat());
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return row.IsMouseOverGroup(); }, 5000));
     ASSERT_NE(row.GetRemoveButton(), nullptr);
     EXPECT_TRUE(row.GetRemoveButton()->isVisible());

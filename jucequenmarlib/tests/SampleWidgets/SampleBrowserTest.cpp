@@ -316,13 +316,22 @@ TEST_F(SampleBrowserTest, RowLabelsStartAtTheListsTextPosition)
 
 TEST_F(SampleBrowserTest, ARowUnderThePointerTakesTheKeysAndGivesThemBack)
 {
-    SampleBrowserItem& row = *Browser().GetFactoryBankList()->GetRows().at(1);
+    SampleBrowser& browser = Browser();
+    SampleBrowserItem& row = *browser.GetFactoryBankList()->GetRows().at(1);
     row.setWantsKeyboardFocus(false);
-    row.GetGroupListener().mouseEnter(Event(row));
+    // The browser shown in a window away from the X pointer, the mouse moved onto the row.
+    mRoot->setTopLeftPosition(800, 450);
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    browser.setVisible(true);
+    ASSERT_TRUE(row.isShowing());
+    DeclarativeUI::Testing::MoveMouseInWindow(
+        *mRoot, mRoot->getLocalPoint(&row, row.getLocalBounds().getCentre()).toFloat());
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return row.IsHovered(); }));
     EXPECT_TRUE(row.getWantsKeyboardFocus());
     row.focusLost(juce::Component::focusChangedByMouseClick);
     EXPECT_FALSE(row.getWantsKeyboardFocus());
+    mRoot->removeFromDesktop();
 }
 
 TEST_F(SampleBrowserTest, APopUpListTakesTheKeysOnAChoiceAndStillWantsThemAfterLosingThem)

@@ -56,6 +56,20 @@ inline bool ShowFocused(juce::Component& window, int styleFlags)
     return PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); });
 }
 
+/// Tells the toolkit, as the window's peer does for the X server's pointer
+/// motion, that the mouse is now at `point` of the window (on the desktop):
+/// the components the mouse left and the one it entered get their exit and
+/// enter events, and so do the mouse listeners registered on them. The
+/// shared X pointer itself stays where it is.
+inline void MoveMouseInWindow(juce::Component& window, juce::Point<float> point)
+{
+    juce::ComponentPeer* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr) << "the window is not on the desktop";
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, point, juce::ModifierKeys(),
+                           juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+}
+
 inline const char* kSmartLogConfiguration =
     "LogInRelease 1\ngui debug\ngui_event info\ninternal debug\ndescription debug\n";
 

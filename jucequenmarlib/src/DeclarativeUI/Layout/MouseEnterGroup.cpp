@@ -31,11 +31,6 @@ MouseEnterGroup::~MouseEnterGroup()
     mComponent.removeMouseListener(mTracker.get());
 }
 
-juce::MouseListener& MouseEnterGroup::GetGroupListener()
-{
-    return *mTracker;
-}
-
 void MouseEnterGroup::Record(bool inside, const juce::MouseEvent& event)
 {
     mRecordedInside = inside;

@@ -27,9 +27,6 @@ public:
 
     /// The last state reported through the hooks.
     bool IsMouseOverGroup() const { return mReportedInside; }
-    /// The listener that JUCE calls for the component and every nested
-    /// child; synthetic mouse events (and tests) may feed it directly.
-    juce::MouseListener& GetGroupListener();
 
 private:
     class Tracker;
