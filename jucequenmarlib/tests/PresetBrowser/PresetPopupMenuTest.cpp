@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/PresetPopupMenu.h"
 
 #include <cstring>
+#include <set>
 #include <typeinfo>
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -73,10 +74,24 @@ std::vector<std::string> TopTexts(const juce::PopupMenu& menu)
 class PresetPopupMenuTest : public DeclarativeUI::Testing::SmartComponentTest
 {
 protected:
-    PresetPopupMenuTest()
+    PresetPopupMenuTest() : PresetPopupMenuTest(std::vector<std::int32_t>()) {}
+    /// The fixture's presets and, for each of `otherInstruments`, one
+    /// factory preset of that instrument named after it.
+    explicit PresetPopupMenuTest(const std::vector<std::int32_t>& otherInstruments)
     {
+        const boost::filesystem::path root = mController->GetModel().GetPresetsFolder();
         for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-            PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+            PresetDatabaseTest::WriteFixturePreset(root, entry);
+        for (const std::int32_t instrument : otherInstruments)
+        {
+            const PresetDatabaseTest::FixturePreset entry{
+                "Elsewhere", "Of " + std::to_string(instrument), "Bass", "Synth Bass", "Me", true, {}, ""};
+            const boost::filesystem::path path = PresetDatabaseTest::WriteFixturePreset(root, entry);
+            PresetData preset;
+            EXPECT_TRUE(PresetData::ReadPresetFile(path.string(), preset, 0)) << path;
+            preset.mId.mInstrumentId = instrument;
+            EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        }
         mController->Init(false);
         mController->ActivateList();
         mManager.SetPresetBrowserController(mController);
@@ -283,7 +298,22 @@ TEST_F(PresetPopupMenuTest, SubtypesAndCharacteristicSectionsReplaceTheTypeSubme
     EXPECT_EQ(both, (std::vector<std::string>{"Amber Bass", "Flux's Pad"}));
 }
 
-TEST_F(PresetPopupMenuTest, TheCurrentPresetOrTheEditedPartOfAHostPresetDecidesTheInstrument)
+constexpr std::int32_t kFirstPart = 7;
+constexpr std::int32_t kSecondPart = 42;
+constexpr std::int32_t kHostInstrument = 60;
+constexpr std::int32_t kOtherHost = 50;
+
+/// The database also holds one preset of each part's instrument and one of each host.
+class PresetPopupMenuInstrumentTest : public PresetPopupMenuTest
+{
+protected:
+    PresetPopupMenuInstrumentTest()
+        : PresetPopupMenuTest({kFirstPart, kSecondPart, kHostInstrument, kOtherHost})
+    {
+    }
+};
+
+TEST_F(PresetPopupMenuInstrumentTest, TheCurrentPresetOrTheEditedPartOfAHostPresetDecidesTheInstrument)
 {
     struct Case
     {
@@ -291,14 +321,15 @@ TEST_F(PresetPopupMenuTest, TheCurrentPresetOrTheEditedPartOfAHostPresetDecidesT
         int mSlot;
         std::int32_t mListed;
     };
-    constexpr std::int32_t kSecondPart = 42;
     const Case cases[] = {
         {0, 0, PresetPopupMenu::kAnyInstrument}, // no instrument: every instrument
         {kProductInstrumentId, 2, kProductInstrumentId},
-        {60, 2, kSecondPart}, // a host preset lists its edited part's
-        {60, 0, 60},
-        {60, 3, 60}, // beyond its parts
-        {50, 1, 7},
+        {kHostInstrument, 2, kSecondPart}, // a host preset lists its edited part's
+        {kHostInstrument, 0, kHostInstrument},
+        {kHostInstrument, 3, kHostInstrument}, // beyond its parts
+        {kOtherHost, 0, kOtherHost},
+        {kOtherHost, 3, kOtherHost},
+        {kOtherHost, 1, kFirstPart},
         {1, 2, kSecondPart},
     };
     for (const Case& each : cases)
@@ -306,11 +337,25 @@ TEST_F(PresetPopupMenuTest, TheCurrentPresetOrTheEditedPartOfAHostPresetDecidesT
         PresetData& current = mManager.GetCurrentPreset();
         current.mId.mInstrumentId = each.mInstrument;
         current.mChildren.assign(2, PresetDataId());
-        current.mChildren[0].mInstrumentId = 7;
+        current.mChildren[0].mInstrumentId = kFirstPart;
         current.mChildren[1].mInstrumentId = kSecondPart;
         mManager.SetCurrentPart(each.mSlot);
         mMenu.RebuildItems(PresetPopupMenu::eKindTypes);
-        EXPECT_EQ(mMenu.GetInstrumentId(), each.mListed) << each.mInstrument << " slot " << each.mSlot;
+        // The instruments of the presets the menu lists (the "Filter" section
+        // holds the browser's own list, which the menu does not choose).
+        std::set<std::int32_t> listed;
+        for (const PresetPopupMenu::Item& item : mMenu.GetItemTable())
+            if (item.mPart != PresetPopupMenu::kFilterPart)
+                listed.insert(item.mId.mInstrumentId);
+        // Every instrument; the presets of one; for the host's own id, the
+        // browser's queries list the instruments the browser shows (this product's).
+        const std::set<std::int32_t> expected =
+            each.mListed == PresetPopupMenu::kAnyInstrument
+                ? std::set<std::int32_t>{kProductInstrumentId, kFirstPart, kSecondPart, kHostInstrument,
+                                         kOtherHost}
+            : each.mListed == kHostInstrument ? std::set<std::int32_t>{kProductInstrumentId}
+                                              : std::set<std::int32_t>{each.mListed};
+        EXPECT_EQ(listed, expected) << each.mInstrument << " slot " << each.mSlot;
     }
 }
 

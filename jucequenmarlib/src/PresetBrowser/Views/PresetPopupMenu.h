@@ -108,7 +108,6 @@ public:
     int GetAllPresetsItemCount() const { return mAllPresetsItemCount; }
     int GetFilterItemCount() const { return mFilterItemCount; }
     const std::vector<Item>& GetItemTable() const { return mItems; }
-    int GetInstrumentId() const { return mInstrumentId; }
     /// Which presets are plain items (a Mode).
     int GetMode() const { return mMode; }
 
