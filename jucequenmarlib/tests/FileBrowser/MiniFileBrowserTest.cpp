@@ -176,6 +176,15 @@ protected:
         mRoot->addToDesktop(juce::ComponentPeer::windowHasDropShadow);
         mRoot->setVisible(true);
     }
+    /// The path the browser last announced as its current file (empty before any).
+    std::string AnnouncedPath() const
+    {
+        const std::string prefix = "FilePathChanged=";
+        for (auto heard = mHeard.rbegin(); heard != mHeard.rend(); ++heard)
+            if (heard->rfind(prefix, 0) == 0)
+                return heard->substr(prefix.size());
+        return {};
+    }
     std::vector<std::string> Saves() const
     {
         std::vector<std::string> saves;
@@ -206,13 +215,13 @@ TEST_F(MiniFileBrowserTest, TheMenuListsAcceptedFilesDefaultFirstAndCommandsNeed
     Touch("hidden/secret.xml");
     auto& browser = Make(R"x(extension=".xml" empty-selection-text="(none)")x",
                          kFolders + R"(<separator/><save/><open/>)");
-    EXPECT_EQ(browser.GetDisplayedName(), "(none)");
+    EXPECT_EQ(browser.GetText(), "(none)");
     EXPECT_THAT(MenuTexts(browser.BuildMenu()), ElementsAre("Default", "a", "b", "mine", "-", "Open..."))
         << "no save without a current file; hidden folder left out; case-blind extensions";
 
     Choose(browser.BuildMenu(), "mine");
-    EXPECT_EQ(browser.GetCurrentPath(), PathOf("user/mine.xml"));
-    EXPECT_EQ(browser.GetDisplayedName(), "mine");
+    EXPECT_EQ(AnnouncedPath(), PathOf("user/mine.xml"));
+    EXPECT_EQ(browser.GetText(), "mine");
     EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=" + PathOf("user/mine.xml"),
                                     "FileNameWithExtensionChanged=mine.xml", "FileNameChanged=mine"));
     EXPECT_THAT(MenuTexts(browser.BuildMenu()),
@@ -224,8 +233,11 @@ TEST_F(MiniFileBrowserTest, PrevAndNextWalkEveryFolderInPathOrderAndWrap)
     Touch("factory/Default.xml");
     Touch("factory/a.xml");
     Touch("hidden/z.xml");
+    Touch("factory/b.txt");
+    Touch("factory/c.xml.bak");
+    // The extension of the text's last element, lower case: only ".xml" files are listed and stepped through.
     auto& browser = Make(R"(extension="Presets/Any.XML")", kFolders);
-    ASSERT_EQ(browser.GetExtensions(), std::vector<std::string>{".xml"});
+    ASSERT_THAT(MenuTexts(browser.BuildMenu()), ElementsAre("Default", "a"));
 
     struct Step
     {
@@ -239,17 +251,17 @@ TEST_F(MiniFileBrowserTest, PrevAndNextWalkEveryFolderInPathOrderAndWrap)
     for (const Step& step : steps)
     {
         browser.SetFile(step.command);
-        EXPECT_EQ(browser.GetCurrentPath(), PathOf(step.expected)) << step.command;
+        EXPECT_EQ(AnnouncedPath(), PathOf(step.expected)) << step.command;
     }
     browser.SetFile("z.xml");
-    EXPECT_EQ(browser.GetCurrentPath(), PathOf("hidden/z.xml")) << "a name is looked for in every folder";
+    EXPECT_EQ(AnnouncedPath(), PathOf("hidden/z.xml")) << "a name is looked for in every folder";
     browser.SetFile("missing.xml");
-    EXPECT_EQ(browser.GetCurrentPath(), PathOf("hidden/z.xml"));
+    EXPECT_EQ(AnnouncedPath(), PathOf("hidden/z.xml"));
 
     fs::remove(mFolder / "factory/a.xml");
     fs::remove(mFolder / "factory/Default.xml");
     browser.SetFile("prev");
-    EXPECT_EQ(browser.GetCurrentPath(), PathOf("hidden/z.xml")) << "one file: no move";
+    EXPECT_EQ(AnnouncedPath(), PathOf("hidden/z.xml")) << "one file: no move";
 }
 
 TEST_F(MiniFileBrowserTest, SaveEmitsOnlyForAFileInsideAWritableFolder)
@@ -297,7 +309,7 @@ TEST_F(MiniFileBrowserTest, SaveAsNamesAreCheckedAndAnExistingFileIsWrittenWitho
 
     EXPECT_TRUE(browser.OnSaveAsValidated("mine", ".xml", target));
     EXPECT_THAT(Saves(), ElementsAre(PathOf("user/mine.xml")));
-    EXPECT_EQ(browser.GetCurrentPath(), PathOf("user/mine.xml"));
+    EXPECT_EQ(AnnouncedPath(), PathOf("user/mine.xml"));
 }
 
 TEST_F(MiniFileBrowserTest, CreationErrorsNameTheFault)
@@ -340,7 +352,7 @@ TEST_F(MiniFileBrowserTest, ABoundPathParameterDrivesTheFaceAndTheSignals)
     const auto& path = mModel.mParams.at(kPathParam).data;
     EXPECT_EQ(std::string(path.begin(), path.end()), PathOf("user/mine.xml"));
     // The parameter's notice sets the current file; the shown name goes to its parameter, padded.
-    EXPECT_EQ(browser.GetCurrentPath(), PathOf("user/mine.xml"));
+    EXPECT_EQ(AnnouncedPath(), PathOf("user/mine.xml"));
     const auto& name = mModel.mParams.at(kNameParam).data;
     ASSERT_EQ(name.size(), kNameSize);
     EXPECT_EQ(std::string(name.begin(), name.begin() + 4), "mine");
@@ -350,7 +362,7 @@ TEST_F(MiniFileBrowserTest, ABoundPathParameterDrivesTheFaceAndTheSignals)
 
     // A preset's path that leads outside is never saved to.
     mModel.ChangeData(kPathParam, {'/', 't', 'm', 'p', '/', 'x'});
-    EXPECT_EQ(browser.GetCurrentPath(), "/tmp/x");
+    EXPECT_EQ(AnnouncedPath(), "/tmp/x");
     mHeard.clear();
     browser.SaveCurrentFile();
     EXPECT_TRUE(Saves().empty());
@@ -382,7 +394,7 @@ TEST_F(MiniFileBrowserTest, AChosenFileIsWrittenToItsParametersWhateverTheirKind
         browser.SelectFile(PathOf("user/mine.xml"));
         const auto& path = mModel.mParams.at(c.pathParam).data;
         EXPECT_EQ(std::string(path.begin(), path.end()), PathOf("user/mine.xml")) << binding;
-        EXPECT_EQ(browser.GetDisplayedName(), "mine") << binding;
+        EXPECT_EQ(browser.GetText(), "mine") << binding;
         if (c.nameParam != MiniFileBrowserControlled::kNoParam)
         {
             const auto& name = mModel.mParams.at(c.nameParam).data;
@@ -466,7 +478,7 @@ TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
             return menuWindow != nullptr && menuWindow->isShowing() && menuWindow->getHeight() > 0;
         }));
     SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()), "mini_file_browser_menu.png");
-    EXPECT_EQ(browser.GetDisplayedName(), "Warm pad");
+    EXPECT_EQ(browser.GetText(), "Warm pad");
     juce::PopupMenu::dismissAllActiveMenus();
     PumpMessagesUntil([&] { return juce::Desktop::getInstance().getNumComponents() == windows; });
     mRoot->removeFromDesktop();
@@ -567,7 +579,7 @@ TEST_F(MiniFileBrowserTest, DeleteRemovesOnlyAFileThatIsStillInAWritableFolder)
     mHeard.clear();
     Click(*popup->GetButtonSlot(0).mButton);
     EXPECT_FALSE(fs::exists(mine));
-    EXPECT_EQ(browser.GetDisplayedName(), "(none)");
+    EXPECT_EQ(browser.GetText(), "(none)");
     EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=", "FileNameWithExtensionChanged=", "FileNameChanged="));
     EXPECT_FALSE(popup->isVisible());
     mRoot->removeFromDesktop();

@@ -22,6 +22,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "StoredFunctionBlock.h"
 #include "widgets/editors/LooperPin.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
@@ -626,8 +627,14 @@ TEST_F(ParamDataFunctionEditorTest, APresetBrowserChildSavesTheShapeAsXml)
     EXPECT_TRUE(input.mShown);
     EXPECT_EQ(input.mTitle, "Save As");
     ASSERT_TRUE(input.mValidate);
+    // The browser announces its new current file.
+    DeclarativeUI::SignalSlotEntry pathChanged;
+    ASSERT_TRUE(browser->GetSignal("FilePathChanged", pathChanged));
+    std::vector<std::string> announced;
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(pathChanged.mValue)
+        ->connect([&announced](const std::string& path) { announced.push_back(path); });
     EXPECT_TRUE(input.mValidate("curve"));
-    EXPECT_EQ(browser->GetCurrentPath(), (folder / "shapes" / "curve.xml").generic_string());
+    EXPECT_EQ(announced, std::vector<std::string>{(folder / "shapes" / "curve.xml").generic_string()});
     mRegistry.GetComponents().erase("TextInputPopup");
     fs::remove_all(folder);
 }

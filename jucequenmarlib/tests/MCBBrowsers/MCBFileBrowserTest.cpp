@@ -12,6 +12,7 @@
 
 #include "MCBBrowserTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
+#include "MultiColumnBrowser/MCBFileTree.h"
 #include "graphics/AFont.h"
 #include "graphics/TextDrawable.h"
 #include "dialogs/TextInputPopup.h"
@@ -34,6 +35,12 @@ using DeclarativeUI::Testing::PumpMessagesUntil;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+
+/// Where Save As saves for the browser, as its creator made it.
+std::filesystem::path SaveFolderOf(const MCBFileBrowser& browser)
+{
+    return MultiColumnBrowser::MCBFileTree::CreateUserSaveFolder(browser.GetFileModel().GetConfig());
+}
 
 class MCBFileBrowserTest : public MCBBrowserFixture
 {
@@ -865,16 +872,16 @@ TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
     MCBFileBrowser& browser =
         BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item-name="FileName" )"
                          R"(close-on-click="false" create-user-directory="1")");
-    ASSERT_FALSE(browser.GetSaveFolder().empty());
+    ASSERT_FALSE(SaveFolderOf(browser).empty());
     // The save folder is the program's own user folder, shared by the cases.
-    fs::remove(browser.GetSaveFolder() / "Snare 07.wav");
+    fs::remove(SaveFolderOf(browser) / "Snare 07.wav");
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
     boost::any_cast<NameSignal*>(entry.mValue)
         ->connect([](const std::string& path) { std::ofstream(fs::u8path(path)) << "written"; });
     mHeard.clear();
     EXPECT_TRUE(browser.OnSaveAsValidated("Snare 07"));
-    EXPECT_TRUE(fs::exists(browser.GetSaveFolder() / "Snare 07.wav"));
+    EXPECT_TRUE(fs::exists(SaveFolderOf(browser) / "Snare 07.wav"));
     EXPECT_EQ(Param(kNameParam), "Snare 07");
     ASSERT_NE(browser.GetModel().GetSelectedNode(), nullptr);
     EXPECT_EQ(browser.GetModel().GetSelectedNode()->GetDisplayName(), "Snare 07");
@@ -886,16 +893,16 @@ TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefus
     Touch("Elsewhere/Found/Far.wav");
     MCBFileBrowser& browser =
         Make(R"(close-on-click="false" user-folders-file="mcb-browser-test-folders.json")");
+    // A root is refused: it is never read, not now and not with the next folder.
     browser.AddUserFolder("/");
-    EXPECT_FALSE(browser.IsScanning()) << "a root is refused";
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
 
     browser.AddUserFolder(PathOf("Elsewhere"));
-    EXPECT_TRUE(browser.IsScanning());
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine")) << "not read yet";
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !browser.IsScanning(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Rows(*browser.GetLists()[0]).size() != 3; }));
+    DeclarativeUI::Testing::PumpMessages(100);
     const std::vector<std::string> rows = Rows(*browser.GetLists()[0]);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 4u) << ::testing::PrintToString(rows);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                             [](const std::string& row)
                             { return row.find("Elsewhere") != std::string::npos; }),
@@ -918,7 +925,7 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
     const auto shown = [](const IMessagePopup& popup)
     { return std::make_pair(popup.GetTitlePart()->GetText(), popup.GetMessagePart()->GetText()); };
-    ASSERT_FALSE(browser.GetSaveFolder().empty());
+    ASSERT_FALSE(SaveFolderOf(browser).empty());
 
     // Save As offers the selected file's name.
     Click(*browser.GetLists()[0], 1);
@@ -929,7 +936,7 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
     prompt.Hide();
 
     // A name that exists asks about that name.
-    std::ofstream(browser.GetSaveFolder() / "Kick 01.wav") << "x";
+    std::ofstream(SaveFolderOf(browser) / "Kick 01.wav") << "x";
     EXPECT_TRUE(browser.OnSaveAsValidated("Kick 01"));
     EXPECT_TRUE(message.isVisible());
     EXPECT_EQ(shown(message),
@@ -947,7 +954,7 @@ TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
 
     // A listed folder is asked about and leaves the list, never the disk.
     browser.AddUserFolder(PathOf("Elsewhere"));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !browser.IsScanning(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return browser.GetModel().GetRoot()->GetChildren().size() == 4; }));
     MultiColumnBrowser::MCBTreeNode* folder = nullptr;
     for (const auto& child : browser.GetModel().GetRoot()->GetChildren())
         if (child->GetFullPath().find("Elsewhere") != std::string::npos)
@@ -1014,7 +1021,7 @@ TEST_F(MCBFileBrowserTest, SaveAsEmptiesThePromptsMessageAndTheFieldFollowsIt)
     MCBFileBrowser& browser = BuildFileBrowser(
         R"(root-folder="Sounds" extensions=".wav" selected-item="FilePath" close-on-click="false" )"
         R"(create-user-directory="1")");
-    ASSERT_FALSE(browser.GetSaveFolder().empty());
+    ASSERT_FALSE(SaveFolderOf(browser).empty());
     auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
     const DeclarativeUI::SmartComponent& message = *prompt.GetMessagePart();
     const TextBox& field = *prompt.GetTextBox();

@@ -330,8 +330,7 @@ void MiniFileBrowser::SetCurrentFile(const std::string& path)
 
 void MiniFileBrowser::ShowName(const std::string& text)
 {
-    mDisplayedName = text.empty() ? mEmptySelectionText : text;
-    SetDisplayedText(mDisplayedName);
+    SetDisplayedText(text.empty() ? mEmptySelectionText : text);
     repaint();
 }
 

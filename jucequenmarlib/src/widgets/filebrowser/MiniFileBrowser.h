@@ -97,13 +97,6 @@ public:
     /// The menu of a press, as it would be shown.
     juce::PopupMenu BuildMenu();
 
-    const std::vector<Entry>& GetEntries() const { return mEntries; }
-    const std::set<std::string>& GetFileSet() const { return mFileSet; }
-    const std::vector<std::string>& GetExtensions() const { return mExtensions; }
-    const std::string& GetCurrentPath() const { return mCurrentPath; }
-    const std::string& GetEmptySelectionText() const { return mEmptySelectionText; }
-    const std::string& GetDisplayedName() const { return mDisplayedName; }
-
     // ---- Widget hooks -----------------------------------------------------------------------
 
     void mouseDown(const juce::MouseEvent& event) override;
@@ -134,7 +127,6 @@ private:
     IMessagePopup* mMessagePopup = nullptr;
     std::string mCurrentPath;
     std::string mEmptySelectionText;
-    std::string mDisplayedName;
     DeclarativeUI::SShared* mShared = nullptr;
     std::unique_ptr<juce::FileChooser> mChooser;
     std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mFileNameChanged;

@@ -63,11 +63,7 @@ public:
     void AddUserFolder(const std::string& path);
     void RemoveUserFolder(const std::string& path);
 
-    /// Whether an added folder is still being read.
-    bool IsScanning() const { return mScan.IsWaiting(); }
-
     FileModel& GetFileModel() const { return static_cast<FileModel&>(GetModel()); }
-    const std::filesystem::path& GetSaveFolder() const { return mSaveFolder; }
 
 private:
     /// Asks before the save replaces the file; the question names it as the user typed it.
@@ -83,7 +79,6 @@ private:
         static constexpr int kPollMs = 20;
         using Tree = std::unique_ptr<MultiColumnBrowser::MCBFileBrowserTreeNode>;
         void Start(std::future<Tree> scan, std::function<void(Tree)> done);
-        bool IsWaiting() const { return mScan.valid(); }
         ~PendingScan() override;
 
     private:
