@@ -1,6 +1,5 @@
 #include "basics/BasicModel.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <iomanip>
 #include <locale>
@@ -36,10 +35,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mUsers++ == 0)
-        {
             mObject = std::make_unique<T>();
-            mCreated.store(true, std::memory_order_release);
-        }
         return *mObject;
     }
 
@@ -48,21 +44,11 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         if (mUsers == 0 || --mUsers != 0)
             return;
-        mCreated.store(false, std::memory_order_release);
         mObject.reset();
-    }
-
-    T* Get()
-    {
-        if (!mCreated.load(std::memory_order_acquire))
-            return nullptr;
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mObject.get();
     }
 
 private:
     std::mutex mMutex;
-    std::atomic<bool> mCreated{false};
     int mUsers = 0;
     std::unique_ptr<T> mObject;
 };
@@ -86,11 +72,6 @@ BasicUIBuilder::BasicUIBuilder(DeclarativeUI::SmartComponent* root)
 BasicUIBuilder::~BasicUIBuilder()
 {
     Presets().Release();
-}
-
-BasicPresetManager* BasicUIBuilder::GetSharedPresetManager()
-{
-    return Presets().Get();
 }
 
 std::unique_ptr<DeclarativeUI::IParameterController>

@@ -8,8 +8,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-class BasicPresetManager;
-
 /// The UI builder of the developer tools' own GUIs: their widgets are bound
 /// to the stand-alone basic model (BasicParametersDescriptors) instead of
 /// the plug-in's parameters, presets and MIDI assignments. The model's
@@ -45,9 +43,6 @@ public:
     /// Numbers are ids; any other text is a basic parameter's name.
     int ResolveParamId(const std::string& componentName, const std::string& parameterText,
                        bool& internal) override;
-
-    /// The shared preset manager while at least one basic builder exists (else null).
-    static BasicPresetManager* GetSharedPresetManager();
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -30,23 +30,31 @@ protected:
 
 TEST_F(BasicModelTest, TheSharedModelLivesWhileAnyBuilderDoesAndIsRecreatedAfter)
 {
-    EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), nullptr);
+    // A mark on the model's current preset tells a shared model from a fresh one.
+    constexpr const char* kMark = "Marked by the first editor";
     auto first = std::make_unique<BasicUIBuilder>(&mRoot);
-    BasicPresetManager* presets = BasicUIBuilder::GetSharedPresetManager();
-    ASSERT_NE(presets, nullptr);
-    EXPECT_EQ(first->GetPresetManager(), presets);
+    IPresetManager* presets = first->GetPresetManager();
+    ASSERT_NE(dynamic_cast<BasicPresetManager*>(presets), nullptr);
+    EXPECT_EQ(presets->GetCurrentPreset().mId.mName, "") << "the first builder makes a fresh model";
+    presets->GetCurrentPreset().mId.mName = kMark;
     {
         // A second editor open at the same time shares the model and leaves it when it goes.
         BasicUIBuilder second(&mRoot);
         EXPECT_EQ(second.GetPresetManager(), presets);
+        EXPECT_EQ(second.GetPresetManager()->GetCurrentPreset().mId.mName, kMark);
     }
-    EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), presets);
+    {
+        // The first editor still holds it: one opened now finds the same marked model.
+        BasicUIBuilder third(&mRoot);
+        EXPECT_EQ(third.GetPresetManager(), presets);
+        EXPECT_EQ(third.GetPresetManager()->GetCurrentPreset().mId.mName, kMark);
+    }
     first.reset();
-    EXPECT_EQ(BasicUIBuilder::GetSharedPresetManager(), nullptr);
 
     // Open, close, open: a fresh model that works.
     BasicUIBuilder again(&mRoot);
-    ASSERT_NE(BasicUIBuilder::GetSharedPresetManager(), nullptr);
+    ASSERT_NE(dynamic_cast<BasicPresetManager*>(again.GetPresetManager()), nullptr);
+    EXPECT_EQ(again.GetPresetManager()->GetCurrentPreset().mId.mName, "") << "the last builder released it";
     const std::string file = WriteGui(mResources, R"(<gui><components>
         <knob title="K" x="0" y="0" w="20" h="20" param="2"/></components></gui>)");
     EXPECT_TRUE(again.BuildUI(file, "", "", false, nullptr)) << again.GetLastError();
