@@ -69,7 +69,7 @@ TEST_F(CpuMeterTest, AChangeInsideOnePercentLeavesTheTextAlone)
 {
     ASSERT_NE(mMeter, nullptr);
     Show(0.501f);
-    EXPECT_EQ(mMeter->GetShownPercent(), 50);
+    EXPECT_EQ(mMeter->GetText(), "50%");
     // Overwritten here so that any rewrite would show.
     mMeter->SetText("marker");
     Show(0.509f);

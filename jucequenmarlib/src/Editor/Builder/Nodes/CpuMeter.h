@@ -26,10 +26,9 @@ public:
 
     void UpdateViewFromModel(int paramId) override;
     void PaintBackground(juce::Graphics& g) override;
-    /// The percentage on show; -1 before the first value.
-    int GetShownPercent() const { return mShownPercent; }
 
 private:
+    /// The percentage on show; -1 before the first value.
     int mShownPercent = -1;
 };
 
