@@ -604,8 +604,8 @@ TEST_F(MiniFileBrowserTest, ACurrentFileGoneBeforeTheRemovalIsLoggedAndLetGo)
     mHeard.clear();
     Click(*popup->GetButtonSlot(0).mButton);
     EXPECT_TRUE(Logged("Failed to remove file" + mine + "Error code:"));
-    EXPECT_EQ(browser.GetCurrentPath(), "");
-    EXPECT_EQ(browser.GetDisplayedName(), "(none)");
+    EXPECT_EQ(AnnouncedPath(), "");
+    EXPECT_EQ(browser.GetText(), "(none)");
     EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=", "FileNameWithExtensionChanged=", "FileNameChanged="));
     mRoot->removeFromDesktop();
 }
