@@ -256,6 +256,21 @@ TEST_F(TutoEditorFilesTest, BackupMovesTheFolderFilesBesideIt)
     EXPECT_TRUE(fs::is_directory(mTutorials)) << "a missing folder is created";
 }
 
+TEST_F(TutoEditorFilesTest, AFolderNamedWithATrailingSeparatorIsBackedUpBesideItself)
+{
+    mTutorials += "/";
+    MakeController({{"Intro", mIntroPath}});
+    mController->BackupTutorials();
+    const fs::path parent = fs::path(mIntroPath).parent_path().parent_path();
+    std::vector<fs::path> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent))
+        if (entry.path().filename().string().rfind("tutorials_backup_", 0) == 0)
+            backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u) << "the backup sits in the folder's parent, not inside the folder";
+    EXPECT_EQ(Bytes(backups[0] / "Intro.xml"), kIntro);
+    EXPECT_FALSE(fs::exists(mIntroPath));
+}
+
 TEST_F(TutoEditorFilesTest, ExportsCopyTheTutorialOrEverythingWithAnArchive)
 {
     mController->LoadTutoFromPath(mIntroPath);

@@ -8,9 +8,11 @@
 #include "Tutorials/Action/TutorialAction.h"
 #include "Tutorials/Build/GuiBuildTutorialContext.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
+#include "LocalTime.h"
 #include "ZipFile.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/PathUtils.h"
 
 #include <cstdint>
 #include <ctime>
@@ -365,7 +367,8 @@ void TutoEditorController::BackupTutorials()
             ++count;
     if (count == 0)
         return;
-    const fs::path backup = fs::path(folder).parent_path() / (kBackupPrefix + MakeTimestamp());
+    // Beside the folder, also when its path ends with a separator.
+    const fs::path backup = fs::path(GetFolderFromPath(folder)) / (kBackupPrefix + MakeTimestamp());
     fs::create_directories(backup, error);
     if (error)
     {
@@ -413,10 +416,8 @@ void TutoEditorController::SaveStepPreset()
 
 std::string TutoEditorController::MakeTimestamp()
 {
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (const std::tm* converted = std::localtime(&now))
-        local = *converted;
+    Platform::ToLocalTime(std::time(nullptr), local);
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << std::put_time(&local, kTimestampPattern);
