@@ -2,6 +2,7 @@
 
 #include "debug/PerformanceManagersThread.h"
 #include "log/CLog.h"
+#include "stlutils/NumberText.h"
 
 #include "LocalTime.h"
 #include "ProcessMemory.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <type_traits>
 
 namespace Quenmar::JuceQuenmarLib::Performance
 {
@@ -106,7 +108,11 @@ public:
         const char* separator = "";
         for (const auto& value : values)
         {
-            mOut << separator << value;
+            mOut << separator;
+            if constexpr (std::is_floating_point_v<std::decay_t<decltype(value)>>)
+                mOut << FormatGeneral(value);
+            else
+                mOut << value;
             separator = ",";
         }
         mOut << "]\n";
