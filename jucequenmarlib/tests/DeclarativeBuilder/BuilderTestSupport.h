@@ -116,6 +116,7 @@ public:
     std::unique_ptr<DeclarativeUI::IParameterController>
     CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled*) override
     {
+        mControllerIds.push_back(id);
         return std::make_unique<FakeDiscreteController>(id, mItems[id], &mValues[id]);
     }
     void RetargetParamController(DeclarativeUI::IParameterController&, int,
@@ -132,6 +133,8 @@ public:
 
     std::map<int, std::vector<std::string>> mItems;
     std::map<int, float> mValues;
+    /// The ids the builder asked controllers for, in order.
+    std::vector<int> mControllerIds;
     std::optional<float> mDisplayScale = 1.0f;
     std::vector<std::string> mImageSizes;
     std::optional<std::string> mStoredSkin;

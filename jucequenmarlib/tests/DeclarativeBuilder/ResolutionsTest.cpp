@@ -12,6 +12,7 @@
 
 using namespace Quenmar::JuceQuenmarLib;
 using namespace Quenmar::JuceQuenmarLib::Testing;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
@@ -145,8 +146,9 @@ TEST_F(ResolutionsTest, TheSizeParameterMustMatch)
         builder.mItems[3] = items;
         XmlText constants("<constants><string name='__SIZE__' param='3'/></constants>");
         builder.BuildConstantsAndMacrosNode(&constants.Root(), false);
-        EXPECT_EQ(builder.GetGuiSizeParamId(), 3);
         EXPECT_THAT(ThrownText([&] { Read(builder, kThreeSizes); }), StartsWith(error));
+        // The size constant's parameter is the one read against the resolutions.
+        EXPECT_THAT(builder.mControllerIds, Contains(3));
     }
 }
 

@@ -217,7 +217,6 @@ public:
     const ResolutionEntry* FindFittingResolution(const std::string& name) const;
     const std::string& GetCurrentResolution() const { return mCurrentResolution; }
     float GetGuiScale() const { return mGuiScale; }
-    int GetGuiSizeParamId() const { return mGuiSizeParamId; }
     void AddResolutionListener(IResolutionListener* listener) { mResolutionListeners.push_back(listener); }
     void SetSelectImages(bool select) { mSelectImages = select; }
 
