@@ -186,7 +186,6 @@ public:
     IBuildTooltips* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
     /// The message manager while the builder still owns it, else null.
     SmartComponent* GetOwnedMessageManager() const { return mMessageManager.get(); }
-    const std::string& GetMessageManagerParentName() const { return mMessageManagerParent; }
     juce::Component* GetColourSelector() const;
 
     // ---- Build state ------------------------------------------------------------------------------
