@@ -293,6 +293,54 @@ TEST_F(BoundCurveEditorTest, AWindowShowsTheTrailsAndTheDotInTheLightColour)
     EXPECT_TRUE(close(shot.getPixelAt(175, curveRow + 12), background, 0)) << "away from the trail";
 }
 
+/// A range selector over the editor in a desktop window: dragging one of its
+/// handles moves the range and draws nothing, and the editor draws again after.
+TEST_F(CurveEditorWidgetTest, ARangeHandleDraggedOverTheEditorDrawsNothing)
+{
+    constexpr int kStart = 10, kStop = 11;
+    mModel.mParams[kStart].value = 0.0f;
+    mModel.mParams[kStop].value = 1.0f;
+    mRegistry.GetComponents().clear();
+    auto window = mBuilder.BuildComponentTree(
+        Parse(R"(<components><rangeselector title="zone" param-id-start="10" param-id-stop="11" x="0" y="0" )"
+              R"(w="320" h="160">)" +
+              EditorElement("zone_Child") + "</rangeselector></components>"),
+        "window", kWidth, kHeight);
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    desktop.addAndMakeVisible(window.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    auto& editor = dynamic_cast<CurveEditor&>(*window->FindChild("zone_Child", true));
+    std::int64_t time = 1000;
+    auto drag = [&](std::vector<juce::Point<float>> points)
+    {
+        SendPeerMouse(desktop, points.front(), LeftButtonIf(false), time += 50);
+        for (const juce::Point<float>& point : points)
+            SendPeerMouse(desktop, point, LeftButtonIf(true), time += 50);
+        SendPeerMouse(desktop, points.back(), LeftButtonIf(false), time += 50);
+    };
+    // Freehand writes while the mouse moves, a line at the release.
+    for (const int tool : {0, 1})
+    {
+        SCOPED_TRACE(tool);
+        mMixed.SetCurve(kCurve, std::vector<float>(kValues, 0.0f));
+        mModel.mParams[kStart].value = 0.0f;
+        CallSlot<int>(editor, "SetActive", tool);
+        // The start handle, at the left edge and near the top, dragged to the middle.
+        drag({{1.0f, 5.0f}, {PixelX(8), 5.0f}, {PixelX(16), 5.0f}});
+        EXPECT_GT(mModel.mParams[kStart].value, 0.4f) << "the handle moved the range";
+        EXPECT_EQ(Curve(), std::vector<float>(kValues, 0.0f)) << "the handle's drag drew nothing";
+        EXPECT_TRUE(editor.IsDrawingEnabled());
+        // Away from the handles the same kind of drag draws.
+        drag({{PixelX(20), PixelY(0.5f)}, {PixelX(22), PixelY(0.5f)}, {PixelX(24), PixelY(0.5f)}});
+        EXPECT_NEAR(Curve()[22], 0.5f, 1e-5) << "the editor draws again";
+    }
+    DeclarativeUI::Testing::PumpMessages(100);
+    SavePng(window->createComponentSnapshot(window->getLocalBounds()), "curve_editor_under_range.png");
+}
+
 /// The editor in a desktop window, drawn on through the window's peer.
 TEST_F(CurveEditorWidgetTest, DragsInAWindowShapeTheCurve)
 {

@@ -195,7 +195,7 @@ void CurveEditor::mouseDown(const juce::MouseEvent& event)
 
 void CurveEditor::mouseDrag(const juce::MouseEvent& event)
 {
-    if (!mModel || !isEnabled() || !IsCurveParamDataValid())
+    if (!mModel || !isEnabled() || !IsDrawingEnabled() || !IsCurveParamDataValid())
         return;
     const juce::Point<float> point = ToCurve(event.position);
     mModel->Drag(point.x, point.y);
@@ -211,7 +211,7 @@ void CurveEditor::mouseDrag(const juce::MouseEvent& event)
 
 void CurveEditor::mouseUp(const juce::MouseEvent& event)
 {
-    if (mModel && isEnabled() && IsCurveParamDataValid())
+    if (mModel && isEnabled() && IsDrawingEnabled() && IsCurveParamDataValid())
     {
         const juce::Point<float> point = ToCurve(event.position);
         mModel->Release(point.x, point.y);

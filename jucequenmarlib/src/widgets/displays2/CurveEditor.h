@@ -7,6 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeCore/IDrawableComponent.h"
 #include "widgets/displays2/CurveSmallView.h"
 #include "widgets/editors/CurveEditorModel.h"
 
@@ -24,9 +25,10 @@ class SShared;
 /// steps of its quantization, are drawn with the curve. Each drag is one
 /// gesture, the curve is sent at release (and while drawing freehand or
 /// erasing), and every distinct curve, from the mouse or from outside, lands
-/// on the undo stack. Slots "SetActive"(tool), "Undo", "Redo". Message
-/// thread only.
-class CurveEditor : public CurveSmallView
+/// on the undo stack. Slots "SetActive"(tool), "Undo", "Redo". While its
+/// drawing is suspended (a range selector dragging a handle over it), drags
+/// and releases draw nothing. Message thread only.
+class CurveEditor : public CurveSmallView, public DeclarativeUI::IDrawableComponent
 {
 public:
     static constexpr std::uint32_t kDefaultColour = 0xffffffffu;
