@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -455,6 +456,45 @@ TEST_F(NewSampleBrowserTest, ExplorerFoldersAreListedNotCopied)
     std::ofstream(mSamples / "folder_explorer_path.xml") << "<rootnode><folderpath path=";
     EXPECT_EQ(NewSampleExplorerFile::Add(mSamples / "folder_explorer_path.xml", loops),
               NewSampleExplorerFile::Result::kParseFailed);
+}
+
+TEST_F(NewSampleBrowserTest, TheExplorerListTakesEveryEntryAndLogsAFileItCannotUse)
+{
+    const fs::path file = mSamples / "folder_explorer_path.xml";
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    const std::string nested = Folders::ToUtf8(mOutside / "Loops" / "nested");
+    // From the first "folderpath" on, every element is an entry, whatever its name.
+    std::ofstream(file) << R"(<rootnode><before path="skipped"/><folderpath path=")" + loops +
+                               R"("/><other path=")" + nested + R"("/></rootnode>)";
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    ASSERT_TRUE(panel.IsExplorerView());
+    EXPECT_EQ(Labels(*panel.GetUserBankList()), (std::vector<std::string>{"Loops", "nested"}));
+    const std::string line = "Cannot parse " + Folders::ToUtf8(file);
+    EXPECT_EQ(mSmartLog.LinesWith(line), 0);
+
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void()> mLayOut;
+    };
+    const Case cases[] = {
+        {"broken text", [&] { std::ofstream(file) << "<rootnode><folderpath path="; }},
+        {"a folder in its place",
+         [&]
+         {
+             fs::remove(file);
+             fs::create_directories(file);
+         }},
+    };
+    int logged = 0;
+    for (const Case& c : cases)
+    {
+        c.mLayOut();
+        panel.RefreshLists(true, false, false, false);
+        EXPECT_EQ(Labels(*panel.GetUserBankList()), std::vector<std::string>{}) << c.mWhat;
+        EXPECT_EQ(mSmartLog.LinesWith(line), ++logged) << c.mWhat;
+    }
 }
 
 TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -70,6 +71,11 @@ Result Save(const fs::path& file, const xml_tools::Document& document)
 
 bool Read(const fs::path& file, Entries& entries)
 {
+    // A file that is there but cannot be read (a folder of that name, no
+    // permission) fails like a broken one; an empty file holds no entry.
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || !std::ifstream(file, std::ios::binary).is_open())
+        return false;
     Loaded loaded;
     if (!Load(file, loaded))
         return false;

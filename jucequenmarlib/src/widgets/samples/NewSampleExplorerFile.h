@@ -22,7 +22,7 @@ enum class Result
 
 /// The entries of the file: the first "folderpath" element inside
 /// "rootnode" and every element after it, those without "path" skipped.
-/// False when the file cannot be parsed (the entries read so far stay).
+/// False when the file cannot be read or parsed (the entries read so far stay).
 bool Read(const std::filesystem::path& file, Entries& entries);
 /// Appends the folder unless an entry already names it (exact text).
 Result Add(const std::filesystem::path& file, const std::string& folder);
