@@ -186,12 +186,19 @@ TEST_F(CopyBlockTest, MenuNamesMustBeOnePerBlockAndOtherListsAreIgnored)
     CallSlot(widget, "SetMenuItemNames", "One;Two;Three");
     EXPECT_THAT(Items(widget), ElementsAre("1 One", "3 Three"));
     // A list of the wrong length would name the wrong blocks or read past its end.
-    for (const char* names : {"Only", "A;B;C;D", ""})
+    for (const char* names : {"Only", "A;B;C;D"})
     {
         CallSlot(widget, "SetMenuItemNames", names);
         EXPECT_THAT(Items(widget), ElementsAre("1 One", "3 Three")) << names;
     }
     EXPECT_TRUE(Logged("1 menu item names for 3 blocks, ignored"));
+    // An empty list (or one of empty entries only) clears the names: the items read the labels again.
+    for (const char* names : {"", ";;"})
+    {
+        CallSlot(widget, "SetMenuItemNames", "One;Two;Three");
+        CallSlot(widget, "SetMenuItemNames", names);
+        EXPECT_THAT(Items(widget), ElementsAre("1 Copy to P 1", "3 Copy to P 3")) << '"' << names << '"';
+    }
 
     const struct
     {

@@ -157,7 +157,8 @@ void CopyBlockComponent::PerformCopy(int chosenId, int firstId)
 void CopyBlockComponent::SetMenuItemNames(const std::string& names)
 {
     std::vector<std::string> list = stlutils::Split(names, ';');
-    if (list.size() != static_cast<std::size_t>(mSettings.mBlockCount))
+    // An empty list clears the names: the items read the block labels again.
+    if (!list.empty() && list.size() != static_cast<std::size_t>(mSettings.mBlockCount))
     {
         // Every item reads the name of its own block: a list of another
         // length would name the wrong blocks or read past its end.

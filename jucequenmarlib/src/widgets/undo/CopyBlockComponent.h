@@ -52,7 +52,8 @@ public:
     /// of no block (a dismissed menu's 0) do nothing.
     void PerformCopy(int chosenId, int firstId);
 
-    /// Slot "SetMenuItemNames": a list of another length than the block count is ignored.
+    /// Slot "SetMenuItemNames": an empty list clears the names; a list of
+    /// another length than the block count is ignored.
     void SetMenuItemNames(const std::string& names);
 
     void mouseDown(const juce::MouseEvent& event) override;
