@@ -127,9 +127,14 @@ void ResultList::RemoveFromSelection(int row)
 {
     if (row < 0 || row >= mRows.GetRowCount())
         return;
+    EraseFromSelection(row);
+    NotifySelectionChanged(mSelectedRows);
+}
+
+void ResultList::EraseFromSelection(int row)
+{
     mSelectedRows.erase(std::remove(mSelectedRows.begin(), mSelectedRows.end(), row), mSelectedRows.end());
     UpdateAccessibilityTitle("", 1);
-    NotifySelectionChanged(mSelectedRows);
     repaint();
 }
 
@@ -413,9 +418,9 @@ void ResultList::HandleRelease(int row, const juce::MouseEvent& event)
     {
         if (mMultiSelection && event.mods.isCtrlDown())
         {
+            // One notification for the toggle, whichever way it goes.
             if (IsRowSelected(row))
-                mSelectedRows.erase(std::remove(mSelectedRows.begin(), mSelectedRows.end(), row),
-                                    mSelectedRows.end());
+                EraseFromSelection(row);
             else
                 AddToSelection(row);
             NotifySelectionChanged(mSelectedRows);

@@ -207,6 +207,8 @@ protected:
 
 private:
     void HandleRelease(int row, const juce::MouseEvent& event);
+    /// Removes every occurrence of the row, retitles the list and repaints, without notifying.
+    void EraseFromSelection(int row);
     void MoveSelection(int step);
     void PaintRow(juce::Graphics& g, int row, int width, int pad, int h);
     void PaintCell(juce::Graphics& g, int row, int column, juce::Rectangle<int> area, bool ellipses);

@@ -246,6 +246,18 @@ TEST_F(ResultListTest, AnUnselectableRowIsNotChosenByAClick)
     EXPECT_EQ(mListener.mCalls, std::vector<std::string>{"click 1 1"});
 }
 
+TEST_F(ResultListTest, ACtrlReleaseTitlesTheListAfterWhatStaysSelected)
+{
+    BuildList(5);
+    Release(1, 0);
+    Release(3, 1000, kCtrlKey);
+    EXPECT_EQ(mList->getTitle(), "Preset 3, Lead");
+    // Taking the row out again: the title names the row left selected, not the one removed.
+    Release(3, 2000, kCtrlKey);
+    EXPECT_EQ(mList->GetSelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(mList->getTitle(), "Preset 1, Lead");
+}
+
 // ---- Keys and scrolling into view --------------------------------------------------------------------
 
 TEST_F(ResultListTest, UpAndDownWrapAroundAndKeepTheRowInView)
