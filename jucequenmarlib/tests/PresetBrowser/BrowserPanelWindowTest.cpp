@@ -1516,6 +1516,39 @@ TEST_F(BrowserPanelWindowTest, TheHeartLikesTheRowWithoutLoadingItAndKeepsTheMar
     EXPECT_TRUE(List().GetRows()[5].mFavorite);
 }
 
+// Ctrl+L likes and unlikes the selection however the key arrives: built by
+// hand, or as the X server delivers it, with the control character 0x0C as
+// its text and the letter only in its key code. Ctrl+Alt+L is no like key.
+TEST_F(BrowserPanelWindowTest, CtrlLLikesTheSelectionAsTheWindowSystemDeliversIt)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    constexpr int kRow = 3;
+    constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
+    const struct
+    {
+        const char* mName;
+        juce::KeyPress mKey;
+        bool mLikes;
+    } cases[] = {
+        {"typed lower case", juce::KeyPress('l', ctrl, 'l'), true},
+        {"typed upper case", juce::KeyPress('L', ctrl | juce::ModifierKeys::shiftModifier, 'L'), true},
+        {"from the X server", juce::KeyPress('l', ctrl, static_cast<juce::juce_wchar>(0x0C)), true},
+        {"with Alt", juce::KeyPress('l', ctrl | juce::ModifierKeys::altModifier, 'l'), false},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        List().SetSelectedRow(kRow, false);
+        const bool before = List().GetRows()[kRow].mFavorite;
+        List().keyPressed(entry.mKey);
+        EXPECT_EQ(List().GetRows()[kRow].mFavorite, entry.mLikes ? !before : before);
+        EXPECT_EQ(mController->GetModel().GetResultRows()[kRow].mId.mIsFavorite,
+                  List().GetRows()[kRow].mFavorite);
+        EXPECT_TRUE(mRequests.empty()) << "liking loads nothing";
+    }
+}
+
 // The toolbar's heart (and a controller keyboard's) likes the current preset
 // through the controller: its row in the list shows the mark at once,
 // without a new search.

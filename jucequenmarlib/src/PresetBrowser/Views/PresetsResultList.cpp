@@ -448,8 +448,11 @@ bool PresetsResultList::keyPressed(const juce::KeyPress& key)
             return true;
         }
     }
+    // With Ctrl held the X server gives the control character (0x0C) as the key's text: the key
+    // code names the letter.
+    const int code = key.getKeyCode();
     if (command && !selected.empty() && IsValidRow(selected.front()) &&
-        juce::CharacterFunctions::toUpperCase(key.getTextCharacter()) == 'L')
+        (code == 'L' || code == 'l' || juce::CharacterFunctions::toUpperCase(key.getTextCharacter()) == 'L'))
     {
         SetFavorite(selected, !Rows()[static_cast<std::size_t>(selected.front())].mFavorite);
         return true;
