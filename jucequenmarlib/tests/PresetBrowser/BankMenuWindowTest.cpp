@@ -16,6 +16,7 @@
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "../Preset/QuietPresetManager.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
 #include <set>
 
@@ -259,6 +260,39 @@ TEST_F(BankMenuWindowTest, ARightClickOpensTheMenuOfAUserBankAndALeftClickStillS
     ClickBank("My Bank", juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ(mController.GetPacksFilter().GetSelectedNames(), std::vector<std::string>{"My Bank"});
     EXPECT_EQ(desktop.getNumComponents(), before) << "a left click opens no menu";
+}
+
+// The choice made in the menu a right click opened is logged with the name
+// of the item widget that was clicked, not the bank's nor the list's.
+TEST_F(BankMenuWindowTest, AChoiceFromTheMenuIsLoggedWithTheClickedItemsName)
+{
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui info\n");
+    SmartFilledBankList& list = Banks();
+    const auto& names = list.GetNames();
+    const auto found = std::find(names.begin(), names.end(), "My Bank");
+    ASSERT_NE(found, names.end());
+    const EditableButton* item = list.GetItem(static_cast<int>(found - names.begin()));
+    ASSERT_NE(item, nullptr);
+    const std::string itemName = item->getName().toStdString();
+    ASSERT_NE(itemName, list.getName().toStdString());
+
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    const int before = desktop.getNumComponents();
+    ClickBank("My Bank", juce::ModifierKeys::rightButtonModifier);
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.getNumComponents() > before; }));
+    juce::Component* menu = desktop.getComponent(desktop.getNumComponents() - 1);
+    ASSERT_NE(menu, &mDesktop);
+    // The first item, "Delete bank My Bank", chosen with the keys.
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return Message().isVisible(); }));
+    EXPECT_EQ(list.GetBankPendingDeletion(), "My Bank");
+    EXPECT_EQ(log.Count("gui", "info", "Right-Click - Delete " + itemName), 1)
+        << testing::PrintToString(log.Messages());
+    EXPECT_EQ(log.LinesWith("Right-Click - Delete " + list.getName().toStdString() + "\n"), 0);
+    Message().OnButtonClicked(Message().GetButtonSlot(1).mButton);
+    EXPECT_FALSE(Message().isVisible());
 }
 
 TEST_F(BankMenuWindowTest, DeletingABankIsAskedFirstAndDoneOnlyOnOk)

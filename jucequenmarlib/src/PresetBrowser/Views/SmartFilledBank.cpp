@@ -120,7 +120,7 @@ std::vector<BankMenu::Item> BankMenu::GetItemsFor(const std::string& bank) const
     return GetItems(bank, userBank, IsEffectsProduct(), imageExists);
 }
 
-void BankMenu::ShowMenu(const std::string& bank, juce::Rectangle<int> itemBounds)
+void BankMenu::ShowMenu(const std::string& bank, juce::Rectangle<int> itemBounds, const std::string& itemName)
 {
     const std::vector<Item> items = GetItemsFor(bank);
     if (items.empty())
@@ -137,10 +137,12 @@ void BankMenu::ShowMenu(const std::string& bank, juce::Rectangle<int> itemBounds
     juce::Component::SafePointer<juce::Component> alive(&mList);
     menu.showMenuAsync(
         juce::PopupMenu::Options().withTargetScreenArea(target).withMinimumWidth(target.getWidth()),
-        [this, alive, bank](int choice)
+        [this, alive, bank, itemName](int choice)
         {
-            if (alive != nullptr)
-                OnChoice(choice, bank);
+            if (alive == nullptr)
+                return;
+            mItemName = itemName;
+            OnChoice(choice, bank);
         });
 }
 
@@ -190,7 +192,7 @@ void BankMenu::FindSharedPopups()
 
 void BankMenu::AskDeleteBank(const std::string& bank)
 {
-    CLog::GetInstance().Log(kGuiCategory, LogLevel::Info, "Right-Click - Delete ", ItemName());
+    CLog::GetInstance().Log(kGuiCategory, LogLevel::Info, "Right-Click - Delete ", mItemName);
     mPendingDeletion = bank;
     MessagePopup* popup = GetMessagePopup();
     if (popup == nullptr)
@@ -277,7 +279,7 @@ void BankMenu::ShowRenameRefused(const std::string& reason)
 
 void BankMenu::ExportBank(const std::string& bank)
 {
-    CLog::GetInstance().Log(kGuiCategory, LogLevel::Info, "Right-Click - Export ", ItemName());
+    CLog::GetInstance().Log(kGuiCategory, LogLevel::Info, "Right-Click - Export ", mItemName);
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
         return;
@@ -289,7 +291,7 @@ void BankMenu::ExportBank(const std::string& bank)
 
 void BankMenu::ImportImage(const std::string& bank)
 {
-    CLog::GetInstance().Log(kGuiCategory, LogLevel::Info, "Right-Click - Import Pack Image ", ItemName());
+    CLog::GetInstance().Log(kGuiCategory, LogLevel::Info, "Right-Click - Import Pack Image ", mItemName);
     mChooser = std::make_unique<juce::FileChooser>("Import png Image", juce::File(), "*.png");
     juce::Component::SafePointer<juce::Component> alive(&mList);
     // Asynchronous: a plug-in's editor may close while the chooser is open.

@@ -58,8 +58,9 @@ public:
 
     /// The items offered for a bank of this list now (none for a protected bank).
     std::vector<Item> GetItemsFor(const std::string& bank) const;
-    /// Opens the menu of a bank beside its item, without waiting; the choice is acted upon.
-    void ShowMenu(const std::string& bank, juce::Rectangle<int> itemBounds);
+    /// Opens the menu of a bank beside its item, without waiting; the choice is acted upon
+    /// (its log lines name the item, the widget that was clicked).
+    void ShowMenu(const std::string& bank, juce::Rectangle<int> itemBounds, const std::string& itemName);
     /// Acts upon a choice of the menu of a bank.
     void OnChoice(int choice, const std::string& bank);
 
@@ -90,10 +91,10 @@ private:
     void ImportImage(const std::string& bank);
     void ImportImageFrom(const std::string& bank, const juce::File& file);
     void ExportBank(const std::string& bank);
-    std::string ItemName() const { return mList.getName().toStdString(); }
-
     SmartFilledComponent& mList;
     std::string mPendingDeletion;
+    /// The widget name of the item whose menu was chosen from last.
+    std::string mItemName;
     std::unique_ptr<juce::FileChooser> mChooser;
 };
 
@@ -117,8 +118,11 @@ protected:
             List::OnElementClicked(index, event);
             return;
         }
-        if (index >= 0 && index < static_cast<int>(this->GetNames().size()))
-            ShowMenu(this->GetNames()[static_cast<std::size_t>(index)], this->GetItemBounds(index));
+        if (index < 0 || index >= static_cast<int>(this->GetNames().size()))
+            return;
+        if (const juce::Component* item = this->GetItem(index))
+            ShowMenu(this->GetNames()[static_cast<std::size_t>(index)], this->GetItemBounds(index),
+                     item->getName().toStdString());
     }
 };
 
