@@ -79,14 +79,16 @@ constexpr const char* kContainerLists =
     "<presetbrowserresultlist title=\"Toolbar Recent List\" x=\"10\" y=\"100\" w=\"280\" h=\"48\" "
     "row-height=\"24\" bg-active-color=\"0xFFC07020\" hide=\"1\" " TEST_RESULT_LIST_LOOK "/>";
 
-std::string Description(bool withContainer, const std::string& containerLists = std::string())
+/// `attributes` replace the toolbar's reload delay when given.
+std::string Description(bool withContainer, const std::string& containerLists = std::string(),
+                        const std::string& attributes = std::string())
 {
     std::string text =
         "<components>"
         "<browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"640\" h=\"28\" "
-        "bg-color=\"0xFF262626\" preset-load-delay=\"" +
-        std::to_string(kReloadDelayMs) +
-        "\">"
+        "bg-color=\"0xFF262626\" " +
+        (attributes.empty() ? "preset-load-delay=\"" + std::to_string(kReloadDelayMs) + "\"" : attributes) +
+        ">"
         "<button title=\"Toolbar_Preset_Previous\" x=\"4\" y=\"2\" w=\"28\" h=\"24\" "
         "text=\"&lt;\" monostable=\"1\" bg-color=\"0xFF3A3A3A\" text-color=\"0xFFE6E6E6\"/>"
         "<button title=\"Toolbar_Preset_Next\" x=\"36\" y=\"2\" w=\"28\" h=\"24\" "
@@ -132,7 +134,8 @@ public:
 class PresetToolbarWindowTest : public BrowserWindowFixture
 {
 protected:
-    void BuildToolbar(bool withContainer, const std::string& containerLists = std::string())
+    void BuildToolbar(bool withContainer, const std::string& containerLists = std::string(),
+                      const std::string& attributes = std::string())
     {
         FillBrowser();
         mController->SetRequestSender(
@@ -141,7 +144,7 @@ protected:
                 mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
                 return true;
             });
-        ShowWindow(Description(withContainer, containerLists), kWidth, kHeight,
+        ShowWindow(Description(withContainer, containerLists, attributes), kWidth, kHeight,
                    [this] { Toolbar().InitAfterAllGUILoaded(); });
     }
 
@@ -944,6 +947,31 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
     EXPECT_EQ(Message().GetMessagePart()->GetText(), "Presets imported successfully.");
     Message().OnButtonClicked(Message().GetButtonSlot(0).mButton);
     EXPECT_EQ(signalled, 1) << "closing the success message tells the GUI";
+}
+
+// The toolbar's element names the files the import dialog offers, whether
+// an import narrows the browser to the imported banks, and its reload delay,
+// each through the GUI's constants.
+TEST_F(PresetToolbarWindowTest, TheElementsImportAttributesReachTheControllerAndTheImport)
+{
+    mRegistry.AddStringConstant("PRESET_EXT", "tvx", false);
+    mRegistry.AddDoubleConstant("TOOLBAR_DELAY", 15000.0, false);
+    BuildToolbar(false, {},
+                 "extension=\"PRESET_EXT\" backup-extension=\"tvxbak\" update-filters-after-import=\"0\" "
+                 "preset-load-delay=\"TOOLBAR_DELAY*2\"");
+    EXPECT_EQ(mController->GetImportFilePattern(), "*.tvx;*.tvxbak");
+    EXPECT_EQ(mController->GetPresetExtension(), "tvx");
+    EXPECT_EQ(Toolbar().GetPresetLoadDelay(), 30000);
+
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path archive = folder / "ember.tvx";
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string())) << Message().GetMessagePart()->GetText();
+    ASSERT_TRUE(Toolbar().FinishImport({archive.string()})) << Message().GetMessagePart()->GetText();
+    EXPECT_TRUE(mController->GetPacksFilter().GetSelectedNames().empty())
+        << "the import leaves the browser's filters as they were";
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Presets imported successfully.");
 }
 
 TEST_F(PresetToolbarWindowTest, AnExportedBankHoldsOnlyThisInstrumentsPresets)

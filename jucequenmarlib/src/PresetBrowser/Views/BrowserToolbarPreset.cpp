@@ -20,6 +20,7 @@
 #include "encoding/Accessibility.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -42,8 +43,8 @@ constexpr int kMenuLoadReadFlags = 3;
 /// Loads of the toolbar go through the loader's thread.
 constexpr int kAsynchronousLoad = 1;
 constexpr int kWholePreset = 0;
-/// Longer than any sensible wait between a step and its load.
-constexpr int kMaxPresetLoadDelayMs = 10000;
+/// The element may ask for any wait between a step and its load.
+constexpr int kMaxPresetLoadDelayMs = std::numeric_limits<int>::max();
 constexpr const char* kPresetMissingText = "The preset can't be found.";
 constexpr int kMainToolbar = 0;
 constexpr const char* kEllipsis = "...";
@@ -111,26 +112,35 @@ BrowserToolbarPreset::Creation BrowserToolbarPreset::ReadCreation(const rapidxml
 
 void BrowserToolbarPreset::FinishCreation(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
-    ApplyAttributes(node, shared.GetPredefinedStyleNode(&node));
+    const std::string extension = shared.GetStyledAttribute(node, "extension");
+    ApplyAttributes(node, shared);
+    // The main GUI's toolbar names the files the import dialog offers; a part's GUI leaves them be.
+    if (mToolbarIndex == kMainToolbar && mPresetManager != nullptr)
+        if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
+            controller->SetPresetExtensions(extension, mBackupExtension);
     mUsingPlaylists = shared.IsUsingPlaylists();
 }
 
 void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
-                                           const rapidxml::xml_node<>* style)
+                                           const DeclarativeUI::SShared& shared)
 {
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     if (XMLUtils::HasAttribute("inline-delete", &node, style))
         mInlineDelete = XMLUtils::GetPlainBoolAttribute("inline-delete", &node, style, false);
-    mPresetLoadDelay = XMLUtils::GetBoundedIntAttribute("preset-load-delay", &node, style,
-                                                        kDefaultPresetLoadDelayMs, kMaxPresetLoadDelayMs);
+    mPresetLoadDelay =
+        XMLUtils::GetIntAttributeWithMax("preset-load-delay", &node, style, kDefaultPresetLoadDelayMs,
+                                         shared.GetDoubleConstants(), kMaxPresetLoadDelayMs);
     mEnableSave = XMLUtils::GetPlainBoolAttribute("enable-save", &node, style, true);
-    mBackupExtension = XMLUtils::GetStringAttribute("backup-extension", &node, style, "");
+    mUpdateFiltersAfterImport =
+        XMLUtils::GetPlainBoolAttribute("update-filters-after-import", &node, style, true);
+    mBackupExtension = shared.GetStyledAttribute(node, "backup-extension");
     mShowSubtype = XMLUtils::GetPlainBoolAttribute("popup-show-subtype", &node, style, false);
     mPresetMenu.SetDisplayOptions(
-        mShowSubtype, XMLUtils::GetStringAttribute("popup-shown-characs", &node, style, ""),
+        mShowSubtype, shared.GetStyledAttribute(node, "popup-shown-characs"),
         XMLUtils::GetPlainBoolAttribute("popup-preserve-type-order", &node, style, true));
     mSubtypeTypes.clear();
     std::string type;
-    for (const char c : XMLUtils::GetStringAttribute("popup-show-subtype-for-types", &node, style, "") + ",")
+    for (const char c : shared.GetStyledAttribute(node, "popup-show-subtype-for-types") + ",")
     {
         if (c != ',')
         {

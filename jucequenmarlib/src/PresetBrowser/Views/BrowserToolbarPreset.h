@@ -294,8 +294,8 @@ protected:
     /// The same, or std::runtime_error "The preset Browser Controller hasn't been created yet".
     PresetBrowserController& RequireController() const;
     PresetManager* GetPresetManager() const { return mPresetManager; }
-    /// Reads the attributes this toolbar and its variants share.
-    void ApplyAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style);
+    /// Reads the attributes this toolbar and its variants share (the GUI's constants resolved).
+    void ApplyAttributes(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared);
 
     /// What the creator takes from the element and the builder context before the toolbar exists.
     struct Creation
