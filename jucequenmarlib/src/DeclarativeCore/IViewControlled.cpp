@@ -12,6 +12,7 @@
 #include "DeclarativeCore/EditGesture.h"
 #include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeCore/IViewOwner.h"
+#include "DeclarativeCore/RequiredParamError.h"
 #include "DeclarativeCore/Signals.h"
 #include "DeclarativeCore/Slots.h"
 #include "Utils/Guarded.h"
@@ -619,7 +620,12 @@ void IViewControlledWithParamList::CheckRequiredParam(const std::string& compone
 {
     if (position < mParamList.size() && mParamList[position] != kNoParam)
         return;
-    const std::string role = position < mRoleNames.size() ? mRoleNames[position] : std::to_string(position);
+    ThrowMissingRequiredParam(componentName,
+                              position < mRoleNames.size() ? mRoleNames[position] : std::to_string(position));
+}
+
+void ThrowMissingRequiredParam(const std::string& componentName, const std::string& role)
+{
     QUENMAR_THROW(componentName + ": Missing required parameter " + role + ".");
 }
 

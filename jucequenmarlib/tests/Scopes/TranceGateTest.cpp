@@ -161,6 +161,30 @@ TEST_F(TranceGateTest, TheLengthValueGivesTheStepCount)
     }
 }
 
+TEST_F(TranceGateTest, AMissingStepsTiesOrLengthParameterIsNamedInTheBuildError)
+{
+    struct Case
+    {
+        const char* params;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"(<multiple_params param="1"/>)", ": Missing required parameter 1.("},
+        {R"(<multiple_params param="1"/><multiple_params param="2"/>)", ": Missing required parameter 2.("},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.params);
+        const std::string error =
+            BuildError(std::string(R"(<trance-gate-sequencer-editor x="0" y="0" w="200" h="200">)") +
+                       c.params + "</trance-gate-sequencer-editor>");
+        // The editor's name, then the text every view gives for a required parameter.
+        const std::size_t at = error.find(c.message);
+        ASSERT_NE(at, std::string::npos) << error;
+        EXPECT_EQ(error.find_first_not_of("b0123456789"), at) << "the builder names it b<n>: " << error;
+    }
+}
+
 TEST_F(TranceGateTest, ATiedRunIsDrawnAsOneArcButItsStepsAnswerTheMouseAlone)
 {
     TranceGateSequencerEditor& ring = Ring(8, "...xxx..", "...tt...");

@@ -5,9 +5,9 @@
 
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
+#include "DeclarativeCore/RequiredParamError.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
-#include "error/CException.h"
 #include "graphics/AColour.h"
 #include "widgets/ParameterWidgetBinding.h"
 
@@ -51,7 +51,7 @@ TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node, const std::s
     const std::vector<int> ids = binding.ids.empty() ? std::vector<int>{binding.id} : binding.ids;
     for (std::size_t role = 0; role < kRequiredRoles; ++role)
         if (role >= ids.size() || ids[role] < 0)
-            QUENMAR_THROW(name + ": parameter " + std::to_string(role) + " required not bound");
+            DeclarativeUI::ThrowMissingRequiredParam(name, std::to_string(role));
     const auto* style = shared.GetPredefinedStyleNode(&node);
     Colours colours;
     colours.mStepOff = ColourOr("step-off-color", node, style, shared, colours.mStepOff);
@@ -78,11 +78,7 @@ int TranceGateSequencerEditor::RoleId(std::size_t role) const
 
 int TranceGateSequencerEditor::ValueIndex(std::size_t role) const
 {
-    const auto& controller = GetParameterController(RoleId(role));
-    const int count = controller.GetNbValues();
-    if (count < 1)
-        return 0;
-    return juce::jlimit(0, count - 1, static_cast<int>(static_cast<float>(count) * controller.GetValue()));
+    return GetParameterController(RoleId(role)).GetDiscreteIndex();
 }
 
 void TranceGateSequencerEditor::CopyBytes(std::size_t role,
