@@ -30,6 +30,8 @@ FONT = "DejaVu Sans"
 TEXT_COLOUR = "FFE6E6E6"
 TITLE_COLOUR = "FFFFC860"
 TOOLBAR_COLOUR = "FF262626"
+# The file extension of the preset archives the toolbar exports and offers to import.
+PRESET_ARCHIVE_EXTENSION = "tvx"
 BUTTON_LOOK = (f'bg-color="FF3A3A3A" bg-active-color="FFC07020" text-color="{TEXT_COLOUR}" '
                f'text-font="{FONT}" text-fontsize="12"')
 NAME_LOOK = (f'text-font="{FONT}" text-fontsize="15" text-color="{TEXT_COLOUR}" text-justify="l" '
@@ -143,7 +145,7 @@ def toolbar_height(gap):
 def toolbar(x, y, w):
     """The lines of the toolbar strip."""
     lines = [f'    <browser_toolbar_preset title="{TOOLBAR}" browser="{BROWSER}" x="{x}" y="{y}" w="{w}" '
-             f'h="{TOOLBAR_H}" bg-color="{TOOLBAR_COLOUR}">']
+             f'h="{TOOLBAR_H}" bg-color="{TOOLBAR_COLOUR}" extension="{PRESET_ARCHIVE_EXTENSION}">']
     end = 0
     for tag, name, item_x, item_w, text, look in TOOLBAR_ITEMS:
         lines.append(f'      <{tag} title="{name}" x="{item_x}" y="{TOOLBAR_ITEM_Y}" w="{item_w}" '

@@ -274,6 +274,17 @@ TEST(PresetTransferNames, TheImportFilterOffersPlaylistsThePatternAndDumpsWhenRe
     for (const char* path : {"/home/me/Gig.qplst", "/home/me/Gig.QPLST", "/home/me/Gig.vudod"})
         EXPECT_EQ(PresetTransferNames::ClassifyImportFile(path, "tbak"), Kind::ePlaylist) << path;
     EXPECT_EQ(PresetTransferNames::ClassifyImportFile("/home/me/Gig.qplst.tvx", "tbak"), Kind::eArchive);
+
+    // The export's chosen file keeps or takes the export extension.
+    const std::pair<const char*, const char*> exports[] = {
+        {"/home/me/Tarvex_Preset_Vol. 2_20270103_11h05", "/home/me/Tarvex_Preset_Vol. 2_20270103_11h05.tvx"},
+        {"/home/me/mine.tvx", "/home/me/mine.tvx"},
+        {"/home/me/mine.TVX", "/home/me/mine.TVX"},
+        {"", ""},
+    };
+    for (const auto& [chosen, written] : exports)
+        EXPECT_EQ(PresetTransferNames::WithExportExtension(chosen, "tvx"), written) << chosen;
+    EXPECT_EQ(PresetTransferNames::WithExportExtension("/home/me/mine", ""), "/home/me/mine");
 }
 
 TEST_F(PresetTransferWindowTest, AnExportedPlaylistComesBackWithItsSongsAndEntries)

@@ -501,10 +501,26 @@ TEST_F(ShippedToolbarHomeTest, ExportOpensInAFolderThatExistsAndWritesThere)
     EXPECT_TRUE(std::filesystem::is_directory(proposal.mFolder)) << proposal.mFolder;
     EXPECT_EQ(proposal.mFolder, mHome) << "the home folder stands in for the missing documents";
     ASSERT_FALSE(proposal.mFileName.empty());
-    const std::filesystem::path written = proposal.mFolder / proposal.mFileName;
+    // The offered name has no extension: the export takes the toolbar's, so that the import
+    // dialog, which lists only its extensions, offers the file again.
+    const std::filesystem::path written = proposal.mFolder / (proposal.mFileName + ".tvx");
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_regular_file(written); })) << written;
     EXPECT_EQ(ShownMessage(), "") << "the export reports no error";
     Picture("toolbar-exported-without-documents.png");
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Import..."));
+    juce::FileChooserDialogBox* window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = ChooserWindow()) != nullptr; })) << "the import chooser shows";
+    bool offered = false;
+    RunOnMessageThread(
+        [&]
+        {
+            if (auto* browser = FindInside<juce::FileBrowserComponent>(*window))
+                offered = browser->isFileSuitable(juce::File(juce::String(written.string())));
+        });
+    EXPECT_TRUE(offered) << "the import dialog lists " << written;
+    AnswerChooser(written);
+    EXPECT_TRUE(WaitFor([&] { return ShownMessage() == kImported; })) << ShownMessage();
 }
 
 } // namespace

@@ -113,8 +113,13 @@ void BrowserToolbarPreset::LaunchExportChooser(const std::string& title, const s
                   RequireController().GetImportFilePattern(),
                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                       juce::FileBrowserComponent::warnAboutOverwriting,
-                  [done = std::move(done)](const juce::Array<juce::File>& files)
-                  { done(files.isEmpty() ? std::string() : files[0].getFullPathName().toStdString()); });
+                  [done = std::move(done),
+                   extension = RequireController().GetPresetExtension()](const juce::Array<juce::File>& files)
+                  {
+                      done(files.isEmpty() ? std::string()
+                                           : PresetTransferNames::WithExportExtension(
+                                                 files[0].getFullPathName().toStdString(), extension));
+                  });
 }
 
 // ---- Export --------------------------------------------------------------------------------------

@@ -33,6 +33,10 @@ std::string PresetFileName(const std::string& instrument, const std::string& pre
                            const std::string& stamp);
 /// "<instrument>_Bank_<bank>_<stamp>".
 std::string BankFileName(const std::string& instrument, const std::string& bank, const std::string& stamp);
+/// A file chosen to export to, with "." and the export extension added unless it ends with them
+/// (letter case ignored), as the save dialogs of some systems add their filter's extension: the
+/// import dialog, which lists only the files of its extensions, then shows the export again.
+std::string WithExportExtension(const std::string& path, const std::string& extension);
 /// "Factory" or "User", then "\" and each of the names given (empty ones left out).
 std::string RelativePath(bool factory, const std::string& bank, const std::string& preset = "");
 /// The kind of a chosen file by its extension, letter case ignored.
