@@ -283,11 +283,4 @@ inline unsigned int GetUnsignedAttributeWithMaxFor(std::string_view name, const 
     return GetRequiredAttributeWithMax<unsigned int>(name, element, style, constants, context, maximum);
 }
 
-/// Evaluated without variables (as EvaluateAttributeExpression).
-inline int GetBoundedIntAttribute(std::string_view name, const Node* element, const Node* style,
-                                  int defaultValue, int maximum)
-{
-    return GetAttributeWithMax<int>(name, element, style, defaultValue, maximum);
-}
-
 } // namespace Quenmar::XMLUtils

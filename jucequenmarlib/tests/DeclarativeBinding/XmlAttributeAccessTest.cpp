@@ -125,11 +125,11 @@ TEST(XmlAttributeAccessTest, BoundedNumbersTruncateAndCheckTheirMaximum)
     // An expression over constants is not understood by the variable-free readers.
     XmlText expression("<e n='WIDTH/2'/>");
     EXPECT_THROW(EvaluateAttributeExpression("n", expression.Root(), nullptr), std::exception);
-    EXPECT_THROW(GetBoundedIntAttribute("n", expression.Root(), nullptr, 1, 10), std::exception);
+    EXPECT_THROW(GetAttributeWithMax<int>("n", expression.Root(), nullptr, 1, 10), std::exception);
     XmlText version("<e syntax_version='2'/>");
-    EXPECT_EQ(
-        GetBoundedIntAttribute("syntax_version", version.Root(), nullptr, 1, std::numeric_limits<int>::max()),
-        2);
+    EXPECT_EQ(GetAttributeWithMax<int>("syntax_version", version.Root(), nullptr, 1,
+                                       std::numeric_limits<int>::max()),
+              2);
 }
 
 TEST(XmlAttributeAccessTest, TrailingTextAfterAnExpressionFailsWithACaret)
