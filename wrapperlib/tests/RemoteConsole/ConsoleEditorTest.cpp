@@ -13,6 +13,7 @@
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/RemoteConsole/RuntimeFolder.h"
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
 
 #include <gtest/gtest.h>
@@ -38,30 +39,6 @@ constexpr const char* kServerName = "Tarvex3.control";
 constexpr int kScreenCorner = 5000;
 /// Rounds of the message loop the pointer's move may take to arrive.
 constexpr int kPointerWaitTries = 200;
-
-/// A fresh runtime folder in the system's temporary folder (a socket path
-/// must fit 107 bytes, which a deep build folder does not).
-class RuntimeFolder
-{
-public:
-    RuntimeFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-rt-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-    }
-    ~RuntimeFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    RuntimeFolder(const RuntimeFolder&) = delete;
-    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 class ConsoleEditorTest : public InitialisedController
 {
