@@ -59,8 +59,6 @@ bool AccessibilityLayer::InsertComponent(SmartComponent* component, int position
 void AccessibilityLayer::Remove(const SmartComponent& component)
 {
     mComponents.erase(std::remove(mComponents.begin(), mComponents.end(), &component), mComponents.end());
-    for (auto binding = mKeyBindings.begin(); binding != mKeyBindings.end();)
-        binding = binding->second == &component ? mKeyBindings.erase(binding) : std::next(binding);
     if (mCurrent == &component)
         mCurrent = nullptr;
 }
@@ -133,23 +131,9 @@ SmartComponent* AccessibilityLayer::GetFirstComponent() const
     return order.empty() ? nullptr : order.front();
 }
 
-AccessibilityLayer::KeyId AccessibilityLayer::KeyIdOf(const juce::KeyPress& key)
-{
-    return {key.getKeyCode(), key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers};
-}
-
-void AccessibilityLayer::BindKey(const juce::KeyPress& key, SmartComponent& component)
-{
-    mKeyBindings[KeyIdOf(key)] = &component;
-}
-
 SmartComponent* AccessibilityLayer::GetComponentForKey(const juce::KeyPress& key) const
 {
-    if (mShortcutLookup != nullptr)
-        if (SmartComponent* target = mShortcutLookup->FindShortcutTarget(key))
-            return target;
-    const auto found = mKeyBindings.find(KeyIdOf(key));
-    return found == mKeyBindings.end() ? nullptr : found->second;
+    return mShortcutLookup != nullptr ? mShortcutLookup->FindShortcutTarget(key) : nullptr;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

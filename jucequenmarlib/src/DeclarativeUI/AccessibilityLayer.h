@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +21,8 @@ public:
 };
 
 /// An ordered group of components for keyboard navigation: Tab and Shift+Tab
-/// walk it, and key presses can be bound to a component that then takes the
-/// focus. Layers may be chained under one first layer, whose first component
+/// walk it, and a key press the GUI's shortcuts bind to a component gives that
+/// component the focus. Layers may be chained under one first layer, whose first component
 /// is where navigation restarts. A layer may also hold nested layers, walked
 /// after its own components in their order; Tab runs through the whole tree
 /// of the outermost layer, and a layer that keeps the focus wraps around
@@ -52,7 +51,7 @@ public:
     /// nothing, for a null component or a position out of that range; throws
     /// CException when the component is in the order already.
     bool InsertComponent(SmartComponent* component, int position);
-    /// Drops the component (and its key bindings); nothing when absent.
+    /// Drops the component; nothing when absent.
     void Remove(const SmartComponent& component);
 
     /// The component after (forward) or before `from` in the focus order of
@@ -77,14 +76,10 @@ public:
     /// Shortcuts shared by all the layers of a GUI, asked before the layer's own keys.
     void SetShortcutLookup(const IShortcutLookup* lookup) { mShortcutLookup = lookup; }
 
-    void BindKey(const juce::KeyPress& key, SmartComponent& component);
-    /// The component bound to that key code and modifiers, else null.
+    /// The component the shortcuts bind to that key press, else null.
     SmartComponent* GetComponentForKey(const juce::KeyPress& key) const;
 
 private:
-    using KeyId = std::pair<int, int>;
-    static KeyId KeyIdOf(const juce::KeyPress& key);
-
     /// The layer whose focus order Tab walks: the nearest one that keeps the
     /// focus, else the outermost.
     const AccessibilityLayer& NavigationScope() const;
@@ -97,7 +92,6 @@ private:
     bool mKeepFocus = false;
     const IShortcutLookup* mShortcutLookup = nullptr;
     std::vector<SmartComponent*> mComponents;
-    std::map<KeyId, SmartComponent*> mKeyBindings;
     SmartComponent* mCurrent = nullptr;
 };
 

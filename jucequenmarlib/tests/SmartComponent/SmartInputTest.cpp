@@ -415,7 +415,17 @@ TEST_F(WindowFixture, TabMovesTheFocusThroughTheAccessibilityLayerSkippingWhatCa
     layer.Add(first);
     layer.Add(disabled);
     layer.Add(last);
-    layer.BindKey(juce::KeyPress('l', juce::ModifierKeys::altModifier, 0), last);
+    // The GUI's shortcuts: Alt+L jumps to the last component.
+    struct Shortcuts : IShortcutLookup
+    {
+        explicit Shortcuts(SmartComponent& target) : mTarget(target) {}
+        SmartComponent* FindShortcutTarget(const juce::KeyPress& key) const override
+        {
+            return key == juce::KeyPress('l', juce::ModifierKeys::altModifier, 0) ? &mTarget : nullptr;
+        }
+        SmartComponent& mTarget;
+    } shortcuts(last);
+    layer.SetShortcutLookup(&shortcuts);
     mWindow.toFront(true);
 
     EXPECT_TRUE(first.keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
