@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../DeclarativeBinding/BindingTestSupport.h"
+#include "../SmartComponent/MessagePump.h"
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "DeclarativeUI/Layout/Easing.h"
@@ -289,20 +290,21 @@ TEST_F(FlexTest, AnAnimatedResizeEasesToTheTargetAndAChildEventStopsIt)
     flex.GetFlexBox().flexDirection = Dir::column;
     flex.mAdaptToChildrenLength = true;
     flex.mAnimateResize = true;
-    flex.mAnimationDurationMs = 40;
+    flex.mAnimationDurationMs = 1000;
     flex.mAnimationFramesPerSecond = 3;
     flex.InitAfterAllGUILoaded();
     ASSERT_TRUE(flex.IsAnimating());
     EXPECT_EQ(333, flex.GetTimerIntervalMs());
     EXPECT_EQ(100, flex.getHeight());
+    // The frames come from the flex's own timer, run by the message loop.
     std::vector<int> heights;
-    for (int tick = 0; tick < 50 && flex.IsAnimating(); ++tick)
-    {
-        juce::Thread::sleep(5);
-        flex.AnimationTick();
-        heights.push_back(flex.getHeight());
-    }
-    EXPECT_FALSE(flex.IsAnimating());
+    EXPECT_TRUE(Testing::PumpMessagesUntil(
+        [&]
+        {
+            if (heights.empty() ? flex.getHeight() != 100 : flex.getHeight() != heights.back())
+                heights.push_back(flex.getHeight());
+            return !flex.IsAnimating();
+        }));
     EXPECT_EQ(61, flex.getHeight());
     EXPECT_GT(heights.size(), 1u);
     for (std::size_t i = 1; i < heights.size(); ++i)
@@ -337,11 +339,7 @@ TEST_F(FlexTest, TheRootViewIsFoundBelowTheHostsWindow)
     flex.mAnimationDurationMs = 40;
     flex.InitAfterAllGUILoaded();
     EXPECT_TRUE(flex.IsAnimating()) << "animated towards its children's length";
-    while (flex.IsAnimating())
-    {
-        juce::Thread::sleep(5);
-        flex.AnimationTick();
-    }
+    EXPECT_TRUE(Testing::PumpMessagesUntil([&] { return !flex.IsAnimating(); }));
     mRoot->SetChangingResolution(true);
     SmartComponent* child = flex.GetSmartChildAt(0);
     flex.StoreChildLayout(child, child->getX(), child->getY(), 50, 60);

@@ -87,8 +87,6 @@ public:
     const AxisInfo& GetAxisInfo() const { return mAxisInfo; }
     void SelectAxisInfo() { mAxisInfo = FindAxisInfo(Direction(), Wrap()); }
     bool IsAnimating() const { return mAnimating; }
-    /// One animation step (the timer's callback), for tests that drive time.
-    void AnimationTick() { timerCallback(); }
     int GetTimerIntervalMs() const { return getTimerInterval(); }
 
     bool mIgnoreVisibleState = false;
