@@ -24,7 +24,6 @@ public:
                      const std::string& prefix, bool withBounds) override;
 
     const std::string& GetImageName() const { return mImageName; }
-    void SetImageName(std::string name) { mImageName = std::move(name); }
 
 protected:
     /// Nothing without a name or when the image cannot be loaded.

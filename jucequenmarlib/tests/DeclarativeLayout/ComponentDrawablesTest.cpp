@@ -100,12 +100,17 @@ TEST_F(ComponentDrawablesTest, CopiesKeepTheirClassAndState)
 {
     EXPECT_EQ(nullptr, SmartComponent::CopyDrawable(nullptr));
 
-    DrawableImage image("picture");
-    image.SetImageName("images/dot.png");
+    WriteBytes(mResources / "images" / "dot.png", PngBytes(4, 4, juce::Colours::red));
+    const SmartComponent& withImage = Read(R"(<c x="0" y="0" w="10" h="10">
+        <graphics><drawable-image title="picture" bg-image="images/dot.png"/></graphics></c>)");
+    ASSERT_EQ(1u, withImage.GetExtraDrawables().size());
+    const IDrawable& image = *withImage.GetExtraDrawables()[0];
+    const std::string imageName = dynamic_cast<const DrawableImage&>(image).GetImageName();
+    ASSERT_NE(std::string::npos, imageName.find("dot.png"));
     auto imageCopy = SmartComponent::CopyDrawable(&image);
     const auto* copiedImage = dynamic_cast<const DrawableImage*>(imageCopy.get());
     ASSERT_NE(nullptr, copiedImage);
-    EXPECT_EQ("images/dot.png", copiedImage->GetImageName());
+    EXPECT_EQ(imageName, copiedImage->GetImageName());
     EXPECT_EQ("picture", copiedImage->GetTitle());
 
     ADrawable plain("plain");
