@@ -364,8 +364,6 @@ public:
     /// The preset of a file (read with conversion), as the single of `part` when it is a host preset.
     virtual bool SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
                                      bool keepNameAndPack) = 0;
-    /// Removes the temporary files of this manager only (never other instances').
-    virtual bool ClearTemporaryPresetFiles() = 0;
     /// The presets root: the database's folder, else the presets folder.
     virtual std::string GetPresetsRoot() const = 0;
 

@@ -92,7 +92,6 @@ public:
     bool SavePresetDataToTmp(std::string& outPath, const PresetData& preset) override;
     bool SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
                              bool keepNameAndPack) override;
-    bool ClearTemporaryPresetFiles() override { return mTemporaryFiles.Clear(); }
     std::string GetPresetsRoot() const override;
 
 protected:

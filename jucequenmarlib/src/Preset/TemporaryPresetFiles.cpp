@@ -17,11 +17,6 @@ const char* const kCategory = "preset";
 constexpr int kFolderAttempts = 1000;
 } // namespace
 
-TemporaryPresetFiles::~TemporaryPresetFiles()
-{
-    Clear();
-}
-
 boost::filesystem::path TemporaryPresetFiles::MakeOperationFolder(const boost::filesystem::path& root)
 {
     const boost::filesystem::path tmp = root / PresetConstants::kTmpFolder;
@@ -68,20 +63,13 @@ bool TemporaryPresetFiles::Write(const boost::filesystem::path& root, PresetData
     return PresetData::WritePresetFile(file, preset);
 }
 
-bool TemporaryPresetFiles::Clear()
+TemporaryPresetFiles::~TemporaryPresetFiles()
 {
-    std::vector<boost::filesystem::path> folders;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        folders.swap(mFolders);
-    }
-    bool removed = false;
-    for (const boost::filesystem::path& folder : folders)
+    for (const boost::filesystem::path& folder : mFolders)
     {
         boost::system::error_code error;
-        removed = boost::filesystem::remove_all(folder, error) > 0 || removed;
+        boost::filesystem::remove_all(folder, error);
     }
-    return removed;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

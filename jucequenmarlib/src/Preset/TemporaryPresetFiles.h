@@ -16,13 +16,14 @@ namespace Quenmar::JuceQuenmarLib
 /// presets root's "tmp" folder. Every operation writes into a folder of its
 /// own, named after the process, this object and a counter and created
 /// exclusively, so instances and operations never share or overwrite a
-/// file; clearing removes only the folders this object made.
+/// file; its destruction removes only the folders this object made.
 ///
 /// Threads: any; a mutex guards the list of folders.
 class TemporaryPresetFiles
 {
 public:
     TemporaryPresetFiles() = default;
+    /// Removes the folders this object made.
     ~TemporaryPresetFiles();
     TemporaryPresetFiles(const TemporaryPresetFiles&) = delete;
     TemporaryPresetFiles& operator=(const TemporaryPresetFiles&) = delete;
@@ -31,9 +32,6 @@ public:
     /// gives the file's path. False (logged) when a name cannot be a file
     /// name, the folder cannot be made or the write fails.
     bool Write(const boost::filesystem::path& root, PresetData& preset, bool withPack, std::string& outPath);
-    /// Removes the folders this object made; true when anything was removed.
-    bool Clear();
-
 private:
     boost::filesystem::path MakeOperationFolder(const boost::filesystem::path& root);
 

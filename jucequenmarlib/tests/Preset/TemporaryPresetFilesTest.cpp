@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 using namespace PresetTest;
@@ -25,14 +27,14 @@ TEST(TemporaryPresetFiles, EveryOperationHasItsOwnFolder)
     TempFolder folder;
     const fs::path other = folder.Path() / "tmp" / "other" / "keep";
     WriteFile(other, "someone else's");
-    PresetManager first;
+    auto first = std::make_unique<PresetManager>();
     PresetManager second;
-    first.SetPresetsFolder(folder.Path().string());
+    first->SetPresetsFolder(folder.Path().string());
     second.SetPresetsFolder(folder.Path().string());
 
     std::string a, b, c;
-    ASSERT_TRUE(first.SavePresetDataToTmp(a, Named("Pack", "Pad")));
-    ASSERT_TRUE(first.SavePresetDataToTmp(b, Named("Pack", "Pad")));
+    ASSERT_TRUE(first->SavePresetDataToTmp(a, Named("Pack", "Pad")));
+    ASSERT_TRUE(first->SavePresetDataToTmp(b, Named("Pack", "Pad")));
     ASSERT_TRUE(second.SavePresetDataToTmp(c, Named("Pack", "Pad")));
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
@@ -40,12 +42,14 @@ TEST(TemporaryPresetFiles, EveryOperationHasItsOwnFolder)
     EXPECT_EQ(fs::path(a).parent_path().filename(), "Pack");
     EXPECT_TRUE(fs::path(a).string().rfind((folder.Path() / "tmp").string(), 0) == 0);
 
-    EXPECT_TRUE(first.ClearTemporaryPresetFiles());
-    EXPECT_FALSE(fs::exists(a));
-    EXPECT_FALSE(fs::exists(b));
+    ASSERT_TRUE(fs::exists(a));
+    ASSERT_TRUE(fs::exists(b));
+    // The manager's files go with it.
+    first.reset();
+    EXPECT_FALSE(fs::exists(fs::path(a).parent_path()));
+    EXPECT_FALSE(fs::exists(fs::path(b).parent_path()));
     EXPECT_TRUE(fs::exists(c));
     EXPECT_TRUE(fs::exists(other));
-    EXPECT_FALSE(first.ClearTemporaryPresetFiles());
 }
 
 TEST(TemporaryPresetFiles, WritesReportTheirRealResult)
