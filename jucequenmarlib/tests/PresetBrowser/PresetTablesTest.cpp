@@ -106,7 +106,6 @@ TEST(PresetContentLists, ListsFollowTheCheckRules)
 TEST(InstrumentCatalogueCompanions, AgreeWithTheCatalogueRows)
 {
     const InstrumentTables& tables = InstrumentTables::GetDefault();
-    EXPECT_EQ(InstrumentCatalogueCompanions::CategoryNames().size(), 11u);
     EXPECT_EQ(tables.GetCategory(kProductInstrumentId), 1);
     EXPECT_EQ(tables.GetVersionNumber(kProductInstrumentId), 3);
     // Superseded editions: same table name, next version.

@@ -14,24 +14,6 @@ const std::string kFactoryBank = "Factory";
 const std::string kVintageFactoryBank = "Vintage Factory";
 const std::string kVintageFactoryLabel = "Vintage Factory";
 
-const std::map<std::int32_t, std::string>& CategoryNames()
-{
-    static const std::map<std::int32_t, std::string> names = {
-        {0, "No Category"},
-        {1, "Analog Synthesizers"},
-        {2, "Digital Synthesizers"},
-        {3, "Pianos"},
-        {4, "Organs"},
-        {5, "Vocals"},
-        {6, "Strings"},
-        {7, "Samplers"},
-        {8, "Other"},
-        {9, "Effects"},
-        {10, "Companion"},
-    };
-    return names;
-}
-
 const std::map<std::int32_t, std::int32_t>& InstrumentKeyPairs()
 {
     // Rows that share a table name, older edition first (see the catalogue).

@@ -11,13 +11,11 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// The tables that stand around the instrument catalogue's rows (the rows
-/// themselves are InstrumentCatalogue's): category names, superseded
+/// themselves are InstrumentCatalogue's): superseded
 /// editions, former display names and factory banks. Read-only after start-up.
 namespace InstrumentCatalogueCompanions
 {
 
-/// Category number to name, 0 "No Category" to 10 "Companion".
-const std::map<std::int32_t, std::string>& CategoryNames();
 /// Older edition's row to the row of the edition that follows it.
 const std::map<std::int32_t, std::int32_t>& InstrumentKeyPairs();
 /// Former full display name to the current full display name (with version).
