@@ -377,8 +377,9 @@ TEST_F(PanelsTest, TheBoundManagerAsksTheEngineAndWritesItsAnswerByMode)
         MessageManagerControlled manager("Message Manager", &mModel, {50, 51});
         gui.mRoot->addChildComponent(manager);
         manager.InitAfterAllGUILoaded();
-        manager.SetPopupActive(false);
-        manager.SetShowDescription(c.mode);
+        manager.ReadManagerAttributes(gui.Parse(R"(<messagemanager popup-active="false" show-description=")" +
+                                                std::to_string(c.mode) + R"("/>)"),
+                                      gui.mRegistry);
         StatusBarControlled<StatusBar> view("cutoff", &mModel, {52});
         view.SetTooltipName("Cutoff");
 
@@ -470,11 +471,12 @@ TEST_F(PanelsTest, AnOkCancelDialogIsLaidOutAndChecksItsNamesBeforeClosing)
 TEST_F(PanelsTest, AModelessDialogsButtonsNeverCloseItAndItClosesFromTheQueue)
 {
     BuiltGui gui(mModel);
-    gui.Build(R"(<components><smartcomponent title="host" x="0" y="0" w="400" h="300"/></components>)");
-    QuenmarDialog dialog("Tools", 300, 120, nullptr, false);
-    gui.Find<SmartComponent>("host").addChildComponent(dialog);
+    gui.Build(R"(<components><smartcomponent title="host" x="0" y="0" w="400" h="300">
+                   <dialog title="Tools" window-title="Tools" x="0" y="0" w="300" h="120" modal="false"/>
+                 </smartcomponent></components>)");
+    auto& dialog = gui.Find<QuenmarDialog>("Tools");
+    ASSERT_FALSE(dialog.IsModal());
     dialog.UpdateAfterChildrenLoading();
-    dialog.SetModal(false);
     int clicks = 0;
     for (int i = 0; i < 4; ++i)
         dialog.AddButton("B" + std::to_string(i), [&](QuenmarDialog*) { return ++clicks > 0; });

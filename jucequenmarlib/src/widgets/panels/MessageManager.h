@@ -84,10 +84,8 @@ public:
     /// Timer 1's handling: the label is emptied, and that of the linked managers.
     void OnMessageTimer();
 
-    void SetPopupActive(bool on) { mPopupActive = on; }
     void SetTextPopupActive(bool on) { mTextPopupActive = on; }
     void SetTooltipArmed(bool on) override { mTooltipArmed = on; }
-    void SetShowDescription(int mode) { mShowDescription = mode; }
     /// The label descriptions go to; set after the GUI is loaded, or by hand.
     void SetDescriptionLabel(DeclarativeUI::SmartComponent* label) { mDescriptionLabel = label; }
     DeclarativeUI::SmartComponent* GetDescriptionLabel() const { return mDescriptionLabel; }
