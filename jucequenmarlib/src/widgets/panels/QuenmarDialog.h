@@ -85,7 +85,6 @@ public:
 
     /// The collected value of a component; unknown: logged, empty.
     std::string GetAttributeValue(const std::string& name) const;
-    void SetModal(bool modal) { mModal = modal; }
     bool IsModal() const { return mModal; }
     void SetTitle(const std::string& title) { mTitle = title; }
     void SetRowIndent(int indent) { mRowIndent = indent; }
