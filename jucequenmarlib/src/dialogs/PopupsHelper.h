@@ -18,8 +18,8 @@ class ProgressBarPopup;
 class TextInputPopup;
 
 /// How a view finds the editor's shared pop-ups, by their conventional names
-/// ("MessagePopup", "TextInputPopup", and a prefix followed by
-/// "ProgressBarPopup"), and shows a message. Message thread only.
+/// ("MessagePopup", "TextInputPopup" and "ProgressBarPopup"), and shows a
+/// message. Message thread only.
 class PopupsHelper
 {
 public:
@@ -43,7 +43,6 @@ public:
 
     static constexpr int kMaxNameInputLength = 32;
 
-    void SetPopupsNamePrefix(const std::string& prefix) { mNamePrefix = prefix; }
     MessagePopup* GetMessagePopup() const { return mMessagePopup; }
     TextInputPopup* GetTextInputPopup() const { return mTextInputPopup; }
     ProgressBarPopup* GetProgressBarPopup() const { return mProgressBarPopup; }
@@ -52,7 +51,6 @@ protected:
     MessagePopup* mMessagePopup = nullptr;
     TextInputPopup* mTextInputPopup = nullptr;
     ProgressBarPopup* mProgressBarPopup = nullptr;
-    std::string mNamePrefix;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -276,7 +276,8 @@ TEST_F(PopupsTest, PopupsHelperFindsTheSharedPopupsByName)
     gui.Build(Host(Popup("message-popup", "MessagePopup", "") +
                    Popup("text-input-popup", "TextInputPopup", kTextEntry) +
                    Popup("progressbar-popup", "Save ProgressBarPopup", kProgressBar) +
-                   // A plain panel under a pop-up's name is not taken for one.
+                   // A plain panel under a pop-up's name is not taken for one, nor
+                   // is a progress pop-up under another name.
                    R"(<toplevel title="ProgressBarPopup" x="0" y="0" w="10" h="10"/>)"));
     gui.FinishBuild();
     PopupsHelper helper;
@@ -284,9 +285,16 @@ TEST_F(PopupsTest, PopupsHelperFindsTheSharedPopupsByName)
     EXPECT_NE(helper.GetMessagePopup(), nullptr);
     EXPECT_NE(helper.GetTextInputPopup(), nullptr);
     EXPECT_EQ(helper.GetProgressBarPopup(), nullptr);
-    helper.SetPopupsNamePrefix("Save ");
-    helper.FindPopups(gui.mRegistry);
-    EXPECT_EQ(helper.GetProgressBarPopup(), &gui.Find<ProgressBarPopup>("Save ProgressBarPopup"));
+    {
+        BuiltGui progress(mModel);
+        progress.Build(Host(Popup("progressbar-popup", "ProgressBarPopup",
+                                  R"(<progressbar title="ProgressBarPopup ProgressBar" x="10" y="70" w="280" )"
+                                  R"(h="20" fg-color="0xFF40C040"/>)")));
+        progress.FinishBuild();
+        PopupsHelper found;
+        found.FindPopups(progress.mRegistry);
+        EXPECT_EQ(found.GetProgressBarPopup(), &progress.Find<ProgressBarPopup>("ProgressBarPopup"));
+    }
 
     helper.ShowMessagePopup("Saved", "The preset was saved.");
     MessagePopup& message = *helper.GetMessagePopup();
