@@ -327,15 +327,16 @@ TEST_F(ComboboxTest, TheViewCutsLongTextsOnCharacterBoundaries)
         {"abc", 0, ""},
     };
     mModel.Discrete(1, {"a"});
-    auto box = Build(R"(<combobox param="1"/>)");
     for (const CutCase& c : cases)
     {
-        box->SetMaxTextLength(c.maxBytes);
+        // The length as the description gives it.
+        auto box = Build(R"(<combobox param="1" nb-char-max=")" + std::to_string(c.maxBytes) + R"("/>)");
         box->SetDisplayedText(c.text);
         EXPECT_EQ(box->GetText(), c.shown) << c.text << " " << c.maxBytes;
         EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(box->GetText().c_str(),
                                                           static_cast<int>(box->GetText().size())));
     }
+    auto box = Build(R"(<combobox param="1"/>)");
     box->SetDefaultText("Choose");
     box->SetDisplayedText("Sine");
     EXPECT_EQ(box->GetText(), "Choose");

@@ -57,7 +57,6 @@ public:
     const std::string& GetDefaultText() const { return mDefaultText; }
     void SetDefaultText(const std::string& text) { mDefaultText = text; }
     int GetMaxTextLength() const { return mMaxTextLength; }
-    void SetMaxTextLength(int length) { mMaxTextLength = length; }
     bool GetDisplayDropDown() const { return mDisplayDropDown; }
     juce::Colour GetDropDownColour() const { return mDropDownColour; }
     void SetDropDownColour(juce::Colour colour) { mDropDownColour = colour; }
