@@ -30,11 +30,6 @@ bool MidiHelperIds::FromHelperId(int32_t first, int32_t id, int32_t& controller,
     return true;
 }
 
-std::string MidiHelperIds::HelperName(int32_t controller, int32_t channel)
-{
-    return "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel + 1) + "]";
-}
-
 std::optional<int32_t> ResolveHostControllerMapping(int32_t bus, int32_t channel, int32_t controller,
                                                     const MidiHostMappingSettings& settings,
                                                     int32_t firstHelper, const IMidiHostMappingSource* source)

@@ -22,8 +22,6 @@ constexpr int32_t kCount = 2080;
 int32_t ToHelperId(int32_t first, int32_t controller, int32_t channel);
 /// The controller and channel of a helper id; false for ids outside [first, first + 2080).
 bool FromHelperId(int32_t first, int32_t id, int32_t& controller, int32_t& channel);
-/// "MIDI CC helper " + controller + " [" + channel counted from 1 + "]".
-std::string HelperName(int32_t controller, int32_t channel);
 } // namespace MidiHelperIds
 
 /// The front end's MIDI settings that shape the mapping.

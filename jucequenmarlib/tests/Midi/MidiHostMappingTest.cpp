@@ -66,8 +66,6 @@ TEST(MidiHelperIds, IdsNamesAndTheirRange)
             EXPECT_EQ(channel, test.mChannel);
         }
     }
-    EXPECT_EQ(MidiHelperIds::HelperName(7, 0), "MIDI CC helper 7 [1]");
-    EXPECT_EQ(MidiHelperIds::HelperName(129, 15), "MIDI CC helper 129 [16]");
 }
 
 TEST(MidiHostMapping, AnswersAndRefusals)

@@ -68,6 +68,7 @@ TEST_F(BuiltInParamsTest, MidiControllerHelpersAreFoundByIndexArithmetic)
     EXPECT_EQ(vst[first + 2079].mName, "MIDI CC helper 129 [16]");
     EXPECT_EQ(vst[GetMidiCCHelperIndex(first, 4, 74)].mName, "MIDI CC helper 74 [5]");
     const ParamDescriptor& helper = vst[first + 7];
+    EXPECT_EQ(helper.mName, "MIDI CC helper 7 [1]");
     EXPECT_EQ(helper.mVstFlags, VstFlags::kMidiCCHelper);
     EXPECT_EQ(helper.mFlags, 0u);
     EXPECT_FALSE(helper.IsTransmitted());
