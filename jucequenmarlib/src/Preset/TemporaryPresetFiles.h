@@ -32,6 +32,7 @@ public:
     /// gives the file's path. False (logged) when a name cannot be a file
     /// name, the folder cannot be made or the write fails.
     bool Write(const boost::filesystem::path& root, PresetData& preset, bool withPack, std::string& outPath);
+
 private:
     boost::filesystem::path MakeOperationFolder(const boost::filesystem::path& root);
 

@@ -287,9 +287,10 @@ TEST_F(PopupsTest, PopupsHelperFindsTheSharedPopupsByName)
     EXPECT_EQ(helper.GetProgressBarPopup(), nullptr);
     {
         BuiltGui progress(mModel);
-        progress.Build(Host(Popup("progressbar-popup", "ProgressBarPopup",
-                                  R"(<progressbar title="ProgressBarPopup ProgressBar" x="10" y="70" w="280" )"
-                                  R"(h="20" fg-color="0xFF40C040"/>)")));
+        progress.Build(
+            Host(Popup("progressbar-popup", "ProgressBarPopup",
+                       R"(<progressbar title="ProgressBarPopup ProgressBar" x="10" y="70" w="280" )"
+                       R"(h="20" fg-color="0xFF40C040"/>)")));
         progress.FinishBuild();
         PopupsHelper found;
         found.FindPopups(progress.mRegistry);
