@@ -23,7 +23,7 @@ void PopupsHelper::FindPopups(const DeclarativeUI::SShared& registry)
 {
     mMessagePopup = FindShared<MessagePopup>(registry, kMessagePopupName);
     mTextInputPopup = FindShared<TextInputPopup>(registry, kTextInputPopupName);
-    mProgressBarPopup = FindShared<ProgressBarPopup>(registry, kProgressBarPopupName);
+    mProgressBarPopup = FindShared<ProgressBarPopup>(registry, mNamePrefix + kProgressBarPopupName);
 }
 
 void PopupsHelper::ShowMessagePopup(const std::string& title, const std::string& message)

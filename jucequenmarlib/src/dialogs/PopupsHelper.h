@@ -18,8 +18,8 @@ class ProgressBarPopup;
 class TextInputPopup;
 
 /// How a view finds the editor's shared pop-ups, by their conventional names
-/// ("MessagePopup", "TextInputPopup" and "ProgressBarPopup"), and shows a
-/// message. Message thread only.
+/// ("MessagePopup", "TextInputPopup", and a prefix followed by
+/// "ProgressBarPopup"), and shows a message. Message thread only.
 class PopupsHelper
 {
 public:
@@ -51,6 +51,8 @@ protected:
     MessagePopup* mMessagePopup = nullptr;
     TextInputPopup* mTextInputPopup = nullptr;
     ProgressBarPopup* mProgressBarPopup = nullptr;
+    /// Put before the progress pop-up's name; empty.
+    std::string mNamePrefix;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
