@@ -303,18 +303,21 @@ TEST_F(PresetTransferWindowTest, AnExportedPlaylistComesBackWithItsSongsAndEntri
     for (const char* file : {"Gig.qplst", "Gig.vudod"})
     {
         SCOPED_TRACE(file);
-        const fs::path archive = mTransfer / file;
+        // Each archive in a folder of its own, which the next chooser opens in.
+        const fs::path folder = mTransfer / (std::string("from ") + file);
+        fs::create_directories(folder);
+        const fs::path archive = folder / file;
         ASSERT_TRUE(Playlists().Export("Gig", archive.string(), "Gig"));
         ASSERT_TRUE(Playlists().DeletePlaylist("Gig"));
         ASSERT_FALSE(Playlists().HasPlaylistNamed("Gig"));
-        Toolbar().SetLastFolder({});
+        ASSERT_NE(Toolbar().GetLastFolder(), folder);
 
         ShowProgress();
         ASSERT_TRUE(Toolbar().FinishImport({archive.string()}));
         EXPECT_EQ(MessageText(), kProgress) << "the progress stays while the worker reads";
         ASSERT_TRUE(WaitForResult());
         EXPECT_EQ(MessageText(), kSuccess);
-        EXPECT_EQ(Toolbar().GetLastFolder(), mTransfer);
+        EXPECT_EQ(Toolbar().GetLastFolder(), folder);
         EXPECT_EQ(Playlists().GetPlaylistNames(), std::vector<std::string>{"Gig"}) << "listed once it ended";
         EXPECT_EQ(Contents(Playlists().BuildEntries("Gig")), before);
         Snapshot(std::string("preset_transfer_imported_") + file + ".png");

@@ -219,7 +219,6 @@ public:
     bool Import(const std::string& path);
     /// The folder every chooser opens in: the last one a file was chosen in.
     const boost::filesystem::path& GetLastFolder() const { return mLastFolder; }
-    void SetLastFolder(boost::filesystem::path folder) { mLastFolder = std::move(folder); }
     /// The local time as export file names carry it ("%Y%m%d_%Hh%M").
     static std::string FormatBackupTimestamp();
     /// A message of the kind Info under `title`.
