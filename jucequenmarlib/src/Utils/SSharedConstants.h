@@ -37,7 +37,6 @@ public:
     StringConstants& GetStringConstants() { return mStringConstants; }
 
     bool IsBracedSyntax() const { return mBracedSyntax; }
-    void SetBracedSyntax(bool braced) { mBracedSyntax = braced; }
 
     /// The root's "syntax_version" (an int, 1 when absent): descriptions above
     /// version 1 use the braced notation. The one reader of every GUI and

@@ -254,9 +254,9 @@ TEST_F(DraggablePointTest, TheOwnersStyleIsReadOnceAndCopiedByEachPoint)
     EXPECT_EQ(read(R"(<e pt-shape="triangle"/>)").mShape, DraggablePoint::PointShape::Circle);
     // The shape may be a string constant of the GUI, as the image path may.
     shared.AddStringConstant("SHAPE", "square", false);
-    shared.SetBracedSyntax(true);
+    shared.SetSyntaxVersion(2);
     EXPECT_EQ(read(R"(<e pt-shape="${SHAPE}"/>)").mShape, DraggablePoint::PointShape::Square);
-    shared.SetBracedSyntax(false);
+    shared.SetSyntaxVersion(1);
     const DraggablePoint::PointStyle set = read(
         R"(<e pt-shape="square" pt-fill="1" pt-color="ff102030" pt-fill-color="80ff0000" circled-pt="1" )"
         R"(circled-pt-color="ffffc000" pt-dot-size="3" pt-dot-color="ff000000" pt-border-thickness="1.5" )"

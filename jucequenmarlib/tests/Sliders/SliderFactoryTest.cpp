@@ -88,7 +88,7 @@ TEST_F(SliderFactoryTest, ViewAndTypeGivenByAStyleOrAConstantCountLikeTheElement
     mRegistry.GetStyles()["Knobs"] = &style.Root();
     EXPECT_EQ(Make(R"(<slider param="Level" predefined-style="Knobs"/>)")->GetViewKey(), "softknob");
     mRegistry.AddStringConstant("BAR", "softbar", false);
-    mRegistry.SetBracedSyntax(true);
+    mRegistry.SetSyntaxVersion(2);
     EXPECT_EQ(Make(R"(<slider param="Level" view="${BAR}"/>)")->GetViewKey(), "softbar");
 }
 

@@ -75,7 +75,7 @@ TEST(XMLUtilsTest, RequiredTextSubstitutesTheContextsConstants)
     EXPECT_EQ("${black}-${10}",
               XMLUtils::GetRequiredAttribute(shared, "braced", knob.Get(), nullptr, "knob1"));
 
-    shared.SetBracedSyntax(true);
+    shared.SetSyntaxVersion(2);
     EXPECT_EQ("WIDTH", XMLUtils::GetRequiredAttribute(shared, "bare", knob.Get(), nullptr, ""));
     EXPECT_EQ("black-10", XMLUtils::GetRequiredAttribute(shared, "braced", knob.Get(), nullptr, ""));
     EXPECT_EQ("black", XMLUtils::ResolveConstants(shared, "${BG}"));
