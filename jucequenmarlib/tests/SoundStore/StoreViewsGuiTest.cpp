@@ -1401,6 +1401,9 @@ TEST_F(StoreViewsGui, CellPartsLineUpThePriceTheDelimiterAndTheCount)
         {
             // The new price starts after the old one, which the line covers at its text's middle.
             EXPECT_GT(PartTextWidth(first, firstText.substr(0, blanks)), oldWidth);
+            const int blankWidth = PartTextWidth(first, " ");
+            ASSERT_GT(blankWidth, 0);
+            EXPECT_EQ(blanks, static_cast<std::size_t>(oldWidth / blankWidth + 2));
             const DrawableLine::Line line = strike.GetLine();
             const float cellWidth = strike.GetReferenceArea().getWidth();
             EXPECT_NEAR((line[2] - line[0]) * cellWidth, static_cast<float>(oldWidth), 0.01f);

@@ -1,5 +1,6 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
 #include "SoundStore/Views/PackTexts.h"
+#include "SoundStore/StoreQueries.h"
 #include "SoundStore/Views/StoreViewController.h"
 
 #include "DeclarativeCore/SShared.h"
@@ -470,11 +471,8 @@ void PurchasablePacksFilter::UpdatePriceArea(const PackCellParts::Cell& cell,
         secondText = area.mOldPrice;
         const int oldWidth = PartTextWidth(*second, secondText);
         const int blank = PartTextWidth(*first, " ");
-        std::string blanks;
-        // A font whose blank takes no room cannot push the new price along.
-        for (int taken = 0; blank > 0 && taken <= oldWidth + blank; taken += blank)
-            blanks += ' ';
-        firstText = blanks + area.mPrice;
+        firstText =
+            std::string(static_cast<std::size_t>(LeadingBlankCount(oldWidth, blank)), ' ') + area.mPrice;
         const float x = strike->GetLineBeginX();
         const juce::Rectangle<float> place = second->GetBounds();
         const float y = place.getY() + second->GetTextPart().GetScaledFont().getHeight() / 2.0f;
