@@ -84,18 +84,8 @@ void SampleList::ReadListAttributes(const rapidxml::xml_node<>& node, Declarativ
 
 void SampleList::Populate(bool isFactory, bool addNoneRow)
 {
-    std::vector<std::string> paths;
-    std::error_code error;
-    const std::filesystem::path folder = Folders::FromUtf8(GetRootFolder());
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        if (Folders::IsAccepted(it->path(), mExtensions))
-            paths.push_back(Folders::ToUtf8(it->path()));
-    }
-    std::sort(paths.begin(), paths.end());
+    const std::vector<std::string> paths =
+        Folders::ListFiles(Folders::FromUtf8(GetRootFolder()), mExtensions);
     if (addNoneRow)
     {
         SampleBrowserItem::Kind none;
