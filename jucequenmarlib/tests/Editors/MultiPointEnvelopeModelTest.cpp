@@ -276,13 +276,12 @@ TEST(MultiPointEnvelopeModelTest, CurvesAndLevelResets)
     for (const auto& c : cases)
     {
         EXPECT_FLOAT_EQ(model.CurvatureOf(c.curve), c.curvature);
-        EXPECT_FLOAT_EQ(model.CurveOf(c.curvature), c.curve);
     }
     EXPECT_FLOAT_EQ(model.ResetLevel(), 0.0f);
     model.SetBipolar(true);
     EXPECT_FLOAT_EQ(model.ResetLevel(), 0.5f);
     settings.mMaxTension = 0.0f;
-    EXPECT_FLOAT_EQ(Make({{0.0f, 0.5f}, {1.0f, 0.5f}}, settings).CurveOf(3.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Make({{0.0f, 0.5f}, {1.0f, 0.5f}}, settings).CurvatureOf(0.8f), 0.0f);
 }
 
 TEST(MultiPointEnvelopeRolesTest, NamesMapToRolesAndBindingIndexes)

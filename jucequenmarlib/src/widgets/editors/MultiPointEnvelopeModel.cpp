@@ -107,12 +107,6 @@ float MultiPointEnvelopeModel::CurvatureOf(float curve) const
     return mSettings.mMaxTension * (2.0f * curve - 1.0f);
 }
 
-float MultiPointEnvelopeModel::CurveOf(float curvature) const
-{
-    const float span = 2.0f * mSettings.mMaxTension;
-    return span == 0.0f ? 0.0f : (mSettings.mMaxTension + curvature) / span;
-}
-
 float MultiPointEnvelopeModel::Clamp01(float v)
 {
     return std::clamp(v, 0.0f, 1.0f);

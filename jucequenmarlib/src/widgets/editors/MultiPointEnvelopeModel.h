@@ -103,9 +103,8 @@ public:
     void SetRand(int index, float randX, float randY);
     void SetCurve(int segment, float curve);
 
-    /// A segment curve (0..1) as a curvature in -T..T, and back (0 when T is 0).
+    /// A segment curve (0..1) as a curvature in -T..T (0 when T is 0).
     float CurvatureOf(float curve) const;
-    float CurveOf(float curvature) const;
 
     // ---- Pixels ----------------------------------------------------------------------------------
     /// The pixel x and y that the point's values map to.
