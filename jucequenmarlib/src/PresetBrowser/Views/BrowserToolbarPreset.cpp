@@ -20,9 +20,9 @@
 #include "encoding/Accessibility.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include <boost/filesystem.hpp>

@@ -58,13 +58,7 @@ std::string WithExportExtension(const std::string& path, const std::string& exte
         return path;
     // A preset or bank name may hold a dot: only the export extension itself counts as one.
     const std::string suffix = "." + extension;
-    const bool hasIt =
-        path.size() > suffix.size() && std::equal(suffix.rbegin(), suffix.rend(), path.rbegin(),
-                                                  [](char a, char b) {
-                                                      return std::tolower(static_cast<unsigned char>(a)) ==
-                                                             std::tolower(static_cast<unsigned char>(b));
-                                                  });
-    return hasIt ? path : path + suffix;
+    return LowerAscii(Extension(path)) == LowerAscii(suffix) ? path : path + suffix;
 }
 
 std::string RelativePath(bool factory, const std::string& bank, const std::string& preset)
