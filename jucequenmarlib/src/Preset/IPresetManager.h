@@ -145,8 +145,8 @@ public:
     /// (its stored information changed, not its sound).
     virtual void AnnouncePartChange(unsigned part) = 0;
     /// Tell every listener at once, on the calling thread (the message thread).
-    virtual void NotifyListenersPresetManagerChanged() = 0;
-    virtual void NotifyListenersCurrentPresetChanged() = 0;
+    virtual void NotifyPresetManagerChanged() = 0;
+    virtual void NotifyCurrentPresetChanged() = 0;
     /// Makes the preset current (part 0, or a single), or merges part
     /// `part` of a multi into the current preset; a missing path is built
     /// from the presets root. Tells the listeners.

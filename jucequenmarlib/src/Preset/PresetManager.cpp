@@ -101,26 +101,6 @@ PresetManager::~PresetManager()
     mBrowser.reset();
 }
 
-void PresetManager::AddListener(IPresetManagerListener* listener)
-{
-    if (listener != nullptr && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-        mListeners.push_back(listener);
-}
-
-void PresetManager::RemoveListener(IPresetManagerListener* listener)
-{
-    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
-}
-
-void PresetManager::NotifyCurrentPresetChanged()
-{
-    // A listener may remove itself while it is told.
-    const std::vector<IPresetManagerListener*> listeners = mListeners;
-    for (IPresetManagerListener* listener : listeners)
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            listener->OnCurrentPresetChanged();
-}
-
 void PresetManager::MarkCurrentPresetModified()
 {
     mIsCurrentPresetEdited = true;
@@ -131,8 +111,6 @@ void PresetManager::SetPresetModified(int part, int subIndex)
     mLastModifiedSubIndex = subIndex;
     // The views that show the edited mark hear which preset was edited.
     NotifyPresetEdited(part > 0 ? static_cast<unsigned>(part) : 0u);
-    if (!mListeners.empty())
-        NotifyCurrentPresetChanged();
 }
 
 void PresetManager::OnParamModified(std::uint32_t, std::uint32_t, std::int32_t)
@@ -180,12 +158,8 @@ bool PresetManager::SavePreset(const PresetData& identity, unsigned part, bool m
     for (auto& group : cleaned.mChildGroups)
         for (PresetDataId& child : group)
             clean(child);
-    const bool saved = PresetManagerCore::SavePreset(cleaned, part, makeCurrent);
-    // The views that name the current preset (the toolbar, the browser's
-    // selected row) follow its new identity.
-    if (saved && makeCurrent)
-        NotifyCurrentPresetChanged();
-    return saved;
+    // Made current, the saved preset reaches the listeners as a current-preset change.
+    return PresetManagerCore::SavePreset(cleaned, part, makeCurrent);
 }
 
 std::string PresetManager::GetParamKeyFromTitle(const std::string& title) const
@@ -509,9 +483,9 @@ void PresetManager::SetPresetLoading(bool loading, int part)
     }
     if (loading)
         return;
-    const std::set<IPresetManager::IListener*> listeners = PresetManagerCore::mListeners;
+    const std::set<IPresetManager::IListener*> listeners = mListeners;
     for (IPresetManager::IListener* listener : listeners)
-        if (PresetManagerCore::mListeners.count(listener) != 0)
+        if (mListeners.count(listener) != 0)
             listener->PresetLoadingFinished();
 }
 
@@ -709,7 +683,8 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
     SetPresetLoading(false, part);
     if (mHost != nullptr)
         mHost->RefreshHardwareDisplay();
-    NotifyCurrentPresetChanged();
+    // A host may restore its state off the message thread: the views hear of it there.
+    NotifyListeners(eCurrentPresetChanged);
     return applied;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Preset/PresetManagerCore.h"
-#include "Preset/IPresetManagerListener.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetLoader.h"
 #include "Preset/SysexBankImport.h"
@@ -200,14 +199,6 @@ public:
         return mHost != nullptr ? mHost->GetUndoSystemGetter() : nullptr;
     }
 
-    /// Listeners are not owned; a listener removes itself before it goes.
-    using PresetManagerCore::AddListener;
-    using PresetManagerCore::RemoveListener;
-    void AddListener(IPresetManagerListener* listener);
-    void RemoveListener(IPresetManagerListener* listener);
-    size_t GetListenerCount() const { return mListeners.size(); }
-    /// Tells every listener that the current preset changed.
-    void NotifyCurrentPresetChanged();
     /// The name and pack a host state carries for an instance that played no named
     /// preset: the state stands for the default patch the instance started from.
     static constexpr const char* kUnnamedStateName = "STATE";
@@ -475,7 +466,6 @@ private:
     /// The slots of a host preset's parts take the parts' instruments.
     void LoadPartInstruments(const PresetData& record, int part);
 
-    std::vector<IPresetManagerListener*> mListeners;
     std::string mPresetsFolder;
     std::atomic<bool> mStop{false};
 

@@ -217,12 +217,12 @@ void PresetManagerCore::AnnouncePartChange(unsigned part)
     NotifyListeners(ePartPresetChanged);
 }
 
-void PresetManagerCore::NotifyListenersPresetManagerChanged()
+void PresetManagerCore::NotifyPresetManagerChanged()
 {
     DeliverNotification(ePresetManagerChanged);
 }
 
-void PresetManagerCore::NotifyListenersCurrentPresetChanged()
+void PresetManagerCore::NotifyCurrentPresetChanged()
 {
     DeliverNotification(eCurrentPresetChanged);
 }

@@ -273,7 +273,7 @@ protected:
         mStates.clear();
         mGroupNames.clear();
         mGroupIds.clear();
-        mManager.NotifyListenersCurrentPresetChanged();
+        mManager.NotifyCurrentPresetChanged();
     }
 
     PresetMultiLoaderComponent& Multi() { return Find<PresetMultiLoaderComponent>("Multi"); }

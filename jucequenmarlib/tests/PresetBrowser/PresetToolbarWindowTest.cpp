@@ -580,9 +580,9 @@ TEST_F(PresetToolbarWindowTest, ACurrentPresetChangeEmitsItsSignalsInOrder)
         current.mId.mName = "Drift Bass";
         current.mId.mMode = each.mMode;
         current.mId.mPlaylistPreset = each.mPlaylist;
+        // Making it current tells the listeners.
         mManager.SetCurrentPreset(current, "", 0);
         mManager.ClearPresetModified();
-        mManager.NotifyCurrentPresetChanged();
         DeclarativeUI::Testing::PumpMessages(30);
         EXPECT_EQ(heard, each.mHeard);
         EXPECT_TRUE(Toolbar().isEnabled());

@@ -14,7 +14,7 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
-class IPresetManagerListener;
+class IPresetManager;
 }
 
 namespace Quenmar::WrapperLib
@@ -148,9 +148,9 @@ public:
 
     // ---- Preset manager (optional) -------------------------------------------
 
-    /// Registers a listener of the current preset; false when there is no preset manager.
-    virtual bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) { return false; }
-    virtual void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) {}
+    /// The preset manager whose listeners follow the current preset; null without one. Asked
+    /// again when a listener leaves: the manager may be gone by then.
+    virtual JuceQuenmarLib::IPresetManager* GetFrontEndPresetManager() const { return nullptr; }
     /// Tells the preset manager that a parameter changed, as after an edit.
     virtual void ReportPresetParamChanged(ParamId id, uint32_t slot) {}
 

@@ -157,8 +157,7 @@ public:
     FrontEndState GetFrontEndState() const override { return mParams.GetFrontEndState(); }
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
-    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
-    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
+    JuceQuenmarLib::IPresetManager* GetFrontEndPresetManager() const override;
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
     /// Whether the preset browser is built as the sound store (never in this product).
     bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }

@@ -4,6 +4,7 @@
 // stays a readable list of what an instance offers.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
@@ -172,14 +173,9 @@ std::string BaseController::GetInstrumentName(uint32_t instrumentId, bool withVe
     return mDescriptions.GetInstrumentName(instrumentId, withVersion);
 }
 
-bool BaseController::AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
+JuceQuenmarLib::IPresetManager* BaseController::GetFrontEndPresetManager() const
 {
-    return mDescriptions.AddPresetListener(listener);
-}
-
-void BaseController::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
-{
-    mDescriptions.RemovePresetListener(listener);
+    return mPresetManager.get();
 }
 
 bool BaseController::GetSampleExportInfo(int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info)

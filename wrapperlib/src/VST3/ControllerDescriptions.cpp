@@ -163,20 +163,6 @@ bool ControllerDescriptions::GetSlotSetting(const std::string& key, std::string&
     return true;
 }
 
-bool ControllerDescriptions::AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
-{
-    if (mPorts.mPresetManager == nullptr)
-        return false;
-    mPorts.mPresetManager->AddListener(listener);
-    return true;
-}
-
-void ControllerDescriptions::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
-{
-    if (mPorts.mPresetManager != nullptr)
-        mPorts.mPresetManager->RemoveListener(listener);
-}
-
 std::string ControllerDescriptions::GetInstrumentName(uint32_t instrumentId, bool withVersion) const
 {
     return JuceQuenmarLib::GetInstrumentName(instrumentId, withVersion);

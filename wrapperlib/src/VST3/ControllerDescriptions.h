@@ -84,8 +84,6 @@ public:
     const std::string& GetControllersPrefMidiXML() const override { return mControllersPrefMidiXML; }
     /// The GUI description file, which the services and the editor read as well.
     const std::string& GetGUIXML() const { return mGUIXML; }
-    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
-    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener);
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
     bool HasParam(const std::string& name, uint32_t instrumentId) const;
     bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,

@@ -100,6 +100,11 @@ bool IsFrontEndSuspended(const IParamManager& manager)
     return state.applyingPreset || state.restoringState || state.buildingUserInterface;
 }
 
+JuceQuenmarLib::IPresetManager* PresetManagerOf(const IParamManager* manager)
+{
+    return manager != nullptr ? manager->GetFrontEndPresetManager() : nullptr;
+}
+
 bool IsNonUserOrPresetOrigin(int origin)
 {
     return origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset);

@@ -14,6 +14,11 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+namespace Quenmar::JuceQuenmarLib
+{
+class IPresetManager;
+}
+
 namespace Quenmar::WrapperLib
 {
 
@@ -62,6 +67,9 @@ float IndexToNormalized(size_t index, size_t n);
 /// state or builds a slot's user interface: actions that follow the user's
 /// edits stay out of those.
 bool IsFrontEndSuspended(const IParamManager& manager);
+/// The front end's preset manager (null without a front end or a manager), asked at each
+/// registration and removal of a listener.
+JuceQuenmarLib::IPresetManager* PresetManagerOf(const IParamManager* manager);
 /// Origins of non-user changes (1) and of preset loads (4).
 bool IsNonUserOrPresetOrigin(int origin);
 

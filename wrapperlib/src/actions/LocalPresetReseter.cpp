@@ -80,16 +80,17 @@ LocalPresetReseter::LocalPresetReseter(IParamManager* manager, std::vector<Param
     : mParamManager(manager), mParamIds(std::move(ids)), mPresetPath(std::move(presetPath)),
       mEnableParamId(enableId)
 {
-    mRegistered = mParamManager->AddPresetListener(this);
+    if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+        presets->AddListener(this);
 }
 
 LocalPresetReseter::~LocalPresetReseter()
 {
-    if (mRegistered)
-        mParamManager->RemovePresetListener(this);
+    if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+        presets->RemoveListener(this);
 }
 
-void LocalPresetReseter::OnCurrentPresetChanged()
+void LocalPresetReseter::CurrentPresetChanged()
 {
     const FrontEndState state = mParamManager->GetFrontEndState();
     const bool restoringEarly = state.restoringState && !state.initialised;

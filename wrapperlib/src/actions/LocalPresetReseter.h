@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetManagerListener.h"
+#include "Preset/IPresetManager.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ void LogXmlOpenError(const char* category, const char* file, int line, const cha
 /// group always starts from that file's state. An enable parameter (on from
 /// 0.5) can switch it off. Listens to the preset manager only; the file is
 /// read again at every change. Message thread only.
-class LocalPresetReseter : public IParamAction, public JuceQuenmarLib::IPresetManagerListener
+class LocalPresetReseter : public IParamAction, public JuceQuenmarLib::IPresetManager::IListener
 {
 public:
     static constexpr const char* kLogCategory = "LocalPresetReseter";
@@ -37,7 +37,8 @@ public:
     ~LocalPresetReseter() override;
 
     void ParamChangedNotification(ParamId, const ParamValue&, int) override {}
-    void OnCurrentPresetChanged() override;
+    void CurrentPresetChanged() override;
+    void PresetManagerChanged() override {}
     /// Reads the file and writes its values; errors are only logged.
     void LoadLocalPreset();
 
@@ -48,7 +49,6 @@ private:
     std::vector<ParamId> mParamIds;
     std::string mPresetPath;
     ParamId mEnableParamId;
-    bool mRegistered = false;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -119,7 +119,8 @@ ModMatrixManager::ModMatrixManager(uint32_t rows, uint32_t columns, int32_t engi
         mParamManager->AddParamListener(mFirstGuiDestId + column, this, false);
     for (ParamId id : mAmountOrder)
         mParamManager->AddParamListener(id, this, false);
-    mRegisteredWithPresets = mParamManager->AddPresetListener(this);
+    if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+        presets->AddListener(this);
 
     for (int32_t d = 0; d < mNbEngineDest; ++d)
         for (int32_t s = 0; s < mNbEngineSrc; ++s)
@@ -128,9 +129,8 @@ ModMatrixManager::ModMatrixManager(uint32_t rows, uint32_t columns, int32_t engi
                                mFirstEngineAmountId + static_cast<ParamId>(s);
             if (mParamManager->GetDescriptor(id).HasFlag(ParamFlags::kSavedInPreset))
             {
-                if (mRegisteredWithPresets)
-                    mParamManager->RemovePresetListener(this);
-                mRegisteredWithPresets = false;
+                if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+                    presets->RemoveListener(this);
                 QUENMAR_THROW("[ModMatrixManager] engine amounts parameter must not be saved in preset. Use "
                               "notsedmodified=1");
             }
@@ -140,8 +140,8 @@ ModMatrixManager::ModMatrixManager(uint32_t rows, uint32_t columns, int32_t engi
 
 ModMatrixManager::~ModMatrixManager()
 {
-    if (mRegisteredWithPresets)
-        mParamManager->RemovePresetListener(this);
+    if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+        presets->RemoveListener(this);
 }
 
 ParamId ModMatrixManager::GetEngineAmountParamId(uint32_t source, uint32_t destination) const

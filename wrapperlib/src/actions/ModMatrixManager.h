@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetManagerListener.h"
+#include "Preset/IPresetManager.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace Quenmar::WrapperLib
 /// (sum of the mapped user amounts routing it + 1) / 2, clamped to 0..1, so it
 /// saturates beyond +-1; a pair no longer routed goes back to 0.5. A preset
 /// change rebuilds everything. Message thread only.
-class ModMatrixManager : public IParamAction, public JuceQuenmarLib::IPresetManagerListener
+class ModMatrixManager : public IParamAction, public JuceQuenmarLib::IPresetManager::IListener
 {
 public:
     /// None, or an engine source (rows) or destination (columns) index.
@@ -45,7 +45,8 @@ public:
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
     /// The current preset changed: rebuilds the whole engine matrix.
-    void OnCurrentPresetChanged() override { RebuildFromParameters(); }
+    void CurrentPresetChanged() override { RebuildFromParameters(); }
+    void PresetManagerChanged() override {}
     void RebuildFromParameters();
 
     const std::vector<Selection>& GetGuiSrcSelections() const { return mGuiSrcSelections; }
@@ -72,7 +73,6 @@ private:
     std::unordered_map<uint32_t, ParamId> mAmountIds;
     std::vector<ParamId> mAmountOrder;
     bool mReady = false;
-    bool mRegisteredWithPresets = false;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -270,17 +270,17 @@ std::unique_ptr<ParamReseterOnLoad> ParamReseterOnLoad::Create(const ActionNode&
 ParamReseterOnLoad::ParamReseterOnLoad(ParamId id, IParamManager* manager)
     : mParamId(id), mParamManager(manager)
 {
-    if (mParamManager != nullptr)
-        mRegistered = mParamManager->AddPresetListener(this);
+    if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+        presets->AddListener(this);
 }
 
 ParamReseterOnLoad::~ParamReseterOnLoad()
 {
-    if (mRegistered)
-        mParamManager->RemovePresetListener(this);
+    if (JuceQuenmarLib::IPresetManager* presets = ActionHelpers::PresetManagerOf(mParamManager))
+        presets->RemoveListener(this);
 }
 
-void ParamReseterOnLoad::OnCurrentPresetChanged()
+void ParamReseterOnLoad::CurrentPresetChanged()
 {
     const FrontEndState state = mParamManager->GetFrontEndState();
     if (!state.applyingPreset || state.restoringState)

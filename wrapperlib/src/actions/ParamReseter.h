@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetManagerListener.h"
+#include "Preset/IPresetManager.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include <cstdint>
@@ -80,7 +80,7 @@ private:
 
 /// The "param_reseter_onload" element: whenever a preset is applied, writes
 /// one parameter's reset value. Listens to the preset manager only.
-class ParamReseterOnLoad : public IParamAction, public JuceQuenmarLib::IPresetManagerListener
+class ParamReseterOnLoad : public IParamAction, public JuceQuenmarLib::IPresetManager::IListener
 {
 public:
     /// Reads the element; throws CException on bad input.
@@ -92,12 +92,12 @@ public:
     ~ParamReseterOnLoad() override;
 
     void ParamChangedNotification(ParamId, const ParamValue&, int) override {}
-    void OnCurrentPresetChanged() override;
+    void CurrentPresetChanged() override;
+    void PresetManagerChanged() override {}
 
 private:
     ParamId mParamId;
     IParamManager* mParamManager;
-    bool mRegistered = false;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -2445,7 +2445,7 @@ TEST_F(FrontEndOperationsTest, SlotBuildersPresetDataAndTheCurrentPresetsEditedM
                     presets->MarkCurrentPresetModified();
                 else
                     presets->ClearPresetModified();
-                presets->NotifyListenersCurrentPresetChanged();
+                presets->NotifyCurrentPresetChanged();
             });
         EXPECT_EQ(output->IsSaveLedArmed(), edited);
     }

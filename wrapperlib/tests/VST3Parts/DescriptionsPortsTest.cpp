@@ -136,9 +136,6 @@ TEST_F(DescriptionsOnFakes, HostKindSettingsAndInstrumentsComeFromThePorts)
     mSlots[0].mInstrumentId = 12;
     EXPECT_EQ(mDescriptions.GetMainInstrumentId(), 9u);
     EXPECT_EQ(mDescriptions.GetFirstSlotInstrumentId(), 12u);
-
-    // Without a preset manager a listener is refused.
-    EXPECT_FALSE(mDescriptions.AddPresetListener(nullptr));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/tests/VST3/FakeEngineHost.h"
 
-#include "Preset/IPresetManagerListener.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -121,7 +121,7 @@ class Peers : public ILifecycleHost,
               public ILifecycleProcessing,
               public ILifecycleSlots,
               public IParamListener,
-              public Quenmar::JuceQuenmarLib::IPresetManagerListener
+              public Quenmar::JuceQuenmarLib::IPresetManager::IListener
 {
 public:
     bool Step(const std::string& name)
@@ -150,7 +150,7 @@ public:
     void ListenEditorToPresets() override
     {
         Step("editor listens");
-        mPresetManager->AddListener(static_cast<Quenmar::JuceQuenmarLib::IPresetManagerListener*>(this));
+        mPresetManager->AddListener(static_cast<Quenmar::JuceQuenmarLib::IPresetManager::IListener*>(this));
     }
     bool HasHostContext() const override { return mHasContext; }
     Steinberg::tresult InitializeBase(Steinberg::FUnknown*) override
@@ -279,9 +279,10 @@ public:
         Step("part " + std::to_string(slot) + (active ? " active" : " inactive"));
     }
 
-    // IParamListener, IPresetManagerListener
+    // IParamListener, IPresetManager::IListener
     void ParamChangedNotification(ParamId, const ParamValue&, int) override {}
-    void OnCurrentPresetChanged() override { Step("current preset changed"); }
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override { Step("current preset changed"); }
 
     Steps mSteps;
     std::string mFailAt;

@@ -391,6 +391,46 @@ TEST_F(Slots, PolyLimiterFollowsTheModeOfEveryAppliedPreset)
     }
 }
 
+/// Counts what the preset views and the parameter actions hear of the current preset.
+class CurrentPresetCounter : public JuceQuenmarLib::IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override { ++mCurrent; }
+    void PartPresetChanged(const JuceQuenmarLib::PresetDataId&, unsigned, int) override { ++mParts; }
+    // Told on JUCE's message thread, read by the test's.
+    std::atomic<int> mCurrent{0};
+    std::atomic<int> mParts{0};
+};
+
+TEST_F(Slots, EveryPresetListenerHearsEachLoadOnceAndAnEditAsAPartChange)
+{
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    CurrentPresetCounter counter;
+    presets.AddListener(&counter);
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Heard";
+    preset.mId.mInstrumentId = 5;
+    preset.mParams["Filter Cutoff"] = 0.6f;
+    {
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(presets.LoadPresetData(preset, {}));
+    }
+    // A host thread's notices reach the views on JUCE's message thread.
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(counter.mCurrent, 1) << "the load";
+    EXPECT_FALSE(presets.IsCurrentPresetEdited());
+
+    // The first edit marks the preset edited; the preset itself stays current.
+    counter.mParts = 0;
+    Set(Id("Filter Cutoff"), 0.2f);
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_TRUE(presets.IsCurrentPresetEdited());
+    EXPECT_GE(counter.mParts, 1);
+    EXPECT_EQ(counter.mCurrent, 1) << "an edit is no new preset";
+    presets.RemoveListener(&counter);
+}
+
 TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
 {
     // A runtime folder of the test's own: no other console holds the name there.

@@ -5,7 +5,7 @@
 // display change recorded.
 
 #include "DeclarativeCore/SShared.h"
-#include "Preset/IPresetManagerListener.h"
+#include "Preset/NoInstrumentPresetManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -245,17 +245,9 @@ public:
         auto it = mInstrumentNames.find(instrumentId);
         return it != mInstrumentNames.end() ? it->second : std::string();
     }
-    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
+    JuceQuenmarLib::IPresetManager* GetFrontEndPresetManager() const override
     {
-        if (!mHasPresetManager)
-            return false;
-        mPresetListeners.push_back(listener);
-        return true;
-    }
-    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
-    {
-        mPresetListeners.erase(std::remove(mPresetListeners.begin(), mPresetListeners.end(), listener),
-                               mPresetListeners.end());
+        return mHasPresetManager ? &mPresets : nullptr;
     }
     void ReportPresetParamChanged(ParamId id, uint32_t slot) override { mPresetReports.push_back(id); }
 
@@ -273,8 +265,7 @@ public:
         mState.applyingPreset = true;
         for (const auto& [id, value] : values)
             SetParamValue(4, id, ParamValue(value));
-        for (JuceQuenmarLib::IPresetManagerListener* listener : std::vector(mPresetListeners))
-            listener->OnCurrentPresetChanged();
+        mPresets.NotifyCurrentPresetChanged();
         mState.applyingPreset = false;
     }
     float Value(ParamId id) const { return GetParamFloatValue(id); }
@@ -296,7 +287,12 @@ public:
     std::vector<WriteRecord> mWrites;
     std::vector<std::string> mGestures;
     std::vector<ParamId> mPresetReports;
-    std::vector<JuceQuenmarLib::IPresetManagerListener*> mPresetListeners;
+    /// A preset manager that lets a test see who listens to it.
+    struct Presets : JuceQuenmarLib::NoInstrumentPresetManager
+    {
+        std::size_t ListenerCount() const { return mListeners.size(); }
+    };
+    mutable Presets mPresets;
     std::map<uint32_t, std::string> mInstrumentNames;
     bool mHasPresetManager = true;
     ParamDescriptorOverrides mOverrides;

@@ -197,7 +197,7 @@ TEST_F(ModMatrixManagerTest, CreationErrors)
     EXPECT_THAT(ThrownText([&] { Create(); }),
                 StartsWith("[ModMatrixManager] engine amounts parameter must not be saved in preset. Use "
                            "notsedmodified=1"));
-    EXPECT_TRUE(mFrontEnd.mPresetListeners.empty());
+    EXPECT_EQ(mFrontEnd.mPresets.ListenerCount(), 0u);
     mInstrument.Mutable(GetInSlotParamIdx(Amount(2, 2))).SetFlag(ParamFlags::kSavedInPreset, false);
 }
 

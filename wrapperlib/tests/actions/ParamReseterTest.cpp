@@ -249,7 +249,7 @@ TEST_F(ParamReseterTest, ResetOnLoadWritesTheResetValueOnEveryPresetLoad)
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mX), 0.8f);
 
     reseter.reset();
-    EXPECT_TRUE(mFrontEnd.mPresetListeners.empty());
+    EXPECT_EQ(mFrontEnd.mPresets.ListenerCount(), 0u);
     XmlFixture missing("<param_reseter_onload/>");
     EXPECT_THAT(ThrownText(
                     [&] {

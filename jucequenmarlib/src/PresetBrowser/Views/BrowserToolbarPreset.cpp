@@ -77,7 +77,6 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, PresetManage
     RegisterSignalsAndSlots();
     if (mPresetManager != nullptr)
     {
-        mPresetManager->AddListener(static_cast<IPresetManagerListener*>(this));
         mPresetManager->AddListener(static_cast<IPresetManager::IListener*>(this));
     }
 }
@@ -89,7 +88,6 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
     {
         if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
             controller->ForgetToolbarBrowser(this);
-        mPresetManager->RemoveListener(static_cast<IPresetManagerListener*>(this));
         mPresetManager->RemoveListener(static_cast<IPresetManager::IListener*>(this));
     }
 }
@@ -634,11 +632,6 @@ std::string BrowserToolbarPreset::GetShownPresetName() const
     return label != nullptr ? label->GetText() : std::string();
 }
 
-void BrowserToolbarPreset::OnCurrentPresetChanged()
-{
-    mNameRefresh.Request();
-}
-
 void BrowserToolbarPreset::PresetManagerChanged()
 {
     // What the manager offers changed: the toolbar shows its preset afresh.
@@ -648,7 +641,7 @@ void BrowserToolbarPreset::PresetManagerChanged()
 
 void BrowserToolbarPreset::CurrentPresetChanged()
 {
-    // The manager tells the same change to its own listeners too: shown once, from there.
+    mNameRefresh.Request();
 }
 
 void BrowserToolbarPreset::PresetLoadingFinished()

@@ -13,7 +13,6 @@
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
-#include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/IToolbarGuiLink.h"
@@ -65,7 +64,6 @@ class PresetSavePopup;
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public IBrowserToolbar,
                              private DeclarativeUI::ISmartComponentListener,
-                             private IPresetManagerListener,
                              private IPresetManager::IListener,
                              private PopupsHelper,
                              public SavePopupListener,
@@ -327,8 +325,7 @@ private:
     void RegisterSignalsAndSlots();
     /// The current preset's signals, in the order the GUI description expects them.
     void EmitCurrentPresetSignals();
-    void OnCurrentPresetChanged() override;
-    // IPresetManager::IListener: the conversions between single and multi
+    // IPresetManager::IListener: loads, conversions between single and multi
     // presets and the edits of a part reach the toolbar this way.
     void PresetManagerChanged() override;
     void CurrentPresetChanged() override;

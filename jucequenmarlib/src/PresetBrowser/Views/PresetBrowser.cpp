@@ -53,13 +53,13 @@ PresetBrowser::PresetBrowser(const std::string& name, PresetManager& manager)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(manager),
       mController(RequireController(manager))
 {
-    mPresetManager.AddListener(static_cast<IPresetManagerListener*>(this));
+    mPresetManager.AddListener(static_cast<IPresetManager::IListener*>(this));
     RegisterSignalsAndSlots();
 }
 
 PresetBrowser::~PresetBrowser()
 {
-    mPresetManager.RemoveListener(static_cast<IPresetManagerListener*>(this));
+    mPresetManager.RemoveListener(static_cast<IPresetManager::IListener*>(this));
     for (auto& panel : mFilterPanels)
         if (panel != nullptr)
             panel->RemoveListener(this);
@@ -507,7 +507,7 @@ void PresetBrowser::ShowMissingFilesWarning()
     mMessagePopup->Show();
 }
 
-void PresetBrowser::OnCurrentPresetChanged()
+void PresetBrowser::CurrentPresetChanged()
 {
     mPresetRefresh.Request();
 }

@@ -7,7 +7,7 @@
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Preset/IPresetManagerListener.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -40,7 +40,7 @@ class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public IPresetBrowserPanel,
                       public PresetsResultList::IListener,
                       public PresetBrowserResultListHeader::IListener,
-                      private IPresetManagerListener
+                      private IPresetManager::IListener
 {
 public:
     static constexpr const char* kResultListName = "PRL Body";
@@ -180,7 +180,8 @@ public:
     SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
 
 private:
-    void OnCurrentPresetChanged() override;
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override;
     void RegisterSignalsAndSlots();
     void RegisterBrowsingSlots();
     void RegisterPageSlots();

@@ -625,8 +625,7 @@ bool PresetInfoViewer::SaveChanges()
     mController->RefreshPresetList(true,
                                    !several || (record.mDifferingFields & PresetInfoFields::kNameBit) == 0);
     if ((record.mDifferingFields & PresetInfoFields::kNameBit) == 0)
-        if (auto* manager = dynamic_cast<PresetManager*>(mManager))
-            manager->NotifyCurrentPresetChanged();
+        mManager->NotifyCurrentPresetChanged();
     // A playlist preset's own views (its entry, the toolbar's name) follow it as a part change.
     if (mManager->GetCurrentPreset().mId.mPlaylistPreset != 0)
         mManager->AnnouncePartChange(0);
