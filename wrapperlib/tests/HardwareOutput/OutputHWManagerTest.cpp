@@ -794,6 +794,40 @@ TEST_F(ParameterPopup, AKnobDrivingAParameterShowsItsNameAndTheDrivenValue)
     EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Unassigned", "63*", 74, 0.5f)});
 }
 
+// A knob on a macro that drives a part's macro: the popup follows the chain to the parameter
+// and names the macro nearest it, the one whose mapping the value comes through.
+TEST_F(ParameterPopup, AChainOfMacrosIsNamedByTheLastMacro)
+{
+    const int32_t hostMacro = mParams.Add("__Macro1");
+    const int32_t partMacro = mParams.Add("_Slot1___Macro1");
+    const int32_t idleMacro = mParams.Add("__Macro2");
+    const int32_t idlePartMacro = mParams.Add("_Slot1___Macro2");
+    HardwareFrontEnd frontEnd = PopupFrontEnd();
+    frontEnd.mMacroControl = [&](int32_t id) -> std::optional<HardwareFrontEnd::MacroControl>
+    {
+        if (id == hostMacro)
+            return HardwareFrontEnd::MacroControl{"Macro 1", partMacro};
+        if (id == partMacro)
+            return HardwareFrontEnd::MacroControl{"Part 1: Tone", mWave};
+        if (id == idleMacro)
+            return HardwareFrontEnd::MacroControl{"Macro 2", idlePartMacro};
+        if (id == idlePartMacro)
+            return HardwareFrontEnd::MacroControl{"Part 1: Spare", -1};
+        return std::nullopt;
+    };
+    {
+        OutputHWManager manager(frontEnd);
+        manager.ShowParameterValue(hostMacro, 0.5f, 74, false, true);
+        EXPECT_EQ(manager.GetPopupTitle(), "Part 1: Tone");
+        EXPECT_EQ(manager.GetPopupValue(), "Square") << "the value of the parameter at the end";
+        EXPECT_EQ(Screens(), std::vector<std::string>{Popup("Part 1: Tone", "Square", 74, 0.5f)});
+    }
+    OutputHWManager manager(frontEnd);
+    manager.ShowParameterValue(idleMacro, 0.5f, 74, false, true);
+    EXPECT_EQ(manager.GetPopupTitle(), "Unassigned") << "a chain that ends on nothing";
+    EXPECT_EQ(manager.GetPopupValue(), "63");
+}
+
 TEST_F(ParameterPopup, PacedLockedToOneParameterAndEndedAfterTwoSeconds)
 {
     OutputHWManager manager(PopupFrontEnd());

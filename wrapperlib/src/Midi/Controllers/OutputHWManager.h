@@ -494,7 +494,8 @@ private:
     /// The payloads keep the previous popup while the value text is empty.
     void BuildTskm3ValuePopup(float v);
     void BuildValuePopupText(float v);
-    /// The control's display name when paramId is a control that drives another parameter;
+    /// The display name of the last control of the chain when paramId is a control that drives
+    /// another parameter (a control driving a control names the one nearest the parameter);
     /// paramId then becomes the parameter at the end of the chain (kNoParam: it drives nothing).
     std::optional<std::string> FollowMacroControl(int32_t& paramId) const;
     /// The popup's title (its NULs removed).

@@ -73,8 +73,7 @@ std::optional<std::string> OutputHWManager::FollowMacroControl(int32_t& paramId)
         const std::optional<HardwareFrontEnd::MacroControl> macro = mFrontEnd.mMacroControl(paramId);
         if (!macro)
             break;
-        if (!title)
-            title = macro->mDisplayName;
+        title = macro->mDisplayName;
         paramId = macro->mTarget;
         if (paramId == kNoParam)
             break;
