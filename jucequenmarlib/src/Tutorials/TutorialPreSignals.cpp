@@ -4,6 +4,7 @@
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "stlutils/NumberText.h"
+#include "stlutils/utils.h"
 
 #include <array>
 #include <stdexcept>
@@ -16,6 +17,8 @@ namespace
 using namespace DeclarativeUI;
 
 constexpr const char* kPrefix = "__Internal_PreAction";
+/// The arguments of an entry are the pieces between these, empty pieces dropped.
+constexpr char kTokenSeparator = '|';
 
 template <class... Args> using Signal = boost::signals2::signal<void(Args...)>;
 
@@ -55,20 +58,6 @@ constexpr std::array<KindRow, 11> kKinds = {{
     {"double_double", e_void_double_double, 2},
     {"double_int", e_void_double_int, 2},
 }};
-
-std::vector<std::string> Tokens(const std::string& value)
-{
-    std::vector<std::string> tokens;
-    std::size_t start = 0;
-    while (start <= value.size())
-    {
-        const std::size_t end = std::min(value.find('|', start), value.size());
-        if (end > start)
-            tokens.push_back(value.substr(start, end - start));
-        start = end + 1;
-    }
-    return tokens;
-}
 
 float ToFloat(const std::string& token)
 {
@@ -193,7 +182,7 @@ bool TutorialPreSignals::SendPreSignal(const PreSignal& entry)
     try
     {
         Slots& slots = mLookup(entry.mDest);
-        const std::vector<std::string> tokens = Tokens(entry.mValue);
+        const std::vector<std::string> tokens = stlutils::Split(entry.mValue, kTokenSeparator);
         SignalSlotEntry slot;
         if (!slots.GetSlot(entry.mSlot, slot))
         {

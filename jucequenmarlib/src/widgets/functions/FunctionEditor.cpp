@@ -10,6 +10,7 @@
 #include "Samples/ISamplesManager.h"
 #include "graphics/ColourFromHexString.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "stlutils/NumberText.h"
 #include "widgets/filebrowser/MiniFileBrowser.h"
 #include "widgets/undo/CopyBlockComponent.h"
 #include "widgets/GridEmphasis.h"
@@ -105,7 +106,7 @@ FunctionEditor::FunctionEditor(const rapidxml::xml_node<>& node, const std::stri
             return;
         choices.clear();
         for (const std::string& text : GetParamTextArray(ParamOf(role)))
-            choices.push_back(static_cast<std::uint8_t>(std::stoi(text, nullptr, 10)));
+            choices.push_back(static_cast<std::uint8_t>(Stoi(text)));
     };
     readChoices(kHorizontalGrid, mColumnChoices);
     readChoices(kVerticalGrid, mRowChoices);

@@ -4,6 +4,8 @@
 #include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
 #include "wrapperlib/src/Remote/Console/ConsoleNumbers.h"
 
+#include "stlutils/NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -51,7 +53,7 @@ int SlotOfName(const std::string& name)
         return 0;
     try
     {
-        return std::stoi(rest);
+        return Stoi(rest);
     }
     catch (const std::exception&)
     {
@@ -66,7 +68,7 @@ std::string ShowMacro(IConsoleTarget& target, const Tokens& words)
     {
         try
         {
-            depth = std::stoi(words.Word(2));
+            depth = Stoi(words.Word(2));
         }
         catch (const std::exception&)
         {

@@ -3,6 +3,8 @@
 #include "wrapperlib/src/Remote/Console/CommandConsole.h"
 #include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
 
+#include "stlutils/NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -45,7 +47,7 @@ int ParseMidiNumber(const std::string& word, int maximum)
     int value = 0;
     try
     {
-        value = std::stoi(word);
+        value = Stoi(word);
     }
     catch (const std::invalid_argument&)
     {
