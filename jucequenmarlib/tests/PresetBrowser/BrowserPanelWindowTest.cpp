@@ -288,7 +288,7 @@ TEST_F(BrowserPanelWindowTest, TheBrowseButtonShowsThePresetsAndBindsTheFiltersA
     EXPECT_EQ(Find<SimpleFilledComponent>("List Packs Filter").GetNames(),
               (std::vector<std::string>{"Patch Stories", "Voltage Garden", "My Bank"}))
         << "factory banks first";
-    EXPECT_EQ(List().GetRows().at(1).mType, "Pad / Warm Pad");
+    EXPECT_EQ(List().GetRows().at(1).mType, "Warm Pad");
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_panel_window.png");
 
     // A type chosen in its list filters the results through the controller's refresh.
@@ -1547,6 +1547,75 @@ TEST_F(BrowserPanelWindowTest, CtrlLLikesTheSelectionAsTheWindowSystemDeliversIt
                   List().GetRows()[kRow].mFavorite);
         EXPECT_TRUE(mRequests.empty()) << "liking loads nothing";
     }
+}
+
+// The type column shows the model's type text: the subtype ("Other" with its
+// type), and the type before the subtype while the list is sorted by type.
+TEST_F(BrowserPanelWindowTest, TheTypeColumnShowsTheSubtypeAndTheTypeOnlyWhenSortedByType)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const auto typeOf = [this](const std::string& name)
+    {
+        for (const SBrowserRow& row : List().GetRows())
+            if (row.mName == name)
+                return row.mType;
+        return std::string("(not listed)");
+    };
+    const struct
+    {
+        const char* mSort;
+        int mColumn;
+        const char* mPad;
+        const char* mKeys;
+    } cases[] = {
+        {"by name", 0, "Warm Pad", "Other Keys"},
+        {"by type", 1, "Pad > Warm Pad", "Keys > Other"},
+        {"by name again", 0, "Warm Pad", "Other Keys"},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mSort);
+        // What a click on the header's column asks of the panel.
+        Panel().OnSortRequested(each.mColumn, 0, true);
+        EXPECT_EQ(typeOf("Basalt Pad"), each.mPad);
+        EXPECT_EQ(typeOf("Ember Keys"), each.mKeys);
+    }
+}
+
+// Unliking the selected rows of the liked list marks every preset against
+// the rows as they were chosen, the list being filled again after the last:
+// the loaded preset among them loses its mark in the preset manager (the
+// toolbar's heart) too, wherever it stood in the selection.
+TEST_F(BrowserPanelWindowTest, UnlikingSeveralLikedRowsAlsoUnlikesTheLoadedPresetAmongThem)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const std::vector<PresetResultRow> rows = mController->GetModel().GetResultRows();
+    constexpr std::size_t kBasalt = 1;
+    constexpr std::size_t kFlux = 5;
+    ASSERT_EQ(rows[kFlux].mId.mName, "Flux's Pad");
+    for (const std::size_t row : {kBasalt, kFlux})
+        ASSERT_TRUE(mController->SetFavorite(std::to_string(rows[row].mKey), true, false, -1, true));
+    ClickRow(static_cast<int>(kFlux));
+    PresetData loaded;
+    loaded.mId = rows[kFlux].mId;
+    loaded.mId.mIsFavorite = true;
+    mManager.SetCurrentPreset(loaded, rows[kFlux].mFilePath, 0);
+    mManager.NotifyCurrentPresetChanged();
+    DeclarativeUI::Testing::PumpMessages(100);
+    mController->SetBrowserMode(ePresetListFavorites, true);
+    ASSERT_TRUE(WaitForNames({"Basalt Pad", "Flux's Pad"}));
+    ASSERT_EQ(mController->GetModel().GetCurrentRow(), 1) << "the loaded preset is the second liked row";
+    ASSERT_TRUE(mManager.GetCurrentPreset().mId.mIsFavorite);
+
+    List().SetFavorite({0, 1}, false);
+    EXPECT_FALSE(mManager.GetCurrentPreset().mId.mIsFavorite) << "the loaded preset's heart";
+    EXPECT_TRUE(WaitForNames({})) << ::testing::PrintToString(Names(List().GetRows()));
+    mController->SetBrowserMode(ePresetListAll, true);
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    for (const SBrowserRow& row : List().GetRows())
+        EXPECT_FALSE(row.mFavorite) << row.mName;
 }
 
 // The toolbar's heart (and a controller keyboard's) likes the current preset

@@ -317,9 +317,7 @@ void PresetBrowser::FillResultRows()
     {
         SBrowserRow entry;
         entry.mName = row.mId.mName;
-        entry.mType = row.mId.mType.empty() ? row.mId.mLegacyType : row.mId.mType;
-        if (!row.mId.mSubtype.empty())
-            entry.mType += " / " + row.mId.mSubtype;
+        entry.mType = mController.GetModel().GetTypeDisplayText(row.mId);
         entry.mThird = thirdKind == 1 ? row.mId.mPack : row.mId.mSoundDesigner;
         entry.mFavorite = row.mId.mIsFavorite;
         entry.mFeatured = row.mFeatured;

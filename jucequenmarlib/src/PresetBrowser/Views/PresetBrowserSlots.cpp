@@ -430,13 +430,26 @@ void PresetBrowser::OnRowsFavoriteChanged(const std::map<int, SBrowserRow>& rows
 {
     PresetBrowserModel& model = mController.GetModel();
     const std::vector<PresetResultRow> results = model.GetResultRows();
+    // Every row is marked against the rows as they were clicked: the list is
+    // refreshed once, after the last of them.
+    std::vector<std::int64_t> keys;
+    bool favorite = false;
     for (const auto& [row, shown] : rows)
     {
         if (row < 0 || row >= static_cast<int>(results.size()))
             continue;
-        mController.SetFavorite(std::to_string(results[static_cast<std::size_t>(row)].mKey), shown.mFavorite,
-                                row == model.GetCurrentRow(), row, true);
+        const std::int64_t key = results[static_cast<std::size_t>(row)].mKey;
+        favorite = shown.mFavorite;
+        // A preset whose file could not take the mark keeps its old one in the database too.
+        if (mController.SetFavorite(std::to_string(key), shown.mFavorite, row == model.GetCurrentRow(), row,
+                                    false))
+            keys.push_back(key);
     }
+    if (keys.empty())
+        return;
+    model.SetFavorites(keys, favorite);
+    if (model.mFavoritesFirst || mController.GetBrowserMode() == kLikedPresets)
+        RefreshList();
 }
 
 void PresetBrowser::OnColumnTitleChosen(int column, int titleIndex, bool refresh)
