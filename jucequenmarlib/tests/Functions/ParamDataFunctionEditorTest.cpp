@@ -477,6 +477,60 @@ TEST_F(ParamDataFunctionEditorTest, ACtrlPressOnAPointTogglesItInTheSelection)
     }
 }
 
+TEST_F(ParamDataFunctionEditorTest, TheDeleteAndBackspaceKeysOfTheWindowDeleteTheSelectedPoints)
+{
+    auto& editor = Editor();
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    mRoot->removeChildComponent(&editor);
+    desktop.addAndMakeVisible(editor);
+    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    juce::ComponentPeer* peer = desktop.getPeer();
+    ASSERT_NE(peer, nullptr);
+    struct Case
+    {
+        const char* what;
+        int key;
+        bool select;
+        bool deletes;
+    };
+    // The key codes are the platform's, as the window delivers them.
+    const Case cases[] = {{"Delete without a selection", juce::KeyPress::deleteKey, false, false},
+                          {"Delete", juce::KeyPress::deleteKey, true, true},
+                          {"Backspace", juce::KeyPress::backspaceKey, true, true},
+                          {"another key", 'x', true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Points at screen x 28, 88, 128 and 188, all at y 58; the band takes the inner two.
+        Load(editor, StoredFunctionBlock(
+                         4, {0.1f, 0.5f, 0.5f, 0.4f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+        if (c.select)
+        {
+            DeclarativeUI::MouseEventSpec band;
+            band.mX = 150.0f;
+            band.mY = 90.0f;
+            band.mMouseDownX = 60.0f;
+            band.mMouseDownY = 20.0f;
+            band.mEventComponent = &editor;
+            band.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+            editor.mouseDrag(DeclarativeUI::MakeMouseEvent(band));
+            editor.mouseUp(DeclarativeUI::MakeMouseEvent(band));
+            ASSERT_EQ(editor.GetSelectedPoints().size(), 2u);
+        }
+        editor.grabKeyboardFocus();
+        ASSERT_TRUE(editor.hasKeyboardFocus(false));
+        EXPECT_EQ(peer->handleKeyPress(juce::KeyPress(c.key)), c.deletes) << "consumed";
+        const FunctionPoints& points = editor.GetPoints();
+        ASSERT_EQ(points.size(), c.deletes ? 2u : 4u);
+        EXPECT_FLOAT_EQ(points[0].x, 0.1f);
+        EXPECT_FLOAT_EQ(points[points.size() - 1].x, 0.9f);
+        EXPECT_EQ(editor.GetSelectedPoints().size(), c.deletes || !c.select ? 0u : 2u);
+    }
+    desktop.removeChildComponent(&editor);
+    mRoot->addChildComponent(editor);
+}
+
 TEST_F(ParamDataFunctionEditorTest, ACtrlPressStartsNoPointButReachesTheListeners)
 {
     struct PressListener : DeclarativeUI::ISmartComponentListener

@@ -39,8 +39,6 @@ constexpr int kEnvelopeModeLine = 237;
 constexpr int kLoopableModeLine = 239;
 constexpr float kOnThreshold = 0.5f;
 constexpr float kBipolarLevel = 0.5f;
-constexpr int kBackspaceKey = 8;
-constexpr int kDeleteKey = 65582;
 constexpr unsigned kDefaultColumns = 16;
 constexpr unsigned kDefaultRows = 1;
 constexpr int kCurveThickness = 2;
@@ -990,8 +988,10 @@ void FunctionEditor::PaintStep(const juce::MouseEvent& event)
 
 bool FunctionEditor::keyPressed(const juce::KeyPress& key)
 {
+    // The platform's own codes: Delete is 65582 on Windows but another code under X11.
     const int code = key.getKeyCode();
-    if ((code != kBackspaceKey && code != kDeleteKey) || mSelectedPoints.empty())
+    if ((code != juce::KeyPress::backspaceKey && code != juce::KeyPress::deleteKey) ||
+        mSelectedPoints.empty())
         return false;
     DeleteSelectedPoints();
     return true;
