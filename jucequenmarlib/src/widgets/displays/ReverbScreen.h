@@ -47,9 +47,6 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void PaintBackground(juce::Graphics& g) override;
 
-    float GetSize() const { return mSize; }
-    float GetFill() const { return mFill; }
-
 private:
     float mSize = 0.0f;
     float mFill = 0.0f;

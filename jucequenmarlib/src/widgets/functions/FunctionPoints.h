@@ -91,9 +91,7 @@ public:
     FunctionPoint* Find(const DraggablePoint& point);
 
     // Settings.
-    void SetSizes(int pointSize, int handleSize) { mPointSize = pointSize, mHandleSize = handleSize; }
     void SetScale(float scale) { mScale = scale; }
-    float GetScale() const { return mScale; }
     void SetLoop(bool loop) { mLoop = loop; }
     bool IsLoop() const { return mLoop; }
     void SetSnap(bool snap) { mSnap = snap; }
@@ -103,9 +101,7 @@ public:
     unsigned GetGridX() const { return mGridX; }
     unsigned GetGridY() const { return mGridY; }
     void SetTensionMode(bool on) { mTensionMode = on; }
-    bool IsTensionMode() const { return mTensionMode; }
     void SetMaxTension(float t) { mMaxTension = t; }
-    float GetMaxTension() const { return mMaxTension; }
 
     // Coordinates and curve.
     float ScreenXFromNormalized(float x) const { return UsableWidth() * x + mMargin; }

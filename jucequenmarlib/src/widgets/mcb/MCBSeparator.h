@@ -39,7 +39,6 @@ public:
 
     const std::vector<std::string>& GetListNames() const { return mListNames; }
     bool IsVertical() const { return mIsVertical; }
-    long GetSeparatorIndex() const { return mSeparatorIndex; }
 
 private:
     std::vector<std::string> mListNames;
