@@ -58,6 +58,20 @@ inline constexpr std::size_t kPitchClassCount = 12;
 inline constexpr std::array<std::string_view, kPitchClassCount> kNoteNames = {
     "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
+/// The pitch class of a MIDI note, 0 (C) to 11 (B), for notes below 0 too.
+inline constexpr int PitchClassOf(int note)
+{
+    const int pitch = note % static_cast<int>(kPitchClassCount);
+    return pitch < 0 ? pitch + static_cast<int>(kPitchClassCount) : pitch;
+}
+
+/// Whether the note is a black key of a piano keyboard (C#, D#, F#, G#, A#).
+inline constexpr bool IsBlackKeyNote(int note)
+{
+    constexpr std::uint32_t kBlackPitchClasses = (1u << 1) | (1u << 3) | (1u << 6) | (1u << 8) | (1u << 10);
+    return ((kBlackPitchClasses >> PitchClassOf(note)) & 1u) != 0;
+}
+
 /// A musical scale: bit i of the mask is pitch class i (bit 0 = C); each
 /// pitch class has a weight from 1 to 6.
 struct ScaleDefinition

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 
+#include "DeclarativeCore/BuilderConstants.h"
+
 namespace Quenmar::JuceQuenmarLib::KeyboardNotes
 {
 
 /// The musical rules every on-screen keyboard shares.
 
-constexpr int kNotesPerOctave = 12;
+constexpr int kNotesPerOctave = static_cast<int>(DeclarativeUI::kPitchClassCount);
 constexpr int kMaxVelocity = 127;
-/// Bits of the black pitch classes (C#, D#, F#, G#, A#).
-constexpr int kBlackPitchClasses = (1 << 1) | (1 << 3) | (1 << 6) | (1 << 8) | (1 << 10);
 
 inline int PitchClass(int note)
 {
-    const int pitch = note % kNotesPerOctave;
-    return pitch < 0 ? pitch + kNotesPerOctave : pitch;
+    return DeclarativeUI::PitchClassOf(note);
 }
 
 inline bool IsBlack(int note)
 {
-    return ((kBlackPitchClasses >> PitchClass(note)) & 1) != 0;
+    return DeclarativeUI::IsBlackKeyNote(note);
 }
 
 inline bool IsWhite(int note)

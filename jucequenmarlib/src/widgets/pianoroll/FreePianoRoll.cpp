@@ -34,21 +34,6 @@ constexpr float kBandOutline = 2.0f;
 constexpr float kHighlightHueShift = 0.5f;
 constexpr float kSaturationFloor = 0.2f;
 
-bool IsBlackKey(int pitch)
-{
-    switch (pitch % FreeScale::kPitchClasses)
-    {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 juce::Colour Shade(juce::Colour colour, float factor)
 {
     return juce::Colour(static_cast<std::uint8_t>(colour.getRed() * factor),
@@ -654,7 +639,7 @@ template <std::size_t N> void FreePianoRoll<N>::PaintBands(juce::Graphics& g)
             juce::Colour colour = i % 2 == 0 ? mColours.bgDark : mColours.bgLight;
             if (this->mScale != 0 && FreeScale::Contains(this->mScale, pitch))
                 colour = colour.interpolatedWith(mColours.notes, kInScaleTint);
-            if (IsBlackKey(pitch))
+            if (DeclarativeUI::IsBlackKeyNote(pitch))
                 colour = Shade(colour, kBlackKeyShade);
             g.setColour(colour);
             g.fillRect(juce::Rectangle<float>(static_cast<float>(i) * groupWidth,

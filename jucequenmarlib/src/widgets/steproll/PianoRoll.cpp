@@ -699,8 +699,8 @@ std::string PianoRoll::NoteName(int note)
     constexpr int kOctaveOfNoteZero = -2;
     const int octave =
         (note >= 0 ? note / kNotesPerOctave : -((kNotesPerOctave - 1 - note) / kNotesPerOctave));
-    const int pitchClass = ((note % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
-    return std::string(DeclarativeUI::kNoteNames[static_cast<std::size_t>(pitchClass)]) +
+    return std::string(
+               DeclarativeUI::kNoteNames[static_cast<std::size_t>(DeclarativeUI::PitchClassOf(note))]) +
            std::to_string(octave + kOctaveOfNoteZero);
 }
 

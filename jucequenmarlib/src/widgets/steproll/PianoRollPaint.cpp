@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "graphics/ADrawable.h"
 #include "math/mapping/IPotardMapping.h"
 #include "widgets/steproll/PianoRoll.h"
@@ -11,7 +12,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr unsigned kStepsPerBand = 4;
-constexpr int kNotesPerOctave = 12;
 /// Rows of black keys are drawn at five sixths of the band's brightness.
 constexpr float kBlackRowShade = 0.8333333f;
 /// Notes leave a small gap above, below and after them.
@@ -24,9 +24,9 @@ constexpr float kRubberBandThickness = 2.0f;
 
 bool IsBlackKeyRow(int row, int offset)
 {
-    const int pitch =
-        kNotesPerOctave - 1 - (((row + offset) % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
-    return pitch == 1 || pitch == 3 || pitch == 6 || pitch == 8 || pitch == 10;
+    // Rows count down from the top: row 0 (with no offset) is a B.
+    return DeclarativeUI::IsBlackKeyNote(static_cast<int>(DeclarativeUI::kPitchClassCount) - 1 -
+                                         (row + offset));
 }
 
 juce::Colour Shaded(juce::Colour colour)

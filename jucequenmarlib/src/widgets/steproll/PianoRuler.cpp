@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DeclarativeCore/BuilderConstants.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/ADrawable.h"
@@ -18,7 +19,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr int kNotesPerOctave = 12;
 constexpr int kPitchC = 0;
 constexpr int kPitchF = 5;
 /// The hovered label is drawn at 80 % opacity.
@@ -26,11 +26,6 @@ constexpr juce::uint8 kHoveredLabelAlpha = 204;
 /// Each pixel of horizontal drag zooms by one percent.
 constexpr float kZoomPerPixel = 0.01f;
 constexpr const char* kHoveredNoteSlot = "SetHoveredNote";
-
-int PitchClass(int note)
-{
-    return ((note % kNotesPerOctave) + kNotesPerOctave) % kNotesPerOctave;
-}
 } // namespace
 
 PianoRuler::PianoRuler(const std::string& name) : SmartComponent(name)
@@ -94,12 +89,6 @@ void PianoRuler::SetHoveredNote(int note)
     repaint();
 }
 
-bool PianoRuler::IsBlack(int note)
-{
-    const int pitch = PitchClass(note);
-    return pitch == 1 || pitch == 3 || pitch == 6 || pitch == 8 || pitch == 10;
-}
-
 std::string PianoRuler::Label(int note)
 {
     return PianoRoll::NoteName(note);
@@ -123,7 +112,7 @@ void PianoRuler::PaintBackground(juce::Graphics& g)
     const float keyH = KeyHeight();
     for (int row = 0; row < mNoteCount; ++row)
     {
-        g.setColour(IsBlack(NoteOfRow(row)) ? mBlackKeyColour : mWhiteKeyColour);
+        g.setColour(DeclarativeUI::IsBlackKeyNote(NoteOfRow(row)) ? mBlackKeyColour : mWhiteKeyColour);
         g.fillRect(juce::Rectangle<float>(w / 2.0f, static_cast<float>(row) * keyH, w - w / 2.0f, keyH));
     }
     ADrawable& look = GetCurrentDrawable();
@@ -147,7 +136,7 @@ void PianoRuler::PaintBackground(juce::Graphics& g)
     {
         const int k = mLowestNote + mNoteCount - i;
         const int y = juce::roundToInt(static_cast<float>(i) * keyH);
-        const int pitch = PitchClass(k);
+        const int pitch = DeclarativeUI::PitchClassOf(k);
         if (pitch == kPitchF)
         {
             g.setColour(borderColour);

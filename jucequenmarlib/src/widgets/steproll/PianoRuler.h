@@ -43,7 +43,6 @@ public:
     int GetNoteCount() const { return mNoteCount; }
     /// The note of a key row, 0 at the top.
     int NoteOfRow(int row) const { return mLowestNote + mNoteCount - 1 - row; }
-    static bool IsBlack(int note);
     /// "C3" for note 60.
     static std::string Label(int note);
     /// Finds the container by name; throws when it is missing or of another kind.
