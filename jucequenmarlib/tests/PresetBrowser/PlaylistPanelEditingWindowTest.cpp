@@ -327,6 +327,46 @@ TEST_F(PlaylistPanelEditingWindowTest, DeleteAsksFirstAndCopyPasteGoAfterTheSele
     EXPECT_FALSE(mPanel->keyPressed(juce::KeyPress('x', kCtrl, 'x')));
 }
 
+// Ctrl+C, Ctrl+V and Ctrl+D reach the panel through the window's peer in the
+// forms the window systems give them: X11 hands the control character as the
+// text (3 for Ctrl+C) and the letter as the key code, Windows no text and the
+// capital letter.
+TEST_F(PlaylistPanelEditingWindowTest, CtrlLettersWorkInTheFormsTheWindowSystemsSendThem)
+{
+    Show();
+    juce::ComponentPeer* peer = mRoot->getPeer();
+    ASSERT_NE(peer, nullptr);
+    struct Form
+    {
+        const char* mSystem;
+        bool mCapitalCode;
+        bool mControlText;
+    };
+    const Form forms[] = {{"X11", false, true}, {"Windows", true, false}};
+    const auto press = [&](const Form& form, char letter)
+    {
+        const ScopedModifiers held(kCtrl);
+        const int code = form.mCapitalCode ? letter - 'a' + 'A' : letter;
+        const juce::juce_wchar text = form.mControlText ? static_cast<juce::juce_wchar>(letter - 'a' + 1) : 0;
+        const bool used = peer->handleKeyPress(code, text);
+        DeclarativeUI::Testing::PumpMessages(30);
+        return used;
+    };
+    for (const Form& form : forms)
+    {
+        SCOPED_TRACE(form.mSystem);
+        const std::size_t before = Songs().size();
+        ClickRow(1);
+        EXPECT_TRUE(press(form, 'c')) << "copy";
+        ClickRow(0);
+        EXPECT_TRUE(press(form, 'v')) << "paste";
+        EXPECT_EQ(before + 1, Songs().size()) << "pasted after the header";
+        ClickRow(1);
+        EXPECT_TRUE(press(form, 'd')) << "duplicate";
+        EXPECT_EQ(before + 2, Songs().size()) << "duplicated";
+    }
+}
+
 // Removing songs takes their copies' rows with them; the database entries that
 // no preset uses any more are swept then, as after any other deletion.
 TEST_F(PlaylistPanelEditingWindowTest, DeletingSongsSweepsTheEntriesNoPresetUsesAnyMore)

@@ -344,9 +344,9 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     }
     if (!mods.isCtrlDown())
         return false;
-    switch (juce::CharacterFunctions::toLowerCase(key.getTextCharacter()) != 0
-                ? juce::CharacterFunctions::toLowerCase(key.getTextCharacter())
-                : juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(code)))
+    // The letter is the key code's: with Ctrl held the text is a control
+    // character on some systems (3 for Ctrl+C) and nothing on others.
+    switch (juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(code)))
     {
     case 'c':
         CopySelection();
