@@ -8,6 +8,7 @@
 #include "error/CException.h"
 #include "graphics/ADrawable.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "stlutils/NumberText.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/editors/NodeAttributeReader.h"
 
@@ -228,8 +229,8 @@ std::string DeprecatedParamEQ::FormatFrequency(double value)
     v = std::floor(v * 10.0) * 0.1;
     const double whole = std::round(v);
     const bool fraction = std::abs(v - whole) > 1e-6;
-    juce::String text = fraction ? juce::String(v, 1) : juce::String(static_cast<int>(whole));
-    return (text + (kilo ? "K" : "")).toStdString();
+    const std::string text = fraction ? FormatFixed(v, 1) : std::to_string(static_cast<int>(whole));
+    return text + (kilo ? "K" : "");
 }
 
 juce::Point<int> DeprecatedParamEQ::HandleCentre(int band) const

@@ -2,7 +2,6 @@
 #include "stlutils/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -43,14 +42,6 @@ std::int64_t NowNanos()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-/// "%f" without the locale: six decimals.
-std::string Fixed6(float value)
-{
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    return std::string(text, result.ptr);
 }
 
 int PeriodSamplesOf(float seconds, float rate)
@@ -387,10 +378,10 @@ void Oscilloscope::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
     g.setColour(GetTextPart().GetColour());
-    g.drawText("Sample rate : " + Fixed6(mSampleRate) + " Hz",
+    g.drawText("Sample rate : " + FormatFixed(mSampleRate, kFixedDecimals) + " Hz",
                juce::Rectangle<int>(kTextLeft, kRateTextTop, kTextWidth, kTextHeight),
                juce::Justification::topLeft, true);
-    g.drawText("Period : " + Fixed6(mPeriodSeconds) + " s",
+    g.drawText("Period : " + FormatFixed(mPeriodSeconds, kFixedDecimals) + " s",
                juce::Rectangle<int>(kTextLeft, kPeriodTextTop, kTextWidth, kTextHeight),
                juce::Justification::topLeft, true);
     const int width = static_cast<int>(mColumns.size());
