@@ -85,7 +85,6 @@ protected:
                                   std::size_t index, bool removable);
     void ApplyNormal(SampleBrowserItem& row) const;
     void ApplySelected(SampleBrowserItem& row) const;
-    bool SoundDesignMode() const { return mSoundDesignMode; }
     /// The attribute's text with its constants resolved (the panel's lists), or `fallback` without it.
     static std::string AttributeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
                                      const char* name, const std::string& fallback);
