@@ -974,6 +974,52 @@ TEST_F(PresetToolbarWindowTest, TheElementsImportAttributesReachTheControllerAnd
     EXPECT_EQ(Message().GetMessagePart()->GetText(), "Presets imported successfully.");
 }
 
+// The element's menu attributes shape the types menu of the name's menu: the
+// types listed in "popup-show-subtype-for-types" (empty pieces and unknown
+// types skipped) give way to their subtypes, the order of the database is
+// kept unless "popup-preserve-type-order" is off, and "popup-shown-characs"
+// or "popup-show-subtype" replace the type submenus.
+struct ToolbarMenuCase
+{
+    const char* mAttributes;
+    std::vector<std::string> mTop;
+};
+
+class ToolbarMenuAttributesTest : public PresetToolbarWindowTest,
+                                  public ::testing::WithParamInterface<ToolbarMenuCase>
+{
+};
+
+TEST_P(ToolbarMenuAttributesTest, TheyShapeTheTypesMenu)
+{
+    // One preset of a subtype that the instruments' type table knows.
+    mController = MakeController();
+    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(),
+                                           {"My Bank", "Deep Sub", "Bass", "Sub Bass", "Me", false, {}, ""});
+    BuildToolbar(false, {},
+                 "preset-load-delay=\"" + std::to_string(kReloadDelayMs) + "\" " + GetParam().mAttributes);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    PresetPopupMenu& menu = Toolbar().GetPresetMenu();
+    menu.SetShowFilterSection(false);
+    const juce::PopupMenu types = menu.BuildPopupMenu(PresetPopupMenu::eKindTypes);
+    std::vector<std::string> top;
+    for (juce::PopupMenu::MenuItemIterator it(types); it.next();)
+        if (!it.getItem().isSeparator)
+            top.push_back(it.getItem().text.toStdString());
+    EXPECT_EQ(top, GetParam().mTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachShape, ToolbarMenuAttributesTest,
+    ::testing::Values(ToolbarMenuCase{"", {"All Presets", "Bass", "Keys", "Lead", "Pad"}},
+                      ToolbarMenuCase{R"(popup-show-subtype-for-types=",Bass,,Nothing")",
+                                      {"All Presets", "Sub Bass", "Keys", "Lead", "Pad"}},
+                      ToolbarMenuCase{R"(popup-show-subtype-for-types="Bass" popup-preserve-type-order="0")",
+                                      {"All Presets", "Keys", "Lead", "Pad", "Sub Bass"}},
+                      ToolbarMenuCase{R"(popup-show-subtype="1")", {"All Presets", "Sub Bass"}},
+                      ToolbarMenuCase{R"(popup-shown-characs="Dark;Warm[Dark")",
+                                      {"All Presets", "Dark", "Warm"}}));
+
 TEST_F(PresetToolbarWindowTest, AnExportedBankHoldsOnlyThisInstrumentsPresets)
 {
     BuildToolbar(false);

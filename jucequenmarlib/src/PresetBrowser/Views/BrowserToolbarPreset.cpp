@@ -14,6 +14,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "log/CLog.h"
 #include "stlutils/Fnv1a.h"
+#include "stlutils/utils.h"
 #include "log/LogHelpers.h"
 #include "error/CException.h"
 #include "KnownFolders.h"
@@ -136,19 +137,7 @@ void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
     mPresetMenu.SetDisplayOptions(
         mShowSubtype, shared.GetStyledAttribute(node, "popup-shown-characs"),
         XMLUtils::GetPlainBoolAttribute("popup-preserve-type-order", &node, style, true));
-    mSubtypeTypes.clear();
-    std::string type;
-    for (const char c : shared.GetStyledAttribute(node, "popup-show-subtype-for-types") + ",")
-    {
-        if (c != ',')
-        {
-            type += c;
-            continue;
-        }
-        if (!type.empty())
-            mSubtypeTypes.push_back(type);
-        type.clear();
-    }
+    mSubtypeTypes = stlutils::Split(shared.GetStyledAttribute(node, "popup-show-subtype-for-types"), ',');
     mPresetMenu.SetShowSubtypeForTypes(mSubtypeTypes);
 }
 
