@@ -2169,6 +2169,77 @@ TEST_F(FilterListWindowTest, AListOfItsOwnShowsItsNamesAsItemButtonsThatTheClick
     mWindow->removeChildComponent(tree.get());
 }
 
+const char* const kTwoOwnLists = R"(<components>
+  <simplefilledcomponent title="Left Names" x="0" y="0" w="300" h="60" elem-by-row="4" item-h="20"
+      padding="4" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+  <simplefilledcomponent title="Right Names" x="0" y="60" w="300" h="60" elem-by-row="4" item-h="20"
+      padding="4" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"/>
+</components>)";
+
+// A list of its own tells its selection on "SelectedNames" only where it is
+// asked to: once per item button when the selection is set with notification,
+// never when a slot sets it. So two lists wired to follow each other's
+// selection hand a click on once, and the click does not come back.
+TEST_F(FilterListWindowTest, APlainListTellsASelectionSetWithoutNotificationToNoOne)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kTwoOwnLists), "own", 300, 120);
+    auto& left = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Left Names", true));
+    auto& right = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Right Names", true));
+    for (SimpleFilledComponent* list : {&left, &right})
+    {
+        list->InitAfterAllGUILoaded();
+        list->SetNames({"Air", "Bass", "Keys", "Pad"}, 0, true);
+    }
+    DeclarativeUI::Testing::Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(left, V::kSelectedNamesSignal, "left:"));
+    ASSERT_TRUE(recorder.Listen(right, V::kSelectedNamesSignal, "right:"));
+
+    const struct
+    {
+        const char* mWhat;
+        std::function<void()> mChange;
+        std::vector<std::string> mTold;
+    } cases[] = {
+        {"the slot SelectedNames",
+         [&] { CallSlot<const std::string&>(left, V::kSelectedNamesSlot, std::string("Bass,Pad")); },
+         {}},
+        {"the slot ClearSelection", [&] { CallSlot<>(left, V::kClearSelectionSlot); }, {}},
+        {"the slot ClearSelectionAndRefilter",
+         [&] { CallSlot<>(left, V::kClearSelectionAndRefilterSlot); },
+         {}},
+        {"a selection set without notification", [&] { left.SetSelectedNames({"Keys"}, false); }, {}},
+        // After each of the four item buttons in turn (Keys on before), the
+        // last with the whole new selection.
+        {"a selection set with notification",
+         [&] {
+             left.SetSelectedNames({"Air", "Pad"}, true);
+         },
+         {"left:Air,Keys", "left:Air,Keys", "left:Air", "left:Air,Pad"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        recorder.mCalls.clear();
+        c.mChange();
+        ASSERT_EQ(recorder.mCalls, c.mTold);
+    }
+    EXPECT_EQ(left.GetSelectedNames(), (std::vector<std::string>{"Air", "Pad"}));
+
+    // Wired both ways, as a description's connections wire them: a click on
+    // the left list chooses the same names on the right, and stops there.
+    ASSERT_TRUE(
+        DeclarativeUI::SignalConnector(left, right).Connect(V::kSelectedNamesSignal, V::kSelectedNamesSlot));
+    ASSERT_TRUE(
+        DeclarativeUI::SignalConnector(right, left).Connect(V::kSelectedNamesSignal, V::kSelectedNamesSlot));
+    recorder.mCalls.clear();
+    PressItem(left, 1);
+    EXPECT_EQ(left.GetSelectedNames(), (std::vector<std::string>{"Air", "Bass", "Pad"}));
+    EXPECT_EQ(right.GetSelectedNames(), (std::vector<std::string>{"Air", "Bass", "Pad"}));
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"left:Air,Bass,Pad"});
+}
+
 const char* const kResizedList = R"(<components>
   <simplefilledcomponent title="Resized Items" x="0" y="0" w="300" h="100" elem-by-row="3" item-h="40"
       padding="10" element-resize="1" element-bounds="10, 4, 60, 20" border="1" border-thickness="2"

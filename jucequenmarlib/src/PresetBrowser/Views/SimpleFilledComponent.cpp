@@ -628,13 +628,18 @@ void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
     repaint();
 }
 
-void SimpleFilledComponent::UpdateSelectionSummary()
+void SimpleFilledComponent::RefreshSelectionSummary()
 {
     // Joined with "," and no blank, as every name list the lists send.
     std::string summary;
     for (const std::string& name : GetSelectedNames())
         summary += (summary.empty() ? "" : ",") + name;
     mSummary = summary;
+}
+
+void SimpleFilledComponent::UpdateSelectionSummary()
+{
+    RefreshSelectionSummary();
     Emit(mSelectedNamesSignal, "SelectedNames", mSummary);
 }
 
@@ -751,7 +756,9 @@ void SimpleFilledComponent::ApplyItemSelection(const std::vector<std::string>& n
             return;
     }
     RefreshItems();
-    UpdateSelectionSummary();
+    // Told once per item with notification, and not at all without: a list
+    // whose selection another list's signal sets does not send it back.
+    RefreshSelectionSummary();
 }
 
 void SimpleFilledComponent::ClearSelection(bool notify)

@@ -388,6 +388,8 @@ private:
     void ApplyLook(DeclarativeUI::SmartComponent& item, const ItemState& state);
     /// The items' on states become the names given (without a category).
     void ApplyItemSelection(const std::vector<std::string>& names, bool notify);
+    /// The selection summary recomputed from the items, without telling it.
+    void RefreshSelectionSummary();
     void RefreshItems();
     /// The forced hover taken off an item, with the synthetic exit a pointer would give.
     void UnhighlightItem(int index);
