@@ -3,6 +3,7 @@
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/IViewControlled.h"
 #include "debug/Inspectors/DebugPanelParts.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug
 {
@@ -65,7 +66,7 @@ void SmartComponentParamEditor::Refresh()
         name = controller->GetName();
         const auto stored = mDisplayNames.find(name);
         display = stored != mDisplayNames.end() ? stored->second : controller->GetTitle();
-        value = juce::String(controller->GetValue(), kValueDecimals).toStdString();
+        value = FormatFixed(static_cast<double>(controller->GetValue()), kValueDecimals);
         mCurrentParamName = name;
     }
     mShowsParameter = !name.empty();

@@ -10,6 +10,7 @@
 #include "DeclarativeCore/StoredFloat.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -23,12 +24,6 @@ constexpr std::size_t kRolesWithParam2 = 6;
 constexpr std::size_t kRolesWithPolyrhythm = 8;
 /// The play position of a row before the engine reports one.
 constexpr float kNoPlayStep = -1.0f;
-
-/// A length as the log shows it: whole numbers without a fraction.
-std::string FormatNumber(float value)
-{
-    return juce::String(value).toStdString();
-}
 
 bool Differs(const std::vector<float>& values, float v)
 {
@@ -425,7 +420,7 @@ bool PianoRoll::SetTrackLength(int row, float length)
         std::fill(mTrackLength.begin(), mTrackLength.end(), length);
     QUENMAR_LOG("gui", LogLevel::Debug,
                 "[PianoRoll Row " + std::to_string(row) + "]: Moving Track Length to " +
-                    FormatNumber(length));
+                    FormatGeneral(static_cast<double>(length)));
     return true;
 }
 
