@@ -635,7 +635,7 @@ TEST_F(BrowserPanelWindowTest, AnImportedBankIsShownWithItsNameAndPicture)
     mManager.SetPresetDatabase(mController.get());
     mManager.SetCurrentPreset(current, file.string(), 0);
     const boost::filesystem::path archive = root.parent_path() / "ember.tvx";
-    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string()));
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string(), current));
 
     std::vector<std::string> heard;
     boost::signals2::scoped_connection bank =

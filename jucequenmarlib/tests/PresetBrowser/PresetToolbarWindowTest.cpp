@@ -923,11 +923,12 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
     const boost::filesystem::path before = Toolbar().GetLastFolder();
 
     // A cancelled chooser changes nothing.
-    EXPECT_FALSE(Toolbar().FinishExportPreset(""));
+    EXPECT_FALSE(Toolbar().FinishExportPreset("", mManager.GetCurrentPreset()));
     EXPECT_FALSE(Message().isVisible());
     EXPECT_EQ(Toolbar().GetLastFolder(), before);
 
-    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string())) << Message().GetMessagePart()->GetText();
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string(), mManager.GetCurrentPreset()))
+        << Message().GetMessagePart()->GetText();
     EXPECT_TRUE(boost::filesystem::exists(archive));
     EXPECT_EQ(Toolbar().GetLastFolder(), folder) << "the next chooser opens where this file went";
 
@@ -949,6 +950,71 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
     EXPECT_EQ(signalled, 1) << "closing the success message tells the GUI";
 }
 
+// The export archives the preset that was current when its chooser opened,
+// the one the chooser's title names, also when another preset is loaded
+// while the chooser is open (a program change from the host).
+TEST_F(PresetToolbarWindowTest, AnExportedPresetIsTheOneCurrentWhenItsChooserOpened)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "chosen";
+    boost::filesystem::create_directories(folder);
+    const auto chooser = []
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* window =
+                    dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)))
+                return window;
+        return static_cast<juce::FileChooserDialogBox*>(nullptr);
+    };
+    Toolbar().ExportPreset();
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() != nullptr; }));
+    juce::FileChooserDialogBox& window = *chooser();
+    EXPECT_EQ(window.getName().toStdString(), "Export Preset User\\My Bank\\Ember Keys");
+
+    MakeCurrent("Amber Bass", true, "Voltage Garden");
+    std::function<juce::Component*(juce::Component&, const std::function<bool(juce::Component&)>&)> find;
+    find = [&find](juce::Component& in,
+                   const std::function<bool(juce::Component&)>& wanted) -> juce::Component*
+    {
+        for (juce::Component* child : in.getChildren())
+            if (wanted(*child))
+                return child;
+            else if (juce::Component* deeper = find(*child, wanted))
+                return deeper;
+        return nullptr;
+    };
+    auto* browser = dynamic_cast<juce::FileBrowserComponent*>(find(
+        window, [](juce::Component& c) { return dynamic_cast<juce::FileBrowserComponent*>(&c) != nullptr; }));
+    ASSERT_NE(browser, nullptr);
+    browser->setFileName(juce::String((folder / "keys").string()));
+    auto* save = dynamic_cast<juce::TextButton*>(find(
+        window,
+        [](juce::Component& c)
+        {
+            return dynamic_cast<juce::TextButton*>(&c) != nullptr && c.isEnabled() &&
+                   c.getName() != "Cancel" && dynamic_cast<juce::TextButton&>(c).getButtonText() == "Save";
+        }));
+    ASSERT_NE(save, nullptr);
+    save->triggerClick();
+    std::vector<boost::filesystem::path> written;
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&]
+        {
+            written.clear();
+            boost::system::error_code error;
+            for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end; ++it)
+                written.push_back(it->path());
+            return written.size() == 1 && chooser() == nullptr;
+        }));
+
+    mRequests.clear();
+    ASSERT_TRUE(Toolbar().FinishImport({written.front().string()})) << Message().GetMessagePart()->GetText();
+    ASSERT_EQ(mRequests.size(), 1u);
+    EXPECT_NE(mRequests.front().find("Ember Keys"), std::string::npos)
+        << mRequests.front() << ": the archive holds the preset the chooser named";
+}
+
 // The toolbar's element names the files the import dialog offers, whether
 // an import narrows the browser to the imported banks, and its reload delay,
 // each through the GUI's constants.
@@ -967,7 +1033,8 @@ TEST_F(PresetToolbarWindowTest, TheElementsImportAttributesReachTheControllerAnd
     const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
     boost::filesystem::create_directories(folder);
     const boost::filesystem::path archive = folder / "ember.tvx";
-    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string())) << Message().GetMessagePart()->GetText();
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string(), mManager.GetCurrentPreset()))
+        << Message().GetMessagePart()->GetText();
     ASSERT_TRUE(Toolbar().FinishImport({archive.string()})) << Message().GetMessagePart()->GetText();
     EXPECT_TRUE(mController->GetPacksFilter().GetSelectedNames().empty())
         << "the import leaves the browser's filters as they were";

@@ -389,7 +389,7 @@ TEST_F(PresetTransferWindowTest, FilesAfterAPlaylistWaitForItsImportAndAFailureS
     const fs::path broken = mTransfer / "Broken.qplst";
     std::ofstream(broken.string()) << "not an archive";
     const fs::path presets = mTransfer / "ember.tvx";
-    ASSERT_TRUE(Toolbar().FinishExportPreset(presets.string())) << MessageText();
+    ASSERT_TRUE(Toolbar().FinishExportPreset(presets.string(), mManager.GetCurrentPreset())) << MessageText();
     const struct
     {
         const char* mLabel;
@@ -427,7 +427,7 @@ TEST_F(PresetTransferWindowTest, AnEditorClosedDuringAPlaylistImportLeavesTheImp
     const fs::path playlist = mTransfer / "Gig.qplst";
     ASSERT_TRUE(Playlists().Export("Gig", playlist.string(), "Gig"));
     const fs::path presets = mTransfer / "ember.tvx";
-    ASSERT_TRUE(Toolbar().FinishExportPreset(presets.string())) << MessageText();
+    ASSERT_TRUE(Toolbar().FinishExportPreset(presets.string(), mManager.GetCurrentPreset())) << MessageText();
     mRequests.clear();
     ShowProgress();
     Toolbar().FinishImport({playlist.string(), presets.string()});

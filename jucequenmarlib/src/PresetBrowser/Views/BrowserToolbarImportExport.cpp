@@ -135,18 +135,20 @@ void BrowserToolbarPreset::ExportPreset()
     const std::string relative =
         PresetTransferNames::RelativePath(current.mId.mIsFactory, current.mId.mPack, current.mId.mName);
     ShowProgress(IMessagePopup::kInfo, "Export Preset", "Exporting , please wait . . .");
+    // The copy is taken now: a preset loaded while the chooser is open (a
+    // program change from the host) is not what the title and name offered.
     LaunchExportChooser("Export Preset " + relative, name,
-                        [this](const std::string& path) { FinishExportPreset(path); });
+                        [this, copy = current](const std::string& path) { FinishExportPreset(path, copy); });
 }
 
-bool BrowserToolbarPreset::FinishExportPreset(const std::string& path)
+bool BrowserToolbarPreset::FinishExportPreset(const std::string& path, const PresetData& preset)
 {
     if (path.empty() || mPresetManager == nullptr)
     {
         HideMessage();
         return false;
     }
-    std::vector<PresetData> presets{mPresetManager->GetCurrentPreset()};
+    std::vector<PresetData> presets{preset};
     mLastFolder = boost::filesystem::path(path).parent_path();
     mPresetManager->AddUsageEventWithContent("Preset", "Export", presets.front().mId.ToJson(),
                                              kUsageRevision);

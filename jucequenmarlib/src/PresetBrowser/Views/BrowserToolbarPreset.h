@@ -201,7 +201,9 @@ public:
     // std::runtime_error without a browser controller.
     void ExportPreset();
     /// An empty path is a cancelled chooser. True when the archive was written.
-    bool FinishExportPreset(const std::string& path);
+    /// The preset is the one current when the chooser opened, which its
+    /// title and file name show.
+    bool FinishExportPreset(const std::string& path, const PresetData& preset);
     void ExportBank(const std::string& bank);
     bool FinishExportBank(const std::string& bank, const std::string& path);
     /// The chooser of files to import, filtered by `pattern` and the playlist files.
