@@ -10,6 +10,7 @@
 #include "log/CLog.h"
 #include "math/ArithmeticExpression.h"
 #include "resources/Resources.h"
+#include "stlutils/NumberText.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "DeclarativeUI/MouseEventSpec.h"
@@ -46,7 +47,6 @@ constexpr float kFlowCrossWidth = 30.0f;
 /// items size to their content, else in step with the zoom.
 constexpr float kResizedDescriptionOffset = 100.0f;
 constexpr float kDescriptionOffsetPerScale = 10.0f;
-constexpr int kDecimal = 10;
 constexpr int kIntMax = std::numeric_limits<int>::max();
 /// The margin on each side of an item's icon, before scaling.
 constexpr float kIconMargin = 9.0f;
@@ -317,7 +317,7 @@ SmartFilledAttributes SimpleFilledComponent::ParseAttributes(const rapidxml::xml
     boolean(V::kMultipleSelectionUsingCommand, record.multipleSelectionUsingCommand);
     // A leading number: "12px" is 12, a text without digits 0.
     const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
-    record.nbCharBeforeEllipsize = static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal));
+    record.nbCharBeforeEllipsize = ParseLeadingInt(maxChars);
     boolean(V::kDynamicWidth, record.dynamicWidth);
     boolean(V::kDisplayTitleOutOfElement, record.displayTitleOutOfElement);
     text(V::kTitleBounds, record.titleBounds);
