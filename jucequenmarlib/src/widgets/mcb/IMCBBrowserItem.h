@@ -113,7 +113,6 @@ protected:
     /// Copies what a clone shares with its template: icon templates and
     /// pre-selection colours.
     void CopyItemBaseFrom(const IMCBBrowserItem& other);
-    const ToggleAttributes& GetToggleRecord() const { return mToggle; }
 
 private:
     void ApplySelectedColours(const IMCBBrowserItem& rowTemplate);
