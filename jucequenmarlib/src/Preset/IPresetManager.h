@@ -144,8 +144,8 @@ public:
     /// The listeners hear the current preset as a change of `part`, without marking it edited
     /// (its stored information changed, not its sound).
     virtual void AnnouncePartChange(unsigned part) = 0;
-    /// Tell every listener at once, on the calling thread (the message thread).
-    virtual void NotifyPresetManagerChanged() = 0;
+    /// Tells every listener that the current preset changed, at once, on the calling
+    /// thread (the message thread).
     virtual void NotifyCurrentPresetChanged() = 0;
     /// Makes the preset current (part 0, or a single), or merges part
     /// `part` of a multi into the current preset; a missing path is built

@@ -217,11 +217,6 @@ void PresetManagerCore::AnnouncePartChange(unsigned part)
     NotifyListeners(ePartPresetChanged);
 }
 
-void PresetManagerCore::NotifyPresetManagerChanged()
-{
-    DeliverNotification(ePresetManagerChanged);
-}
-
 void PresetManagerCore::NotifyCurrentPresetChanged()
 {
     DeliverNotification(eCurrentPresetChanged);

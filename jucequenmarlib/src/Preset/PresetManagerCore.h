@@ -49,7 +49,6 @@ public:
     void NotifyListeners(int code) override;
     void NotifyPresetEdited(unsigned part) override;
     void AnnouncePartChange(unsigned part) override;
-    void NotifyPresetManagerChanged() override;
     void NotifyCurrentPresetChanged() override;
     void SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part) override;
     void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper) override;

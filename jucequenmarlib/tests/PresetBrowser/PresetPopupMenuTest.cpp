@@ -368,7 +368,7 @@ TEST_F(PresetPopupMenuTest, AChangedManagerEmptiesTheTableAndAGoneMenuIsNoLonger
         other.BuildPopupMenu(PresetPopupMenu::eKindTypes);
     }
     // The other menu unregistered on its way out: telling the listeners reaches only this one.
-    mManager.NotifyPresetManagerChanged();
+    mManager.NotifyListeners(IPresetManager::ePresetManagerChanged);
     EXPECT_TRUE(mMenu.GetItemTable().empty());
     // An id of the emptied table is refused.
     EXPECT_EQ(mMenu.ChooseResult(1), 0);
