@@ -354,7 +354,8 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
     const bool bankChanged = !edit.mPackName.empty() && edit.mPackName != id.mPack;
     if (bankChanged)
         id.mPack = edit.mPackName;
-    id.mIsFavorite = edit.mFavorite == "1";
+    if ((edit.mDifferingFields & PresetInfoFields::kFavoriteBit) == 0)
+        id.mIsFavorite = edit.mFavorite == "1";
 
     boost::filesystem::path target = boost::filesystem::weakly_canonical(path, error);
     if (bankChanged && !playlistPreset)

@@ -465,6 +465,53 @@ TEST_F(PresetInfoViewerWindowTest, SeveralRowsShowWhatTheyShareAndAnEditReachesE
     EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Ember Keys", false))) << "cancelled";
 }
 
+TEST_F(PresetInfoViewerWindowTest, AnEditOfSeveralRowsKeepsEachPresetsOwnLike)
+{
+    BuildWindow();
+    const auto keyOf = [this](const std::string& name)
+    {
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            if (row.mId.mName == name)
+                return std::to_string(row.mKey);
+        throw std::runtime_error("no row " + name);
+    };
+    // Liked as the file and the database hold it.
+    const auto liked = [this](const std::string& name)
+    {
+        PresetData file;
+        EXPECT_TRUE(
+            PresetData::ReadPresetFile(FileOf("My Bank", name, false), file, PresetData::eReadDefault));
+        const bool row =
+            mController->GetPresetInfoByPath(FileOf("My Bank", name, false).string()).mIsFavorite;
+        EXPECT_EQ(file.mId.mIsFavorite, row) << name;
+        return row;
+    };
+    // The loaded preset is Flux's Pad; the like is on the other preset, then on the loaded one.
+    const struct
+    {
+        bool mEmberLiked;
+        bool mFluxLiked;
+        const char* mComment;
+    } cases[] = {{true, false, "first note"}, {false, true, "second note"}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mComment);
+        ASSERT_TRUE(mController->SetFavorite(keyOf("Ember Keys"), each.mEmberLiked, false, -1, true));
+        // The loaded preset's like is the manager's too.
+        ASSERT_TRUE(mController->SetFavorite(keyOf("Flux's Pad"), each.mFluxLiked, true, -1, true));
+        ClickRow(RowOf("Ember Keys"));
+        ClickRow(RowOf("Flux's Pad"), true);
+        ParkPointer();
+        ASSERT_EQ(Rows().GetSelectedRows().size(), 2u);
+        Viewer().UpdateInfo();
+        ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 2u);
+        TypeAndReturn(*Viewer().GetCommentsEditor(), each.mComment);
+        EXPECT_EQ(Stored("My Bank", "Ember Keys", false).mComment, each.mComment);
+        EXPECT_EQ(liked("Ember Keys"), each.mEmberLiked);
+        EXPECT_EQ(liked("Flux's Pad"), each.mFluxLiked);
+    }
+}
+
 TEST_F(PresetInfoViewerWindowTest, AClickInASetListLinksOrUnlinksTheCharacteristic)
 {
     BuildWindow();

@@ -568,7 +568,11 @@ PresetInfoFields PresetInfoViewer::MakeRecordToSave()
         record.mArtistRemoved = mInfo.mArtistRemoved;
         mInfo.mArtistRemoved = false;
     }
-    record.mFavorite = mManager->GetCurrentPreset().mId.mIsFavorite ? "1" : "0";
+    // Several presets keep their own likes: the loaded preset's is not theirs.
+    if (mInfo.mKeys.size() >= kSeveral)
+        record.mFavorite = mInfo.mFavorite;
+    else
+        record.mFavorite = mManager->GetCurrentPreset().mId.mIsFavorite ? "1" : "0";
     record.mKeys = mInfo.mKeys;
     mName->SetTextBoxText(name);
     mPack->SetText(pack);
@@ -585,6 +589,7 @@ PresetInfoFields PresetInfoViewer::MakeRecordToSave()
         {PresetInfoFields::kPackIdBit, &record.mPackId},
         {PresetInfoFields::kSoundDesignerBit, &record.mSoundDesigner},
         {PresetInfoFields::kArtistBit, &record.mArtist},
+        {PresetInfoFields::kFavoriteBit, &record.mFavorite},
     };
     for (const auto& [bit, value] : fields)
         if ((mInfo.mDifferingFields & bit) != 0 && value->empty())
