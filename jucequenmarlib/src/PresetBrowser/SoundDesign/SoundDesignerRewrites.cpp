@@ -7,14 +7,13 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
 #include "stlutils/FileReplacement.h"
+#include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 
 #include <boost/filesystem.hpp>
 
 #include <juce_core/juce_core.h>
 
-#include <locale>
-#include <sstream>
 #include <string>
 
 namespace Quenmar::JuceQuenmarLib::SoundDesignManager
@@ -49,16 +48,6 @@ bool MoveFile(const fs::path& from, const fs::path& to)
     }
     fs::remove(from, error);
     return true;
-}
-
-/// The number of a text that IsFloatString accepted, read in the C locale (hosts may change the locale).
-float ParseFloat(const std::string& text)
-{
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    float value = 0.0f;
-    stream >> value;
-    return value;
 }
 } // namespace
 
@@ -253,7 +242,8 @@ SoundDesignerModeController::PassStep SoundDesignerModeController::SetParameterO
     const std::string refusal = "Can't set the value : " + value + " to parameter: " + name;
     if (IsFloatString(value))
     {
-        const float number = ParseFloat(value);
+        // Read in the C locale: a host may have set another one.
+        const float number = StrToFloat(value.c_str());
         if (number < 0.0f || number > 1.0f)
         {
             SetStatus(eStatusError, "The value must be between 0 and 1");

@@ -6,6 +6,7 @@
 #include "PresetBrowser/SoundDesign/Views/GuardedHandler.h"
 #include "PresetBrowser/SoundDesign/Views/UtilsTabRows.h"
 #include "graphics/ColourFromHexString.h"
+#include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib::SoundDesignManager
@@ -200,7 +201,7 @@ void TabUtils::RunParameterAction()
     const std::optional<int> code = ComparisonCodeOf(operatorText);
     if (!code.has_value())
         return;
-    const float number = juce::String(value).getFloatValue();
+    const float number = StrToFloat(value.c_str());
     Task([name, comparison = *code, number](Controller& c)
          { c.FilterByParameter(name, comparison, number); });
 }
