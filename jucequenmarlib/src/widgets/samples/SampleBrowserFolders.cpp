@@ -107,18 +107,22 @@ std::vector<std::string> ExtensionsOf(const std::string& wildcard)
     return stlutils::Split(WithoutStars(wildcard), ';');
 }
 
-std::vector<std::string> AllExtensionsOf(const std::string& wildcard)
+std::vector<std::string> AllPieces(const std::string& text, char separator)
 {
-    const std::string text = WithoutStars(wildcard);
     std::vector<std::string> pieces;
     std::size_t start = 0;
-    for (std::size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start))
+    for (std::size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start))
     {
         pieces.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     pieces.push_back(text.substr(start));
     return pieces;
+}
+
+std::vector<std::string> AllExtensionsOf(const std::string& wildcard)
+{
+    return AllPieces(WithoutStars(wildcard), ';');
 }
 
 bool IsAccepted(const fs::path& path, const std::vector<std::string>& extensions)

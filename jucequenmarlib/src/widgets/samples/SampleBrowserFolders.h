@@ -25,6 +25,9 @@ bool LiesUnder(const fs::path& path, const fs::path& root);
 
 /// The lower-cased extension from the last ".", with the dot.
 std::string LowerExtension(const fs::path& path);
+/// The pieces of `text` between the separators, the empty ones too:
+/// "a;;" gives "a", "" and "", and the empty text one empty piece.
+std::vector<std::string> AllPieces(const std::string& text, char separator);
 /// The wildcard text ("*.wav;*.AIF") as lower-case extensions.
 std::vector<std::string> ExtensionsOf(const std::string& wildcard);
 /// The same with every piece kept, the empty ones too: an empty piece

@@ -75,17 +75,7 @@ fs::path RemoveUserBank(const SampleBrowserSettings& settings, const std::string
 
 std::vector<std::string> ListPieces(const std::string& list, bool keepEmpty)
 {
-    if (!keepEmpty)
-        return stlutils::Split(list, kListSeparator);
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        const std::size_t end = std::min(list.find(kListSeparator, start), list.size());
-        pieces.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return keepEmpty ? Folders::AllPieces(list, kListSeparator) : stlutils::Split(list, kListSeparator);
 }
 
 void ForEachImport(const std::vector<std::string>& pieces, const std::vector<std::string>& extensions,
