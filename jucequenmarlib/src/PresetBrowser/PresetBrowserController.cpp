@@ -1222,13 +1222,6 @@ std::vector<std::string> PresetBrowserController::GetBankNamesByKey(int factoryC
     return mInfo.GetBankNamesByKey(factoryChoice);
 }
 
-std::vector<std::string> PresetBrowserController::FindNamesContaining(const std::string& text,
-                                                                      const std::string& table,
-                                                                      const std::string& column)
-{
-    return mInfo.FindNamesContaining(text, table, column);
-}
-
 bool PresetBrowserController::ValidatePresetSaveTarget(const PresetInfoFields& target,
                                                        const PresetInfoFields& source, std::string& message)
 {

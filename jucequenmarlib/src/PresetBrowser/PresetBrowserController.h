@@ -269,9 +269,6 @@ public:
                                                 bool useTransaction, int hidden);
     virtual std::vector<std::string> GetBankNames(int factoryChoice, int mode, int instrumentKey);
     virtual std::vector<std::string> GetBankNamesByKey(int factoryChoice);
-    /// Names of `table` (its column `column` naming it in Preset_Id) that contain `text`.
-    std::vector<std::string> FindNamesContaining(const std::string& text, const std::string& table,
-                                                 const std::string& column);
 
     // ---- Loading -------------------------------------------------------------------------------
     /// Sends a load of the file at `path` (relative paths from the database

@@ -324,31 +324,6 @@ std::vector<std::string> PresetBrowserInfo::GetBankNamesByKey(int factoryChoice)
     return names;
 }
 
-std::vector<std::string> PresetBrowserInfo::FindNamesContaining(const std::string& text,
-                                                                const std::string& table,
-                                                                const std::string& column)
-{
-    std::string pattern = "%";
-    for (const char c : text)
-        pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    pattern += "%";
-    std::string query = "SELECT DISTINCT(t.name) FROM " + QuoteSqlIdentifier(table) + " t ";
-    if (table == "Characteristics")
-        query += "INNER JOIN Preset_Characteristics pc ON pc." + QuoteSqlIdentifier(column) +
-                 " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
-    else
-        query += "LEFT JOIN Preset_Id pi ON pi." + QuoteSqlIdentifier(column) + " = t.key_id ";
-    // An empty-named row stands for "none" (a preset without a type).
-    query += "WHERE pi.hide_in_browser = 0 AND t.name != '' AND pi.instrument_key = " +
-             std::to_string(PresetBrowserPlaces::kOwnInstrumentId);
-    if (const std::optional<int>& variation = mHooks.GetVariationKey())
-        query += " AND pi.instrument_variation_key_id = " + std::to_string(*variation);
-    query += " AND LOWER(t.name) LIKE ? ";
-    std::vector<std::string> names;
-    mModel.GetDatabase().Execute({query, {pattern}}, FirstColumns(names));
-    return names;
-}
-
 // ---- Checks before saving ------------------------------------------------------------------------------
 
 bool PresetBrowserInfo::ValidatePresetSaveTarget(const PresetInfoFields& target,

@@ -81,8 +81,6 @@ public:
                                         int hidden);
     std::vector<std::string> GetBankNames(int factoryChoice, int mode, int instrumentKey);
     std::vector<std::string> GetBankNamesByKey(int factoryChoice);
-    std::vector<std::string> FindNamesContaining(const std::string& text, const std::string& table,
-                                                 const std::string& column);
     bool ValidatePresetSaveTarget(const PresetInfoFields& target, const PresetInfoFields& source,
                                   std::string& message);
     PresetDataId CheckSaveAllowed(SaveRequest& request);
