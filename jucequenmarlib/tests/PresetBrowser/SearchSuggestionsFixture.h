@@ -36,7 +36,8 @@ inline std::array<const char*, kSuggestionRowCount> ZoneWords()
     return words;
 }
 
-inline std::string Rows()
+/// The panel's zones and rows; `rowAttributes` are written on every row.
+inline std::string Rows(const std::string& rowAttributes = "")
 {
     std::string text;
     int y = 0;
@@ -44,14 +45,15 @@ inline std::string Rows()
     {
         text += std::string("<smartcomponent title=\"") + word + " Filter Zone\" x=\"0\" y=\"" +
                 std::to_string(y) + "\" w=\"400\" h=\"30\"><smartcomponent title=\"" + word +
-                " Filter Result\" x=\"4\" y=\"2\" w=\"392\" h=\"26\"/></smartcomponent>";
+                " Filter Result\" x=\"4\" y=\"2\" w=\"392\" h=\"26\" " + rowAttributes +
+                "/></smartcomponent>";
         y += kZoneHeight;
     }
     return text;
 }
 
 /// The GUI; `resultWidth` is the panel's "search-result-width" as written.
-inline std::string Description(const std::string& resultWidth = "400")
+inline std::string Description(const std::string& resultWidth = "400", const std::string& rowAttributes = "")
 {
     return R"(<components>
   <presetbrowser title="Smart_preset_browser" x="0" y="0" w="640" h="330" bg-color="0xFF141418">
@@ -71,7 +73,7 @@ inline std::string Description(const std::string& resultWidth = "400")
   <search-result-dialog title="SearchResultDialog" x="0" y="0" w="400" h="240" bg-color="0xFF202830" hide="1"
       item-bg-color="0xFF3A3A44" item-text-color="0xFFE6E6E6" item-text-color-active="0xFFFFC860"
       hover-bg-color="0xFFC07020" search-result-width=")" +
-           resultWidth + "\">" + Rows() + R"(</search-result-dialog>
+           resultWidth + "\">" + Rows(rowAttributes) + R"(</search-result-dialog>
 </components>)";
 }
 
@@ -80,13 +82,15 @@ class SearchSuggestionsWindowTest : public BrowserWindowFixture
 protected:
     /// With a `widthConstant` the GUI has the constant RESULT_WIDTH of that value.
     explicit SearchSuggestionsWindowTest(const std::string& resultWidth = "400",
-                                         std::optional<double> widthConstant = std::nullopt)
+                                         std::optional<double> widthConstant = std::nullopt,
+                                         const std::string& rowAttributes = "")
     {
         if (widthConstant)
             mRegistry.AddDoubleConstant("RESULT_WIDTH", *widthConstant, false);
         FillBrowser(true);
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
-        ShowWindow(Description(resultWidth), kWidth, kHeight, [this] { Bar().InitAfterAllGUILoaded(); });
+        ShowWindow(Description(resultWidth, rowAttributes), kWidth, kHeight,
+                   [this] { Bar().InitAfterAllGUILoaded(); });
     }
 
     SmartSearchBarPresetBrowser& Bar() { return Find<SmartSearchBarPresetBrowser>("searchbar"); }

@@ -274,6 +274,37 @@ TEST_F(ConstantWidthSuggestionsTest, TheWidthIsAnExpressionOverTheGuisConstants)
             "search_suggestions_constant_width.png");
 }
 
+/// A GUI whose suggestion rows are given a fill of their own.
+class FilledRowsSuggestionsTest : public SearchSuggestionsWindowTest
+{
+protected:
+    FilledRowsSuggestionsTest() : SearchSuggestionsWindowTest("400", std::nullopt, R"(bg-color="0xFF00FF00")")
+    {
+    }
+};
+
+// The chips carry the colours: beside its chips a row shows the panel's own
+// background, not a fill of its own.
+TEST_F(FilledRowsSuggestionsTest, TheRowsDrawNoFillBehindTheirChips)
+{
+    Type("PAD");
+    ASSERT_TRUE(Dialog().IsShown());
+    auto& row = Find<DeclarativeUI::SmartComponent>("Type Filter Result");
+    ASSERT_TRUE(row.isShowing());
+    ASSERT_FALSE(Dialog().GetChips().empty());
+    const SearchResultComponent& chip = *Dialog().GetChips().front();
+    ASSERT_EQ(chip.getParentComponent(), &row);
+    // Right of the row's only chip, halfway down the row.
+    const juce::Point<int> beside = Dialog().getLocalPoint(
+        &row, juce::Point<int>((chip.getRight() + row.getWidth()) / 2, row.getHeight() / 2));
+    const juce::Image shot = Dialog().createComponentSnapshot(Dialog().getLocalBounds());
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "search_suggestions_row_fill.png");
+    EXPECT_EQ(shot.getPixelAt(beside.x, beside.y), juce::Colour(0xFF202830u)) << "the panel's background";
+    // Above the chip's centred text, clear of its rounded corners.
+    const juce::Point<int> onChip = Dialog().getLocalPoint(&chip, juce::Point<int>(chip.getWidth() / 2, 2));
+    EXPECT_EQ(shot.getPixelAt(onChip.x, onChip.y), juce::Colour(0xFF3A3A44u)) << "the chip's own background";
+}
+
 /// A browser whose GUI holds `panel` where the suggestions panel should be.
 class SearchBarPanelCheckTest : public BrowserWindowFixture
 {

@@ -195,6 +195,10 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
     {
         mRows[i]->setWantsKeyboardFocus(false);
         mZones[i]->setWantsKeyboardFocus(false);
+        // The chips carry the colours: a row draws no fill of its own behind them.
+        FilledDrawable& fill = mRows[i]->GetMainDrawable().GetBackground();
+        fill.SetColour(juce::Colours::transparentBlack);
+        fill.SetUseGradient(false);
     }
 }
 
