@@ -118,6 +118,10 @@ TEST_F(ClipAndPeakTest, TheLampReadsItsResetTimeWithConstantsThePeakTextAsPlainD
         {"HOLD_MS*2+5", 805, 0},
         {"250", 250, 250},
         {"2*750", 1500, 2},
+        // Beyond the int range both hold as long as an int allows, rather
+        // than wrapping round to a negative time; no number is no time.
+        {"99999999999", std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {"0/0", 0, 0},
     };
     for (const auto& c : cases)
     {

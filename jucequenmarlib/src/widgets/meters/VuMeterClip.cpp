@@ -1,5 +1,7 @@
 #include "widgets/meters/VuMeterClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -84,7 +86,10 @@ void VuMeterClip::SetResetTime(double ms)
         mAutoReset = false;
         stopTimer();
     }
-    mResetTime = static_cast<int>(ms);
+    // Truncated; a time beyond the int range (or no number) is held as long
+    // as an int allows rather than converted out of range.
+    constexpr double kLongest = std::numeric_limits<int>::max();
+    mResetTime = std::isnan(ms) ? 0 : static_cast<int>(std::clamp(ms, -kLongest, kLongest));
 }
 
 void VuMeterClip::SetGlowMargins(float vertical, float horizontal)

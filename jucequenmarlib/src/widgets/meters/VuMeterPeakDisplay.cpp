@@ -2,8 +2,6 @@
 #include "stlutils/NumberText.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -63,7 +61,7 @@ std::unique_ptr<SmartComponent> VuMeterPeakDisplay::Create(const rapidxml::xml_n
     // The element's own attribute only, as a plain decimal number: a
     // predefined style gives no reset time, and no constant is substituted.
     if (const auto* reset = node.first_attribute("reset-time"))
-        display->SetResetTime(std::atoi(std::string(reset->value(), reset->value_size()).c_str()));
+        display->SetResetTime(ParseLeadingInt(std::string_view(reset->value(), reset->value_size())));
     const auto* style = shared.GetPredefinedStyleNode(&node);
     display->SetDisplayDb(
         XMLUtils::GetBoolAttribute("display-dB", &node, style, true, shared.GetDoubleConstants()));
