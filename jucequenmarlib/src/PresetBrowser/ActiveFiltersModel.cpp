@@ -135,7 +135,15 @@ void ActiveFiltersModel::Refresh()
     if (mController != nullptr)
         for (const BrowserFilter filter :
              FiltersByRank([](const BrowserFilterRow& row) { return row.mBarRank; }))
-            RefreshCategory(&mController->GetFilter(filter), FilterRowOf(filter).mCategoryCode);
+        {
+            SmartFilledController& controller = mController->GetFilter(filter);
+            // The variations count only while the browser shows their filter
+            // (an instrument without variations hides it): no chip, and the
+            // chips leave the value a hardware button chose there alone.
+            if (filter == BrowserFilter::kVariations && !controller.mEnabled)
+                continue;
+            RefreshCategory(&controller, FilterRowOf(filter).mCategoryCode);
+        }
     if (mView != nullptr)
         mView->SetActiveFilters(mEntries);
 }

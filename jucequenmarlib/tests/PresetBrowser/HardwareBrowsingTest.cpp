@@ -291,6 +291,27 @@ TEST_F(HardwareBrowsingTest, TypeButtonsSelectAndReleaseATypeAndAnnounceIt)
     EXPECT_EQ(activeNames(), std::vector<std::string>{"Bass"});
 }
 
+// An instrument without variations does not show the variations filter: the
+// Multi button still chooses its value, which no chip mirrors and no refresh
+// of the chips takes away. Once the filter shows, the value has its chip.
+TEST_F(HardwareBrowsingTest, AHiddenVariationsFilterKeepsItsValueWithoutAChip)
+{
+    ActiveFiltersModel& model = mController.GetActiveFiltersModel();
+    model.Bind(&mController, nullptr);
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        mController.GetVariationsFilter().mEnabled = shown;
+        ASSERT_TRUE(mController.SelectHardwareType(0, 9));
+        model.Refresh();
+        EXPECT_EQ(mController.GetVariationsFilter().GetSelectedNames(), std::vector<std::string>{"Multi"});
+        const auto chips =
+            std::count_if(model.GetEntries().begin(), model.GetEntries().end(),
+                          [](const ActiveFilterEntry& entry) { return entry.mCode == kFilterVariations; });
+        EXPECT_EQ(chips, shown ? 1 : 0);
+    }
+}
+
 // Previous and next of a keyboard that browses its categories step the category's values and show
 // each value's presets; plain steps, or steps while not browsing, walk the presets.
 TEST_F(HardwareBrowsingTest, PreviousAndNextStepTheBrowsedCategorysValuesUnlessPlain)
