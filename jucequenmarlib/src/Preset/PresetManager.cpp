@@ -469,7 +469,8 @@ void PresetManager::SetSoundDesignMode(bool on)
 
 void PresetManager::SetPresetLoading(bool loading, int part)
 {
-    mPresetLoadingFlag.store(loading);
+    if (mHost != nullptr)
+        mHost->SetPresetLoadingFlag(loading);
     if (loading && !mLoading)
         BeginPresetUndoStep(part);
     else if (!loading)
@@ -633,9 +634,11 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
         {
             SetApplyingPresetData(false);
             mPresetParamWrapper->EndOperation();
-            mPresetLoadingFlag.store(false);
             if (mHost != nullptr)
+            {
+                mHost->SetPresetLoadingFlag(false);
                 mHost->CancelPresetLoad();
+            }
             throw;
         }
         const auto makeCurrent = [&]
@@ -670,21 +673,35 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
             {
                 // The load is over either way: nothing may show it as still running.
                 hold.End();
-                mPresetLoadingFlag.store(false);
+                mHost->SetPresetLoadingFlag(false);
                 mHost->CancelPresetLoad();
                 throw;
             }
         }
         UpdatePresetModeParam(part);
         hold.End();
+        // The listeners hear of the new preset while the load still shows (the
+        // actions that reset a value on every load look for it, and what they
+        // write is part of the load, no edit), and no longer under the slots' lock.
+        // A host may restore its state off the message thread: the views hear of it there.
+        try
+        {
+            NotifyListeners(eCurrentPresetChanged);
+        }
+        catch (...)
+        {
+            // The preset is current: a listener that fails leaves no load showing.
+            if (mHost != nullptr)
+                mHost->AfterPresetLoad();
+            SetPresetLoading(false, part);
+            throw;
+        }
     }
     if (mHost != nullptr)
         mHost->AfterPresetLoad();
     SetPresetLoading(false, part);
     if (mHost != nullptr)
         mHost->RefreshHardwareDisplay();
-    // A host may restore its state off the message thread: the views hear of it there.
-    NotifyListeners(eCurrentPresetChanged);
     return applied;
 }
 

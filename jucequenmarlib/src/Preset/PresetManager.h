@@ -59,6 +59,10 @@ public:
         virtual void SelectMidiController(const std::string& name) = 0;
         /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
         virtual void SetPresetLoadingParam(bool loading) = 0;
+        /// The instrument's own flag that a preset is being applied: the one its
+        /// parameter actions and views read. Any thread may read it.
+        virtual void SetPresetLoadingFlag(bool loading) = 0;
+        virtual bool IsPresetLoadingFlag() const = 0;
         /// The instrument's "PresetMode" parameter of a slot: multi or single.
         virtual void SetPresetModeParam(int part, bool multi) = 0;
 
@@ -377,10 +381,11 @@ public:
     bool IsLoadingPreset() const;
     /// A host restores a state of the instrument.
     bool IsRestoringState() const { return mHost != nullptr && mHost->IsRestoringState(); }
-    /// Between SetPresetLoading(true) and SetPresetLoading(false).
-    bool IsPresetLoading() const override { return mPresetLoadingFlag.load(); }
+    /// Between SetPresetLoading(true) and SetPresetLoading(false): the host's flag
+    /// (false without a host).
+    bool IsPresetLoading() const override { return mHost != nullptr && mHost->IsPresetLoadingFlag(); }
     bool IsPresetLoadingOrRestoringState() const { return IsPresetLoading() || IsRestoringState(); }
-    /// The loading flag; for the whole preset (part 0) outside a state
+    /// The host's loading flag; for the whole preset (part 0) outside a state
     /// restore also the "PresetLoading" parameter. Outside a preset load
     /// (which has its own) it brackets one undo step. The end tells every
     /// listener that the load finished, on the calling thread.
@@ -484,7 +489,6 @@ private:
     std::recursive_mutex mLoadMutex;
     /// The path of the preset whose values wait in the loading bank for their step 2.
     std::optional<std::string> mPreloadedPath;
-    std::atomic<bool> mPresetLoadingFlag{false};
     PresetFilesCollector mExportCollector;
     ImportAdjuster mImportAdjuster;
     std::atomic<bool> mApplyingPresetData{false};

@@ -747,3 +747,73 @@ TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
     EXPECT_FALSE(manager.LoadPresetData(preset, second)) << "the loading bank is exchanged once";
     manager.SetHost(nullptr);
 }
+
+namespace
+{
+/// Hears of each new preset into the host's record: whether the load still showed then.
+class HeardListener : public IPresetManager::IListener
+{
+public:
+    HeardListener(const PresetManager& manager, std::vector<std::string>& calls)
+        : mManager(manager), mCalls(calls)
+    {
+    }
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override
+    {
+        mCalls.push_back(mManager.IsPresetLoading() ? "heard while loading" : "heard");
+        if (mThrow)
+            throw std::runtime_error("listener failed");
+    }
+    void PresetLoadingFinished() override { mCalls.push_back("finished"); }
+    const PresetManager& mManager;
+    std::vector<std::string>& mCalls;
+    bool mThrow = false;
+};
+
+class UndoEndHost : public EngineHost
+{
+public:
+    void AfterPresetLoad() override { mCalls.push_back("undo end"); }
+};
+} // namespace
+
+// The listeners hear of the loaded preset once the slot is free again, while the
+// load still shows and its undo step is open; one that fails leaves no load showing.
+TEST(PresetManagerLoad, ListenersHearOfThePresetWhileItStillLoads)
+{
+    FakeController controller;
+    controller.mVisible[5] = {FloatDesc("Cutoff", Desc::eSavedInPreset | Desc::eSavedInState, 0.5f)};
+    PresetData single;
+    single.mId.mInstrumentId = 5;
+    single.mId.mName = "Solo";
+    single.mId.mPack = "Pack";
+    single.mParams["Cutoff"] = 0.7f;
+
+    PresetManager manager;
+    manager.SetPresetParamWrapper(std::make_unique<DescriptorPresetParamWrapper>(&manager, &controller));
+    UndoEndHost host;
+    manager.SetHost(&host);
+    HeardListener listener(manager, host.mCalls);
+    manager.AddListener(&listener);
+    PresetData preset = single;
+    EXPECT_TRUE(manager.LoadPresetData(preset, PresetLoadRequest()));
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"undo", "fade 0", "lock 0", "hand over 0", "unfade 0",
+                                                     "apply", "unlock 0", "heard while loading", "undo end",
+                                                     "finished", "hardware"}));
+    EXPECT_FALSE(manager.IsPresetLoading());
+
+    listener.mThrow = true;
+    host.mCalls.clear();
+    preset = single;
+    EXPECT_THROW(manager.LoadPresetData(preset, PresetLoadRequest()), std::runtime_error);
+    EXPECT_EQ(host.mCalls,
+              (std::vector<std::string>{"undo", "fade 0", "lock 0", "hand over 0", "unfade 0", "apply",
+                                        "unlock 0", "heard while loading", "undo end", "finished"}));
+    EXPECT_FALSE(manager.IsPresetLoading());
+    listener.mThrow = false;
+    preset = single;
+    EXPECT_TRUE(manager.LoadPresetData(preset, PresetLoadRequest())) << "the next load runs";
+    manager.RemoveListener(&listener);
+    manager.SetHost(nullptr);
+}

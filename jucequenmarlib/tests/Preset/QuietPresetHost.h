@@ -1,11 +1,13 @@
 #pragma once
 
 // An instrument side for the preset manager that does nothing and has
-// nothing: no undo history, no parameters, no slots, no editor. The tests'
-// hosts derive from it and override only what they record or answer; the
-// product's host must answer every question itself.
+// nothing but its preset-loading flag: no undo history, no parameters, no
+// slots, no editor. The tests' hosts derive from it and override only what
+// they record or answer; the product's host must answer every question itself.
 
 #include "Preset/PresetManager.h"
+
+#include <atomic>
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -22,6 +24,8 @@ public:
     IUndoSystemGetter* GetUndoSystemGetter() const override { return nullptr; }
     void SelectMidiController(const std::string&) override {}
     void SetPresetLoadingParam(bool) override {}
+    void SetPresetLoadingFlag(bool loading) override { mPresetLoadingFlag = loading; }
+    bool IsPresetLoadingFlag() const override { return mPresetLoadingFlag; }
     void SetPresetModeParam(int, bool) override {}
     BuiltInValue GetBuiltInParam(BuiltInParam, int) const override { return {}; }
     int GetBuiltInParamValueCount(BuiltInParam, int) const override { return 0; }
@@ -88,6 +92,9 @@ public:
     void SaveSlotPreferences(unsigned) override {}
     void DumpNksInfo() override {}
     bool IsSimilarPresetsDiscoveryAvailable() const override { return false; }
+
+    /// The one thing it keeps: the flag the manager raises while it applies a preset.
+    std::atomic<bool> mPresetLoadingFlag{false};
 };
 
 } // namespace Quenmar::JuceQuenmarLib::Testing

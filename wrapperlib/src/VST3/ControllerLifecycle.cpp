@@ -284,8 +284,10 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         return kResultFalse;
 
     mPorts.mPresetLoading = true;
+    mPorts.mBindingEngines = true;
     processing.LockSlotProcessing(true, 0);
     processing.SetUpEngineSlots(-1);
+    mPorts.mBindingEngines = false;
     mPorts.mPresetLoading = false;
     processing.LockSlotProcessing(false, 0);
 

@@ -240,7 +240,10 @@ struct LifecyclePorts
     uint32_t& mMainInstrumentId;
     std::string& mHostName;
     std::atomic<int>& mHostKind;
+    /// Raised while a preset is applied (the preset manager's loads, the start's engine binding).
     std::atomic<bool>& mPresetLoading;
+    /// Raised while initialize binds the engines.
+    std::atomic<bool>& mBindingEngines;
     int& mMidiChannelIndex;
 };
 

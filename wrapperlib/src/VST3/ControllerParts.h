@@ -129,8 +129,12 @@ protected:
     uint32_t mMainInstrumentId = 5;
     /// Made by the lifecycle's initialize; the instance's destructor resets it after the listener.
     std::unique_ptr<IEngineHost> mEngineHost;
-    /// Raised while initialize binds the engines; the drain timer skips its work meanwhile.
+    /// Raised while a preset is applied: by the preset manager around each load (through
+    /// the preset host) and by initialize while it binds the engines. The parameter actions
+    /// and views read it as "applying a preset"; the drain timer skips its work meanwhile.
     std::atomic<bool> mPresetLoading{false};
+    /// Raised while initialize binds the engines: the macro manager's cached values wait.
+    std::atomic<bool> mBindingEngines{false};
     /// Raised by process(), taken by the instance's TakeAudioRunning; the slots and the swaps read it.
     std::atomic<bool> mAudioRunning{false};
     std::atomic<bool> mAnySlotSounding{false};

@@ -294,7 +294,7 @@ void ControllerPresetHost::SetProcessCachedValue(std::int32_t id, float value)
     // The value table is the audio side's: the value travels through its ring, and
     // nothing is queued while initialize binds the engines.
     IEngineHost* engines = mPorts.mEngineHost.get();
-    if (engines != nullptr && !mPorts.mPresetLoading)
+    if (engines != nullptr && !mPorts.mBindingEngines)
         engines->QueueCachedValue(static_cast<ParamId>(id), value);
 }
 

@@ -28,6 +28,9 @@ public:
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override;
     JuceQuenmarLib::IUndoSystemGetter* GetUndoSystemGetter() const override { return &mPorts.mUndoSystem; }
     void SetPresetLoadingParam(bool loading) override;
+    /// The instance's flag that a preset is being applied (what its actions and views read).
+    void SetPresetLoadingFlag(bool loading) override { mPorts.mPresetLoading.store(loading); }
+    bool IsPresetLoadingFlag() const override { return mPorts.mPresetLoading.load(); }
     void SetPresetModeParam(int part, bool multi) override;
 
     // ---- Built-in parameters ------------------------------------------------------------

@@ -46,7 +46,8 @@ public:
         std::atomic<bool>& mAnySlotSounding;
         /// Raised while a state is applied: the engines are left alone meanwhile.
         const std::atomic<bool>& mSettingState;
-        /// Raised while initialize binds the engines: the drain skips its work.
+        /// Raised while a preset is applied (a load, or initialize binding the engines):
+        /// the drain skips its work.
         const std::atomic<bool>& mPresetLoading;
         /// A HostKinds::HostKind, copied into the mix context.
         const std::atomic<int>& mHostKind;

@@ -258,8 +258,11 @@ struct PresetHostPorts
     EngineSwapControl& mEngineSwaps;
     /// How many engines processing bound.
     const std::atomic<uint32_t>& mEngineSlotCount;
+    /// Raised while a preset is applied: by the preset manager through this host, and by
+    /// initialize while it binds the engines.
+    std::atomic<bool>& mPresetLoading;
     /// Raised while initialize binds the engines.
-    const std::atomic<bool>& mPresetLoading;
+    const std::atomic<bool>& mBindingEngines;
     /// Raised while a state is applied.
     const std::atomic<bool>& mSettingState;
 };

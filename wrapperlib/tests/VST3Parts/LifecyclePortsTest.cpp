@@ -266,7 +266,7 @@ public:
     }
     bool SetUpEngineSlots(int32_t) override
     {
-        return Step(mPresetLoading ? "set up engines while loading" : "set up engines");
+        return Step(mPresetLoading && mBindingEngines ? "set up engines while loading" : "set up engines");
     }
     void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot) override
     {
@@ -309,6 +309,7 @@ public:
     std::string mHostName;
     std::atomic<int> mHostKind{-1};
     std::atomic<bool> mPresetLoading{false};
+    std::atomic<bool> mBindingEngines{false};
     int mMidiChannelIndex = 0;
 };
 
@@ -413,6 +414,7 @@ protected:
                                     mPeers.mHostName,
                                     mPeers.mHostKind,
                                     mPeers.mPresetLoading,
+                                    mPeers.mBindingEngines,
                                     mPeers.mMidiChannelIndex}};
 };
 
@@ -423,6 +425,7 @@ TEST_F(LifecycleOnFakes, InitializeStartsEachPeerInItsOrderAndSetsWhatOthersRead
     EXPECT_EQ(mPeers.mSteps, kInitializeSteps);
     EXPECT_TRUE(mPeers.IsInitialized());
     EXPECT_FALSE(mPeers.mPresetLoading) << "lowered once the engines are set up";
+    EXPECT_FALSE(mPeers.mBindingEngines) << "lowered once the engines are set up";
     EXPECT_EQ(mPeers.mMainInstrumentId, kInstrument);
     EXPECT_EQ(mPeers.mSlots[0].mInstrumentId, kInstrument);
     EXPECT_EQ(mPeers.mAltSlots[0].mInstrumentId, kInstrument);

@@ -257,10 +257,11 @@ class ServicesPortsTest : public ::testing::Test
 protected:
     ServicesPorts MakePorts()
     {
-        return {{mParams,     mParams, mWorld,        mWorld,           mWorld,         mWorld,
-                 mWorld,      mWorld,  mWorld,        mWorld,           mWorld,         mWorld,
-                 mWorld,      mWorld,  mDescriptions, mWorld,           mDescProxy,     mPresetManager,
-                 mEngineHost, mSlots,  mEngineSwaps,  mEngineSlotCount, mPresetLoading, mSettingState},
+        return {{mParams,      mParams,          mWorld,         mWorld,          mWorld,
+                 mWorld,       mWorld,           mWorld,         mWorld,          mWorld,
+                 mWorld,       mWorld,           mWorld,         mWorld,          mDescriptions,
+                 mWorld,       mDescProxy,       mPresetManager, mEngineHost,     mSlots,
+                 mEngineSwaps, mEngineSlotCount, mPresetLoading, mBindingEngines, mSettingState},
                 mWorld,
                 mWorld,
                 mWorld,
@@ -299,6 +300,7 @@ protected:
     EngineSwapControl mEngineSwaps{mSlots, mAudioRunning, mAnySlotSounding};
     std::atomic<uint32_t> mEngineSlotCount{0};
     std::atomic<bool> mPresetLoading{false};
+    std::atomic<bool> mBindingEngines{false};
     std::atomic<bool> mSettingState{false};
     JuceQuenmarLib::MidiConfigManager mMidiConfigs;
     MidiFrontEnd mMidi{mMidiConfigs};
@@ -508,11 +510,13 @@ TEST_F(ServicesPortsTest, StagedEnginesAndCachedValuesGoToTheBoundEngines)
     EXPECT_EQ(engines.mDiscarded, (std::vector<uint32_t>{0, 1}));
 
     mHost.SetProcessCachedValue(7, 0.25f);
+    // A preset load's macros still reach the engines.
+    mHost.SetPresetLoadingFlag(true);
+    mHost.SetProcessCachedValue(9, 0.75f);
     // While initialize binds the engines nothing is queued.
-    mPresetLoading = true;
+    mBindingEngines = true;
     mHost.SetProcessCachedValue(8, 0.5f);
-    ASSERT_EQ(engines.mCached.size(), 1u);
-    EXPECT_EQ(engines.mCached[0], (std::pair<ParamId, float>{7, 0.25f}));
+    EXPECT_EQ(engines.mCached, (std::vector<std::pair<ParamId, float>>{{7, 0.25f}, {9, 0.75f}}));
 }
 
 TEST_F(ServicesPortsTest, RestoringFollowsTheSettingStateFlag)

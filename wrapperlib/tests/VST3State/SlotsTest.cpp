@@ -24,6 +24,8 @@
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
+#include <juce_events/juce_events.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -86,9 +88,10 @@ const std::string& Resources()
                         "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
                         "<param name=\"MIDI Mode\"/><param name=\"UrlAudioStreamerPlay\"/>"
                         "<param name=\"Loop Lock\"/><param name=\"Loop Kept\"/>" +
-                            notes + "<param name=\"Glide\"/>"));
+                            notes +
+                            "<param name=\"Glide\"/><param name=\"Edit Page\" resetvalnorm=\"0.25\"/>"));
         // While "Bass On/Off" is on, presets leave the filter envelope's amount alone; the
-        // instrument glides less in a multi preset.
+        // instrument glides less in a multi preset; every preset opens the editor's first page.
         folder.Write("Fixture_actions.xml",
                      "<?xml version=\"1.0\"?>\n<rootnode><preset_parameters_lock lock=\"Bass On/Off\">"
                      "<param name=\"Filter Env Amount\"/></preset_parameters_lock>"
@@ -99,6 +102,7 @@ const std::string& Resources()
                          // One lock per name of a discrete parameter's values.
                          "<for src=\"NOTE\" in=\"item_list(FirstPlayableNote)\"><preset_parameters_lock "
                          "lock=\"Loop Lock\"><param name=\"Loop Kept\"/></preset_parameters_lock></for>"
+                         "<param_reseter_onload param=\"Edit Page\"/>"
                          "</rootnode>\n");
         folder.Write("Lumeris.xml",
                      Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
@@ -429,6 +433,93 @@ TEST_F(Slots, EveryPresetListenerHearsEachLoadOnceAndAnEditAsAPartChange)
     EXPECT_GE(counter.mParts, 1);
     EXPECT_EQ(counter.mCurrent, 1) << "an edit is no new preset";
     presets.RemoveListener(&counter);
+}
+
+/// What the preset views see when they hear of a new preset: whether the load
+/// still shows, and whether the audio side of slot 0 is held.
+class LoadWitness : public JuceQuenmarLib::IPresetManager::IListener
+{
+public:
+    LoadWitness(const JuceQuenmarLib::PresetManager& presets, const FakeEngineHost& engine)
+        : mPresets(presets), mEngine(engine)
+    {
+    }
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override
+    {
+        mLoading.push_back(mPresets.IsPresetLoading());
+        mLocked.push_back(mEngine.mLocks[0].load() != 0);
+    }
+    const JuceQuenmarLib::PresetManager& mPresets;
+    const FakeEngineHost& mEngine;
+    std::vector<bool> mLoading;
+    std::vector<bool> mLocked;
+};
+
+TEST_F(Slots, EveryPresetLoadResetsTheParameterThatResetsOnLoadButARestoredStateKeepsIt)
+{
+    const ParamId page = Id("Edit Page");
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    auto& history = mController->GetUndoHistory();
+    Quenmar::Testing::TempFolder folder;
+    LoadWitness witness(presets, *mController->mEngine);
+    presets.AddListener(&witness);
+    for (const int async : {0, 1})
+    {
+        SCOPED_TRACE(async);
+        mNow += kSecond;
+        Set(page, 0.9f);
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = "Paged " + std::to_string(async);
+        preset.mId.mPack = "Factory";
+        preset.mId.mInstrumentId = 5;
+        preset.mParams["Edit Page"] = 0.6f;
+        const float cutoff = 0.4f + 0.1f * static_cast<float>(async);
+        preset.mParams["Filter Cutoff"] = cutoff;
+        const std::string path = folder.String() + "/" + preset.mId.mName;
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path, preset));
+        const int steps = history.GetNumTransactions();
+        mNow += kSecond;
+        // The browser asks on the message thread.
+        JuceQuenmarLib::PresetLoadRequest request;
+        request.mPath = path;
+        request.mAsync = async;
+        std::atomic<bool> requested{false};
+        ASSERT_TRUE(juce::MessageManager::callAsync([&] { requested = presets.LoadPresetAsync(request); }));
+        PluginMessageThread::WaitForPostedWork();
+        ASSERT_TRUE(requested);
+        for (int round = 0; round < 2000 && mController->GetPresetLoader().IsLoading(); ++round)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PluginMessageThread::WaitForPostedWork();
+
+        ASSERT_EQ(presets.GetCurrentPreset().mId.mName, preset.mId.mName);
+        EXPECT_FLOAT_EQ(Get(Id("Filter Cutoff")), cutoff) << "the preset is in";
+        EXPECT_FLOAT_EQ(Get(page), 0.25f) << "the reset value, not the preset's";
+        EXPECT_FALSE(presets.IsPresetModified()) << "the reset is part of the load, no edit";
+        EXPECT_FALSE(presets.IsPresetLoading());
+        EXPECT_EQ(history.GetNumTransactions(), steps + 1) << "one undo step, the reset with the load";
+    }
+    // The views heard of each preset while it still showed as loading, with the audio side free.
+    EXPECT_EQ(witness.mLoading, (std::vector<bool>{true, true}));
+    EXPECT_EQ(witness.mLocked, (std::vector<bool>{false, false}));
+
+    // A restored session keeps the value it was saved with.
+    mNow += kSecond;
+    Set(page, 0.9f);
+    JuceQuenmarLib::PresetData state;
+    state.mId.mName = "Session";
+    state.mId.mInstrumentId = 5;
+    state.mParams["Edit Page"] = 0.6f;
+    {
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(mController->setStateFromPresetData(state, false));
+    }
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_FLOAT_EQ(Get(page), 0.6f);
+    presets.RemoveListener(&witness);
 }
 
 TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
