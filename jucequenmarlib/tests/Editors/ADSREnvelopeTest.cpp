@@ -3,7 +3,8 @@
 // levels as heights), dragging a point writes the time of its segment and
 // its level (Shift keeps the next point in place), the status slot hides the
 // points and lets clicks through, the curve handles write the curve
-// parameters, bad bindings are refused, and a picture in a window.
+// parameters, bad bindings are refused, "widgets-scale" sizes the default
+// points, and a picture in a window.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
 #include "math/mapping/RangedPotardMapping.h"
@@ -55,8 +57,8 @@ protected:
             R"(<multiple_params title="sustain" param="3"/><multiple_params title="release" param="4"/>)";
         return BuildNamed<ADSREnvelope>("<adsrenvelope title=\"" + name + "\" x=\"0\" y=\"0\" w=\"" +
                                             std::to_string(width) + "\" h=\"" + std::to_string(height) +
-                                            "\" point-size=\"" + mPointSize + "\" " + extra + ">" + params +
-                                            roles + "</adsrenvelope>",
+                                            "\" " + PointSizeAttribute() + extra + ">" + params + roles +
+                                            "</adsrenvelope>",
                                         name);
     }
     static std::string Role(const char* role, int id)
@@ -87,6 +89,11 @@ protected:
         point.mouseUp(At(point, tx, ty, h, h));
     }
     float Value(int id) { return mModel.mParams[id].value; }
+    /// Empty: no "point-size", the default size of the widgets scale.
+    std::string PointSizeAttribute() const
+    {
+        return mPointSize.empty() ? std::string() : "point-size=\"" + mPointSize + "\" ";
+    }
     std::string mPointSize = "10";
 };
 
@@ -156,6 +163,39 @@ TEST_F(ADSREnvelopeTest, PointsTakeTheirSideFromTheGuiScale)
         EXPECT_EQ(Centre(envelope, 2).y, kHeight - static_cast<int>(peak)) << c.gui;
     }
     envelope.GetMainDrawable().SetScaleSource(nullptr);
+}
+
+TEST_F(ADSREnvelopeTest, WidgetsScaleIsAPlainNumberThatSizesTheDefaultPoints)
+{
+    // Without "point-size" a point is 64 pixels and the playing dot 25.6 at widgets scale 1. The
+    // scale is plain text read in the C locale, also when the host has set a decimal comma.
+    const Quenmar::Testing::ScopedCommaLocale comma;
+    mPointSize.clear();
+    const struct
+    {
+        const char* scale;
+        int side;
+        float dot;
+    } cases[] = {
+        {nullptr, 64, 25.6f}, {"1.5", 96, 38.4f},  {"0.25", 16, 6.4f},
+        {" 0.5 ", 32, 12.8f}, {"2px", 128, 51.2f}, {"abc", 0, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        mRoot->DeleteAllSmartChildren();
+        const std::string text = c.scale ? c.scale : "(absent)";
+        ADSREnvelope& envelope =
+            Envelope(c.scale ? std::string("widgets-scale=\"") + c.scale + "\"" : std::string());
+        EXPECT_EQ(envelope.GetPoint(3).getWidth(), c.side) << text;
+        EXPECT_EQ(envelope.GetPoint(3).getHeight(), c.side) << text;
+        EXPECT_FLOAT_EQ(envelope.GetAttributes().feedbackPointSize, c.dot) << text;
+    }
+    // A size of its own wins over the scale.
+    mRoot->DeleteAllSmartChildren();
+    mPointSize = "10";
+    ADSREnvelope& sized = Envelope(R"(widgets-scale="3" feedback-point-size="5")");
+    EXPECT_EQ(sized.GetPoint(3).getWidth(), 10);
+    EXPECT_FLOAT_EQ(sized.GetAttributes().feedbackPointSize, 5.0f);
 }
 
 TEST_F(ADSREnvelopeTest, ParameterChangesMoveThePointsAndDragsWriteTheParameters)

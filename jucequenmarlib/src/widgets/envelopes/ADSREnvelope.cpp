@@ -14,6 +14,7 @@
 #include "graphics/ColourFromHexString.h"
 #include "math/CurveValue.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -87,8 +88,9 @@ ADSREnvelopeAttributes ReadAttributes(const rapidxml::xml_node<>& node, const De
     colour("hl-color", a.highlightColour);
     number("fake-decay-release-curve", a.fakeDecayReleaseCurve);
     number("fake-release-curve", a.fakeReleaseCurve);
+    // A plain number, read in the C locale: no expression, no constant.
     if (const auto* scale = Find("widgets-scale", node, style))
-        a.widgetsScale = juce::String(scale->value()).getFloatValue();
+        a.widgetsScale = StrToFloat(scale->value());
     a.pointSize = kDefaultPointSize * a.widgetsScale;
     a.feedbackPointSize = kDefaultFeedbackPointSize * a.widgetsScale;
     flag("allow-curve-edition", a.allowCurveEdition);
