@@ -8,6 +8,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "graphics/KeyRowShade.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/pianoroll/FreeNoteMidiImport.h"
 #include "widgets/pianoroll/FreeRollDrawing.h"
@@ -22,7 +23,6 @@ constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr int kMaxRows = 128;
 constexpr int kStepsPerBand = 4;
 constexpr float kInScaleTint = 0.25f;
-constexpr float kBlackKeyShade = 0.8333333f;
 constexpr float kMinDrawnLength = 0.1f;
 constexpr float kCursorHalfWidth = 1.5f;
 constexpr float kCursorWidth = 3.0f;
@@ -33,13 +33,6 @@ constexpr float kEdgeZoneMax = 15.0f;
 constexpr float kBandOutline = 2.0f;
 constexpr float kHighlightHueShift = 0.5f;
 constexpr float kSaturationFloor = 0.2f;
-
-juce::Colour Shade(juce::Colour colour, float factor)
-{
-    return juce::Colour(static_cast<std::uint8_t>(colour.getRed() * factor),
-                        static_cast<std::uint8_t>(colour.getGreen() * factor),
-                        static_cast<std::uint8_t>(colour.getBlue() * factor), colour.getAlpha());
-}
 
 /// A whole number of the grid, evaluated with the build's GUI constants.
 int IntegerAttribute(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
@@ -640,7 +633,7 @@ template <std::size_t N> void FreePianoRoll<N>::PaintBands(juce::Graphics& g)
             if (this->mScale != 0 && FreeScale::Contains(this->mScale, pitch))
                 colour = colour.interpolatedWith(mColours.notes, kInScaleTint);
             if (DeclarativeUI::IsBlackKeyNote(pitch))
-                colour = Shade(colour, kBlackKeyShade);
+                colour = BlackKeyRowColour(colour);
             g.setColour(colour);
             g.fillRect(juce::Rectangle<float>(static_cast<float>(i) * groupWidth,
                                               static_cast<float>(j) * rowHeight, groupWidth, rowHeight));

@@ -3,6 +3,7 @@
 
 #include "DeclarativeCore/BuilderConstants.h"
 #include "graphics/ADrawable.h"
+#include "graphics/KeyRowShade.h"
 #include "math/mapping/IPotardMapping.h"
 #include "widgets/steproll/PianoRoll.h"
 
@@ -12,8 +13,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr unsigned kStepsPerBand = 4;
-/// Rows of black keys are drawn at five sixths of the band's brightness.
-constexpr float kBlackRowShade = 0.8333333f;
 /// Notes leave a small gap above, below and after them.
 constexpr float kNoteInset = 0.025f;
 constexpr float kNoteHeight = 0.95f;
@@ -29,13 +28,6 @@ bool IsBlackKeyRow(int row, int offset)
                                          (row + offset));
 }
 
-juce::Colour Shaded(juce::Colour colour)
-{
-    auto shade = [](juce::uint8 c)
-    { return static_cast<juce::uint8>(static_cast<float>(c) * kBlackRowShade); };
-    return juce::Colour(shade(colour.getRed()), shade(colour.getGreen()), shade(colour.getBlue()),
-                        colour.getAlpha());
-}
 } // namespace
 
 juce::Rectangle<float> PianoRoll::NoteRect(int row, int step, float length) const
@@ -61,7 +53,7 @@ void PianoRoll::PaintBackground(juce::Graphics& g)
             {
                 const juce::Colour base = band % 2 == 0 ? mBgDark : mBgLight;
                 g.setColour(mColorKeyRows && IsBlackKeyRow(static_cast<int>(row), mColorKeyRowsOffset)
-                                ? Shaded(base)
+                                ? BlackKeyRowColour(base)
                                 : base);
                 g.fillRect(static_cast<float>(band) * bandW, static_cast<float>(row) * rowH, bandW, rowH);
             }
