@@ -4,6 +4,7 @@
 
 #include "encoding/Encoding.h"
 #include "error/CException.h"
+#include "stlutils/NumberText.h"
 #include "xml/XmlCursors.h"
 
 #include <algorithm>
@@ -201,9 +202,9 @@ void AddNumber(xml_tools::Document& document, Node* element, std::string_view na
 void WriteRange(xml_tools::Document& document, Node* element, float min, float max)
 {
     if (min != 0.0f)
-        xml_tools::AddAttribute(document, element, "min", FormatSixDecimals(min));
+        xml_tools::AddAttribute(document, element, "min", FormatFixed(min, kFixedDecimals));
     if (max != 1.0f)
-        xml_tools::AddAttribute(document, element, "max", FormatSixDecimals(max));
+        xml_tools::AddAttribute(document, element, "max", FormatFixed(max, kFixedDecimals));
 }
 
 void WriteRpnEntries(xml_tools::Document& document, Node* element,
@@ -234,16 +235,6 @@ void WriteRpnEntries(xml_tools::Document& document, Node* element,
 } // namespace
 
 // ---- Numbers -------------------------------------------------------------------------
-
-std::string FormatSixDecimals(double value)
-{
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6);
-    if (result.ec != std::errc())
-        return "0.000000";
-    return std::string(buffer.data(), result.ptr);
-}
 
 namespace
 {

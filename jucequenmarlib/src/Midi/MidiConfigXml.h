@@ -31,8 +31,6 @@ void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& configs, c
 void WriteMidiConfigNode(xml_tools::Document& document, xml_tools::Node* parent,
                          const MidiAssignmentConfig& config, bool controllerForm);
 
-/// A number as "%f" prints it (six decimals), whatever the locale.
-std::string FormatSixDecimals(double value);
 /// The leading integer of the text (spaces and a sign allowed); 0 when the
 /// text does not start with a number.
 int32_t ReadLeadingInteger(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "Midi/MidiConfigXml.h"
 
+#include "basictools/tests/LocaleTestSupport.h"
 #include "error/CException.h"
 
 #include <gtest/gtest.h>
@@ -178,8 +179,35 @@ TEST(MidiConfigReader, ConfigurationAttributesAndEntryFlags)
 
 TEST(MidiConfigReader, NumbersIgnoreTheLocale)
 {
-    EXPECT_EQ(FormatSixDecimals(0.25), "0.250000");
-    EXPECT_EQ(FormatSixDecimals(32.0f / 127.0f), "0.251969");
+    {
+        // A range is written with six decimals and a '.' and reads back, also when the host has
+        // set a decimal comma.
+        const Quenmar::Testing::ScopedCommaLocale comma;
+        MidiAssignmentConfig config = NamedConfig("Ranges");
+        config.AssignCC(2, 0, 11, false, false);
+        config.SetMinMax(2, 0, 0.25f, 1.0f);
+        config.SetEditable(2, 0, true);
+        config.AssignRPN(300, 1, 12, false, true);
+        config.SetRPNMinMax(300, 1, true, 0.0f, 0.25f);
+        config.SetRPNEditable(300, 1, true, true);
+        xml_tools::Document document;
+        xml_tools::Node* root = xml_tools::NewDocument(&document);
+        WriteMidiConfigNode(document, root, config, true);
+        std::string text = xml_tools::PrintToString(root);
+        EXPECT_NE(text.find(R"(controller="2" paramid="11" min="0.251969" channel="0")"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(R"(nrpn="300" paramid="12" max="0.250015" channel="1")"), std::string::npos)
+            << text;
+        xml_tools::Document input;
+        ParseMidiConfigText(input, text, "test");
+        std::vector<MidiAssignmentConfig> configs;
+        GetMidiConfigsFromXmlDocument(configs, input.first_node("rootnode"), nullptr);
+        ASSERT_EQ(configs.size(), 1u);
+        EXPECT_FLOAT_EQ(configs[0].GetMin(2, 0), config.GetMin(2, 0));
+        const RPNAssignment* nrpn = configs[0].FindNRPN(300, 1);
+        ASSERT_NE(nrpn, nullptr);
+        EXPECT_EQ(nrpn->mMax, config.FindNRPN(300, 1)->mMax);
+    }
     EXPECT_EQ(ReadLeadingInteger("+12"), 12);
     EXPECT_EQ(ReadLeadingInteger("-3"), -3);
     EXPECT_EQ(ReadLeadingInteger("99999999999"), 2147483647);
