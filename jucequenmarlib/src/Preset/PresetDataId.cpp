@@ -56,10 +56,20 @@ boost::filesystem::path PresetDataId::GetPresetFilePath(const boost::filesystem:
            mName;
 }
 
+std::string PresetDataId::GetInstrumentFolderName() const
+{
+    // A negative id turns into one far beyond the catalogue, which names nothing.
+    return GetInstrumentName(static_cast<unsigned>(mInstrumentId), true);
+}
+
+boost::filesystem::path PresetDataId::GetPresetFileUnder(const boost::filesystem::path& presetsRoot) const
+{
+    return GetPresetFilePath(presetsRoot / GetInstrumentFolderName(), mIsFactory);
+}
+
 boost::filesystem::path PresetDataId::GetRelativePresetPath() const
 {
-    return boost::filesystem::path(GetInstrumentName(static_cast<unsigned>(mInstrumentId), true)) /
-           GetPresetFilePath(boost::filesystem::path(), mIsFactory);
+    return GetPresetFileUnder(boost::filesystem::path());
 }
 
 nlohmann::json PresetDataId::ToJson() const

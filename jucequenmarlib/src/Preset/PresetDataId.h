@@ -88,8 +88,16 @@ struct PresetDataId
     /// root / "Factory" or "User" (by `isFactory`) / pack / name.
     boost::filesystem::path GetPresetFilePath(const boost::filesystem::path& root, bool isFactory) const;
 
-    /// Instrument display name with version / "Factory" or "User" / pack /
-    /// name: how tag and playlist files name the preset.
+    /// The folder of the preset's instrument under the presets root: the
+    /// instrument's display name with its version; empty when the id names no
+    /// instrument (0, negative or unknown).
+    std::string GetInstrumentFolderName() const;
+
+    /// The preset's file under the presets root: presetsRoot / instrument
+    /// folder / "Factory" or "User" (by the preset's own flag) / pack / name.
+    boost::filesystem::path GetPresetFileUnder(const boost::filesystem::path& presetsRoot) const;
+
+    /// The same below an empty root: how tag and playlist files name the preset.
     boost::filesystem::path GetRelativePresetPath() const;
 
     /// The preset's entry in tag and playlist files.

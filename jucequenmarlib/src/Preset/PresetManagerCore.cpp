@@ -325,12 +325,7 @@ void PresetManagerCore::SetCurrentPreset(const PresetData& data, const std::stri
     mCurrentPresetPath = path;
     if (path.empty())
     {
-        const boost::filesystem::path folder =
-            boost::filesystem::path(GetPresetsRoot()) /
-            (data.mId.mInstrumentId > 0
-                 ? GetInstrumentName(static_cast<unsigned>(data.mId.mInstrumentId), true)
-                 : std::string());
-        mCurrentPresetPath = data.mId.GetPresetFilePath(folder, data.mId.mIsFactory);
+        mCurrentPresetPath = data.mId.GetPresetFileUnder(GetPresetsRoot());
         PresetLog::Log("preset", LogLevel::Info, "SetCurrentPreset -> Got an empty path, set path to ",
                        PresetLog::QuotePath(mCurrentPresetPath.string()));
     }

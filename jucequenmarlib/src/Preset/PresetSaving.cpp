@@ -32,11 +32,6 @@ SaveCheckResult Refuse(const std::string& title, const std::string& message)
     return {false, title, message};
 }
 
-std::string InstrumentFolderName(std::int32_t id)
-{
-    return id > 0 ? GetInstrumentName(static_cast<unsigned>(id), true) : std::string();
-}
-
 /// A preset files under its instrument's folder and is listed under it: one
 /// without a known instrument has neither.
 constexpr const char* kNoInstrumentMessage = "The preset has no instrument to be saved for";
@@ -69,7 +64,7 @@ SaveCheckResult PresetManagerCore::CheckPresetSaveInfo(const PresetDataId& id) c
         return Refuse("Missing information", "Author's name is mandatory");
     if (id.mPack.empty())
         return Refuse("Missing information", "Bank's name is mandatory");
-    if (InstrumentFolderName(id.mInstrumentId).empty())
+    if (id.GetInstrumentFolderName().empty())
         return Refuse("Missing information", kNoInstrumentMessage);
     const bool defaultTemplate = id.mType == "Template" && id.mPack == "Factory" && id.mName == "Default";
     if (id.mType.empty() && !(defaultTemplate && IsSoundDesignMode()))
@@ -137,16 +132,15 @@ SaveResult PresetManagerCore::SavePresetFileAndUpdatePresetList(const PresetData
     }
     else
     {
-        const std::string instrument = InstrumentFolderName(copy.mId.mInstrumentId);
+        const std::string instrument = copy.mId.GetInstrumentFolderName();
         if (instrument.empty())
         {
             PRESET_LOG_LOCATED(kCategory, LogLevel::Error, kNoInstrumentMessage, " ",
                                copy.mId.ToDebugString());
             return {};
         }
-        const fs::path folder = fs::path(GetPresetsRoot()) / instrument;
-        written = copy.SaveToFile(folder.generic_string());
-        path = copy.mId.GetPresetFilePath(folder, copy.mId.mIsFactory).generic_string();
+        written = copy.SaveToFile((fs::path(GetPresetsRoot()) / instrument).generic_string());
+        path = copy.mId.GetPresetFileUnder(GetPresetsRoot()).generic_string();
     }
     if (!written)
     {
@@ -287,9 +281,8 @@ std::optional<PresetData> PresetManagerCore::LoadPresetFromBrowser(const PresetD
 
 bool PresetManagerCore::PresetFileExists(const PresetDataId& id) const
 {
-    const fs::path folder = fs::path(GetPresetsRoot()) / InstrumentFolderName(id.mInstrumentId);
     boost::system::error_code error;
-    return fs::exists(id.GetPresetFilePath(folder, id.mIsFactory), error);
+    return fs::exists(id.GetPresetFileUnder(GetPresetsRoot()), error);
 }
 
 PresetDataId PresetSaveAsHelper::MakePresetToSave()

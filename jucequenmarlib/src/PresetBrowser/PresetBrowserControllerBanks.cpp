@@ -154,7 +154,7 @@ void PresetBrowserBanks::DeleteBankContents(const std::string& bank, unsigned in
     {
         if (id.mInstrumentId != static_cast<std::int32_t>(instrumentId))
             continue;
-        const std::string name = GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
+        const std::string name = id.GetInstrumentFolderName();
         if (std::find(instruments.begin(), instruments.end(), name) == instruments.end())
             instruments.push_back(name);
         const std::string path = mQueries.GetPresetPath(id, true);
@@ -249,7 +249,7 @@ void PresetBrowserBanks::MoveBankFiles(const std::string& oldName, const std::st
         return;
     for (const PresetDataId& id : presets)
     {
-        const std::string instrument = GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
+        const std::string instrument = id.GetInstrumentFolderName();
         const boost::filesystem::path from = root / instrument / "User" / oldName;
         const boost::filesystem::path to = root / instrument / "User" / newName;
         try
@@ -360,13 +360,10 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
     boost::filesystem::path target = boost::filesystem::weakly_canonical(path, error);
     if (bankChanged && !playlistPreset)
     {
-        const boost::filesystem::path folder =
-            mModel.GetPresetsFolder() / GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true) /
-            (id.mIsFactory ? "Factory" : "User") / id.mPack;
-        boost::filesystem::create_directories(folder, error);
+        target = id.GetPresetFileUnder(mModel.GetPresetsFolder());
+        boost::filesystem::create_directories(target.parent_path(), error);
         if (error)
             PresetLog::Log("preset", LogLevel::Error, error.message());
-        target = folder / id.mName;
     }
     if (!PresetData::WritePresetFile(target, preset))
         PresetLog::Log("preset", LogLevel::Error, "Could not write preset file ", target.string());

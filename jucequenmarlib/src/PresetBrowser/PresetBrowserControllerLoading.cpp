@@ -177,9 +177,7 @@ void PresetBrowserLoading::ClearResultSelection()
 
 std::string PresetBrowserLoading::GetPresetFilePath(const PresetDataId& id) const
 {
-    const boost::filesystem::path folder =
-        mModel.GetPresetsFolder() / GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
-    return GetCanonicalPathString(id.GetPresetFilePath(folder.generic_string(), id.mIsFactory), false);
+    return GetCanonicalPathString(id.GetPresetFileUnder(mModel.GetPresetsFolder()), false);
 }
 
 void PresetBrowserLoading::UpdateTimeLastOpen(const std::string& path)

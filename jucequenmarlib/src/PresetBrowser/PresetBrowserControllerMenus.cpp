@@ -44,11 +44,7 @@ bool Refuse(IBrowserMessagePopup* message, const std::string& title, const std::
 bool PresetBrowserMenus::TakesAnotherFile(const boost::filesystem::path& presetsRoot,
                                           const PresetDataId& identity)
 {
-    const boost::filesystem::path root =
-        presetsRoot / (identity.mInstrumentId > 0
-                           ? GetInstrumentName(static_cast<unsigned>(identity.mInstrumentId), true)
-                           : std::string());
-    const boost::filesystem::path file = identity.GetPresetFilePath(root, identity.mIsFactory);
+    const boost::filesystem::path file = identity.GetPresetFileUnder(presetsRoot);
     switch (CheckNameOnDisk(file.parent_path().string(), file.filename().string()))
     {
     case NameOnDisk::eFree:

@@ -131,6 +131,30 @@ TEST(PresetRecord, PathsAndJsonEntries)
     EXPECT_EQ(id.GetRelativePresetPath().generic_string(), "Factory/My Pack/Deep Bass");
 }
 
+TEST(PresetRecord, APresetFilesUnderItsInstrumentsFolder)
+{
+    // An id that names no instrument (none, negative, beyond the catalogue) has no folder, and its
+    // file sits right under the presets root.
+    const struct
+    {
+        std::int32_t instrument;
+        const char* folder;
+    } cases[] = {{5, "Tarvex3"}, {0, ""}, {-3, ""}, {100000, ""}};
+    for (const auto& c : cases)
+    {
+        PresetDataId id("My Pack", "Deep Bass", "Bass", "");
+        id.mInstrumentId = c.instrument;
+        id.mIsFactory = true;
+        const std::string below = std::string(c.folder) + (*c.folder != '\0' ? "/" : "");
+        EXPECT_EQ(id.GetInstrumentFolderName(), c.folder) << c.instrument;
+        EXPECT_EQ(id.GetPresetFileUnder("/root").generic_string(),
+                  "/root/" + below + "Factory/My Pack/Deep Bass")
+            << c.instrument;
+        EXPECT_EQ(id.GetRelativePresetPath().generic_string(), below + "Factory/My Pack/Deep Bass")
+            << c.instrument;
+    }
+}
+
 TEST(PresetRecord, InstrumentsOfThePresetAndItsParts)
 {
     struct Case

@@ -25,13 +25,6 @@ constexpr int kGuideline = 17;
 constexpr int kCommentSpelling = 44;
 constexpr int kNameSpelling = 45;
 
-std::string InstrumentNameOf(const PresetData& preset)
-{
-    return preset.mId.mInstrumentId > 0
-               ? GetInstrumentName(static_cast<unsigned>(preset.mId.mInstrumentId), true)
-               : std::string();
-}
-
 std::string TableNameOf(const PresetData& preset)
 {
     return preset.mId.mInstrumentId > 0
@@ -78,8 +71,7 @@ std::string GetDataText(const PresetData& preset, const std::string& key)
 
 void ValidationReport::AddIssue(int type, const std::string& message, const PresetData& preset)
 {
-    const boost::filesystem::path folder = boost::filesystem::path(mRootFolder) / InstrumentNameOf(preset);
-    const std::string path = preset.mId.GetPresetFilePath(folder, preset.mId.mIsFactory).string();
+    const std::string path = preset.mId.GetPresetFileUnder(mRootFolder).string();
     mIssues[type].push_back({path, path, message, preset, type});
 }
 

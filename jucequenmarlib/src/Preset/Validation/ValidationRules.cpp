@@ -80,11 +80,8 @@ bool IsExemptNameWord(const std::string& word)
 
 std::string DisplayPath(const PresetData& preset)
 {
-    const std::string instrument =
-        preset.mId.mInstrumentId > 0
-            ? GetInstrumentName(static_cast<unsigned>(preset.mId.mInstrumentId), true)
-            : std::string();
-    return instrument + "/" + preset.mId.GetPresetFilePath({}, preset.mId.mIsFactory).string();
+    return preset.mId.GetInstrumentFolderName() + "/" +
+           preset.mId.GetPresetFilePath({}, preset.mId.mIsFactory).string();
 }
 
 std::string SixDecimals(double value)
@@ -345,10 +342,7 @@ void CheckPresetName(const PresetData& preset, ValidationReport& report, const s
     if (id.mName.size() > limit)
         report.AddIssue(32,
                         id.mName + " (" + std::to_string(limit) + " characters max for instrument " +
-                            (id.mInstrumentId > 0
-                                 ? GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true)
-                                 : std::string()) +
-                            ")",
+                            id.GetInstrumentFolderName() + ")",
                         preset);
     const NameValidity validity = ValidateName(id.mName);
     if (validity != eNameValid)

@@ -23,9 +23,8 @@ constexpr unsigned kHostSlots[] = {1, 2};
 
 fs::path FactoryTarget(const std::string& presetsRoot, const PresetDataId& id)
 {
-    const std::string root =
-        presetsRoot + "/" + GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
-    return id.GetPresetFilePath(root, true);
+    // Written as a factory preset whatever its own flag says.
+    return id.GetPresetFilePath(presetsRoot + "/" + id.GetInstrumentFolderName(), true);
 }
 } // namespace
 

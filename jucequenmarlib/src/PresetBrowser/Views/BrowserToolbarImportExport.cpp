@@ -435,8 +435,7 @@ bool BrowserToolbarPreset::ShowImportedPresets(PresetBrowserController& controll
     if (current != kMultiHostInstrument && current != imported.mInstrumentId)
         return false;
     const boost::filesystem::path root =
-        boost::filesystem::path(mPresetManager->GetPresetsFolder()) /
-        GetInstrumentName(static_cast<unsigned>(std::max<std::int32_t>(0, imported.mInstrumentId)), true);
+        boost::filesystem::path(mPresetManager->GetPresetsFolder()) / imported.GetInstrumentFolderName();
     controller.LoadPresetFromPath(
         kSynchronousLoad, 0, imported.GetPresetFilePath(root, mPresetManager->IsSoundDesignMode()).string(),
         kImportLoadReadFlags, false);
