@@ -4,9 +4,9 @@
 #include "AAXShim_Log.h"
 #include "vst2/CFakeHostVST2.h"
 #include "vst3/CFakeHostVST3.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -24,14 +24,6 @@ constexpr double kForwardThreshold = 0.000001;
 constexpr float kUnknownValue = -1.0f;
 constexpr int kHostedParameterSteps = 50;
 constexpr int kHostedParameterDecimals = 2;
-
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c)
-                   { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
 
 std::unique_ptr<IFakeHost> MakeHostForExtension(const std::string& extension, IFakeHostOwner& owner,
                                                 const std::string& libraryFile)
@@ -123,7 +115,7 @@ bool AAXShim_Parameters::CheckHost(const BundleInfo& info)
     log.Log("fakehost", LogLevel::Notice, "## Unique ID: ", uniqueId);
     log.Log("fakehost", LogLevel::Notice, rule);
 
-    const std::string lowerVendor = ToLower(vendor);
+    const std::string lowerVendor = stlutils::ToLowerAscii(vendor);
     if (lowerVendor != kMakerVendor)
     {
         log.Log("fakehost", LogLevel::Error, "WARNING !!! Plugins not enabled, coming from ", lowerVendor);

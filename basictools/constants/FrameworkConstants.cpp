@@ -1,5 +1,7 @@
 #include "constants/FrameworkConstants.h"
 
+#include "stlutils/AsciiCase.h"
+
 #include <algorithm>
 
 namespace Quenmar
@@ -82,10 +84,7 @@ const tsl::robin_set<std::string>& GetReservedDeviceNames()
 
 bool IsReservedDeviceName(std::string_view name)
 {
-    std::string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
-    return GetReservedDeviceNames().count(upper) != 0;
+    return GetReservedDeviceNames().count(stlutils::ToUpperAscii(std::string(name))) != 0;
 }
 
 } // namespace Quenmar

@@ -1,5 +1,7 @@
 #include "stlutils/utils.h"
 
+#include "stlutils/AsciiCase.h"
+
 #include "log/CLog.h"
 
 #include <climits>
@@ -12,10 +14,6 @@ namespace
 
 /// ASCII letters only: the order must not change with the locale a host sets
 /// (a single-byte locale would fold the bytes of UTF-8 names).
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsDigit(char c)
 {
@@ -50,7 +48,7 @@ bool NaturalLess(std::string_view a, std::string_view b)
         return a.size() < b.size();
     }
     std::size_t p = 0;
-    while (p < a.size() && p < b.size() && Lower(a[p]) == Lower(b[p]))
+    while (p < a.size() && p < b.size() && stlutils::ToLowerAscii(a[p]) == stlutils::ToLowerAscii(b[p]))
     {
         ++p;
     }
@@ -68,7 +66,8 @@ bool NaturalLess(std::string_view a, std::string_view b)
         }
         return static_cast<signed char>(a[p]) < static_cast<signed char>(b[p]);
     }
-    return static_cast<signed char>(Lower(a[p])) < static_cast<signed char>(Lower(b[p]));
+    return static_cast<signed char>(stlutils::ToLowerAscii(a[p])) <
+           static_cast<signed char>(stlutils::ToLowerAscii(b[p]));
 }
 
 } // namespace Quenmar

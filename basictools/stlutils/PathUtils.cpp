@@ -1,5 +1,7 @@
 #include "stlutils/PathUtils.h"
 
+#include "stlutils/AsciiCase.h"
+
 #include "ModulePath.h"
 
 #include <cstring>
@@ -129,10 +131,7 @@ void UpperCaseDriveLetter(std::string& path)
 {
     if (path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]))
     {
-        if (path[0] >= 'a' && path[0] <= 'z')
-        {
-            path[0] = static_cast<char>(path[0] - 'a' + 'A');
-        }
+        path[0] = stlutils::ToUpperAscii(path[0]);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,23 @@ struct LocaleLoadingScope
     __lsan::ScopedDisabler mDisabler;
 #endif
 };
+
+/// The folder (for LOCPATH) that holds the locale "<input>.<charmap>", generated once per process with
+/// localedef from the system's locale sources; the empty text where that is not possible.
+inline const std::string& GeneratedLocaleFolder(const std::string& input, const std::string& charmap)
+{
+    static TempFolder folder;
+    static std::map<std::string, std::string> made;
+    const std::string name = input + "." + charmap;
+    auto found = made.find(name);
+    if (found == made.end())
+    {
+        const std::string command = "localedef -i " + input + " -f " + charmap + " " + folder.String() + "/" +
+                                    name + " > /dev/null 2>&1";
+        found = made.emplace(name, std::system(command.c_str()) == 0 ? folder.String() : std::string()).first;
+    }
+    return found->second;
+}
 
 /// Decimal comma and '.' between groups of three digits.
 class CommaNumpunct : public std::numpunct<char>
@@ -48,7 +66,7 @@ public:
         mSavedC = current ? current : "C";
         try
         {
-            const std::string& folder = GeneratedLocaleFolder();
+            const std::string& folder = GeneratedLocaleFolder("de_DE", "UTF-8");
             if (!folder.empty())
             {
                 ::setenv("LOCPATH", folder.c_str(), 1);
@@ -78,21 +96,53 @@ public:
     bool HasCSide() const { return mCSide; }
 
 private:
-    static const std::string& GeneratedLocaleFolder()
-    {
-        static TempFolder folder;
-        static const std::string path = []
-        {
-            const std::string command =
-                "localedef -i de_DE -f UTF-8 " + folder.String() + "/de_DE.UTF-8 > /dev/null 2>&1";
-            return std::system(command.c_str()) == 0 ? folder.String() : std::string();
-        }();
-        return path;
-    }
-
     std::locale mSavedGlobal;
     std::string mSavedC;
     bool mCSide = false;
+};
+
+/// Puts the process (C and C++ sides) into the single-byte Turkish locale tr_TR.ISO-8859-9 for one
+/// test, where std::tolower('I') is the dotless i (byte 0xFD), std::toupper('i') the dotted capital I
+/// (0xDD) and bytes of UTF-8 sequences are letters of the code page. Available() is false where the
+/// locale cannot be generated; the process is then left as it was.
+class ScopedTurkishLocale
+{
+public:
+    ScopedTurkishLocale() : mSavedGlobal(std::locale())
+    {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        mSavedC = current ? current : "C";
+        try
+        {
+            const std::string& folder = GeneratedLocaleFolder("tr_TR", "ISO-8859-9");
+            if (folder.empty())
+                return;
+            ::setenv("LOCPATH", folder.c_str(), 1);
+            [[maybe_unused]] const LocaleLoadingScope loading;
+            std::locale::global(std::locale("tr_TR.ISO-8859-9")); // also calls setlocale(LC_ALL, ...)
+            mAvailable = true;
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+
+    ~ScopedTurkishLocale()
+    {
+        [[maybe_unused]] const LocaleLoadingScope loading;
+        std::locale::global(mSavedGlobal);
+        std::setlocale(LC_ALL, mSavedC.c_str());
+    }
+
+    ScopedTurkishLocale(const ScopedTurkishLocale&) = delete;
+    ScopedTurkishLocale& operator=(const ScopedTurkishLocale&) = delete;
+
+    bool Available() const { return mAvailable; }
+
+private:
+    std::locale mSavedGlobal;
+    std::string mSavedC;
+    bool mAvailable = false;
 };
 
 } // namespace Quenmar::Testing

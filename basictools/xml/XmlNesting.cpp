@@ -1,5 +1,7 @@
 #include "xml/XmlNesting.h"
 
+#include "stlutils/AsciiCase.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 namespace Quenmar::xml_tools
@@ -40,7 +42,7 @@ bool IsAttributeNameChar(char c)
 
 bool EqualsIgnoringCase(char c, char lower)
 {
-    return c == lower || c == static_cast<char>(lower - 'a' + 'A');
+    return stlutils::ToLowerAscii(c) == lower;
 }
 
 /// One pass over the text; mPosition only moves forward.

@@ -13,6 +13,7 @@
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "math/ArithmeticExpression.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 #include "timing/CTiming.h"
@@ -83,7 +84,7 @@ int32_t TruncateToInt(double value)
 
 bool IsSingleLetter(const std::string& text)
 {
-    return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+    return text.size() == 1 && stlutils::IsAsciiLetter(text[0]);
 }
 
 int64_t CountOf(const ForVariable& variable)
@@ -227,9 +228,8 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
             std::string toText = ValueOf(*to);
             if (IsSingleLetter(fromText) && IsSingleLetter(toText))
             {
-                const bool lower = std::islower(static_cast<unsigned char>(fromText[0])) != 0;
-                toText[0] = static_cast<char>(lower ? std::tolower(static_cast<unsigned char>(toText[0]))
-                                                    : std::toupper(static_cast<unsigned char>(toText[0])));
+                const bool lower = stlutils::IsAsciiLower(fromText[0]);
+                toText[0] = lower ? stlutils::ToLowerAscii(toText[0]) : stlutils::ToUpperAscii(toText[0]);
                 variable.mIsLetters = true;
                 variable.mNumeric = false;
                 variable.mFrom = fromText;

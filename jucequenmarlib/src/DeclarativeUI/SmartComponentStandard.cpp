@@ -1,14 +1,13 @@
 // The standard signals and slots of every smart component, made the first
 // time a connection asks for their name, and the slots that set attributes.
 
-#include <cctype>
-
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "DeclarativeCore/DeclarativeConstants.h"
 #include "DeclarativeCore/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "graphics/AColour.h"
+#include "stlutils/AsciiCase.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -32,16 +31,6 @@ using StringSlot = std::function<void(const std::string&)>;
 using StringIntSlot = std::function<void(const std::string&, int)>;
 using StringDoubleSlot = std::function<void(const std::string&, double)>;
 using StringStringSlot = std::function<void(const std::string&, const std::string&)>;
-
-bool IsUpper(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-char ToLower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 template <class... Args>
 void RegisterFunction(Slots& table, const std::string& name, std::function<void(Args...)> function)
@@ -179,14 +168,7 @@ bool SmartComponent::RegisterStandardSlot(const std::string& name)
     if (name == kSlotSetText)
         return add([this](const std::string& text) { SetText(text); });
     if (name == kSlotSetTextUpperCase)
-        return add(
-            [this](const std::string& text)
-            {
-                std::string upper = text;
-                for (char& c : upper)
-                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                SetText(upper);
-            });
+        return add([this](const std::string& text) { SetText(stlutils::ToUpperAscii(text)); });
     if (name == kSlotSetTextColor)
         return add(
             [this](const std::string& colour)
@@ -343,16 +325,17 @@ std::string SmartComponent::CamelCaseToAttributeName(const std::string& camelCas
     for (std::size_t index = 0; index < camelCase.size(); ++index)
     {
         const char c = camelCase[index];
-        if (index == 0 || !IsUpper(c))
+        if (index == 0 || !stlutils::IsAsciiUpper(c))
         {
-            result += index == 0 && IsUpper(c) ? ToLower(c) : c;
+            result += stlutils::ToLowerAscii(c);
             continue;
         }
-        const bool previousUpper = IsUpper(camelCase[index - 1]);
-        const bool nextIsLower = index + 1 < camelCase.size() && !IsUpper(camelCase[index + 1]);
+        const bool previousUpper = stlutils::IsAsciiUpper(camelCase[index - 1]);
+        const bool nextIsLower =
+            index + 1 < camelCase.size() && !stlutils::IsAsciiUpper(camelCase[index + 1]);
         if (!previousUpper || nextIsLower)
             result += '-';
-        result += ToLower(c);
+        result += stlutils::ToLowerAscii(c);
     }
     return result;
 }

@@ -3,10 +3,10 @@
 #include "MultiColumnBrowser/MCBLog.h"
 #include "error/CException.h"
 #include "log/LogLevel.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/utils.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace fs = std::filesystem;
 
@@ -21,13 +21,6 @@ constexpr const char* kIgnoreAll = "all";
 std::vector<std::string> SplitList(const std::string& text)
 {
     return stlutils::Split(text, ';');
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 bool HasFactoryFolder(const std::string& fullPath)
@@ -163,11 +156,12 @@ bool IsAccepted(const std::vector<std::string>& extensions, const fs::path& file
 {
     if (extensions.empty())
         return true;
-    const std::string extension = Lower(file.extension().string());
+    const std::string extension = stlutils::ToLowerAscii(file.extension().string());
     if (extension.empty())
         return false;
     return std::any_of(extensions.begin(), extensions.end(),
-                       [&](const std::string& accepted) { return Lower(accepted) == extension; });
+                       [&](const std::string& accepted)
+                       { return stlutils::ToLowerAscii(accepted) == extension; });
 }
 
 MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes, const fs::path& rootFolder)

@@ -1,6 +1,7 @@
 #include "MultiColumnBrowser/MCBItemLooks.h"
 
-#include <cctype>
+#include "stlutils/AsciiCase.h"
+
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -60,10 +61,7 @@ bool ReadConversion(const std::string& path, Conversion& conversion)
 
 std::string Key(const std::string& text)
 {
-    std::string key = text;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return stlutils::ToLowerAscii(text);
 }
 
 std::map<std::string, std::string> ChooseImages(const std::string& folder, const std::string& extension,

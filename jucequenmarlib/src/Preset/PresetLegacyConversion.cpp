@@ -2,9 +2,9 @@
 #include "Preset/Catalogue/PresetClassificationTables.h"
 #include "Preset/Legacy/LegacyClassificationTables.h"
 #include "Preset/PresetData.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -32,13 +32,6 @@ bool IsEffectInstrument(std::int32_t id)
 bool HasTag(const std::vector<std::string>& tags, const std::string& tag)
 {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 /// The first tag (in the preset's order) that the legacy type's table knows decides.
@@ -114,7 +107,7 @@ void ApplyLegacyTypeRules(PresetDataId& id)
     }
     else if (legacy == "Sequence")
     {
-        if (ToLower(id.mName).find("arp") != std::string::npos)
+        if (stlutils::ToLowerAscii(id.mName).find("arp") != std::string::npos)
             id.mSubtype = "Arpeggio";
         else if (HasTag(id.mLegacyTags, "Noise"))
             id.mSubtype = "Noise Sequence";

@@ -1,9 +1,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
-
-#include <cctype>
-#include <locale>
+#include "stlutils/AsciiCase.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -95,19 +93,16 @@ bool PresetData::SetDefaultMacroNames(std::optional<std::uint64_t> macroIndex)
 bool PresetData::NormalizeMacroNames()
 {
     const std::string prefix = PartPrefix(*this);
-    const std::locale locale;
     for (int n = 1; n <= kMacroCount; ++n)
     {
         const auto entry = mData.find(prefix + "__Macro" + std::to_string(n) + "_Name");
         if (entry == mData.end())
             continue;
-        std::string name = entry->second;
-        for (char& c : name)
-            c = std::tolower(c, locale);
+        std::string name = stlutils::ToLowerAscii(entry->second);
         if (name == "fx")
             name = "FX";
         else if (!name.empty())
-            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            name[0] = stlutils::ToUpperAscii(name[0]);
         entry->second = name;
     }
     return true;

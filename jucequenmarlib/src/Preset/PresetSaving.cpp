@@ -7,6 +7,7 @@
 #include "Preset/PresetNameValidity.h"
 
 #include "resources/Resources.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/FileReplacement.h"
 
 #include <boost/filesystem/fstream.hpp>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <locale>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -36,14 +36,6 @@ SaveCheckResult Refuse(const std::string& title, const std::string& message)
 /// without a known instrument has neither.
 constexpr const char* kNoInstrumentMessage = "The preset has no instrument to be saved for";
 
-std::string ToLower(const std::string& text)
-{
-    const std::locale locale;
-    std::string lower = text;
-    for (char& c : lower)
-        c = std::tolower(c, locale);
-    return lower;
-}
 } // namespace
 
 std::string WithoutNumberSuffix(const std::string& name)
@@ -69,7 +61,7 @@ SaveCheckResult PresetManagerCore::CheckPresetSaveInfo(const PresetDataId& id) c
     const bool defaultTemplate = id.mType == "Template" && id.mPack == "Factory" && id.mName == "Default";
     if (id.mType.empty() && !(defaultTemplate && IsSoundDesignMode()))
         return Refuse("Missing information", "Type's name is mandatory");
-    if (!IsSoundDesignMode() && ToLower(id.mPack) == "factory")
+    if (!IsSoundDesignMode() && stlutils::ToLowerAscii(id.mPack) == "factory")
         return Refuse("Reserved bank name", id.mPack + " is a reserved bank name");
     if (const NameValidity code = ValidateName(id.mPack); code != eNameValid)
         return Refuse("Action canceled", GetNameValidityMessage("bank", code));

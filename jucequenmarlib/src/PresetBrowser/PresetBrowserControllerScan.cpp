@@ -10,13 +10,12 @@
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "stlutils/AsciiCase.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <list>
-#include <locale>
 #include <set>
 
 namespace Quenmar::JuceQuenmarLib
@@ -24,13 +23,6 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
-{
-    const auto upper = [](char c) { return std::toupper(c, std::locale()); };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 std::string WithForwardSlashes(std::string text)
 {
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -253,7 +245,8 @@ bool PresetBrowserScan::processPresetsFiles(const std::string& folder, PresetPat
             }
             if (!boost::filesystem::is_directory(pack.path()))
                 continue;
-            if (!packFilter.empty() && !EqualsIgnoringCase(pack.path().filename().string(), packFilter))
+            if (!packFilter.empty() &&
+                !stlutils::EqualsIgnoringAsciiCase(pack.path().filename().string(), packFilter))
                 continue;
             PresetData::SettleSaveLeftovers(pack.path());
             for (const auto& file : boost::filesystem::directory_iterator(pack.path()))

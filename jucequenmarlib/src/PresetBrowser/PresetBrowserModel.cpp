@@ -9,11 +9,12 @@
 #include "PresetBrowser/SqlListBuilders.h"
 
 #include "error/CException.h"
+#include "stlutils/AsciiCase.h"
+#include "stlutils/PathUtils.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -73,11 +74,7 @@ std::string GetCanonicalPathString(const boost::filesystem::path& path, bool ful
     {
         text = path.string();
     }
-    if (text.size() >= 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/') && text[0] >= 'a' &&
-        text[0] <= 'z')
-    {
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    }
+    UpperCaseDriveLetter(text);
     return text;
 }
 
@@ -115,9 +112,7 @@ std::optional<std::string> GetUrlFromDescription(const DescriptionProvider& prov
     }
     const std::string& url = found->second;
     const std::size_t colon = url.find("://");
-    std::string scheme = url.substr(0, colon == std::string::npos ? 0 : colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = stlutils::ToLowerAscii(url.substr(0, colon == std::string::npos ? 0 : colon));
     if (scheme != "http" && scheme != "https")
     {
         PresetDatabaseLog::Log(LogLevel::Error, "Link ", key, " is no web address and is not opened: ", url);

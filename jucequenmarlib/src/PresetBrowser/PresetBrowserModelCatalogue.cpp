@@ -6,9 +6,9 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/PresetTaxonomy.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace Quenmar::JuceQuenmarLib
@@ -43,8 +43,7 @@ std::int64_t ToKey(const char* value)
 /// letters sort before the ASCII ones.
 bool CaseInsensitiveLess(const std::string& a, const std::string& b)
 {
-    const auto upper = [](char c)
-    { return static_cast<signed char>(std::toupper(static_cast<unsigned char>(c))); };
+    const auto upper = [](char c) { return static_cast<signed char>(stlutils::ToUpperAscii(c)); };
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [&upper](char x, char y) { return upper(x) < upper(y); });
 }

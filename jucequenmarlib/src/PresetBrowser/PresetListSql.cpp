@@ -4,6 +4,7 @@
 #include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/SqlListBuilders.h"
+#include "stlutils/AsciiCase.h"
 
 namespace Quenmar::JuceQuenmarLib::PresetListSql
 {
@@ -24,18 +25,6 @@ const char* const kResultColumns =
 std::string Direction(bool descending)
 {
     return descending ? " DESC " : " ASC ";
-}
-
-std::string ToLowerAscii(std::string text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -162,7 +151,7 @@ SqlStatement BuildSearchFoundColumn(const std::string& searchText)
     {
         return {};
     }
-    const std::string pattern = "%" + ToLowerAscii(searchText) + "%";
+    const std::string pattern = "%" + stlutils::ToLowerAscii(searchText) + "%";
     return {", CASE WHEN LOWER(pi.name) LIKE ? THEN 1 WHEN LOWER(pi.comment) LIKE ? THEN 2 END search_found ",
             {pattern, pattern}};
 }

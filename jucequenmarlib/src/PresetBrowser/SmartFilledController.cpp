@@ -5,9 +5,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
-#include <cctype>
-#include <locale>
 #include <stdexcept>
+#include "stlutils/AsciiCase.h"
 #include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -131,7 +130,7 @@ void SmartFilledController::SortNames(std::vector<std::string>& names) const
 {
     if (!mSortNames)
         return;
-    const auto upper = [](char c) { return static_cast<signed char>(std::toupper(c, std::locale())); };
+    const auto upper = [](char c) { return static_cast<signed char>(stlutils::ToUpperAscii(c)); };
     std::stable_sort(names.begin(), names.end(),
                      [&upper](const std::string& a, const std::string& b)
                      {

@@ -1,10 +1,10 @@
 #include "SoundStore/StoreQueries.h"
 
 #include "PresetBrowser/SmartFilledController.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/NumberText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -44,10 +44,7 @@ std::string PackListCondition(PackListMode mode)
 
 std::string MakeStoreSearchPattern(const std::string& searchText)
 {
-    std::string lower = searchText;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return "%" + lower + "%";
+    return "%" + stlutils::ToLowerAscii(searchText) + "%";
 }
 
 void BuildSearchRanking(const std::string& searchText, const std::string& alias, SqlStatement& rankingColumn,

@@ -1,12 +1,12 @@
 #include "graphics/ADrawable.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "error/CException.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AFont.h"
 #include "graphics/DrawableXml.h"
+#include "stlutils/AsciiCase.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -337,7 +337,7 @@ int ADrawable::GetSidesFromAttribute(const std::string& text, const std::string&
     int flags = 0;
     for (const char letter : text)
     {
-        switch (std::tolower(static_cast<unsigned char>(letter)))
+        switch (stlutils::ToLowerAscii(letter))
         {
         case 'a':
             flags |= kAllSides;

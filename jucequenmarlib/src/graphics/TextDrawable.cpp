@@ -6,6 +6,7 @@
 #include "error/CException.h"
 #include "graphics/AFont.h"
 #include "graphics/DrawableXml.h"
+#include "stlutils/AsciiCase.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -121,16 +122,6 @@ AttributeTable BuildTable()
 bool IsAsciiSpace(unsigned char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-char ToUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char ToLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 [[noreturn]] void ThrowJustification(const std::string& start, const std::string& name,
@@ -324,14 +315,14 @@ std::string TextDrawable::ApplyCase(const std::string& text, int caseMode)
         switch (caseMode)
         {
         case kCaseUpper:
-            c = ToUpper(c);
+            c = stlutils::ToUpperAscii(c);
             break;
         case kCaseLower:
-            c = ToLower(c);
+            c = stlutils::ToLowerAscii(c);
             break;
         case kCaseTitle:
             if (!space)
-                c = afterSpace ? ToUpper(c) : ToLower(c);
+                c = afterSpace ? stlutils::ToUpperAscii(c) : stlutils::ToLowerAscii(c);
             break;
         default:
             break;
@@ -360,7 +351,7 @@ int TextDrawable::GetJustificationFromAttribute(const std::string& text, const s
     int vertical = 0;
     for (const char letter : text)
     {
-        switch (ToLower(letter))
+        switch (stlutils::ToLowerAscii(letter))
         {
         case 'l':
             flags |= kLeft;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "Editor/Builder/ArrayExpansion.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/UIBuilderUtils.h"
@@ -100,6 +101,24 @@ TEST(ArrayExpansionTest, ArraysNestInLoopsAndLoopsInArrays)
     EXPECT_THAT(Walked("<r><for src='j' from='1' to='2'><array><replace src='i' from='1' to='2'/>"
                        "<w v='${j}${i}'/></array></for></r>"),
                 ElementsAre("11", "12", "21", "22"));
+}
+
+TEST(ArrayExpansionTest, LetterRangesAreTheSameInASingleByteLocale)
+{
+    // There the C library lower-cases 'I' into the dotless i (byte 0xFD).
+    const Quenmar::Testing::ScopedTurkishLocale turkish;
+    if (!turkish.Available())
+        GTEST_SKIP() << "the tr_TR.ISO-8859-9 locale cannot be generated here";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"<r><array><replace src='c' from='G' to='I'/><w v='${c}'/></array></r>", {"G", "H", "I"}},
+        {"<r><array><replace src='i' from='1' to='2' src2='L' from2='I'/><w v='${L}'/></array></r>",
+         {"I", "J"}},
+        // A loop's last letter takes the case of its first.
+        {"<r><for src='j' from='g' to='I'><w v='${j}'/></for></r>", {"g", "h", "i"}},
+        {"<r><for src='j' from='H' to='i'><w v='${j}'/></for></r>", {"H", "I"}},
+    };
+    for (const auto& [xml, expected] : cases)
+        EXPECT_THAT(Walked(xml), ElementsAreArray(expected)) << xml;
 }
 
 TEST(ArrayExpansionTest, Errors)

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 
 #include "math/mapping/PotardMappingUtils.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/PathUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
@@ -8,7 +9,6 @@
 #include "wrapperlib/src/ContentLoader/ContentLoaderInternal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 
@@ -338,10 +338,7 @@ void ContentLoader::ReadParamsOfNode(const xml_tools::Node* node, ContentParseCo
 
 bool IsStudioOneHost(const std::string& hostName)
 {
-    std::string lower(hostName.size(), '\0');
-    std::transform(hostName.begin(), hostName.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("studio one") != std::string::npos;
+    return stlutils::ToLowerAscii(hostName).find("studio one") != std::string::npos;
 }
 
 } // namespace Quenmar::WrapperLib

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "stlutils/AsciiCase.h"
 #include "stlutils/PathUtils.h"
 #include "wrapperlib/src/Params/HostNames.h"
 
@@ -78,13 +78,6 @@ constexpr Rule kRules[] = {
     {Target::FileName, "editorhost", 37},
 };
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string FileNameOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -94,12 +87,12 @@ std::string FileNameOf(const std::string& path)
 
 int DetectHostName(const std::string& executablePath)
 {
-    const std::string path = Lower(executablePath);
-    const std::string name = Lower(FileNameOf(executablePath));
+    const std::string path = stlutils::ToLowerAscii(executablePath);
+    const std::string name = stlutils::ToLowerAscii(FileNameOf(executablePath));
     for (const Rule& rule : kRules)
     {
         const std::string& subject = rule.mTarget == Target::FileName ? name : path;
-        if (subject.find(Lower(rule.mText)) != std::string::npos)
+        if (subject.find(stlutils::ToLowerAscii(rule.mText)) != std::string::npos)
             return rule.mType;
     }
     return HostType::kUnknown;

@@ -11,11 +11,10 @@
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <strings.h>
 
 namespace Quenmar::Vst2
 {
@@ -256,7 +255,7 @@ int32_t Vst2Wrapper::getPlugCategory()
 
 int32_t Vst2Wrapper::canDo(const char* text)
 {
-    const auto is = [text](const char* word) { return strcasecmp(text, word) == 0; };
+    const auto is = [text](const char* word) { return stlutils::EqualsIgnoringAsciiCase(text, word); };
     if (std::strcmp(text, "NKSCallbacks") == 0)
         return mNksNotifier ? 1 : 0;
     if (is("sendVstEvents") || is("receiveVstEvents"))

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,12 +26,6 @@ std::string ToUtf8(const Vst::TChar* text)
     return SdkTextToUtf8(reinterpret_cast<const char16_t*>(text));
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 } // namespace
 
 // ---- Programs ------------------------------------------------------------------------------
@@ -94,7 +89,8 @@ void Vst2Wrapper::getParameterLabel(int32_t index, char* text)
     if (!ParameterInfoOf(index, info))
         return;
     std::string units = ToUtf8(info.units);
-    if (mNksNotifier && mNksNotifier->IsNKSHost() && Lower(units).find("semitone") != std::string::npos)
+    if (mNksNotifier && mNksNotifier->IsNKSHost() &&
+        stlutils::ToLowerAscii(units).find("semitone") != std::string::npos)
         units = "semi";
     CopyToHostBuffer(units, text, kTextRoom, kMaxParamStrLen);
 }

@@ -6,6 +6,7 @@
 #include "public.sdk/source/vst/vstparameters.h"
 
 #include "log/CLog.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/PathUtils.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,17 +33,10 @@ constexpr uint32_t kSaveFlags = 0x1u | 0x2u;
 constexpr uint32_t kLeftOutOfPages = 0x400u;
 constexpr size_t kMinWaveformValues = 3;
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 /// A name without its "on/off" part, unless nothing would remain.
 std::string WithoutOnOff(const std::string& name)
 {
-    const size_t at = Lower(name).find(kOnOff);
+    const size_t at = stlutils::ToLowerAscii(name).find(kOnOff);
     if (at == std::string::npos)
         return name;
     std::string cut = name.substr(0, at);
@@ -56,7 +50,7 @@ std::string WithoutOnOff(const std::string& name)
 /// The display name of a waveform value text; empty for "off"/"on", which are left out.
 std::string WaveformName(const std::string& text)
 {
-    const std::string lower = Lower(text);
+    const std::string lower = stlutils::ToLowerAscii(text);
     const auto has = [&lower](const char* word) { return lower.find(word) != std::string::npos; };
     if (lower == "off" || lower == "on")
         return {};
@@ -88,9 +82,9 @@ std::optional<meta::Attributes> AttributesOf(const ParamDescriptor& descriptor)
     if ((minimum < 0.0f || std::isnan(minimum)) && maximum == -minimum)
         return meta::Attributes{1, 0, 0, {}};
     const auto& texts = descriptor.mItemList ? descriptor.mItemList->mItems : std::vector<std::string>{};
-    if (Lower(descriptor.mName).find(kOnOff) != std::string::npos && texts.empty())
+    if (stlutils::ToLowerAscii(descriptor.mName).find(kOnOff) != std::string::npos && texts.empty())
         return meta::Attributes{2, 0, 2, {"Off", "On"}};
-    const std::string name = Lower(descriptor.mName);
+    const std::string name = stlutils::ToLowerAscii(descriptor.mName);
     if (texts.size() >= kMinWaveformValues &&
         (name.find("wave") != std::string::npos || name.find("shape") != std::string::npos))
     {

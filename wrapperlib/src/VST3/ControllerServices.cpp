@@ -12,6 +12,7 @@
 #include "encoding/Accessibility.h"
 #include "log/CLog.h"
 #include "resources/Resources.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/PathUtils.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -38,7 +39,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -60,13 +60,6 @@ void PostAccessibilityAnnouncement(const std::string& text)
 using ReservedParams::kMono;
 using ReservedParams::kMonoInput;
 using ReservedParams::kMonoOutput;
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -260,7 +253,7 @@ void ControllerServices::CreateFrontEndServices()
 
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
     mHostApplication = DetectHostKind(host) == HostKinds::kHostFL ? kFlStudioApplication : 0;
-    mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
+    mHostIsBitwig = stlutils::ToLowerAscii(host).find("bitwig") != std::string::npos;
 }
 
 void ControllerServices::MergeSessionStartStatistics()

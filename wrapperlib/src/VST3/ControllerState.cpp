@@ -29,9 +29,9 @@
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 #include "wrapperlib/src/VST3/Vst2BankReader.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -587,12 +587,7 @@ void ControllerState::SelectControllerByName(const std::string& name)
         return;
     static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
     const auto key = [](const std::string& text)
-    {
-        std::string normalised = std::regex_replace(text, modelSize, " ");
-        for (char& c : normalised)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return normalised;
-    };
+    { return stlutils::ToUpperAscii(std::regex_replace(text, modelSize, " ")); };
     const std::string wanted = key(name);
     const auto& texts = parameter->GetValueStrings();
     const auto chosen = std::find_if(texts.begin(), texts.end(),

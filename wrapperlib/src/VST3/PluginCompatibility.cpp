@@ -3,8 +3,8 @@
 #include "log/CLog.h"
 #include "vst/MakeVst2ClassId.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
+#include "stlutils/AsciiCase.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,14 +24,6 @@ uint32_t ReadLittleEndian(const TUID bytes, int offset, int count)
     return value;
 }
 
-/// The wrapped VST2 build's identifier is derived from the lower-cased display name.
-std::string LowerCased(const std::string& name)
-{
-    std::string lower = name;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 } // namespace
 
 std::string PrintClassIdentifier(const TUID bytes)
@@ -54,7 +46,7 @@ std::string PluginCompatibility::BuildCompatibilityJSON()
     std::memcpy(classId, ProductInfo::kClassId, sizeof classId);
     const std::string newId = PrintClassIdentifier(classId);
     FUID wrapped;
-    MakeVst2ClassId(wrapped, LowerCased(ProductInfo::kProductName).c_str());
+    MakeVst2ClassId(wrapped, stlutils::ToLowerAscii(ProductInfo::kProductName).c_str());
     char oldId[33] = {};
     wrapped.toString(oldId);
     return "[{\"New\": \"" + newId + "\",\"Old\": [\"" + oldId + "\"],},]";

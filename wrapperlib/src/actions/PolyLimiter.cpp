@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,13 +22,6 @@ namespace
 {
 
 constexpr uint32_t kLastCatalogueId = 104;
-
-std::string Lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 /// A numeric item given once for both modes, or as the pair X_single and X_multi.
 template <class T>
@@ -79,7 +73,7 @@ std::vector<int> PolyLimiter::VoiceCounts(const std::vector<std::string>& texts,
     counts.reserve(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
     {
-        const std::string lowered = Lowered(texts[i]);
+        const std::string lowered = stlutils::ToLowerAscii(texts[i]);
         if (lowered.find("mono") != std::string::npos || lowered.find("legato") != std::string::npos)
         {
             counts.push_back(1);

@@ -1,5 +1,7 @@
 #include "wrapperlib/tests/RemoteConsole/ConsoleTestSupport.h"
 
+#include "basictools/tests/LocaleTestSupport.h"
+
 #include <chrono>
 #include <future>
 
@@ -180,6 +182,17 @@ TEST_F(RemoteConsoleTest, ParameterCompletion)
     EXPECT_EQ(Ask("set Mode x --complete 2"), "Range:0...3\nCurrent:1");
     EXPECT_EQ(Ask("set Blob x --complete 2"), "");
     EXPECT_EQ(Ask("set2 Zz --complete 1"), "");
+}
+
+TEST_F(RemoteConsoleTest, CompletionIgnoresTheCaseOfLettersInASingleByteLocale)
+{
+    // There the C library lower-cases 'I' into the dotless i (byte 0xFD).
+    const Quenmar::Testing::ScopedTurkishLocale turkish;
+    if (!turkish.Available())
+        GTEST_SKIP() << "the tr_TR.ISO-8859-9 locale cannot be generated here";
+    EXPECT_EQ(Ask("I --complete 0"), "import\nis_loading_preset");
+    EXPECT_EQ(Ask("MI --complete 0"), "midi");
+    EXPECT_EQ(Ask("help LI --complete 1"), "list\nlist_presets");
 }
 
 TEST_F(RemoteConsoleTest, MidiNoteAndControllerCommands)

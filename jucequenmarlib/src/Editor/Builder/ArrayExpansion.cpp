@@ -1,4 +1,5 @@
 #include "Editor/Builder/ArrayExpansion.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/NumberText.h"
 
 #include <algorithm>
@@ -58,12 +59,12 @@ std::string RequiredValue(const Node& node, const std::string& name)
 
 bool IsSingleLetter(const std::string& text)
 {
-    return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+    return text.size() == 1 && stlutils::IsAsciiLetter(text[0]);
 }
 
 int LetterIndex(char letter)
 {
-    return std::tolower(static_cast<unsigned char>(letter)) - 'a';
+    return stlutils::ToLowerAscii(letter) - 'a';
 }
 
 /// An expression's value truncated toward zero into a 32-bit integer (an
@@ -153,7 +154,7 @@ public:
             IsSingleLetter(toText))
         {
             letters = true;
-            lowerCase = std::islower(static_cast<unsigned char>(fromText[0])) != 0;
+            lowerCase = stlutils::IsAsciiLower(fromText[0]);
             from = LetterIndex(fromText[0]);
             to = LetterIndex(toText[0]);
         }
@@ -179,7 +180,7 @@ public:
             if (IsSingleLetter(startText))
             {
                 alias.letters = true;
-                alias.lowerCase = std::islower(static_cast<unsigned char>(startText[0])) != 0;
+                alias.lowerCase = stlutils::IsAsciiLower(startText[0]);
                 alias.start = LetterIndex(startText[0]);
                 if ((high - low) + alias.start >= kLettersInAlphabet)
                     QUENMAR_THROW("Can't use letters in array node because it would go after Z.");

@@ -1,8 +1,9 @@
 #include "Editor/Views/SoftwareOpenGL.h"
 
+#include "stlutils/AsciiCase.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdlib>
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -18,18 +19,11 @@ constexpr const char* kSoftwareNames[] = {"llvmpipe", "softpipe", "swrast", "sof
 
 std::atomic<bool> gSoftwareOpenGLFound{false};
 
-std::string Lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 } // namespace
 
 bool IsSoftwareOpenGLRenderer(const std::string& renderer)
 {
-    const std::string lowered = Lowered(renderer);
+    const std::string lowered = stlutils::ToLowerAscii(renderer);
     return std::any_of(std::begin(kSoftwareNames), std::end(kSoftwareNames),
                        [&lowered](const char* name) { return lowered.find(name) != std::string::npos; });
 }
@@ -47,8 +41,8 @@ bool WasSoftwareOpenGLFound()
 SoftwareOpenGLUse SoftwareOpenGLUseFromEnvironment()
 {
     const char* value = std::getenv(kEnvironmentVariable);
-    return value != nullptr && Lowered(value) == kAlways ? SoftwareOpenGLUse::kDraw
-                                                         : SoftwareOpenGLUse::kPaintInstead;
+    return value != nullptr && stlutils::ToLowerAscii(value) == kAlways ? SoftwareOpenGLUse::kDraw
+                                                                        : SoftwareOpenGLUse::kPaintInstead;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -3,6 +3,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "Preset/Validation/ValidationReport.h"
 #include "Preset/Validation/ValidationTables.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/NumberText.h"
 
 #include <boost/algorithm/string/trim.hpp>
@@ -34,16 +35,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsLower(char c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
-bool IsUpper(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -73,9 +64,9 @@ bool IsExemptNameWord(const std::string& word)
 {
     if (word.size() < 2)
         return false;
-    return (word[0] == 'w' && IsUpper(word[1])) || word.compare(0, 2, "d'") == 0 ||
+    return (word[0] == 'w' && stlutils::IsAsciiUpper(word[1])) || word.compare(0, 2, "d'") == 0 ||
            word.compare(0, 2, "dB") == 0 || (word[0] == '\'' && IsDigit(word[1])) ||
-           (word[0] == '(' && (IsUpper(word[1]) || IsDigit(word[1])));
+           (word[0] == '(' && (stlutils::IsAsciiUpper(word[1]) || IsDigit(word[1])));
 }
 
 std::string DisplayPath(const PresetData& preset)
@@ -198,7 +189,7 @@ void CheckComment(ValidationReport& warnings, PresetData& preset, const std::str
     if (last != '.' && last != '?' && last != '!')
         warnings.AddIssue(1, path, preset);
     const char first = comment.front();
-    const bool capital = IsUpper(first) || IsDigit(first) || first == '\'' || first == '"';
+    const bool capital = stlutils::IsAsciiUpper(first) || IsDigit(first) || first == '\'' || first == '"';
     if (!capital && !(preset.mId.mInstrumentId == 26 && comment.compare(0, 3, ".IN") == 0))
         warnings.AddIssue(0, path, preset);
 }
@@ -209,7 +200,8 @@ void CheckNames(ValidationReport& errors, const PresetData& preset, const std::s
     const auto& small = ValidationTables::GetSmallWords();
     for (const std::string& word : SplitAtSpaces(id.mPack))
     {
-        if (!word.empty() && small.count(word) == 0 && !StartsWithNoCapitalNeeded(word) && IsLower(word[0]))
+        if (!word.empty() && small.count(word) == 0 && !StartsWithNoCapitalNeeded(word) &&
+            stlutils::IsAsciiLower(word[0]))
         {
             errors.AddIssue(18, "Pack " + id.mPack + " for file " + path, preset);
             break;
@@ -217,10 +209,7 @@ void CheckNames(ValidationReport& errors, const PresetData& preset, const std::s
     }
     if (id.mPack.find('_') != std::string::npos)
         errors.AddIssue(6, id.mPack, preset);
-    std::string lower = id.mName;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find("moog") != std::string::npos &&
+    if (stlutils::ToLowerAscii(id.mName).find("moog") != std::string::npos &&
         ValidationTables::GetTrademarkExemptNames().count(id.mName) == 0)
         errors.AddIssue(29, id.mName, preset);
     if (id.mPack.size() > kMaxPackLength)
@@ -241,7 +230,7 @@ void CheckNames(ValidationReport& errors, const PresetData& preset, const std::s
         if (word.empty() || small.count(word) != 0 || StartsWithNoCapitalNeeded(word) ||
             IsExemptNameWord(word))
             continue;
-        if (IsLower(word[0]))
+        if (stlutils::IsAsciiLower(word[0]))
         {
             errors.AddIssue(5, path, preset);
             break;

@@ -1,6 +1,7 @@
 #include "PresetBrowser/SoundDesign/PackExportTexts.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,13 +36,6 @@ constexpr FixedHost kKeyboardHost = {"quenmar-keyboard", 1};
 int VersionOf(std::int32_t id)
 {
     return id >= 0 ? InstrumentTables::GetDefault().GetVersionNumber(static_cast<unsigned>(id)) : 0;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 bool AllHaveInstrument(const std::vector<PresetDataId>& presets, std::int32_t id)
@@ -173,7 +167,7 @@ void WritePackInfoYaml(std::ostream& out, const std::string& packName,
     out << "\n  sounds_distribution: \n";
     for (const auto& [type, count] : types)
     {
-        out << "    - type: " << Lower(type) << '\n';
+        out << "    - type: " << stlutils::ToLowerAscii(type) << '\n';
         out << "      nb: " << count << '\n';
     }
     out << "\n  plugins_distribution: \n";

@@ -1,6 +1,7 @@
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
 
 #include "Preset/Validation/ValidationTables.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 #include <sstream>
@@ -11,29 +12,9 @@ namespace Quenmar::JuceQuenmarLib::SoundDesignManager
 
 namespace
 {
-bool IsUpper(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-bool IsLower(char c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-char ToUpper(char c)
-{
-    return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char ToLower(char c)
-{
-    return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::vector<std::string> SplitAtSpaces(const std::string& text)
@@ -63,12 +44,12 @@ std::string CapitalizeWords(const std::string& name)
         {
             if (word[0] == '(')
             {
-                if (word.size() > 1 && !IsUpper(word[1]))
-                    word[1] = ToUpper(word[1]);
+                if (word.size() > 1 && !stlutils::IsAsciiUpper(word[1]))
+                    word[1] = stlutils::ToUpperAscii(word[1]);
             }
             else
             {
-                word[0] = ToUpper(word[0]);
+                word[0] = stlutils::ToUpperAscii(word[0]);
             }
         }
         result += (result.empty() ? "" : " ") + word;
@@ -83,7 +64,8 @@ bool AreWordsCapitalized(const std::string& name)
         if (IsExempt(word))
             continue;
         const bool capital =
-            IsUpper(word[0]) || (word[0] == '(' && word.size() > 1 && (IsUpper(word[1]) || IsDigit(word[1])));
+            stlutils::IsAsciiUpper(word[0]) ||
+            (word[0] == '(' && word.size() > 1 && (stlutils::IsAsciiUpper(word[1]) || IsDigit(word[1])));
         if (!capital)
             return false;
     }
@@ -96,10 +78,10 @@ std::string LowerCapitalsInsideWords(const std::string& name)
     bool insideWord = false;
     for (char& c : result)
     {
-        if (IsUpper(c))
+        if (stlutils::IsAsciiUpper(c))
         {
             if (insideWord)
-                c = ToLower(c);
+                c = stlutils::ToLowerAscii(c);
             insideWord = true;
         }
         else if (c == ' ' || c == '_')

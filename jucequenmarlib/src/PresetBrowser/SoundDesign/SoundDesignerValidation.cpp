@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SoundDesign/PackExportTexts.h"
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/utils.h"
 
 #include <juce_events/juce_events.h>
@@ -67,19 +68,9 @@ const std::string kNewerFileVersionText =
     ". This file will not be readbale into released LUMO6 CV3 version. You should convert the bank by "
     "calling Export To LUMO6 Format from the menu and then revalidate your pack";
 
-bool IsUpperAscii(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
 bool IsDigitAscii(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-char ToUpperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string Trim(const std::string& text)
@@ -180,9 +171,9 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
     {
         std::string& comment = id.mComment;
         if (!comment.empty())
-            comment[0] = ToUpperAscii(comment[0]);
+            comment[0] = stlutils::ToUpperAscii(comment[0]);
         return !comment.empty() &&
-               (IsUpperAscii(comment[0]) || IsDigitAscii(comment[0]) ||
+               (stlutils::IsAsciiUpper(comment[0]) || IsDigitAscii(comment[0]) ||
                 (id.mInstrumentId == kDotInCommentInstrument && comment.rfind(".IN", 0) == 0));
     }
     case eCommentPeriod:

@@ -1,10 +1,10 @@
 #include "PresetBrowser/Views/PresetTransferNames.h"
 
 #include "UserPresets/PlaylistController.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace Quenmar::JuceQuenmarLib::PresetTransferNames
 {
@@ -14,13 +14,6 @@ namespace
 constexpr const char* kTimestampFormat = "%Y%m%d_%Hh%M";
 constexpr const char* kNoTimestamp = "00000000_00h00";
 constexpr std::size_t kTimestampCapacity = 32;
-
-std::string LowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 /// From the last "." of the file's name, with the dot; empty without one.
 std::string Extension(const std::string& path)
@@ -58,7 +51,7 @@ std::string WithExportExtension(const std::string& path, const std::string& exte
         return path;
     // A preset or bank name may hold a dot: only the export extension itself counts as one.
     const std::string suffix = "." + extension;
-    return LowerAscii(Extension(path)) == LowerAscii(suffix) ? path : path + suffix;
+    return stlutils::ToLowerAscii(Extension(path)) == stlutils::ToLowerAscii(suffix) ? path : path + suffix;
 }
 
 std::string RelativePath(bool factory, const std::string& bank, const std::string& preset)
@@ -72,12 +65,13 @@ std::string RelativePath(bool factory, const std::string& bank, const std::strin
 
 ImportKind ClassifyImportFile(const std::string& path, const std::string& backupExtension)
 {
-    const std::string extension = LowerAscii(Extension(path));
+    const std::string extension = stlutils::ToLowerAscii(Extension(path));
     if (extension == kSysexExtension)
         return ImportKind::eSysex;
-    if (extension == kPlaylistExtension || extension == LowerAscii(PlaylistController::GetArchiveExtension()))
+    if (extension == kPlaylistExtension ||
+        extension == stlutils::ToLowerAscii(PlaylistController::GetArchiveExtension()))
         return ImportKind::ePlaylist;
-    if (!backupExtension.empty() && extension == "." + LowerAscii(backupExtension))
+    if (!backupExtension.empty() && extension == "." + stlutils::ToLowerAscii(backupExtension))
         return ImportKind::eBackup;
     return ImportKind::eArchive;
 }

@@ -7,9 +7,9 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "graphics/AColour.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
@@ -47,18 +47,11 @@ constexpr char kLikeEscape = '\\';
 /// The widest "search-result-width", before the GUI scale multiplies it.
 constexpr int kMaxResultWidth = 100000;
 
-std::string LowerBytes(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 /// "%text%" for LIKE, with the pattern characters of the text taken literally.
 std::string ContainsPattern(const std::string& text)
 {
     std::string pattern = "%";
-    for (const char c : LowerBytes(text))
+    for (const char c : stlutils::ToLowerAscii(text))
     {
         if (c == '%' || c == '_' || c == kLikeEscape)
             pattern += kLikeEscape;

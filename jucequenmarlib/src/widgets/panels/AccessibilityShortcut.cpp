@@ -1,9 +1,8 @@
 #include "widgets/panels/AccessibilityShortcut.h"
 
-#include <cctype>
-
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/AsciiCase.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -12,10 +11,6 @@ namespace
 {
 constexpr const char* kCategory = "common";
 
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 } // namespace
 
 bool AccessibilityShortcut::Parse(const std::string& text)
@@ -35,7 +30,7 @@ bool AccessibilityShortcut::Parse(const std::string& text)
         else if (token == "Alt")
             modifiers |= kAlt;
         else if (token.size() == 1)
-            mKey = Lower(token[0]);
+            mKey = stlutils::ToLowerAscii(token[0]);
         else
         {
             QUENMAR_LOG(kCategory, LogLevel::Error, token, " : invalid token while parsing ", text,
@@ -66,7 +61,7 @@ std::string AccessibilityShortcut::FormatShortcutKey(int keyCode, std::uint32_t 
         text += "Shift+";
     if ((modifiers & kAlt) != 0)
         text += "Alt+";
-    text += Lower(static_cast<char>(keyCode));
+    text += stlutils::ToLowerAscii(static_cast<char>(keyCode));
     return text;
 }
 
@@ -74,7 +69,7 @@ std::string AccessibilityShortcut::KeyText(const std::string& declared)
 {
     std::string key = declared;
     if (!key.empty())
-        key.back() = Lower(key.back());
+        key.back() = stlutils::ToLowerAscii(key.back());
     return key;
 }
 

@@ -1,11 +1,11 @@
 #include "widgets/samples/SampleBrowserFolders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/AsciiCase.h"
 #include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders
@@ -15,13 +15,6 @@ namespace
 {
 
 constexpr const char* kLogCategory = "sample";
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 fs::path Resolved(const fs::path& path)
 {
@@ -87,7 +80,7 @@ bool LiesUnder(const fs::path& path, const fs::path& root)
 
 std::string LowerExtension(const fs::path& path)
 {
-    return Lower(path.extension().u8string());
+    return stlutils::ToLowerAscii(path.extension().u8string());
 }
 
 namespace
@@ -98,7 +91,7 @@ std::string WithoutStars(const std::string& wildcard)
     for (char c : wildcard)
         if (c != '*')
             text += c;
-    return Lower(text);
+    return stlutils::ToLowerAscii(text);
 }
 } // namespace
 

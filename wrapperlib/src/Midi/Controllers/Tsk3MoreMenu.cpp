@@ -5,9 +5,9 @@
 
 #include "log/CLog.h"
 #include "Preset/PresetManager.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Quenmar::WrapperLib
 {
@@ -66,10 +66,8 @@ void Tsk3MoreMenu::UpdateContent(bool)
 void Tsk3MoreMenu::UpdateTitle()
 {
     JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager();
-    std::string title = presets != nullptr ? presets->GetCurrentPreset().mId.mName : std::string();
-    std::transform(title.begin(), title.end(), title.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    mList.mTitle = title;
+    mList.mTitle =
+        stlutils::ToUpperAscii(presets != nullptr ? presets->GetCurrentPreset().mId.mName : std::string());
     Display(false);
 }
 

@@ -2,10 +2,10 @@
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 #include <boost/tokenizer.hpp>
-#include <cctype>
 #include <iostream>
 #include <stdexcept>
 
@@ -18,15 +18,9 @@ constexpr const char* kLogCategory = "qrc";
 constexpr const char* kCompleteOption = "--complete";
 constexpr const char* kCompletionError = "Error: internal autocompletion error.";
 
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
-                                                      [](char a, char b) { return Lower(a) == Lower(b); });
+    return stlutils::EqualsIgnoringAsciiCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 std::string Trimmed(const std::string& text)
@@ -78,7 +72,8 @@ std::optional<long long> LeadingInteger(const std::string& word)
 bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Lower(x) < Lower(y); });
+                                        [](char x, char y)
+                                        { return stlutils::ToLowerAscii(x) < stlutils::ToLowerAscii(y); });
 }
 
 const std::string& CommandConsole::Tokens::Word(std::size_t index) const

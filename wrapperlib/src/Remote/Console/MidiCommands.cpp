@@ -3,10 +3,10 @@
 #include "wrapperlib/src/Remote/Console/CommandConsole.h"
 #include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
 
+#include "stlutils/AsciiCase.h"
 #include "stlutils/NumberText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -108,8 +108,7 @@ std::string SendMidiText(IConsoleTarget& target, std::string text)
 {
     if (!target.HasStandaloneHost())
         return kNotStandalone;
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    text = stlutils::ToLowerAscii(std::move(text));
     if (text.empty())
         return "Error: empty midi message.";
     if (text.find_first_not_of("0123456789abcdef") != std::string::npos)

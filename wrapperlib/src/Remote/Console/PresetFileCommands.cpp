@@ -4,9 +4,9 @@
 #include "wrapperlib/src/Remote/Console/CommandConsole.h"
 #include "wrapperlib/src/Remote/Console/ConfinedPath.h"
 #include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace Quenmar::WrapperLib
@@ -21,15 +21,6 @@ constexpr const char* kSysexExtension = ".syx";
 std::string OutsideError(const std::string& path)
 {
     return "Error: '" + path + "' is outside the user's data folders.";
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) {
-                                                  return std::tolower(static_cast<unsigned char>(x)) ==
-                                                         std::tolower(static_cast<unsigned char>(y));
-                                              });
 }
 
 std::string SaveTo(IConsoleTarget& target, const Tokens& words)
@@ -59,7 +50,7 @@ std::string ImportNow(IConsoleTarget& target, const std::string& requested)
     const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
     if (!path)
         return OutsideError(requested);
-    if (EqualsIgnoringCase(extension, kSysexExtension))
+    if (stlutils::EqualsIgnoringAsciiCase(extension, kSysexExtension))
     {
         std::error_code error;
         const bool exists = std::filesystem::is_regular_file(*path, error);

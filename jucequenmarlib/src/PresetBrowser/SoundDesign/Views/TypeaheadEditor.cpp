@@ -4,9 +4,9 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
 #include "PresetBrowser/SoundDesign/Views/GuardedHandler.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Quenmar::JuceQuenmarLib::SoundDesignManager
 {
@@ -18,13 +18,6 @@ constexpr int kSynchronousLoad = 0;
 constexpr int kLoadFlags = 3;
 constexpr unsigned kMainPart = 0;
 
-std::string Lowered(const std::string& text)
-{
-    std::string lowered = text;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-}
 } // namespace
 
 TypeaheadEditor::TypeaheadEditor(SoundDesignerModeController& controller) : mController(controller)
@@ -48,10 +41,10 @@ TypeaheadEditor::~TypeaheadEditor()
 std::vector<std::string> TypeaheadEditor::Matching(const std::vector<std::string>& names,
                                                    const std::string& text)
 {
-    const std::string wanted = Lowered(text);
+    const std::string wanted = stlutils::ToLowerAscii(text);
     std::vector<std::string> found;
     for (const std::string& name : names)
-        if (Lowered(name).find(wanted) != std::string::npos)
+        if (stlutils::ToLowerAscii(name).find(wanted) != std::string::npos)
             found.push_back(name);
     return found;
 }
