@@ -10,7 +10,6 @@
 #include "PresetBrowser/PresetNameOnDisk.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/SmartFilledController.h"
-#include "stlutils/AsciiCase.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>
