@@ -50,6 +50,16 @@ constexpr int kHeight = 300;
 /// Long enough that three calls in a row all fall inside it.
 constexpr int kReloadDelayMs = 150;
 
+/// The menu texts head, then the preset menu's tag items over the fixture's
+/// database (every default tag, in its stored order), then tail.
+std::vector<std::string> WithTagItems(std::vector<std::string> head, const std::vector<std::string>& tail)
+{
+    for (const char* tag : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
+        head.emplace_back(tag);
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 /// The message part wraps a long question, as in the instrument's GUI.
 std::string PopupParts(const std::string& name)
 {
@@ -629,22 +639,14 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
         Texts_ mPresetMenu;
     };
     const Case cases[] = {
-        {"user preset",
-         "Ember Keys",
-         false,
-         "My Bank",
-         0,
-         false,
+        {"user preset", "Ember Keys", false, "My Bank", 0, false,
          with({"Save Preset", "Save Preset As...", "Save as Opening Preset"}, tail),
-         {"Save Preset", "Save Preset As...", "Delete Preset", "-", "Add To Playlist>", "  + New Playlist"}},
-        {"factory preset",
-         "Amber Bass",
-         true,
-         "Voltage Garden",
-         0,
-         false,
+         WithTagItems({"Save Preset", "Save Preset As...", "Delete Preset", "-"},
+                      {"-", "Add To Playlist>", "  + New Playlist"})},
+        {"factory preset", "Amber Bass", true, "Voltage Garden", 0, false,
          with({"Save Preset~", "Save Preset As...", "Save as Opening Preset"}, tail),
-         {"Save Preset~", "Save Preset As...", "-", "Add To Playlist>", "  + New Playlist"}},
+         WithTagItems({"Save Preset~", "Save Preset As...", "-"},
+                      {"-", "Add To Playlist>", "  + New Playlist"})},
         {"stand-alone",
          "Ember Keys",
          false,
@@ -688,9 +690,9 @@ TEST_F(PresetToolbarWindowTest, AGuiWithoutPlaylistsOffersNoPlaylistMenu)
     mRegistry.AddDoubleConstant("IS_USING_PLAYLISTS", 0.0, false);
     BuildToolbar(false);
     MakeCurrent("Ember Keys", false, "My Bank");
-    // The separator opens the (here empty) tags; no playlist sub-menu follows it.
+    // The separator opens the tags; no playlist sub-menu follows them.
     EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()),
-              (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset", "-"}));
+              WithTagItems({"Save Preset", "Save Preset As...", "Delete Preset", "-"}, {}));
 }
 
 // Each tag of the preset menu shows its swatch: a 100 x 100 ring of the tag's
@@ -750,6 +752,29 @@ TEST_F(PresetToolbarWindowTest, TagItemsShowTheTagsSwatchFilledOnceApplied)
     }
 }
 
+// The preset menu lists every tag in its stored order, those the tag list
+// hides too; applying a hidden one from the menu ticks it and brings it into
+// the tag list.
+TEST_F(PresetToolbarWindowTest, ThePresetMenuListsHiddenTagsAndAppliesThem)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    mController->InitDefaultTags();
+    TagsListModel& list = mController->GetTagsModel();
+    list.ReloadTags();
+    ASSERT_FALSE(list.FindTag("Green").has_value()) << "the tag list hides Green";
+    const std::vector<std::string> untouched =
+        WithTagItems({"Save Preset", "Save Preset As...", "Delete Preset", "-"},
+                     {"-", "Add To Playlist>", "  + New Playlist"});
+    std::vector<std::string> applied = untouched;
+    std::replace(applied.begin(), applied.end(), std::string("Green"), std::string("Green*"));
+    EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()), untouched);
+
+    ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "Green"));
+    EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()), applied);
+    EXPECT_TRUE(list.FindTag("Green").has_value()) << "a tag with a preset shows in the tag list";
+}
+
 // An instrument that can look for similar presets gets the item after the
 // deletion; choosing it only emits the toolbar's signal.
 TEST_F(PresetToolbarWindowTest, AnInstrumentThatFindsSimilarPresetsOffersTheSearch)
@@ -771,8 +796,8 @@ TEST_F(PresetToolbarWindowTest, AnInstrumentThatFindsSimilarPresetsOffersTheSear
         boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&heard] { ++heard; });
     EXPECT_EQ(
         Texts(Toolbar().BuildPresetMenu()),
-        (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset",
-                                  "Discover Similar Presets", "-", "Add To Playlist>", "  + New Playlist"}));
+        WithTagItems({"Save Preset", "Save Preset As...", "Delete Preset", "Discover Similar Presets", "-"},
+                     {"-", "Add To Playlist>", "  + New Playlist"}));
     ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "Discover Similar Presets"));
     EXPECT_EQ(heard, 1);
 }
@@ -1230,8 +1255,8 @@ TEST_F(SoundDesignMenuTest, TheModeSavesAndDeletesAFactoryPreset)
     MakeCurrent("Amber Bass", true, "Voltage Garden");
     Markers("1", false);
     EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()),
-              (std::vector<std::string>{"Save (SD)", "Save Preset As...", "Delete Preset", "-",
-                                        "Add To Playlist>", "  + New Playlist"}));
+              WithTagItems({"Save (SD)", "Save Preset As...", "Delete Preset", "-"},
+                           {"-", "Add To Playlist>", "  + New Playlist"}));
 }
 
 TEST_F(SoundDesignMenuTest, TheMarkersOfferTheModeAndTheWindowWhichTheToolbarOwns)

@@ -252,7 +252,9 @@ TEST_F(SlotToolbarWindowTest, ASlotGuiWithoutPlaylistsGivesItsSlotAndOffersNoPla
     EXPECT_EQ(Simple().GetToolbarIndex(), 1) << "the toolbar shows and loads the slot's part";
     const std::vector<std::string> menu = PresetMenuOfAUserPreset();
     EXPECT_EQ(std::find(menu.begin(), menu.end(), "Add To Playlist>"), menu.end());
-    EXPECT_EQ(menu, (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset", "-"}));
+    // The separator opens the tags (every default tag of the database); no playlist menu follows them.
+    EXPECT_EQ(menu, (std::vector<std::string>{"Save Preset", "Save Preset As...", "Delete Preset", "-", "Red",
+                                              "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"}));
 }
 
 TEST_F(SimpleToolbarWindowTest, AChosenTypeNarrowsTheListThatTheStepsWalkAround)

@@ -403,7 +403,8 @@ void BrowserToolbarPreset::AddTagItems(juce::PopupMenu& menu, const PresetDataId
     if (InstrumentTables::GetDefault().IsEffect(kProductInstrumentId) || id.mPlaylistPreset != 0)
         return;
     menu.addSeparator();
-    const std::vector<TagListEntry> tags = controller.GetTagsModel().GetTags();
+    // Every tag, those hidden from the tag list too: applying one from here is how it shows there.
+    const std::vector<TagListEntry> tags = controller.GetModel().GetTags(false);
     const std::set<std::string> applied = controller.GetModel().GetTagsOfPresets(GetPresetsToActOn(id));
     for (const TagListEntry& tag : tags)
     {
