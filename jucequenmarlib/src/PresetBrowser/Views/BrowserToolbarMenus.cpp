@@ -124,18 +124,11 @@ void BrowserToolbarPreset::AddDiscoverSimilarItem(juce::PopupMenu& menu)
                           [](BrowserToolbarPreset& toolbar) { toolbar.mDiscoverSimilarPresets(); }));
 }
 
-bool BrowserToolbarPreset::CanEditDisplayedPreset() const
-{
-    if (mPresetManager == nullptr)
-        return false;
-    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
-    return mPresetManager->IsSoundDesignMode() || !id.mIsFactory || id.mPlaylistPreset != 0;
-}
-
 void BrowserToolbarPreset::AddDeleteItem(juce::PopupMenu& menu)
 {
     PresetBrowserController& controller = RequireController();
-    if (!CanEditDisplayedPreset())
+    // Outside the sound-design mode a factory preset (not of a playlist) stays as it is.
+    if (!controller.CanOverwriteCurrentPreset() || mPresetManager == nullptr)
         return;
     const PresetDataId id = mPresetManager->GetCurrentPreset().mId;
     // A single preset shown as a multi preset exists as such only in memory: there is no such file.

@@ -353,8 +353,6 @@ private:
     void ShowPresetMenu();
     /// The factory preset "Default" that "New Preset" starts from; empty when none.
     std::string FindNewPresetTemplate() const;
-    /// Outside the sound-design mode a factory preset (not of a playlist) stays as it is.
-    bool CanEditDisplayedPreset() const;
     /// The delete signal of the GUI, or the toolbar's own question when none is connected.
     void DeleteFromMenu(const PresetDataId& id);
     /// Keeps the model's current preset as the one to load and shows its name.
