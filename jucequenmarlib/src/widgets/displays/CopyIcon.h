@@ -63,7 +63,6 @@ public:
 
     int GetIndex() const { return mIndex; }
     int GetStatus() const { return mStatus; }
-    void ResetStatus() { mStatus = kDefault; }
     int GetCopyMode() const { return mCopyMode; }
     bool IsShowOnCopy() const { return mShowOnCopy; }
     bool IsPulsing() const { return isTimerRunning(); }

@@ -39,7 +39,7 @@ FreePianoRollRangeDisplay<N>::Create(const rapidxml::xml_node<>& node, const std
         FreeRollDrawing::StepCountAttribute("track-max-length", node, style, shared, 32);
     const std::string rollName =
         XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("free-piano-roll", &node, style, ""));
-    // "nb-notes" is read for its compatibility only: every display holds N notes.
+    // "nb-notes" is left unread: every display holds N notes, whatever it says.
     return std::make_unique<FreePianoRollRangeDisplay<N>>(name, maxSteps, rollName, &shared);
 }
 
