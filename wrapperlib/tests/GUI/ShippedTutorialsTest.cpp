@@ -49,6 +49,8 @@ constexpr const char* kStartingPatch = "Default";
 constexpr const char* kStartingPatchBank = "Factory";
 /// A glyph drawn narrower than its font is squeezed into a box too small for its text.
 constexpr float kUnsqueezed = 0.99f;
+/// The glyphs of a badge keep its size in points, give or take rounding.
+constexpr float kPointHeightTolerance = 0.05f;
 
 /// One glyph the overlay draws: where it lands across the picture and how squeezed.
 struct BadgeGlyph
@@ -57,6 +59,7 @@ struct BadgeGlyph
     float mRight;
     float mTop;
     float mHorizontalScale;
+    float mPointHeight;
 };
 
 /// A software renderer that notes each glyph's horizontal extent on the picture.
@@ -76,7 +79,8 @@ public:
         const juce::Rectangle<float> box = outline.getBounds();
         const float x = whole.getTranslationX();
         mGlyphs.push_back({x + box.getX() * width, x + box.getRight() * width,
-                           whole.getTranslationY() - font.getAscent(), font.getHorizontalScale()});
+                           whole.getTranslationY() - font.getAscent(), font.getHorizontalScale(),
+                           font.getHeightInPoints()});
         LowLevelGraphicsSoftwareRenderer::drawGlyph(glyph, transform);
     }
 
@@ -284,9 +288,11 @@ TEST_F(ShippedTutorialsTest, ATourStartedOverTheBrowserClosesItStartsFromItsPatc
         std::size_t letters = 0;
         std::vector<BadgeGlyph> glyphs;
         int width = 0;
+        float badgeSize = 0.0f;
         RunOnMessageThread(
             [&]
             {
+                badgeSize = focus->GetBadgeSize();
                 const int badge = static_cast<int>(focus->GetBadgeSize());
                 for (const auto& zone : focus->GetZones())
                     if (!zone.mId.empty() && zone.mWorkRect.mH > badge)
@@ -305,6 +311,8 @@ TEST_F(ShippedTutorialsTest, ATourStartedOverTheBrowserClosesItStartsFromItsPatc
         for (const BadgeGlyph& glyph : glyphs)
         {
             EXPECT_GE(glyph.mHorizontalScale, kUnsqueezed) << "a badge squeezes its text";
+            EXPECT_NEAR(glyph.mPointHeight, badgeSize, kPointHeightTolerance)
+                << "a badge's text is as many points high as the badge";
             EXPECT_GE(glyph.mLeft, 0.0f) << "a badge starts left of the window";
             EXPECT_LE(glyph.mRight, static_cast<float>(width)) << "a badge ends right of the window";
             EXPECT_GE(glyph.mTop, 0.0f) << "a badge starts above the window";

@@ -198,9 +198,10 @@ void TutoFocusComponent::UpdateAfterChildrenLoading()
 
 juce::Font TutoFocusComponent::GetOverlayFont(float height) const
 {
-    juce::Font font = mTypeface != nullptr ? juce::Font(mTypeface) : juce::Font();
-    font.setHeight(height);
-    return font;
+    // The badges and tooltips give their text sizes in points; a font's own
+    // height counts ascent and descent, which would set the text smaller.
+    const juce::Font font = mTypeface != nullptr ? juce::Font(mTypeface) : juce::Font();
+    return font.withPointHeight(height);
 }
 
 void TutoFocusComponent::SetFocusComponents(const std::vector<SmartComponent*>& components)
