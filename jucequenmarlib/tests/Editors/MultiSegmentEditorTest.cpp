@@ -660,6 +660,14 @@ TEST_F(MultiSegmentRolesTest, LinkedEndsShareTheirRandomLevelRange)
     EXPECT_FLOAT_EQ(mModel.mParams[kFirstRandY].value, 0.9f) << "a change of either end reaches the other";
     mModel.Change(kFirstRandY, 0.2f);
     EXPECT_FLOAT_EQ(mModel.mParams[kLastRandY].value, 0.2f);
+    // The first point has no x randomness: a host value put back to 0 is not sent
+    // again when the last end's level range reaches the first.
+    constexpr int kFirstRandX = 124;
+    mModel.Change(kFirstRandX, 0.4f);
+    ASSERT_FLOAT_EQ(mModel.mParams[kFirstRandX].value, 0.0f);
+    mModel.Change(kLastRandY, 0.6f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kFirstRandY].value, 0.6f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kFirstRandX].value, 0.0f) << "the first point's x randomness stays 0";
 }
 
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)

@@ -886,12 +886,13 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
     bool randY = false;
     if (const int k = RandPointOf(paramId, randY); k != -1)
     {
-        PointModel().SetRand(k, GetRandX(k), GetRandY(k));
-        // The pinned points have no x randomness.
+        // The pinned points have no x randomness: a value from outside is put back
+        // to 0 before the points take it, so none of it is sent on later.
         const bool pinned =
             k == 0 || (k == GetPointCount() - 1 && PointModel().GetSettings().mConstrainedLastPoint);
         if (!randY && pinned && GetRandX(k) != 0.0f)
             SetParamValue(paramId, 0.0f, false);
+        PointModel().SetRand(k, GetRandX(k), GetRandY(k));
         if (randY)
             FollowLinkedRandY(k);
         PlaceRandomnessMarker(k);
