@@ -6,6 +6,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Catalogue/PresetTaxonomy.h"
+#include "PresetBrowser/SqlListBuilders.h"
 #include "stlutils/AsciiCase.h"
 
 #include <algorithm>
@@ -20,12 +21,7 @@ namespace
 /// "INSERT OR IGNORE INTO <table> (<columns>) VALUES (?,..),(?,..)" for `rows` rows.
 std::string MultiRowInsert(const std::string& head, std::size_t columns, std::size_t rows)
 {
-    std::string group = "(";
-    for (std::size_t c = 0; c < columns; ++c)
-    {
-        group += c == 0 ? "?" : ", ?";
-    }
-    group += ")";
+    const std::string group = "(" + SqlPlaceholders(columns) + ")";
     std::string sql = head + " VALUES ";
     for (std::size_t r = 0; r < rows; ++r)
     {

@@ -5,6 +5,7 @@
 
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
 #include <optional>
 
@@ -17,16 +18,6 @@ namespace
 std::int64_t U(std::int32_t value)
 {
     return static_cast<std::int64_t>(static_cast<std::uint32_t>(value));
-}
-
-std::string KeyList(std::size_t count)
-{
-    std::string list;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        list += i == 0 ? "?" : ",?";
-    }
-    return list;
 }
 
 /// A column of Preset_Id that holds no NULL and the table of the rows it
@@ -318,7 +309,8 @@ void PresetBrowserModel::SetFavorites(const std::vector<std::int64_t>& keys, boo
     std::vector<SqlValue> values{std::int64_t{favorite}};
     values.insert(values.end(), keys.begin(), keys.end());
     mDatabase.Execute(
-        {"UPDATE Preset_Id SET favorite = ? WHERE key_id IN ( " + KeyList(keys.size()) + " )", values});
+        {"UPDATE Preset_Id SET favorite = ? WHERE key_id IN ( " + SqlPlaceholders(keys.size()) + " )",
+         values});
 }
 
 bool PresetBrowserModel::PresetExists(const PresetDataId& preset, bool testFactory)

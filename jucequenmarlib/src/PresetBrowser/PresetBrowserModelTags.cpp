@@ -3,6 +3,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include "PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
 #include <cstdlib>
 
@@ -21,16 +22,6 @@ RowCallback CollectFirstColumn(std::vector<std::string>& out)
             out.emplace_back(values[0]);
         }
     };
-}
-
-std::string Placeholders(std::size_t count)
-{
-    std::string list;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        list += i == 0 ? "?" : ", ?";
-    }
-    return list;
 }
 
 } // namespace
@@ -61,7 +52,8 @@ void PresetBrowserModel::DeleteNonDefaultTags()
     {
         names.emplace_back(tag.mName);
     }
-    mDatabase.Execute({"DELETE FROM Tags_V2 WHERE name NOT IN (" + Placeholders(names.size()) + ")", names});
+    mDatabase.Execute(
+        {"DELETE FROM Tags_V2 WHERE name NOT IN (" + SqlPlaceholders(names.size()) + ")", names});
 }
 
 std::vector<std::string> PresetBrowserModel::GetPresetTags(const std::string& path)
@@ -85,7 +77,7 @@ std::set<std::string> PresetBrowserModel::GetTagsOfPresets(const std::vector<std
     mDatabase.Execute(
         {"SELECT DISTINCT t.name FROM Tags_V2 t INNER JOIN Preset_Tags_V2 pt ON pt.tag_key = t.key_id "
          "INNER JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE pi.file_path IN (" +
-             Placeholders(paths.size()) + ")",
+             SqlPlaceholders(paths.size()) + ")",
          std::vector<SqlValue>(paths.begin(), paths.end())},
         CollectFirstColumn(tags));
     return {tags.begin(), tags.end()};

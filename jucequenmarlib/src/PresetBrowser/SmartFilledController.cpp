@@ -38,14 +38,6 @@ void AppendWhereOrAnd(SqlStatement& where, const SqlStatement& condition)
     AppendSql(where, condition);
 }
 
-std::string SqlPlaceholders(std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += i == 0 ? "?" : ", ?";
-    return text;
-}
-
 Database* SmartFilledController::GetDatabase() const
 {
     return mOwner != nullptr ? &mOwner->GetModel().GetDatabase() : nullptr;

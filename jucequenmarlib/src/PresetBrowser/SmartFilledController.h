@@ -4,6 +4,7 @@
 
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
 #include <cstdint>
 #include <map>
@@ -56,8 +57,6 @@ void AppendSql(SqlStatement& to, const std::string& text);
 /// Nothing for an empty condition; else " WHERE " for the first condition
 /// and " AND " for the others, then the condition with its values.
 void AppendWhereOrAnd(SqlStatement& where, const SqlStatement& condition);
-/// "?, ?, ?" for `count` values.
-std::string SqlPlaceholders(std::size_t count);
 
 /// One filter category of the preset browser: its names (from the database),
 /// the user's selection, the names that still find presets, and the

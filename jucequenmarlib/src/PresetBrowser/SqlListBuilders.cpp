@@ -22,4 +22,12 @@ std::optional<long long> ParseProductId(const std::string& text)
     return value;
 }
 
+std::string SqlPlaceholders(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text;
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+/// "?, ?, ?" for `count` values bound in a list.
+std::string SqlPlaceholders(std::size_t count);
 
 /// A product id text read as a whole decimal integer; none for anything else.
 std::optional<long long> ParseProductId(const std::string& text);

@@ -114,3 +114,10 @@ TEST(SqlListBuilders, ProductIdsAreParsedAsIntegers)
         EXPECT_THROW(JoinProductIdConditions(" OR ", list.begin(), list.end()), std::invalid_argument) << bad;
     }
 }
+
+TEST(SqlListBuilders, PlaceholdersAreOneQuestionMarkPerValue)
+{
+    EXPECT_EQ(SqlPlaceholders(0), "");
+    EXPECT_EQ(SqlPlaceholders(1), "?");
+    EXPECT_EQ(SqlPlaceholders(3), "?, ?, ?");
+}

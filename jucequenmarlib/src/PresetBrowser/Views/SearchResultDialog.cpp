@@ -5,6 +5,7 @@
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/BrowserFilterRegistry.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SqlListBuilders.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "graphics/AColour.h"
 #include "stlutils/AsciiCase.h"
@@ -219,13 +220,8 @@ std::vector<std::string> SearchResultDialog::QueryNames(const BrowserFilterRow& 
     const std::vector<std::string>& instruments = mController.GetModel().GetInstrumentKeys();
     if (!instruments.empty())
     {
-        query.mText += " AND pi.instrument_key IN (";
-        for (std::size_t i = 0; i < instruments.size(); ++i)
-        {
-            query.mText += i == 0 ? "?" : ", ?";
-            query.mValues.emplace_back(instruments[i]);
-        }
-        query.mText += ")";
+        query.mText += " AND pi.instrument_key IN (" + SqlPlaceholders(instruments.size()) + ")";
+        query.mValues.insert(query.mValues.end(), instruments.begin(), instruments.end());
     }
     if (const std::optional<int>& variation = mController.GetVariationKey())
     {
