@@ -16,6 +16,7 @@
 #include "../Actions/ActionTestSupport.h"
 #include "../DeclarativeNodes/NodeTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "DeclarativeCore/SignalSlotEntry.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -25,6 +26,7 @@
 #include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
 using Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::PumpMessagesUntil;
+using Quenmar::Testing::ScopedTurkishLocale;
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -226,6 +228,19 @@ TEST_F(MiniFileBrowserTest, TheMenuListsAcceptedFilesDefaultFirstAndCommandsNeed
                                     "FileNameWithExtensionChanged=mine.xml", "FileNameChanged=mine"));
     EXPECT_THAT(MenuTexts(browser.BuildMenu()),
                 ElementsAre("Default", "a", "b", "mine", "-", "Save", "Open..."));
+}
+
+TEST_F(MiniFileBrowserTest, ExtensionsInCapitalsAreListedInASingleByteLocale)
+{
+    // A host may set a Turkish locale, where the wide-character lower case of 'I' is the dotless i.
+    const ScopedTurkishLocale turkish;
+    if (!turkish.Available())
+        GTEST_SKIP() << "the tr_TR.ISO-8859-9 locale cannot be generated here";
+    Touch("factory/Kick.AIF");
+    Touch("factory/snare.aif");
+    Touch("factory/notes.txt");
+    auto& browser = Make(R"(extension=".AIF")", kFolders);
+    EXPECT_THAT(MenuTexts(browser.BuildMenu()), ElementsAre("Kick", "snare"));
 }
 
 TEST_F(MiniFileBrowserTest, PrevAndNextWalkEveryFolderInPathOrderAndWrap)

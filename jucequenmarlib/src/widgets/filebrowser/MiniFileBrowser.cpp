@@ -17,6 +17,7 @@
 #include "graphics/ResourcePathConfinement.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/AsciiCase.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "widgets/panels/ITextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -61,11 +62,6 @@ std::string FileNameOf(const std::string& path)
 std::string StemOf(const std::string& path)
 {
     return Generic(PathOf(path).stem());
-}
-
-std::string Lower(std::string text)
-{
-    return juce::String::fromUTF8(text.c_str()).toLowerCase().toStdString();
 }
 
 bool Exists(const std::string& path)
@@ -122,7 +118,7 @@ std::string MiniFileBrowser::ReduceExtension(const std::string& text)
     if (last == "." || last == "..")
         return {};
     const std::size_t dot = last.rfind('.');
-    return dot == std::string::npos ? std::string() : Lower(last.substr(dot));
+    return dot == std::string::npos ? std::string() : stlutils::ToLowerAscii(last.substr(dot));
 }
 
 std::vector<std::string> MiniFileBrowser::ParseExtensions(const std::string& list)
