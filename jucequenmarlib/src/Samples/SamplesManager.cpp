@@ -4,8 +4,8 @@
 #include "Samples/SamplePaths.h"
 #include "Samples/SamplesLog.h"
 #include "error/CException.h"
+#include "stlutils/AsciiCase.h"
 
-#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
@@ -132,7 +132,7 @@ void SamplesManager::SetUserSamplesFolder(const std::string& folder)
 
 bool SamplesManager::IsAcceptedExtension(const std::string& path) const
 {
-    const std::string extension = boost::algorithm::to_lower_copy(fs::path(path).extension().string());
+    const std::string extension = stlutils::ToLowerAscii(fs::path(path).extension().string());
     return std::find(mExtensions.begin(), mExtensions.end(), extension) != mExtensions.end();
 }
 

@@ -1,6 +1,8 @@
 #include "widgets/FileDropTarget.h"
 
 #include <filesystem>
+#include <locale>
+#include <regex>
 #include <system_error>
 
 #include "DeclarativeCore/SShared.h"
@@ -17,6 +19,16 @@ namespace
 
 constexpr const char* kWildcardSpecials = "\\^.$()[]*+?/;";
 constexpr auto kPatternFlags = std::regex::ECMAScript | std::regex::icase;
+
+/// The pattern compares letters without their case as ASCII does: the global locale a host may set
+/// would make 'I' and 'i' differ (Turkish).
+std::regex CaseBlindPattern(const std::string& text)
+{
+    std::regex pattern;
+    pattern.imbue(std::locale::classic());
+    pattern.assign(text, kPatternFlags);
+    return pattern;
+}
 
 std::string Text(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style, const char* name,
                  DeclarativeUI::SShared& shared)
@@ -67,9 +79,9 @@ FileDropTargetAttributes FileDropTargetAttributes::FromXML(const rapidxml::xml_n
     try
     {
         if (!wildcard.empty())
-            attributes.pattern = std::regex(WildcardToRegex(wildcard), kPatternFlags);
+            attributes.pattern = CaseBlindPattern(WildcardToRegex(wildcard));
         else if (!regex.empty())
-            attributes.pattern = std::regex(regex, kPatternFlags);
+            attributes.pattern = CaseBlindPattern(regex);
     }
     catch (const std::regex_error& error)
     {

@@ -5,6 +5,7 @@
 #include "error/CException.h"
 
 #include "PresetTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,21 @@ TEST_F(SamplesManagerTest, AcceptedExtensionsAreComparedAsWritten)
     mManager->SetExportConfiguration(description);
     std::string path;
     EXPECT_EQ(mManager->ResolveSamplePath(Record("kick.WAV", 0), path), 7);
+}
+
+TEST_F(SamplesManagerTest, ExtensionsInCapitalsResolveInASingleByteLocale)
+{
+    // A host may set a Turkish locale, where the locale's lower case of 'I' is the dotless i.
+    const Quenmar::Testing::ScopedTurkishLocale turkish;
+    if (!turkish.Available())
+        GTEST_SKIP() << "the tr_TR.ISO-8859-9 locale cannot be generated here";
+    MakeFile("Samples/Piano/kick.AIF");
+    SampleExportHelper::Description description;
+    description.mExtensions = {".aif"};
+    mManager->SetExportConfiguration(description);
+    std::string path;
+    EXPECT_EQ(mManager->ResolveSamplePath(Record("kick.AIF", 0), path), 0);
+    EXPECT_EQ(path, mSamples + "/kick.AIF");
 }
 
 TEST_F(SamplesManagerTest, RecordsFromPaths)

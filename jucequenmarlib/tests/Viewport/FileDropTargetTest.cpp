@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "basictools/tests/LocaleTestSupport.h"
 #include "basictools/tests/TestFolders.h"
 #include "error/CException.h"
 #include "widgets/FileDropTarget.h"
@@ -34,7 +35,7 @@ protected:
     {
         const std::filesystem::path root(mFolder.String());
         std::filesystem::create_directories(root / "Kits");
-        for (const char* name : {"kick.WAV", "snare.wav", "loop.wav.bak"})
+        for (const char* name : {"kick.WAV", "snare.wav", "loop.wav.bak", "HIT.AIF"})
             std::ofstream(root / name) << "x";
     }
 
@@ -99,6 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"loop.wav.bak"}, {"snare.wav", "loop.wav.bak"}}},
         DragCase{R"(regex=".*/(kick|snare)\.wav")", {{"kick.WAV"}, {"snare.wav"}}, {{"loop.wav.bak"}}},
         DragCase{R"(accept-file="0")", {}, {{"snare.wav"}, {"Kits"}}}));
+
+class CaseBlindPatternTest : public FileDropTargetTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CaseBlindPatternTest, IgnoresTheCaseOfLettersInASingleByteLocale)
+{
+    // A host may set a Turkish locale, where the locale's lower case of 'I' is the dotless i.
+    const Quenmar::Testing::ScopedTurkishLocale turkish;
+    if (!turkish.Available())
+        GTEST_SKIP() << "the tr_TR.ISO-8859-9 locale cannot be generated here";
+    EXPECT_TRUE(Target(GetParam()).isInterestedInFileDrag(Paths({"HIT.AIF"})));
+}
+
+INSTANTIATE_TEST_SUITE_P(WildcardAndRegex, CaseBlindPatternTest,
+                         ::testing::Values(R"(wildcard="*.aif")", R"(regex=".*/hit\.aif")"));
 
 TEST_F(FileDropTargetTest, BadPatternsStopTheBuild)
 {
