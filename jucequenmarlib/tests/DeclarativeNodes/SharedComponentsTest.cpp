@@ -9,6 +9,7 @@
 
 #include "NodeTestSupport.h"
 #include "error/CException.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "basictools/tests/TestFolders.h"
 #include "Editor/Builder/Nodes/ColorSelector.h"
 #include "widgets/panels/MessageManager.h"
@@ -200,6 +201,9 @@ TEST_F(SharedComponentsTest, BackspaceAndSpaceStepThroughTheEntriesAndWrap)
     // The shown colours went through the change message: the file lists every entry.
     EXPECT_EQ(ReadText(desktop.Path() / "color.txt"), "Red : ffff0000\nGreen : ff00ff00\nBlue : ff0000ff\n");
     EXPECT_EQ(ColorSelector::ColourFileText({{0x0000FF00, "Clear"}}), "Clear : ff00\n") << "no leading zeros";
+    const Quenmar::Testing::ScopedCommaLocale commas;
+    EXPECT_EQ(ColorSelector::ColourFileText({{0xFFFF0000, "Red"}}), "Red : ffff0000\n")
+        << "no digit groups of the host's locale";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Editor/Builder/Nodes/ColorSelector.h"
 
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <utility>
 
@@ -96,6 +97,8 @@ void ColorSelector::changeListenerCallback(juce::ChangeBroadcaster* source)
 std::string ColorSelector::ColourFileText(const std::vector<Entry>& entries)
 {
     std::ostringstream text;
+    // A host's locale may group digits ("ff.ff0.000"), which the file's readers cannot parse.
+    text.imbue(std::locale::classic());
     for (const Entry& entry : entries)
         text << entry.mName << " : " << std::hex << entry.mArgb << std::dec << "\n";
     return text.str();
