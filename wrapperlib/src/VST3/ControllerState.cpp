@@ -410,36 +410,13 @@ bool ControllerState::ApplyRestoredState()
     return result;
 }
 
-bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
+namespace
 {
-    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, this);
-    JuceQuenmarLib::PresetManager* manager = mPorts.mServices.GetMidiPresetManager();
-    if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
-        return false;
-
-    struct SettingState
-    {
-        const ControllerState* state;
-        std::atomic<bool>& flag;
-        SettingState(const ControllerState* owner, std::atomic<bool>& setting) : state(owner), flag(setting)
-        {
-            flag.store(true, std::memory_order_seq_cst);
-        }
-        ~SettingState()
-        {
-            // Release: what the restore wrote is visible to the audio thread's next acquiring load.
-            flag.store(false, std::memory_order_release);
-            Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, state);
-        }
-    } settingState(this, mPorts.mSettingState);
-
-    JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
-    if (browser == nullptr)
-    {
-        Log().Log("state", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
-        return false;
-    }
-    auto& data = record.mData;
+/// Applies and consumes the state's keys of the browser's views (liked list,
+/// playlist entry, stage view).
+void RestoreBrowserViews(JuceQuenmarLib::PresetBrowserController* browser,
+                         std::map<std::string, std::string>& data)
+{
     bool restoredView = false;
     if (data.erase(StateKeys::kLiked) != 0)
     {
@@ -477,6 +454,44 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
         restoredView = true;
     }
     browser->SetRestoredView(restoredView);
+}
+} // namespace
+
+bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
+{
+    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, this);
+    JuceQuenmarLib::PresetManager* manager = mPorts.mServices.GetMidiPresetManager();
+    if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
+        return false;
+
+    struct SettingState
+    {
+        const ControllerState* state;
+        std::atomic<bool>& flag;
+        SettingState(const ControllerState* owner, std::atomic<bool>& setting) : state(owner), flag(setting)
+        {
+            flag.store(true, std::memory_order_seq_cst);
+        }
+        ~SettingState()
+        {
+            // Release: what the restore wrote is visible to the audio thread's next acquiring load.
+            flag.store(false, std::memory_order_release);
+            Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, state);
+        }
+    } settingState(this, mPorts.mSettingState);
+
+    auto& data = record.mData;
+    // Without the browser (its database could not be opened) the sound is
+    // still restored: only the browser's views the state names are dropped.
+    if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
+        RestoreBrowserViews(browser, data);
+    else
+    {
+        Log().Log("state", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
+        for (const char* key :
+             {StateKeys::kLiked, StateKeys::kPlaylist, StateKeys::kPlaylistEntry, StateKeys::kStageView})
+            data.erase(key);
+    }
 
     bool markModified = false;
     if (const auto modified = data.find(StateKeys::kModified);

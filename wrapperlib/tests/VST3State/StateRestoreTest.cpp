@@ -130,6 +130,48 @@ TEST(StateRestore, AStateGivenBackRestoresValuesIdentityAndModifiedMark)
     EXPECT_TRUE(target.controller->mEngine->mPushed.empty());
 }
 
+// The browser is off when its database cannot be opened: a project's sound is
+// still saved and comes back, and the browser's views the state names are dropped.
+TEST(StateRestore, WithoutThePresetBrowserTheSoundIsStillSavedAndRestored)
+{
+    std::string bytes;
+    {
+        LiveInstance source;
+        ASSERT_TRUE(source.initialised);
+        source.controller->GetPresetManager()->SetPresetBrowserController(nullptr);
+        source.Edit(source.Id("Filter_Cutoff"), 0.25f);
+        bytes = SaveState(*source.controller);
+    }
+    LiveInstance target;
+    ASSERT_TRUE(target.initialised);
+    auto* manager = target.controller->GetPresetManager();
+    manager->SetPresetBrowserController(nullptr);
+    {
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nstate error\n");
+        auto stream = StreamOf(bytes);
+        ASSERT_EQ(target.controller->setState(stream), kResultOk);
+        EXPECT_TRUE(log.HasMessage(JuceQuenmarLib::IPresetManager::kNoBrowserControllerText));
+    }
+    EXPECT_FLOAT_EQ(target.Value("Filter_Cutoff"), 0.25f);
+    EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "STATE");
+
+    PresetData record;
+    record.mId.mName = "Liked One";
+    record.mId.mPack = "Bank";
+    record.mParams["Filter_Cutoff"] = 0.6f;
+    record.mData = {{StateKeys::kLiked, "1"},
+                    {StateKeys::kStageView, "1"},
+                    {StateKeys::kPlaylist, "Live Set"},
+                    {StateKeys::kPlaylistEntry, "known"}};
+    {
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(target.controller->setStateFromPresetData(record, true));
+    }
+    EXPECT_TRUE(record.mData.empty());
+    EXPECT_FLOAT_EQ(target.Value("Filter_Cutoff"), 0.6f);
+    EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "Liked One");
+}
+
 TEST(StateRestore, FailuresLeaveTheInstanceAsItWas)
 {
     LiveInstance instance;
