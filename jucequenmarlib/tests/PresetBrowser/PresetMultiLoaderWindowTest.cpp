@@ -81,15 +81,17 @@ public:
     bool IsPerformingUndoRedo() const override { return false; }
     void Clear() override {}
     void GoTo(int) override {}
-    void BeginTransaction(const std::string& name, bool) override
+    void BeginTransaction(const std::string& name, bool reverseUndoOrder) override
     {
         mOpen = true;
         mLog.push_back("begin " + name);
+        mFlags.push_back(reverseUndoOrder ? "last change undone first" : "first change undone first");
     }
-    void EndTransaction(bool) override
+    void EndTransaction(bool allowMerge) override
     {
         mOpen = false;
         mLog.push_back("end");
+        mFlags.push_back(allowMerge ? "merges" : "stands alone");
     }
     void SetNextTransactionName(const std::string&) override {}
     void ResumeTransaction() override {}
@@ -107,6 +109,8 @@ public:
     };
     std::vector<Change> mChanges;
     std::vector<std::string> mLog;
+    /// The flags of each begin and end, in order.
+    std::vector<std::string> mFlags;
     bool mOpen = false;
 };
 
@@ -413,6 +417,8 @@ TEST_F(PresetMultiLoaderTest, AChoiceLoadsIntoEveryVoiceOfItsGroupAsOneTransacti
     Loader(1).GetMenu().SetSelectedPreset(Fixture("Cobalt Lead"), 0);
     Loader(1).SetPreset(Fixture("Cobalt Lead"), true);
     EXPECT_THAT(mUndo.mLog, ElementsAre("begin Group 1 Load : Cobalt Lead", "end"));
+    // One undo step that takes the voices' loads back from the last to the first.
+    EXPECT_THAT(mUndo.mFlags, ElementsAre("last change undone first", "stands alone"));
     EXPECT_THAT(ChildNames(), ElementsAre("Cobalt Lead", "Basalt Pad", "Cobalt Lead"));
     EXPECT_THAT(mValues->mApplied, ElementsAre("0:Cobalt Lead", "2:Cobalt Lead"));
     EXPECT_EQ(Loader(3).GetText(), "Cobalt Lead");

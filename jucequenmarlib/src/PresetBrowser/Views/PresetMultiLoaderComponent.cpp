@@ -360,7 +360,7 @@ void PresetMultiLoaderComponent::OnPresetChosen(const std::string& loaderName)
     IUndoSystem* undo = mPresetManager->GetUndoSystem();
     const bool transaction = undo != nullptr && !undo->IsTransactionOpen();
     if (transaction)
-        undo->BeginTransaction("Group " + Number(group + 1) + " Load : " + preset.mName, false);
+        undo->BeginTransaction("Group " + Number(group + 1) + " Load : " + preset.mName, true);
     for (PresetMultiLoaderVoice& voice : mVoices)
     {
         if (voice.mGroup != group)
