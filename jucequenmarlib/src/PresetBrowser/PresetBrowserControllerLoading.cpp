@@ -467,8 +467,8 @@ bool PresetBrowserLoading::SetFavorite(const std::string& key, bool favorite, bo
     PresetData preset;
     if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetBrowserPlaces::kBrowserReadFlags))
     {
-        PresetLog::Log("preset", LogLevel::Error, "[PresetBrowserLoading::SetFavorite] Cannot read preset ",
-                       path);
+        PresetLog::Log("preset", LogLevel::Error,
+                       "[PresetBrowserController::SetFavorite] Cannot read preset ", path);
         return false;
     }
     if (mHooks.GetPresetManager() != nullptr)
@@ -480,8 +480,8 @@ bool PresetBrowserLoading::SetFavorite(const std::string& key, bool favorite, bo
                                                : PresetData::WritePresetFile(path, preset);
     if (!written)
     {
-        PresetLog::Log("preset", LogLevel::Error, "[PresetBrowserLoading::SetFavorite] Cannot write preset ",
-                       path);
+        PresetLog::Log("preset", LogLevel::Error,
+                       "[PresetBrowserController::SetFavorite] Cannot write preset ", path);
         return false;
     }
     const std::int64_t rowKey = std::strtoll(key.c_str(), nullptr, 10);

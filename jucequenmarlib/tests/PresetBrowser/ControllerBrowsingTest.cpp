@@ -491,6 +491,36 @@ TEST_F(ControllerBrowsingTest, FavouritesGoToTheFileOrSideFileThenTheRowAndTheLi
     EXPECT_TRUE(mController.GetPresetInfoByKey(std::stoll(KeyOf("Basalt Pad"))).mIsFavorite);
 }
 
+TEST_F(ControllerBrowsingTest, AFavouriteThatCannotBeReadOrWrittenIsLoggedAndChangesNothing)
+{
+    const auto gone = FileOf("My Bank", "Ember Keys", false);
+    const auto factory = FileOf("Voltage Garden", "Amber Bass", true);
+    boost::filesystem::remove(gone);
+    // A folder in the way of the factory preset's side file: its mark cannot be written.
+    boost::filesystem::create_directories(PresetData::GetFactoryEditInfoPath(factory));
+    struct Case
+    {
+        const char* name;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Ember Keys", "[PresetBrowserController::SetFavorite] Cannot read preset " + gone.generic_string()},
+        {"Amber Bass",
+         "[PresetBrowserController::SetFavorite] Cannot write preset " + factory.generic_string()},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        const std::string key = KeyOf(each.name);
+        Quenmar::Testing::ObservedLogCapture<PresetLog::Channel> log;
+        EXPECT_FALSE(mController.SetFavorite(key, true, false, -1, true));
+        const auto line = log.Find(each.message);
+        EXPECT_EQ(line.mCategory, "preset") << log.All();
+        EXPECT_EQ(line.mLevel, Quenmar::LogLevel::Error);
+        EXPECT_FALSE(mController.GetPresetInfoByKey(std::stoll(key)).mIsFavorite) << "the row keeps its mark";
+    }
+}
+
 TEST_F(ControllerBrowsingTest, AnUnknownVariationClearsTheVariationFilter)
 {
     mController.SelectVariation("No Such Variation");
