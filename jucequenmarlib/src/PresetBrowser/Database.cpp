@@ -537,7 +537,7 @@ void Database::LogFailure(int result, const std::string& message, const std::str
 
 int Database::Run(const std::string& text, const std::function<int(sqlite3*)>& body)
 {
-    PresetDatabaseLog::Log(LogLevel::Debug, "[execute] ", text);
+    PresetDatabaseLog::Log(LogLevel::Notice, "[execute] ", text);
     sqlite3* connection = GetConnection();
     if (connection == nullptr)
     {

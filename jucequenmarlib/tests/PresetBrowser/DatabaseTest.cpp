@@ -71,7 +71,16 @@ TEST(PresetDatabase, AFailedStatementIsLoggedAndReportedByCode)
     Database database(file.Path());
     LogCapture log;
     EXPECT_NE(database.execute("SELECT * FROM missing_table"), 0);
-    EXPECT_TRUE(log.Contains("[execute] query failed with error code 1 (no such table: missing_table)"));
+    // Every statement is logged before it runs, a failure after it.
+    const std::vector<LogCapture::Line> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u) << log.All();
+    EXPECT_EQ(lines[0].mText, "[execute] SELECT * FROM missing_table");
+    EXPECT_EQ(lines[0].mLevel, Quenmar::LogLevel::Notice);
+    EXPECT_EQ(lines[1].mText, "[execute] query failed with error code 1 (no such table: missing_table): "
+                              "SELECT * FROM missing_table");
+    EXPECT_EQ(lines[1].mLevel, Quenmar::LogLevel::Error);
+    for (const LogCapture::Line& line : lines)
+        EXPECT_EQ(line.mCategory, "database");
 }
 
 // A row callback that throws must not unwind through SQLite's frames: the
