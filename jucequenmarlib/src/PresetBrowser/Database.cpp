@@ -47,6 +47,14 @@ int ExecTrampoline(void* data, int count, char** values, char** /*names*/) noexc
     return 1; // stops the statement: SQLITE_ABORT
 }
 
+/// The result of a statement whose row callback threw: the last completed
+/// attempt's (only a busy one is retried), or SQLITE_ERROR for the first.
+int ResultAfterThrow(int attempt)
+{
+    PresetDatabaseLog::Log(LogLevel::Notice, "[execute] PREVIOUS CMD THROW");
+    return attempt == 0 ? SQLITE_ERROR : kBusy;
+}
+
 int BindValue(sqlite3_stmt* statement, int index, const SqlValue& value)
 {
     if (const auto* number = std::get_if<std::int64_t>(&value))
@@ -447,7 +455,7 @@ int Database::RunRaw(sqlite3* connection, const std::string& sql, const RowCallb
         sqlite3_free(error);
         if (!frame.mError.empty())
         {
-            PresetDatabaseLog::Log(LogLevel::Error, "[execute] row callback failed: ", frame.mError);
+            result = ResultAfterThrow(attempt);
         }
         if (result != kBusy || attempt >= BusyRetries(connection) || frame.mDelivered)
         {
@@ -507,7 +515,8 @@ int Database::RunBound(sqlite3* connection, const SqlStatement& statement, const
             }
             if (!callbackError.empty())
             {
-                result = SQLITE_ABORT;
+                result = ResultAfterThrow(attempt);
+                break;
             }
         }
         if (result == SQLITE_DONE)

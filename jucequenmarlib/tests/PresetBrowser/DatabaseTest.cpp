@@ -84,7 +84,8 @@ TEST(PresetDatabase, AFailedStatementIsLoggedAndReportedByCode)
 }
 
 // A row callback that throws must not unwind through SQLite's frames: the
-// statement stops, the error is logged and reported by the result code.
+// statement stops, the throw and the error are logged, and the result is
+// SQLITE_ERROR.
 TEST(PresetDatabase, ThrowingRowCallbacksStopTheStatementAndAreReported)
 {
     TempDatabase file;
@@ -102,9 +103,11 @@ TEST(PresetDatabase, ThrowingRowCallbacksStopTheStatementAndAreReported)
         int result = 0;
         EXPECT_NO_THROW(result = bound ? database.Execute({"SELECT a FROM t", {}}, thrower)
                                        : database.execute("SELECT a FROM t", thrower));
-        EXPECT_EQ(result, 4) << "SQLITE_ABORT, bound " << bound;
+        EXPECT_EQ(result, 1) << "SQLITE_ERROR, bound " << bound;
         EXPECT_EQ(rows, 1);
-        EXPECT_TRUE(log.Contains("bad row text")) << log.All();
+        EXPECT_TRUE(log.Contains("[execute] PREVIOUS CMD THROW")) << log.All();
+        EXPECT_TRUE(log.Contains("[execute] query failed with error code 1 (bad row text): SELECT a FROM t"))
+            << log.All();
     }
 }
 
