@@ -112,6 +112,20 @@ TEST_F(LoopableEnvelopeEditorTest, PinsStandOnTheLoopAndAreDraggedWithinItsRules
     EXPECT_EQ(editor.GetLoop().GetLoopEnd(), 2);
 }
 
+TEST_F(LoopableEnvelopeEditorTest, PinsShowTheSidewaysResizeCursor)
+{
+    // A pin moves only along the time axis: hovering it must say so, in loop mode or out of it.
+    LoopableMultipointEnvelopEditor& editor = Editor(5, true, 1, 3);
+    for (int pin : {0, 1})
+        EXPECT_TRUE(editor.GetPin(pin).getMouseCursor() == juce::MouseCursor::LeftRightResizeCursor)
+            << "pin " << pin;
+    mModel.Change(kLoopMode, 0.0f);
+    mModel.Change(kLoopMode, 1.0f);
+    for (int pin : {0, 1})
+        EXPECT_TRUE(editor.GetPin(pin).getMouseCursor() == juce::MouseCursor::LeftRightResizeCursor)
+            << "pin " << pin << " after loop mode off and on";
+}
+
 TEST_F(LoopableEnvelopeEditorTest, TheSustainPointIsKeptOffTheLastPointAndFollowsInsertedPoints)
 {
     LoopableMultipointEnvelopEditor& editor = Editor(4, false, 1, 2);

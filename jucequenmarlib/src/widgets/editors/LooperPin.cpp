@@ -55,6 +55,8 @@ void LooperPinAttributes::PaintLoop(juce::Graphics& g, juce::Rectangle<int> star
 LooperPin::LooperPin(const std::string& name, int index, Owner& owner)
     : SmartComponent(name), mIndex(index), mOwner(owner)
 {
+    // A pin only ever moves sideways, from point to point.
+    setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
 }
 
 void LooperPin::mouseDown(const juce::MouseEvent& event)
