@@ -615,6 +615,31 @@ TEST_F(TutoGeneratorTest, FailuresKeepTheDialogOpenWithTheirMessage)
     }
 }
 
+TEST_F(TutoGeneratorTest, TypingAnIdReplacesTheFieldsPlaceholder)
+{
+    constexpr int kFocusWaitMs = 10000;
+    WriteGenerator(0);
+    Toolbar().HandleMenu(TutoEditorToolbar::kMenuParse);
+    QuenmarDialog* dialog = Toolbar().GetParseDialog();
+    ASSERT_NE(dialog, nullptr);
+    juce::TextEditor& field = dialog->GetTextEditor(0);
+    ASSERT_TRUE(PumpMessagesUntil([&field] { return field.isShowing(); }, kFocusWaitMs));
+    field.getTopLevelComponent()->toFront(true);
+    field.grabKeyboardFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&field] { return field.hasKeyboardFocus(false); }, kFocusWaitMs));
+    EXPECT_EQ(field.getHighlightedText().toStdString(), "Tuto ID") << "the placeholder is selected";
+    for (const char key : std::string("1AbC-x"))
+        field.keyPressed(juce::KeyPress(key, 0, static_cast<juce::juce_wchar>(key)));
+    EXPECT_EQ(field.getText().toStdString(), "1AbC-x");
+    ASSERT_TRUE(Toolbar().ParseTutorials(dialog));
+    std::ifstream args(mArgsFile);
+    std::string option;
+    std::string id;
+    std::getline(args, option);
+    std::getline(args, id);
+    EXPECT_EQ(id, "1AbC-x") << "the generator gets the typed id alone";
+}
+
 TEST_F(TutoGeneratorTest, TheFilesLeftDecideNotTheExitStatus)
 {
     WriteGenerator(3);

@@ -152,6 +152,8 @@ void QuenmarDialog::AddTextEditor(const std::string& name, const std::string& la
     editor->setWantsKeyboardFocus(true);
     mEditLength = maxLength;
     editor->setInputRestrictions(maxLength);
+    // The text shown first is replaced by what the user types, not extended.
+    editor->setSelectAllWhenFocused(true);
     editor->addListener(this);
     editor->setText(juce::String::fromUTF8(text.c_str()), true);
     editor->setBounds(editor->getX(), editor->getY(), getWidth() - 2 * mRowIndent, height);
