@@ -29,7 +29,6 @@ using namespace PackExportTexts;
 namespace
 {
 
-constexpr const char* kExportFolderSetting = "SoundDesign_export_folder_path";
 /// The issue type of a preset the in-app export could not take.
 constexpr int kInAppConversionIssue = 43;
 /// Archive versions that are written again in the current format before packing.

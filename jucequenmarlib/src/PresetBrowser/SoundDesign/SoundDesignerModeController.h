@@ -85,6 +85,8 @@ public:
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kFromSelection = "From Selection";
     static constexpr const char* kNoBrowserController = IPresetManager::kNoBrowserControllerText;
+    /// The slot-0 setting that holds the export folder (the desktop when unset).
+    static constexpr const char* kExportFolderSetting = "SoundDesign_export_folder_path";
     /// The period of the information bar's timer while a task shows.
     static constexpr int kInfoBarTimerMs = 3;
 

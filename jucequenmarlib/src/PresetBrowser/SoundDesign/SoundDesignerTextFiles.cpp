@@ -15,7 +15,6 @@ namespace Quenmar::JuceQuenmarLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kExportFolderSetting = "SoundDesign_export_folder_path";
 /// The warnings' issue type of a comment that may hold spelling errors.
 constexpr int kSpellingIssue = 44;
 } // namespace
