@@ -2,6 +2,7 @@
 #include "log/AppendInteger.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
+#include "log/QuotedPath.h"
 #include "LogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +518,23 @@ TEST(LogHelpersTest, VariableDumpPutsEachVariableOnItsOwnLine)
     std::ostringstream s;
     s << "Read failed" << QUENMAR_VAR(name) << QUENMAR_VAR(size * 2);
     EXPECT_EQ("Read failed\n[LOG] ## name = bass\n[LOG] ## size * 2 = 24", s.str());
+}
+
+TEST(LogHelpersTest, QuotedPathEscapesQuotesAndAmpersandsOnly)
+{
+    const struct
+    {
+        const char* mPath;
+        const char* mQuoted;
+    } cases[] = {
+        {"", "\"\""},
+        {"C:\\Samples\\kick.wav", "\"C:\\Samples\\kick.wav\""},
+        {"/a/\"b\"&c", "\"/a/&\"b&\"&&c\""},
+        {"&&", "\"&&&&\""},
+        {"/Café/ß.wav", "\"/Café/ß.wav\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuotedPath(c.mPath), c.mQuoted) << c.mPath;
 }
 
 TEST(AppendIntegerTest, TableAndDigitLoopAgree)

@@ -1,21 +1,13 @@
 #include "Preset/PresetLog.h"
 
+#include "log/QuotedPath.h"
+
 namespace Quenmar::JuceQuenmarLib::PresetLog
 {
 
 std::string QuotePath(const std::string& path)
 {
-    std::string quoted = "\"";
-    for (const char c : path)
-    {
-        if (c == '"' || c == '&')
-        {
-            quoted += '&';
-        }
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    return QuotedPath(path);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::PresetLog

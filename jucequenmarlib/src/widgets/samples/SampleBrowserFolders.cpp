@@ -5,6 +5,7 @@
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "log/QuotedPath.h"
 #include "stlutils/AsciiCase.h"
 #include "stlutils/utils.h"
 
@@ -315,14 +316,7 @@ std::vector<std::string> ListUserBanks(const std::string& root, const std::strin
 
 std::string Quoted(const fs::path& path)
 {
-    std::string text = "\"";
-    for (char c : ToUtf8(path))
-    {
-        if (c == '"' || c == '&')
-            text += '&';
-        text += c;
-    }
-    return text + "\"";
+    return QuotedPath(ToUtf8(path));
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SampleBrowserFolders
