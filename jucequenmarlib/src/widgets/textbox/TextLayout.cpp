@@ -9,6 +9,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -145,20 +146,16 @@ std::string TextLayout::NormalizeText(const std::string& text)
     std::string result = text.substr(0, start);
     if (start == std::string::npos)
         return result;
-    std::size_t begin = start;
-    while (true)
+    std::vector<std::string> pieces;
+    stlutils::Split(std::string_view(text).substr(start), pieces, "\n", true);
+    for (const std::string& piece : pieces)
     {
-        const std::size_t end = text.find('\n', begin);
-        const std::string piece =
-            text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         std::size_t first = 0;
         while (first < piece.size() && std::isspace(static_cast<unsigned char>(piece[first])) != 0)
             ++first;
-        result += piece.substr(first);
-        if (end == std::string::npos)
-            return result;
-        begin = end + 1;
+        result.append(piece, first, std::string::npos);
     }
+    return result;
 }
 
 std::string TextLayout::GetRunText(const Run& run) const
