@@ -1,4 +1,5 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/DefaultMacroNames.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
 #include "stlutils/AsciiCase.h"
@@ -16,7 +17,7 @@ constexpr int kMacroCount = 4;
 constexpr int kMappingsPerMacro = 36;
 constexpr int kEnvelopePoints = 32;
 constexpr int kHardwareMappings = 20;
-const char* const kDefaultMacroNames[kMacroCount] = {"Brightness", "Timbre", "Time", "Movement"};
+static_assert(kDefaultMacroNames.size() == kMacroCount);
 const std::string kReservedStateMarker = "__STATE__RESERVED__";
 
 std::string PartPrefix(const PresetData& preset)
@@ -86,7 +87,8 @@ bool PresetData::SetDefaultMacroNames(std::optional<std::uint64_t> macroIndex)
     const std::string prefix = PartPrefix(*this);
     for (int n = 1; n <= kMacroCount; ++n)
         if (!macroIndex || *macroIndex + 1 == static_cast<std::uint64_t>(n))
-            mData[prefix + "__Macro" + std::to_string(n) + "_Name"] = kDefaultMacroNames[n - 1];
+            mData[prefix + "__Macro" + std::to_string(n) + "_Name"] =
+                kDefaultMacroNames[static_cast<std::size_t>(n - 1)];
     return true;
 }
 

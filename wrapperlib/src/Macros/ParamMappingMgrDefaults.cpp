@@ -4,6 +4,7 @@
 // Also the conversion of mapping targets saved by versions that numbered 60,000
 // parameter ids per slot.
 
+#include "Preset/DefaultMacroNames.h"
 #include "wrapperlib/src/Macros/MappingParamNames.h"
 #include "stlutils/NumberText.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -426,7 +427,6 @@ ParamId ParamMappingMgr::PartMacroOnSameControl(uint32_t part, ParamId mainMacro
 
 bool ParamMappingMgr::GenerateMacros(int which, const std::optional<int>& macro)
 {
-    static const char* const kFirstNames[] = {"Brightness", "Timbre", "Time", "Movement"};
     const std::vector<ParamId> macros = mActiveTables[0].mMacroParams;
     if (macro && (*macro < 0 || static_cast<size_t>(*macro) >= macros.size()))
     {
@@ -453,8 +453,9 @@ bool ParamMappingMgr::GenerateMacros(int which, const std::optional<int>& macro)
     for (size_t d = macro ? static_cast<size_t>(*macro) : 0; d < (macro ? *macro + 1u : macros.size()); ++d)
     {
         SelectMacro(static_cast<int>(d));
-        const std::string name =
-            d < std::size(kFirstNames) ? std::string(kFirstNames[d]) : "Macro " + std::to_string(d + 1);
+        const std::string name = d < JuceQuenmarLib::kDefaultMacroNames.size()
+                                     ? std::string(JuceQuenmarLib::kDefaultMacroNames[d])
+                                     : "Macro " + std::to_string(d + 1);
         const auto family = mActiveTables[0].mFamilies.find("Macro" + std::to_string(d + 1) + "_Mapped");
         const bool mapped = family != mActiveTables[0].mFamilies.end() &&
                             std::any_of(family->second.mTargets.begin(), family->second.mTargets.end(),
