@@ -241,7 +241,16 @@ void OutputMidiManager::SendAction(const OutputAction& action, const ParamValue&
             return;
         }
         LockSend();
-        sender(*mPort, action, value, *this);
+        try
+        {
+            sender(*mPort, action, value, *this);
+        }
+        catch (...)
+        {
+            // A sender that throws must not leave every later message waiting for the lock.
+            UnlockSend();
+            throw;
+        }
         UnlockSend();
     }
     mLastSentValues[action.mParamId] = value;

@@ -16,7 +16,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -539,4 +543,33 @@ TEST_F(OutputMidi, SendCurrentValuesAndMissingSenders)
     mManager.SendAction(rpn, ParamValue(1.0f));
     EXPECT_TRUE(log.Contains("OutputMidiManager: No action lcd for protocol version 2"));
     EXPECT_TRUE(Sent().empty()) << "rpn output is muted";
+}
+
+// A sender that throws lets go of the send lock: the next message of any sender still leaves.
+TEST_F(OutputMidi, ASenderThatThrowsLeavesTheSendLockFree)
+{
+    ASSERT_TRUE(mManager.SelectControllerByName("K"));
+    mJournal->Clear();
+    OutputAction action;
+    action.mKind = OutputActionKind::SetValue;
+    action.mProtocolVersion = 1;
+    action.mParamId = kCutoff;
+    action.mItemId = 20;
+    mManager.SetSender(OutputActionKind::SetValue, 1,
+                       [](IMidiOutputPort&, const OutputAction&, const ParamValue&, OutputMidiManager&)
+                       { throw std::runtime_error("sender failed"); });
+    EXPECT_THROW(mManager.SendAction(action, ParamValue(0.5f)), std::runtime_error);
+
+    mManager.SetSender(OutputActionKind::SetValue, 1, &SendAsControlChange);
+    std::future<void> next =
+        std::async(std::launch::async, [&] { mManager.SendAction(action, ParamValue(1.0f)); });
+    if (next.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    {
+        // The sender waits for a lock nobody holds any more: neither it nor the program ends.
+        ADD_FAILURE() << "the send lock stayed taken after the sender threw";
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+    next.get();
+    EXPECT_EQ(Sent(), std::vector<Bytes>{CC(20, 127)});
 }
