@@ -97,8 +97,13 @@ void ControllerHardwareBrowsing::ValidateFilterFromHardware(bool pressed)
     if (browser == nullptr)
         return;
     PrepareBrowser(*browser);
-    // The release validates: the press is only the start of the gesture.
+    // The release validates: the press only starts the hold that likes the highlighted preset.
+    mPorts.mTimers.SwitchTimer(kLongPressTimer, pressed, kLongPressMs);
     if (pressed)
+        return;
+    // After a hold that liked the preset the release is no validate, as for the preset button, and
+    // the next press of either button starts afresh.
+    if (std::exchange(mValidateLongPressed, false))
         return;
     mPorts.mHost.ReportUsageEvent(kUsageCategory, "Validate Filter", kUsageRevision);
     const JuceQuenmarLib::HardwareBrowseDisplay display = browser->HardwareBrowsePush(true);

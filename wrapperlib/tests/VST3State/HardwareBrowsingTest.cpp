@@ -430,6 +430,65 @@ TEST(HardwareBrowsing, ThePresetButtonLoadsOnReleaseUnlessHeldToLikeThePreset)
     EXPECT_FALSE(keyboard.controller.GetHardwareBrowsing().IsValidateLongPressed());
 }
 
+// The filter button is a validate button too: its press starts the hold that likes the selection,
+// and a release after that hold validates nothing and leaves the preset button's next press whole.
+TEST(HardwareBrowsing, TheFilterButtonIsTimedAndItsLikingHoldEndsOnItsRelease)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance);
+    ASSERT_NE(keyboard.browser, nullptr);
+    const ParamId browsePreset = instance.Id("Browse Preset");
+    const ParamId validatePreset = instance.Id("Validate Preset");
+    const ParamId validateFilter = instance.Id("Validate Filter");
+    const ParamId activeCategory = instance.Id("Active Filter Category");
+    const ParamId selectTimeout = instance.Id("Select Preset Timeout");
+    const int keyboardSource = OriginCode(ChangeOrigin::kMidiLearn);
+    constexpr int kHold = BaseControllerMessageListener::kValidateLongPressTimer;
+    const auto holdTimed = [&]
+    {
+        ScopedMessageThreadAccess access;
+        return keyboard.controller.GetMessageListener()->isTimerRunning(kHold);
+    };
+    ControllerHardwareBrowsing& browsing = keyboard.controller.GetHardwareBrowsing();
+    JuceQuenmarLib::PresetManager& presets = *keyboard.controller.GetPresetManager();
+
+    keyboard.Route(browsePreset, kOneStepUp, keyboardSource);
+    WaitForLoads(keyboard.controller);
+    const std::string selected = keyboard.Selected();
+    ASSERT_FALSE(selected.empty());
+    keyboard.Route(activeCategory, 1.0f, keyboardSource);
+    ASSERT_EQ(keyboard.Position(), "Root 0");
+
+    // A short press: timed from the press, the release stops the hold and enters the entry.
+    keyboard.Route(validateFilter, 1.0f, keyboardSource);
+    EXPECT_TRUE(holdTimed());
+    keyboard.Route(validateFilter, 0.0f, keyboardSource);
+    EXPECT_FALSE(holdTimed());
+    EXPECT_EQ(keyboard.Position(), "Types 0");
+
+    // Held for a second: the selection is liked; the release stays where the walk is.
+    keyboard.Route(validateFilter, 1.0f, keyboardSource);
+    {
+        ScopedMessageThreadAccess access;
+        keyboard.controller.HandleTimer(kHold);
+    }
+    EXPECT_TRUE(keyboard.browser->GetSelectedPresetId().mIsFavorite);
+    EXPECT_FALSE(holdTimed());
+    keyboard.Route(validateFilter, 0.0f, keyboardSource);
+    EXPECT_FALSE(browsing.IsValidateLongPressed());
+    EXPECT_EQ(keyboard.Position(), "Types 0") << "the release after the like validates nothing";
+
+    // The preset button's next short press loads its selection on its release.
+    keyboard.Route(selectTimeout, 0.52f, keyboardSource);
+    const std::string next = keyboard.Selected();
+    ASSERT_NE(next, presets.GetCurrentPreset().mId.mName);
+    keyboard.Route(validatePreset, 1.0f, keyboardSource);
+    keyboard.Route(validatePreset, 0.0f, keyboardSource);
+    WaitForLoads(keyboard.controller);
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, next);
+}
+
 std::vector<std::string>& SpokenLines()
 {
     static std::vector<std::string> lines;
