@@ -448,6 +448,20 @@ void ControllerEditor::ShowPortRetryDialog(const std::string& controllerName)
     popup->Show();
 }
 
+namespace
+{
+/// The builder's message overlay, which its parameter tooltips are shown on; null when it has none.
+JuceQuenmarLib::ITooltipMessageDisplay* MessageOverlayOf(JucedUIBuilder& builder)
+{
+    const auto* tooltips = dynamic_cast<const JuceQuenmarLib::ParamTooltipManager*>(
+        builder.GetNodeBuilder().GetParamTooltipManager());
+    auto* overlay = tooltips != nullptr
+                        ? dynamic_cast<JuceQuenmarLib::ITooltipMessageDisplay*>(tooltips->GetDisplay())
+                        : nullptr;
+    return overlay != nullptr ? &overlay->GetActiveTarget() : nullptr;
+}
+} // namespace
+
 void ControllerEditor::HideSlotTooltips()
 {
     for (const std::unique_ptr<JucedUIBuilder>& builder : mBuilders)
@@ -455,14 +469,16 @@ void ControllerEditor::HideSlotTooltips()
         if (!builder)
             continue;
         builder->HideTooltip(kTooltipHideDelayMs);
-        // The parameter tooltips' display is the editor's message overlay.
-        const auto* tooltips = dynamic_cast<const JuceQuenmarLib::ParamTooltipManager*>(
-            builder->GetNodeBuilder().GetParamTooltipManager());
-        if (auto* overlay = tooltips != nullptr ? dynamic_cast<JuceQuenmarLib::ITooltipMessageDisplay*>(
-                                                      tooltips->GetDisplay())
-                                                : nullptr)
-            overlay->GetActiveTarget().SetHoveredView(nullptr);
+        if (JuceQuenmarLib::ITooltipMessageDisplay* overlay = MessageOverlayOf(*builder))
+            overlay->SetHoveredView(nullptr);
     }
+}
+
+void ControllerEditor::ShowMessageOverlayText(const std::string& text)
+{
+    if (JucedUIBuilder* builder = FindSlotUIBuilder(0))
+        if (JuceQuenmarLib::ITooltipMessageDisplay* overlay = MessageOverlayOf(*builder))
+            overlay->ShowMessage(text);
 }
 
 std::string ControllerEditor::MakeUnsupportedSampleRateText(int minimum, int maximum)

@@ -92,6 +92,9 @@ public:
     /// Takes down the tooltip and the message overlay of every slot's editor
     /// that exists (a hardware controller shows the values instead).
     void HideSlotTooltips() override;
+    /// The message overlay of slot 0's editor shows the text (the empty text clears it); nothing
+    /// without that editor or an overlay in it.
+    void ShowMessageOverlayText(const std::string& text);
     static constexpr int kTooltipHideDelayMs = 50;
     bool LoadGUI(bool keepCaches);
     /// The editor's focus poll: true (the poll may stop) once the root view

@@ -32,6 +32,11 @@ JuceQuenmarLib::PresetData EditorHostPorts::GetCurrentPresetData() const
     return mEditor.GetCurrentPresetData();
 }
 
+void EditorHostPorts::ShowMessageOverlay(const std::string& text)
+{
+    mEditor.ShowMessageOverlayText(text);
+}
+
 bool EditorHostPorts::UnloadSlotGui(uint32_t slot, bool notify)
 {
     return mEditor.UnloadSlotGui(slot, notify);

@@ -26,6 +26,7 @@ public:
     MakeSharedUIBuilder(uint32_t slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root) override;
     void BuildSlotGui(uint32_t slot) override;
     JuceQuenmarLib::PresetData GetCurrentPresetData() const override;
+    void ShowMessageOverlay(const std::string& text) override;
     bool UnloadSlotGui(uint32_t slot, bool notify) override;
     void SlotSamplesManagerChanged(uint32_t slot, JuceQuenmarLib::ISamplesManager* manager) override;
 

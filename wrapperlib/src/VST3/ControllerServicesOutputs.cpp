@@ -150,6 +150,9 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
     frontEnd.mSelectHardwareSlot = [&mappings](int32_t part)
     { mappings.GetMappingManager().SelectSlotFromHardware(static_cast<uint32_t>(part), part); };
     frontEnd.mOpenPresetBrowser = [&browsing] { browsing.OpenPresetBrowser(); };
+    // The editor mirrors the keyboard's parameter popup in its message overlay.
+    frontEnd.mShowOverlay = [&editor = mPorts.mPresetHost.mEditor](const std::string& text)
+    { editor.ShowMessageOverlay(text); };
     frontEnd.mSetSplitPointShortcut = [&mappings](bool held)
     { mappings.GetMappingManager().SetSplitPointMode(held); };
     frontEnd.mValidatePreset = [&browsing](int32_t pressed)

@@ -222,6 +222,8 @@ public:
     virtual void BuildSlotGui(uint32_t slot) = 0;
     /// The preset as the editor shows it (its edits included).
     virtual JuceQuenmarLib::PresetData GetCurrentPresetData() const = 0;
+    /// The editor's message overlay (the main GUI's) shows the text; the empty text clears it.
+    virtual void ShowMessageOverlay(const std::string& text) = 0;
 
 protected:
     ~IServicesEditor() = default;

@@ -2125,6 +2125,58 @@ TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAn
     view->release();
 }
 
+// A keyboard control that moves a parameter shows its name and value on the keyboard, and the
+// editor mirrors them in its description strip until the keyboard's popup ends.
+TEST_F(PanelEditorTest, AKeyboardsParameterPopupIsMirroredInTheDescriptionStripUntilItEnds)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+    SmartComponent* label = nullptr;
+    RunOnMessageThread(
+        [&] {
+            label = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Toolbar_bottom_Description"));
+        });
+    ASSERT_NE(label, nullptr);
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    constexpr int32_t kModulationWheel = 20;
+
+    std::string expected;
+    RunOnMessageThread(
+        [&]
+        {
+            OutputHWManager* hardware = mController->GetOutputHWManager();
+            ASSERT_NE(hardware, nullptr);
+            hardware->ShowParameterValue(static_cast<int32_t>(*cutoff), 0.5f, kModulationWheel, false, true);
+            expected = hardware->GetPopupTitle() + " " + hardware->GetPopupValue();
+        });
+    ASSERT_NE(expected.find("Cutoff"), std::string::npos) << expected;
+    auto shownAs = [&](auto condition)
+    {
+        std::string text;
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            RunOnMessageThread([&] { text = label->GetText(); });
+            if (condition(text))
+                break;
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
+    };
+    EXPECT_EQ(shownAs([&](const std::string& text) { return text == expected; }), expected);
+    ShootEditor("keyboard-popup-description.png", size.getWidth(), size.getHeight());
+    // The popup ends two seconds after the last change, and the strip is cleared with it.
+    EXPECT_EQ(shownAs([](const std::string& text) { return text.empty(); }), "");
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 // The smallest screen the panel is read on (a common laptop's), whatever
 // screen the test has, and the smallest text a musician reads at the size
 // the editor opens at there without leaning in.

@@ -187,6 +187,7 @@ public:
     }
     void BuildSlotGui(uint32_t slot) override { Note("build gui " + std::to_string(slot)); }
     JuceQuenmarLib::PresetData GetCurrentPresetData() const override { return mDefaultPreset; }
+    void ShowMessageOverlay(const std::string& text) override { Note("overlay " + text); }
 
     uint32_t GetSlotInstrument(uint32_t slot) const override { return 40 + slot; }
 
