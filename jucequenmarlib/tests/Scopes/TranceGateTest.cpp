@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../Displays2/Displays2TestSupport.h"
+#include "DeclarativeCore/SignalSlotEntry.h"
 #include "widgets/scopes/TranceGateSequencerEditor.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -171,6 +172,11 @@ TEST_F(TranceGateTest, AMissingStepsTiesOrLengthParameterIsNamedInTheBuildError)
     const Case cases[] = {
         {R"(<multiple_params param="1"/>)", ": Missing required parameter 1.("},
         {R"(<multiple_params param="1"/><multiple_params param="2"/>)", ": Missing required parameter 2.("},
+        // Six positions in all: a seventh parameter has no role to take.
+        {R"(<multiple_params param="1"/><multiple_params param="2"/><multiple_params param="3"/>)"
+         R"(<multiple_params param="4"/><multiple_params param="5"/><multiple_params param="6"/>)"
+         R"(<multiple_params param="7"/>)",
+         " : unsupported parameter 6("},
     };
     for (const Case& c : cases)
     {
@@ -183,6 +189,29 @@ TEST_F(TranceGateTest, AMissingStepsTiesOrLengthParameterIsNamedInTheBuildError)
         ASSERT_NE(at, std::string::npos) << error;
         EXPECT_EQ(error.find_first_not_of("b0123456789"), at) << "the builder names it b<n>: " << error;
     }
+}
+
+TEST_F(TranceGateTest, APositionBoundLaterThroughTheSlotIsFollowed)
+{
+    mGate.mParams[kSteps].data.assign(32, 0);
+    mGate.mParams[kTies].data.assign(32, 0);
+    mGate.mParams[kLength].values = 31;
+    mGate.mParams[kLength].value = (8.0f - 2.0f + 0.5f) / 31.0f;
+    mGate.mParams[kCurrent].values = 32;
+    mGate.mParams[kCurrent].value = (5.0f + 0.5f) / 32.0f;
+    // Built without the step being played, which a connection binds afterwards.
+    auto& ring = Build<TranceGateSequencerEditor>(
+        R"(<trance-gate-sequencer-editor x="0" y="0" w="200" h="200">)"
+        R"(<multiple_params param="1"/><multiple_params param="2"/><multiple_params param="3"/>)"
+        R"(</trance-gate-sequencer-editor>)");
+    EXPECT_EQ(ring.GetCurrentStep(), 0);
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(ring.GetSlot("SetParamIdForIndex", entry));
+    boost::any_cast<std::function<void(int, int)>>(entry.mValue)(3, kCurrent);
+    EXPECT_EQ(ring.GetCurrentStep(), 5) << "position 3 now follows its parameter";
+    mGate.mParams[kCurrent].value = (6.0f + 0.5f) / 32.0f;
+    mGate.Change(kCurrent);
+    EXPECT_EQ(ring.GetCurrentStep(), 6);
 }
 
 TEST_F(TranceGateTest, ATiedRunIsDrawnAsOneArcButItsStepsAnswerTheMouseAlone)

@@ -5,7 +5,6 @@
 
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
-#include "DeclarativeCore/RequiredParamError.h"
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
@@ -27,6 +26,23 @@ constexpr int kLastShortLengthIndex = 30;
 constexpr int kMaxDuplicableLength = 16;
 constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
 
+constexpr std::size_t kRoleCount = TranceGateSequencerEditor::kRotateRight + 1;
+
+/// The parameter list by position: role k is named "k", and the bound ids
+/// take the roles in their order (an id past the last role names no role).
+DeclarativeUI::IViewControlledWithParamList::ParamListArgs
+PositionalParams(DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& ids)
+{
+    DeclarativeUI::IViewControlledWithParamList::ParamListArgs args;
+    for (std::size_t role = 0; role < kRoleCount; ++role)
+        args.roleNames.push_back(std::to_string(role));
+    for (std::size_t position = 0; position < ids.size(); ++position)
+        args.titles.push_back(std::to_string(position));
+    args.ids = ids;
+    args.generator = generator;
+    return args;
+}
+
 juce::Colour ColourOr(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
                       const DeclarativeUI::SShared& shared, juce::Colour fallback)
 {
@@ -39,8 +55,10 @@ TranceGateSequencerEditor::TranceGateSequencerEditor(const std::string& name,
                                                      DeclarativeUI::IParameterControllerGenerator* generator,
                                                      const std::vector<int>& ids, const Colours& colours)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlled(generator, ids, this), mIds(ids), mColours(colours)
+      IViewControlledWithParamList(PositionalParams(generator, ids), this), mColours(colours)
 {
+    for (std::size_t role = 0; role < kRequiredRoles; ++role)
+        RequireParam(role);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -49,9 +67,6 @@ TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node, const std::s
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const std::vector<int> ids = binding.ids.empty() ? std::vector<int>{binding.id} : binding.ids;
-    for (std::size_t role = 0; role < kRequiredRoles; ++role)
-        if (role >= ids.size() || ids[role] < 0)
-            DeclarativeUI::ThrowMissingRequiredParam(name, std::to_string(role));
     const auto* style = shared.GetPredefinedStyleNode(&node);
     Colours colours;
     colours.mStepOff = ColourOr("step-off-color", node, style, shared, colours.mStepOff);
@@ -73,7 +88,7 @@ TranceGateSequencerEditor::Create(const rapidxml::xml_node<>& node, const std::s
 
 int TranceGateSequencerEditor::RoleId(std::size_t role) const
 {
-    return role < mIds.size() ? mIds[role] : -1;
+    return role < GetParamList().size() ? GetParamList()[role] : kNoParam;
 }
 
 int TranceGateSequencerEditor::ValueIndex(std::size_t role) const

@@ -33,7 +33,7 @@ struct TranceGatePattern
 /// them), the right button erases. Message thread only.
 class TranceGateSequencerEditor : public DeclarativeUI::SmartComponent,
                                   public DeclarativeUI::SmartViewOwner,
-                                  public DeclarativeUI::IViewControlled
+                                  public DeclarativeUI::IViewControlledWithParamList
 {
 public:
     enum Role : std::size_t
@@ -64,6 +64,8 @@ public:
         juce::Colour mCurrentOff{0xffffc0cb};
     };
 
+    /// The parameters are taken by position: the roles are named by their
+    /// position numbers, so the missing-parameter error gives the position.
     TranceGateSequencerEditor(const std::string& name,
                               DeclarativeUI::IParameterControllerGenerator* generator,
                               const std::vector<int>& ids, const Colours& colours);
@@ -122,7 +124,6 @@ private:
     void PaintStep(int step, bool backward);
     juce::Colour ParseColourText(const std::string& text) const;
 
-    std::vector<int> mIds;
     TranceGatePattern mPattern;
     int mStepCount = TranceGatePattern::kMaxSteps;
     int mCurrentStep = 0;
