@@ -1,6 +1,7 @@
 // The three text layouts of TextDrawable and its painting.
 
 #include "graphics/TextDrawable.h"
+#include "graphics/ScaledAlpha.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ constexpr float kFittedMinimumHeight = 8.0f;
 constexpr float kFittedHeightStep = 0.1f;
 constexpr float kUnlimitedWidth = 1e10f;
 constexpr float kGlowAlphaFactor = 0.1f;
-constexpr int kMaxAlpha = 255;
 constexpr int kBottomFlag = 16;
 constexpr int kVerticallyCentredFlag = 32;
 const juce::String kEllipsis("...");
@@ -197,11 +197,10 @@ void TextDrawable::Draw(juce::Graphics& g)
 
     if (GetGlow())
     {
-        const int alpha = std::min(kMaxAlpha, juce::roundToInt(colour.getAlpha() * kGlowAlphaFactor));
         juce::Path outlines;
         glyphs.createPath(outlines);
         const int radius = static_cast<int>(bounds.getHeight()) / 2;
-        juce::DropShadow(colour.withAlpha(static_cast<juce::uint8>(alpha)), radius, {0, 0})
+        juce::DropShadow(ScaleAlpha(colour, kGlowAlphaFactor, AlphaHalves::ToEven), radius, {0, 0})
             .drawForPath(g, outlines);
     }
     g.setColour(colour);

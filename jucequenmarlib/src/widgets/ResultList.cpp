@@ -5,6 +5,7 @@
 
 #include "graphics/AFont.h"
 #include "graphics/ColourFromHexString.h"
+#include "graphics/ScaledAlpha.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -32,12 +33,6 @@ constexpr float kDragTextOpacity = 0.6f;
 juce::String Utf8(const std::string& text)
 {
     return juce::String::fromUTF8(text.c_str());
-}
-
-juce::Colour ScaledAlpha(juce::Colour colour, float factor)
-{
-    return colour.withAlpha(static_cast<juce::uint8>(
-        std::min(255, juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor))));
 }
 
 } // namespace
@@ -574,7 +569,7 @@ void ResultList::PaintBackground(juce::Graphics& g)
             g.fillRect(pad, row * h, width, h);
         }
     }
-    g.setColour(ScaledAlpha(GetTextPart().GetColour(), kSeparatorAlphaFactor));
+    g.setColour(ScaleAlpha(GetTextPart().GetColour(), kSeparatorAlphaFactor, AlphaHalves::ToEven));
     for (int row = first; row < end; ++row)
         g.fillRect(pad, (row + 1) * h - 1, width, 1);
     for (int row = first; row < end; ++row)
@@ -599,8 +594,8 @@ void ResultList::PaintRow(juce::Graphics& g, int row, int /*width*/, int /*pad*/
     const int top = row * h;
     if (!selectable)
     {
-        primary = ScaledAlpha(primary, kDimmedAlphaFactor);
-        secondary = ScaledAlpha(primary, kDimmedAlphaFactor);
+        primary = ScaleAlpha(primary, kDimmedAlphaFactor, AlphaHalves::ToEven);
+        secondary = ScaleAlpha(primary, kDimmedAlphaFactor, AlphaHalves::ToEven);
         if (!mParams.nonClickableIcon.empty() && !mColumns.empty())
         {
             const juce::Font current = g.getCurrentFont();

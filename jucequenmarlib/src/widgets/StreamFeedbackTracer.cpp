@@ -17,6 +17,7 @@
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/PixelSpaceGL.h"
+#include "graphics/ScaledAlpha.h"
 #include "math/ArithmeticExpression.h"
 #include "processor/IFeedbackStreamReader.h"
 #include "stlutils/utils.h"
@@ -122,7 +123,7 @@ StreamValueComputingType ComputingType(const std::string& name, const std::strin
 
 void SetColour(juce::Colour colour, float alphaFactor = 1.0f)
 {
-    const float alpha = std::min(255.0f, std::round(static_cast<float>(colour.getAlpha()) * alphaFactor));
+    const float alpha = static_cast<float>(ScaleAlpha(colour, alphaFactor).getAlpha());
     glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f,
               alpha / 255.0f);
 }

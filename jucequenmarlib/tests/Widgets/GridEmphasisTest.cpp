@@ -81,5 +81,34 @@ TEST(GridEmphasisTest, ScaleAlphaRoundsToTheNearestByteWithinRange)
     }
 }
 
+TEST(GridEmphasisTest, AHalfWayAlphaGoesUpwardOrToTheEvenNeighbourAsAsked)
+{
+    // Halves upward for the grids and fades; to the even neighbour for the
+    // widgets whose fades were always rounded that way (the partial
+    // selector's active item, the knobs' and bars' spans, a text's glow).
+    struct Case
+    {
+        std::uint8_t alpha;
+        float factor;
+        AlphaHalves halves;
+        std::uint8_t expected;
+    };
+    const Case cases[] = {
+        {253, 0.5f, AlphaHalves::Upward, 127},  {253, 0.5f, AlphaHalves::ToEven, 126},  // 126.5
+        {254, 0.75f, AlphaHalves::Upward, 191}, {254, 0.75f, AlphaHalves::ToEven, 190}, // 190.5
+        {255, 0.5f, AlphaHalves::ToEven, 128},                                          // 127.5
+        {255, 0.75f, AlphaHalves::ToEven, 191},                                         // 191.25
+        {200, 2.0f, AlphaHalves::ToEven, 255},  {200, -1.0f, AlphaHalves::ToEven, 0},   // within range
+    };
+    const juce::Colour rgb(0x12, 0x34, 0x56);
+    for (const Case& c : cases)
+    {
+        const juce::Colour faded = ScaleAlpha(rgb.withAlpha(c.alpha), c.factor, c.halves);
+        EXPECT_EQ(faded.getAlpha(), c.expected) << int(c.alpha) << " x " << c.factor
+                                                << (c.halves == AlphaHalves::Upward ? " upward" : " to even");
+        EXPECT_EQ(faded.withAlpha(std::uint8_t{0xFF}), rgb.withAlpha(std::uint8_t{0xFF}));
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

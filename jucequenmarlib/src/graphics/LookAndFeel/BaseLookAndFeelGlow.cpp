@@ -1,6 +1,7 @@
 // Glow drawing: a path surrounded by a few faint, ever narrower strokes.
 
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "graphics/ScaledAlpha.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,6 @@ constexpr std::array<float, kGlowPasses> kGlowAlphas = {0.02f, 0.04f, 0.06f, 0.1
 /// pass applies again to every stop's alpha before it is drawn.
 constexpr std::array<float, kGlowPasses> kGradientGlowWidths = {0.4f, 0.65f, 0.8f, 1.0f};
 constexpr std::array<float, kGlowPasses> kGradientGlowFades = {0.2f, 0.5f, 0.6f, 0.8f};
-constexpr int kMaxAlpha = 255;
 
 juce::Path GlowStroke(const juce::Path& path, float width)
 {
@@ -40,12 +40,6 @@ juce::Path LineStroke(const juce::Path& path, float width)
     return stroke;
 }
 
-juce::uint8 ScaledAlpha(int alpha, float factor)
-{
-    return static_cast<juce::uint8>(
-        std::min(kMaxAlpha, static_cast<int>(std::lround(static_cast<float>(alpha) * factor))));
-}
-
 } // namespace
 
 void BaseLookAndFeel::DrawGlow(juce::Graphics& g, const juce::Path& path, float glowThickness,
@@ -53,7 +47,7 @@ void BaseLookAndFeel::DrawGlow(juce::Graphics& g, const juce::Path& path, float 
 {
     for (int i = 0; i < kGlowPasses; ++i)
     {
-        g.setColour(colour.withAlpha(ScaledAlpha(colour.getAlpha(), kGlowAlphas[static_cast<size_t>(i)])));
+        g.setColour(ScaleAlpha(colour, kGlowAlphas[static_cast<size_t>(i)]));
         g.fillPath(GlowStroke(path, glowThickness * kGlowWidths[static_cast<size_t>(i)]));
     }
 }
@@ -66,8 +60,7 @@ void BaseLookAndFeel::DrawGlowGradient(juce::Graphics& g, const juce::Path& path
         for (int stop = 0; stop < gradient.getNumColours(); ++stop)
         {
             const juce::Colour colour = gradient.getColour(stop);
-            gradient.setColour(stop, colour.withAlpha(ScaledAlpha(
-                                         colour.getAlpha(), kGradientGlowFades[static_cast<size_t>(i)])));
+            gradient.setColour(stop, ScaleAlpha(colour, kGradientGlowFades[static_cast<size_t>(i)]));
         }
         g.setGradientFill(gradient);
         g.fillPath(GlowStroke(path, glowThickness * kGradientGlowWidths[static_cast<size_t>(i)]));

@@ -5,6 +5,7 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "graphics/ScaledAlpha.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -77,9 +78,10 @@ void LiveClock::PaintBackground(juce::Graphics& g)
     {
         juce::Path segment;
         segment.addPieSegment(c, c, w - 2.0f * c, h - 2.0f * c, mTrail[n - i], mTrail[n - i - 1], 0.0f);
-        const int alpha = std::min(255, juce::roundToInt(static_cast<float>(overlay.getAlpha()) *
-                                                         static_cast<float>(i) / static_cast<float>(n)));
-        g.setColour(overlay.withAlpha(static_cast<juce::uint8>(alpha)));
+        // alpha x i, then / n: the order the trail was always drawn with.
+        g.setColour(overlay.withAlpha(RoundedAlpha(static_cast<float>(overlay.getAlpha()) *
+                                                       static_cast<float>(i) / static_cast<float>(n),
+                                                   AlphaHalves::ToEven)));
         g.fillPath(segment);
     }
     if (n == 0)

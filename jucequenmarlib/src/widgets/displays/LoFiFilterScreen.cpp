@@ -11,6 +11,7 @@
 #include "error/CException.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/PixelSpaceGL.h"
+#include "graphics/ScaledAlpha.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "Utils/Guarded.h"
 
@@ -61,7 +62,7 @@ float OwnUnits(const DeclarativeUI::IParameterController& controller)
 
 float ScaledAlpha(juce::Colour colour, float scale)
 {
-    return std::min(255.0f, std::round(static_cast<float>(colour.getAlpha()) * scale));
+    return static_cast<float>(ScaleAlpha(colour, scale).getAlpha());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "graphics/AColour.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
+#include "graphics/ScaledAlpha.h"
 #include "math/mapping/RangedPotardMapping.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -428,11 +429,9 @@ void LfoShapeScreen::DrawScreen()
     glLoadIdentity();
 
     const juce::Colour border = GetMainDrawable().GetBorderPart().GetColour();
-    const auto zeroAlpha = static_cast<juce::uint8>(
-        std::min(255.0f, std::round(static_cast<float>(border.getAlpha()) * kZeroLineAlpha)));
     const float zeroY = mUnipolar ? mBottomMargin - kZeroLineUnipolarOffset * s : H / 2.0f;
     const float zeroHeight = s * mLineThickness;
-    GL::DrawRectangleGL({0.0f, zeroY - zeroHeight / 2.0f, W, zeroHeight}, border.withAlpha(zeroAlpha));
+    GL::DrawRectangleGL({0.0f, zeroY - zeroHeight / 2.0f, W, zeroHeight}, ScaleAlpha(border, kZeroLineAlpha));
 
     float fb = 0.0f;
     if (mPhaseFeedback != 0.0f)

@@ -8,6 +8,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "graphics/ScaledAlpha.h"
 #include "log/LogHelpers.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -296,8 +297,7 @@ void NoteCurveEditor::PaintBackground(juce::Graphics& g)
     const int h = getHeight();
     const int w = getWidth();
     const juce::Colour segment = GetSegmentColour();
-    const juce::Colour grid = segment.withAlpha(
-        static_cast<std::uint8_t>(std::min(255, juce::roundToInt(segment.getAlpha() * 0.5f))));
+    const juce::Colour grid = ScaleAlpha(segment, 0.5f, AlphaHalves::ToEven);
     juce::Font font = GetTextPart().GetFont();
     font.setHeight(kLabelHeight * static_cast<float>(h));
     for (int note = 0; note <= kLastOctaveNote; note += kOctave)

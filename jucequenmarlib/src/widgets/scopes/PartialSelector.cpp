@@ -10,6 +10,7 @@
 #include "DeclarativeUI/Layout/ComponentFlasher.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
+#include "graphics/ScaledAlpha.h"
 #include "widgets/ParameterWidgetBinding.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -291,8 +292,7 @@ void PartialSelector::UpdateItem(int item)
         {
             const juce::Colour overlay = alphaColour(mOverlayColours);
             component->GetOverlay().SetColour(overlay);
-            const int alpha = std::min(255, juce::roundToInt(overlay.getAlpha() * kActiveBackgroundAlpha));
-            component->SetBackgroundColour(overlay.withAlpha(static_cast<juce::uint8>(alpha)));
+            component->SetBackgroundColour(ScaleAlpha(overlay, kActiveBackgroundAlpha, AlphaHalves::ToEven));
         }
         else
         {

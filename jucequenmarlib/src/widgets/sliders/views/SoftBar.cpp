@@ -11,6 +11,7 @@
 #include "graphics/AColour.h"
 #include "graphics/ColourFromHexString.h"
 #include "graphics/Gradient.h"
+#include "graphics/ScaledAlpha.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/sliders/SliderMemberAttribute.h"
@@ -559,11 +560,7 @@ void SoftBar::PaintSpanRecord(juce::Graphics& g, const SpanRecord& record, juce:
     if (record.mFrom > record.mTo)
         return;
     const juce::Rectangle<float> track = GetTrack();
-    auto faded = [&colour](float factor)
-    {
-        return colour.withAlpha(static_cast<juce::uint8>(
-            std::min(juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor), 255)));
-    };
+    auto faded = [&colour](float factor) { return ScaleAlpha(colour, factor, AlphaHalves::ToEven); };
     const juce::Colour c1 = faded(record.mStartAlphaFactor);
     const juce::Colour c2 = faded(record.mEndAlphaFactor);
     juce::Rectangle<float> area;

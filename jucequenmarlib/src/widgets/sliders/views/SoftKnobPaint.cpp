@@ -5,6 +5,7 @@
 #include "widgets/sliders/views/SoftKnob.h"
 
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "graphics/ScaledAlpha.h"
 #include "graphics/ShadowSettings.h"
 #include "widgets/sliders/views/SliderColours.h"
 
@@ -32,12 +33,6 @@ constexpr float kLimitMarkRadiusOffset = 1.1f;
 constexpr float kHaloAlpha = 0.5f;
 constexpr float kRangeRepaintMargin = 3.0f;
 constexpr float kMinimumBorder = 0.1f;
-
-juce::Colour ScaledAlpha(juce::Colour colour, float factor)
-{
-    return colour.withAlpha(static_cast<juce::uint8>(
-        std::min(juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor), 255)));
-}
 
 /// The fill of an angular (conic) gradient, which JUCE cannot paint: an
 /// image of the area whose pixels take the gradient's colour at their angle
@@ -626,7 +621,7 @@ void SoftKnob::PaintSpan(juce::Graphics& g, float start, float extent, juce::Col
                             : std::min(extent + kSpanGap, -kSpanMinimum),
                          inner);
             ArcStyle mirrored = inner;
-            mirrored.colour = ScaledAlpha(fill, mBipolarSideOpacity);
+            mirrored.colour = ScaleAlpha(fill, mBipolarSideOpacity, AlphaHalves::ToEven);
             PaintRingArc(g, up ? s1 : s2,
                          up ? -std::max(extent - kSpanGap, kSpanMinimum)
                             : -std::min(extent + kSpanGap, -kSpanMinimum),
@@ -676,7 +671,8 @@ void SoftKnob::PaintRegionWithOptions(juce::Graphics& g, float from, float to, j
         // A band of no thickness whose glow alone shows, (m - q) knob radii wide.
         const float q = 1.0f - 2.0f * t;
         const float m = std::min(1.0f / GetCurrentRadius(), 2.0f * t + 1.0f);
-        ArcStyle halo{ScaledAlpha(fill, kHaloAlpha), (q + m) * 0.5f, 0.0f, true, 0.0f, true};
+        ArcStyle halo{
+            ScaleAlpha(fill, kHaloAlpha, AlphaHalves::ToEven), (q + m) * 0.5f, 0.0f, true, 0.0f, true};
         halo.glow = (m - q) * GetKnobRadius() / GetHeightScale();
         PaintRingArc(g, from, to - from, halo);
     }
@@ -767,8 +763,8 @@ void SoftKnob::PaintSpanRecord(juce::Graphics& g, const SpanRecord& record, juce
     const float af = ClampAngle(AngleOf(record.mFrom));
     const float at = ClampAngle(AngleOf(record.mTo));
     const float av = ClampAngle(AngleOf(record.mValue));
-    const juce::Colour c1 = ScaledAlpha(colour, record.mStartAlphaFactor);
-    const juce::Colour c2 = ScaledAlpha(colour, record.mEndAlphaFactor);
+    const juce::Colour c1 = ScaleAlpha(colour, record.mStartAlphaFactor, AlphaHalves::ToEven);
+    const juce::Colour c2 = ScaleAlpha(colour, record.mEndAlphaFactor, AlphaHalves::ToEven);
     const float rk = GetKnobRadius();
     const juce::Point<float> centre = GetCentre();
     // The fade runs along the arc: the colour is full at the value and takes

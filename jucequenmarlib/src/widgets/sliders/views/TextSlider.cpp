@@ -10,6 +10,7 @@
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
 #include "graphics/ColourFromHexString.h"
+#include "graphics/ScaledAlpha.h"
 #include "math/ArithmeticExpression.h"
 #include "stlutils/NumberText.h"
 #include "widgets/sliders/views/SliderColours.h"
@@ -382,11 +383,7 @@ void TextSlider::PaintSpanRecord(juce::Graphics& g, const SpanRecord& record, ju
     }
     if (record.mFrom > record.mTo)
         return;
-    auto faded = [&colour](float factor)
-    {
-        return colour.withAlpha(static_cast<juce::uint8>(
-            std::min(juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor), 255)));
-    };
+    auto faded = [&colour](float factor) { return ScaleAlpha(colour, factor, AlphaHalves::ToEven); };
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const float t = h * mSpanHeight;
