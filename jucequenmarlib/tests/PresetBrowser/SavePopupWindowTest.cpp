@@ -212,6 +212,31 @@ TEST_F(SavePopupWindowTest, DisablingHidesTheButtonAndAnEllipsizedTextTakesItsRo
     mManager.SetPresetBrowserController(nullptr);
 }
 
+TEST_F(SavePopupWindowTest, AShortenedBankTextStillTicksItsWholeName)
+{
+    const std::string bank = "Night Drive Sessions With Long Tails";
+    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(),
+                                           {bank, "Tail Lights", "Pad", "Warm Pad", "Me", false, {}, ""});
+    mController->Init(false);
+    mManager.SetPresetBrowserController(mController);
+    mRegistry.SetPresetManager(&mManager);
+    auto& combobox = Build<BrowserCombobox>(
+        "<browsercombobox item-type=\"Packs\" x=\"0\" y=\"0\" w=\"100\" h=\"20\">"
+        "<textbox title=\"bank text\" x=\"0\" y=\"0\" w=\"80\" h=\"20\" text-ellipsize=\"1\"/>"
+        "<button title=\"bank button\" x=\"80\" y=\"0\" w=\"20\" h=\"20\"/></browsercombobox>");
+    combobox.SetText(bank);
+    // The box keeps the whole name; its editor shows it shortened.
+    ASSERT_EQ(combobox.GetTextBox()->GetText(), bank);
+    ASSERT_NE(Text(combobox.GetTextBox()), bank);
+    ASSERT_TRUE(juce::String(Text(combobox.GetTextBox())).endsWith("...")) << Text(combobox.GetTextBox());
+    const std::vector<std::string> entries = Entries(combobox.BuildMenu());
+    EXPECT_THAT(entries, ::testing::Contains(::testing::StartsWith(bank + " #")));
+    for (const std::string& entry : entries)
+        EXPECT_EQ(entry.find(" ticked") != std::string::npos, entry.rfind(bank + " #", 0) == 0) << entry;
+    mRoot->DeleteAllSmartChildren();
+    mManager.SetPresetBrowserController(nullptr);
+}
+
 TEST_F(SavePopupWindowTest, TheTypesMenuNumbersSubtypesAcrossSubmenusThenNewEntries)
 {
     BuildWindow(true);

@@ -192,7 +192,8 @@ juce::PopupMenu BrowserCombobox::BuildMenu()
 juce::PopupMenu BrowserCombobox::BuildPacksMenu() const
 {
     juce::PopupMenu menu;
-    const std::string text = GetEnteredText();
+    // The box's own text: its editor may show it shortened ("text-ellipsize").
+    const std::string text = mTextBox != nullptr ? mTextBox->GetText() : std::string();
     int id = 1;
     for (const std::string& item : mItems)
         menu.addItem(id++, item, true, item == text);
