@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../DeclarativeBuilder/BuilderTestSupport.h"
 #include "../Editors/EditorWidgetsSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "DeclarativeCore/BuilderConstants.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/pianoroll/FreePianoRoll.h"
 #include "widgets/pianoroll/FreePianoRollRangeDisplay.h"
@@ -267,6 +269,10 @@ TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
     // An earlier pop-up without a message left the message part hidden.
     popup->GetMessagePart()->setVisible(false);
     Roll& roll = BuildRoll();
+    // As the GUI builder does: the root is registered under its name, and
+    // every widget's pass after the whole GUI is built runs.
+    mRegistry.GetComponents()[std::string(DeclarativeUI::kRootComponentName)] = mRoot.get();
+    roll.InitAfterAllGUILoaded();
     DoubleClick(roll, 30.0f, YOfPitch(50));
     const std::vector<std::uint8_t> before = mMixed.mData[kData].data;
     const juce::File text = juce::File::getCurrentWorkingDirectory().getChildFile("not-midi.mid");
@@ -297,6 +303,59 @@ TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
     }
     text.deleteFile();
     folder.deleteFile();
+}
+
+TEST_F(FreePianoRollWidgetTest, AGuiBuiltWholeShowsAFailedImportInItsOwnMessagePopup)
+{
+    // The GUI builder itself, its controllers made by the fixture's model.
+    class RollBuilder : public TestBuilder
+    {
+    public:
+        RollBuilder(DeclarativeUI::SmartComponent* root, MixedModel& model) : TestBuilder(root), mModel(model)
+        {
+        }
+        std::unique_ptr<DeclarativeUI::IParameterController>
+        CreateParamController(int id, DeclarativeUI::IViewOwner* owner,
+                              DeclarativeUI::IViewControlled* view) override
+        {
+            return mModel.CreateParamController(id, owner, view);
+        }
+
+    private:
+        MixedModel& mModel;
+    };
+    GuiFiles files;
+    DeclarativeUI::SmartComponent root("gui root");
+    root.setSize(kWidth, kHeight + 200);
+    RollBuilder builder(&root, mMixed);
+    const std::string gui =
+        R"(<gui><components><smartcomponent title="panel" x="0" y="0" w="320" h="440">)"
+        R"(<freepianoroll title="roll" x="0" y="0" w="320" h="240" rows-count="24" min-midi-note="48" )"
+        R"(track-max-length="16">)" +
+        RollParams() +
+        R"(</freepianoroll></smartcomponent>)"
+        R"(<message-popup title="MessagePopup" x="0" y="250" w="300" h="160">)"
+        R"(<smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>)"
+        R"(<smartcomponent title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+        R"(<button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26"/>)"
+        R"(</message-popup></components></gui>)";
+    ASSERT_TRUE(builder.BuildUI(files.Write("main_gui.xml", gui), "", "", false, nullptr))
+        << builder.GetLastError();
+    auto* roll = dynamic_cast<Roll*>(builder.FindComponentByName("roll"));
+    auto* popup = dynamic_cast<MessagePopup*>(root.FindChild("MessagePopup", true));
+    ASSERT_NE(roll, nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(builder.FindComponentByName("MessagePopup"), popup) << "one pop-up, under the root";
+    popup->setVisible(false);
+    const juce::File text = juce::File::getCurrentWorkingDirectory().getChildFile("not-midi-either.mid");
+    text.replaceWithText("MThd but not really");
+    CallSlot<const std::string&>(*roll, "loadfile", text.getFullPathName().toStdString());
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_NE(popup->GetMessagePart(), nullptr);
+    EXPECT_EQ(popup->GetMessagePart()->GetText(), "An error occured when trying to open the file " +
+                                                      text.getFullPathName().toStdString() +
+                                                      ". The file is not a valid MIDI file.");
+    text.deleteFile();
 }
 
 TEST_F(FreePianoRollWidgetTest, ReadsTheStoredBlockTransportAndScale)

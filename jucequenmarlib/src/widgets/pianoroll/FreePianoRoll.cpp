@@ -205,6 +205,16 @@ template <std::size_t N> void FreePianoRoll<N>::UpdateAfterChildrenLoading()
     startTimer(kTimerMs);
 }
 
+template <std::size_t N> void FreePianoRoll<N>::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    if (mShared == nullptr)
+        return;
+    const auto found = mShared->GetComponents().find(std::string(DeclarativeUI::kRootComponentName));
+    if (found != mShared->GetComponents().end())
+        mRootComponent = dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+}
+
 template <std::size_t N> FreeRollDrawing::TransportStrips FreePianoRoll<N>::Strips()
 {
     return {*this, PixelsPerStep(), GetRenderScale()};
@@ -605,12 +615,8 @@ template <std::size_t N> void FreePianoRoll<N>::ImportMidiFile(const std::string
 
 template <std::size_t N> void FreePianoRoll<N>::ShowImportError(const std::string& message)
 {
-    if (mMessagePopup == nullptr && mShared != nullptr)
-    {
-        const auto found = mShared->GetComponents().find(kMessagePopupName);
-        if (found != mShared->GetComponents().end())
-            mMessagePopup = dynamic_cast<IMessagePopup*>(found->second);
-    }
+    if (mMessagePopup == nullptr && mRootComponent != nullptr)
+        mMessagePopup = dynamic_cast<IMessagePopup*>(mRootComponent->FindChild(kMessagePopupName, true));
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->SetType(IMessagePopup::kError);

@@ -97,6 +97,8 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void UpdateAfterChildrenLoading() override;
+    /// Remembers the GUI's root, under which an import error's pop-up is found.
+    void InitAfterAllGUILoaded() override;
     void PaintBackground(juce::Graphics& g) override;
     void UpdateViewFromModel(int paramId) override;
     void timerCallback() override;
@@ -138,6 +140,8 @@ private:
     float mPlayPosition = 0.0f;
     juce::Rectangle<float> mBandRect;
     DeclarativeUI::SShared* mShared = nullptr;
+    DeclarativeUI::SmartComponent* mRootComponent = nullptr;
+    /// The GUI's "MessagePopup" under the root, found at the first import error.
     IMessagePopup* mMessagePopup = nullptr;
     std::shared_ptr<boost::signals2::signal<void(int)>> mHoveredNoteSignal =
         std::make_shared<boost::signals2::signal<void(int)>>();
