@@ -1273,6 +1273,12 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistM
     return mLoading.LoadPresetFromPath(asynchronous, playlistMarker, path, options);
 }
 
+bool PresetBrowserController::LoadPresetIntoPart(int asynchronous, unsigned part, const std::string& path,
+                                                 int readFlags)
+{
+    return mLoading.LoadPresetIntoPart(asynchronous, part, path, readFlags);
+}
+
 void PresetBrowserController::SendLoadRequest(const PresetLoadRequest& request)
 {
     mLoading.SendLoadRequest(request);

@@ -275,6 +275,9 @@ public:
     /// folder) to the preset manager; false when refused.
     virtual bool LoadPresetFromPath(int asynchronous, int playlistMarker, const std::string& path,
                                     int options, bool flag);
+    /// Sends a load of the file at `path` into part 1 or 2 of a host preset (an
+    /// empty path empties the part), read with `readFlags`; false when refused.
+    bool LoadPresetIntoPart(int asynchronous, unsigned part, const std::string& path, int readFlags);
     void SendLoadRequest(const PresetLoadRequest& request);
     virtual bool LoadPresetAtRow(int row);
     virtual void NotifyPresetLoaded(int part);

@@ -91,14 +91,29 @@ void PresetBrowserLoading::ClearPlaylistEntryUnlessFrom(const PresetLoadRequest&
         mHooks.GetPlaylistController()->SelectCurrentEntry(-1, false);
 }
 
-void PresetBrowserLoading::SendLoadRequest(const PresetLoadRequest& request)
+bool PresetBrowserLoading::LoadPresetIntoPart(int asynchronous, unsigned part, const std::string& path,
+                                              int readFlags)
+{
+    if (part == 0)
+        return false;
+    PresetLoadRequest request;
+    request.mPath = path;
+    request.mPart = part;
+    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserPlaces::kOwnInstrumentId);
+    request.mReadFlags = readFlags;
+    request.mAsync = asynchronous;
+    return SendLoadRequest(request);
+}
+
+bool PresetBrowserLoading::SendLoadRequest(const PresetLoadRequest& request)
 {
     ClearPlaylistEntryUnlessFrom(request);
     mHooks.BeforeLoad(request.mPath);
     if (mRequestSender)
-        mRequestSender(request);
-    else if (auto* manager = dynamic_cast<PresetManager*>(mHooks.GetPresetManager()))
-        manager->LoadPresetAsync(request);
+        return mRequestSender(request);
+    if (auto* manager = dynamic_cast<PresetManager*>(mHooks.GetPresetManager()))
+        return manager->LoadPresetAsync(request);
+    return false;
 }
 
 bool PresetBrowserLoading::LoadPresetAtRow(int row)

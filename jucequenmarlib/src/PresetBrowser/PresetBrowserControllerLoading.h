@@ -70,7 +70,9 @@ public:
     PresetBrowserLoading(PresetBrowserModel& model, ILoadingHooks& hooks) : mModel(model), mHooks(hooks) {}
 
     bool LoadPresetFromPath(int asynchronous, int playlistMarker, const std::string& path, int options);
-    void SendLoadRequest(const PresetLoadRequest& request);
+    bool LoadPresetIntoPart(int asynchronous, unsigned part, const std::string& path, int readFlags);
+    /// False when the preset manager refused the request.
+    bool SendLoadRequest(const PresetLoadRequest& request);
     bool LoadPresetAtRow(int row);
     void NotifyPresetLoaded(int part);
     void SelectResultRowByPath(const PresetDataId& id, const std::string& path);

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ParamId.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -37,17 +38,14 @@ constexpr uint32_t kInternalBit = 0x80000000u;
 /// The browser's codes for a load the console asks for: at once (not queued), sent by a remote.
 constexpr int kLoadNow = 0;
 constexpr int kRemoteOrigin = 3;
+/// A part is read as the preset toolbar reads the preset it loads into a part.
+constexpr int kPartReadFlags = JuceQuenmarLib::PresetData::eReadDefault;
 /// Where the files an imported archive carries (samples) are written, below the data folder.
 constexpr const char* kImportedFilesFolder = "Samples";
 
 uint32_t PartOf(uint32_t id)
 {
     return (id & ~kInternalBit) / kSlotStride;
-}
-
-std::string SlotPrefix(uint32_t part)
-{
-    return part == 0 ? std::string() : "_Slot" + std::to_string(part) + "_";
 }
 } // namespace
 
@@ -301,7 +299,11 @@ ControllerConsoleTarget::FindPresetFiles(const std::string& preset, const std::s
 
 bool ControllerConsoleTarget::LoadPresetFromPath(int part, const std::string& path)
 {
-    return BrowserOf(mController)->LoadPresetFromPath(kLoadNow, part, path, kRemoteOrigin, false);
+    PresetBrowserController* browser = BrowserOf(mController);
+    // The browser's path load takes a playlist marker, not a part: a part's load names its part.
+    if (part != 0)
+        return browser->LoadPresetIntoPart(kLoadNow, static_cast<unsigned>(part), path, kPartReadFlags);
+    return browser->LoadPresetFromPath(kLoadNow, 0, path, kRemoteOrigin, false);
 }
 
 std::vector<std::string> ControllerConsoleTarget::CompletePresetNames(const std::string& word,
@@ -484,7 +486,7 @@ std::vector<std::string> ControllerConsoleTarget::GetMappedParameterNames()
 
 std::string ControllerConsoleTarget::GetParameterDisplayName(uint32_t id)
 {
-    return SlotPrefix(PartOf(id)) + mController.GetDescriptor(id).mName;
+    return GetSlotNamePrefixes(PartOf(id)).first + mController.GetDescriptor(id).mName;
 }
 
 std::optional<uint32_t> ControllerConsoleTarget::FindOwnInstrumentParameter(const std::string& name)

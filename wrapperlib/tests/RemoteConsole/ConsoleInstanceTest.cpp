@@ -369,6 +369,53 @@ TEST_F(ConsoleInstanceTest, PresetListsFollowTheBrowsersDatabase)
     EXPECT_EQ(Ask("import " + playlist.string()), "Error: Couldn't import playlist");
 }
 
+TEST_F(ConsoleInstanceTest, APartLoadFillsThatPartAndKeepsTheMainSound)
+{
+    TestController* instance = MakeInstance();
+    InstanceGuard guard{instance};
+    WaitForBrowserPopulation(*instance);
+    AskForConsole(*instance);
+    auto& browser = instance->GetPresetManager()->RequirePresetBrowserController();
+    const std::filesystem::path root =
+        std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3";
+    const std::string bank = "Console Parts " + std::to_string(::getpid());
+    const std::filesystem::path folder = root / "User" / bank;
+    std::filesystem::create_directories(folder);
+    JuceQuenmarLib::PresetData preset;
+    preset.mId = JuceQuenmarLib::PresetDataId(bank, "Part Pad", "Pad", "Me");
+    preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    preset.mParams["Filter_Cutoff"] = 0.125f;
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile((folder / "Part Pad").string(), preset));
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetPathsAndStamps stamps;
+        browser.FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
+        browser.processPresetsFiles(root.generic_string(), true, stamps, "", false);
+    }
+    const auto settle = [&]
+    {
+        for (int round = 0;
+             round < 2000 && (instance->GetPresetLoader().IsLoading() || Ask("is_loading_preset") == "true");
+             ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PluginMessageThread::WaitForPostedWork();
+    };
+    const ParamId cutoff = *GetParamIdFromName(5, "Filter_Cutoff");
+    const float mainCutoff = instance->GetParamFloatValue(cutoff);
+    ASSERT_NE(mainCutoff, 0.125f);
+
+    EXPECT_EQ(Ask("load1 \"Part Pad\" \"" + bank + "\""), "");
+    settle();
+    EXPECT_FLOAT_EQ(instance->GetParamFloatValue(cutoff), mainCutoff) << "the main slot keeps its sound";
+    EXPECT_EQ(Ask("get_preset1"), "Part Pad\n" + bank);
+    EXPECT_EQ(Ask("get_preset2"), "") << "the other part stays empty";
+    // An empty name empties the part again, and still leaves the main slot alone.
+    EXPECT_EQ(Ask("load1 \"\""), "");
+    settle();
+    EXPECT_NE(Ask("get_preset1"), "Part Pad\n" + bank);
+    EXPECT_FLOAT_EQ(instance->GetParamFloatValue(cutoff), mainCutoff);
+}
+
 TEST_F(ConsoleInstanceTest, APresetLoadStillQueuedCountsAsLoading)
 {
     TestController* instance = MakeInstance();

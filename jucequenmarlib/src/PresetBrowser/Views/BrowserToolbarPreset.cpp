@@ -557,14 +557,8 @@ void BrowserToolbarPreset::LoadPresetFromSlotToolbar(const std::string& path, in
         controller->LoadPresetFromPath(kAsynchronousLoad, kWholePreset, path, kMenuLoadReadFlags, false);
         return;
     }
-    // The controller's path load is for whole presets: a part's load names its part.
-    PresetLoadRequest request;
-    request.mPath = path;
-    request.mPart = static_cast<unsigned>(target);
-    request.mHostInstrumentId = static_cast<std::int32_t>(PresetBrowserController::kOwnInstrumentId);
-    request.mReadFlags = kMenuLoadReadFlags;
-    request.mAsync = kAsynchronousLoad;
-    controller->SendLoadRequest(request);
+    controller->LoadPresetIntoPart(kAsynchronousLoad, static_cast<unsigned>(target), path,
+                                   kMenuLoadReadFlags);
 }
 
 void BrowserToolbarPreset::OnPresetLoadResult(int code)
