@@ -6,6 +6,7 @@
 #include "DeclarativeCore/SignalConnector.h"
 #include "graphics/AColour.h"
 #include "graphics/AFont.h"
+#include "graphics/OpenGL/IFilterScreen.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "widgets/panels/ATopLevelComponent.h"
@@ -36,23 +37,6 @@ TutorialRect FromJuce(const juce::Rectangle<int>& rect)
 {
     return {rect.getX(), rect.getY(), rect.getWidth(), rect.getHeight()};
 }
-
-/// Fills the rows of an edge table with OpenGL rectangles (mostly covered pixels only).
-struct GlSpans
-{
-    int y;
-    void setEdgeTableYPos(int row) { y = row; }
-    void handleEdgeTablePixel(int x, int alpha) { handleEdgeTableLine(x, 1, alpha); }
-    void handleEdgeTablePixelFull(int x) { handleEdgeTableLine(x, 1, 255); }
-    void handleEdgeTableLine(int x, int width, int alpha)
-    {
-        if (alpha > 127)
-            juce::gl::glRecti(x, y, x + width, y + 1);
-    }
-    void handleEdgeTableLineFull(int x, int width) { handleEdgeTableLine(x, width, 255); }
-    void handleEdgeTableRectangle(int, int, int, int, int) {}
-    void handleEdgeTableRectangleFull(int, int, int, int) {}
-};
 
 } // namespace
 
@@ -354,6 +338,8 @@ void TutoFocusComponent::UpdateGeometry()
         AddHole(ToJuce(zone.mParent.empty() ? zone.mScaledRect : zone.mWorkRect));
     mHoles.consolidate();
     mOutline = mHoles.toPath().createPathWithRoundedCorners(kOutlineRadius);
+    mOutlines.clear();
+    IFilterScreen::PathToPolylines(mOutline, mOutlines);
     if (mSidePanel != nullptr)
         AddHole(getLocalArea(mSidePanel.getComponent(), mSidePanel->getLocalBounds()));
     mDimArea.clear();
@@ -537,13 +523,9 @@ void TutoFocusComponent::RenderOpenGLUnderTexture()
               mDimColour.getFloatAlpha());
     for (const juce::Rectangle<int>& part : mDimArea)
         glRecti(part.getX(), part.getY(), part.getRight(), part.getBottom());
-    juce::Path band;
-    juce::PathStrokeType(kBandWidth).createStrokedPath(band, mOutline);
-    glColor4f(mFocusColour.getFloatRed(), mFocusColour.getFloatGreen(), mFocusColour.getFloatBlue(),
-              mFocusColour.getFloatAlpha());
-    juce::EdgeTable edges(getLocalBounds(), band, juce::AffineTransform());
-    GlSpans spans{0};
-    edges.iterate(spans);
+    // Each closed outline gets its band on the darkened side, clear of the hole.
+    for (const IFilterScreen::Points& outline : mOutlines)
+        IFilterScreen::DrawPolylineEdgeBandGL(outline, mFocusColour, mFocusColour);
 }
 
 void TutoFocusComponent::Watcher::onSmartComponentMoved(SmartComponent*)

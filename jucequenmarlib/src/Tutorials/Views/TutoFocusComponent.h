@@ -143,6 +143,8 @@ private:
     juce::RectangleList<int> mHoles;
     juce::RectangleList<int> mDimArea;
     juce::Path mOutline;
+    /// The outline flattened, one closed point list per contour (the OpenGL band).
+    std::vector<std::vector<juce::Point<float>>> mOutlines;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
