@@ -14,6 +14,11 @@ Tooltip::Tooltip()
     setBufferedToImage(false);
 }
 
+Tooltip::~Tooltip()
+{
+    juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
+}
+
 void Tooltip::ShowText(juce::Component& target, const std::string& text)
 {
     juce::AttributedString attributed;

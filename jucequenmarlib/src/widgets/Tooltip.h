@@ -20,6 +20,9 @@ public:
     static constexpr int kFadeOutMs = 150;
 
     Tooltip();
+    /// Ends a fade still running: its snapshot window would otherwise outlive
+    /// the bubble and be torn down with JUCE, after the X display is closed.
+    ~Tooltip() override;
 
     /// Shows the text next to the target; a pending fade still applies.
     void ShowText(juce::Component& target, const std::string& text);

@@ -586,6 +586,22 @@ TEST_F(BubbleWindow, TheTextManagerHidesTheBubbleAfterItsOwnDelayWhateverTheCall
     }
 }
 
+// A bubble deleted while it fades (its editor closed) takes its fade along: the fade's snapshot window
+// would otherwise stay with JUCE's animator until JUCE shuts down, after the X display is closed.
+TEST_F(BubbleWindow, ABubbleDeletedWhileItFadesLeavesNoFadeBehind)
+{
+    juce::ComponentAnimator& animator = juce::Desktop::getInstance().getAnimator();
+    {
+        Tooltip fading;
+        fading.ShowText(*mButton, "Fading");
+        ASSERT_TRUE(PumpMessagesUntil([&fading] { return fading.isShowing(); }));
+        fading.Hide(1);
+        ASSERT_TRUE(PumpMessagesUntil([&fading] { return !fading.isVisible(); }));
+        ASSERT_TRUE(animator.isAnimating());
+    }
+    EXPECT_FALSE(animator.isAnimating());
+}
+
 TEST_F(BubbleWindow, ALongTextWrapsWithinTheBubblesWidth)
 {
     mButton->mTooltip =
