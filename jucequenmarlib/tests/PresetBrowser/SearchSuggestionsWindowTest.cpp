@@ -297,6 +297,9 @@ TEST_F(FilledRowsSuggestionsTest, TheRowsDrawNoFillBehindTheirChips)
     // Right of the row's only chip, halfway down the row.
     const juce::Point<int> beside = Dialog().getLocalPoint(
         &row, juce::Point<int>((chip.getRight() + row.getWidth()) / 2, row.getHeight() / 2));
+    // A pointer left over the chip by an earlier case would draw it hovered.
+    ParkPointer();
+    DeclarativeUI::Testing::PumpMessages(20);
     const juce::Image shot = Dialog().createComponentSnapshot(Dialog().getLocalBounds());
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "search_suggestions_row_fill.png");
     EXPECT_EQ(shot.getPixelAt(beside.x, beside.y), juce::Colour(0xFF202830u)) << "the panel's background";
