@@ -452,10 +452,11 @@ public:
     virtual std::string GetDefaultPresetPath() const;
     /// The current preset is not a preset of a playlist (false for an effect).
     virtual bool IsCurrentPresetOutsidePlaylist() const;
-    /// The toolbar's preset file extensions ("*.a;*.b" for the import dialog).
+    /// The toolbar's preset file extensions (without the dot).
     void SetPresetExtensions(const std::string& extension, const std::string& backupExtension);
     /// The export file extension the toolbar gave (without the dot).
     const std::string& GetPresetExtension() const { return mViews.GetPresetExtension(); }
+    /// The import dialog's pattern from the extensions: "*.a;*.b", or the one that is set.
     void BuildImportFilePattern();
     const std::string& GetImportFilePattern() const { return mViews.GetImportFilePattern(); }
     /// Saves the current preset with `identity` as its own (part 0, as this

@@ -239,7 +239,6 @@ void PresetBrowserViews::SetPresetExtensions(const std::string& extension, const
 {
     mPresetExtension = extension;
     mBackupExtension = backupExtension;
-    BuildImportFilePattern();
 }
 
 void PresetBrowserViews::BuildImportFilePattern()

@@ -682,6 +682,7 @@ TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
                                                             {"", "", ""}})
     {
         mController.SetPresetExtensions(each.mExtension, each.mBackup);
+        mController.BuildImportFilePattern();
         EXPECT_EQ(mController.GetImportFilePattern(), each.mPattern);
     }
 

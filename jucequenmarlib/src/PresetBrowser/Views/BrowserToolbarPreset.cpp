@@ -116,7 +116,10 @@ void BrowserToolbarPreset::FinishCreation(const rapidxml::xml_node<>& node, Decl
     // The main GUI's toolbar names the files the import dialog offers; a part's GUI leaves them be.
     if (mToolbarIndex == kMainToolbar && mPresetManager != nullptr)
         if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
+        {
             controller->SetPresetExtensions(extension, mBackupExtension);
+            controller->BuildImportFilePattern();
+        }
     mUsingPlaylists = shared.IsUsingPlaylists();
 }
 
