@@ -79,7 +79,9 @@ protected:
     /// The reply of whichever console answers the name; empty when none does.
     std::string Ask(const std::string& line)
     {
-        IPC::IPCClient client("test", kServerName, {}, 5000);
+        // A bound, not a speed: a sanitizer build on a loaded machine may take seconds to answer.
+        constexpr uint32_t kReplyTimeoutMs = 20000;
+        IPC::IPCClient client("test", kServerName, {}, kReplyTimeoutMs);
         std::string reply;
         if (!(client.Request(line) == IPC::IPCErrorCode::kSuccess) ||
             !(client.GetReply(reply) == IPC::IPCErrorCode::kSuccess))
