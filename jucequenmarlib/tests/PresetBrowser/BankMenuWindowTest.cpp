@@ -70,12 +70,15 @@ std::string PopupParts(const std::string& name)
            "text-color=\"0xFFFFFFFF\"/>";
 }
 
-/// The bank list looks for its pictures where the bank menu writes them.
-std::string Description(const std::string& imageFolder)
+/// The bank list looks for its pictures where the bank menu writes them; the
+/// tiles look in a folder of the GUI's own, as the shipped tiles do.
+std::string Description(const std::string& imageFolder, bool tiles)
 {
-    return "<components>"
-           "<smartfilledbanklist title=\"List Packs Filter\" x=\"10\" y=\"10\" w=\"160\" h=\"150\" "
-           "elem-by-row=\"1\" item-h=\"30\" padding=\"6\" item-bg-color=\"0xFF3A3A44\" "
+    return "<components><" + std::string(tiles ? "smartfilledbankimage" : "smartfilledbanklist") +
+           " title=\"List Packs Filter\" x=\"10\" y=\"10\" w=\"160\" h=\"150\" "
+           "elem-by-row=\"" +
+           (tiles ? "3\" item-h=\"48" : "1\" item-h=\"30") +
+           "\" padding=\"6\" item-bg-color=\"0xFF3A3A44\" "
            "item-active-color=\"0xFF2E8B57\" image-path=\"" +
            imageFolder +
            "\"/>"
@@ -96,15 +99,20 @@ std::string Description(const std::string& imageFolder)
 class BankMenuWindowTest : public ButtonFixture
 {
 protected:
-    BankMenuWindowTest()
+    BankMenuWindowTest() : BankMenuWindowTest(false) {}
+    explicit BankMenuWindowTest(bool tiles)
     {
         mManager.mFolder = boost::filesystem::path(mFile.Path()).parent_path() / "bank_images";
+        mTilesFolder = mManager.mFolder.parent_path() / "gui_tiles";
+        if (tiles)
+            boost::filesystem::create_directories(mTilesFolder);
         for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
             PresetDatabaseTest::WriteFixturePreset(mController.GetModel().GetPresetsFolder(), entry);
         mController.Init(false);
         mController.ActivateList();
-        mWindow = mBuilder.BuildComponentTree(Parse(Description(mManager.mFolder.string())), "window", kWidth,
-                                              kHeight);
+        mWindow = mBuilder.BuildComponentTree(
+            Parse(Description((tiles ? mTilesFolder : mManager.mFolder).string(), tiles)), "window", kWidth,
+            kHeight);
         mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
         mPanel = std::make_unique<WindowPanel>(*mWindow);
         mController.setBrowserComponent(mPanel.get());
@@ -162,12 +170,52 @@ protected:
 
     PresetDatabaseTest::TempDatabase mFile;
     ImagesFolderManager mManager;
+    boost::filesystem::path mTilesFolder;
     PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
     std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
     std::unique_ptr<WindowPanel> mPanel;
     juce::Component mDesktop;
     std::int64_t mTime = 1000;
 };
+
+/// The bank tiles, whose picture folder is the GUI's own.
+class BankTilesWindowTest : public BankMenuWindowTest
+{
+protected:
+    BankTilesWindowTest() : BankMenuWindowTest(true) {}
+
+    SmartFilledBankImage& Tiles()
+    {
+        return dynamic_cast<SmartFilledBankImage&>(*mWindow->FindChild("List Packs Filter", true));
+    }
+
+    /// The colour in the middle of the picture part of a bank's tile as drawn.
+    juce::Colour TileColour(const std::string& bank, const std::string& shot)
+    {
+        SmartFilledBankImage& tiles = Tiles();
+        tiles.repaint();
+        DeclarativeUI::Testing::PumpMessages(50);
+        const auto& names = tiles.GetNames();
+        const auto found = std::find(names.begin(), names.end(), bank);
+        if (found == names.end())
+            return {};
+        const juce::Rectangle<int> item = tiles.GetItemBounds(static_cast<int>(found - names.begin()));
+        const juce::Image image = tiles.createComponentSnapshot(tiles.getLocalBounds());
+        SavePng(image, shot);
+        return image.getPixelAt(item.getCentreX(), item.getY() + item.getHeight() / 3);
+    }
+};
+
+void WritePicture(const boost::filesystem::path& file, juce::Colour colour)
+{
+    juce::Image picture(juce::Image::ARGB, 40, 40, true);
+    picture.clear(picture.getBounds(), colour);
+    juce::File target(juce::String(file.string()));
+    target.deleteFile();
+    juce::FileOutputStream stream(target);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, stream));
+}
 
 std::vector<std::string> Texts(const std::vector<BankMenu::Item>& items)
 {
@@ -447,6 +495,28 @@ TEST_F(BankMenuWindowTest, ABankPictureIsWrittenAsItsSquareAndRemovedInThePictur
     }
     EXPECT_FALSE(boost::filesystem::exists(outside));
     EXPECT_FALSE(boost::filesystem::exists(mManager.mFolder / "a"));
+}
+
+// The shipped tiles are a folder of the GUI's; a bank's own picture is
+// written to the bank pictures folder, and it is that picture the tile shows.
+TEST_F(BankTilesWindowTest, ABanksOwnPictureShowsOnItsTileAndItsRemovalBringsBackTheGUIsTile)
+{
+    WritePicture(mTilesFolder / "My Bank.png", juce::Colours::green);
+    SmartFilledBankImage& tiles = Tiles();
+    ASSERT_EQ(tiles.GetFilterController(), &mController.GetPacksFilter());
+    EXPECT_EQ(tiles.GetImagePathForName("My Bank"), (mTilesFolder / "My Bank.png").string());
+    EXPECT_EQ(TileColour("My Bank", "bank_tile_gui_picture.png"), juce::Colours::green);
+
+    juce::Image picture(juce::Image::ARGB, 300, 200, true);
+    picture.clear(picture.getBounds(), juce::Colours::blue);
+    ASSERT_TRUE(tiles.ReplaceBankImage("My Bank", BankMenu::CentredSquare(picture)));
+    EXPECT_EQ(tiles.GetImagePathForName("My Bank"), (mManager.mFolder / "My Bank.png").string());
+    EXPECT_EQ(TileColour("My Bank", "bank_tile_own_picture.png"), juce::Colours::blue);
+
+    tiles.OnChoice(BankMenu::kDeleteImage, "My Bank");
+    EXPECT_FALSE(boost::filesystem::exists(mManager.mFolder / "My Bank.png"));
+    EXPECT_EQ(tiles.GetImagePathForName("My Bank"), (mTilesFolder / "My Bank.png").string());
+    EXPECT_EQ(TileColour("My Bank", "bank_tile_picture_removed.png"), juce::Colours::green);
 }
 
 } // namespace

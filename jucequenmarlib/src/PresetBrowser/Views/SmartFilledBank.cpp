@@ -356,12 +356,17 @@ bool BankMenu::ReplaceBankImage(const std::string& bank, const juce::Image& imag
     }
     QuenmarImageManager::GetInstance().ForgetImagesNamed(path.string());
     juce::ImageCache::releaseUnusedImages();
-    mList.ForgetImagePath(bank);
+    ForgetPicture(bank);
     if (image.isValid() && written)
         OnBankImageChanged(path);
     else
         RefreshViews();
     return written;
+}
+
+void BankMenu::ForgetPicture(const std::string& bank)
+{
+    mList.ForgetImagePath(bank);
 }
 
 void BankMenu::RefreshViews() const
@@ -383,8 +388,29 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledBankImage::Create(cons
 
 void SmartFilledBankImage::SetNames(const std::vector<std::string>& names, int value, bool clearSelection)
 {
+    // The banks may have changed: their pictures are looked up again.
+    mOwnPictures.clear();
     ISmartFilledBank::SetNames(names, value, clearSelection);
     SetAccessibilityTitleEnd(kBankAccessibilityEnd);
+}
+
+std::string SmartFilledBankImage::GetImagePathForName(const std::string& name) const
+{
+    auto own = mOwnPictures.find(name);
+    if (own == mOwnPictures.end())
+    {
+        const std::filesystem::path path = GetBankImagePath(name);
+        std::error_code error;
+        const bool found = !path.empty() && std::filesystem::is_regular_file(path, error);
+        own = mOwnPictures.emplace(name, found ? path.string() : std::string()).first;
+    }
+    return own->second.empty() ? ISmartFilledBank::GetImagePathForName(name) : own->second;
+}
+
+void SmartFilledBankImage::ForgetPicture(const std::string& bank)
+{
+    mOwnPictures.erase(bank);
+    ISmartFilledBank::ForgetPicture(bank);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> SmartFilledBankImage::createAccessibilityHandler()

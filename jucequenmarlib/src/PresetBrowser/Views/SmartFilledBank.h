@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -81,6 +82,8 @@ protected:
     /// A new picture was written for a bank.
     virtual void OnBankImageChanged(const std::filesystem::path& path) = 0;
     PresetBrowserController* GetBrowserController() const;
+    /// The list looks a bank's picture up again at its next drawing.
+    virtual void ForgetPicture(const std::string& bank);
     void FindSharedPopups();
     void RefreshViews() const;
 
@@ -153,9 +156,18 @@ public:
     /// The banks' tiles, each read out as a bank with how to move between them.
     void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    /// A bank's own picture, where the bank menu writes it (and a bank import
+    /// keeps it), comes before the tile of the list's picture folder: the
+    /// shipped tiles of the factory banks are in a folder of their own.
+    std::string GetImagePathForName(const std::string& name) const override;
 
 protected:
     void OnBankImageChanged(const std::filesystem::path& path) override;
+    void ForgetPicture(const std::string& bank) override;
+
+private:
+    /// Bank name -> its own picture file, empty when it has none.
+    mutable std::unordered_map<std::string, std::string> mOwnPictures;
 };
 
 /// The banks as name buttons ("smartfilledbanklist").
