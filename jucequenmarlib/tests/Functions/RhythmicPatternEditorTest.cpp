@@ -1,7 +1,7 @@
 // The rhythmic pattern editor built by the node builder over its step
-// buttons: the record follows clicks, pattern loads and length changes, the
-// steps past the length are disabled and write nothing, and bad bindings are
-// refused.
+// buttons: the record shows the stored pattern from the start and follows
+// clicks, pattern loads and length changes, the steps past the length are
+// disabled and write nothing, and bad bindings are refused.
 
 #include <string>
 #include <vector>
@@ -118,6 +118,26 @@ TEST_F(RhythmicPatternEditorTest, ClicksInsideTheLengthWriteTheRecord)
     EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(8, {0, 2, 12}));
     Click(Step(2));
     EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(8, {0, 12}));
+}
+
+TEST_F(RhythmicPatternEditorTest, ShowsTheStoredPatternWhenBuiltAndWritesNothingThen)
+{
+    // A pattern stored before the GUI opens (the plug-in's state, say).
+    mMixed.mData[kPattern].data = Pattern(8, {1, 3, 12});
+    auto& editor = Editor();
+    EXPECT_TRUE(PatternEdits().empty()) << "opening the GUI writes nothing";
+    EXPECT_FLOAT_EQ(mModel.mParams[kLength].value, 0.5f);
+    const RhythmicPatternEditor::Record& record = editor.GetRecord();
+    EXPECT_EQ(std::vector<std::uint8_t>(record.begin(), record.end()), Pattern(8, {1, 3, 12}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Step(i).GetToggleState(), i == 1 || i == 3 || i == 12) << "step " << i;
+
+    // A click inside the stored length writes at once, keeping the stored steps.
+    Click(Step(2));
+    EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(8, {1, 2, 3, 12}));
+    // A length change keeps them too.
+    mModel.Change(kLength, 1.0f);
+    EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(16, {1, 2, 3, 12}));
 }
 
 TEST_F(RhythmicPatternEditorTest, LoadsPatternsAndFollowsTheLength)

@@ -98,6 +98,11 @@ void RhythmicPatternEditor::UpdateAfterChildrenLoading()
         mSteps.resize(kMaxSteps);
     for (Button* step : mSteps)
         step->AddListener(this);
+    // The stored pattern shows from the start, as every view shows its
+    // parameters: a record left zeroed would make clicks write nothing and
+    // the first length change write empty steps over the stored ones.
+    // Nothing is written while the GUI opens.
+    ReadPattern();
 }
 
 void RhythmicPatternEditor::WriteRecord(bool asGesture)
@@ -122,7 +127,7 @@ void RhythmicPatternEditor::onSmartComponentClicked(SmartComponent* component, c
         WriteRecord(true);
 }
 
-void RhythmicPatternEditor::ApplyPattern()
+void RhythmicPatternEditor::ReadPattern()
 {
     const int pattern = GetParamList()[kPattern];
     const auto [data, size] = GetParameterController(pattern).GetDataValue();
@@ -132,6 +137,11 @@ void RhythmicPatternEditor::ApplyPattern()
     const std::size_t shown = std::min(copied > 0 ? copied - 1 : 0, mSteps.size());
     for (std::size_t i = 0; i < shown; ++i)
         mSteps[i]->SetToggleState(mRecord[1 + i] == kStepOn);
+}
+
+void RhythmicPatternEditor::ApplyPattern()
+{
+    ReadPattern();
     const int length = GetParamList()[kLength];
     const auto at = std::find(mAllowedLengths.begin(), mAllowedLengths.end(), mRecord[0]);
     if (at != mAllowedLengths.end())

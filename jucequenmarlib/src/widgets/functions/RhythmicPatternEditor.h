@@ -63,6 +63,8 @@ private:
     /// Writes the record: as one host edit gesture for a click on a step,
     /// plainly when it follows a change of the length parameter.
     void WriteRecord(bool asGesture);
+    /// The stored pattern into the record and the step buttons.
+    void ReadPattern();
     void ApplyPattern();
     void ApplyLength();
 
