@@ -510,6 +510,26 @@ TEST_F(Tsk3ScreensTest, ParameterButtonsShowAndDriveTheirParameter)
     EXPECT_EQ(log.LinesWith("Tsk3SysexButtonControlled - Unknown parameter for comp X"), 1);
 }
 
+TEST_F(Tsk3ScreensTest, AButtonThatMirrorsItsParameterShowsItsStateWhenBuilt)
+{
+    // The parameter's value when the screens are built, and the button's state then.
+    const std::pair<float, bool> cases[] = {{1.0f, true}, {0.6f, true}, {0.5f, false}, {0.0f, false}};
+    for (const auto& [value, on] : cases)
+    {
+        mValues[kModeParam] = value;
+        ASSERT_TRUE(Build(R"(<tsk3_browser title="K">
+            <tsk3_buttoncontrolled title="Switch" index="1" param="Mode" param-control-state="1" text="MODE"/>
+            </tsk3_browser>)"));
+        auto& mode = Get<Tsk3SysexButtonControlled>("Switch");
+        EXPECT_EQ(mode.IsToggled(), on) << value;
+        EXPECT_FLOAT_EQ(mValues[kModeParam], value) << "building writes nothing";
+        // The first press turns the parameter over: no press is lost.
+        mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(1, false));
+        EXPECT_EQ(mode.IsToggled(), !on) << value;
+        EXPECT_FLOAT_EQ(mValues[kModeParam], on ? 0.0f : 1.0f) << value;
+    }
+}
+
 } // namespace
 
 TEST_F(Tsk3ScreensTest, PresetPagesShowNameInstrumentIconsAndCategory)

@@ -61,7 +61,13 @@ void Tsk3SysexButtonControlled::SendValueAndIndex()
 void Tsk3SysexButtonControlled::OnAllBuilt(SysexShared& builder)
 {
     Tsk3SysexButton::OnAllBuilt(builder);
-    mValueText = mManager.FormatValueText(mParamId, mManager.GetParamFloat(mParamId), mShowUnit);
+    const float value = mManager.GetParamFloat(mParamId);
+    mValueText = mManager.FormatValueText(mParamId, value, mShowUnit);
+    // A button that mirrors its parameter shows the parameter's state from the
+    // start: otherwise its first press would only catch up with the parameter.
+    // Nothing is told or written while the screens are built.
+    if (mParamControlsState)
+        SetToggle(value > kOnAbove, false);
 }
 
 void Tsk3SysexButtonControlled::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
