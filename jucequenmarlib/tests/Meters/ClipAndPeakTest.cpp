@@ -141,13 +141,12 @@ TEST_F(ClipAndPeakTest, TheClipLampLightsAtFullScaleAndGoesDarkAfterTheResetTime
     EXPECT_TRUE(clip.IsAutoReset());
     EXPECT_TRUE(PumpMessagesUntil([&] { return !clip.isTimerRunning(); })) << "the first flash off";
     mModel.Change(kPeak, 0.9995f);
-    EXPECT_TRUE(clip.IsLit());
     EXPECT_TRUE(clip.GetToggleState());
     EXPECT_FALSE(clip.isTimerRunning()) << "dark only once the level dropped";
     mModel.Change(kPeak, 0.5f);
     EXPECT_TRUE(clip.isTimerRunning());
     EXPECT_EQ(clip.getTimerInterval(), 80);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !clip.IsLit(); }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !clip.GetToggleState(); }));
     EXPECT_FALSE(clip.GetToggleState());
 }
 
@@ -170,15 +169,14 @@ TEST_F(ClipAndPeakTest, ResetModesAClickAndTheSlotDarkenTheLamp)
     Mode(1);
     mModel.Change(kPeak, 1.0f);
     mModel.Change(kPeak, 0.2f);
-    EXPECT_TRUE(clip.IsLit()) << "no automatic reset in mode 1";
+    EXPECT_TRUE(clip.GetToggleState()) << "no automatic reset in mode 1";
     clip.mouseDown(Event(clip));
-    EXPECT_FALSE(clip.IsLit());
+    EXPECT_FALSE(clip.GetToggleState());
 
     mModel.Change(kPeak, 1.0f);
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(clip.GetSlot("ResetClip", entry));
     boost::any_cast<std::function<void()>>(entry.mValue)();
-    EXPECT_FALSE(clip.IsLit());
     EXPECT_FALSE(clip.GetToggleState());
 }
 
@@ -189,7 +187,7 @@ TEST_F(ClipAndPeakTest, AClickOnTheScreenDarkensTheLampForGood)
     Mode(1);
     mModel.Change(kPeak, 1.0f);
     mModel.Change(kPeak, 0.2f);
-    ASSERT_TRUE(clip.IsLit());
+    ASSERT_TRUE(clip.GetToggleState());
     juce::Component desktop;
     desktop.setBounds(40, 30, kRootWidth, kRootHeight);
     desktop.addAndMakeVisible(mRoot.get());
@@ -204,7 +202,6 @@ TEST_F(ClipAndPeakTest, AClickOnTheScreenDarkensTheLampForGood)
     for (const bool down : {false, true, false})
         SendPeerMouse(desktop, centre, LeftButtonIf(down), time += 50);
     PumpMessages(100);
-    EXPECT_FALSE(clip.IsLit());
     EXPECT_FALSE(clip.GetToggleState()) << "the release does not light the lamp again";
     const juce::Image shot = mRoot->createComponentSnapshot({0, 0, 20, 20});
     SavePng(shot, "vumeterclip_clicked_dark.png");
@@ -221,8 +218,8 @@ TEST_F(ClipAndPeakTest, AGlowMarginNarrowsTheLampOnTheScreen)
         R"(<vumeterclip x="50" y="0" w="20" h="40" glow-margin-horizontal="0.25" param="2" )" + look + "/>");
     mModel.Change(kPeak, 1.0f);
     mModel.Change(kOther, 1.0f);
-    ASSERT_TRUE(wide.IsLit());
-    ASSERT_TRUE(tall.IsLit());
+    ASSERT_TRUE(wide.GetToggleState());
+    ASSERT_TRUE(tall.GetToggleState());
     juce::Component desktop;
     desktop.setBounds(40, 30, kRootWidth, kRootHeight);
     desktop.addAndMakeVisible(mRoot.get());

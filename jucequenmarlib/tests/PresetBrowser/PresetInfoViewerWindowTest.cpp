@@ -9,7 +9,6 @@
 #include "ToolbarButtonsSupport.h"
 #include "BrowserWindowFixture.h"
 #include "DeclarativeCore/SignalConnector.h"
-#include "PresetBrowser/CharacteristicChoices.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -172,6 +171,16 @@ protected:
     }
 
     PresetInfoViewer& Viewer() { return Find<PresetInfoViewer>("Viewer"); }
+    // The viewer's editors and lists, found by the names the GUI description gives them.
+    TextBox* NameEditor() { return &Find<TextBox>(PresetInfoViewer::kNameEditor); }
+    TextBox* CommentsEditor() { return &Find<TextBox>(PresetInfoViewer::kCommentsEditor); }
+    TextBox* SoundDesignerEditor() { return &Find<TextBox>(PresetInfoViewer::kSoundDesignerEditor); }
+    BrowserCombobox* TypeSelector() { return &Find<BrowserCombobox>(PresetInfoViewer::kTypeSelector); }
+    BrowserCombobox* PackSelector() { return &Find<BrowserCombobox>(PresetInfoViewer::kPackSelector); }
+    SmartFilledComponent* SummaryList()
+    {
+        return &Find<SmartFilledComponent>(PresetInfoViewer::kSummaryList);
+    }
     PresetBrowserResultList& Rows() { return Find<PresetBrowserResultList>("PRL Body"); }
     static std::string Text(TextBox* box) { return box->GetEditor().getText().toStdString(); }
 
@@ -303,23 +312,24 @@ TEST_F(PresetInfoViewerWindowTest, TheLoadedPresetIsShownAndAReturnWritesTheTrim
 {
     BuildWindow();
     ParkPointer();
-    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
-    EXPECT_EQ(Text(Viewer().GetSoundDesignerEditor()), "Me");
-    EXPECT_EQ(Viewer().GetTypeSelector()->GetEnteredText(), "Warm Pad") << "the subtype stands for its type";
-    EXPECT_EQ(Viewer().GetPackSelector()->GetEnteredText(), "My Bank");
-    EXPECT_THAT(Viewer().GetSummaryList()->GetNames(), ElementsAre("Dark", "Warm"));
-    EXPECT_THAT(Viewer().GetSetChoices("Styles")->GetChosenNames(), ElementsAre("Dark", "Warm"));
+    EXPECT_EQ(Text(NameEditor()), "Flux's Pad");
+    EXPECT_EQ(Text(SoundDesignerEditor()), "Me");
+    EXPECT_EQ(TypeSelector()->GetEnteredText(), "Warm Pad") << "the subtype stands for its type";
+    EXPECT_EQ(PackSelector()->GetEnteredText(), "My Bank");
+    EXPECT_THAT(SummaryList()->GetNames(), ElementsAre("Dark", "Warm"));
+    EXPECT_THAT(Find<SmartFilledComponent>("Characteristics Set Styles").GetSelectedNames(),
+                ElementsAre("Dark", "Warm"));
     ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u) << "the loaded preset's row is found";
     EXPECT_TRUE(Viewer().IsEditable()) << "a user preset";
-    EXPECT_TRUE(Viewer().GetNameEditor()->isEnabled());
+    EXPECT_TRUE(NameEditor()->isEnabled());
     Snapshot("info_viewer_single.png");
 
     // The modified mark and the blanks around the name are not part of it.
-    TypeAndReturn(*Viewer().GetNameEditor(), "  Night Flux *");
+    TypeAndReturn(*NameEditor(), "  Night Flux *");
     EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Night Flux", false)));
     EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", "Flux's Pad", false)));
     EXPECT_EQ(Stored("My Bank", "Night Flux", false).mName, "Night Flux");
-    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Night Flux");
+    EXPECT_EQ(Text(NameEditor()), "Night Flux");
     EXPECT_NO_THROW(RowOf("Night Flux")) << "the list shows the new name";
 }
 
@@ -374,7 +384,7 @@ TEST_F(PresetInfoViewerWindowTest, APresetPlayedFromAPlaylistShowsItsSongAndTake
     EXPECT_EQ(title.GetText(), "Encore: Flux's Pad");
     EXPECT_EQ(Viewer().GetInfo().mFilePath, path);
     ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u) << "the entry's file finds the preset's row";
-    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
+    EXPECT_EQ(Text(NameEditor()), "Flux's Pad");
     Snapshot("info_viewer_playlist_entry.png");
     mController->SetPlaylistController(own);
 }
@@ -392,7 +402,7 @@ TEST_F(PresetInfoViewerWindowTest, ASaveKeepsTheCharacteristicsOfCategoriesNoLis
     ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
     model.LinkPresetToCharacteristics(linked, std::stoll(Viewer().GetInfo().mKeys.front()), keys);
 
-    TypeAndReturn(*Viewer().GetCommentsEditor(), "calm and dark");
+    TypeAndReturn(*CommentsEditor(), "calm and dark");
     const PresetInfoFields stored = Stored("My Bank", "Flux's Pad", false);
     EXPECT_EQ(stored.mComment, "calm and dark");
     EXPECT_THAT(stored.mCharacteristics.at("Moods"), ElementsAre("Calm"));
@@ -403,12 +413,12 @@ TEST_F(PresetInfoViewerWindowTest, ARefusedSaveIsExplainedAndTheEditorsShowTheSt
 {
     BuildWindow();
     ParkPointer();
-    TypeAndReturn(*Viewer().GetNameEditor(), "Ember Keys");
+    TypeAndReturn(*NameEditor(), "Ember Keys");
     ASSERT_TRUE(Message().isVisible());
     EXPECT_EQ(Message().GetTitlePart()->GetText(), "Operation canceled");
     EXPECT_THAT(Message().GetMessagePart()->GetText(), HasSubstr("existing preset"));
     Snapshot("info_viewer_refused.png");
-    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad");
+    EXPECT_EQ(Text(NameEditor()), "Flux's Pad");
     EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Flux's Pad", false))) << "nothing written";
     EXPECT_EQ(Stored("My Bank", "Ember Keys", false).mSubtypeName, "Other")
         << "the other preset is untouched";
@@ -424,17 +434,17 @@ TEST_F(PresetInfoViewerWindowTest, SeveralRowsShowWhatTheyShareAndAnEditReachesE
     Viewer().UpdateInfo();
     const PresetInfoFields& info = Viewer().GetInfo();
     EXPECT_EQ(info.mKeys.size(), 2u);
-    EXPECT_EQ(Text(Viewer().GetNameEditor()), "");
-    EXPECT_EQ(Viewer().GetNameEditor()->GetEmptyText(), "Multiple Selection (2)");
-    EXPECT_EQ(Viewer().GetCommentsEditor()->GetEmptyText(), "Multiple Selection");
-    EXPECT_EQ(Text(Viewer().GetSoundDesignerEditor()), "Me") << "a shared value shows";
-    EXPECT_EQ(Viewer().GetTypeSelector()->GetEnteredText(), "") << "their subtypes differ";
-    EXPECT_FALSE(Viewer().GetNameEditor()->isEnabled()) << "one name cannot be given to both";
-    EXPECT_THAT(Viewer().GetSummaryList()->GetNames(), ElementsAre("Dark", "Warm"));
+    EXPECT_EQ(Text(NameEditor()), "");
+    EXPECT_EQ(NameEditor()->GetEmptyText(), "Multiple Selection (2)");
+    EXPECT_EQ(CommentsEditor()->GetEmptyText(), "Multiple Selection");
+    EXPECT_EQ(Text(SoundDesignerEditor()), "Me") << "a shared value shows";
+    EXPECT_EQ(TypeSelector()->GetEnteredText(), "") << "their subtypes differ";
+    EXPECT_FALSE(NameEditor()->isEnabled()) << "one name cannot be given to both";
+    EXPECT_THAT(SummaryList()->GetNames(), ElementsAre("Dark", "Warm"));
     Snapshot("info_viewer_several.png");
 
     // A typed comment goes to both; the differing subtypes, left empty, stay their own.
-    TypeAndReturn(*Viewer().GetCommentsEditor(), "shared note");
+    TypeAndReturn(*CommentsEditor(), "shared note");
     const PresetInfoFields ember = Stored("My Bank", "Ember Keys", false);
     const PresetInfoFields flux = Stored("My Bank", "Flux's Pad", false);
     EXPECT_EQ(ember.mComment, "shared note");
@@ -505,7 +515,7 @@ TEST_F(PresetInfoViewerWindowTest, AnEditOfSeveralRowsKeepsEachPresetsOwnLike)
         ASSERT_EQ(Rows().GetSelectedRows().size(), 2u);
         Viewer().UpdateInfo();
         ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 2u);
-        TypeAndReturn(*Viewer().GetCommentsEditor(), each.mComment);
+        TypeAndReturn(*CommentsEditor(), each.mComment);
         EXPECT_EQ(Stored("My Bank", "Ember Keys", false).mComment, each.mComment);
         EXPECT_EQ(liked("Ember Keys"), each.mEmberLiked);
         EXPECT_EQ(liked("Flux's Pad"), each.mFluxLiked);
@@ -521,7 +531,7 @@ TEST_F(PresetInfoViewerWindowTest, AClickInASetListLinksOrUnlinksTheCharacterist
     ASSERT_EQ(styles.GetNames()[1], "Warm");
     Click(styles, styles.GetItemBounds(1).getCentre());
     ParkPointer();
-    EXPECT_THAT(Viewer().GetSummaryList()->GetNames(), ElementsAre("Dark"));
+    EXPECT_THAT(SummaryList()->GetNames(), ElementsAre("Dark"));
     EXPECT_THAT(Stored("My Bank", "Flux's Pad", false).mCharacteristics.at("Styles"), ElementsAre("Dark"));
     Snapshot("info_viewer_unlinked.png");
     Click(styles, styles.GetItemBounds(1).getCentre());
@@ -540,8 +550,8 @@ TEST_F(PresetInfoViewerWindowTest, AFactoryPresetIsReadOnlyAndMayNotBeDeletedOut
         boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&disabled] { ++disabled; });
     Viewer().UpdateInfo();
     EXPECT_FALSE(Viewer().IsEditable());
-    EXPECT_FALSE(Viewer().GetCommentsEditor()->isEnabled());
-    EXPECT_FALSE(Viewer().GetPackSelector()->isEnabled());
+    EXPECT_FALSE(CommentsEditor()->isEnabled());
+    EXPECT_FALSE(PackSelector()->isEnabled());
     EXPECT_GE(disabled, 1);
     Viewer().AskToDelete();
     ASSERT_TRUE(Message().isVisible());
@@ -561,7 +571,7 @@ TEST_F(PresetInfoViewerWindowTest, AFactoryPresetIsReadOnlyAndMayNotBeDeletedOut
 TEST_F(PresetInfoViewerWindowTest, APresetConvertedToMultiInMemoryIsShownReadOnly)
 {
     BuildWindow();
-    ASSERT_TRUE(Viewer().GetCommentsEditor()->isEnabled());
+    ASSERT_TRUE(CommentsEditor()->isEnabled());
     int disabled = 0;
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(Viewer().GetSignal("DisableEdit", entry));
@@ -569,10 +579,9 @@ TEST_F(PresetInfoViewerWindowTest, APresetConvertedToMultiInMemoryIsShownReadOnl
         boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&disabled] { ++disabled; });
     ASSERT_TRUE(mManager.ConvertCurrentPresetToMulti());
     Viewer().UpdateInfo();
-    EXPECT_EQ(Text(Viewer().GetNameEditor()), "Flux's Pad") << "still shown";
-    const std::vector<juce::Component*> editors = {Viewer().GetNameEditor(), Viewer().GetCommentsEditor(),
-                                                   Viewer().GetSoundDesignerEditor(),
-                                                   Viewer().GetTypeSelector(), Viewer().GetPackSelector()};
+    EXPECT_EQ(Text(NameEditor()), "Flux's Pad") << "still shown";
+    const std::vector<juce::Component*> editors = {NameEditor(), CommentsEditor(), SoundDesignerEditor(),
+                                                   TypeSelector(), PackSelector()};
     for (const juce::Component* editor : editors)
         EXPECT_FALSE(editor->isEnabled()) << editor->getName();
     EXPECT_GE(disabled, 1);
@@ -594,7 +603,7 @@ TEST_F(PresetInfoViewerWindowTest, ANameKeepsToItsInstrumentsLengthAndTakesTheMa
         {66, true, 14, "ab*"},
         {kProductInstrumentId, true, 33, "ab*"},
     };
-    TextBox& name = *Viewer().GetNameEditor();
+    TextBox& name = *NameEditor();
     for (const auto& each : cases)
     {
         SCOPED_TRACE(std::to_string(each.mInstrument) + (each.mPartChanged ? " after a part change" : ""));
@@ -623,7 +632,7 @@ TEST_F(PresetInfoViewerWindowTest, TheSaveActionWritesTheEditsBeforeItSignals)
     DeclarativeUI::SignalSlotEntry slot;
     ASSERT_TRUE(Viewer().GetSlot("SavePreset", slot));
     const auto save = boost::any_cast<std::function<void(int)>>(slot.mValue);
-    Viewer().GetCommentsEditor()->GetEditor().setText("saved by the action", true);
+    CommentsEditor()->GetEditor().setText("saved by the action", true);
     save(0);
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(Stored("My Bank", "Flux's Pad", false).mComment, "");
@@ -656,7 +665,7 @@ TEST_F(PresetInfoViewerWindowTest, ASavedPlaylistPresetIsAnnouncedAsAChangeOfIts
     ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
     PartChanges changes;
     mManager.AddListener(&changes);
-    TypeAndReturn(*Viewer().GetCommentsEditor(), "for the set list");
+    TypeAndReturn(*CommentsEditor(), "for the set list");
     mManager.RemoveListener(&changes);
     EXPECT_EQ(changes.mHeard, (std::vector<std::string>{"Flux's Pad:0"}));
     EXPECT_FALSE(mManager.IsCurrentPresetEdited()) << "its sound is as loaded";
@@ -674,11 +683,11 @@ TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAn
     mManager.SetSoundDesignMode(true);
     EXPECT_TRUE(Viewer().keyPressed(q));
     EXPECT_TRUE(Viewer().IsEditable());
-    EXPECT_TRUE(Viewer().GetCommentsEditor()->isEnabled());
-    EXPECT_FALSE(Viewer().GetPackSelector()->GetTextBox()->IsEditable()) << "q leaves the bank's text alone";
+    EXPECT_TRUE(CommentsEditor()->isEnabled());
+    EXPECT_FALSE(PackSelector()->GetTextBox()->IsEditable()) << "q leaves the bank's text alone";
     EXPECT_FALSE(Viewer().keyPressed(juce::KeyPress('x', 0, 'x')));
     // "z" saves and closes the edit; "d" steps on to the next preset.
-    Viewer().GetCommentsEditor()->GetEditor().setText("designer note", true);
+    CommentsEditor()->GetEditor().setText("designer note", true);
     EXPECT_TRUE(Viewer().keyPressed(juce::KeyPress('z', 0, 'z')));
     EXPECT_EQ(Stored("Voltage Garden", "Amber Bass", true).mComment, "designer note");
     mRequests.clear();

@@ -168,15 +168,15 @@ TEST_F(SoundDesignPagesTest, RepairsAreOfferedForRepairableTypesInTheSoundDesign
         const bool fixable[] = {modeAvailable, modeAvailable, false};
         for (std::size_t i = 0; i < groups.size(); ++i)
         {
-            EXPECT_EQ(groups[i]->GetFixAllButton() != nullptr, fixable[i]) << i;
+            EXPECT_EQ(FixAllOf(*groups[i]) != nullptr, fixable[i]) << i;
             auto* line =
                 dynamic_cast<LinePresetToValidate*>(groups[i]->GetList().getComponentForRowNumber(0));
             ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->GetFixButton().isVisible(), fixable[i]) << i;
+            EXPECT_EQ(FixOf(*line) != nullptr && FixOf(*line)->isVisible(), fixable[i]) << i;
         }
         // Errors alone: their area reaches down to the "Export" strip.
-        EXPECT_FALSE(Validator().GetWarningsBox().isVisible());
-        EXPECT_EQ(Validator().GetErrorsBox().getBounds(),
+        EXPECT_FALSE(WarningsBox().isVisible());
+        EXPECT_EQ(ErrorsBox().getBounds(),
                   juce::Rectangle<int>(0, 0, Validator().getWidth(), Validator().getHeight() - 40));
     }
 }
@@ -193,14 +193,14 @@ TEST_F(SoundDesignPagesTest, SelectingARowClearsTheOtherGroupsAndAnEmptyResultKe
     ASSERT_EQ(errors.size(), 2u);
     ASSERT_EQ(warnings.size(), 1u);
     // Both areas share the page, stacked.
-    EXPECT_TRUE(Validator().GetWarningsBox().isVisible());
+    EXPECT_TRUE(WarningsBox().isVisible());
     Picture("sounddesign_validation_groups.png");
 
     const auto select = [this](GroupPresetToValidate& group)
     {
         auto* line = dynamic_cast<LinePresetToValidate*>(group.GetList().getComponentForRowNumber(0));
         ASSERT_NE(line, nullptr);
-        ClickOn(line->GetLabel());
+        ClickOn(LabelOf(*line));
     };
     select(*errors[0]);
     EXPECT_TRUE(errors[0]->GetList().isRowSelected(0));
@@ -223,8 +223,8 @@ TEST_F(SoundDesignPagesTest, SelectingARowClearsTheOtherGroupsAndAnEmptyResultKe
     Controller().GetWarnings() = ValidationReport();
     ShowReports();
     EXPECT_TRUE(Validator().GetErrors().GetGroups().empty());
-    EXPECT_TRUE(Validator().GetErrorsBox().isVisible());
-    EXPECT_TRUE(Validator().GetWarningsBox().isVisible());
+    EXPECT_TRUE(ErrorsBox().isVisible());
+    EXPECT_TRUE(WarningsBox().isVisible());
 }
 
 TEST_F(SoundDesignPagesTest, AGroupScrollsOnlyWhenItsRowsReachHalfThePageHeight)

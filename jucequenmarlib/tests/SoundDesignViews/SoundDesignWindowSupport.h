@@ -20,6 +20,7 @@
 #include "stlutils/PathUtils.h"
 
 #include <filesystem>
+#include <type_traits>
 #include <map>
 
 namespace SoundDesignTest
@@ -111,6 +112,43 @@ protected:
         return dynamic_cast<TabPresetValidator&>(*Pages().getTabContentComponent(0));
     }
     TabUtils& Utils() { return dynamic_cast<TabUtils&>(*Pages().getTabContentComponent(1)); }
+
+    /// The first child of that kind (and, when given, that text) the widget shows; null when none.
+    template <class Child> static Child* ChildOf(juce::Component& parent, const juce::String& text = {})
+    {
+        for (juce::Component* each : parent.getChildren())
+            if (auto* child = dynamic_cast<Child*>(each))
+            {
+                if constexpr (std::is_base_of_v<juce::Button, Child>)
+                {
+                    if (text.isNotEmpty() && child->getButtonText() != text)
+                        continue;
+                }
+                else if constexpr (std::is_base_of_v<juce::GroupComponent, Child>)
+                {
+                    if (text.isNotEmpty() && child->getText() != text)
+                        continue;
+                }
+                return child;
+            }
+        return nullptr;
+    }
+    /// The page's "Errors " and "Warnings " areas.
+    juce::GroupComponent& ErrorsBox() { return *ChildOf<juce::GroupComponent>(Validator(), "Errors "); }
+    juce::GroupComponent& WarningsBox() { return *ChildOf<juce::GroupComponent>(Validator(), "Warnings "); }
+    static juce::TextButton* FixAllOf(GroupPresetToValidate& group)
+    {
+        return ChildOf<juce::TextButton>(group, "Fix All");
+    }
+    static juce::Label& HeaderOf(GroupPresetToValidate& group) { return *ChildOf<juce::Label>(group); }
+    static juce::TextButton* FixOf(LinePresetToValidate& line)
+    {
+        return ChildOf<juce::TextButton>(line, "Fix");
+    }
+    static CustomLabelListener& LabelOf(LinePresetToValidate& line)
+    {
+        return *ChildOf<CustomLabelListener>(line);
+    }
     TabExport& Export() { return dynamic_cast<TabExport&>(*Pages().getTabContentComponent(2)); }
 
     void SendMouse(juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1)

@@ -138,18 +138,19 @@ TEST_F(SoundDesignWindowTest, APackChosenInTheToolbarIsValidatedAndItsIssuesShow
 
     GroupPresetToValidate* capitals = nullptr;
     for (const auto& group : Validator().GetWarnings().GetGroups())
-        if (group->GetHeader().getText().startsWith("Comment shoud start with a capital letter"))
+        if (HeaderOf(*group).getText().startsWith("Comment shoud start with a capital letter"))
             capitals = group.get();
     ASSERT_NE(capitals, nullptr);
-    EXPECT_EQ(capitals->GetHeader().getText(), "Comment shoud start with a capital letter  (2) ");
-    ASSERT_NE(capitals->GetFixAllButton(), nullptr);
-    EXPECT_TRUE(Validator().GetErrorsBox().isVisible());
+    EXPECT_EQ(HeaderOf(*capitals).getText(), "Comment shoud start with a capital letter  (2) ");
+    ASSERT_NE(FixAllOf(*capitals), nullptr);
+    EXPECT_TRUE(ErrorsBox().isVisible());
     Picture("sounddesign_validation_report.png");
 
     // "Fix" on the first row: the repair rebuilds the groups after the click.
     auto* line = dynamic_cast<LinePresetToValidate*>(capitals->GetList().getComponentForRowNumber(0));
     ASSERT_NE(line, nullptr);
-    ClickOn(line->GetFixButton());
+    ASSERT_NE(FixOf(*line), nullptr);
+    ClickOn(*FixOf(*line));
     ASSERT_TRUE(PumpUntil(
         [&] { return warnings.GetIssues().count(0) == 0 || warnings.GetIssues().at(0).size() == 1; }));
     PumpFor(100);

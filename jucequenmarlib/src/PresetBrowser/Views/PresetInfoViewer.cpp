@@ -241,14 +241,6 @@ void PresetInfoViewer::InitAsynchronouslyAtTheEnd()
     RefreshEditability();
 }
 
-CharacteristicChoices* PresetInfoViewer::GetSetChoices(const std::string& category) const
-{
-    for (const SetList& each : mSetLists)
-        if (each.mCategory == category)
-            return each.mChoices.get();
-    return nullptr;
-}
-
 // ---- Showing -------------------------------------------------------------------------------------
 
 int PresetInfoViewer::SelectedRowCount() const

@@ -77,16 +77,6 @@ public:
     /// Whether the shown presets may be edited (several with a factory one
     /// outside sound-design mode may not; else the controller decides).
     bool CanEdit() const;
-    TextBox* GetNameEditor() const { return mName; }
-    TextBox* GetCommentsEditor() const { return mComments; }
-    TextBox* GetSoundDesignerEditor() const { return mSoundDesigner; }
-    TextBox* GetArtistEditor() const { return mArtist; }
-    BrowserCombobox* GetTypeSelector() const { return mType; }
-    BrowserCombobox* GetPackSelector() const { return mPack; }
-    SmartFilledComponent* GetSummaryList() const { return mSummaryList; }
-    CharacteristicChoices* GetSummaryChoices() const { return mSummary.get(); }
-    /// The choices behind the set list of that category (null when none).
-    CharacteristicChoices* GetSetChoices(const std::string& category) const;
 
     // ---- Editors -------------------------------------------------------------------------------
     void onSmartComponentEditingFinished(DeclarativeUI::SmartComponent* component, bool accepted) override;

@@ -46,7 +46,6 @@ public:
     /// A reset time above 0 turns the automatic reset on (and darkens the lamp at once).
     void SetResetTime(double ms);
     void SetGlowMargins(float vertical, float horizontal);
-    bool IsLit() const { return mLit; }
     bool IsAutoReset() const { return mAutoReset; }
     int GetResetTime() const { return mResetTime; }
 

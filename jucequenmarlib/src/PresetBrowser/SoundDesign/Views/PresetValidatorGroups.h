@@ -44,9 +44,6 @@ public:
     void resized() override;
     void buttonClicked(juce::Button* button) override;
 
-    juce::TextButton& GetFixButton() { return mFix; }
-    CustomLabelListener& GetLabel() { return mLabel; }
-
 private:
     SDLookAndFeel mLookAndFeel;
     ValidationIssue mIssue;
@@ -86,9 +83,6 @@ public:
     void ToggleFold();
     bool IsFixable() const { return mFixable; }
     juce::ListBox& GetList() { return mList; }
-    juce::TextButton* GetFixAllButton() { return mFixAll.get(); }
-    juce::ToggleButton& GetFoldButton() { return mFold; }
-    juce::Label& GetHeader() { return mHeader; }
     TabPresetValidator& GetTab() { return mTab; }
     SoundDesignerModeController& GetController() { return mController; }
 

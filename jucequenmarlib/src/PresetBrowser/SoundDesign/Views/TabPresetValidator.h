@@ -45,9 +45,6 @@ public:
 
     PresetValidatorContainer& GetErrors() { return mErrorsContainer; }
     PresetValidatorContainer& GetWarnings() { return mWarningsContainer; }
-    juce::GroupComponent& GetErrorsBox() { return mErrorsBox; }
-    juce::GroupComponent& GetWarningsBox() { return mWarningsBox; }
-    juce::TextButton& GetExportButton() { return mExport; }
 
 private:
     void FillContainer(PresetValidatorContainer& container, const ValidationReport& report);
