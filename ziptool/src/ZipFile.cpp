@@ -71,6 +71,11 @@ bool Refuse(const std::string& name, const char* reason)
 
 bool ZipFile::AddFile(const std::string& name, std::istream& in)
 {
+    return AddFile(name, in, std::time(nullptr));
+}
+
+bool ZipFile::AddFile(const std::string& name, std::istream& in, std::time_t modified)
+{
     using namespace detail;
 
     if (mDataMap.count(name) != 0)
@@ -130,10 +135,29 @@ bool ZipFile::AddFile(const std::string& name, std::istream& in)
     }
 
     std::tm local{};
-    if (!Platform::ToLocalTime(std::time(nullptr), local))
+    if (!Platform::ToLocalTime(modified, local))
     {
         QUENMAR_LOG("internal", LogLevel::Error, "error retrieving localtime ", QUENMAR_HERE);
         return false;
+    }
+    // MS-DOS dates count years 1980 to 2107.
+    constexpr int kFirstYear = 1980 - 1900;
+    constexpr int kLastYear = 2107 - 1900;
+    if (local.tm_year < kFirstYear)
+    {
+        local = std::tm{};
+        local.tm_year = kFirstYear;
+        local.tm_mday = 1;
+    }
+    else if (local.tm_year > kLastYear)
+    {
+        local = std::tm{};
+        local.tm_year = kLastYear;
+        local.tm_mon = 11;
+        local.tm_mday = 31;
+        local.tm_hour = 23;
+        local.tm_min = 59;
+        local.tm_sec = 58;
     }
 
     ZipDirectoryEntry entry;

@@ -3,6 +3,7 @@
 #include "ZipDirectoryEntry.h"
 
 #include <cstdint>
+#include <ctime>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -44,6 +45,9 @@ public:
     /// limits, when the stream cannot be read or the archive is inconsistent; the archive is then
     /// unchanged. Never throws for these.
     bool AddFile(const std::string& name, std::istream& in);
+    /// The same, the entry stamped with `modified` (local time) instead of the current time. A
+    /// time before 1980 or after 2107, which the format cannot hold, is stamped with the nearest end.
+    bool AddFile(const std::string& name, std::istream& in, std::time_t modified);
 
     /// Entry name -> contents, read directly by callers.
     std::map<std::string, std::string> mDataMap;

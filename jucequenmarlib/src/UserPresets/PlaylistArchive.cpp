@@ -129,7 +129,8 @@ bool PlaylistArchive::PackFolder(const fs::path& folder, const std::string& root
         {
             const fs::path source = folder / fs::path(name.substr(rootName.size() + 1));
             fs::ifstream in(source, std::ios::binary);
-            if (!in || !archive.AddFile(name, in))
+            // Each file keeps its own modification time in the archive.
+            if (!in || !archive.AddFile(name, in, fs::last_write_time(source)))
             {
                 error = "cannot add " + source.generic_string();
                 return false;

@@ -30,7 +30,8 @@ class PlaylistArchive
 {
 public:
     /// Packs every regular file below `folder` (links are not followed) as
-    /// rootName/<path below folder>, and writes the archive to `archivePath`.
+    /// rootName/<path below folder>, each with its modification time, and
+    /// writes the archive to `archivePath`.
     /// False with `error` set when the folder cannot be read or the archive
     /// written; a partly written archive may remain.
     static bool PackFolder(const boost::filesystem::path& folder, const std::string& rootName,

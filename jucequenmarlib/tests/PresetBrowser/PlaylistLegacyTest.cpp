@@ -19,6 +19,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -275,6 +277,59 @@ TEST_F(PlaylistLegacyTest, ThePopulationMigratesTheProjectsFolderOnceAndKeepsABa
     const Quenmar::zip::ZipFile backup(in);
     EXPECT_EQ(1u, backup.mDataMap.count("projects/Show.qplst"));
     EXPECT_EQ(1u, backup.mDataMap.count("projects/project_info.xml"));
+}
+
+TEST_F(PlaylistLegacyTest, TheBackupKeepsEachFilesModificationTime)
+{
+    const fs::path resources = mTemp / "resources";
+    const fs::path projects = resources / "projects";
+    WriteText(projects / "project_info.xml", "<info/>");
+    WriteArchive(projects / "Demo Playlist.qplst",
+                 {{"Demo Playlist.qplst/Playlist/plugin.concert.xml", kDescription}});
+    WriteText(projects / "Demo Playlist" / "left.txt", "left by an earlier run");
+    // Local times, on even seconds (the archive keeps two-second steps); the
+    // format's dates start in 1980, and earlier files get its first day.
+    struct Case
+    {
+        const char* mFile;
+        int mYear, mMonth, mDay, mHour, mMinute, mSecond;
+        std::uint16_t mDate, mTime;
+    };
+    const Case cases[] = {
+        {"project_info.xml", 2001, 2, 3, 4, 5, 6, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3},
+        {"Demo Playlist.qplst", 2019, 12, 31, 23, 59, 58, (39 << 9) | (12 << 5) | 31,
+         (23 << 11) | (59 << 5) | 29},
+        {"Demo Playlist/left.txt", 1979, 6, 1, 12, 0, 0, (0 << 9) | (1 << 5) | 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::tm when{};
+        when.tm_year = c.mYear - 1900;
+        when.tm_mon = c.mMonth - 1;
+        when.tm_mday = c.mDay;
+        when.tm_hour = c.mHour;
+        when.tm_min = c.mMinute;
+        when.tm_sec = c.mSecond;
+        when.tm_isdst = -1;
+        fs::last_write_time(projects / c.mFile, std::mktime(&when));
+    }
+
+    LegacyProjectPlaylists out;
+    ASSERT_TRUE(PlaylistLegacyImporter::ImportLegacyCVN(out, {Root(), resources}));
+    EXPECT_FALSE(fs::exists(projects));
+
+    std::ifstream in((resources / "ProjectsBackup.zip").string(), std::ios::binary);
+    const Quenmar::zip::ZipFile backup(in);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mFile);
+        const std::string name = std::string("projects/") + c.mFile;
+        const auto entry = std::find_if(backup.mDirectoryEntries.begin(), backup.mDirectoryEntries.end(),
+                                        [&](const auto& e) { return e.mFileName == name; });
+        ASSERT_NE(entry, backup.mDirectoryEntries.end());
+        EXPECT_EQ(c.mDate, entry->mLastModDate);
+        EXPECT_EQ(c.mTime, entry->mLastModTime);
+    }
 }
 
 TEST_F(PlaylistLegacyTest, WithoutTheMarkerNothingIsMigratedAndWithoutArchivesNothingIsArchived)
