@@ -443,6 +443,23 @@ TEST_F(PlaylistPanelEditingWindowTest, PresetsDroppedFromElsewhereLandAfterThePo
     EXPECT_EQ(6u, mPanel->GetRowCount());
 }
 
+// A dropped preset that cannot be copied into the playlist (its file is gone)
+// adds no entry: only the copies that were made move to the drop place, and
+// the last song, where the copies are first added, keeps its own presets.
+TEST_F(PlaylistPanelEditingWindowTest, PresetsThatCannotBeCopiedMoveNoOtherEntry)
+{
+    Show();
+    mSource.mPaths = {Factory("Patch Stories", "Drift Bass"), Factory("Patch Stories", "Gone Away")};
+    const juce::Point<float> from =
+        mRoot->getLocalPoint(&mSource, mSource.getLocalBounds().getCentre()).toFloat();
+    // The lower half of header A: at the start of song A.
+    Drag(from, RowPoint(0, 18));
+    EXPECT_EQ(
+        (std::vector<std::string>{"A", "  Drift Bass", "  Amber Bass", "  Basalt Pad", "B", "  Cobalt Lead"}),
+        Songs());
+    EXPECT_EQ(6u, mPanel->GetRowCount());
+}
+
 TEST_F(PlaylistPanelEditingWindowTest, SongRowsHintAtDroppingPresetsWhileTheMouseIsOverThem)
 {
     Show();
