@@ -9,6 +9,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "Utils/XMLUtils.h"
 #include "log/CLog.h"
+#include "stlutils/AsciiCase.h"
 
 #include <algorithm>
 
@@ -345,8 +346,10 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     if (!mods.isCtrlDown())
         return false;
     // The letter is the key code's: with Ctrl held the text is a control
-    // character on some systems (3 for Ctrl+C) and nothing on others.
-    switch (juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(code)))
+    // character on some systems (3 for Ctrl+C) and nothing on others. Its
+    // case is folded as ASCII, whatever the host's locale.
+    const char letter = code > 0 && code < 0x80 ? stlutils::ToLowerAscii(static_cast<char>(code)) : '\0';
+    switch (letter)
     {
     case 'c':
         CopySelection();
