@@ -685,7 +685,7 @@ void PresetBrowserController::PostTagsListRefresh()
 
 void PresetBrowserController::InitDefaultTags()
 {
-    boost::filesystem::create_directories(mModel.GetPresetsFolder() / "Shared" / "Tags");
+    boost::filesystem::create_directories(TagFile::FolderIn(mModel.GetPresetsFolder()));
     for (const JsonData::Tag& tag : kDefaultTags)
     {
         TagFile file(tag.mName, *this);

@@ -1,5 +1,6 @@
 #include "PresetBrowser/TagFile.h"
 
+#include "Preset/PresetConstants.h"
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/DefaultTags.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -106,7 +107,7 @@ Tag TagFromJson(const nlohmann::json& document)
 TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
     : mController(controller), mModel(controller.GetModel())
 {
-    const boost::filesystem::path file = mModel.GetPresetsFolder() / "Shared" / "Tags" / (name + ".json");
+    const boost::filesystem::path file = FolderIn(mModel.GetPresetsFolder()) / (name + ".json");
     mUnreadable = BindAndRead(file.string()) == JsonReadResult::Unreadable;
     // The table is searched by the name asked for, whatever the path's stem.
     mName = name;
@@ -118,6 +119,11 @@ TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
 }
 
 TagFile::~TagFile() = default;
+
+boost::filesystem::path TagFile::FolderIn(const boost::filesystem::path& databaseFolder)
+{
+    return databaseFolder / PresetConstants::kSharedFolder / PresetConstants::kTagsFolder;
+}
 
 void TagFile::KeepUnreadableCopy() const
 {

@@ -3,6 +3,7 @@
 #include "PresetBrowser/TagRecords.h"
 #include "UserPresets/JsonFile.h"
 
+#include <boost/filesystem/path.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     /// name that is no default tag.
     TagFile(const std::string& name, PresetBrowserController& controller);
     ~TagFile() override;
+    /// The folder of the tag files: database folder/"Shared"/"Tags".
+    static boost::filesystem::path FolderIn(const boost::filesystem::path& databaseFolder);
     TagFile(const TagFile&) = default;
     TagFile& operator=(const TagFile&) = delete;
 
