@@ -229,6 +229,7 @@ TEST_F(SavePopupWindowTest, AShortenedBankTextStillTicksItsWholeName)
     ASSERT_EQ(combobox.GetTextBox()->GetText(), bank);
     ASSERT_NE(Text(combobox.GetTextBox()), bank);
     ASSERT_TRUE(juce::String(Text(combobox.GetTextBox())).endsWith("...")) << Text(combobox.GetTextBox());
+    EXPECT_EQ(combobox.GetEnteredText(), bank) << "what a save takes as the bank";
     const std::vector<std::string> entries = Entries(combobox.BuildMenu());
     EXPECT_THAT(entries, ::testing::Contains(::testing::StartsWith(bank + " #")));
     for (const std::string& entry : entries)

@@ -120,7 +120,13 @@ void BrowserCombobox::UpdateAfterChildrenLoading()
 
 std::string BrowserCombobox::GetEnteredText() const
 {
-    return mTextBox != nullptr ? mTextBox->GetEditorConst().getText().toStdString() : std::string();
+    if (mTextBox == nullptr)
+        return {};
+    const juce::TextEditor& editor = mTextBox->GetEditorConst();
+    // Out of editing, a shortening box's editor shows the text cut with "...": the box holds it whole.
+    if (mTextBox->GetTextPart().GetEllipsize() && !editor.hasKeyboardFocus(true))
+        return mTextBox->GetText();
+    return editor.getText().toStdString();
 }
 
 void BrowserCombobox::SetText(const std::string& text)
@@ -192,8 +198,7 @@ juce::PopupMenu BrowserCombobox::BuildMenu()
 juce::PopupMenu BrowserCombobox::BuildPacksMenu() const
 {
     juce::PopupMenu menu;
-    // The box's own text: its editor may show it shortened ("text-ellipsize").
-    const std::string text = mTextBox != nullptr ? mTextBox->GetText() : std::string();
+    const std::string text = GetEnteredText();
     int id = 1;
     for (const std::string& item : mItems)
         menu.addItem(id++, item, true, item == text);

@@ -72,7 +72,8 @@ public:
 
     TextBox* GetTextBox() const { return mTextBox; }
     ButtonBase* GetButton() const { return mButton; }
-    /// The text box's text (empty without one).
+    /// The text as entered: the editor's while it is being edited, else the text box's whole text,
+    /// which a "text-ellipsize" editor shows shortened (empty without a text box).
     std::string GetEnteredText() const;
 
     std::string mCurrentType;
