@@ -18,10 +18,11 @@ class RibbonTest : public Displays2Fixture
 protected:
     static constexpr int kWidth = 201;
 
-    Ribbon& Strip(const std::string& image)
+    Ribbon& Strip(const std::string& image, int width = kWidth)
     {
         mModel.mParams[5].value = Ribbon::kCentre;
-        return Build<Ribbon>(R"(<ribbon x="0" y="0" w="201" h="20" param="5" image=")" + image + R"("/>)");
+        return Build<Ribbon>(R"(<ribbon x="0" y="0" w=")" + std::to_string(width) +
+                             R"(" h="20" param="5" image=")" + image + R"("/>)");
     }
 
     // The image manager keeps what it loaded; it goes with the session.
@@ -102,6 +103,17 @@ TEST_F(RibbonTest, CreationNeedsAnImageAttributeThatCanBeFound)
     ribbon.mouseDrag(At(ribbon, 150.0f, 5.0f, 100.0f, 5.0f));
     EXPECT_GT(mModel.mParams[5].value, 0.5f) << "without an image it still edits";
     ribbon.mouseUp(At(ribbon, 150.0f, 5.0f, 100.0f, 5.0f));
+}
+
+// A strip one pixel wide has no width to drag along: the drag sends no value (it would be 0 / 0).
+TEST_F(RibbonTest, AStripWithoutUsableWidthSendsNoValueWhenDragged)
+{
+    Ribbon& ribbon = Strip(Marker(), 1);
+    ribbon.mouseDown(At(ribbon, 0.0f, 5.0f, 0.0f, 5.0f));
+    ribbon.mouseDrag(At(ribbon, 0.0f, 5.0f, 0.0f, 5.0f));
+    EXPECT_FLOAT_EQ(mModel.mParams[5].value, Ribbon::kCentre);
+    ribbon.mouseUp(At(ribbon, 0.0f, 5.0f, 0.0f, 5.0f));
+    EXPECT_FLOAT_EQ(mModel.mParams[5].value, Ribbon::kCentre);
 }
 
 } // namespace

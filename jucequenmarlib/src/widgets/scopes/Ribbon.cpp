@@ -86,6 +86,9 @@ void Ribbon::mouseDrag(const juce::MouseEvent& event)
 {
     mDragging = true;
     const auto usable = static_cast<float>(getWidth() - 1);
+    // A strip of one pixel or less has no width to drag along: its value would be 0 / 0.
+    if (usable <= 0.0f)
+        return;
     const float x = juce::jlimit(0.0f, usable, static_cast<float>(event.x));
     mImageX = MarkerAt(x);
     const float value = (usable + x - static_cast<float>(mPressX)) * (kCentre / usable);
