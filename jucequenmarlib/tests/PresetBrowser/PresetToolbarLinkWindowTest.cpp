@@ -393,6 +393,86 @@ TEST_F(PresetToolbarLinkTest, APartChangeShortensTheNameToTheButton)
     Snapshot("preset_toolbar_part_shortened.png");
 }
 
+TEST_F(PresetToolbarLinkTest, ALongNameIsDrawnShortenedInsideTheButton)
+{
+    Build();
+    const std::string name = "An Extraordinarily Long Preset Name For This Button";
+    PresetData current;
+    current.mId.mName = name;
+    mManager.SetCurrentPreset(current, "", 0);
+    mManager.ClearPresetModified();
+    mManager.NotifyCurrentPresetChanged();
+    DeclarativeUI::Testing::PumpMessages(30);
+
+    // The button keeps the whole name; what it draws ends in "..." within its width.
+    auto& label = Find<DeclarativeUI::SmartComponent>("Toolbar_Preset_Preset");
+    ASSERT_EQ(Toolbar().GetShownPresetName(), name);
+    const TextDrawable& text = label.GetTextPart();
+    EXPECT_GT(text.GetScaledFont().getStringWidthFloat(juce::String(name)),
+              static_cast<float>(label.getWidth()));
+    juce::GlyphArrangement glyphs;
+    text.ArrangeGlyphs(glyphs, name, true);
+    ASSERT_GT(glyphs.getNumGlyphs(), 0);
+    EXPECT_LE(glyphs.getBoundingBox(0, -1, true).getRight(), static_cast<float>(label.getWidth()) + 0.5f);
+    std::string drawn;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        drawn += juce::String::charToString(glyphs.getGlyph(i).getCharacter()).toStdString();
+    EXPECT_EQ(drawn.substr(0, 10), name.substr(0, 10));
+    EXPECT_NE(drawn.find("..."), std::string::npos) << drawn;
+    Snapshot("preset_toolbar_long_name.png");
+}
+
+TEST_F(PresetToolbarLinkTest, APartChangeTellsTheNameAndNoLoad)
+{
+    Build();
+    PresetData current;
+    current.mId.mName = "Drift Bass";
+    current.mId.mPlaylistPreset = 1;
+    mManager.SetCurrentPreset(current, "", 0);
+    mManager.ClearPresetModified();
+    mManager.NotifyCurrentPresetChanged();
+    DeclarativeUI::Testing::PumpMessages(30);
+
+    // The main toolbar (a name button) and a slot toolbar (none) hear the same edit.
+    BrowserToolbarPreset slot("Slot Toolbar 1", &mManager, BrowserToolbarPreset::kDefaultBrowserName, 1);
+    slot.UpdateAfterChildrenLoading();
+    std::vector<std::string> heard;
+    std::vector<boost::signals2::scoped_connection> connections;
+    for (BrowserToolbarPreset* toolbar : {&Toolbar(), &slot})
+    {
+        const std::string who = toolbar == &slot ? "slot " : "main ";
+        for (const char* name : {"StopLoadPreset", "LoadPreset", "LoadPresetMulti", "LoadAnyPreset"})
+        {
+            DeclarativeUI::SignalSlotEntry entry;
+            ASSERT_TRUE(toolbar->GetSignal(name, entry)) << name;
+            connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
+                                         ->connect([&heard, who, name] { heard.push_back(who + name); }));
+        }
+        for (const char* name : {"ChangeCurrentPresetName", "ChangeCurrentPresetMultiName"})
+        {
+            DeclarativeUI::SignalSlotEntry entry;
+            ASSERT_TRUE(toolbar->GetSignal(name, entry)) << name;
+            connections.emplace_back(
+                boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.mValue)
+                    ->connect([&heard, who, name](const std::string& text)
+                              { heard.push_back(who + name + ":" + text); }));
+        }
+        DeclarativeUI::SignalSlotEntry playlist;
+        ASSERT_TRUE(toolbar->GetSignal("IsPlaylistPreset", playlist));
+        connections.emplace_back(
+            boost::any_cast<boost::signals2::signal<void(int)>*>(playlist.mValue)
+                ->connect([&heard, who](int on)
+                          { heard.push_back(who + "IsPlaylistPreset:" + std::to_string(on)); }));
+    }
+
+    // An edit marks the name; the preset stays loaded, so no load signal reaches the GUI.
+    mManager.NotifyPresetEdited(0);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"main ChangeCurrentPresetName:Drift Bass*",
+                                               "slot ChangeCurrentPresetName:Drift Bass*"}));
+    EXPECT_EQ(Toolbar().GetShownPresetName(), "Drift Bass*");
+}
+
 TEST_F(PresetToolbarLinkTest, ASlotToolbarShowsItsPartAndLoadsIntoIt)
 {
     Build();

@@ -13,6 +13,7 @@
 #include "SharedPopupDescriptions.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/CharacteristicChoices.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
@@ -504,6 +505,22 @@ TEST_F(SavePopupWindowTest, SaveAsFromTheToolbarWritesAUserPresetFoundAgain)
     EXPECT_EQ(found.mName, "Night Drive");
     EXPECT_EQ(found.mPack, "User");
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Night Drive");
+}
+
+TEST_F(SavePopupWindowTest, SavingOverTheCurrentUserPresetDatesItNow)
+{
+    BuildWindow(true);
+    mManager.SetPresetParamWrapper(std::make_unique<PanelValues>(&mManager));
+    // Written as handed over, undated.
+    Toolbar().PopupSaveOk(Preset("Night Drive", "User", false), true);
+    ASSERT_EQ(mManager.GetCurrentPreset().mId.mName, "Night Drive");
+    ASSERT_EQ(mManager.GetCurrentPreset().mId.mSaveTime, 0u);
+    const std::uint64_t before = NowInSeconds();
+    Toolbar().SavePreset(false);
+    EXPECT_FALSE(Popup().isVisible()) << "an own user preset is saved over in place";
+    EXPECT_TRUE(boost::filesystem::exists(UserFile("User", "Night Drive")));
+    EXPECT_GE(mManager.GetCurrentPreset().mId.mSaveTime, before);
+    EXPECT_LE(mManager.GetCurrentPreset().mId.mSaveTime, NowInSeconds());
 }
 
 /// Two characteristics lists below the buttons: an editable one and a plain one.

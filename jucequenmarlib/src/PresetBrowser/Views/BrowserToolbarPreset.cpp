@@ -251,6 +251,13 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
          {mNameLabel.getComponent(), mPrevious.getComponent(), mNext.getComponent(),
           mBrowserButton.getComponent(), mFavorite.getComponent(), mSettings.getComponent()})
         Listen(child);
+    // A name wider than its button is drawn shortened, "..." at its end.
+    if (DeclarativeUI::SmartComponent* name = mNameLabel.getComponent();
+        name != nullptr && !name->GetTextPart().GetEllipsize())
+    {
+        name->GetTextPart().SetEllipsize(true);
+        name->repaint();
+    }
     if (mPresetManager != nullptr)
     {
         if (PresetBrowserController* controller = mPresetManager->GetPresetBrowserController())
@@ -680,9 +687,10 @@ void BrowserToolbarPreset::PartPresetChanged(const PresetDataId& id, unsigned pa
     if (mPresetManager == nullptr || mPresetManager->IsPresetLoadInProgress())
         return;
     DeclarativeUI::SmartComponent* label = mNameLabel.getComponent();
+    // An edit changes the name and its mark, not the preset: the load signals stay quiet.
     if (label == nullptr)
     {
-        EmitCurrentPresetSignals();
+        EmitCurrentPresetName();
         return;
     }
     const PresetDataId shown = part != 0 || child != -1 ? GetDisplayedPresetId() : id;
@@ -695,7 +703,7 @@ void BrowserToolbarPreset::PartPresetChanged(const PresetDataId& id, unsigned pa
     if (juce::AccessibilityHandler* handler = titled.getAccessibilityHandler())
         handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
     label->repaint();
-    EmitCurrentPresetSignals();
+    EmitCurrentPresetName();
 }
 
 void BrowserToolbarPreset::EmitCurrentPresetSignals()
@@ -710,15 +718,23 @@ void BrowserToolbarPreset::EmitCurrentPresetSignals()
     else
         mLoadPreset();
     mLoadAnyPreset();
+    EmitCurrentPresetName();
+    mIsPlaylistPreset(id.mPlaylistPreset != 0 ? 1 : 0);
+    UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
+}
+
+void BrowserToolbarPreset::EmitCurrentPresetName()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const PresetDataId id = GetDisplayedPresetId();
     // A slot toolbar has no name child: its text is its part's name and mark.
     const std::string text =
         mNameLabel != nullptr ? GetShownPresetName() : id.mName + mPresetManager->GetEditedMark();
-    if (multi)
+    if (id.mMode != 0)
         mChangeCurrentPresetMultiName(text);
     else
         mChangeCurrentPresetName(text);
-    mIsPlaylistPreset(id.mPlaylistPreset != 0 ? 1 : 0);
-    UpdatePresetInfoImage(mPresetManager->GetCurrentPreset().mId);
 }
 
 void BrowserToolbarPreset::ShowPresetChange()

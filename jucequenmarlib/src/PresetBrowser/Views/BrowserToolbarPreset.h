@@ -327,6 +327,8 @@ private:
     void RegisterSignalsAndSlots();
     /// The current preset's signals, in the order the GUI description expects them.
     void EmitCurrentPresetSignals();
+    /// The shown name and mark, as the single or the multi preset's name signal.
+    void EmitCurrentPresetName();
     // IPresetManager::IListener: loads, conversions between single and multi
     // presets and the edits of a part reach the toolbar this way.
     void PresetManagerChanged() override;

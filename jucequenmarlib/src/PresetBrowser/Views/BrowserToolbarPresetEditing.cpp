@@ -4,6 +4,7 @@
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/panels/OkCancelQuestion.h"
 #include "log/CLog.h"
@@ -70,7 +71,11 @@ bool BrowserToolbarPreset::SavePreset(bool saveAs)
         PresetDataId chosen = controller->CheckSaveAllowed(request);
         mSavePart = request.mPartIndex;
         if (!request.mMustSaveAs)
+        {
+            // Saved over in place: the preset is dated now, as a save through the pop-up is.
+            chosen.mSaveTime = NowInSeconds();
             return WriteSave(chosen);
+        }
         // The placeholder of a state that played no preset is no name to offer.
         if (chosen.mName.empty() || PresetManager::IsUnnamedState(chosen))
             chosen.mName = controller->GetDefaultPresetName();
