@@ -146,7 +146,9 @@ const std::vector<std::string> kAllNames = {"Amber Bass", "Basalt Pad", "Cobalt 
 class BrowserPanelWindowTest : public ButtonFixture
 {
 protected:
-    BrowserPanelWindowTest()
+    BrowserPanelWindowTest() : BrowserPanelWindowTest(kDescription) {}
+
+    explicit BrowserPanelWindowTest(const std::string& description)
     {
         // The host makes the plug-in, and so the browser's database, on a thread of its own.
         std::thread maker(
@@ -168,7 +170,7 @@ protected:
         mManager.SetPresetBrowserController(mController);
         mRegistry.SetPresetManager(&mManager);
 
-        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", kWidth, kHeight);
+        mWindow = mBuilder.BuildComponentTree(Parse(description), "window", kWidth, kHeight);
         mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
         Toolbar().InitAfterAllGUILoaded();
         mDesktop.setBounds(kScreenX, kScreenY, kWidth, kHeight);
@@ -1810,6 +1812,49 @@ TEST_F(BrowserPanelWindowTest, APanelWithoutItsResultListIsRefused)
         BuildError(
             R"(<presetbrowser x="0" y="0" w="10" h="10"><label title="only" x="0" y="0" w="1" h="1"/></presetbrowser>)"),
         "std: Failed to load mandatory component PRL Body");
+}
+
+/// The description with the panel's result list in its scrolling container, four rows high.
+std::string ScrolledListDescription()
+{
+    std::string text = kDescription;
+    const std::string open = R"(<presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292")";
+    const std::size_t at = text.find(open);
+    const std::size_t end = text.find("/>", at) + 2;
+    std::string list = text.substr(at, end - at);
+    list.replace(0, open.size(), R"(<presetbrowserresultlist title="PRL Body" x="0" y="0" w="416" h="96")");
+    text.replace(
+        at, end - at,
+        R"(<zoomablecomponent title="PRL View" x="216" y="30" w="416" h="96" attached_comp="PRL Body")"
+        R"( zooming="false">)" +
+            list + "</zoomablecomponent>");
+    return text;
+}
+
+class ScrolledBrowserPanelWindowTest : public BrowserPanelWindowTest
+{
+protected:
+    ScrolledBrowserPanelWindowTest() : BrowserPanelWindowTest(ScrolledListDescription()) {}
+
+    int ViewTop() { return Find<ZoomableComponent>("PRL View").GetViewport().getViewPositionY(); }
+};
+
+TEST_F(ScrolledBrowserPanelWindowTest, ClearingAllFiltersShowsTheListFromItsFirstRowAndKeepsTheLoadedRow)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    CallPanelSlot<const std::string&, int>(Panel(), "SetSelectedPreset", "", 5);
+    CallPanelSlot<>(Panel(), "ScrollToCurrentPresetOnResultList");
+    DeclarativeUI::Testing::PumpMessages(30);
+    ASSERT_EQ(SelectedName(), kAllNames[5]);
+    ASSERT_GT(ViewTop(), 0) << "the loaded preset's row is brought into view";
+
+    CallPanelSlot<>(Panel(), "ClearAllFilters");
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(ViewTop(), 0) << "the list shows its first row";
+    EXPECT_EQ(SelectedName(), kAllNames[5]) << "the loaded preset stays selected";
+    EXPECT_EQ(mController->GetModel().GetCurrentRow(), 5);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_panel_filters_cleared.png");
 }
 
 } // namespace

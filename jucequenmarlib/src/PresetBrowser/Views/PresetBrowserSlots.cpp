@@ -96,6 +96,8 @@ void PresetBrowser::RegisterBrowsingSlots()
                                               ClearSearchAndActiveFilters();
                                               SelectRow(-1, true);
                                               SyncToCurrentPreset();
+                                              // The whole list from its top, the loaded row still chosen.
+                                              ScrollResultListToRow(0);
                                               AnnounceForAccessibility(kClearAllFiltersAnnouncement);
                                           }));
     RegisterSlot<>("UpdateSearchBar", Void([this] { UpdateSearchBarFromField(); }));
