@@ -36,6 +36,24 @@ using DeclarativeUI::Testing::PumpMessagesUntil;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
+/// The rows a list has made so far (rows are made only around the view).
+int MadeRows(const MCBBrowserListContainer& list)
+{
+    int made = 0;
+    for (long row = 0; row < list.GetRowCount(); ++row)
+        made += list.GetRow(row) != nullptr ? 1 : 0;
+    return made;
+}
+
+/// The separator copies a list has placed among its rows.
+int PlacedSeparators(MCBBrowserListContainer& list)
+{
+    int placed = 0;
+    for (juce::Component* child : list.GetContent().getChildren())
+        placed += dynamic_cast<MCBSeparator*>(child) != nullptr ? 1 : 0;
+    return placed;
+}
+
 /// Where Save As saves for the browser, as its creator made it.
 std::filesystem::path SaveFolderOf(const MCBFileBrowser& browser)
 {
@@ -250,7 +268,7 @@ TEST_F(MCBFileBrowserTest, RowsAreMadeOnlyAroundTheView)
     MCBBrowserListContainer& list = *browser.GetLists()[1];
     EXPECT_EQ(list.GetRowCount(), 300);
     // 200 high, rows of 20: three screens of ten rows.
-    EXPECT_EQ(list.CountMadeRows(), 30);
+    EXPECT_EQ(MadeRows(list), 30);
     EXPECT_EQ(list.GetContent().getHeight(), 300 * 20);
     list.GetViewport().setViewPosition(0, 4000);
     EXPECT_NE(list.GetRow(219), nullptr);
@@ -581,11 +599,11 @@ TEST_F(MCBFileBrowserTest, RowSeparatorsLieBetweenTheMadeRows)
     ASSERT_GE(browser.GetLists().size(), 2u);
     MCBBrowserListContainer& first = *browser.GetLists()[0];
     EXPECT_EQ(first.GetSeparatorHeight(), 2);
-    EXPECT_EQ(first.CountSeparators(), 2) << "one in each gap before a made row";
+    EXPECT_EQ(PlacedSeparators(first), 2) << "one in each gap before a made row";
     EXPECT_EQ(first.GetContent().getHeight(), 3 * 20 + 2 * 2);
     ASSERT_NE(first.GetRow(2), nullptr);
     EXPECT_EQ(first.GetRow(2)->getY(), 2 * 22);
-    EXPECT_EQ(browser.GetLists()[1]->CountSeparators(), 2) << "Bass holds three files";
+    EXPECT_EQ(PlacedSeparators(*browser.GetLists()[1]), 2) << "Bass holds three files";
     Picture("mcb-file-browser-separators.png");
 }
 
@@ -661,7 +679,7 @@ TEST_F(MCBFileBrowserTest, EachListsRowsLieInAColumnFlexNamedAfterTheList)
         EXPECT_TRUE(content.mCheckBounds);
         EXPECT_FALSE(list->mCheckBounds);
         EXPECT_EQ(content.GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xFF008000u));
-        ASSERT_GT(list->CountMadeRows(), 0);
+        ASSERT_GT(MadeRows(*list), 0);
         for (long index = 0; index < list->GetRowCount(); ++index)
         {
             IMCBBrowserItem* row = list->GetRow(index);

@@ -135,17 +135,6 @@ IMCBBrowserItem* MCBBrowserListContainer::GetRow(long row) const
     return row >= 0 && row < static_cast<long>(mRows.size()) ? mRows[static_cast<std::size_t>(row)] : nullptr;
 }
 
-int MCBBrowserListContainer::CountMadeRows() const
-{
-    return static_cast<int>(
-        std::count_if(mRows.begin(), mRows.end(), [](auto* row) { return row != nullptr; }));
-}
-
-int MCBBrowserListContainer::CountSeparators() const
-{
-    return static_cast<int>(mSeparators.size());
-}
-
 void MCBBrowserListContainer::ClearRows()
 {
     for (IMCBBrowserItem* row : mRows)

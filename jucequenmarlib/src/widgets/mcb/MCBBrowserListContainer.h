@@ -65,8 +65,6 @@ public:
     int GetSeparatorHeight() const;
     /// The row widget if it has been made.
     IMCBBrowserItem* GetRow(long row) const;
-    int CountMadeRows() const;
-    int CountSeparators() const;
     /// Makes the rows around `item` (its first visible one) that are missing.
     void EnsureRows(long item);
     void SetItemsBGActiveColor(const std::string& text);
