@@ -2169,7 +2169,22 @@ TEST_F(PanelEditorTest, AKeyboardsParameterPopupIsMirroredInTheDescriptionStripU
         return text;
     };
     EXPECT_EQ(shownAs([&](const std::string& text) { return text == expected; }), expected);
-    ShootEditor("keyboard-popup-description.png", size.getWidth(), size.getHeight());
+    // The strip draws the text: light glyph pixels in its box (a loaded machine shows the frame late).
+    juce::Rectangle<int> strip;
+    RunOnMessageThread([&] { strip = label->getScreenBounds(); });
+    const auto lightInStrip = [&strip](const juce::Image& shot)
+    {
+        int light = 0;
+        for (int y = strip.getY(); y < strip.getBottom(); ++y)
+            for (int x = strip.getX(); x < strip.getRight(); ++x)
+                light += shot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+        return light;
+    };
+    constexpr int kTextPixels = 20;
+    const juce::Image shot =
+        ShootEditorOnceDrawn("keyboard-popup-description.png", size.getWidth(), size.getHeight(),
+                             [&](const juce::Image& image) { return lightInStrip(image) > kTextPixels; });
+    EXPECT_GT(lightInStrip(shot), kTextPixels) << "the strip shows the popup's text";
     // The popup ends two seconds after the last change, and the strip is cleared with it.
     EXPECT_EQ(shownAs([](const std::string& text) { return text.empty(); }), "");
 
