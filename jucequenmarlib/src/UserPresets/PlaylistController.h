@@ -102,7 +102,8 @@ public:
     void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist);
     /// Dropped presets: with target -1 as AddPresetFiles; any other target
     /// adds nothing (only a fixed-slot layout places them, and this one has none).
-    void AddPresets(const std::vector<std::string>& paths, const std::string& playlist, int target);
+    /// Returns how many copies were added (a preset that cannot be copied adds none).
+    int AddPresets(const std::vector<std::string>& paths, const std::string& playlist, int target);
     /// Copies a preset into the named song (the last song, or a new one, when
     /// the playlist has no song of that name).
     void AddPresetToNamedSong(const std::string& path, const std::string& playlist, const std::string& song);
@@ -276,8 +277,9 @@ private:
     int LastSongOrNew(PlaylistFile& file, const std::string& playlist) const;
     /// Appends each file, its path with "\\" turned into "/", to the playlist's last song (a new
     /// one when it has none).
-    void AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,
-                              const std::string& playlist) const;
+    /// The number of copies added.
+    int AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,
+                             const std::string& playlist) const;
     bool AddPresetToNamedSong(PlaylistFile& file, const std::string& path, const std::string& playlist,
                               const std::string& song, int index);
 

@@ -227,11 +227,13 @@ int PlaylistController::LastSongOrNew(PlaylistFile& file, const std::string& pla
     return static_cast<int>(file.GetData().mSongs.size()) - 1;
 }
 
-void PlaylistController::AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,
-                                              const std::string& playlist) const
+int PlaylistController::AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,
+                                             const std::string& playlist) const
 {
+    int added = 0;
     for (const std::string& path : paths)
-        file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1);
+        added += file.AddPresetToSong(WithForwardSlashes(path), LastSongOrNew(file, playlist), -1) ? 1 : 0;
+    return added;
 }
 
 void PlaylistController::AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist)
@@ -244,17 +246,17 @@ void PlaylistController::AddPresetFiles(const std::vector<std::string>& paths, c
     PlaylistChanged(playlist);
 }
 
-void PlaylistController::AddPresets(const std::vector<std::string>& paths, const std::string& playlist,
-                                    int target)
+int PlaylistController::AddPresets(const std::vector<std::string>& paths, const std::string& playlist,
+                                   int target)
 {
     if (mStore == nullptr)
-        return;
+        return 0;
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     // Presets dropped at a place are added at the end and then moved there (MoveLastEntries).
-    if (target == -1)
-        AddPresetsToLastSong(file, paths, playlist);
+    const int added = target == -1 ? AddPresetsToLastSong(file, paths, playlist) : 0;
     file.Save(true);
     RefreshCurrentPlaylist();
+    return added;
 }
 
 bool PlaylistController::AddPresetToNamedSong(PlaylistFile& file, const std::string& path,

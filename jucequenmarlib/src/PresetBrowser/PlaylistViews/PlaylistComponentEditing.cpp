@@ -395,20 +395,12 @@ void PlaylistComponent::DropPresetsFrom(const SourceDetails& details, IPresetDra
     for (const DraggedPreset& preset : source.TakeDraggedPresets())
         paths.push_back(preset.mPath);
     const std::string playlist = mController->GetCurrentPlaylistName();
-    const auto presetEntries = [this]
-    {
-        const std::vector<PlaylistEntry>& entries = mController->GetEntries();
-        return std::count_if(entries.begin(), entries.end(),
-                             [](const PlaylistEntry& e) { return !e.mIsSong; });
-    };
-    const auto before = presetEntries();
-    mController->AddPresets(paths, playlist, -1);
     // Only the copies the drop made move: a preset that could not be copied
     // adds no entry, and moving as many entries as were dropped would carry
     // the last song's own presets along.
-    const auto added = presetEntries() - before;
+    const int added = mController->AddPresets(paths, playlist, -1);
     if (added > 0)
-        mController->MoveLastEntries(playlist, static_cast<int>(added), index);
+        mController->MoveLastEntries(playlist, added, index);
 }
 
 } // namespace Quenmar::JuceQuenmarLib
