@@ -20,6 +20,7 @@
 #include "encoding/Accessibility.h"
 #include "graphics/QuenmarImageManager.h"
 #include "PresetBrowser/IBrowserHardware.h"
+#include "PresetBrowser/PlaylistViews/TagColourIcon.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -1119,6 +1120,66 @@ TEST_F(BrowserPanelWindowTest, TheRowMenuOffersDeletionOnlyForUserPresetsAndTheT
         EXPECT_EQ(texts.front() == "Delete Preset", each.mDeletable);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Tags..."), texts.end());
     }
+}
+
+// Each tag of the row menu shows the tag's swatch: a ring of its colour, a
+// disc once the rows' presets carry the tag, as in the toolbar's menu.
+TEST_F(BrowserPanelWindowTest, TheRowMenusTagsShowTheirSwatchesFilledWhereTheRowsCarryThem)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    mController->GetTagsModel().ReloadTags();
+    const std::optional<std::size_t> orange = mController->GetTagsModel().FindTag("Orange");
+    ASSERT_TRUE(orange.has_value());
+    const TagListEntry tag = mController->GetTagsModel().GetTags()[*orange];
+    mController->GetTagsModel().AddPresetsToTag({mController->GetModel().GetResultRows().at(5).mFilePath},
+                                                tag);
+    const auto swatchOf = [this](const std::vector<int>& rows)
+    {
+        const juce::PopupMenu menu = List().BuildRowMenu(rows);
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().text == "Orange")
+                if (const auto* image = dynamic_cast<const juce::DrawableImage*>(it.getItem().image.get()))
+                    return image->getImage();
+        return juce::Image();
+    };
+    const juce::Colour colour = ReadTagColour(tag.mColor);
+    const struct
+    {
+        std::vector<int> mRows;
+        bool mFilled;
+    } cases[] = {{{4}, false}, {{5}, true}, {{4, 5}, true}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(each.mRows));
+        const juce::Image swatch = swatchOf(each.mRows);
+        ASSERT_TRUE(swatch.isValid()) << "the tag item carries its swatch";
+        EXPECT_EQ(swatch.getPixelAt(50, 11).getARGB(), colour.getARGB()) << "the ring";
+        EXPECT_EQ(swatch.getPixelAt(50, 50).getARGB(), each.mFilled ? colour.getARGB() : 0u) << "the centre";
+    }
+
+    // The menu a right click on the tagged row opens, as it is drawn.
+    const juce::Rectangle<int> row = List().GetRowBounds(5);
+    ASSERT_FALSE(row.isEmpty());
+    const juce::Point<float> at = mWindow->getLocalPoint(&List(), row.getCentre()).toFloat();
+    SendMouse(at, {});
+    SendMouse(at, juce::ModifierKeys::rightButtonModifier);
+    SendMouse(at, {});
+    const auto shownMenu = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::Component* each = desktop.getComponent(i);
+                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
+                return each;
+        return nullptr;
+    };
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return shownMenu() != nullptr; }));
+    juce::Component* menuWindow = shownMenu();
+    SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()),
+            "result_list_row_menu_tags.png");
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return shownMenu() == nullptr; }));
 }
 
 TEST_F(BrowserPanelWindowTest, TheRowMenuAddsThePresetsToAPlaylistOrAsksForANewOne)

@@ -5,6 +5,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PlaylistViews/TagColourIcon.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/ContextMenuPopup.h"
@@ -562,11 +563,17 @@ juce::PopupMenu PresetsResultList::BuildRowMenu(const std::vector<int>& rows)
     menu.addItem(kTagsTitleId, "Tags...", false);
     const std::vector<TagListEntry>& tags = controller->GetTagsModel().GetTags();
     for (std::size_t index = 0; index < tags.size(); ++index)
-        menu.addItem(
-            kFirstTagId + static_cast<int>(index),
-            juce::String::fromUTF8(
-                (tags[index].mDisplayName.empty() ? tags[index].mName : tags[index].mDisplayName).c_str()),
-            true, carried.mTags.count(tags[index].mName) != 0);
+    {
+        const TagListEntry& tag = tags[index];
+        const bool carriedTag = carried.mTags.count(tag.mName) != 0;
+        juce::PopupMenu::Item item(
+            juce::String::fromUTF8((tag.mDisplayName.empty() ? tag.mName : tag.mDisplayName).c_str()));
+        item.itemID = kFirstTagId + static_cast<int>(index);
+        item.isTicked = carriedTag;
+        // The tag's swatch, as in the toolbar's preset menu: filled while the rows carry the tag.
+        item.setImage(std::make_unique<juce::DrawableImage>(MakeTagColourIcon(tag.mColor, carriedTag)));
+        menu.addItem(std::move(item));
+    }
     AddPlaylistMenu(menu, carried.mPaths);
     return menu;
 }
