@@ -55,8 +55,8 @@ protected:
     }
 
     /// Playlists Gig, Jazz and Rock (each with one empty song) in a menu beside a preset source;
-    /// `more` describes further components.
-    void Show(const std::string& more = "")
+    /// `more` describes further components, `menuLook` further attributes of the menu.
+    void Show(const std::string& more = "", const std::string& menuLook = "")
     {
         std::string error;
         for (std::string name : {"Gig", "Jazz", "Rock"})
@@ -70,7 +70,9 @@ protected:
             "<components>"
             "<playlistsmenu title=\"Playlists\" x=\"10\" y=\"10\" w=\"200\" h=\"40\" item-h=\"30\" "
             "text-color=\"0xFFE8E8E8\" bg-color=\"0xFF2A2A30\" item-active-color=\"0xFF3A6EA5\" "
-            "text-color-active=\"0xFFFFFFFF\" dragging-line-color=\"0xFFFFD000\"/>"
+            "text-color-active=\"0xFFFFFFFF\" dragging-line-color=\"0xFFFFD000\" " +
+            menuLook +
+            "/>"
             "<message-popup title=\"MessagePopup\" x=\"20\" y=\"150\" w=\"300\" h=\"120\" "
             "bg-color=\"0xFF404048\">"
             "<smartcomponent title=\"MessagePopup Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" "
@@ -249,6 +251,52 @@ TEST_F(PlaylistsMenuDragWindowTest, PresetsDroppedOnAPlaylistJoinItAndRestingOve
     EXPECT_FALSE(mMenu->IsDragHovering());
     Release({static_cast<float>(mMenu->getRight() + 20), static_cast<float>(kMenuY + 75)});
     EXPECT_EQ("Jazz", Playlists().GetCurrentPlaylistName());
+    EXPECT_TRUE(PresetsOf("Rock").empty());
+}
+
+TEST_F(PlaylistsMenuDragWindowTest, BackOverTheOpenedPlaylistItIsTheDropTargetAgain)
+{
+    Show("", "item-spacing=\"8\"");
+    const auto at = [this](std::size_t item, float share)
+    {
+        const juce::Rectangle<int> bounds = mRoot->getLocalArea(mMenu, mMenu->GetItem(item)->getBounds());
+        return juce::Point<float>(static_cast<float>(bounds.getCentreX()),
+                                  static_cast<float>(bounds.getY()) +
+                                      share * static_cast<float>(bounds.getHeight()));
+    };
+    const juce::Point<float> jazz = at(1, 0.5f);
+    mSource.mPaths = {Factory("Amber Bass"), Factory("Cobalt Lead")};
+    DragTo(SourcePoint(), jazz);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [this] { return Playlists().GetCurrentPlaylistName() == "Jazz"; }));
+
+    // Away from the opened playlist and back onto it in less than the hover
+    // time, then held there: it is the target again and nothing else opens.
+    const struct
+    {
+        const char* mWay;
+        juce::Point<float> mVia;
+    } ways[] = {
+        {"through Rock", at(2, 0.5f)},
+        {"through the spacing below it", at(1, 1.0f) + juce::Point<float>(0.0f, 4.0f)},
+    };
+    for (const auto& way : ways)
+    {
+        SendMouse(way.mVia, juce::ModifierKeys::leftButtonModifier);
+        DeclarativeUI::Testing::PumpMessages(20);
+        SendMouse(jazz, juce::ModifierKeys::leftButtonModifier);
+        DeclarativeUI::Testing::PumpMessages(20);
+        EXPECT_TRUE(mMenu->IsDragHovering()) << way.mWay;
+        EXPECT_EQ(1, mMenu->GetDragHoverIndex()) << way.mWay;
+        EXPECT_TRUE(mMenu->GetItem(1)->GetToggleState()) << way.mWay;
+        EXPECT_FALSE(mMenu->GetItem(2)->GetToggleState()) << way.mWay;
+        DeclarativeUI::Testing::PumpMessages(3 * PlaylistsMenu::kHoverOpenMs / 2);
+        EXPECT_EQ("Jazz", Playlists().GetCurrentPlaylistName())
+            << way.mWay << ": only the playlist under the pointer opens";
+    }
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlists_menu_back_over_opened.png");
+    Release(jazz);
+    EXPECT_EQ((std::vector<std::string>{"Amber Bass", "Cobalt Lead"}), PresetsOf("Jazz"));
     EXPECT_TRUE(PresetsOf("Rock").empty());
 }
 

@@ -485,14 +485,20 @@ void PlaylistsMenu::itemDragMove(const SourceDetails& details)
         RefreshItemStates();
         return;
     }
-    if (mHoverOpened && mHoverOpenedIndex == hovered)
+    const bool alreadyOpened = mHoverOpened && mHoverOpenedIndex == hovered;
+    if (alreadyOpened && mDragHovering && mDragHoverIndex == hovered)
         return;
     mDragHoverIndex = hovered;
     mDragHovering = true;
     RefreshItemStates();
     mPresetDragSource = dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
-    // Every move over the item starts the count again.
-    startTimer(kHoverOpenMs);
+    // Every move over the item starts the count again. Back over the playlist
+    // the count already opened, the pointer takes it as the drop target again
+    // and the count started over another one stops: neither opens then.
+    if (alreadyOpened)
+        stopTimer();
+    else
+        startTimer(kHoverOpenMs);
     if (juce::Component* source = details.sourceComponent.get())
         source->setMouseCursor(juce::MouseCursor::CopyingCursor);
 }
