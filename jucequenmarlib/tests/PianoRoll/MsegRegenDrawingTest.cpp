@@ -20,6 +20,7 @@ namespace
 {
 
 using Mseg = MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>;
+using LoopableMseg = MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>;
 
 constexpr int kFirstPoint = 100; // x of point k at 100 + 2k, level at 101 + 2k
 constexpr int kMaxPoints = 12;
@@ -30,6 +31,9 @@ constexpr int kRegenAmount = 133;
 constexpr int kDrawingTool = 134;
 constexpr int kWidth = 320;
 constexpr int kHeight = 100;
+constexpr int kSustain = 136;
+constexpr int kLoopStart = 137;
+constexpr int kLoopMode = 138;
 
 class MsegRegenDrawingTest : public EditorWidgetsFixture
 {
@@ -70,8 +74,46 @@ protected:
         editor.LayoutChildren();
         return editor;
     }
+    /// The looping form on points at xs with levels ys, at most maxPoints, its
+    /// loop from the point at loopStart to the sustain point at sustain, on a grid of 8.
+    LoopableMseg& LoopingEditor(const std::vector<float>& xs, const std::vector<float>& ys, int maxPoints,
+                                int loopStart, int sustain, const std::string& prefix)
+    {
+        const std::string name = prefix + std::to_string(mCount++);
+        std::string params;
+        for (std::size_t k = 0; k < xs.size(); ++k)
+        {
+            const int id = kFirstPoint + 2 * static_cast<int>(k);
+            mModel.mParams[id].value = xs[k];
+            mModel.mParams[id + 1].value = ys[k];
+            params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" + std::to_string(id) +
+                      "\"/><multiple_params title=\"Y" + std::to_string(k) + "\" param=\"" +
+                      std::to_string(id + 1) + "\"/>";
+        }
+        const auto last = static_cast<float>(maxPoints - 1);
+        mModel.Discrete(kCount, maxPoints, static_cast<float>(xs.size() - 1) / last);
+        mModel.Discrete(kSustain, maxPoints, static_cast<float>(sustain) / last);
+        mModel.Discrete(kLoopStart, maxPoints, static_cast<float>(loopStart) / last);
+        mModel.Discrete(kDrawingTool, 4);
+        mModel.mParams[kLoopMode].value = 0.0f;
+        params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="130"/>)"
+                  R"(<multiple_params title="Regen On" param="132"/>)"
+                  R"(<multiple_params title="Mseg Regen Amount" param="133"/>)"
+                  R"(<multiple_params title="Drawing Tool" param="134"/>)"
+                  R"(<multiple_params title="Env Snap To Grid" param="135"/>)"
+                  R"(<multiple_params title="Env Sustain Point" param="136"/>)"
+                  R"(<multiple_params title="Env Loop Start" param="137"/>)"
+                  R"(<multiple_params title="Env Display Sust Point" param="138"/>)";
+        return BuildNamed<LoopableMseg>("<mseg-regen-loopablemultisegment title=\"" + name +
+                                            R"(" x="0" y="0" w="320" h="100" max-points=")" +
+                                            std::to_string(maxPoints) +
+                                            R"(" grid-size="8" pin-size="0.1" )"
+                                            R"(segment-color="ffe0e0e0" hl-color="ffffc000">)" +
+                                            params + "</mseg-regen-loopablemultisegment>",
+                                        name);
+    }
     float Y(int k) { return mModel.mParams[kFirstPoint + 2 * k + 1].value; }
-    void Set(Mseg& editor, int id, float value)
+    template <class Editor> void Set(Editor& editor, int id, float value)
     {
         mModel.mParams[id].value = value;
         editor.UpdateViewFromModel(id);
@@ -111,6 +153,21 @@ TEST_F(MsegRegenDrawingTest, LinkedEndsStayEqual)
         Set(editor, kRegenAmount, amount);
         EXPECT_FLOAT_EQ(Y(2), Y(0)) << amount;
     }
+}
+
+TEST_F(MsegRegenDrawingTest, ADrawnFirstColumnKeepsLinkedEndsEqual)
+{
+    // The drawing moves points as the editor moves them: column 0 puts the
+    // first point on the bottom, and a linked last point follows it there.
+    Mseg& editor = Editor(true);
+    Set(editor, kDrawingTool, 1.0f / 3.0f); // flat
+    editor.mouseDown(At(editor, 20.0f, 50.0f, 20.0f, 50.0f));
+    editor.mouseUp(At(editor, 20.0f, 50.0f, 20.0f, 50.0f));
+    const int last = editor.GetPointCount() - 1;
+    ASSERT_GT(last, 2) << "the column's points were added";
+    EXPECT_FLOAT_EQ(editor.PointY(0), 0.0f);
+    EXPECT_FLOAT_EQ(editor.PointY(last), 0.0f) << "the linked last point follows the first";
+    EXPECT_FLOAT_EQ(Y(last), 0.0f) << "and its level parameter is written";
 }
 
 /// A right-button drag over the editor from x `from` to x `to`.
@@ -267,41 +324,10 @@ TEST_F(MsegRegenDrawingTest, ADrawnColumnCarriesTheBentCurveOverAtItsEdges)
         << "the column starts on the bent curve, not on its chord";
 }
 
-using LoopableMseg = MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>;
-
 TEST_F(MsegRegenDrawingTest, TheLoopingFormRegeneratesAndErasesAlike)
 {
-    constexpr int kSustain = 136;
-    constexpr int kLoopStart = 137;
-    constexpr int kLoopMode = 138;
-    const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
-    const float ys[] = {0.2f, 0.9f, 0.4f, 0.6f, 0.3f};
-    std::string params;
-    for (int k = 0; k < 5; ++k)
-    {
-        mModel.mParams[kFirstPoint + 2 * k].value = xs[k];
-        mModel.mParams[kFirstPoint + 2 * k + 1].value = ys[k];
-        params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
-                  std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" + std::to_string(k) +
-                  "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
-    }
-    mModel.Discrete(kCount, 5, 1.0f);
-    mModel.Discrete(kSustain, 5, 0.75f);
-    mModel.Discrete(kLoopStart, 5, 0.25f);
-    mModel.mParams[kLoopMode].value = 0.0f;
-    params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="130"/>)"
-              R"(<multiple_params title="Regen On" param="132"/>)"
-              R"(<multiple_params title="Mseg Regen Amount" param="133"/>)"
-              R"(<multiple_params title="Env Sustain Point" param="136"/>)"
-              R"(<multiple_params title="Env Loop Start" param="137"/>)"
-              R"(<multiple_params title="Env Display Sust Point" param="138"/>)";
-    const std::string name = "loopmseg" + std::to_string(mCount++);
     LoopableMseg& editor =
-        BuildNamed<LoopableMseg>("<mseg-regen-loopablemultisegment title=\"" + name +
-                                     R"(" x="0" y="0" w="320" h="100" max-points="5" pin-size="0.1" )"
-                                     R"(segment-color="ffe0e0e0" hl-color="ffffc000">)" +
-                                     params + "</mseg-regen-loopablemultisegment>",
-                                 name);
+        LoopingEditor({0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, {0.2f, 0.9f, 0.4f, 0.6f, 0.3f}, 5, 1, 3, "loopmseg");
     ASSERT_EQ(editor.GetPointCount(), 5);
     mModel.mParams[kRegenOn].value = 1.0f;
     editor.UpdateViewFromModel(kRegenOn);
@@ -315,6 +341,30 @@ TEST_F(MsegRegenDrawingTest, TheLoopingFormRegeneratesAndErasesAlike)
     EraseBand(editor, 60.0f, 170.0f);
     EXPECT_EQ(editor.GetPointCount(), 3);
     EXPECT_EQ(editor.GetLoop().GetLoopEnd(), 1);
+}
+
+TEST_F(MsegRegenDrawingTest, TheLoopPinsStayOnThePointsADrawnColumnMoves)
+{
+    // Column 2 of 8 runs from x 80 to 120 and holds the loop's start (x 86)
+    // and end (x 118) points; the two points it adds go before them, so both
+    // become the column's right-hand points and move to x 120.
+    LoopableMseg& editor = LoopingEditor({0.0f, 0.27f, 0.37f, 0.75f, 1.0f}, {0.2f, 0.9f, 0.4f, 0.6f, 0.3f}, 8,
+                                         1, 2, "drawnloop");
+    ASSERT_EQ(editor.GetPoint(1)->GetCentre().x, 86);
+    ASSERT_EQ(editor.GetPoint(2)->GetCentre().x, 118);
+    Set(editor, kDrawingTool, 1.0f / 3.0f); // flat
+    editor.mouseDown(At(editor, 100.0f, 50.0f, 100.0f, 50.0f));
+    editor.mouseUp(At(editor, 100.0f, 50.0f, 100.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 7) << "two points added to the column";
+    const int start = editor.GetLoop().GetLoopStart();
+    const int end = editor.GetLoop().GetLoopEnd();
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 4);
+    EXPECT_EQ(editor.GetPoint(start)->GetCentre().x, 120);
+    EXPECT_EQ(editor.GetPin(0).getX(), editor.GetPoint(start)->GetCentre().x)
+        << "the start pin's left edge on its point";
+    EXPECT_EQ(editor.GetPin(1).getRight(), editor.GetPoint(end)->GetCentre().x)
+        << "the end pin's right edge on its point";
 }
 
 } // namespace

@@ -192,14 +192,9 @@ template <class Editor> float MsegRegenDrawingFeature<Editor>::CurveYAt(float x)
 
 template <class Editor> void MsegRegenDrawingFeature<Editor>::MovePointTo(int index, float x, float y)
 {
-    const float width = static_cast<float>(this->getWidth());
-    const float height = static_cast<float>(this->getHeight());
-    if (width <= 0.0f || height <= 0.0f)
-        return;
-    // Pixels to values as the editor maps them, with its margins.
-    this->SetPointValues(index, x / width,
-                         std::clamp(this->GetPointModel().PixelToNormY(static_cast<int>(y)), 0.0f, 1.0f));
-    this->SendPoint(index);
+    // The editor's own point move: its grid and neighbours hold the point,
+    // a linked end and the looping form's pins follow it, and it is written.
+    this->MovePoint(static_cast<int>(x), static_cast<int>(y), index, true, false);
 }
 
 template <class Editor> void MsegRegenDrawingFeature<Editor>::DrawStep(const juce::MouseEvent& event)
