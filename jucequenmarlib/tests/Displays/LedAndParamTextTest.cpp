@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -97,15 +98,22 @@ TEST_F(LedTest, AnUpdateEmitsTheValueAndAMissingImageFailsTheBuild)
 class TextController : public FakeParameterController
 {
 public:
-    TextController(int id, bool data, const float& value, const std::string& bytes)
-        : FakeParameterController(id, {}), mData(data), mValue(value), mBytes(bytes)
+    TextController(int id, bool data, const float& value, const std::map<int, float>& others,
+                   const std::string& bytes)
+        : FakeParameterController(id, {}), mData(data), mValue(value), mOthers(others), mBytes(bytes)
     {
     }
+    /// Bound to another parameter, as a binding slot moves a view.
+    void Retarget(int id) { SetParamId(id); }
     bool IsData() const override { return mData; }
-    float GetValue() const override { return mValue; }
+    float GetValue() const override
+    {
+        const auto other = mOthers.find(GetParamId());
+        return other != mOthers.end() ? other->second : mValue;
+    }
     std::string GetValueText() const override
     {
-        return std::to_string(static_cast<int>(mValue * 100)) + " %";
+        return std::to_string(static_cast<int>(GetValue() * 100)) + " %";
     }
     std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
     {
@@ -115,6 +123,7 @@ public:
 private:
     bool mData;
     const float& mValue;
+    const std::map<int, float>& mOthers;
     const std::string& mBytes;
 };
 
@@ -125,14 +134,18 @@ public:
     CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
     {
         mViews[id] = view;
-        return std::make_unique<TextController>(id, id == kDataId, mValue, mBytes);
+        return std::make_unique<TextController>(id, id == kDataId, mValue, mOthers, mBytes);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int,
-                                 DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController& controller, int id,
+                                 DeclarativeUI::IViewControlled* view) override
     {
+        mViews[id] = view;
+        static_cast<TextController&>(controller).Retarget(id);
     }
     static constexpr int kDataId = 9;
     float mValue = 0.25f;
+    /// Parameters whose value is not mValue.
+    std::map<int, float> mOthers;
     std::string mBytes = std::string("/home/user/loops/drums.wav\0\0", 28);
     std::map<int, DeclarativeUI::IViewControlled*> mViews;
 };
@@ -148,6 +161,32 @@ TEST_F(LedTest, TheParameterTextShowsTheValueTextOrTheDataBytes)
     EXPECT_EQ(value.GetText(), "50 %");
     ParamTextDisplay& data = Build<ParamTextDisplay>(R"(<paramtext x="0" y="30" w="80" h="20" param="9"/>)");
     EXPECT_EQ(data.GetText().substr(0, 26), "/home/user/loops/drums.wav");
+    mRegistry.SetParamControllerGenerator(&mModel);
+}
+
+TEST_F(LedTest, TheTextAndTheLampFollowAParameterTheyAreMovedTo)
+{
+    // The binding slot moves both views from parameter 8 to parameter 7:
+    // what they show is then parameter 7's.
+    TextModel model;
+    model.mOthers[7] = 0.75f;
+    mRegistry.SetParamControllerGenerator(&model);
+    ParamTextDisplay& text = Build<ParamTextDisplay>(R"(<paramtext x="0" y="0" w="80" h="20" param="8"/>)");
+    Led& lamp = Build<Led>(R"(<led x="0" y="30" w="20" h="20" param="8"/>)");
+    DeclarativeUI::SignalSlotEntry signal;
+    ASSERT_TRUE(lamp.GetSignal("ParameterValueChanged", signal));
+    std::vector<double> seen;
+    boost::any_cast<boost::signals2::signal<void(double)>*>(signal.mValue)
+        ->connect([&](double value) { seen.push_back(value); });
+    for (DeclarativeUI::SmartComponent* view : {static_cast<DeclarativeUI::SmartComponent*>(&text),
+                                                static_cast<DeclarativeUI::SmartComponent*>(&lamp)})
+    {
+        DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(view->GetSlot("SetParamIdForIndex", slot));
+        boost::any_cast<std::function<void(int, int)>>(slot.mValue)(0, 7);
+    }
+    EXPECT_EQ(text.GetText(), "75 %");
+    EXPECT_EQ(seen, std::vector<double>{0.75});
     mRegistry.SetParamControllerGenerator(&mModel);
 }
 

@@ -19,7 +19,7 @@ constexpr float kFullAlpha = 255.0f;
 
 Led::Led(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlled(generator, paramId, this), mParamId(paramId)
+      IViewControlled(generator, paramId, this)
 {
 }
 
@@ -38,7 +38,7 @@ std::unique_ptr<SmartComponent> Led::Create(const rapidxml::xml_node<>& node, co
 
 float Led::Value() const
 {
-    return HasControllers() ? GetParameterController(mParamId).GetValue() : 0.0f;
+    return HasControllers() ? GetParameterController(kNoParam).GetValue() : 0.0f;
 }
 
 void Led::UpdateViewFromModel(int /*paramId*/)

@@ -42,9 +42,9 @@ public:
     bool IsUpdated() const { return mUpdated; }
 
 private:
+    /// The normalised value of the parameter the lamp is bound to now.
     float Value() const;
 
-    int mParamId;
     bool mUpdated = false;
 };
 

@@ -11,7 +11,7 @@ using DeclarativeUI::SmartComponent;
 ParamTextDisplay::ParamTextDisplay(const std::string& name,
                                    DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
-      IViewControlled(generator, paramId, this), mParamId(paramId)
+      IViewControlled(generator, paramId, this)
 {
 }
 
@@ -29,7 +29,8 @@ void ParamTextDisplay::UpdateViewFromModel(int /*paramId*/)
 {
     if (!HasControllers())
         return;
-    const DeclarativeUI::IParameterController& controller = GetParameterController(mParamId);
+    // The parameter bound now: a binding slot may have moved the view since it was built.
+    const DeclarativeUI::IParameterController& controller = GetParameterController(kNoParam);
     SetText(controller.IsData() ? controller.GetDataValueAsString() : controller.GetValueText());
     repaint();
 }

@@ -33,9 +33,6 @@ public:
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     void UpdateViewFromModel(int paramId) override;
-
-private:
-    int mParamId;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
