@@ -155,6 +155,22 @@ TEST_F(MsegRegenDrawingTest, LinkedEndsStayEqual)
     }
 }
 
+TEST_F(MsegRegenDrawingTest, LinkedEndsStayEqualAfterAPointIsAddedToARegeneration)
+{
+    // A point added while the regeneration is on: the editor's last point is
+    // still the one that takes the first point's level, not the one that was
+    // last when the levels were captured.
+    Mseg& editor = Editor(true);
+    Set(editor, kRegenOn, 1.0f);
+    editor.mouseDown(At(editor, 80.0f, 50.0f, 80.0f, 50.0f));
+    editor.mouseUp(At(editor, 80.0f, 50.0f, 80.0f, 50.0f));
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Set(editor, kRegenAmount, 1.0f);
+    EXPECT_FLOAT_EQ(editor.PointY(3), editor.PointY(0)) << "the last point follows the first";
+    EXPECT_FLOAT_EQ(Y(3), editor.PointY(0)) << "and its level parameter is written";
+    EXPECT_NE(editor.PointY(2), editor.PointY(0)) << "an inner point keeps a level of its own";
+}
+
 TEST_F(MsegRegenDrawingTest, ADrawnFirstColumnKeepsLinkedEndsEqual)
 {
     // The drawing moves points as the editor moves them: column 0 puts the

@@ -148,16 +148,24 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::ApplyRegenAmount(f
 {
     if (amount == mRegenAmount)
         return;
-    const int count = std::min(this->GetPointCount(), static_cast<int>(mRegenValues.size()));
+    const int points = this->GetPointCount();
+    const int count = std::min(points, static_cast<int>(mRegenValues.size()));
+    // The editor's last point now, which points added since the capture may have moved on.
+    const int linked = points > 1 && this->IsLinkingFirstAndLast() ? points - 1 : -1;
     for (int i = 0; i < count; ++i)
     {
         const auto k = static_cast<std::size_t>(i);
-        float value =
-            std::clamp(mOriginalValues[k] + amount * (mRegenValues[k] - mOriginalValues[k]), 0.0f, 1.0f);
-        if (i == count - 1 && count > 1 && this->IsLinkingFirstAndLast())
-            value = this->PointY(0);
+        const float value =
+            i == linked ? this->PointY(0)
+                        : std::clamp(mOriginalValues[k] + amount * (mRegenValues[k] - mOriginalValues[k]),
+                                     0.0f, 1.0f);
         this->SetPointValues(i, this->PointX(i), value);
         this->SendPoint(i);
+    }
+    if (linked >= count)
+    {
+        this->SetPointValues(linked, this->PointX(linked), this->PointY(0));
+        this->SendPoint(linked);
     }
     mRegenAmount = amount;
     this->repaint();
