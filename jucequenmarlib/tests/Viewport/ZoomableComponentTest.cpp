@@ -195,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 0},
                   {{0.5f, -0.5f}}}));
 
+// A real wheel over the content of a vertical-only container inside one that
+// scrolls both ways, delivered by the window as the system would: the inner
+// one scrolls down and only the sideways part reaches the outer one.
+TEST_F(ZoomableTest, ANestedContainerPassesUpOnlyTheWheelItDidNotUse)
+{
+    Build(R"(<zoomablecomponent title="Outer" x="0" y="0" w="200" h="200" attached_comp="Outer Content"
+                 scrollbar-width="8">
+  <smartcomponent title="Outer Content" x="0" y="0" w="400" h="600" check-bounds="0" bg-color="0xFF203040">
+    <zoomablecomponent title="Inner" x="10" y="10" w="150" h="100" attached_comp="Inner Content"
+        show-scrollbar="vertical" scroll-x-on-drag="0" scrollbar-width="8">
+      <smartcomponent title="Inner Content" x="0" y="0" w="150" h="400" check-bounds="0" bg-color="0xFF405060"/>
+    </zoomablecomponent>
+  </smartcomponent>
+</zoomablecomponent>)",
+          240, 240);
+    auto& outer = Find<ZoomableComponent>("Outer");
+    auto& inner = Find<ZoomableComponent>("Inner");
+    outer.LayoutChildren();
+    inner.LayoutChildren();
+    PumpMessages(50);
+    ASSERT_EQ(outer.GetViewport().getViewPosition(), juce::Point<int>(0, 0));
+    ASSERT_EQ(inner.GetViewport().getViewPosition(), juce::Point<int>(0, 0));
+    juce::MouseWheelDetails wheel{-0.1f, -0.1f, false, false, false};
+    mRoot->getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, {50.0f, 50.0f},
+                                       juce::Time::currentTimeMillis(), wheel);
+    // 16 pixels x 14 x 0.1 on each axis.
+    EXPECT_EQ(inner.GetViewport().getViewPosition(), juce::Point<int>(0, 22));
+    EXPECT_EQ(outer.GetViewport().getViewPosition(), juce::Point<int>(22, 0));
+}
+
 /// Counts the visible-area changes it hears.
 struct AreaCounter : QuenmarViewport::IListener
 {

@@ -546,6 +546,17 @@ void ZoomableComponent::mouseDoubleClick(const juce::MouseEvent& event)
         mAttached->setBounds(0, 0, getWidth(), getHeight());
 }
 
+void ZoomableComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    // As a listener of the content this container hears every wheel over it
+    // with the whole movement; only what its viewport left over (or a wheel
+    // over its own children) goes on to the parent, or an outer container
+    // would scroll as well.
+    if (event.eventComponent != this)
+        return;
+    SmartComponent::mouseWheelMove(event, wheel);
+}
+
 // ---- Scrolling signal and auto-scroll --------------------------------------------------------------
 
 void ZoomableComponent::VisibleAreaChanged(const juce::Rectangle<int>& area)

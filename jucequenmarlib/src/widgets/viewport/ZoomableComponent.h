@@ -135,6 +135,7 @@ public:
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentResized(SmartComponent* component) override;
     void VisibleAreaChanged(const juce::Rectangle<int>& area) override;
