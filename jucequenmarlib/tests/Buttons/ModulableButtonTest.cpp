@@ -120,5 +120,22 @@ TEST_F(ModulableButtonTest, TheAssignControlsStatesDisableAndRetitleTheButton)
     EXPECT_TRUE(button.isEnabled()) << "an assigned modulation enables it";
 }
 
+// An editor opened while the assign control already holds the button shows
+// it held at once, without waiting for the control to move.
+TEST_F(ModulableButtonTest, AnEditorOpenedOverAHeldButtonShowsItHeld)
+{
+    const struct
+    {
+        float value;
+        bool enabled;
+    } cases[] = {{0.0f, true}, {1.0f / 3.0f, false}, {2.0f / 3.0f, false}, {1.0f, true}};
+    for (const auto& c : cases)
+    {
+        mModel.mParams[kFeedback].value = c.value;
+        const ModulableButton& button = Make(true);
+        EXPECT_EQ(button.isEnabled(), c.enabled) << c.value;
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -95,6 +95,14 @@ void ModulableButton::SetModulationAssigned(bool assigned)
         mHasModulation(0);
 }
 
+void ModulableButton::UpdateAfterChildrenLoading()
+{
+    ButtonControlled::UpdateAfterChildrenLoading();
+    // The assign control may hold the button already when the editor opens.
+    if (mHasFeedback)
+        UpdateViewFromModel(ParamOf(kFeedback));
+}
+
 void ModulableButton::mouseDown(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())

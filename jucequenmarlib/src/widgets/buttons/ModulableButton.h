@@ -53,6 +53,7 @@ public:
     void SetModulationAssigned(bool assigned);
     bool IsModulationAssigned() const { return mAssigned; }
 
+    void UpdateAfterChildrenLoading() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void PaintBackground(juce::Graphics& g) override;
