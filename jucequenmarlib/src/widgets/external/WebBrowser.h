@@ -51,8 +51,6 @@ public:
 
     /// Replaces the platform's opener (tests: no browser is really started).
     void SetOpener(Opener opener) { mOpener = std::move(opener); }
-    const std::string& GetRuntimeFolder() const { return mRuntimeFolder; }
-    const std::string& GetPageUrl() const { return mPageUrl; }
 
 private:
     std::string mRuntimeFolder;

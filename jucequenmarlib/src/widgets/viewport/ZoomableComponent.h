@@ -101,7 +101,6 @@ public:
     const std::string& GetAttachedName() const { return mSettings.attachedName; }
     juce::Component* GetAttached() const { return mAttached; }
     void AddHeader(ZoomableHeader* header) { mHeaders.push_back(header); }
-    bool IsScrollingFlagSet() const { return mScrolling; }
     int GetAutoScrollStep() const { return mAutoScrollStep; }
 
     bool GetZooming() const { return mSettings.zooming; }
