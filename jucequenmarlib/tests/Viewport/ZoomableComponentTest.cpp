@@ -342,24 +342,46 @@ TEST_F(ZoomableTest, AZoomNeverMakesTheContentSmallerThanTheContainer)
 
 // ---- Auto-scroll, adapting and stretching ---------------------------------------------------------------
 
-TEST_F(ZoomableTest, ADragNearAnEdgeScrollsAfterAPauseAndASecondCallStopsIt)
+// A drag reports each move of the pointer: held in a border it scrolls after
+// a pause and keeps going; leaving the border or letting go stops it.
+TEST_F(ZoomableTest, ADragNearAnEdgeScrollsAfterAPauseUntilItLeavesTheEdge)
 {
     ZoomableComponent& zoom = BuildZoom();
     QuenmarViewport& viewport = zoom.GetViewport();
     zoom.ChildDraggedY(5);
     EXPECT_EQ(zoom.GetAutoScrollStep(), -ZoomableComponent::kAutoScrollStep);
-    zoom.ChildDraggedY(5);
-    EXPECT_EQ(zoom.GetAutoScrollStep(), 0) << "a second call in the border stops it";
+    zoom.ChildDraggedY(4);
+    EXPECT_EQ(zoom.GetAutoScrollStep(), -ZoomableComponent::kAutoScrollStep) << "a move in the border";
+    zoom.ChildDraggedY(50);
+    EXPECT_EQ(zoom.GetAutoScrollStep(), 0) << "leaving the border stops it";
 
     zoom.ChildDraggedY(zoom.getHeight() - 3);
     PumpMessages(300);
+    zoom.ChildDraggedY(zoom.getHeight() - 4);
     EXPECT_EQ(viewport.getViewPositionY(), 0) << "nothing before the pause";
-    EXPECT_TRUE(PumpMessagesUntil([&] { return viewport.getViewPositionY() >= 50; }, 3000));
+    int move = 0;
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&]
+        {
+            // The pointer trembles inside the border while the view scrolls.
+            zoom.ChildDraggedY(zoom.getHeight() - 2 - (++move % 5));
+            return viewport.getViewPositionY() >= 50;
+        },
+        3000));
     EXPECT_EQ(viewport.getViewPositionY() % ZoomableComponent::kAutoScrollStep, 0);
     zoom.ChildDraggedY(50);
     const int stopped = viewport.getViewPositionY();
     PumpMessages(100);
     EXPECT_EQ(viewport.getViewPositionY(), stopped);
+
+    // Letting go ends it too, and the next drag starts afresh.
+    zoom.ChildDraggedY(5);
+    zoom.mouseUp(Event(zoom, {50, 5}, {50, 5}, kNone));
+    EXPECT_EQ(zoom.GetAutoScrollStep(), 0);
+    PumpMessages(600);
+    EXPECT_EQ(viewport.getViewPositionY(), stopped);
+    zoom.ChildDraggedY(5);
+    EXPECT_EQ(zoom.GetAutoScrollStep(), -ZoomableComponent::kAutoScrollStep);
 }
 
 struct SizeCase

@@ -536,6 +536,8 @@ void ZoomableComponent::mouseUp(const juce::MouseEvent& event)
     if (mZoomDragActive)
         RestoreMouseCursorPosition(this, event, mMouseDownScreen);
     mZoomDragActive = false;
+    // The next drag starts its auto-scroll afresh.
+    mAutoScrollStep = 0;
     stopTimer(kAutoScrollTimer);
 }
 
@@ -572,21 +574,20 @@ void ZoomableComponent::VisibleAreaChanged(const juce::Rectangle<int>& area)
 
 void ZoomableComponent::ChildDraggedY(int y)
 {
-    if (y < kAutoScrollBorder && mAutoScrollStep == 0)
-    {
-        mAutoScrollStep = -kAutoScrollStep;
-        startTimer(kAutoScrollTimer, kAutoScrollDelayMs);
-    }
-    else if (y > getHeight() - kAutoScrollBorder && mAutoScrollStep == 0)
-    {
-        mAutoScrollStep = kAutoScrollStep;
-        startTimer(kAutoScrollTimer, kAutoScrollDelayMs);
-    }
-    else if (mAutoScrollStep != 0)
-    {
-        mAutoScrollStep = 0;
+    // A drag reports every move: the scroll keeps going while the pointer
+    // stays in the same border and ends once it leaves it.
+    int wanted = 0;
+    if (y < kAutoScrollBorder)
+        wanted = -kAutoScrollStep;
+    else if (y > getHeight() - kAutoScrollBorder)
+        wanted = kAutoScrollStep;
+    if (wanted == mAutoScrollStep)
+        return;
+    mAutoScrollStep = wanted;
+    if (wanted == 0)
         stopTimer(kAutoScrollTimer);
-    }
+    else
+        startTimer(kAutoScrollTimer, kAutoScrollDelayMs);
 }
 
 void ZoomableComponent::timerCallback(int timerId)
