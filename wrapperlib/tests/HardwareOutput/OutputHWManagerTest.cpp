@@ -1119,6 +1119,38 @@ TEST_F(OutputHWManagerTest, RefreshingTheHardwareShowsTheLoadedPresetOnceThePres
     EXPECT_FALSE(manager.IsBrowsing());
 }
 
+TEST_F(OutputHWManagerTest, APresetLoadedOrLikedElsewhereReplacesTheLoadedPresetOnTheScreen)
+{
+    mPresets = std::make_unique<PresetManager>();
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Alpha", "Keys", "Me");
+    Quenmar::Testing::TempFolder folder;
+    auto browser = std::make_shared<SteppingBrowser>((folder.Path() / "db.db3").string(), mPresets.get());
+    mPresets->SetPresetBrowserController(browser);
+    OutputHWManager manager(FrontEnd());
+    manager.ShowCurrentPreset(false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")});
+
+    // The editor, the host or a program change loads another preset: every load ends with the
+    // refresh of the keyboard's display.
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Beta", "Pad", "Me");
+    manager.RefreshDisplay();
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Beta", "Pad")});
+    EXPECT_FALSE(manager.IsBrowsing());
+
+    mPresets->GetCurrentPreset().mId.mIsFavorite = true;
+    manager.RefreshPresetDisplay(false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Beta", "Pad", "F ")})
+        << "the editor's like marks the loaded preset on the keyboard";
+
+    // While the keyboard browses, a load that completes keeps the browsed preset on its screen.
+    manager.BrowsePresetRelative(2, 0.0f, false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", " Gamma", "Keys")});
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Delta", "Keys", "Me");
+    manager.RefreshDisplay();
+    EXPECT_TRUE(Screens().empty()) << "the same browsed screen again";
+    EXPECT_TRUE(manager.IsBrowsing());
+}
+
 namespace
 {
 /// A preset browser in its filter walk, standing on the item the test gives it.
@@ -1323,6 +1355,17 @@ TEST_F(CompactKeyboard, PresetScreenTellsTheLoadedPresetFromABrowsedOne)
     EXPECT_EQ(LastScreen(manager).front(),
               Bytes({0x1C, 0x01}) + "Alpha" + Bytes({0, 0x02}) + "Init" + Bytes({0, 0x03, 0, 0}))
         << "the subtype is the category line; a template has no screen icon (an icon 0 is still sent)";
+}
+
+TEST_F(CompactKeyboard, APresetLoadedElsewhereIsShownAsTheLoadedOne)
+{
+    OutputHWManager manager(FrontEnd());
+    manager.ShowCurrentPreset(false);
+    LastScreen(manager);
+    mPresets->GetCurrentPreset().mId = PresetDataId("Bank", "Beta", "Pad", "Me");
+    manager.RefreshDisplay();
+    EXPECT_EQ(LastScreen(manager).front(),
+              Bytes({0x1C, 0x01}) + "Beta" + Bytes({0, 0x02}) + "Pad" + Bytes({0, 0x03, 34, 0}));
 }
 
 TEST_F(CompactKeyboard, CategoryIconsOfFilterItemsAndPresetScreens)

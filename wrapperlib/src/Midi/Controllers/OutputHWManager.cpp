@@ -659,7 +659,21 @@ void OutputHWManager::ShowText(const std::string& text)
 
 void OutputHWManager::RefreshDisplay()
 {
-    ShowPreset(mShownPreset, true, !mBrowsing);
+    ShowLoadedPresetAgain(true);
+}
+
+void OutputHWManager::ShowLoadedPresetAgain(bool refresh)
+{
+    JuceQuenmarLib::PresetManager* presets = Presets();
+    // While the keyboard browses, or chooses the preset of a part, its screen stays on the preset it
+    // shows. Otherwise the screen shows the loaded preset, which a load or a like made elsewhere (the
+    // editor, the host, a program change) replaced or marked since it was shown.
+    if (presets == nullptr || mBrowsing || GetLoadingPart().value_or(0) != 0)
+    {
+        ShowPreset(mShownPreset, refresh, !mBrowsing);
+        return;
+    }
+    ShowPreset(presets->GetCurrentPreset(), refresh, true);
 }
 
 void OutputHWManager::SendPresetName(const std::string& name)

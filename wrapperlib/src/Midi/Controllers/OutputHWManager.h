@@ -404,7 +404,7 @@ public:
     void OnPresetLoaded(const JuceQuenmarLib::PresetData& record, bool refresh, bool asLoaded);
     /// Shows a text of the front end on the keyboard's screen.
     void ShowText(const std::string& text);
-    /// Draws the screen again (after a load).
+    /// Draws the screen again after a load: the loaded preset, unless the keyboard is browsing.
     void RefreshDisplay();
     /// The preset name the keyboard shows.
     void SendPresetName(const std::string& name);
@@ -418,7 +418,7 @@ public:
     {
         ShowPreset(preset, refresh != 0, asLoaded != 0);
     }
-    void RefreshPresetDisplay(bool refresh) override { ShowPreset(mShownPreset, refresh, !mBrowsing); }
+    void RefreshPresetDisplay(bool refresh) override { ShowLoadedPresetAgain(refresh); }
     void ShowBrowseDisplay(const JuceQuenmarLib::HardwareBrowseDisplay& display) override
     {
         mBrowseDisplay = display;
@@ -440,6 +440,9 @@ public:
 
 private:
     void DropBrowserTree();
+    /// The loaded preset again (it may have changed under the screen), or while the keyboard browses
+    /// or chooses a part's preset, the preset it shows.
+    void ShowLoadedPresetAgain(bool refresh);
     /// The compact keyboard's preset screen; with refresh its browser starts browsing presets.
     void ShowTskm3PresetScreen(const JuceQuenmarLib::PresetData& preset, bool refresh);
     /// Sends the compact keyboard's screen: its fields, header and the buttons its state shows.
