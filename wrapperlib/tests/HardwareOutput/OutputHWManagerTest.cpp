@@ -1063,6 +1063,7 @@ TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
     manager.QueueScreen("fields C", "", "");
     Screens();
 
+    mPresets->GetCurrentPreset().mId.mIsFavorite = true;
     EXPECT_TRUE(manager.ShowLiked(true, "Alpha"));
     EXPECT_EQ(Screens(), std::vector<std::string>{HardwareOutput::EncodeScreenFields(
                              {{1, "Liked Alpha"}, {2, ""}, {3, "Liked Alpha"}})});
@@ -1070,8 +1071,16 @@ TEST_F(OutputHWManagerTest, LikedAnimationFiltersAndRemovedPartsFromTheKeyboard)
     EXPECT_TRUE(Screens().empty()) << "a screen held back before the like does not cut it short";
     EXPECT_EQ(manager.getTimerInterval(OutputHWManager::kLikedEnd), 2000);
     manager.timerCallback(OutputHWManager::kLikedEnd);
-    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys")})
-        << "the preset returns after the animation";
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", "*Alpha", "Keys", "F ")})
+        << "the preset returns after the animation, with its new mark";
+
+    // A browsed preset liked from the keyboard comes back marked too.
+    manager.BrowsePresetRelative(2, 0.0f, false);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", " Gamma", "Keys")});
+    EXPECT_TRUE(manager.ShowLiked(true, "Gamma"));
+    Screens();
+    manager.timerCallback(OutputHWManager::kLikedEnd);
+    EXPECT_EQ(Screens(), std::vector<std::string>{PresetScreen("Preset", " Gamma", "Keys", "F ")});
 
     mFlags = ControllerFlags::kDontDisplayLikeAnimation;
     EXPECT_FALSE(manager.ShowLiked(false, "Alpha"));

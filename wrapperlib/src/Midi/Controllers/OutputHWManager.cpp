@@ -518,6 +518,10 @@ void OutputHWManager::BrowsePresetRelative(int32_t steps, float fraction, bool l
 
 bool OutputHWManager::ShowLiked(bool liked, const std::string& name)
 {
+    // The copy on the screen keeps the mark it had when shown: the liked preset returns with its new
+    // one after the animation.
+    if (mShownPreset.mId.mName == name)
+        mShownPreset.mId.mIsFavorite = liked;
     if (mBrowser != nullptr)
     {
         mBrowser->ShowLiked(liked);
