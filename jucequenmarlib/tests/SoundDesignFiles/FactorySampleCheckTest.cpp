@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 using namespace Quenmar;
@@ -178,6 +180,39 @@ TEST_F(FactorySampleCheckTest, InstalledFactorySampleIsCopiedIntoTheTree)
         mLog.Has(LogLevel::Notice, "Copy Factory Sample : Factory/Keys/Ep.wav from preset Glass in component "
                                    "tarvex samples folder : " +
                                        copied));
+}
+
+/// True when both paths lie on the same file system.
+bool OnOneFileSystem(const fs::path& first, const fs::path& second)
+{
+    struct stat one = {};
+    struct stat other = {};
+    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev;
+}
+
+// The installed content and the checkout often sit on different file systems
+// (a separate home, a memory file system): the copy must arrive whole there too.
+TEST_F(FactorySampleCheckTest, InstalledFactorySampleIsCopiedFromAnotherFileSystem)
+{
+    const fs::path memory = "/dev/shm";
+    if (!fs::is_directory(memory) || OnOneFileSystem(memory, mRoot))
+        GTEST_SKIP() << "no second file system at " << memory;
+    const fs::path install = memory / fs::unique_path("sd-install-%%%%-%%%%");
+    FactorySampleFolders folders =
+        GetFactorySampleFolders((mRoot / "build/bin/lib/plugin.so").string(),
+                                (install / "resources").string() + "/", kProductInstrumentId);
+    fs::create_directories(folders.mFactorySampleFolder);
+    WriteFile(folders.mInstalledSampleFolder + "Factory/Keys/Ep.wav", "RIFFdata");
+    PresetData preset = PresetWith("Osc1_SampleObject", "Factory/Keys/Ep.wav");
+    bool changed = true;
+    EXPECT_EQ(CheckFactorySamples(preset, mSlots, folders, changed), "");
+    const std::string copied = folders.mFactorySampleFolder + "Factory/Keys/Ep.wav";
+    std::ifstream in(copied, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "RIFFdata");
+    EXPECT_FALSE(mLog.Has(LogLevel::Error, "Error when trying to copy sample"));
+    boost::system::error_code error;
+    fs::remove_all(install, error);
 }
 
 TEST_F(FactorySampleCheckTest, FactorySamplePathLeavingTheTreeIsNotCopied)

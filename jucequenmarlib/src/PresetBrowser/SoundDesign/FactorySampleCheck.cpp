@@ -4,6 +4,7 @@
 #include "Samples/AudioSample.h"
 #include "Samples/SampleHelper.h"
 #include "Samples/SamplesLog.h"
+#include "stlutils/FileReplacement.h"
 #include "stlutils/PathUtils.h"
 
 #include <boost/filesystem.hpp>
@@ -72,14 +73,18 @@ void CopyInstalledSample(const std::string& installed, const std::string& factor
 {
     boost::system::error_code error;
     fs::create_directories(fs::path(factory).parent_path(), error);
-    if (!error)
+    std::string failure = error ? error.message() : std::string();
+    // The installation and the checkout often lie on different file systems,
+    // where a plain copy leaves an empty file behind.
+    std::error_code copyError;
+    if (!error && !CopyFileSafely(installed, factory, CopyMode::ReplaceExisting, copyError))
     {
-        fs::copy_file(installed, factory, fs::copy_options::overwrite_existing, error);
+        failure = copyError.message();
     }
-    if (error)
+    if (!failure.empty())
     {
         SamplesLog::Log(kLogCategory, LogLevel::Error, "Error when trying to copy sample : ", installed,
-                        " in ", factory, " \nError: ", error.message());
+                        " in ", factory, " \nError: ", failure);
     }
     SamplesLog::Log(kLogCategory, LogLevel::Notice, "Copy Factory Sample : ", path, " from preset ",
                     preset.mId.mName, " in component ", folders.mCodeName, " samples folder : ", factory);
