@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace Quenmar::Testing
 {
 
@@ -119,6 +121,19 @@ private:
     std::string mName;
     std::optional<std::string> mOld;
 };
+
+/// A folder on another file system than `here` (the memory file system), for
+/// copies that must arrive whole across file systems; none where there is none.
+inline std::optional<std::filesystem::path> FolderOnAnotherFileSystem(const std::filesystem::path& here)
+{
+    const std::filesystem::path memory = "/dev/shm";
+    struct stat other = {};
+    struct stat own = {};
+    if (::stat(memory.c_str(), &other) != 0 || !S_ISDIR(other.st_mode) || ::stat(here.c_str(), &own) != 0 ||
+        other.st_dev == own.st_dev)
+        return std::nullopt;
+    return memory;
+}
 
 inline std::string ReadWholeFile(const std::string& path)
 {

@@ -7,6 +7,7 @@
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/MoveAfterTarget.h"
 
+#include "stlutils/FileReplacement.h"
 #include "stlutils/utils.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -240,15 +241,18 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
         const fs::path destination = folder / fileName;
         boost::system::error_code error;
         fs::create_directories(folder, error);
-        if (!error)
-            fs::copy_file(entry.mPath, destination, fs::copy_options::none, error);
+        std::error_code copyError;
+        const bool copied =
+            !error && CopyFileSafely(entry.mPath, destination.string(), CopyMode::KeepExisting, copyError);
         PresetDataId id;
-        if (error || !PresetData::ReadPresetId(destination, id, PresetData::eReadDefault))
+        if (!copied || !PresetData::ReadPresetId(destination, id, PresetData::eReadDefault))
         {
+            const std::string reason = error       ? error.message()
+                                       : copyError ? copyError.message()
+                                                   : std::string("not a preset");
             PresetLog::Log("playlists", LogLevel::Error,
                            "[PlaylistController::PasteCopiedElements] Failed to copy file : ", entry.mPath,
-                           " to ", destination.generic_string(), " : ",
-                           error ? error.message() : "not a preset");
+                           " to ", destination.generic_string(), " : ", reason);
             fs::remove_all(folder, error);
             return false;
         }

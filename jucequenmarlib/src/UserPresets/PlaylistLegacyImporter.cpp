@@ -7,6 +7,7 @@
 #include "UserPresets/PlaylistFile.h"
 
 #include "error/CException.h"
+#include "stlutils/FileReplacement.h"
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 
@@ -217,13 +218,15 @@ bool PlaylistLegacyImporter::CopyPlaylists(const std::vector<PresetFileMove>& mo
                 return false;
             }
         }
-        fs::copy_file(move.mSource, move.mDestinationFile, fs::copy_options::overwrite_existing, error);
-        if (error)
+        // A project may lie on another file system than the playlists, where
+        // boost's copy leaves an empty file behind.
+        std::error_code copyError;
+        if (!CopyFileSafely(move.mSource, move.mDestinationFile, CopyMode::ReplaceExisting, copyError))
         {
             PRESET_LOG_LOCATED("init", LogLevel::Error,
                                "[ImportLegacyCVN::CopyPlaylists] Couldn't copy file : \n", move.mSource,
-                               " to \n", move.mDestinationFile, " ", error.category().name(), ":",
-                               error.value());
+                               " to \n", move.mDestinationFile, " ", copyError.category().name(), ":",
+                               copyError.value());
             return false;
         }
     }

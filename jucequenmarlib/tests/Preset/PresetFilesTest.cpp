@@ -5,6 +5,8 @@
 
 #include "PresetTestSupport.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetNameValidity.h"
 
@@ -473,25 +475,17 @@ private:
     std::map<std::string, std::string> mTexts;
 };
 
-/// True when both paths lie on the same file system.
-bool OnOneFileSystem(const fs::path& first, const fs::path& second)
-{
-    struct stat one = {};
-    struct stat other = {};
-    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
-           one.st_dev == other.st_dev;
-}
 } // namespace
 
 // A presets folder on another file system than the bundle (a separate home,
 // a memory file system) gets whole copies, not empty files.
 TEST(PresetFiles, ShippedPresetsAreCopiedWholeToAnotherFileSystem)
 {
-    const fs::path memory = "/dev/shm";
     TempFolder here;
-    if (!fs::is_directory(memory) || OnOneFileSystem(memory, here.Path()))
-        GTEST_SKIP() << "no second file system at " << memory;
-    const fs::path common = memory / fs::unique_path("tarvex-presets-%%%%%%%%");
+    const auto memory = Quenmar::Testing::FolderOnAnotherFileSystem(here.Path().string());
+    if (!memory)
+        GTEST_SKIP() << "no second file system";
+    const fs::path common = fs::path(memory->string()) / fs::unique_path("tarvex-presets-%%%%%%%%");
     ShippedPresets bundle(common);
     LogCapture log;
     EXPECT_EQ(bundle.Start(), bundle.Root().string());

@@ -15,6 +15,8 @@
 #include "ZipFile.h"
 #include "resources/Resources.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -330,6 +332,25 @@ TEST_F(PlaylistLegacyTest, TheBackupKeepsEachFilesModificationTime)
         EXPECT_EQ(c.mDate, entry->mLastModDate);
         EXPECT_EQ(c.mTime, entry->mLastModTime);
     }
+}
+
+// A project on another file system than the playlists (a separate home, a
+// memory file system) gets whole copies of its presets, not empty files.
+TEST_F(PlaylistLegacyTest, PresetsAreCopiedWholeFromAnotherFileSystem)
+{
+    const auto memory = Quenmar::Testing::FolderOnAnotherFileSystem(mTemp.string());
+    if (!memory)
+        GTEST_SKIP() << "no second file system";
+    const fs::path project = fs::path(memory->string()) / fs::unique_path("legacy-project-%%%%-%%%%");
+    const std::string bytes = PresetBytes("Warm");
+    WriteText(project / "Set A" / "Warm", bytes);
+    const fs::path destination = mTemp / "Playlists" / "Show" / "Set A";
+    const PresetFileMove move{(project / "Set A" / "Warm").string(), destination.string(),
+                              (destination / "Warm").string()};
+    EXPECT_TRUE(PlaylistLegacyImporter::CopyPlaylists({move}));
+    EXPECT_EQ(bytes, ReadText(destination / "Warm"));
+    boost::system::error_code error;
+    fs::remove_all(project, error);
 }
 
 TEST_F(PlaylistLegacyTest, WithoutTheMarkerNothingIsMigratedAndWithoutArchivesNothingIsArchived)

@@ -4,12 +4,12 @@
 #include "Samples/AudioSample.h"
 #include "Samples/SamplesLog.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -182,23 +182,14 @@ TEST_F(FactorySampleCheckTest, InstalledFactorySampleIsCopiedIntoTheTree)
                                        copied));
 }
 
-/// True when both paths lie on the same file system.
-bool OnOneFileSystem(const fs::path& first, const fs::path& second)
-{
-    struct stat one = {};
-    struct stat other = {};
-    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
-           one.st_dev == other.st_dev;
-}
-
 // The installed content and the checkout often sit on different file systems
 // (a separate home, a memory file system): the copy must arrive whole there too.
 TEST_F(FactorySampleCheckTest, InstalledFactorySampleIsCopiedFromAnotherFileSystem)
 {
-    const fs::path memory = "/dev/shm";
-    if (!fs::is_directory(memory) || OnOneFileSystem(memory, mRoot))
-        GTEST_SKIP() << "no second file system at " << memory;
-    const fs::path install = memory / fs::unique_path("sd-install-%%%%-%%%%");
+    const auto memory = Quenmar::Testing::FolderOnAnotherFileSystem(mRoot.string());
+    if (!memory)
+        GTEST_SKIP() << "no second file system";
+    const fs::path install = fs::path(memory->string()) / fs::unique_path("sd-install-%%%%-%%%%");
     FactorySampleFolders folders =
         GetFactorySampleFolders((mRoot / "build/bin/lib/plugin.so").string(),
                                 (install / "resources").string() + "/", kProductInstrumentId);

@@ -12,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "stlutils/FileReplacement.h"
 #include "stlutils/PathUtils.h"
 #include "xml/xml_tools.h"
 
@@ -64,12 +65,20 @@ bool CopyKeepingExisting(const fs::path& source, const fs::path& target, std::st
 {
     boost::system::error_code code;
     fs::create_directories(target.parent_path(), code);
-    if (!code)
+    if (code)
     {
-        fs::copy_file(source, target, fs::copy_options::skip_existing, code);
+        error = code.message();
+        return false;
     }
-    error = code ? code.message() : std::string();
-    return !code;
+    std::error_code copyError;
+    if (!CopyFileSafely(source.string(), target.string(), CopyMode::KeepExisting, copyError) &&
+        copyError != std::errc::file_exists)
+    {
+        error = copyError.message();
+        return false;
+    }
+    error.clear();
+    return true;
 }
 
 /// Where a sample goes in the package: below the slug of the instrument whose
