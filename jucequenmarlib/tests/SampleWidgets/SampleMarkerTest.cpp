@@ -312,6 +312,31 @@ TEST_F(SampleMarkerTest, ADragIsOneGestureThatPushesTheLoop)
     EXPECT_EQ(mModel.mParams[kLoopStartId].edits.front(), "begin");
 }
 
+TEST_F(SampleMarkerTest, AHiddenLoopPushedByTheTrimComesBackSpanningIt)
+{
+    SampleMarker& marker = Marker(R"(hide-loop-markers-when-unactive="1")");
+    mModel.Change(kLoopStartId, 0.2f);
+    mModel.Change(kLoopEndId, 0.6f);
+    marker.mouseMove(At(marker, 1.0f, 5.0f));
+    marker.mouseDown(At(marker, 1.0f, 5.0f));
+    marker.mouseDrag(At(marker, 120.0f, 5.0f)); // 0.3: pushes the hidden loop start
+    marker.mouseUp(At(marker, 120.0f, 5.0f));
+    ASSERT_NEAR(mModel.mParams[kLoopStartId].value, 0.3f, 1e-6f);
+
+    mModel.Change(kLoopActiveId, 1.0f);
+    EXPECT_NEAR(mModel.mParams[kLoopStartId].value, 0.3f, 1e-6f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 1.0f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopEnd), 1.0f) << "the marker shows where the loop is";
+    EXPECT_EQ(marker.HitTestMarker({395.0f, 95.0f}), Rules::kLoopEnd);
+
+    // Without a push in between, turning the loop on again leaves it where it is.
+    mModel.Change(kLoopActiveId, 0.0f);
+    mModel.Change(kLoopEndId, 0.7f);
+    mModel.Change(kLoopActiveId, 1.0f);
+    EXPECT_FLOAT_EQ(mModel.mParams[kLoopEndId].value, 0.7f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopEnd), 0.7f);
+}
+
 /// A marker drawn right of a left margin whose pointer positions stay inside a window.
 class InsetMarker : public SampleMarker
 {

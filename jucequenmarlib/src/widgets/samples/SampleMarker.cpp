@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -194,6 +195,23 @@ void SampleMarker::ApplyMoves(const Moves& moves, bool trackLoopMoves)
     }
 }
 
+void SampleMarker::SpanLoopOverTrim()
+{
+    // Our own writes are not echoed back to this view: the markers take the
+    // values as they are written, or they would show a loop that is not there.
+    const std::pair<int, int> spans[] = {{Rules::kLoopStart, Rules::kStart}, {Rules::kLoopEnd, Rules::kEnd}};
+    for (const auto& [loopMarker, trimMarker] : spans)
+    {
+        if (!IsBound(loopMarker))
+            continue;
+        const float value = GetPosition(trimMarker);
+        mRules.mPositions[static_cast<std::size_t>(loopMarker)] = value;
+        WriteRole(loopMarker, value, false);
+        RebuildHandle(loopMarker);
+    }
+    mRules.RefreshLoopLength();
+}
+
 // ---- Geometry -----------------------------------------------------------------------------------
 
 float SampleMarker::XOf(float position) const
@@ -319,8 +337,7 @@ void SampleMarker::UpdateViewFromModel(int paramId)
         mLoopActive = ReadRole(kLoopActiveRole) > 0.0f;
         if (mLoopActive && !wasActive && mLooks.mHideLoopWhenInactive && mLoopMovedWhileInactive)
         {
-            WriteRole(kLoopStartRole, GetPosition(Rules::kStart), false);
-            WriteRole(kLoopEndRole, GetPosition(Rules::kEnd), false);
+            SpanLoopOverTrim();
             mLoopMovedWhileInactive = false;
         }
         repaint();

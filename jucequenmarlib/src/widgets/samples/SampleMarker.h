@@ -140,6 +140,8 @@ private:
     void WriteRole(int role, float value, bool refresh);
     void ApplyMoves(const Moves& moves, bool trackLoopMoves);
     void RebuildHandle(int marker);
+    /// A loop hidden while trim drags pushed it comes back spanning the trim.
+    void SpanLoopOverTrim();
     bool LoopMarkersVisible() const { return mLoopActive || !mLooks.mHideLoopWhenInactive; }
     void SetHover(int marker);
     void SetLook(juce::Colour& member, juce::Colour colour);
