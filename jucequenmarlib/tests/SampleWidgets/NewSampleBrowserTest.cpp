@@ -707,6 +707,53 @@ TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)
     mRoot->DeleteAllSmartChildren();
 }
 
+TEST_F(NewSampleBrowserTest, TheExplorersMarksStayOnTheirSamplesAsFoldersOpenAndClose)
+{
+    const fs::path top = mOutside / "Marks";
+    fs::create_directories(top / "Alpha" / "Inner");
+    for (const fs::path& file :
+         {top / "cue.wav", top / "root.wav", top / "Alpha" / "in.wav", top / "Alpha" / "Inner" / "deep.wav"})
+        WriteWav(file, 10, 8000);
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
+        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
+    ASSERT_NE(tree, nullptr);
+    const juce::Colour chosen(0xFFE04030u);
+    tree->GetStyle().mSelectedTextColour = chosen;
+    tree->GetStyle().mTextColour = juce::Colours::white;
+    tree->SetFolderMode(true);
+    tree->SetRootFolder(Folders::ToUtf8(top), true, false, false);
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "cue", "root"}));
+    tree->SelectByName(In(top, "root.wav"));
+    tree->SelectByName(In(top, "cue.wav"), true);
+    const auto shownChosen = [&]
+    {
+        std::vector<std::string> labels;
+        for (const SampleBrowserItem* row : tree->GetRows())
+            if (row->GetTextColour() == chosen)
+                labels.push_back(row->GetLabel());
+        return labels;
+    };
+
+    tree->OnItemSelected(tree->GetRows()[0], true); // open Alpha above the marks
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "Inner", "in", "cue", "root"}));
+    EXPECT_EQ(tree->GetSelectedIndex(true), 4);
+    EXPECT_EQ(tree->GetSelectedIndex(false), 3) << "the cue stays on its sample";
+    EXPECT_EQ(shownChosen(), std::vector<std::string>{"root"});
+
+    tree->OnItemSelected(tree->GetRows()[1], true); // open Inner
+    tree->SelectByName(In(top / "Alpha" / "Inner", "deep.wav"));
+    tree->OnItemSelected(tree->GetRows()[0], true); // close Alpha: the chosen sample's row goes
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Alpha", "cue", "root"}));
+    EXPECT_EQ(tree->GetSelectedIndex(true), -1);
+    EXPECT_EQ(tree->GetSelectedIndex(false), 1);
+    EXPECT_TRUE(shownChosen().empty());
+    mRoot->DeleteAllSmartChildren();
+}
+
 TEST_F(NewSampleBrowserTest, LinkedBanksThatLeadOutsideAreRefused)
 {
     NewSampleBrowser& panel = Panel();

@@ -184,6 +184,7 @@ void SampleFolderExplorer::OnItemSelected(SampleBrowserItem* row, bool confirm)
     else
         row->mExpandRequested = true;
     ApplyExpandCollapse();
+    FindMarkedRows();
     Relayout();
     if (!hasKeyboardFocus(true))
     {

@@ -110,6 +110,20 @@ SampleList::Metrics SampleList::RowMetrics() const
     return metrics;
 }
 
+void SampleList::FindMarkedRows()
+{
+    const auto indexOf = [this](const std::string& name) -> std::int64_t
+    {
+        const std::vector<SampleBrowserItem*>& rows = GetRows();
+        for (std::size_t i = 0; i < rows.size() && !name.empty(); ++i)
+            if (rows[i]->GetFullName() == name)
+                return static_cast<std::int64_t>(i);
+        return -1;
+    };
+    mSelectedIndex = indexOf(mSelectedName);
+    mPreselectedIndex = indexOf(mPreselectedName);
+}
+
 int SampleList::LayoutPopupRows()
 {
     const int h = static_cast<int>(GetComponentScale() * GetStyle().mItemHeight);

@@ -67,6 +67,9 @@ protected:
         int mGap = 0;
     };
     Metrics RowMetrics() const;
+    /// Rows came or went above the marks: the selected and the pre-selected
+    /// rows are found again by name (none while their row is gone).
+    void FindMarkedRows();
     std::vector<std::string> mExtensions;
 
 private:
