@@ -314,6 +314,25 @@ TEST_F(SampleBrowserTest, RowLabelsStartAtTheListsTextPosition)
     EXPECT_EQ(factory.GetStyle().mTextInset, 12);
 }
 
+TEST_F(SampleBrowserTest, TheAdditionalElementLeadsTheFactoryBanksAndTellsItsClicks)
+{
+    mFactoryListLook = R"(additional-element-name="Favourites")";
+    SampleBankList& factory = *Browser().GetFactoryBankList();
+    EXPECT_EQ(Labels(factory), (std::vector<std::string>{"Favourites", "Basic", "Drums", "Empty"}))
+        << "first, without a folder of that name";
+    std::vector<int> clicks;
+    factory.mIsAdditionalElementClick.connect([&](int additional) { clicks.push_back(additional); });
+    const auto click = [&](std::size_t row)
+    {
+        ASSERT_LT(row, factory.GetRows().size());
+        factory.onSmartComponentClicked(factory.GetRows()[row], Event(*factory.GetRows()[row]));
+    };
+    click(0);
+    click(2);
+    click(2); // the selected row again
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0}));
+}
+
 TEST_F(SampleBrowserTest, ARowUnderThePointerTakesTheKeysAndGivesThemBack)
 {
     SampleBrowser& browser = Browser();
