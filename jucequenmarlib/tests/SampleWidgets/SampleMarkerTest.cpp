@@ -337,6 +337,35 @@ TEST_F(SampleMarkerTest, AHiddenLoopPushedByTheTrimComesBackSpanningIt)
     EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopEnd), 0.7f);
 }
 
+TEST_F(SampleMarkerTest, APreservedLoopKeepsItsLengthWhileItsStartIsDragged)
+{
+    SampleMarker& marker = Marker(R"(preserve-loop-size="1" min-loop-w="4800")");
+    marker.SetSampleLength(48000); // a gap of 0.1, the length of the loop below
+    mModel.Change(kLoopStartId, 0.5f);
+    mModel.Change(kLoopEndId, 0.6f);
+    marker.mouseMove(At(marker, 201.0f, 95.0f));
+    ASSERT_EQ(marker.GetHover(), Rules::kLoopStart);
+    marker.mouseDown(At(marker, 201.0f, 95.0f));
+    const struct
+    {
+        float x;
+        float loopStart;
+        float loopEnd;
+    } steps[] = {
+        {120.0f, 0.3f, 0.4f}, // to the left: the end follows
+        {40.0f, 0.1f, 0.2f},  //
+        {390.0f, 0.9f, 1.0f}, // the end stops at the sample end
+    };
+    for (const auto& step : steps)
+    {
+        marker.mouseDrag(At(marker, step.x, 95.0f));
+        EXPECT_NEAR(mModel.mParams[kLoopStartId].value, step.loopStart, 1e-6f) << step.x;
+        EXPECT_NEAR(mModel.mParams[kLoopEndId].value, step.loopEnd, 1e-6f) << step.x;
+        EXPECT_NEAR(marker.GetPosition(Rules::kLoopEnd), step.loopEnd, 1e-6f) << step.x;
+    }
+    marker.mouseUp(At(marker, 390.0f, 95.0f));
+}
+
 /// A marker drawn right of a left margin whose pointer positions stay inside a window.
 class InsetMarker : public SampleMarker
 {

@@ -186,6 +186,10 @@ void SampleMarker::WriteRole(int role, float value, bool refresh)
 
 void SampleMarker::ApplyMoves(const Moves& moves, bool trackLoopMoves)
 {
+    // The moves are in order only once all are written: the echo of one write
+    // must not correct it against the old places of the markers still to come.
+    const bool wasLocked = mUpdateLocked;
+    mUpdateLocked = true;
     for (const Rules::Move& move : moves)
     {
         WriteRole(move.marker, move.value, mEditing);
@@ -193,6 +197,7 @@ void SampleMarker::ApplyMoves(const Moves& moves, bool trackLoopMoves)
         if (trackLoopMoves && move.pushedLoop)
             mLoopMovedWhileInactive = !mLoopActive;
     }
+    mUpdateLocked = wasLocked;
 }
 
 void SampleMarker::SpanLoopOverTrim()
