@@ -18,6 +18,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "SampleWidgetsTestSupport.h"
 #include "widgets/samples/SampleBankList.h"
 #include "widgets/samples/SampleBrowser.h"
@@ -743,6 +744,27 @@ TEST_F(NewSampleBrowserTest, TheExplorersMarksStayOnTheirSamplesAsFoldersOpenAnd
     EXPECT_EQ(tree->GetSelectedIndex(true), 4);
     EXPECT_EQ(tree->GetSelectedIndex(false), 3) << "the cue stays on its sample";
     EXPECT_EQ(shownChosen(), std::vector<std::string>{"root"});
+    juce::Image shot(juce::Image::ARGB, tree->getWidth(), tree->getHeight(), true);
+    {
+        juce::Graphics g(shot);
+        g.fillAll(juce::Colour(0xFF1C1E22u));
+        tree->paintEntireComponent(g, true);
+    }
+    SavePng(shot, "sample_explorer_marks.png");
+    const auto reddish = [&](const SampleBrowserItem& row)
+    {
+        int count = 0;
+        const juce::Rectangle<int> area = row.getBounds().getIntersection(shot.getBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                count += c.getRed() > 150 && c.getGreen() < 120 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(reddish(*tree->GetRows()[4]), 10) << "the chosen sample's label is drawn in the chosen colour";
+    EXPECT_EQ(reddish(*tree->GetRows()[2]), 0);
 
     tree->OnItemSelected(tree->GetRows()[1], true); // open Inner
     tree->SelectByName(In(top / "Alpha" / "Inner", "deep.wav"));
