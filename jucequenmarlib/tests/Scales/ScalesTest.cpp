@@ -197,6 +197,32 @@ TEST_F(ScalesTest, ANamedScaleShowsItsNotesAndWeightsAndLeavesTheMaskAlone)
     Testing::SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "scales_major.png");
 }
 
+TEST_F(ScalesTest, ANamedScaleSelectedBeforeTheBuildShowsAtOnce)
+{
+    Select(1);
+    Scales& scales = Build();
+    EXPECT_EQ(ButtonStates(scales), MaskBits(0x6AD));
+    Show();
+    Testing::SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "scales_built_dorian.png");
+}
+
+TEST_F(ScalesTest, TheStoredCustomWeightsComeBackAfterANamedScale)
+{
+    // The custom scale of a preset: its weights are the sliders' parameters.
+    mModel.Get(kScaleData).value = static_cast<float>(0x091) * kMaskStep;
+    for (int i = 0; i < 12; ++i)
+        mModel.Get(kFirstWeight + i).value = 0.2f * static_cast<float>(i % 6);
+    Select(2);
+    Scales& scales = Build();
+    EXPECT_EQ(ButtonStates(scales), MaskBits(0x091));
+    const std::vector<float> stored = WeightValues();
+    Select(0);
+    EXPECT_EQ(ButtonStates(scales), MaskBits(0xAB5));
+    Select(2);
+    EXPECT_EQ(ButtonStates(scales), MaskBits(0x091));
+    EXPECT_EQ(WeightValues(), stored);
+}
+
 TEST_F(ScalesTest, TheScalesToUseAttributeChoosesTheNamedScales)
 {
     ScalesXml xml;

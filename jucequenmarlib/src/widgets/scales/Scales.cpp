@@ -95,6 +95,27 @@ void Scales::UpdateAfterChildrenLoading()
     FindNoteButtons();
     FindWeightSliders();
     UpdateViewFromModel(ScaleDataId());
+    // Built, the editor shows its parameters as they stand: a named scale
+    // already selected shows its notes, and the sliders keep their weights.
+    const DeclarativeUI::ScaleDefinition* scale = SelectedScale();
+    mShowsCustom = scale == nullptr;
+    if (scale != nullptr)
+        ShowNotes(scale->mask);
+}
+
+const DeclarativeUI::ScaleDefinition* Scales::SelectedScale() const
+{
+    if (!HasSelector())
+        return nullptr;
+    const auto index = static_cast<std::size_t>(GetParameterController(SelectorId()).GetDiscreteIndex());
+    return index < mScales.size() ? mScales[index] : nullptr;
+}
+
+void Scales::ShowNotes(std::uint32_t mask)
+{
+    for (std::size_t note = 0; note < kNoteCount; ++note)
+        if (mButtons[note] != nullptr)
+            mButtons[note]->SetToggleState(HasBit(mask, note));
 }
 
 void Scales::FindNoteButtons()
@@ -161,10 +182,7 @@ void Scales::ShowMask()
         mButtons[0]->SetToggleState(true);
     for (std::size_t note = 1; note < kNoteCount; ++note)
         mCustomNotes[note] = HasBit(mask, note) ? 1 : 0;
-    const bool showsCustom =
-        !HasSelector() ||
-        static_cast<std::size_t>(GetParameterController(SelectorId()).GetDiscreteIndex()) >= mScales.size();
-    if (!showsCustom)
+    if (SelectedScale() != nullptr)
         return;
     for (std::size_t note = 1; note < kNoteCount; ++note)
         if (mButtons[note] != nullptr)
@@ -174,17 +192,21 @@ void Scales::ShowMask()
 void Scales::ShowSelectedScale()
 {
     const DeclarativeUI::IParameterController& selector = GetParameterController(SelectorId());
-    const auto index = static_cast<std::size_t>(selector.GetDiscreteIndex());
-    if (index < mScales.size())
+    if (const DeclarativeUI::ScaleDefinition* scale = SelectedScale())
     {
-        const DeclarativeUI::ScaleDefinition& scale = *mScales[index];
-        for (std::size_t note = 0; note < kNoteCount; ++note)
-            if (mButtons[note] != nullptr)
-                mButtons[note]->SetToggleState(HasBit(scale.mask, note));
+        // Leaving the custom scale: its weights are the sliders' as they stand
+        // (a preset or the host's state may have brought them), or the named
+        // scale's would overwrite them for good.
+        if (mShowsCustom && !selector.IsLoadInProgress())
+            for (std::size_t i = 0; i < mSliders.size(); ++i)
+                StoreWeight(i);
+        mShowsCustom = false;
+        ShowNotes(scale->mask);
         for (std::size_t i = 0; i < mSliders.size(); ++i)
-            mSliders[i]->SetValueNormalized(static_cast<float>(scale.weights[i] - 1) * kWeightStep);
+            mSliders[i]->SetValueNormalized(static_cast<float>(scale->weights[i] - 1) * kWeightStep);
         return;
     }
+    mShowsCustom = true;
     for (std::size_t note = 0; note < kNoteCount; ++note)
         if (mButtons[note] != nullptr)
             mButtons[note]->SetToggleState(mCustomNotes[note] != 0);
@@ -228,6 +250,7 @@ void Scales::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
     if (note < 0 && SliderIndexOf(component) < 0)
         return;
     SetParamValue(SelectorId(), kCustomSelectorValue, false);
+    mShowsCustom = true;
     for (std::size_t i = 0; i < kNoteCount; ++i)
         if (mButtons[i] != nullptr)
             mCustomNotes[i] = mButtons[i]->GetToggleState() ? 1 : 0;

@@ -71,6 +71,9 @@ private:
     int SliderIndexOf(const DeclarativeUI::SmartComponent* component) const;
     void FindNoteButtons();
     void FindWeightSliders();
+    /// The named scale the selector shows; none for "Custom" or without a selector.
+    const DeclarativeUI::ScaleDefinition* SelectedScale() const;
+    void ShowNotes(std::uint32_t mask);
     void ShowMask();
     void ShowSelectedScale();
     void StoreWeight(std::size_t slider);
@@ -82,6 +85,8 @@ private:
     std::array<std::uint8_t, kNoteCount> mCustomWeights{};
     std::vector<const DeclarativeUI::ScaleDefinition*> mScales;
     std::vector<std::string> mScaleNames;
+    /// The custom scale is what the buttons and sliders show.
+    bool mShowsCustom = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
