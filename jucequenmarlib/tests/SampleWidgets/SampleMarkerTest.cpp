@@ -212,6 +212,21 @@ TEST_F(SampleMarkerTest, ItsNumbersMayBeGuiConstantsAndExpressions)
     EXPECT_EQ(Marker(R"(marker-height-ratio="HANDLE")").HitTestMarker({20.0f, 50.0f}), Rules::kStart);
 }
 
+TEST_F(SampleMarkerTest, BuiltItShowsThePositionsTheParametersHold)
+{
+    mModel.mParams[kStartId].value = 0.2f;
+    mModel.mParams[kLoopStartId].value = 0.3f;
+    mModel.mParams[kLoopActiveId].value = 1.0f;
+    SampleMarker& marker = Marker();
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kStart), 0.2f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kLoopStart), 0.3f);
+    EXPECT_FLOAT_EQ(marker.GetPosition(Rules::kEnd), 1.0f);
+    EXPECT_TRUE(marker.IsLoopActive());
+    EXPECT_EQ(marker.HitTestMarker({81.0f, 5.0f}), Rules::kStart) << "the handle is where the marker is";
+    for (int id : {kStartId, kEndId, kLoopStartId, kLoopEndId})
+        EXPECT_TRUE(mModel.mParams[id].edits.empty()) << "showing writes nothing: " << id;
+}
+
 TEST_F(SampleMarkerTest, CorrectedValuesAreWrittenBack)
 {
     SampleMarker& marker = Marker(R"(min-loop-w="4800")");

@@ -188,6 +188,40 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimInTheirBackgroundColo
     CloseEditor(); // before the registry it was built with
 }
 
+TEST_F(SampleWaveformWindowTest, MarkersBuiltOverAStoredTrimShadeItAtOnce)
+{
+    SShared registry;
+    registry.SetParamControllerGenerator(&mMarkerModel);
+    NodeBuilder builder(registry, ComposedTagTable());
+    std::string text = R"(<components><samplemarker title="markers" x="0" y="0" w="600" h="300")"
+                       R"( bg-color="0x802040FF" sample-marker-color="0xFFFF4040">)"
+                       R"(<multiple_params param="11" title="Sample Start"/>)"
+                       R"(<multiple_params param="12" title="Sample End"/></samplemarker></components>)";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(buffer.data());
+    SmartComponent holder("holder");
+    holder.setSize(kWidth, kHeight);
+    // The trim a preset stored, there before the editor is built; no change follows.
+    mMarkerModel.mParams[11].value = 0.25f;
+    mMarkerModel.mParams[12].value = 0.75f;
+    builder.BuildComponentsNode(*document.first_node(), holder, 0);
+    std::unique_ptr<SmartComponent> owned = holder.TakeChild("markers", false);
+    ASSERT_NE(dynamic_cast<SampleMarker*>(owned.get()), nullptr);
+    owned->setBounds(0, 0, kWidth, kHeight);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(owned));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames());
+    const juce::Image shot = Screenshot("sample-markers-built.png");
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    const juce::Colour inside = shot.getPixelAt(kWidth / 2, kHeight / 2);
+    for (const int x : {20, kWidth - 20})
+        EXPECT_GT(shot.getPixelAt(x, kHeight / 2).getBlue(), inside.getBlue() + 30) << "x " << x;
+    CloseEditor(); // before the registry it was built with
+}
+
 TEST_F(SampleWaveformWindowTest, ASampleLoaderMarkedAsAnIconDrawsItsIcon)
 {
     JuceQuenmarLib::Testing::FolderOnlySamples samples((mResources / "window-loader").string());

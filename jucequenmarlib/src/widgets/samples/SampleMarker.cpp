@@ -354,12 +354,7 @@ void SampleMarker::UpdateViewFromModel(int paramId)
         repaint();
         return;
     }
-    for (int marker = 0; marker < Rules::kMarkerCount; ++marker)
-        if (IsBound(marker))
-        {
-            mRules.mPositions[static_cast<std::size_t>(marker)] = ReadRole(marker);
-            RebuildHandle(marker);
-        }
+    ReadPositions();
     if (mUpdateLocked)
         return;
     mUpdateLocked = true;
@@ -367,6 +362,30 @@ void SampleMarker::UpdateViewFromModel(int paramId)
         SetMarkerValue(paramId, ReadRole(role), false);
     mUpdateLocked = false;
     mRules.RefreshLoopLength();
+    repaint();
+}
+
+void SampleMarker::ReadPositions()
+{
+    for (int marker = 0; marker < Rules::kMarkerCount; ++marker)
+        if (IsBound(marker))
+        {
+            mRules.mPositions[static_cast<std::size_t>(marker)] = ReadRole(marker);
+            RebuildHandle(marker);
+        }
+}
+
+void SampleMarker::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    ReadPositions();
+    mRules.RefreshLoopLength();
+    if (IsBound(kLoopActiveRole))
+        mLoopActive = ReadRole(kLoopActiveRole) > 0.0f;
+    if (IsBound(kTuneRole))
+        mTune = ReadRole(kTuneRole);
+    if (IsBound(kFeedbackRole))
+        mFeedback = ReadRole(kFeedbackRole);
     repaint();
 }
 

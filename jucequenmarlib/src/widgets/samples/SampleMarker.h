@@ -99,6 +99,8 @@ public:
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     bool hitTest(int x, int y) override;
+    /// Built, the markers show what their parameters hold (writing nothing).
+    void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void RenderInOpenGL() override;
     bool CreateSlot(const std::string& name) override;
@@ -142,6 +144,8 @@ private:
     void RebuildHandle(int marker);
     /// A loop hidden while trim drags pushed it comes back spanning the trim.
     void SpanLoopOverTrim();
+    /// Every bound marker takes its parameter's position.
+    void ReadPositions();
     bool LoopMarkersVisible() const { return mLoopActive || !mLooks.mHideLoopWhenInactive; }
     void SetHover(int marker);
     void SetLook(juce::Colour& member, juce::Colour colour);
