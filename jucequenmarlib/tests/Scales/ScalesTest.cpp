@@ -215,6 +215,8 @@ TEST_F(ScalesTest, TheStoredCustomWeightsComeBackAfterANamedScale)
     Select(2);
     Scales& scales = Build();
     EXPECT_EQ(ButtonStates(scales), MaskBits(0x091));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(mModel.Get(kFirstWeight + i).writes.empty()) << "built, it writes no weight: " << i;
     const std::vector<float> stored = WeightValues();
     Select(0);
     EXPECT_EQ(ButtonStates(scales), MaskBits(0xAB5));
