@@ -232,13 +232,15 @@ void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std
 
 namespace
 {
-/// A note reached the engines: the browser's MIDI light flashes.
+/// A note reached the engines: the browser's MIDI light flashes. Without a browser (its database
+/// would not open) there is no light to flash, and the note's other reactions still run.
 void FlashBrowserMidiLed(const IMessagesParams& params, JuceQuenmarLib::PresetManager* presets, ParamId id)
 {
     const auto midiEvent = params.GetReservedParamId(ReservedParams::kMidiEvent, 0);
     if (!midiEvent || id != *midiEvent || presets == nullptr)
         return;
-    presets->RequirePresetBrowserController().FlashMidiLed();
+    if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
+        browser->FlashMidiLed();
 }
 } // namespace
 

@@ -214,8 +214,15 @@ void ControllerServices::OnSoftConnectReceived(const ParamValue& value, int orig
 
 void ControllerServices::SetControllerLockState(int state)
 {
+    // A keyboard can announce itself to an instance whose preset database would not open, so
+    // that no browser shows the lock: the lock stands all the same and its parameter follows it.
     if (JuceQuenmarLib::PresetManager* presets = mPorts.mPresetHost.mPresetManager.get())
-        presets->RequirePresetBrowserController().SetMidiFocusButtonState(static_cast<unsigned int>(state));
+    {
+        if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
+            browser->SetMidiFocusButtonState(static_cast<unsigned int>(state));
+        else
+            Log().Log("midi", LogLevel::Error, JuceQuenmarLib::IPresetManager::kNoBrowserControllerText);
+    }
     if (state != kLockFailed && state != kNotLocked && state != kLockedByThisInstance)
         return;
     // The instance's own write: its reaction ignores the program origin.

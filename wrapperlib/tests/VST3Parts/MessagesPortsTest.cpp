@@ -480,6 +480,19 @@ TEST_F(MessagesFixture, AChangedParameterReachesEveryReactionInOrder)
     }
 }
 
+// A preset manager whose database would not open has no browser and so no MIDI light: a note
+// still reaches every reaction after it.
+TEST_F(MessagesFixture, ANoteWithoutABrowserStillReachesEveryReaction)
+{
+    mPresetManager = std::make_unique<Quenmar::JuceQuenmarLib::PresetManager>();
+    const int host = OriginCode(ChangeOrigin::kHost);
+    const std::string id = std::to_string(kMidiEventId);
+    EXPECT_NO_THROW(mMessages.ParamChangedNotification(kMidiEventId, ParamValue(1.0f), host));
+    EXPECT_EQ(TakeLog(), (Journal{"midi settings " + id, "input channel " + id, "keyboard note " + id,
+                                  "accessibility " + id, "engine flag " + id, "url play " + id,
+                                  "route " + id + " " + std::to_string(host), "colours " + id}));
+}
+
 TEST_F(MessagesFixture, APreviewOrAChangeTheMidiSettingsKeepReachesNothingElse)
 {
     mMessages.ParamChangedNotification(kPlainId, ParamValue(0.5f), OriginCode(ChangeOrigin::kNotifyOnly));

@@ -17,11 +17,16 @@
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include "Midi/MidiConfigManager.h"
+#include "Preset/PresetManager.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "Preset/IPresetParamWrapper.h"
 #include "encoding/Accessibility.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -82,6 +87,38 @@ public:
 
     std::vector<std::pair<ParamId, float>> mCached;
     std::vector<uint32_t> mDiscarded;
+};
+
+/// A keyboard's shared port that no instance holds yet; whether taking it succeeds is the test's.
+class LockablePort : public IMidiOutputPort
+{
+public:
+    explicit LockablePort(const bool& lockSucceeds) : mLockSucceeds(lockSucceeds) {}
+    bool LockPort() override { return mLockSucceeds; }
+    bool UnlockPort() override { return true; }
+    bool SendMidiMessage(const juce::MidiMessage&) override { return true; }
+    bool SendMidiBuffer(const juce::MidiBuffer&) override { return true; }
+    bool SendSoftDisconnect() override { return true; }
+    bool CanSpeak() override { return true; }
+    int32_t GetLockState() override { return ControllerServices::kNotLocked; }
+
+private:
+    const bool& mLockSucceeds;
+};
+
+class LockablePortFactory : public IMidiOutputPortFactory
+{
+public:
+    explicit LockablePortFactory(const bool& lockSucceeds) : mLockSucceeds(lockSucceeds) {}
+    std::unique_ptr<IMidiOutputPort> OpenPortByIdentifier(const std::string&) override { return nullptr; }
+    std::unique_ptr<IMidiOutputPort> OpenPortByIndex(int32_t) override
+    {
+        return std::make_unique<LockablePort>(mLockSucceeds);
+    }
+    std::string GetOpenFailureMessage(const std::string&) override { return {}; }
+
+private:
+    const bool& mLockSucceeds;
 };
 
 /// Every collaborator the services and the host reach, writing what it is asked into one log
@@ -584,6 +621,62 @@ TEST_F(ServicesPortsTest, TheLockParamShowsOnlyThisInstancesLock)
         EXPECT_EQ(mParams.mChanges[0].mOrigin, OriginCode(ChangeOrigin::kProgram));
         EXPECT_FLOAT_EQ(mParams.mChanges[0].mValue.GetFloat(), *c.mWritten);
     }
+}
+
+// A preset manager whose database would not open has no browser to show the lock: a keyboard
+// announcing itself, or a link asked for, still takes the port and the lock parameter follows.
+TEST_F(ServicesPortsTest, TheLockIsAppliedWithoutABrowserAndTheMissingBrowserIsLogged)
+{
+    const ParamId lock = mParams.AddGeneral(ReservedParams::kMidiControllerLock, 61);
+    bool lockSucceeds = true;
+    mOutputMidiManager =
+        std::make_unique<OutputMidiManager>(std::make_unique<LockablePortFactory>(lockSucceeds));
+    OutputMidiManager::FrontEnd devices;
+    devices.mOutputDevices = [] { return std::vector<std::string>{"Keys"}; };
+    mOutputMidiManager->SetFrontEnd(devices);
+    Quenmar::Testing::TempFolder folder;
+    mOutputMidiManager->LoadMIDIControllers(
+        folder.Write("controllers.xml", "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"G\"/>"
+                                        "<controller name=\"G\" midiname=\"G\" openoutput=\"0\"/>"
+                                        "<controller name=\"K\" midiname=\"Keys\"/></rootnode>"),
+        {});
+    mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
+    ScopedMessageThreadAccess access;
+    ASSERT_TRUE(mOutputMidiManager->SelectControllerByName("K"));
+    mServices.CreateOutputHWManager();
+
+    const struct
+    {
+        const char* mName;
+        bool mSoftConnect;
+        bool mLockSucceeds;
+        float mWritten;
+    } cases[] = {
+        {"the keyboard announces itself", true, true, 1.0f},
+        {"the keyboard announces itself, the port is taken", true, false, 0.0f},
+        {"the link is asked for", false, true, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        lockSucceeds = c.mLockSucceeds;
+        mParams.mChanges.clear();
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nmidi error\n");
+        if (c.mSoftConnect)
+            EXPECT_NO_THROW(
+                mServices.OnSoftConnectReceived(ParamValue(0.0f), OriginCode(ChangeOrigin::kMidiLearn)));
+        else
+            EXPECT_NO_THROW(
+                mServices.OnControllerLockChanged(ParamValue(1.0f), OriginCode(ChangeOrigin::kHost)));
+        const auto written = std::find_if(mParams.mChanges.begin(), mParams.mChanges.end(),
+                                          [lock](const ParamEdit& edit) { return edit.mId == lock; });
+        ASSERT_NE(written, mParams.mChanges.end());
+        EXPECT_EQ(written->mOrigin, OriginCode(ChangeOrigin::kProgram));
+        EXPECT_FLOAT_EQ(written->mValue.GetFloat(), c.mWritten);
+        EXPECT_EQ(log.Count("midi", "error", JuceQuenmarLib::IPresetManager::kNoBrowserControllerText), 1);
+    }
+    EXPECT_NE(std::find(mWorld.mLog.begin(), mWorld.mLog.end(), "select K"), mWorld.mLog.end())
+        << "the link selects the keyboard's own entry";
 }
 
 TEST_F(ServicesPortsTest, StartBuildsTheUnitsBeforeApplyingTheStartPreset)
