@@ -19,6 +19,7 @@ NEW = "NewPlaylist"
 MENU = "Playlists"
 PLAYLIST = "Playlist"
 ZOOMABLE = f"{PLAYLIST} Zoomable"
+MENU_ZOOMABLE = f"{MENU} Zoomable"
 TOOLBAR = "ToolbarPreset"
 BUTTON_W = 140
 BUTTON_H = 22
@@ -82,8 +83,12 @@ def panel(x, y, w, h):
         f'{preset_info.TITLE_LOOK}/>',
         f'        <newplaylistbutton title="{NEW}" x="{PAD}" y="{PAD + TITLE_H + ROW_GAP}" w="{MENU_W}" '
         f'h="{NEW_H}" text={quoteattr("+ New Playlist")} {preset_info.BUTTON_LOOK}/>',
-        f'        <playlistsmenu title="{MENU}" x="{PAD}" y="{menu_y}" w="{MENU_W}" h="{ROW_H}" '
+        # The menu grows a row per playlist: it scrolls, or the lower ones would be cut off.
+        f'        <zoomablecomponent title="{MENU_ZOOMABLE}" x="{PAD}" y="{menu_y}" w="{MENU_W}" '
+        f'h="{h - menu_y - PAD}" attached_comp="{MENU}" {ZOOMABLE_LOOK}>',
+        f'          <playlistsmenu title="{MENU}" x="0" y="0" w="{MENU_W - 2 * SCROLLBAR_W}" h="{ROW_H}" '
         f'item-h="{ROW_H}" item-spacing="{ROW_GAP}" {ROW_LOOK}/>',
+        '        </zoomablecomponent>',
         f'        <label title="{PLAYLIST} Current Playlist Name" x="{list_x}" y="{PAD}" '
         f'w="{list_w - LIVE_W - PAD}" h="{NAME_H}" text="" {NAME_LOOK}/>',
         f'        <button title="{LIVE}" x="{list_x + list_w - LIVE_W}" y="{PAD}" w="{LIVE_W}" h="{NAME_H}" '

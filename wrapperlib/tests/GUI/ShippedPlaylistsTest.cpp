@@ -1,10 +1,13 @@
 // The browser's playlists in the shipped editor on a 1280x800 screen: a
 // playlist made with its button, filled from the loaded preset's menu,
-// reordered with a drag of the pointer and loaded from with a click; and its
-// live view, whose song and preset buttons load with one click.
+// reordered with a drag of the pointer and loaded from with a click; a list
+// longer than the panel, scrolled with the wheel to its last playlist, which
+// is then clicked and dropped on; and its live view, whose song and preset
+// buttons load with one click.
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,36 @@ protected:
             });
         Settle();
         return clicked;
+    }
+    /// The menu's item showing the playlist; null when none does.
+    juce::Component* MenuItem(JuceQuenmarLib::PlaylistsMenu& menu, const std::string& playlist)
+    {
+        juce::Component* found = nullptr;
+        RunOnMessageThread(
+            [&]
+            {
+                for (std::size_t i = 0; i < menu.GetItemCount(); ++i)
+                    if (menu.GetItem(i)->mPlaylist.mName == playlist)
+                        found = menu.GetItem(i);
+            });
+        return found;
+    }
+    /// The part of the component's screen bounds that no ancestor cuts off.
+    static juce::Rectangle<int> VisibleOnScreen(juce::Component& component)
+    {
+        juce::Rectangle<int> visible = component.getScreenBounds();
+        for (juce::Component* above = component.getParentComponent(); above != nullptr;
+             above = above->getParentComponent())
+            visible = visible.getIntersection(above->getScreenBounds());
+        return visible;
+    }
+    bool WhollyVisible(juce::Component& component)
+    {
+        bool whole = false;
+        RunOnMessageThread(
+            [&]
+            { whole = component.isShowing() && VisibleOnScreen(component) == component.getScreenBounds(); });
+        return whole;
     }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
     void AddLoadedToPlaylist()
@@ -270,6 +303,134 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
         });
     std::filesystem::remove(first);
     std::filesystem::remove(second);
+}
+
+TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDroppedOn)
+{
+    // More playlists than the panel holds rows for: the last ones start below its bottom.
+    constexpr int kPlaylists = 40;
+    const auto nameOf = [](int n) { return "Set " + std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    const std::string source = nameOf(kPlaylists - 1);
+    const std::string last = nameOf(kPlaylists);
+    const std::filesystem::path preset = WritePreset(kFirst, kBank, false, "Me");
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            std::string error;
+            for (int n = 1; n <= kPlaylists; ++n)
+            {
+                std::string name = nameOf(n);
+                ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            }
+            std::string name = source;
+            std::string song = "Opener";
+            ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
+            playlists.AddPresetFiles({preset.generic_string()}, name);
+            playlists.SetCurrentPlaylist(nameOf(1));
+        });
+    // The program's other tests file presets into the first playlist the menu offers.
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            RunOnMessageThread(
+                [&]
+                {
+                    for (int n = 1; n <= kPlaylists; ++n)
+                        mPlaylists.DeletePlaylist(mNameOf(n));
+                });
+            std::filesystem::remove(mPreset);
+        }
+        JuceQuenmarLib::PlaylistController& mPlaylists;
+        std::function<std::string(int)> mNameOf;
+        std::filesystem::path mPreset;
+    } cleanup{playlists, nameOf, preset};
+
+    Click("ToolbarPreset Browser");
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>("Playlists");
+    ASSERT_NE(menu, nullptr);
+    juce::Component* item = MenuItem(*menu, last);
+    ASSERT_NE(item, nullptr) << "the menu lists every playlist";
+    ASSERT_FALSE(WhollyVisible(*item)) << "the last playlist starts out of sight";
+
+    // The wheel over the menu's visible part brings the last playlist into sight.
+    auto* panelView = Find(kPanel);
+    ASSERT_NE(panelView, nullptr);
+    juce::Point<int> wheelAt;
+    RunOnMessageThread([&]
+                       { wheelAt = panelView->getLocalPoint(nullptr, VisibleOnScreen(*menu).getCentre()); });
+    constexpr int kMostNotches = 200;
+    constexpr float kWheelNotch = 0.5f;
+    for (int notch = 0; notch < kMostNotches && !WhollyVisible(*item); ++notch)
+    {
+        RunOnMessageThread([&] { mPointer->WheelAt(*panelView, wheelAt, -kWheelNotch); });
+        Settle();
+    }
+    ASSERT_TRUE(WhollyVisible(*item)) << "the last playlist can be scrolled to";
+    ExpectInsideEditor(ScreenBounds("Playlists Zoomable"), "the scrolled playlists");
+    Picture("playlists-scrolled.png");
+
+    // Clicked: the click reaches the playlist under the pointer.
+    Click(*item);
+    ASSERT_TRUE(WaitFor([&] { return Playlists().GetCurrentPlaylistName() == last; }))
+        << Playlists().GetCurrentPlaylistName();
+    item = MenuItem(*menu, source);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(WhollyVisible(*item)) << "the click keeps the menu where it was scrolled to";
+    Click(*item);
+    ASSERT_TRUE(WaitFor([&] { return Playlists().GetCurrentPlaylistName() == source; }))
+        << Playlists().GetCurrentPlaylistName();
+
+    // Dropped on: the open playlist's preset dragged onto the last playlist joins it.
+    auto* rows = Find<PlaylistComponent>("Playlist");
+    ASSERT_NE(rows, nullptr);
+    const auto presetsOfLast = [&]
+    {
+        std::vector<std::string> names;
+        RunOnMessageThread(
+            [&]
+            {
+                std::vector<JuceQuenmarLib::PlaylistSongEntry> songs;
+                playlists.GetSongs(last, songs);
+                for (const JuceQuenmarLib::PlaylistSongEntry& song : songs)
+                    for (const JuceQuenmarLib::PlaylistPresetEntry& entry : song.mPresets)
+                        names.push_back(entry.mName);
+            });
+        return names;
+    };
+    // As above, a drag the X server ended early drops nothing and is made again.
+    constexpr int kDragAttempts = 3;
+    bool dropped = false;
+    for (int attempt = 0; attempt < kDragAttempts && !dropped; ++attempt)
+    {
+        ASSERT_TRUE(presetsOfLast().empty()) << "an ended drag dropped nothing";
+        juce::Point<int> from;
+        juce::Point<int> to;
+        bool shown = false;
+        RunOnMessageThread(
+            [&]
+            {
+                juce::Component* target = nullptr;
+                for (std::size_t i = 0; i < menu->GetItemCount(); ++i)
+                    if (menu->GetItem(i)->mPlaylist.mName == last)
+                        target = menu->GetItem(i);
+                if (rows->GetItemCount() < 2 || target == nullptr)
+                    return;
+                juce::Component* row = rows->GetItem(1);
+                from = rows->getLocalPoint(row, row->getLocalBounds().getCentre());
+                to = rows->getLocalPoint(target, target->getLocalBounds().getCentre());
+                shown = true;
+            });
+        ASSERT_TRUE(shown) << "the preset's row and the last playlist show";
+        Drag(*rows, from, to);
+        dropped = WaitFor([&] { return !presetsOfLast().empty(); });
+    }
+    ASSERT_TRUE(dropped) << "the preset dropped on the scrolled-to playlist joins it";
+    EXPECT_EQ(presetsOfLast(), std::vector<std::string>{kFirst});
+    Picture("playlists-dropped.png");
 }
 
 } // namespace
