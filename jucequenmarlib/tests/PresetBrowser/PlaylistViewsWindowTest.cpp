@@ -21,7 +21,10 @@
 #include "../Preset/QuietPresetManager.h"
 #include "../Preset/HeldMessageThread.h"
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <new>
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -349,6 +352,60 @@ TEST_F(PlaylistViewsWindowTest, TheToolbarSlotNeedsTheBrowserController)
         EXPECT_STREQ("The preset Browser Controller hasn't been created yet", error.what());
     }
     EXPECT_TRUE(button.mPresets.empty());
+}
+
+/// A text-input pop-up whose memory, once it is destroyed, holds a pattern no
+/// pointer can follow: a call that reaches it afterwards crashes at once instead
+/// of landing in memory the allocator happened to leave intact. One at a time.
+class PoisonedTextInputPopup : public TextInputPopup
+{
+public:
+    using TextInputPopup::TextInputPopup;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+};
+
+constexpr unsigned char kPoison = 0xA5;
+alignas(PoisonedTextInputPopup) unsigned char gPoisonedPopupStorage[sizeof(PoisonedTextInputPopup)];
+
+void* PoisonedTextInputPopup::operator new(std::size_t size)
+{
+    if (size > sizeof(gPoisonedPopupStorage))
+        throw std::bad_alloc();
+    return gPoisonedPopupStorage;
+}
+
+void PoisonedTextInputPopup::operator delete(void* memory, std::size_t size)
+{
+    std::memset(memory, kPoison, size);
+}
+
+TEST_F(PlaylistViewsWindowTest, TheButtonAndTheSharedInputMayGoInEitherOrder)
+{
+    // The input first, while it asks for the button's name: the button's end leaves it alone.
+    {
+        auto input = std::make_unique<PoisonedTextInputPopup>(PopupsHelper::kTextInputPopupName);
+        mRegistry.GetComponents()[PopupsHelper::kTextInputPopupName] = input.get();
+        auto button = std::make_unique<NewPlaylistButton>("Early", &mManager, &Playlists());
+        button->FindPopups(mRegistry);
+        ASSERT_EQ(button->GetTextInputPopup(), input.get());
+        button->CreateNewPlaylist({});
+        mRegistry.GetComponents().erase(PopupsHelper::kTextInputPopupName);
+        input.reset();
+        button.reset();
+    }
+
+    // The button first, while its name is asked: the answer closes the input and makes nothing.
+    Show();
+    auto button = std::make_unique<NewPlaylistButton>("Late", &mManager, &Playlists());
+    button->FindPopups(mRegistry);
+    button->CreateNewPlaylist({});
+    ASSERT_TRUE(mInput->isVisible());
+    button.reset();
+    Type("Orphan");
+    EXPECT_FALSE(mInput->isVisible());
+    Playlists().LoadPlaylists();
+    EXPECT_TRUE(Playlists().GetPlaylistNames().empty());
 }
 
 // ---- The playlists menu ---------------------------------------------------------------------------------

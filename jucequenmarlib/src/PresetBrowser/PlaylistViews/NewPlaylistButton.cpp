@@ -44,13 +44,6 @@ NewPlaylistButton::NewPlaylistButton(const std::string& name, IPresetManager* ma
     RegisterSlot<>("NewPlaylistFromToolbar", std::function<void()>([this] { NewPlaylistFromSelection(); }));
 }
 
-NewPlaylistButton::~NewPlaylistButton()
-{
-    // The shared pop-up may outlive the button: it must not call back into it.
-    if (mTextInputPopup != nullptr)
-        mTextInputPopup->SetValidateCallback({});
-}
-
 std::unique_ptr<NewPlaylistButton> NewPlaylistButton::Create(const Node& node, const std::string& name,
                                                              DeclarativeUI::SShared& shared)
 {
@@ -94,9 +87,13 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<DraggedPreset> presets)
 {
     if (mController == nullptr || mTextInputPopup == nullptr)
         return;
+    // The pop-up is shared and the editor may take down either of the two first: the
+    // callback checks that the button is still there, and the button never touches
+    // the pop-up as it goes.
     ShowNameInput("New " + PlaylistController::GetPlaylistWord(false), kIcon, ProposeName(),
-                  [this, presets = std::move(presets)](const std::string& text)
-                  { return ConfirmNewPlaylist(text, presets); });
+                  [self = juce::Component::SafePointer<NewPlaylistButton>(this),
+                   presets = std::move(presets)](const std::string& text)
+                  { return self == nullptr || self->ConfirmNewPlaylist(text, presets); });
 }
 
 bool NewPlaylistButton::ConfirmNewPlaylist(const std::string& text, const std::vector<DraggedPreset>& presets)

@@ -33,7 +33,6 @@ public:
     static constexpr const char* kIcon = "\xEE\xAC\xAB";
 
     NewPlaylistButton(const std::string& name, IPresetManager* manager, PlaylistController* controller);
-    ~NewPlaylistButton() override;
 
     /// The creator of "newplaylistbutton"; null when the preset manager has no
     /// browser controller (the caller shows a stand-in then).
