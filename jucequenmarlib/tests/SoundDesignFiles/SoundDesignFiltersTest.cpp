@@ -368,12 +368,37 @@ TEST_F(ComparisonTest, HostPresetIsWrittenAsHostAndPartSections)
     EXPECT_EQ(lines[0], "Preset,\"Plain\",\"Host Layer\"");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "----------------");
-    EXPECT_EQ(lines[3], "Corvane Preset,\"Host Layer\"");
+    // The host is the second preset: its name stands over the second column.
+    EXPECT_EQ(lines[3], "Corvane Preset,,\"Host Layer\"");
     EXPECT_NE(sheet.find("Part 1 Preset,\"Plain\",\"Layer\"\n"), std::string::npos) << sheet;
     EXPECT_EQ(sheet.find("Part 2 Preset"), std::string::npos) << sheet;
     // The host's own parameter is in its section; the part's unprefixed one in the part's.
     EXPECT_NE(sheet.find("Host_Volume,"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("Filter_Cutoff,\"0.250000\",\"0.500000\""), std::string::npos) << sheet;
+}
+
+TEST_F(ComparisonTest, EachNameStandsOverItsOwnColumn)
+{
+    // A host whose only part is its second: the host and part-2 sections hold
+    // the second column only, the part-1 section the first only.
+    PresetData host = Single("Layer", 0.5f);
+    ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(2, 1));
+    host.mId.mName = "Host Layer";
+    host.mParams["Host_Volume"] = 1.0f;
+    Select({Write("single", Single("Plain", 0.25f)), Write("host", host)});
+    const std::string sheet = Export(false);
+    EXPECT_EQ(Status().mText, "Export done");
+    const std::vector<std::string> expected = {
+        "Corvane Preset,,\"Host Layer\"\n", "Host_Volume,,\"1.000000\"\n", "Part 1 Preset,\"Plain\"\n",
+        "Filter_Cutoff,\"0.250000\"\n",     "Part 2 Preset,,\"Layer\"\n",  "Filter_Cutoff,,\"0.500000\"\n",
+    };
+    std::size_t from = 0;
+    for (const std::string& line : expected)
+    {
+        const std::size_t found = sheet.find("\n" + line, from);
+        ASSERT_NE(found, std::string::npos) << line << " after " << from << " in\n" << sheet;
+        from = found + 1;
+    }
 }
 
 } // namespace

@@ -14,15 +14,19 @@ namespace
 constexpr std::size_t kMappingIndexBytes = 4;
 constexpr std::int32_t kNoMapping = -1;
 
-template <typename Section, typename Key>
-void SetCell(Section& section, const Key& key, std::size_t column, const std::string& text)
+void SetColumn(CsvCells& cells, std::size_t column, const std::string& text)
 {
-    CsvCells& cells = section[key];
     if (cells.size() < column + 1)
     {
         cells.resize(column + 1);
     }
     cells[column] = text;
+}
+
+template <typename Section, typename Key>
+void SetCell(Section& section, const Key& key, std::size_t column, const std::string& text)
+{
+    SetColumn(section[key], column, text);
 }
 
 bool IsUniform(const CsvCells& cells, std::size_t count)
@@ -158,6 +162,11 @@ std::string FoldNulBytes(const std::string& value)
 
 } // namespace
 
+void AddTableName(CsvTable& table, std::size_t column, const std::string& name)
+{
+    SetColumn(table.mNames, column, name);
+}
+
 void AddTableRow(CsvLabelSection& section, const std::string& key, std::size_t column,
                  const std::string& text)
 {
@@ -230,12 +239,7 @@ void WriteCsvRows(std::ostream& out, const std::string& title, const CsvParamete
 
 void WriteCsvSection(std::ostream& out, const std::string& title, const CsvTable& table, bool twoWay)
 {
-    out << title;
-    for (const std::string& name : table.mNames)
-    {
-        out << ',' << QuoteCsvCell(name);
-    }
-    out << '\n';
+    out << title << ',' << JoinQuoted(table.mNames) << '\n';
     WriteCsvRows(out, "Info", table.mInfo);
     WriteCsvRows(out, "Metadata", table.mMetadata);
     WriteCsvRows(out, twoWay ? "Modified Parameters" : "Parameters", table.mParameters);

@@ -27,7 +27,9 @@ using CsvParameterSection = std::map<std::pair<std::string, std::string>, CsvCel
 /// their rows, one column a preset.
 struct CsvTable
 {
-    std::vector<std::string> mNames;
+    /// The name over each column; absent over the columns of presets this
+    /// table does not hold, so every name stays above its own cells.
+    CsvCells mNames;
     CsvLabelSection mInfo;
     CsvLabelSection mMetadata;
     CsvParameterSection mParameters;
@@ -35,6 +37,9 @@ struct CsvTable
     CsvParameterSection mAddedParameters;
     CsvParameterSection mAddedDataParameters;
 };
+
+/// Names the preset of column `column`, padding the earlier columns with absent names.
+void AddTableName(CsvTable& table, std::size_t column, const std::string& name);
 
 /// Sets cell `column` of the row `key`, creating the row and padding it with
 /// absent cells.

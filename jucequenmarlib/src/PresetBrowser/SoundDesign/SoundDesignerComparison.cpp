@@ -122,7 +122,7 @@ const std::string& SoundDesignerModeController::SlotPrefix(unsigned slot)
 void SoundDesignerModeController::AddPresetColumn(CsvTable& table, const PresetData& record,
                                                   const PresetDataId& id, unsigned slot, std::size_t column)
 {
-    table.mNames.push_back(id.mName);
+    AddTableName(table, column, id.mName);
     AddInfoRows(table, id, column);
     AddMetadataRows(table, id, column);
 
@@ -254,7 +254,7 @@ void SoundDesignerModeController::ExportSelectionToCsv(const boost::filesystem::
         for (const auto& [title, table] : parts)
         {
             const bool named = std::any_of(table->mNames.begin(), table->mNames.end(),
-                                           [](const std::string& name) { return !name.empty(); });
+                                           [](const CsvCell& name) { return name && !name->empty(); });
             if (named)
             {
                 file << kSectionRule;
