@@ -366,21 +366,24 @@ TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirO
         return steps;
     };
     using Names = std::vector<std::string>;
+    // A new step's id is one no listed step has (here not C's 2, the number of steps).
     mController->AddStep(); // after A, before C's element (B's stays in the document)
-    EXPECT_EQ(titles(), (Names{"A0", "No Title2", "C2"}));
+    EXPECT_EQ(titles(), (Names{"A0", "No Title3", "C2"}));
     EXPECT_EQ(mController->mCurrentStep, 1u);
     EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "No Title", "C"}));
 
-    mController->SelectStep(2); // the first step with that id
+    mController->SelectStep(2);
+    EXPECT_EQ(mController->mCurrentStep, 2u);
+    mController->SelectStep(3);
     EXPECT_EQ(mController->mCurrentStep, 1u);
-    mController->RemoveStep(2); // the current one, not the first: the previous becomes current
+    mController->RemoveStep(3); // the current one, not the first: the previous becomes current
     EXPECT_EQ(titles(), (Names{"A0", "C2"}));
     EXPECT_EQ(mController->mCurrentStep, 0u);
     EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "C"}));
 
     mController->SelectStep(2);
     mController->AddStep(); // after the last: appended
-    EXPECT_EQ(titles(), (Names{"A0", "C2", "No Title2"}));
+    EXPECT_EQ(titles(), (Names{"A0", "C2", "No Title3"}));
     EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"A", "B", "C", "No Title"}));
 
     mController->SelectStep(0);
@@ -389,7 +392,7 @@ TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirO
     mController->RemoveStep(5); // no such step
     EXPECT_EQ(mController->mSteps.size(), 2u);
     mController->RemoveStep(2);
-    mController->RemoveStep(2);
+    mController->RemoveStep(3);
     EXPECT_FALSE(mController->HasCurrentStep());
     EXPECT_TRUE(mController->mTutoLoaded);
     mController->AddStep(); // with no step: appended

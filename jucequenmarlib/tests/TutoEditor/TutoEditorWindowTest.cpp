@@ -319,6 +319,30 @@ TEST_F(TutoEditorWindowTest, ARowsRemoveRemovesItsStepAndNewStepAddsAfterTheCurr
     EXPECT_TRUE(Content().GetRows()[1]->IsSelected());
 }
 
+TEST_F(TutoEditorWindowTest, ANewStepAfterARemovalIsNeverTakenForAnotherRow)
+{
+    LoadIntro();
+    Click(Content().GetRows()[0]->GetRemoveButton()); // Alpha, the current and first step
+    EXPECT_THAT(RowTitles(), ElementsAre("Beta", "Gamma"));
+    EXPECT_TRUE(Content().GetRows()[0]->IsSelected());
+    Click(Content().GetNewStepButton());
+    ASSERT_THAT(RowTitles(), ElementsAre("Beta", "No Title", "Gamma"));
+
+    // Each row selects its own step: exactly one row is selected.
+    Click(*Content().GetRows()[2]);
+    std::vector<bool> selected;
+    for (const auto& row : Content().GetRows())
+        selected.push_back(row->IsSelected());
+    EXPECT_THAT(selected, ElementsAre(false, false, true));
+    ASSERT_NE(Controller().GetCurrentStep(), nullptr);
+    EXPECT_EQ(Controller().GetCurrentStep()->mTitle, "Gamma");
+
+    // And removes its own step, in the list and in the document.
+    Click(Content().GetRows()[2]->GetRemoveButton());
+    EXPECT_THAT(RowTitles(), ElementsAre("Beta", "No Title"));
+    EXPECT_THAT(ScreenTitles(), ElementsAre("Beta", "No Title"));
+}
+
 TEST_F(TutoEditorWindowTest, LayoutAndLongTitles)
 {
     EXPECT_EQ(TutoEditorWindow::OpeningBounds(1920, 1040), juce::Rectangle<int>(240, 65, 1440, 832));

@@ -65,6 +65,16 @@ DeclarativeUI::SmartComponent* FindNamed(const DeclarativeUI::SShared& registry,
                : dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
 }
 
+/// An id no step of the list has: the rows select and remove steps by id, so
+/// a new step after a removal must not take the id of one still listed.
+int UnusedStepId(const std::vector<StepController>& steps)
+{
+    int next = static_cast<int>(steps.size());
+    for (const StepController& step : steps)
+        next = std::max(next, step.mId + 1);
+    return next;
+}
+
 /// Zones anchored to a component that goes keep its name, so saving still writes the anchor.
 bool ForgetParent(std::vector<EditedZone>& zones, const DeclarativeUI::SmartComponent& component)
 {
@@ -280,7 +290,7 @@ void TutoEditorController::AddStep()
         return;
     const std::size_t position = HasCurrentStep() ? mCurrentStep + 1 : mSteps.size();
     mSteps.insert(mSteps.begin() + static_cast<std::ptrdiff_t>(position),
-                  StepController(static_cast<int>(mSteps.size()), *mDocument, mZoneSelection));
+                  StepController(UnusedStepId(mSteps), *mDocument, mZoneSelection));
     mCurrentStep = position;
     xml_tools::Node* element = mSteps[position].mScreen;
     xml_tools::Node* following = position + 1 < mSteps.size() ? mSteps[position + 1].mScreen : nullptr;
