@@ -481,6 +481,15 @@ TEST_F(ScrolledZoneSelectionTest, ZonesAreShownAndDrawnInTheScrolledContent)
     EXPECT_TRUE(Near(shot.getPixelAt(150, 250),
                      kPanelColour.overlaidWith(juce::Colour(TutoZoneSelection::kDimColour))));
 
+    // A numbered zone's badge sits at its corner where it shows, not where the
+    // content would put it unscrolled.
+    mOver->SetZones({Zone(200, 150, 100, 80, "4")});
+    const juce::Image badged = Shot("tuto_zone_selection_scrolled_badge.png");
+    EXPECT_TRUE(Near(badged.getPixelAt(235, 85), juce::Colours::red)) << "the badge, 100 pixels up";
+    EXPECT_TRUE(Near(badged.getPixelAt(235, 185),
+                     kPanelColour.overlaidWith(juce::Colour(TutoZoneSelection::kDimColour))))
+        << "no badge below the zone";
+
     // The wheel scrolls the view under the overlay.
     juce::MouseWheelDetails wheel{0.0f, -0.5f, false, false, false};
     mWindow.getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, {200.0f, 150.0f},

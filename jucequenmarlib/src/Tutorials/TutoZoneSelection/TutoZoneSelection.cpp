@@ -377,7 +377,8 @@ void TutoZoneSelection::PaintBackground(juce::Graphics& g)
     {
         if (zone.id.empty())
             continue;
-        const juce::Rectangle<int> box(zone.scaledRect.x, zone.scaledRect.y, side, side);
+        // At the zone's corner where the zone shows, scrolled like its outline.
+        const juce::Rectangle<int> box(zone.scaledRect.x, zone.scaledRect.y - scroll, side, side);
         g.setColour(juce::Colours::red);
         g.fillRect(juce::Rectangle<float>(static_cast<float>(box.getX()), static_cast<float>(box.getY()),
                                           badge, badge));
