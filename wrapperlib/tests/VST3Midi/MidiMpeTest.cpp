@@ -251,7 +251,9 @@ TEST_F(Mpe, EngineFlagsReachTheEnginesAndTheHostOutsideLearnModeAndPreviews)
     mController->setActive(false);
 }
 
-TEST_F(Mpe, ANoteEventFlashesTheBrowsersMidiLightAndNeedsItsBrowser)
+// Without a browser (its database would not open) there is no light to
+// flash: the note goes on to its other reactions without an error.
+TEST_F(Mpe, ANoteEventFlashesTheBrowsersMidiLightWhenThereIsOne)
 {
     Quenmar::Testing::TempFolder folder;
     JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
@@ -263,7 +265,8 @@ TEST_F(Mpe, ANoteEventFlashesTheBrowsersMidiLightAndNeedsItsBrowser)
     Quenmar::Testing::ObservedLogCapture<ParamsLog::Channel> log;
     presets.SetPresetBrowserController(nullptr);
     Set("MidiEvent", 0.0f, ChangeOrigin::kMidiLearn);
-    EXPECT_TRUE(log.Contains("The preset Browser Controller hasn't been created yet"));
+    EXPECT_FALSE(log.Contains("The preset Browser Controller hasn't been created yet"));
+    EXPECT_FALSE(log.Contains("failed"));
     EXPECT_EQ(browser->mFlashes, 1);
 }
 
