@@ -45,9 +45,10 @@ class MultiSegmentEditorTest : public EditorWidgetsFixture
 {
 protected:
     /// Five points at x 0, 1/4, 1/2, 3/4, 1 (levels 0.2, 1, 0.6, 0.6, 0.4); `extra`
-    /// attributes; `tag` one of the editors standing on this one.
+    /// attributes; `tag` one of the editors standing on this one; a count of
+    /// `countSteps` values, or none (a parameter without steps) for 0.
     BasicMultiPointEnvelopEditor& Editor(const std::string& extra, float snap = 0.0f, float link = 0.0f,
-                                         const std::string& tag = "multisegment")
+                                         const std::string& tag = "multisegment", int countSteps = kMaxPoints)
     {
         const float xs[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
         const float ys[] = {0.2f, 1.0f, 0.6f, 0.6f, 0.4f};
@@ -56,7 +57,10 @@ protected:
             mModel.mParams[kFirstPoint + 2 * k].value = xs[k];
             mModel.mParams[kFirstPoint + 2 * k + 1].value = ys[k];
         }
-        mModel.Discrete(kCount, kMaxPoints, 1.0f);
+        if (countSteps > 0)
+            mModel.Discrete(kCount, countSteps, 1.0f);
+        else
+            mModel.mParams[kCount].value = 1.0f;
         mModel.mParams[kSnap].value = snap;
         mModel.mParams[kLink].value = link;
         std::string params;
@@ -759,6 +763,39 @@ TEST_F(MultiSegmentEditorTest, RightPressesRemoveInnerPointsAndDoubleClicksReset
     EXPECT_EQ(editor.GetPointCount(), 2);
     EXPECT_FLOAT_EQ(Y(1), 0.0f);
     EXPECT_FLOAT_EQ(Y(0), 0.0f) << "the linked first point follows";
+}
+
+TEST_F(MultiSegmentEditorTest, ACountWithoutStepsIsReadAndWrittenOnTheEditorsSteps)
+{
+    // The count of a macro's response curve is a parameter without steps:
+    // the editor counts it on its own maximum of points, as the mapping does.
+    BasicMultiPointEnvelopEditor& editor = Editor("", 0.0f, 0.0f, "multisegment", 0);
+    const struct
+    {
+        float value;
+        int points;
+    } reads[] = {{0.2f, 2}, {0.25f, 2}, {0.4f, 3}, {0.5f, 3}, {0.75f, 4}, {1.0f, 5}, {0.0f, 2}};
+    for (const auto& r : reads)
+    {
+        mModel.Change(kCount, r.value);
+        EXPECT_EQ(editor.GetPointCount(), r.points) << r.value;
+    }
+    mModel.Change(kCount, 1.0f);
+    const int right = juce::ModifierKeys::rightButtonModifier;
+    for (const int count : {4, 3})
+    {
+        DraggablePoint& point = *editor.GetPoint(1);
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mY = spec.mMouseDownX = spec.mMouseDownY = static_cast<float>(point.getWidth() / 2);
+        spec.mEventComponent = &point;
+        spec.mModifiers = right;
+        point.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+        point.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+        ASSERT_EQ(editor.GetPointCount(), count);
+        EXPECT_FLOAT_EQ(mModel.mParams[kCount].value, static_cast<float>(count - 1) / (kMaxPoints - 1));
+        editor.RebuildPoints(false);
+        EXPECT_EQ(editor.GetPointCount(), count) << "read back as written";
+    }
 }
 
 TEST_F(MultiSegmentEditorTest, PinnedEndsMoveToTheMiddleLineWhenBipolar)

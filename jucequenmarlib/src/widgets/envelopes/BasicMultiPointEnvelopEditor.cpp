@@ -15,6 +15,7 @@
 #include "error/CException.h"
 #include "graphics/AColour.h"
 #include "graphics/LookAndFeel/BaseLookAndFeel.h"
+#include "math/mapping/IPotardMapping.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/MultiPointEnvelopeRoles.h"
 
@@ -361,8 +362,14 @@ float BasicMultiPointEnvelopEditor::PixelToNormX(int x, int previous) const
 
 int BasicMultiPointEnvelopEditor::GetNumPoints() const
 {
-    return mPointCountParamId != -1 ? GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1
-                                    : mMaxPoints;
+    if (mPointCountParamId == -1)
+        return mMaxPoints;
+    // A count without steps of its own (a macro's response curve) is read on
+    // the editor's own steps, the ones SendNumPoints writes it on.
+    const DeclarativeUI::IParameterController& count = GetParameterController(mPointCountParamId);
+    const int index = count.GetNbValues() > 0 ? count.GetDiscreteIndex()
+                                              : MappingTools::NormalizedToIndex(count.GetValue(), mMaxPoints);
+    return index + 1;
 }
 
 float BasicMultiPointEnvelopEditor::GetPointX(int index) const
@@ -662,8 +669,11 @@ void BasicMultiPointEnvelopEditor::OnPointRemoved(int index)
 
 void BasicMultiPointEnvelopEditor::SendNumPoints()
 {
+    // On the editor's steps, whatever the parameter counts: a count without
+    // steps of its own would otherwise always be written as one point.
     if (mPointCountParamId != -1)
-        SetParamDiscreteIndex(mPointCountParamId, GetPointCount() - 1, false);
+        SetParamValue(mPointCountParamId, MappingTools::IndexToNormalized(GetPointCount() - 1, mMaxPoints),
+                      false);
 }
 
 void BasicMultiPointEnvelopEditor::SendSegmentCurve(int segment)
@@ -848,7 +858,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         const DeclarativeUI::IParameterController& count = GetParameterController(paramId);
         const juce::ScopedValueSetter<bool> keep(mKeepEditedPointParam,
                                                  count.IsApplyingState() || count.IsLoadingPreset());
-        SetNumPoints(count.GetDiscreteIndex() + 1);
+        SetNumPoints(GetNumPoints());
         repaint();
         return;
     }
