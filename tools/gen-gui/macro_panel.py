@@ -57,7 +57,18 @@ TITLE_LOOK = (f'text-font="{FONT}" text-fontsize="{TITLE_SIZE}" text-color="{pre
 KNOB_LOOK = ('center-color="FF505860" center-value-color="FFFFFFFF" max-angle-color="FFFFA040" '
              'use-wheel="1"')
 VIEW_LOOK = 'horizontal="1" center-color="FFFFA040" bg-color="FF101014"'
-CURVE_LOOK = ('segment-color="FFFFA040" border-color="FF4A4A50" bg-color="FF101014" widgets-scale="0" '
+CURVE_H = ROW_H - 8
+# The curve editor sizes its points from a 64-pixel design square times its
+# "widgets-scale". A point half the curve's height is a target the pointer
+# finds at every zoom (11 pixels at the 1280x800 screen's zoom) and leaves the
+# other half of the height to the response's level. The points are the
+# curve's accent colour around a light core, so that they stand out from the
+# line they sit on.
+POINT_DESIGN_SIZE = 64
+POINT_SIDE = CURVE_H // 2
+POINT_LOOK = 'pt-color="FFFFA040" pt-fill="1" pt-fill-color="FFE6E6E6"'
+CURVE_LOOK = ('segment-color="FFFFA040" border-color="FF4A4A50" bg-color="FF101014" '
+              f'widgets-scale="{POINT_SIDE / POINT_DESIGN_SIZE:g}" {POINT_LOOK} '
               'has-tension="0" constrained-last-point="0" grid-size="4"')
 EDIT_W = 40
 EDIT_H = 16
@@ -94,7 +105,7 @@ def _row(n, points, row_w):
              f'            <softbar title="Macro Envelope {n} Macro View" param="__Macro1" x="{x[3]}" '
              f'y="{(ROW_H - 12) // 2}" w="{VIEW_W}" h="12" {VIEW_LOOK}/>',
              f'            <multisegment title="Macro Envelope {n} Editor" x="{x[4]}" y="4" w="{CURVE_W}" '
-             f'h="{ROW_H - 8}" max-points="{points}" {CURVE_LOOK}>']
+             f'h="{CURVE_H}" max-points="{points}" {CURVE_LOOK}>']
     lines += [f'              <multiple_params title="{title}" param="{param}" internal="1"/>'
               for title, param in curve_params]
     lines += [f'              <multiple_params title="EnvelopLastActivePointIndex" '

@@ -33,29 +33,20 @@ public:
     /// `warp` false leaves the X pointer where it is.
     void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false, bool warp = true)
     {
-        juce::ComponentPeer* peer = mRoot.getPeer();
-        ASSERT_NE(peer, nullptr);
-        juce::Component& top = peer->getComponent();
-        const juce::Point<float> where = top.getLocalPoint(&target, at).toFloat();
-        const juce::Point<int> onScreen = peer->localToGlobal(where).roundToInt();
-        if (warp)
-        {
-            XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
-            XSync(mDisplay, False);
-        }
-        const juce::ModifierKeys buttons =
-            held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers =
-            juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
-        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mDisplay, held);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
-                               juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
+        Send(target, at, held ? juce::ModifierKeys::leftButtonModifier : 0, warp);
     }
     void ClickAt(juce::Component& target, juce::Point<int> at)
     {
         MoveTo(target, at);
         MoveTo(target, at, true);
         MoveTo(target, at, false);
+    }
+    /// A click of the right button, the one that opens menus and removes points.
+    void RightClickAt(juce::Component& target, juce::Point<int> at)
+    {
+        MoveTo(target, at);
+        Send(target, at, juce::ModifierKeys::rightButtonModifier, true);
+        Send(target, at, 0, true);
     }
 
     /// Turns the wheel by one notch of `deltaY` over (x, y) of the component.
@@ -71,6 +62,29 @@ public:
     }
 
 private:
+    /// The pointer at (x, y) of the component with these buttons held. The
+    /// server holds only the left button: a click of another has no moves
+    /// for the server to end.
+    void Send(juce::Component& target, juce::Point<int> at, int buttonFlags, bool warp)
+    {
+        juce::ComponentPeer* peer = mRoot.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Component& top = peer->getComponent();
+        const juce::Point<float> where = top.getLocalPoint(&target, at).toFloat();
+        const juce::Point<int> onScreen = peer->localToGlobal(where).roundToInt();
+        if (warp)
+        {
+            XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
+            XSync(mDisplay, False);
+        }
+        const juce::ModifierKeys buttons(buttonFlags);
+        juce::ModifierKeys::currentModifiers =
+            juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
+        ::Quenmar::JuceQuenmarLib::Testing::HoldServerButton(mDisplay, buttons.isLeftButtonDown());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
+                               juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
+    }
+
     juce::int64 NextTime() { return mTime += 50; }
 
     juce::Component& mRoot;

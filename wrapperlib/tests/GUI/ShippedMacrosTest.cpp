@@ -1,12 +1,16 @@
 // The macro panel of the shipped editor on a 1280x800 screen: opened from
 // the MACROS section's EDIT button, a destination added by mapping mode and
-// a click on a panel knob, its range set, then deleted from its row.
+// a click on a panel knob, its range set, then deleted from its row; the
+// points of a destination's response curve drawn, dragged and removed.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "widgets/buttons/Button.h"
+#include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/Views/MacroContentPanel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -31,6 +35,20 @@ constexpr float kBrightText = 0.6f;
 constexpr float kWheelNotch = 0.5f;
 /// A point of a row's name, left of its knobs (in the row's own units).
 const juce::Point<int> kRowNamePoint(24, 23);
+/// A curve's point is a target of at least this many pixels a side on the screen.
+constexpr int kGrabbablePointSide = 10;
+/// Its light core is drawn with at least this many pixels.
+constexpr int kDrawnPointPixels = 6;
+/// Where a click adds a point: the middle of the curve, below its rising line.
+constexpr float kAddedPointX = 0.5f;
+constexpr float kAddedPointHeight = 0.75f;
+/// A moved point's values change by at least this much.
+constexpr float kMovedValue = 0.1f;
+
+bool IsPointCore(juce::Colour c)
+{
+    return c.getBrightness() > 0.7f && c.getSaturation() < 0.3f;
+}
 
 class ShippedMacrosTest : public ShippedEditorTest
 {
@@ -80,6 +98,44 @@ protected:
         const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), name);
         EXPECT_TRUE(id.has_value()) << name;
         return MakeParamId(0, id.value_or(0));
+    }
+
+    /// The control mapped to the first macro through mapping mode and a click on it: its row.
+    std::optional<size_t> MapToFirstMacro(const std::string& control)
+    {
+        const std::string name = DisplayName(control);
+        Click(MacroContentPanel::kAddDestinationName);
+        Click(control);
+        WaitFor([&] { return RowOf(name).has_value(); });
+        return RowOf(name);
+    }
+
+    int PointCount(const JuceQuenmarLib::BasicMultiPointEnvelopEditor& curve)
+    {
+        int count = 0;
+        RunOnMessageThread([&] { count = curve.GetPointCount(); });
+        return count;
+    }
+
+    juce::Rectangle<int> PointBounds(const JuceQuenmarLib::BasicMultiPointEnvelopEditor& curve, int index)
+    {
+        juce::Rectangle<int> bounds;
+        RunOnMessageThread(
+            [&]
+            {
+                if (const auto* point = curve.GetPoint(index))
+                    bounds = point->getScreenBounds();
+            });
+        return bounds;
+    }
+
+    float Value(const std::string& name) { return mController->GetParamFloatValue(Id(name)); }
+
+    /// The segments a response's count parameter holds, as the mapping reads it: its value on the curve's
+    /// points.
+    int Segments(const std::string& count, int maxPoints)
+    {
+        return std::min(static_cast<int>(Value(count) * static_cast<float>(maxPoints)), maxPoints - 1);
     }
 
     std::string DisplayName(const std::string& name)
@@ -152,6 +208,81 @@ TEST_F(ShippedMacrosTest, AMacroGetsADestinationWithItsRangeAndLosesIt)
 
     Click(kClose);
     EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel); })) << "CLOSE closes it";
+}
+
+TEST_F(ShippedMacrosTest, AResponseCurvesPointsAreDrawnDraggedAndRemoved)
+{
+    Click(kEdit);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    const std::optional<size_t> row = MapToFirstMacro(kTarget);
+    ASSERT_TRUE(row.has_value()) << "the control is listed";
+    const std::string n = std::to_string(*row + 1);
+    const std::string curveName = "Macro Envelope " + n + " Editor";
+    auto* curve = Find<JuceQuenmarLib::BasicMultiPointEnvelopEditor>(curveName);
+    ASSERT_NE(curve, nullptr);
+    ASSERT_TRUE(Showing(curveName));
+    const std::string count = "Macro1_Env" + n + "_LastActivePointIndex";
+    const int pointsBefore = PointCount(*curve);
+    ASSERT_LT(pointsBefore, curve->GetMaxPoints()) << "the response has room for a point";
+
+    // A click on the curve's background adds a point there.
+    const juce::Rectangle<int> curveArea = ScreenBounds(curveName);
+    const juce::Point<int> click(
+        static_cast<int>(static_cast<float>(curveArea.getWidth()) * kAddedPointX),
+        static_cast<int>(static_cast<float>(curveArea.getHeight()) * kAddedPointHeight));
+    Click(curveName, click);
+    ASSERT_TRUE(WaitFor([&] { return PointCount(*curve) == pointsBefore + 1; })) << "the click adds a point";
+    EXPECT_EQ(Segments(count, curve->GetMaxPoints()), pointsBefore) << "the response counts the point";
+    int added = -1;
+    RunOnMessageThread(
+        [&]
+        {
+            for (int i = 0; i < curve->GetPointCount(); ++i)
+                if (added < 0 ||
+                    std::abs(curve->PointX(i) - kAddedPointX) < std::abs(curve->PointX(added) - kAddedPointX))
+                    added = i;
+        });
+    ASSERT_GT(added, 0);
+
+    // Drawn where the pointer can take it: the pointer is moved off the curve first, so the point rests.
+    RunOnMessageThread(
+        [&]
+        {
+            auto* title = mBuilder->FindComponentByName(kPanel + std::string(" Title"));
+            ASSERT_NE(title, nullptr);
+            mPointer->MoveTo(*title, title->getLocalBounds().getCentre());
+        });
+    const juce::Rectangle<int> box = PointBounds(*curve, added);
+    EXPECT_GE(std::min(box.getWidth(), box.getHeight()), kGrabbablePointSide) << box.toString();
+    EXPECT_TRUE(curveArea.contains(box.getCentre())) << box.toString() << " in " << curveArea.toString();
+    const juce::Image picture = Picture("macro-panel-curve-points.png");
+    EXPECT_GE(Count(picture, box, IsPointCore), kDrawnPointPixels)
+        << "the point is drawn at " << box.toString();
+
+    // Dragged up and to the left: the point's parameters follow, and no point is added.
+    const std::string x = "Macro1_Env" + n + "_PointX" + std::to_string(added + 1);
+    const std::string y = "Macro1_Env" + n + "_PointY" + std::to_string(added + 1);
+    const float xBefore = Value(x);
+    const float yBefore = Value(y);
+    JuceQuenmarLib::DraggablePoint* point = nullptr;
+    RunOnMessageThread([&] { point = curve->GetPoint(added); });
+    ASSERT_NE(point, nullptr);
+    const juce::Point<int> centre = box.getCentre() - box.getPosition();
+    Drag(*point, centre, centre - juce::Point<int>(curveArea.getWidth() / 4, curveArea.getHeight() / 2));
+    EXPECT_EQ(PointCount(*curve), pointsBefore + 1) << "a drag of a point adds none";
+    EXPECT_GT(Value(y), yBefore + kMovedValue) << "the response rises";
+    EXPECT_LT(Value(x), xBefore - kMovedValue) << "the point moves left";
+    Picture("macro-panel-curve-dragged.png");
+
+    // A right click on it removes it.
+    const juce::Rectangle<int> moved = PointBounds(*curve, added);
+    ASSERT_FALSE(moved.isEmpty());
+    RunOnMessageThread([&] { point = curve->GetPoint(added); });
+    ASSERT_NE(point, nullptr);
+    RunOnMessageThread([&] { mPointer->RightClickAt(*point, moved.getCentre() - moved.getPosition()); });
+    Settle();
+    EXPECT_TRUE(WaitFor([&] { return PointCount(*curve) == pointsBefore; })) << "the right click removes it";
+    EXPECT_EQ(Segments(count, curve->GetMaxPoints()), pointsBefore - 1);
 }
 
 } // namespace
