@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolbarButtonsSupport.h"
+#include "../SmartComponent/MenuWindows.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
@@ -918,15 +919,7 @@ TEST_F(BrowserPanelWindowTest, TheNamesMenuLoadsAPresetAndATypeChoiceNarrowsTheB
     SendMouse(centre, {});
     SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
     SendMouse(centre, {});
-    const auto shownMenu = []() -> juce::Component*
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return each;
-        return nullptr;
-    };
+    const auto shownMenu = &DeclarativeUI::Testing::ShownMenuWindow;
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return shownMenu() != nullptr; }))
         << "the types menu shows";
     juce::Component* menuWindow = shownMenu();
@@ -1165,15 +1158,7 @@ TEST_F(BrowserPanelWindowTest, TheRowMenusTagsShowTheirSwatchesFilledWhereTheRow
     SendMouse(at, {});
     SendMouse(at, juce::ModifierKeys::rightButtonModifier);
     SendMouse(at, {});
-    const auto shownMenu = []() -> juce::Component*
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return each;
-        return nullptr;
-    };
+    const auto shownMenu = &DeclarativeUI::Testing::ShownMenuWindow;
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return shownMenu() != nullptr; }));
     juce::Component* menuWindow = shownMenu();
     SavePng(menuWindow->createComponentSnapshot(menuWindow->getLocalBounds()),

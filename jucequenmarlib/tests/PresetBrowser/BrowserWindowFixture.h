@@ -4,6 +4,7 @@
 // preset files and a preset manager, the views built from a GUI description
 // into a real window, and clicks sent through the window's peer (the X
 // pointer follows them). The views go before the manager they listen to.
+#include "../SmartComponent/MenuWindows.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
@@ -120,15 +121,7 @@ protected:
                   {});
     }
 
-    static juce::Component* ShownMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (juce::Component* each = desktop.getComponent(i);
-                each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                return each;
-        return nullptr;
-    }
+    static juce::Component* ShownMenuWindow() { return DeclarativeUI::Testing::ShownMenuWindow(); }
     static bool IsMenuShown() { return ShownMenuWindow() != nullptr; }
 
     void Snapshot(const std::string& file)

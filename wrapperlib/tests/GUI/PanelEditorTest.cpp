@@ -130,6 +130,7 @@ inline int MenuItemPosition(const juce::PopupMenu& menu, const std::string& text
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include "jucequenmarlib/tests/SmartComponent/MenuWindows.h"
 #include "wrapperlib/tests/GUI/PanelPointer.h"
 
 namespace Quenmar::WrapperLib::Testing
@@ -1176,11 +1177,9 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
             RunOnMessageThread(
                 [&]
                 {
-                    auto& desktop = juce::Desktop::getInstance();
-                    for (int i = 0; i < desktop.getNumComponents(); ++i)
-                        if (juce::Component* each = desktop.getComponent(i);
-                            each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-                            menu = each;
+                    const std::vector<juce::Component*> windows =
+                        JuceQuenmarLib::DeclarativeUI::Testing::MenuWindows();
+                    menu = windows.empty() ? nullptr : windows.back();
                 });
             settle();
         }

@@ -22,6 +22,8 @@
 #include <boost/filesystem.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucequenmarlib/tests/SmartComponent/MenuWindows.h"
+
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
@@ -55,17 +57,7 @@ inline bool PressDeleteKey(juce::Component& component)
     return component.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
 }
 
-/// The open pop-up menu windows, the deepest (last opened) last.
-inline std::vector<juce::Component*> MenuWindows()
-{
-    std::vector<juce::Component*> windows;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (juce::Component* each = desktop.getComponent(i);
-            each->isShowing() && std::strstr(typeid(*each).name(), "MenuWindow") != nullptr)
-            windows.push_back(each);
-    return windows;
-}
+using ::Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::MenuWindows;
 
 /// In an open menu, the item at that position's submenu opened with the keys
 /// and its first item chosen.
