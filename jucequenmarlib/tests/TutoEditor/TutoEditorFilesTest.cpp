@@ -1,7 +1,8 @@
 // The tutorial editor's file operations over a tutorial folder of its own:
 // a tutorial opened, edited and saved (unchanged parts byte for byte), new
 // and deleted tutorials, exports, the backup, step presets, the anchoring of
-// zones and the rewriting of zone tags.
+// zones, the rewriting of zone tags and the migration that rewrites them in
+// every tutorial file.
 
 #include "debug/TutoEditor/TutoEditorController.h"
 
@@ -14,6 +15,8 @@
 #include "ZipFile.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
+#include "debug/TutoEditor/ScreenSpans.h"
+#include "debug/TutoEditor/TutoEditorToolbar.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -515,6 +518,26 @@ TEST_F(AnchorZonesTest, RewritingZoneTagsTouchesOnlyAnchoredUnnamedZonesAndStays
                      R"(<zone x="5" y="15" w="25" h="5" id="" parent="Toolbar_Container" offset-y="15" />)"
                      R"(</screen>)");
 
+    // The screen at start ends the rewriting: the next screen's tags belong to another step.
+    const std::string rewrittenFirst =
+        R"(<zone x="5" y="15" w="25" h="5" id="1" parent="Toolbar_Container" offset-y="15" />)";
+    const struct
+    {
+        std::string text;
+        std::string rewritten;
+    } screens[] = {
+        {head + R"(<zone x="1"/></screen>)",
+         R"(<screen title="a">)" + rewrittenFirst + R"(</screen><screen><zone x="1"/></screen>)"},
+        {R"(<screen title="empty"/><screen><zone x="1"/><zone x="2"/></screen>)",
+         R"(<screen title="empty"/><screen><zone x="1"/><zone x="2"/></screen>)"},
+    };
+    for (const auto& c : screens)
+    {
+        std::string screenText = c.text;
+        mController->RewriteZoneTags(screenText, 0);
+        EXPECT_EQ(screenText, c.rewritten) << c.text;
+    }
+
     // Fewer tags than zones, or a tag without its end: the text ends the rewriting.
     const struct
     {
@@ -533,6 +556,89 @@ TEST_F(AnchorZonesTest, RewritingZoneTagsTouchesOnlyAnchoredUnnamedZonesAndStays
         mController->RewriteZoneTags(shortText, 0);
         EXPECT_EQ(shortText, c.rewritten) << c.text;
     }
+}
+
+TEST(ScreenSpansTest, EachScreenElementIsFoundWhateverItsFormAndWhateverSurroundsIt)
+{
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> screens;
+    } cases[] = {
+        {R"(<rootnode><screen a="1"><zone x="1"/></screen><screen b="2"/><screen>x</screen></rootnode>)",
+         {R"(<screen a="1"><zone x="1"/></screen>)", R"(<screen b="2"/>)", "<screen>x</screen>"}},
+        // Markup that only looks like a screen counts for nothing.
+        {R"(<rootnode><!-- <screen/> --><screen t="a > b, </screen>"/><screens/><![CDATA[</screen>]]>)"
+         R"(<?pi <screen/>?><screen/></rootnode>)",
+         {R"(<screen t="a > b, </screen>"/>)", "<screen/>"}},
+        {"<screen\n\ttitle='x'\n/>", {"<screen\n\ttitle='x'\n/>"}},
+        // A screen that never ends is no screen to write into.
+        {"<rootnode><screen/><screen><zone x=\"1\"/></rootnode>", {"<screen/>"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> found;
+        for (const ScreenSpan& span : FindScreenSpans(c.text))
+            found.push_back(c.text.substr(span.begin, span.end - span.begin));
+        EXPECT_EQ(found, c.screens) << c.text;
+    }
+}
+
+TEST_F(AnchorZonesTest, MigrationWritesEachStepsZonesIntoItsOwnScreenOnly)
+{
+    // An empty screen has no end tag, and a screen that fails to load has no
+    // step: neither may carry a step's zones onto another screen's tags.
+    const std::string named = R"(<zone x="9" y="9" w="9" h="9" id="n" parent="Knob" offset-y="1"/>)";
+    const std::string bad = R"(<zone x="bad" y="0" w="1" h="1" id="x"/>)";
+    const struct
+    {
+        std::string name;
+        std::string text;
+        std::string migrated;
+    } cases[] = {
+        {"Closed",
+         "<rootnode>\n<screen title=\"Empty\"/>\n"
+         "<screen title=\"B\"><zone x=\"1\" y=\"2\" w=\"3\" h=\"4\" id=\"b\"/></screen>\n"
+         "<screen title=\"Named\">" +
+             named +
+             "</screen>\n"
+             "<screen title=\"D\"><zone x=\"5\" y=\"100\" w=\"7\" h=\"8\" id=\"d\" "
+             "hide=\"1\"/></screen>\n</rootnode>",
+         "<rootnode>\n<screen title=\"Empty\"/>\n"
+         "<screen title=\"B\"><zone x=\"1\" y=\"2\" w=\"3\" h=\"4\" id=\"b\" parent=\"Toolbar_Container\" "
+         "offset-y=\"2\" /></screen>\n"
+         "<screen title=\"Named\">" +
+             named +
+             "</screen>\n"
+             "<screen title=\"D\"><zone x=\"5\" y=\"100\" w=\"7\" h=\"8\" id=\"d\" parent=\"Main Viewport\" "
+             "offset-y=\"-20\" /></screen>\n</rootnode>"},
+        {"Failing",
+         "<rootnode>\n"
+         "<screen title=\"A\"><zone x=\"1\" y=\"2\" w=\"3\" h=\"4\" id=\"a\"/></screen>\n"
+         "<screen title=\"Bad\">" +
+             bad +
+             "</screen>\n"
+             "<screen title=\"C\"><zone x=\"5\" y=\"100\" w=\"7\" h=\"8\" id=\"c\"/></screen>\n</rootnode>",
+         "<rootnode>\n"
+         "<screen title=\"A\"><zone x=\"1\" y=\"2\" w=\"3\" h=\"4\" id=\"a\" parent=\"Toolbar_Container\" "
+         "offset-y=\"2\" /></screen>\n"
+         "<screen title=\"Bad\">" +
+             bad +
+             "</screen>\n"
+             "<screen title=\"C\"><zone x=\"5\" y=\"100\" w=\"7\" h=\"8\" id=\"c\" parent=\"Main Viewport\" "
+             "offset-y=\"-20\" /></screen>\n</rootnode>"},
+    };
+    std::vector<std::pair<std::string, std::string>> tutorials;
+    for (const auto& c : cases)
+        tutorials.emplace_back(c.name,
+                               mFolder.Write("resources/gui_xml/tutorials/" + c.name + ".xml", c.text));
+    MakeController(tutorials);
+    mController->InitAfterAllGUILoaded();
+    TutoEditorToolbar toolbar(mController.get(), nullptr);
+    toolbar.buttonClicked(&toolbar.GetMigrationButton());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Bytes(tutorials[i].second), cases[i].migrated) << cases[i].name;
 }
 
 } // namespace

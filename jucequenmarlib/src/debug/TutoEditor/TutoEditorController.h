@@ -110,8 +110,9 @@ public:
     /// Gives each zone without parent component one: the named one, else the
     /// toolbar at the top, the bottom toolbar at the bottom or the main view.
     void AnchorZones();
-    /// Rewrites, from start on, the zone tags of anchored zones that had no
-    /// parent name; stops at the end of the text.
+    /// Rewrites the zone tags of anchored zones that had no parent name, from
+    /// start on up to the end of the screen element at start (or holding it);
+    /// a text without screen elements is rewritten up to its end.
     void RewriteZoneTags(std::string& text, std::size_t start);
     /// One tutorial into folder (extended in place), or all with their presets into a new folder and archive.
     void Export(std::string& folder, bool all);

@@ -10,10 +10,12 @@
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "LocalTime.h"
 #include "ZipFile.h"
+#include "debug/TutoEditor/ScreenSpans.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "stlutils/PathUtils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -198,19 +200,32 @@ void TutoEditorController::RewriteZoneTags(std::string& text, std::size_t start)
 {
     if (text.empty() || mZoneSelection == nullptr)
         return;
+    // Only the tags of the screen at start belong to these zones: a search
+    // running on into the next screen would write them over its tags.
+    std::size_t limit = text.size();
+    for (const ScreenSpan& screen : FindScreenSpans(text))
+        if (screen.end > start)
+        {
+            start = std::max(start, screen.begin);
+            limit = screen.end;
+            break;
+        }
     const std::string_view tag = kZoneTag;
     std::size_t position = text.find(kZoneTag, start);
     for (const EditedZone& zone : mZoneSelection->GetZones())
     {
         // Fewer tags than zones: the remaining zones have no tag to rewrite.
-        if (position == std::string::npos)
+        if (position >= limit)
             return;
         if (zone.parent != nullptr && zone.parentName.empty())
         {
             const std::size_t end = text.find(kTagEnd, position);
-            if (end == std::string::npos)
+            if (end >= limit)
                 return;
-            text.replace(position, end + 1 - position, ZoneTagText(zone));
+            const std::string replacement = ZoneTagText(zone);
+            const std::size_t replaced = end + 1 - position;
+            text.replace(position, replaced, replacement);
+            limit = limit - replaced + replacement.size();
         }
         position = text.find(kZoneTag, position + tag.size());
     }

@@ -5,6 +5,7 @@
 #include "Tutorials/Action/TutorialAction.h"
 #include "debug/TutoEditor/AllowedNames.h"
 #include "debug/TutoEditor/ContentWindow.h"
+#include "debug/TutoEditor/ScreenSpans.h"
 #include "debug/TutoEditor/TutoEditorController.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
@@ -48,7 +50,6 @@ constexpr int kGeneratorTimeoutMs = 10 * 60 * 1000;
 constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
 constexpr const char* kMigration = "Migration";
-constexpr const char* kScreenEnd = "</screen>";
 
 std::size_t CountRegularFiles(const std::string& folder)
 {
@@ -422,20 +423,21 @@ void TutoEditorToolbar::Migrate()
                         "Can not read tuto file: ", mController->mTutoPath);
             continue;
         }
-        mController->AnchorZones();
-        mController->RewriteZoneTags(text, 0);
-        std::size_t position = 0;
-        for (std::size_t i = 1; i < mController->mSteps.size(); ++i)
+        // Each step's zones go into its own screen, found by the step's id: a
+        // screen that failed to load has no step, and an empty screen has no
+        // end tag, so counting end tags would land in another screen.
+        for (std::size_t i = 0; i < mController->mSteps.size(); ++i)
         {
-            action->GoToStep(true);
-            mController->SelectStep(static_cast<int>(i));
-            const std::size_t end = text.find(kScreenEnd, position);
-            // Fewer screens in the text than steps: nothing more is written.
-            if (end == std::string::npos)
-                break;
+            const int id = mController->mSteps[i].mId;
+            if (i > 0)
+            {
+                action->GoToStep(true);
+                mController->SelectStep(id);
+            }
             mController->AnchorZones();
-            position = end + std::string_view(kScreenEnd).size();
-            mController->RewriteZoneTags(text, position);
+            const std::vector<ScreenSpan> screens = FindScreenSpans(text);
+            if (id >= 0 && static_cast<std::size_t>(id) < screens.size())
+                mController->RewriteZoneTags(text, screens[static_cast<std::size_t>(id)].begin);
         }
         action->CloseTuto();
         if (!xml_tools::WriteFileAtomically(mController->mTutoPath, text))
