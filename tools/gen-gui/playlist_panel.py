@@ -16,7 +16,7 @@ import preset_info
 BUTTON = "Browser Playlists Button"
 PANEL = "Playlists Panel"
 NEW = "NewPlaylist"
-MENU = "Playlists"
+MENU = "Playlist Titles"
 PLAYLIST = "Playlist"
 ZOOMABLE = f"{PLAYLIST} Zoomable"
 MENU_ZOOMABLE = f"{MENU} Zoomable"

@@ -76,7 +76,7 @@ protected:
         const std::string description =
             "<components><newplaylistbutton title=\"NewPlaylist\" x=\"20\" y=\"20\" w=\"140\" h=\"30\" "
             "text=\"New Playlist\" bg-color=\"0xFF3A6EA5\" text-color=\"0xFFFFFFFF\"/>"
-            "<playlistsmenu title=\"Playlists\" x=\"200\" y=\"10\" w=\"180\" h=\"40\" item-h=\"30\" "
+            "<playlistsmenu title=\"Playlist Titles\" x=\"200\" y=\"10\" w=\"180\" h=\"40\" item-h=\"30\" "
             "item-spacing=\"4\" text-font=\"DejaVu Sans\" text-fontsize=\"18\" text-color=\"0xFFE6E6E6\" "
             "item-active-color=\"0xFFC07020\"/>"
             "<smartcomponent title=\"Playlist Current Playlist Name\" x=\"10\" y=\"84\" w=\"380\" h=\"22\" "
@@ -102,7 +102,7 @@ protected:
                 dynamic_cast<DeclarativeUI::SmartComponent*>(mRoot->FindChild("Playlist Zoomable", true)))
             zoomable->LayoutChildren();
         mButton = dynamic_cast<NewPlaylistButton*>(mRoot->FindChild("NewPlaylist", true));
-        mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlists", true));
+        mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlist Titles", true));
         ASSERT_NE(mMenu, nullptr);
         mPanel = dynamic_cast<PlaylistComponent*>(mRoot->FindChild("Playlist", true));
         ASSERT_NE(mPanel, nullptr);

@@ -68,7 +68,7 @@ protected:
         }
         const std::string description =
             "<components>"
-            "<playlistsmenu title=\"Playlists\" x=\"10\" y=\"10\" w=\"200\" h=\"40\" item-h=\"30\" "
+            "<playlistsmenu title=\"Playlist Titles\" x=\"10\" y=\"10\" w=\"200\" h=\"40\" item-h=\"30\" "
             "text-color=\"0xFFE8E8E8\" bg-color=\"0xFF2A2A30\" item-active-color=\"0xFF3A6EA5\" "
             "text-color-active=\"0xFFFFFFFF\" dragging-line-color=\"0xFFFFD000\" " +
             menuLook +
@@ -84,7 +84,7 @@ protected:
             "</message-popup>" +
             more + "</components>";
         mBuilder.BuildComponentsNode(Parse(description), *mRoot, 0);
-        mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlists", true));
+        mMenu = dynamic_cast<PlaylistsMenu*>(mRoot->FindChild("Playlist Titles", true));
         ASSERT_NE(mMenu, nullptr);
         mMessage = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
         ASSERT_NE(mMessage, nullptr);

@@ -32,6 +32,9 @@ using JuceQuenmarLib::PlaylistComponent;
 
 constexpr const char* kPanel = "Playlists Panel";
 constexpr const char* kToggle = "Browser Playlists Button";
+// The name the remote console selects playlists by.
+constexpr const char* kMenu = "Playlist Titles";
+constexpr const char* kMenuViewport = "Playlist Titles Zoomable";
 constexpr const char* kPresetMenuButton = "Preset Info Viewer Menu Button";
 constexpr const char* kPlaylistName = "Live Set";
 // Its own: the program's tests share the user's folders when run whole.
@@ -150,7 +153,7 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
         return std::find(names.begin(), names.end(), kPlaylistName) != names.end();
     };
     ASSERT_TRUE(WaitFor(made)) << "the playlist is made";
-    auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>("Playlists");
+    auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>(kMenu);
     ASSERT_NE(menu, nullptr);
     Picture("playlist-made.png");
     if (Playlists().GetCurrentPlaylistName() != kPlaylistName)
@@ -350,7 +353,7 @@ TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDropp
     Click("ToolbarPreset Browser");
     Click(kToggle);
     ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
-    auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>("Playlists");
+    auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>(kMenu);
     ASSERT_NE(menu, nullptr);
     juce::Component* item = MenuItem(*menu, last);
     ASSERT_NE(item, nullptr) << "the menu lists every playlist";
@@ -370,7 +373,7 @@ TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDropp
         Settle();
     }
     ASSERT_TRUE(WhollyVisible(*item)) << "the last playlist can be scrolled to";
-    ExpectInsideEditor(ScreenBounds("Playlists Zoomable"), "the scrolled playlists");
+    ExpectInsideEditor(ScreenBounds(kMenuViewport), "the scrolled playlists");
     Picture("playlists-scrolled.png");
 
     // Clicked: the click reaches the playlist under the pointer.

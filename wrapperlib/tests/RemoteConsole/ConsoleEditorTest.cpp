@@ -5,7 +5,10 @@
 
 #include "ipc/IPCClient.h"
 #include "ipc/MessageFormat.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "UserPresets/PlaylistController.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -183,8 +186,7 @@ TEST_F(ConsoleEditorTest, MouseAndClickReachTheEditorsComponents)
         {"mouse hover false Filter_Cutoff", "Simulated hover"},
         {"click textbox Filter_Cutoff Bass", "Error: Component Filter_Cutoff doesn't exists"},
         {"click textbox __Macro1_Name Bass", "__Macro1_Name"},
-        // The shipped panel has no playlists menu and no filter lists.
-        {"click playlist 3", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component "},
+        // The shipped panel has no filter lists.
         {"click smartfilled Filter_Cutoff 1", "Error: Component Filter_Cutoff doesn't exists"},
     };
     for (const Case& c : cases)
@@ -268,6 +270,52 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedOnTheirOwnButtons)
             // The press went to the item's button: it is on, the others are not.
             for (int i = 0; i < 5; ++i)
                 EXPECT_EQ(gone->GetItem(i)->GetToggleState(), i == 2) << i;
+        });
+}
+
+TEST_F(ConsoleEditorTest, PlaylistMakesTheMenusPlaylistCurrent)
+{
+    OpenEditor();
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(
+        *mController->GetPresetManager()->RequirePresetBrowserController().GetPlaylistController());
+    const std::vector<std::string> names = {"Console Opener", "Console Encore"};
+    RunOnMessageThread(
+        [&]
+        {
+            std::string error;
+            for (std::string name : names)
+                ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            playlists.SetCurrentPlaylist(names[0]);
+        });
+    const auto current = [&]
+    {
+        std::string name;
+        RunOnMessageThread([&] { name = playlists.GetCurrentPlaylistName(); });
+        return name;
+    };
+    ASSERT_EQ(current(), names[0]);
+    struct Case
+    {
+        const char* mLine;
+        const char* mReply;
+        const std::string& mCurrent;
+    };
+    // Counted from 0 in the menu's order; a number past the list changes nothing.
+    const Case cases[] = {
+        {"click playlist 1", "Selected playlist 1", names[1]},
+        {"click playlist 7", "Selected playlist 7", names[1]},
+        {"click playlist 0", "Selected playlist 0", names[0]},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
+        EXPECT_EQ(current(), c.mCurrent) << c.mLine;
+    }
+    RunOnMessageThread(
+        [&]
+        {
+            for (const std::string& name : names)
+                playlists.DeletePlaylist(name);
         });
 }
 
