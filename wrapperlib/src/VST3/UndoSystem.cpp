@@ -224,6 +224,7 @@ void UndoSystem::GoTo(int index)
     mTargetIndex = index;
     mPerforming = true;
     mRetries = 0;
+    KeepPositionsBeforeMove();
     if (mTargetIndex < mCurrentIndex)
     {
         // A preset load among the steps: the walk starts with the earliest
@@ -272,13 +273,35 @@ void UndoSystem::Perform()
     catch (const std::exception& e)
     {
         Log().Log("internal", LogLevel::Error, "Undo/redo step failed: ", e.what());
+        RestorePositionsBeforeMove();
         Finish();
     }
     catch (...)
     {
         Log().Log("internal", LogLevel::Error, "Undo/redo step failed");
+        RestorePositionsBeforeMove();
         Finish();
     }
+}
+
+void UndoSystem::KeepPositionsBeforeMove()
+{
+    mIndexBeforeMove = mCurrentIndex;
+    mAppliedBeforeMove.clear();
+    for (const auto& transaction : mTransactions)
+        mAppliedBeforeMove.push_back(transaction->appliedCount);
+}
+
+// The step that fails is the first of the move (a preset load leads every
+// walk that holds one), so the sound is still where the move began: the
+// preset shortcut must not leave later steps marked undone or redone.
+void UndoSystem::RestorePositionsBeforeMove()
+{
+    if (mAppliedBeforeMove.size() != mTransactions.size())
+        return;
+    mCurrentIndex = mIndexBeforeMove;
+    for (size_t i = 0; i < mTransactions.size(); ++i)
+        mTransactions[i]->appliedCount = mAppliedBeforeMove[i];
 }
 
 bool UndoSystem::PerformSteps()

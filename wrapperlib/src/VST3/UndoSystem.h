@@ -98,6 +98,8 @@ private:
     bool PerformSteps();
     void Finish();
     void PostRetry();
+    void KeepPositionsBeforeMove();
+    void RestorePositionsBeforeMove();
     void TrimHistory();
 
     int32_t mCurrentIndex = 0;
@@ -119,6 +121,10 @@ private:
     /// Far in the past: a new history records at once.
     int64_t mLastClearTime;
     int mRetries = 0;
+    /// Where the history stood when the current move began, so that a step
+    /// that fails can leave it telling what the sound still holds.
+    int32_t mIndexBeforeMove = 0;
+    std::vector<int32_t> mAppliedBeforeMove;
 
     Clock mClock;
     Poster mPoster;

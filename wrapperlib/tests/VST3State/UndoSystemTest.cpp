@@ -2,6 +2,7 @@
 // names, moves through the history, the time windows, and the limits that
 // keep it from growing or sticking.
 
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,37 @@ TEST_F(UndoHistory, AChangeThatThrowsDoesNotLeaveTheHistoryBusy)
     mHistory.Undo();
     EXPECT_EQ(mValues["B"], 0);
     EXPECT_EQ(mValues["A"], 1);
+}
+
+TEST_F(UndoHistory, APresetLoadThatCannotBeUndoneLeavesTheLaterStepsInForce)
+{
+    // Without a preset browser the load cannot be replayed.
+    JuceQuenmarLib::PresetManager presets;
+    Turn("A", 1);
+    Wait(500 * kMs);
+    JuceQuenmarLib::PresetData loaded;
+    loaded.mId.mName = "Bright";
+    mHistory.AddChange(
+        std::make_unique<PresetUndoableChange>(presets, JuceQuenmarLib::PresetData(), loaded, false, 0));
+    Turn("B", 1);
+    Turn("C", 1);
+    ASSERT_EQ(mHistory.GetCurrentIndex(), 4);
+
+    Wait(500 * kMs);
+    mHistory.GoTo(1);
+    EXPECT_FALSE(mHistory.IsPerformingUndoRedo());
+    EXPECT_EQ(mHistory.GetCurrentIndex(), 4) << "the knobs after the load still hold their values";
+
+    // The steps after the load are still there to undo, one by one.
+    Wait(500 * kMs);
+    mHistory.Undo();
+    EXPECT_EQ(mHistory.GetCurrentIndex(), 3);
+    EXPECT_EQ(mValues["C"], 0);
+    EXPECT_EQ(mValues["B"], 1);
+    Wait(500 * kMs);
+    mHistory.Undo();
+    EXPECT_EQ(mValues["B"], 0);
+    EXPECT_EQ(mHistory.GetCurrentIndex(), 2);
 }
 
 TEST_F(UndoHistory, AnUnfinishedChangeIsRetriedAndGivenUpAfterALimit)
