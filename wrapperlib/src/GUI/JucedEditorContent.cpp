@@ -38,7 +38,9 @@ JucedEditorContent::JucedEditorContent(JucedBaseView& view, JuceQuenmarLib::Decl
         mRoot->SetBaseView(this);
         mRoot->SetOwnerView(this);
     }
-    startTimer(kVisibilityPollMs);
+    // It polls only while attached to the host's window: a host may make a
+    // view and release it from its own thread without attaching it, and the
+    // poll would then call into a view being destroyed.
 }
 
 JucedEditorContent::~JucedEditorContent()
