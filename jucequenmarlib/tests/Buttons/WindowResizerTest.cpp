@@ -153,6 +153,42 @@ TEST_F(WindowResizerTest, WithoutARootViewTheResizeWaitsAndRetries)
     EXPECT_EQ(mView->mRequests[0], juce::Point<int>(kWidth, kHeight + 100));
 }
 
+TEST_F(WindowResizerTest, SwitchingBackWhileTheResizeWaitsLeavesTheViewAlone)
+{
+    // On while no root view is reachable, then off again: the editor never
+    // grew, so it must not shrink, whether the view is back before or after
+    // the switch back.
+    constexpr int kRetryWaitMs = 4 * IWindowResizer::kRetryMs;
+    for (const bool rootBackFirst : {false, true})
+    {
+        SCOPED_TRACE(rootBackFirst);
+        mView->SetScale(1.0f);
+        mView->mRequests.clear();
+        DeclarativeUI::SmartComponent detached("detached");
+        auto& button = Build<WindowResizerButton>(
+            R"(<windowresizerbutton height-resize="100" x="0" y="0" w="20" h="20"/>)");
+        button.InitAfterAllGUILoaded();
+        mRoot->removeChildComponent(&button);
+        detached.addChildComponent(button);
+        button.SetToggleState(true);
+        ASSERT_TRUE(button.IsPending());
+        if (rootBackFirst)
+        {
+            detached.removeChildComponent(&button);
+            mRoot->addChildComponent(button);
+        }
+        button.SetToggleState(false);
+        if (!rootBackFirst)
+        {
+            detached.removeChildComponent(&button);
+            mRoot->addChildComponent(button);
+        }
+        DeclarativeUI::Testing::PumpMessagesUntil([] { return false; }, kRetryWaitMs);
+        EXPECT_FALSE(button.IsPending());
+        EXPECT_TRUE(mView->mRequests.empty()) << "no resize for a switch that was taken back";
+    }
+}
+
 TEST_F(WindowResizerTest, StepsBeyondTheIntRangeAreRefused)
 {
     EXPECT_NE(BuildError(R"(<windowresizerbutton width-resize="3000000000" x="0" y="0" w="20" h="20"/>)"),

@@ -53,6 +53,15 @@ void IWindowResizer::ApplyIfOn()
 
 void IWindowResizer::Resize(bool outward)
 {
+    // Switched back while the first resize still waits: nothing was resized,
+    // so there is nothing to undo (undoing it would shrink the editor below
+    // the size it was built at).
+    if (mPending && outward != mPendingOutward)
+    {
+        mPending = false;
+        stopTimer();
+        return;
+    }
     const float scale = Scale();
     const int sign = outward ? 1 : -1;
     const int dx = ScaledStep(mWidthStep, scale);
@@ -65,6 +74,7 @@ void IWindowResizer::Resize(bool outward)
     if (root == nullptr)
     {
         mPending = true;
+        mPendingOutward = outward;
         startTimer(kRetryMs);
         return;
     }

@@ -60,6 +60,7 @@ protected:
 private:
     float Scale() const;
     bool mPending = false;
+    bool mPendingOutward = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
