@@ -102,6 +102,8 @@ HardwareFrontEnd ControllerServices::MakeHardwareFrontEnd()
         const ParamDescriptor::Mapping mapping = descriptor.mMapping;
         param.mToDisplay = [mapping](float v) { return mapping.NormalizedToValue(v); };
         param.mUnit = descriptor.mUnit;
+        // The description's decimals: a coarse tune shows "12 st", not the automatic "12.0 st".
+        param.mPrecision = mapping.GetPrecision();
         param.mHostVisible = !IsInternalParamId(paramId);
         param.mSlot = SlotOfParamId(paramId);
         return param;

@@ -712,6 +712,8 @@ TEST_F(ServicesPortsTest, StopForgetsTheLoadTheDefaultPresetAndTheHistory)
 TEST_F(ServicesPortsTest, TheKeyboardsFrontEndReachesTheOwnersOfWhatItDrives)
 {
     const ParamId cutoff = mParams.Add(MakeParamId(0, 3));
+    constexpr int32_t kDescribedDecimals = 0;
+    mParams.mDescriptors[cutoff].mMapping.SetPrecisions(kDescribedDecimals, -1);
     HardwareFrontEnd frontEnd = mServices.MakeHardwareFrontEnd();
 
     // A knob's write skips unchanged values and is the program's (its own listeners ignore it).
@@ -724,6 +726,8 @@ TEST_F(ServicesPortsTest, TheKeyboardsFrontEndReachesTheOwnersOfWhatItDrives)
     ASSERT_TRUE(popup.has_value());
     EXPECT_EQ(popup->mTitle, mParams.GetParamInterface(cutoff).GetTitle());
     EXPECT_TRUE(popup->mHostVisible);
+    // Its value text keeps the decimals the description gives the parameter.
+    EXPECT_EQ(popup->mPrecision, kDescribedDecimals);
     EXPECT_FALSE(frontEnd.mPopupParam(static_cast<int32_t>(cutoff) + 1).has_value());
     EXPECT_EQ(frontEnd.mFindSlotParam("Cutoff", IParametersModifier::kSlotCount), -1);
 
