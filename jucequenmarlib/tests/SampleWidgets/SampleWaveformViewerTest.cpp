@@ -1,8 +1,7 @@
 // The waveform viewer built by the real node builder: the peaks it draws
 // checked against the samples of files the tests write (sine, noise,
-// impulse), points mode when zoomed in, the zoom window, its signals, and
-// the files it refuses to read (outside the sample folders), and the folder
-// it reads for an instrument without a samples manager.
+// impulse), points mode when zoomed in, the zoom window, its signals, what
+// it cannot draw, and the user's own files wherever they lie.
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,6 @@
 #include "SampleWidgetsTestSupport.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "Samples/ISamplesManager.h"
-#include "resources/Resources.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -30,8 +28,6 @@ namespace fs = std::filesystem;
 constexpr int kPathId = 1;
 constexpr int kWidth = 500;
 constexpr int kHeight = 100;
-/// This product's instrument, as the samples manager names its folder.
-constexpr const char* kInstrumentDisplayName = "Tarvex3";
 
 class SampleWaveformViewerTest : public ButtonFixture
 {
@@ -160,7 +156,7 @@ TEST_F(SampleWaveformViewerTest, FewFramesAreDrawnOnePointPerFrame)
     EXPECT_FLOAT_EQ(drawing.mPoints.back().x, kWidth + 1.0f) << "the last point reaches past the edge";
 }
 
-TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
+TEST_F(SampleWaveformViewerTest, EmptyAndUnreadablePathsDrawNothing)
 {
     SampleWaveformViewer& viewer = Viewer();
     const std::string inside = WriteWav(mSamples / "a.wav", 1000, 8000);
@@ -168,11 +164,10 @@ TEST_F(SampleWaveformViewerTest, EmptyAndRefusedPathsDrawNothing)
     ASSERT_FALSE(viewer.GetSamples().empty());
     EXPECT_EQ(mEmpty.back(), 0);
 
-    const std::string outside = WriteWav(mOutside / "b.wav", 1000, 8000);
-    const std::string escaping = (mSamples / ".." / "viewer-outside" / "b.wav").string();
     const fs::path garbage = mSamples / "garbage.wav";
     std::ofstream(garbage) << "no sound here";
-    for (const std::string& path : {outside, escaping, garbage.string()})
+    const std::string missing = (mOutside / "missing.wav").string();
+    for (const std::string& path : {garbage.string(), mOutside.string(), missing})
     {
         SCOPED_TRACE(path);
         Show(viewer, inside);
@@ -243,28 +238,32 @@ TEST_F(SampleWaveformViewerTest, AFileThatEndsBeforeItsHeaderSaysDrawsNothing)
     EXPECT_TRUE(viewer.GetDrawing().IsEmpty()) << "an empty waveform";
 }
 
-TEST_F(SampleWaveformViewerTest, WithoutASamplesManagerTheInstrumentsSamplesFolderIsRead)
+TEST_F(SampleWaveformViewerTest, TheUsersOwnFileIsDrawnWhereverItLies)
 {
-    // An instrument without a samples manager: the viewer reads the files of
-    // the folder where the instrument's samples lie, and no other. The folder
-    // bears the instrument's display name, not the module file's (this test
-    // program's).
-    mRegistry.SetSamplesManager(nullptr);
-    Resources& resources = Resources::GetInstance();
-    const std::string savedData = resources.GetProgramDataPath();
-    const fs::path data = mResources / "viewer-app-data";
-    resources.SetProgramDataPath(data.string());
-    const fs::path own = data / Resources::kMakerFolder / "Samples" / kInstrumentDisplayName;
-    fs::create_directories(own);
-    const std::string inside = WriteWav(own / "own.wav", 1000, 8000);
-    const std::string outside = WriteWav(mOutside / "other.wav", 1000, 8000);
-    SampleWaveformViewer& viewer = Viewer();
-    resources.SetProgramDataPath(savedData);
-
-    Show(viewer, inside);
-    EXPECT_EQ(viewer.GetSamples().size(), 1000u);
-    Show(viewer, outside);
-    EXPECT_TRUE(viewer.GetSamples().empty());
+    // The sample loader takes a file from anywhere and the samples manager
+    // keeps its full path: the view draws it, with or without a manager.
+    const std::string inside = WriteWav(mSamples / "own.wav", 1000, 8000);
+    const std::string outside = WriteWav(mOutside / "other.wav", 1200, 8000);
+    const std::string escaping = (mSamples / ".." / "viewer-outside" / "other.wav").string();
+    const struct
+    {
+        const char* label;
+        bool withManager;
+    } cases[] = {{"with a samples manager", true}, {"without a samples manager", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mRegistry.SetSamplesManager(c.withManager ? &mManager : nullptr);
+        SampleWaveformViewer& viewer = Viewer();
+        for (const auto& [path, frames] : {std::pair{inside, 1000u}, {outside, 1200u}, {escaping, 1200u}})
+        {
+            SCOPED_TRACE(path);
+            Show(viewer, path);
+            EXPECT_EQ(viewer.GetSamples().size(), frames);
+            EXPECT_EQ(mLengths.back().first, static_cast<double>(frames));
+            EXPECT_FALSE(viewer.GetDrawing().IsEmpty());
+        }
+    }
 }
 
 TEST_F(SampleWaveformViewerTest, TheSamePathIsNotReadAgain)

@@ -63,8 +63,7 @@ TEST_F(SampleWaveformWindowTest, ASineShowsAsABandAroundTheCentreLine)
     std::filesystem::create_directories(samples);
     const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "sine.wav", 4400, 44000,
                                                                JuceQuenmarLib::Testing::Shape::kSine);
-    auto owned = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
-                                                        std::vector<std::string>{samples.string()});
+    auto owned = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId);
     SampleWaveformViewer& viewer = *owned;
     viewer.SetColours(kCurve, juce::Colour(0xFF00FF00u));
     viewer.setBounds(0, 0, kWidth, kHeight);
@@ -96,8 +95,7 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimOverTheWaveform)
     std::filesystem::create_directories(samples);
     const std::string path = JuceQuenmarLib::Testing::WriteWav(samples / "noise.wav", 8000, 44000,
                                                                JuceQuenmarLib::Testing::Shape::kNoise);
-    auto ownedViewer = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId,
-                                                              std::vector<std::string>{samples.string()});
+    auto ownedViewer = std::make_unique<SampleWaveformViewer>("waveform", &mModel, kPathId);
     SampleWaveformViewer& viewer = *ownedViewer;
     viewer.SetColours(kCurve, juce::Colour(0xFF00FF00u));
     viewer.setBounds(0, 0, kWidth, kHeight);

@@ -50,9 +50,18 @@ bool StartsWith(const std::filesystem::path& path, const std::filesystem::path& 
 
 } // namespace
 
-SampleFileLoader::SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs)
-    : mFolders(std::move(folders)), mMaxDurationMs(maxDurationMs)
+SampleFileLoader::SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs, Reach reach)
+    : mFolders(std::move(folders)), mMaxDurationMs(maxDurationMs), mReach(reach)
 {
+}
+
+bool SampleFileLoader::Accepts(const std::string& path) const
+{
+    if (mReach == Reach::InsideFolders)
+        return IsInsideFolders(path);
+    const std::filesystem::path file = Canonical(path);
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error);
 }
 
 bool SampleFileLoader::IsInsideFolders(const std::string& path) const
@@ -71,10 +80,11 @@ bool SampleFileLoader::IsInsideFolders(const std::string& path) const
 
 bool SampleFileLoader::Load(const std::string& path, SampleSlotData& data, std::string& error) const
 {
-    if (!IsInsideFolders(path))
+    if (!Accepts(path))
     {
         QUENMAR_LOG(kCategory, LogLevel::Error, "sample memory: refused ", path,
-                    ": not a file inside the sample folders");
+                    mReach == Reach::InsideFolders ? ": not a file inside the sample folders"
+                                                   : ": not a regular file");
         error = MissingFileError(path);
         return false;
     }

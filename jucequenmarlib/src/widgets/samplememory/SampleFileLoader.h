@@ -20,24 +20,36 @@ struct SampleSlotData
     std::vector<float> mSecond;
 };
 
-/// Reads a sample file for a sample memory. The path comes from a preset
-/// parameter, so only files inside the sample folders are read, and never
-/// more than kMaxDecodedBytes of samples. Immutable once made: one loader
-/// may read on a worker thread while the message thread keeps it.
+/// Reads a sample file for a sample memory or a waveform view, never more
+/// than kMaxDecodedBytes of samples and never what is not a regular file (a
+/// pipe would hold the read forever). Immutable once made: one loader may
+/// read on a worker thread while the message thread keeps it.
 class SampleFileLoader
 {
 public:
+    /// Which regular files may be read.
+    enum class Reach
+    {
+        /// Only files inside the folders (links and ".." resolved).
+        InsideFolders,
+        /// Any regular file: the user's own samples lie wherever the user keeps them.
+        AnyFile,
+    };
+
     /// Longest decoded sample kept in memory (both channels, 32-bit floats).
     static constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{512} << 20;
     static constexpr std::uint64_t kMinDurationMs = 1;
 
     /// maxDurationMs 0 reads whole files (up to the size cap).
-    SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs);
+    SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs,
+                     Reach reach = Reach::InsideFolders);
 
     /// True with the slot's new data; false with the text to show the user.
     bool Load(const std::string& path, SampleSlotData& data, std::string& error) const;
     /// True when path names a regular file inside one of the folders (links and ".." resolved).
     bool IsInsideFolders(const std::string& path) const;
+    /// True when Load hands path to the file reader (the reach allows it).
+    bool Accepts(const std::string& path) const;
 
     std::uint64_t GetMaxDurationMs() const { return mMaxDurationMs; }
     const std::vector<std::string>& GetFolders() const { return mFolders; }
@@ -47,6 +59,7 @@ private:
 
     std::vector<std::string> mFolders;
     std::uint64_t mMaxDurationMs;
+    Reach mReach;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

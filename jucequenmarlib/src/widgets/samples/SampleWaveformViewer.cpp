@@ -7,10 +7,7 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
-#include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
-#include "Samples/SamplesFolder.h"
 #include "Samples/SndfileWrapper.h"
 #include "error/CException.h"
 #include "graphics/ScaledAlpha.h"
@@ -53,21 +50,8 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    std::vector<std::string> folders;
-    // The path comes from a parameter that presets and the host's state set,
-    // so only files of the instrument's samples folder are read: the samples
-    // manager's, else, for an instrument that has none, the folder where its
-    // samples would lie. That folder is named, as the manager names it, by the
-    // instrument's display name, which a renamed module file does not change.
-    if (const ISamplesManager* samples = shared.RequireSamplesManager(); samples != nullptr)
-        folders.push_back(samples->GetSamplesFolder());
-    else if (const std::string product = GetProductDisplayName(); !product.empty())
-        folders.push_back(FindSamplesFolder(product));
-    if (folders.empty())
-        QUENMAR_LOG(kLogCategory, LogLevel::Error, "SampleWaveformViewer ", name,
-                    ": no sample folder is known, no file will be read");
-    auto viewer = std::make_unique<SampleWaveformViewer>(name, shared.GetParamControllerGenerator(),
-                                                         binding.id, std::move(folders));
+    auto viewer =
+        std::make_unique<SampleWaveformViewer>(name, shared.GetParamControllerGenerator(), binding.id);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const juce::Colour transparent(0x00000000u);
     viewer->SetColours(ReadColourAttribute("curve-color", &node, style, shared, transparent),
@@ -77,10 +61,11 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
 
 SampleWaveformViewer::SampleWaveformViewer(const std::string& name,
                                            DeclarativeUI::IParameterControllerGenerator* generator,
-                                           int paramId, std::vector<std::string> folders)
+                                           int paramId)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, paramId, this), mParamId(paramId),
-      mLoader(std::make_shared<SampleFileLoader>(std::move(folders), 0))
+      mLoader(
+          std::make_shared<SampleFileLoader>(std::vector<std::string>(), 0, SampleFileLoader::Reach::AnyFile))
 {
     if (!GetParameterController(mParamId).IsData())
         QUENMAR_THROW("SampleWaveformViewer : parameter should be a data.");
@@ -162,7 +147,7 @@ void SampleWaveformViewer::StartLoad(const std::string& path)
             const bool ok = loader->Load(path, *data, error);
             // A file handed to libsndfile is logged with libsndfile's own
             // error text, which this thread's open left behind.
-            if (!ok && loader->IsInsideFolders(path))
+            if (!ok && loader->Accepts(path))
                 error = SndfileWrapper::LastErrorText();
             juce::MessageManager::callAsync(
                 [this, alive, generation, path, ok, data, error]

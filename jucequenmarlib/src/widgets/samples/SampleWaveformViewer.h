@@ -26,9 +26,9 @@ class SShared;
 }
 
 /// Draws (in OpenGL) the waveform of the sample file a data parameter names,
-/// follows a zoom window and announces the sample's length. The path comes
-/// from presets: the file is read on a worker thread, only inside the sample
-/// folders and never beyond the sample readers' size cap.
+/// follows a zoom window and announces the sample's length. The file is read
+/// on a worker thread, wherever the user keeps it (the sample loader takes
+/// any file), and never beyond the sample readers' size cap.
 class SampleWaveformViewer : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::SmartViewOwner,
                              public DeclarativeUI::IViewControlled,
@@ -41,9 +41,8 @@ public:
 
     static std::unique_ptr<SampleWaveformViewer>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
-    /// `folders`: where sample files may be read from.
     SampleWaveformViewer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                         int paramId, std::vector<std::string> folders);
+                         int paramId);
     ~SampleWaveformViewer() override;
 
     void SetColours(juce::Colour curve, juce::Colour glow);
