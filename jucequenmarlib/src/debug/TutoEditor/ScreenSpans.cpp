@@ -1,5 +1,7 @@
 #include "debug/TutoEditor/ScreenSpans.h"
 
+#include "xml/XmlMarkupText.h"
+
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
 
@@ -8,14 +10,6 @@ namespace
 
 constexpr std::string_view kScreen = "screen";
 constexpr std::string_view kNameEnd = " \t\r\n/>";
-
-/// Markup that holds no element: its opening and where it ends.
-struct Skipped
-{
-    std::string_view open;
-    std::string_view close;
-};
-constexpr Skipped kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
 
 bool StartsAt(std::string_view text, std::size_t position, std::string_view what)
 {
@@ -28,24 +22,6 @@ std::string_view NameAt(std::string_view text, std::size_t position)
     return text.substr(position, (end == std::string_view::npos ? text.size() : end) - position);
 }
 
-/// The ">" that ends the tag opened at position; a ">" inside a quoted value
-/// does not end it.
-std::size_t TagEnd(std::string_view text, std::size_t position)
-{
-    char quote = 0;
-    for (std::size_t i = position; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (quote != 0)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '>')
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 } // namespace
 
 std::vector<ScreenSpan> FindScreenSpans(std::string_view text)
@@ -56,22 +32,14 @@ std::vector<ScreenSpan> FindScreenSpans(std::string_view text)
     for (std::size_t position = text.find('<'); position != std::string_view::npos;
          position = text.find('<', position))
     {
-        const Skipped* skipped = nullptr;
-        for (const Skipped& markup : kSkipped)
-            if (StartsAt(text, position, markup.open))
-            {
-                skipped = &markup;
-                break;
-            }
-        if (skipped != nullptr)
+        if (const std::optional<std::size_t> skipped = xml_tools::SkipNonElementMarkup(text, position))
         {
-            const std::size_t end = text.find(skipped->close, position + skipped->open.size());
-            if (end == std::string_view::npos)
+            if (*skipped == std::string_view::npos)
                 break;
-            position = end + skipped->close.size();
+            position = *skipped;
             continue;
         }
-        const std::size_t end = TagEnd(text, position);
+        const std::size_t end = xml_tools::TagEnd(text, position);
         if (end == std::string_view::npos)
             break;
         const bool closing = StartsAt(text, position, "</");

@@ -1,12 +1,12 @@
 #include "debug/WidgetEditorPanel/GuiElementWriter.h"
 
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
 
+#include "xml/XmlMarkupText.h"
 #include "xml/xml_tools.h"
 
 namespace Quenmar::JuceQuenmarLib::Debug
@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 constexpr const char* kXmlExtension = ".xml";
 constexpr const char* kTitleAttribute = "title";
 constexpr int kSourceParseFlags = rapidxml::parse_non_destructive | rapidxml::parse_comment_nodes;
-
-struct Skippable
-{
-    const char* mOpen;
-    const char* mClose;
-};
-/// Markup inside which a "<" or ">" opens or closes no element.
-constexpr Skippable kSkippables[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
 
 std::string TitleOf(const xml_tools::Node& element)
 {
@@ -100,34 +92,16 @@ std::optional<std::size_t> GuiElementWriter::FindElementEnd(const std::string& t
             ++at;
             continue;
         }
-        bool skipped = false;
-        for (const Skippable& skippable : kSkippables)
+        if (const std::optional<std::size_t> skipped = xml_tools::SkipNonElementMarkup(text, at))
         {
-            if (text.compare(at, std::strlen(skippable.mOpen), skippable.mOpen) != 0)
-                continue;
-            const std::size_t close = text.find(skippable.mClose, at + std::strlen(skippable.mOpen));
-            if (close == std::string::npos)
+            if (*skipped == std::string_view::npos)
                 return std::nullopt;
-            at = close + std::strlen(skippable.mClose);
-            skipped = true;
-            break;
-        }
-        if (skipped)
+            at = *skipped;
             continue;
-        const bool closing = at + 1 < text.size() && text[at + 1] == '/';
-        char quote = 0;
-        std::size_t end = at + 1;
-        for (; end < text.size(); ++end)
-        {
-            const char c = text[end];
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
         }
-        if (end >= text.size())
+        const bool closing = at + 1 < text.size() && text[at + 1] == '/';
+        const std::size_t end = xml_tools::TagEnd(text, at + 1);
+        if (end == std::string_view::npos)
             return std::nullopt;
         const bool selfClosing = text[end - 1] == '/';
         if (closing)
