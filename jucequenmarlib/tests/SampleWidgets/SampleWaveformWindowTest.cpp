@@ -12,6 +12,7 @@
 #include <fstream>
 #include <list>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,33 @@ protected:
             if (NearColour(shot.getPixelAt(x, y), kCurve, 60))
                 return true;
         return false;
+    }
+
+    /// Builds trim markers over a half-transparent blue background ("Sample
+    /// Start" on parameter 11, "Sample End" on 12) from the registry, bound to
+    /// mMarkerModel as it stands, and opens them in the editor.
+    SampleMarker& OpenTrimMarkers(SShared& registry, NodeBuilder& builder)
+    {
+        std::string text = R"(<components><samplemarker title="markers" x="0" y="0" w="600" h="300")"
+                           R"( bg-color="0x802040FF" sample-marker-color="0xFFFF4040">)"
+                           R"(<multiple_params param="11" title="Sample Start"/>)"
+                           R"(<multiple_params param="12" title="Sample End"/></samplemarker></components>)";
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        rapidxml::xml_document<> document;
+        document.parse<0>(buffer.data());
+        SmartComponent holder("holder");
+        holder.setSize(kWidth, kHeight);
+        builder.BuildComponentsNode(*document.first_node(), holder, 0);
+        std::unique_ptr<SmartComponent> owned = holder.TakeChild("markers", false);
+        auto* marker = dynamic_cast<SampleMarker*>(owned.get());
+        if (marker == nullptr)
+            throw std::runtime_error("the description built no sample marker");
+        marker->setBounds(0, 0, kWidth, kHeight);
+        std::vector<std::unique_ptr<SmartComponent>> content;
+        content.push_back(std::move(owned));
+        OpenEditor(std::move(content));
+        return *marker;
     }
 
     JuceQuenmarLib::Testing::DataModel mModel;
@@ -147,25 +175,8 @@ TEST_F(SampleWaveformWindowTest, MarkersShadeOutsideTheTrimInTheirBackgroundColo
     SShared registry;
     registry.SetParamControllerGenerator(&mMarkerModel);
     NodeBuilder builder(registry, ComposedTagTable());
-    std::string text = R"(<components><samplemarker title="markers" x="0" y="0" w="600" h="300")"
-                       R"( bg-color="0x802040FF" sample-marker-color="0xFFFF4040">)"
-                       R"(<multiple_params param="11" title="Sample Start"/>)"
-                       R"(<multiple_params param="12" title="Sample End"/></samplemarker></components>)";
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    rapidxml::xml_document<> document;
-    document.parse<0>(buffer.data());
-    SmartComponent holder("holder");
-    holder.setSize(kWidth, kHeight);
     mMarkerModel.mParams[12].value = 1.0f;
-    builder.BuildComponentsNode(*document.first_node(), holder, 0);
-    std::unique_ptr<SmartComponent> owned = holder.TakeChild("markers", false);
-    auto* marker = dynamic_cast<SampleMarker*>(owned.get());
-    ASSERT_NE(marker, nullptr);
-    marker->setBounds(0, 0, kWidth, kHeight);
-    std::vector<std::unique_ptr<SmartComponent>> content;
-    content.push_back(std::move(owned));
-    OpenEditor(std::move(content));
+    SampleMarker* marker = &OpenTrimMarkers(registry, builder);
     marker->LayoutChildren();
     mMarkerModel.Change(12, 0.75f);
     mMarkerModel.Change(11, 0.25f);
@@ -191,26 +202,10 @@ TEST_F(SampleWaveformWindowTest, MarkersBuiltOverAStoredTrimShadeItAtOnce)
     SShared registry;
     registry.SetParamControllerGenerator(&mMarkerModel);
     NodeBuilder builder(registry, ComposedTagTable());
-    std::string text = R"(<components><samplemarker title="markers" x="0" y="0" w="600" h="300")"
-                       R"( bg-color="0x802040FF" sample-marker-color="0xFFFF4040">)"
-                       R"(<multiple_params param="11" title="Sample Start"/>)"
-                       R"(<multiple_params param="12" title="Sample End"/></samplemarker></components>)";
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    rapidxml::xml_document<> document;
-    document.parse<0>(buffer.data());
-    SmartComponent holder("holder");
-    holder.setSize(kWidth, kHeight);
     // The trim a preset stored, there before the editor is built; no change follows.
     mMarkerModel.mParams[11].value = 0.25f;
     mMarkerModel.mParams[12].value = 0.75f;
-    builder.BuildComponentsNode(*document.first_node(), holder, 0);
-    std::unique_ptr<SmartComponent> owned = holder.TakeChild("markers", false);
-    ASSERT_NE(dynamic_cast<SampleMarker*>(owned.get()), nullptr);
-    owned->setBounds(0, 0, kWidth, kHeight);
-    std::vector<std::unique_ptr<SmartComponent>> content;
-    content.push_back(std::move(owned));
-    OpenEditor(std::move(content));
+    OpenTrimMarkers(registry, builder);
     ASSERT_TRUE(WaitForFrames());
     const juce::Image shot = Screenshot("sample-markers-built.png");
     ASSERT_TRUE(shot.isValid()) << "no screenshot";
