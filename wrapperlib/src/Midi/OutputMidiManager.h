@@ -74,6 +74,12 @@ public:
     /// No factory: the JUCE one (the machine's MIDI output devices).
     explicit OutputMidiManager(std::unique_ptr<IMidiOutputPortFactory> factory = nullptr);
     ~OutputMidiManager() override;
+    /// Its timer passes end for good: called on the message thread, or holding
+    /// its access, before the instance goes. The destructor may then run on the
+    /// host's thread, where a pass still under way (a controller that asks for
+    /// pauses restarts the timer from its pass) would call into a manager
+    /// being destroyed.
+    void StopTimerPasses() { stopTimer(); }
     OutputMidiManager(const OutputMidiManager&) = delete;
     OutputMidiManager& operator=(const OutputMidiManager&) = delete;
 

@@ -122,6 +122,8 @@ BaseController::~BaseController()
         mStandalone.ShutDownRemoteConsole();
         // The hardware manager's and the services' timers run on the message thread.
         mFrontEndServices.ShutDown();
+        if (mOutputMidiManager != nullptr)
+            mOutputMidiManager->StopTimerPasses();
         mLifecycle.DestroyMessageListener();
         if (mEngineHost != nullptr)
         {
