@@ -8,6 +8,7 @@
 #include "stlutils/NumberText.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -43,14 +44,6 @@ void RemoveChildren(xml_tools::Node* node, const char* name)
 {
     while (xml_tools::Node* child = node->first_node(name))
         node->remove_node(child);
-}
-
-int StyleId(std::string_view name)
-{
-    for (std::size_t i = 0; i < kTutorialTextStyleNames.size(); ++i)
-        if (kTutorialTextStyleNames[i] == name)
-            return static_cast<int>(i);
-    return -1;
 }
 
 bool IsStyleId(int id)
@@ -146,13 +139,14 @@ void StepController::ReadTexts()
         const xml_tools::Attribute* style = Find(body, "style");
         if (style == nullptr)
             continue;
-        const int id = StyleId(ValueOf(style));
-        if (id < 0)
+        const std::optional<TutorialTextStyle> found = FindTutorialTextStyle(ValueOf(style));
+        if (!found)
         {
             QUENMAR_LOG(kCategory, LogLevel::Warning,
                         "[StepController::StepController] Style not found : ", ValueOf(style));
             continue;
         }
+        const int id = static_cast<int>(*found);
         const xml_tools::Attribute* text = Find(body, id == kImageStyle ? "path" : "text");
         if (text != nullptr)
             mTexts.push_back({ValueOf(text), id});
