@@ -445,6 +445,60 @@ TEST_F(ADSREnvelopeTest, DrawingFollowsTheStatusGridAndPlayingStage)
     EXPECT_LT(dot.y, (p3.y + Centre(bent, 4).y) / 2.0f) << "above the chord, on the bent release";
 }
 
+/// With the engine's level bound ("feedback_value") the dot stands at that
+/// height, where the playing segment's drawn curve reaches it: on the chord of
+/// a straight segment, on the bent curve (not the chord) of a curved one, and
+/// on the stage's end point when the curve never gets there.
+TEST_F(ADSREnvelopeTest, TheDotStandsWhereTheDrawnCurveReachesTheFeedbackLevel)
+{
+    struct Case
+    {
+        const char* name;
+        const char* attributes;
+        float stage; // the phase parameter: 1/5 attack, 2/5 decay, 4/5 release (no delay stage)
+        float level;
+        int from; // the playing segment's points
+        int to;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"straight attack", "", 1.0f / 5.0f, 0.5f, 1, 2, true},
+        {"bent decay", R"(fake-decay-release-curve="3")", 2.0f / 5.0f, 0.8f, 2, 3, true},
+        {"bent release above its start", R"(fake-decay-release-curve="3")", 4.0f / 5.0f, 0.8f, 3, 4, false},
+    };
+    for (const Case& c : cases)
+    {
+        mRoot->DeleteAllSmartChildren();
+        mModel.Discrete(kPhase, 5, 0.0f);
+        mModel.mParams[kFeedbackValue].value = c.level;
+        ADSREnvelope& envelope = Envelope(c.attributes, Role("feedback_current_phase", kPhase) +
+                                                            Role("feedback_value", kFeedbackValue));
+        mModel.Change(kPhase, c.stage);
+        const juce::Point<float> s = Centre(envelope, c.from).toFloat();
+        const juce::Point<float> e = Centre(envelope, c.to).toFloat();
+        const float levelY =
+            static_cast<float>(kHeight) - envelope.GetRoleValue(ADSREnvelope::kFeedbackValue);
+        juce::Point<float> dot;
+        ASSERT_TRUE(envelope.ComputeDotPosition(dot)) << c.name;
+        ASSERT_TRUE(std::isfinite(dot.x) && std::isfinite(dot.y)) << c.name;
+        EXPECT_FLOAT_EQ(dot.y, levelY) << c.name;
+        if (!c.reached)
+        {
+            EXPECT_FLOAT_EQ(dot.x, e.x) << c.name << ": the stage's end point";
+            continue;
+        }
+        const float chordX = s.x + (levelY - s.y) / (e.y - s.y) * (e.x - s.x);
+        juce::Point<float> nearest;
+        envelope.BuildEnvelopePath().getNearestPoint(dot, nearest);
+        EXPECT_LT(nearest.getDistanceFrom(dot), 1.5f) << c.name << ": on the drawn curve";
+        if (std::string(c.attributes).empty())
+            EXPECT_NEAR(dot.x, chordX, 0.5f) << c.name;
+        else
+            EXPECT_GT(dot.x, chordX + 10.0f)
+                << c.name << ": a positive bend stays high longer than its chord";
+    }
+}
+
 TEST_F(ADSREnvelopeTest, AFeedbackTypeDrawsInOpenGLFromTheVertexList)
 {
     mModel.Discrete(kPhase, 5, 0.0f);
