@@ -4,12 +4,15 @@
 #include "vst3/CFakeHostVST3.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "basictools/tests/SingletonLogCapture.h"
+#include "library/DynamicLibrary.h"
 #include "log/CLog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Quenmar;
 using namespace Quenmar::AAXShim;
@@ -151,4 +154,72 @@ TEST(ShimVst3Editor, AMissingModuleIsLoggedAndItsMissingProcessorReportedWithout
                    line.find("assert fail  => mVst3Loader!=0") != std::string::npos &&
                    line.find("no audio processor") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+namespace
+{
+
+/// The edit controller's calls that the MIDI-mapped module recorded.
+std::vector<std::pair<unsigned, double>> RecordedSetCalls(const DynamicLibrary& module)
+{
+    using RecordedProc = int (*)(unsigned*, double*, int);
+    const auto recorded = module.GetFunction<RecordedProc>("RecordedSetCalls");
+    if (recorded == nullptr)
+        return {};
+    const int count = recorded(nullptr, nullptr, 0);
+    std::vector<unsigned> ids(static_cast<size_t>(count));
+    std::vector<double> values(static_cast<size_t>(count));
+    recorded(ids.data(), values.data(), count);
+    std::vector<std::pair<unsigned, double>> calls;
+    for (int i = 0; i < count; ++i)
+        calls.emplace_back(ids[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+    return calls;
+}
+
+} // namespace
+
+// The controller learns the MIDI-driven values from the main thread's timer
+// whether or not the editor is open, each parameter once with its last value;
+// the module's audio class is its second class.
+TEST(ShimVst3Midi, ControllerMovesReachTheEditControllerWithTheEditorClosed)
+{
+    constexpr unsigned kModWheelParameter = 3;
+    auto owner = MakeVst3Instance();
+    CFakeHostVST3 host(*owner, TARVEX_MIDI_MAPPED_MODULE);
+    host.Init();
+    host.Setup();
+    DynamicLibrary module;
+    ASSERT_TRUE(module.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+    TestContext context(64, 0, 2);
+    auto* slots = static_cast<AAXShim_Context*>(context.Slots());
+    context.mBufferLength = 64;
+    // A wheel sweep longer than the ring, one move a buffer, with no GUI open.
+    constexpr int kMoves = 300;
+    for (int i = 0; i < kMoves; ++i)
+    {
+        context.mMidiIn.mPackets = {MidiPacket(0, 0xB0, 1, static_cast<unsigned char>(i % 128))};
+        host.Process(*slots);
+        if (i % 50 == 49)
+            host.MainThreadTimer();
+    }
+    host.MainThreadTimer();
+    const auto sweep = RecordedSetCalls(module);
+    // Opening the editor later sets nothing back to an old value.
+    host.TimerWakeup();
+    const auto opened = RecordedSetCalls(module);
+    ASSERT_FALSE(opened.empty()) << "the edit controller heard nothing";
+    EXPECT_EQ(opened.back(), std::make_pair(kModWheelParameter, ((kMoves - 1) % 128) / 127.0));
+    EXPECT_EQ(opened.size(), sweep.size()) << "the sweep reached the controller only with the editor";
+
+    // Two moves between two timer calls: one call, with the later value.
+    for (unsigned char value : {10, 20})
+    {
+        context.mMidiIn.mPackets = {MidiPacket(0, 0xB0, 1, value)};
+        host.Process(*slots);
+    }
+    host.TimerWakeup();
+    const auto calls = RecordedSetCalls(module);
+    ASSERT_EQ(calls.size(), sweep.size() + 1);
+    EXPECT_EQ(calls.back(), std::make_pair(kModWheelParameter, 20 / 127.0));
+    host.Quit();
 }

@@ -240,7 +240,7 @@ void CFakeHostVST3::SetParameter(int32_t index, double value)
     }
 }
 
-AAX_Result CFakeHostVST3::TimerWakeup()
+void CFakeHostVST3::DeliverControllerQueue()
 {
     std::map<int32_t, double> latest;
     ControllerQueue::Entry entry;
@@ -255,6 +255,11 @@ AAX_Result CFakeHostVST3::TimerWakeup()
             controller->setParamNormalized(static_cast<Vst::ParamID>(id), value);
         }
     }
+}
+
+AAX_Result CFakeHostVST3::TimerWakeup()
+{
+    DeliverControllerQueue();
     if (mPlugFrame != nullptr)
     {
         mPlugFrame->FireTimers();
@@ -264,6 +269,10 @@ AAX_Result CFakeHostVST3::TimerWakeup()
 
 void CFakeHostVST3::MainThreadTimer()
 {
+    // The GUI's timer runs only while the editor is open. Without this, a
+    // closed editor leaves the ring full of the first controller moves, and
+    // opening it would set the controller back to those old values.
+    DeliverControllerQueue();
     if (mLoader)
     {
         mLoader->OnTimer();

@@ -67,6 +67,9 @@ private:
 
     void ReadClasses();
     void FillProcessContext(const AAXShim_Context& context);
+    /// The MIDI-driven values of the controller queue to the edit controller,
+    /// the last value of each parameter once, in ascending id order.
+    void DeliverControllerQueue();
 
     DynamicLibrary mLibrary;
     Steinberg::IPluginFactory* mFactory = nullptr;
