@@ -232,13 +232,13 @@ AAX_Result AAXShim_Parameters::EffectInit()
 
 AAX_Result AAXShim_Parameters::NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size)
 {
-    if (fakeHost && type == AAX_eNotificationEvent_EnteringOfflineMode)
+    if (fakeHost && (type == AAX_eNotificationEvent_EnteringOfflineMode ||
+                     type == AAX_eNotificationEvent_ExitingOfflineMode))
     {
-        fakeHost->SetOfflineMode(true, data, size);
-    }
-    else if (fakeHost && type == AAX_eNotificationEvent_ExitingOfflineMode)
-    {
-        fakeHost->SetOfflineMode(false, data, size);
+        // The hosted processor is set up again for the new mode, which it
+        // allows only while none of its process calls runs.
+        const ScopedSuspension suspension(*this);
+        fakeHost->SetOfflineMode(type == AAX_eNotificationEvent_EnteringOfflineMode, data, size);
     }
     return AAX_SUCCESS;
 }
@@ -455,13 +455,8 @@ AAX_Result AAXShim_Parameters::SetChunk(AAX_CTypeID chunkId, const AAX_SPlugInCh
     {
         return AAX_ERROR_NULL_OBJECT;
     }
-    SuspendProcessing();
     // Whatever the chunk and however its restore ends, the instance plays again afterwards.
-    struct Resume
-    {
-        std::atomic<bool>& mFlag;
-        ~Resume() { mFlag.store(false); }
-    } resume{suspendProcessing};
+    const ScopedSuspension suspension(*this);
 
     CLog& log = Log();
     log.Log("parameters", LogLevel::Info, "AAXShim_Parameters::SetChunk", " IN ", chunkId,
@@ -480,6 +475,17 @@ AAX_Result AAXShim_Parameters::SetChunk(AAX_CTypeID chunkId, const AAX_SPlugInCh
 }
 
 // ---- Render thread ------------------------------------------------------------
+
+AAXShim_Parameters::ScopedSuspension::ScopedSuspension(AAXShim_Parameters& parameters)
+    : mParameters(parameters)
+{
+    mParameters.SuspendProcessing();
+}
+
+AAXShim_Parameters::ScopedSuspension::~ScopedSuspension()
+{
+    mParameters.suspendProcessing.store(false);
+}
 
 void AAXShim_Parameters::SuspendProcessing()
 {

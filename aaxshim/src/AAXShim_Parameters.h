@@ -87,6 +87,19 @@ private:
     void CheckStems();
     /// Sets suspendProcessing and waits until no render of this instance runs.
     void SuspendProcessing();
+    /// No render of this instance runs during its life; the instance plays
+    /// again however the scope ends.
+    class ScopedSuspension
+    {
+    public:
+        explicit ScopedSuspension(AAXShim_Parameters& parameters);
+        ~ScopedSuspension();
+        ScopedSuspension(const ScopedSuspension&) = delete;
+        ScopedSuspension& operator=(const ScopedSuspension&) = delete;
+
+    private:
+        AAXShim_Parameters& mParameters;
+    };
     void LogPendingRenderError();
 
     const BundleInfo mInfo;

@@ -50,7 +50,9 @@ struct Script
     std::vector<std::pair<int32_t, double>> mProcessorChanges;
     std::vector<unsigned char> mRestored;
     std::atomic<bool> mInProcess{false};
-    std::atomic<bool> mRestoreOverlapped{false};
+    /// A state restore or an offline switch came while Process ran.
+    std::atomic<bool> mOverlapped{false};
+    std::vector<bool> mOfflineSwitches;
     /// Called while the hosted state is being restored.
     std::function<void()> mDuringRestore;
 };
@@ -91,6 +93,12 @@ public:
                 context.mOutputs[channel][i] = mScript.mOutput;
         mScript.mInProcess.store(false);
     }
+    void SetOfflineMode(bool offline, const void*, uint32_t) override
+    {
+        if (mScript.mInProcess.load())
+            mScript.mOverlapped.store(true);
+        mScript.mOfflineSwitches.push_back(offline);
+    }
     void AddInputChangeForProcessing(int32_t index, double value) override
     {
         mScript.mProcessorChanges.emplace_back(index, value);
@@ -117,7 +125,7 @@ public:
     void SetState(int32_t size, const void* data) override
     {
         if (mScript.mInProcess.load())
-            mScript.mRestoreOverlapped.store(true);
+            mScript.mOverlapped.store(true);
         if (mScript.mDuringRestore)
             mScript.mDuringRestore();
         const auto* bytes = static_cast<const unsigned char*>(data);
@@ -545,31 +553,53 @@ TEST_F(ShimInstance, EveryChunkRestoreEndsWithTheInstancePlaying)
     EXPECT_EQ(mScript.mProcessCalls, before + 1);
 }
 
-TEST_F(ShimInstance, AStateRestoreNeverOverlapsARender)
+TEST_F(ShimInstance, NeitherAStateRestoreNorAnOfflineSwitchOverlapsARender)
 {
     auto instance = MakeInstance();
     auto hosted = SaveChunk(*instance, AAX_FourCC("Trv3"));
-    TestContext context(64, 2, 2);
-    context.Reset(*instance);
-    std::atomic<bool> stop{false};
-    std::atomic<int> renders{0};
-    std::thread render(
-        [&]
-        {
-            while (!stop.load())
+    // Each operation runs on the main thread while the render thread renders.
+    const struct
+    {
+        const char* mName;
+        std::function<void()> mOperation;
+    } operations[] = {
+        {"state restore", [&] { instance->SetChunk(AAX_FourCC("Trv3"), hosted->Get()); }},
+        {"offline switch",
+         [&]
+         {
+             instance->NotificationReceived(AAX_eNotificationEvent_EnteringOfflineMode, nullptr, 0);
+             instance->NotificationReceived(AAX_eNotificationEvent_ExitingOfflineMode, nullptr, 0);
+         }},
+    };
+    for (const auto& operation : operations)
+    {
+        mScript.mOverlapped.store(false);
+        TestContext context(64, 2, 2);
+        context.Reset(*instance);
+        std::atomic<bool> stop{false};
+        std::atomic<int> renders{0};
+        std::thread render(
+            [&]
             {
-                RenderContexts(&AAXShim_RenderCallback, {&context}, 64);
-                ++renders;
-            }
-        });
-    while (renders.load() < 10)
-        std::this_thread::yield();
-    for (int i = 0; i < 2000; ++i)
-        instance->SetChunk(AAX_FourCC("Trv3"), hosted->Get());
-    stop.store(true);
-    render.join();
-    EXPECT_FALSE(mScript.mRestoreOverlapped.load());
+                while (!stop.load())
+                {
+                    RenderContexts(&AAXShim_RenderCallback, {&context}, 64);
+                    ++renders;
+                }
+            });
+        while (renders.load() < 10)
+            std::this_thread::yield();
+        for (int i = 0; i < 2000; ++i)
+            operation.mOperation();
+        stop.store(true);
+        render.join();
+        EXPECT_FALSE(mScript.mOverlapped.load()) << operation.mName;
+        EXPECT_FALSE(instance->IsProcessingSuspended()) << operation.mName;
+    }
     EXPECT_EQ(mScript.mRestored, mScript.mState);
+    ASSERT_EQ(mScript.mOfflineSwitches.size(), 4000u);
+    EXPECT_TRUE(mScript.mOfflineSwitches[0]);
+    EXPECT_FALSE(mScript.mOfflineSwitches[1]);
 }
 
 TEST_F(ShimInstance, WhileTheStateIsRestoredTheInstanceRendersSilence)
