@@ -159,6 +159,17 @@ TEST_F(PianoRollGesturesTest, AFloatTrackLengthIsWrittenInsideAHostGesture)
               (std::vector<std::string>{"begin", "set 0.4285", "end"}));
 }
 
+TEST_F(PianoRollGesturesTest, AFloatTrackLengthKeepsTheFirstStepWhenDraggedToTheStart)
+{
+    mModel.Discrete(kTrackLengthFloat, kSteps, 1.0f);
+    PianoRoll& roll = Roll("", Roles() + Role(kTrackLengthFloat, "TrackLength"));
+    Gesture(roll, {310.0f, 5.0f}, {{10.0f, 5.0f}});
+    // The parameter's first value is a one-step track: it has none for an empty one.
+    EXPECT_FLOAT_EQ(mModel.mParams[kTrackLengthFloat].value, 0.0f);
+    for (int row = 0; row < kRows; ++row)
+        EXPECT_FLOAT_EQ(roll.GetTrackLength(row), 1.0f) << row;
+}
+
 TEST_F(PianoRollGesturesTest, ARubberBandSelectsNotesThatMoveTogether)
 {
     PianoRoll& roll = Roll(R"(multi-select="1")");

@@ -120,6 +120,15 @@ TEST_F(PianoRollWithFloatParamsTest, StepsAreReadBackFromTheirVoices)
     EXPECT_FALSE(roll.IsOn());
 }
 
+TEST_F(PianoRollWithFloatParamsTest, TheTrackLengthEntryStaysInItsRangeWhenTheTrackIsDraggedEmpty)
+{
+    PianoRollWithFloatParams& roll = FloatRoll();
+    Gesture(roll, {78.0f, 5.0f}, {{2.0f, 5.0f}});
+    EXPECT_FLOAT_EQ(EntryValue(roll.TrackLengthEntry()), 0.0f);
+    for (int row = 0; row < kRollRows; ++row)
+        EXPECT_FLOAT_EQ(roll.GetTrackLength(row), 1.0f) << row;
+}
+
 TEST_F(PianoRollWithFloatParamsTest, TheEditedNoteTravelsAsStepAndVoice)
 {
     PianoRollWithFloatParams& roll = FloatRoll();

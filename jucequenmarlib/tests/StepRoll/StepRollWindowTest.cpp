@@ -1,8 +1,9 @@
 // The step roll and the piano ruler in a window (Xvfb): notes drawn and
 // stretched through the window's peer, the painted bands, key rows, notes,
-// outline, track end and playback line read back from a snapshot; the
-// ruler's keys, labels and hovered note, and its drags scrolling and zooming
-// the container that holds a roll.
+// outline, track end (also of a float track dragged to its start) and
+// playback line read back from a snapshot; the ruler's keys, labels and
+// hovered note, and its drags scrolling and zooming the container that holds
+// a roll.
 
 #include <string>
 #include <vector>
@@ -121,6 +122,29 @@ TEST_F(StepRollWindowTest, NotesDrawnThroughThePeerArePaintedWithTheTrackAndPlay
     const juce::Image off = window.createComponentSnapshot(window.getLocalBounds());
     EXPECT_TRUE(Near(off.getPixelAt(116, 38), kInactive));
     EXPECT_TRUE(Near(off.getPixelAt(20, 10), kInactive));
+    window.removeChildComponent(&roll);
+    mRoot->addChildComponent(roll);
+}
+
+TEST_F(StepRollWindowTest, AFloatTrackDraggedToTheStartIsDrawnWithItsFirstStep)
+{
+    mModel.Discrete(kTrackLengthFloat, kWideSteps, 1.0f);
+    PianoRoll& roll = WideRoll();
+    juce::Component window;
+    Show(window, roll);
+    // The track-length handle at the right edge, dragged past the first step.
+    Send(window, {635.0f, 10.0f}, false);
+    Send(window, {635.0f, 10.0f}, true);
+    Send(window, {300.0f, 10.0f}, true);
+    Send(window, {5.0f, 10.0f}, true);
+    Send(window, {5.0f, 10.0f}, false);
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = window.createComponentSnapshot(window.getLocalBounds());
+    SavePng(shot, "step_roll_first_step_track.png");
+    EXPECT_FLOAT_EQ(mModel.mParams[kTrackLengthFloat].value, 0.0f);
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 10), kDark)) << "the first step stays active";
+    EXPECT_GT(shot.getPixelAt(40, 10).getRed(), 240) << "track end";
+    EXPECT_TRUE(Near(shot.getPixelAt(60, 10), kInactive));
     window.removeChildComponent(&roll);
     mRoot->addChildComponent(roll);
 }

@@ -1,7 +1,6 @@
 #include "widgets/steproll/FloatParamsRoll.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -130,21 +129,12 @@ void FloatParamsRoll::WriteTrackLength(TrackLengthWrite write)
     const int id = RoleId(kTrackLength);
     if (id == kNoParam)
         return;
-    if (GetParameterController(id).IsData())
-    {
-        std::vector<std::uint8_t> bytes(mTrackLength.size() * sizeof(float));
-        if (!bytes.empty())
-            std::memcpy(bytes.data(), mTrackLength.data(), bytes.size());
-        SetParamDataValue(id, bytes, false);
-    }
+    if (!HasFloatTrackLength())
+        SetParamDataValue(id, PerRowBytes(mTrackLength), false);
+    else if (write == TrackLengthWrite::kAlways)
+        EditParamValue(id, FloatTrackLengthValue(), false);
     else
-    {
-        const float value = mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1);
-        if (write == TrackLengthWrite::kAlways)
-            EditParamValue(id, value, false);
-        else
-            SetEntry(mTrackLengthEntry, value);
-    }
+        SetEntry(mTrackLengthEntry, FloatTrackLengthValue());
 }
 
 juce::Colour FloatParamsRoll::VelocityColour(juce::Colour steps, float velocity)

@@ -24,6 +24,8 @@ constexpr std::size_t kRolesWithParam2 = 6;
 constexpr std::size_t kRolesWithPolyrhythm = 8;
 /// The play position of a row before the engine reports one.
 constexpr float kNoPlayStep = -1.0f;
+/// A float track-length parameter holds the length as an index (length - 1).
+constexpr float kShortestFloatTrack = 1.0f;
 
 bool Differs(const std::vector<float>& values, float v)
 {
@@ -414,6 +416,10 @@ bool PianoRoll::SetTrackLength(int row, float length)
 {
     if (row < 0 || static_cast<unsigned>(row) >= mRows || length > static_cast<float>(mSteps))
         return false;
+    // A float parameter has no value for an empty track: the track keeps its
+    // first step, so the roll shows what the sequencer plays.
+    if (HasFloatTrackLength())
+        length = std::max(length, kShortestFloatTrack);
     if (mPolyrhythm)
         mTrackLength[static_cast<std::size_t>(row)] = length;
     else
@@ -531,11 +537,20 @@ void PianoRoll::WriteModelToParams()
     if (!IsBound(kTrackLength))
         return;
     const int id = RoleId(kTrackLength);
-    if (GetParameterController(id).IsData())
-        SetParamDataValue(id, PerRowBytes(mTrackLength), false);
+    if (HasFloatTrackLength())
+        EditParamValue(id, FloatTrackLengthValue(), false);
     else
-        EditParamValue(id, mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1),
-                       false);
+        SetParamDataValue(id, PerRowBytes(mTrackLength), false);
+}
+
+bool PianoRoll::HasFloatTrackLength() const
+{
+    return IsBound(kTrackLength) && !GetParameterController(RoleId(kTrackLength)).IsData();
+}
+
+float PianoRoll::FloatTrackLengthValue() const
+{
+    return mSteps == 1 ? 0.0f : (mTrackLength[0] - 1.0f) / static_cast<float>(mSteps - 1);
 }
 
 void PianoRoll::ReadPerRow(const DeclarativeUI::IParameterController& controller, std::vector<float>& values,

@@ -201,6 +201,11 @@ protected:
     void ClearDragState();
     float StepWidth() const;
     float RowHeight() const;
+    /// The track length is bound to a float parameter (not one float per row).
+    bool HasFloatTrackLength() const;
+    /// The float track-length parameter's value: row 0's length as an index among the steps.
+    float FloatTrackLengthValue() const;
+    std::vector<std::uint8_t> PerRowBytes(const std::vector<float>& values) const;
 
     unsigned mRows;
     unsigned mSteps;
@@ -253,7 +258,6 @@ private:
                     StoredRange range, bool& changed);
     void MoveSelectedAndHovered(int row, int to);
     void WriteData(Role role, const NoteGrid& grid);
-    std::vector<std::uint8_t> PerRowBytes(const std::vector<float>& values) const;
 
     // Gestures and painting (PianoRollGestures.cpp, PianoRollPaint.cpp).
     void ApplyLeftEdgeDrag(int step, float column);
