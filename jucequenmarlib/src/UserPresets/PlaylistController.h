@@ -173,7 +173,8 @@ public:
     void BuildEntries(const std::string& name, std::vector<PlaylistSongEntry>& songs,
                       std::vector<PlaylistEntry>& entries) const;
     /// Reads the open playlist again, tells the listeners, and makes the
-    /// pending copy current again (nothing while a load runs).
+    /// pending copy current again, or no entry when the copy has left the
+    /// playlist (nothing while a load runs).
     void RebuildEntries();
 
     // ---- The fixed-slot layout ----------------------------------------------------------------
@@ -321,11 +322,10 @@ private:
 
     /// Rereads the open playlist after it was changed by name.
     void RefreshIfOpen(const std::string& playlist);
-    /// Writes a changed playlist, marks it changed and rereads it when open:
-    /// its entries (reordered presets) or its songs (songsChanged). A failed
-    /// write sets error (when given) and gives false.
-    bool SaveChanged(PlaylistFile& file, const std::string& playlist, bool songsChanged,
-                     std::string* error = nullptr);
+    /// Writes a changed playlist, marks it changed and rereads it when open,
+    /// the loaded copy kept current. A failed write sets error (when given)
+    /// and gives false.
+    bool SaveChanged(PlaylistFile& file, const std::string& playlist, std::string* error = nullptr);
 
     std::vector<PlaylistEntry> mClipboard;
     std::string mClipboardSource;

@@ -179,8 +179,12 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     RefreshPlaylists();
     if (wasOpen)
     {
+        // The renamed playlist holds the same copies: the loaded one stays current.
+        const std::string loaded = mPendingUuid;
         mCurrentPlaylist.clear();
         SetCurrentPlaylist(newName);
+        if (!loaded.empty())
+            SelectEntryByUuid(loaded);
     }
     return true;
 }
@@ -387,7 +391,7 @@ bool PlaylistController::AddSong(const std::string& playlist, std::string& name,
         return false;
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     file.AddSong(name, -1);
-    return SaveChanged(file, playlist, true, &error);
+    return SaveChanged(file, playlist, &error);
 }
 
 bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
@@ -412,7 +416,7 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     if (!file.RenameSong(oldName, newName, error))
         return false;
-    return SaveChanged(file, playlist, true, &error);
+    return SaveChanged(file, playlist, &error);
 }
 
 void PlaylistController::RemoveSongs(const std::string& playlist, const std::vector<std::string>& names)
@@ -424,8 +428,7 @@ void PlaylistController::RemoveSongs(const std::string& playlist, const std::vec
         file.RemoveSong(name);
     file.Save(true);
     mStore->SetPlaylistLastChange(playlist);
-    if (playlist == mCurrentPlaylist)
-        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+    RefreshIfOpen(playlist);
 }
 
 // ---- Archives ------------------------------------------------------------------------------------

@@ -300,8 +300,14 @@ void PlaylistController::RebuildEntries()
     ReadCurrentEntries();
     for (IView* view : std::vector<IView*>(mViews))
         view->PlaylistUpdated();
-    if (!mPendingUuid.empty())
-        SelectEntryByUuid(mPendingUuid);
+    if (mPendingUuid.empty() || SelectEntryByUuid(mPendingUuid))
+        return;
+    // The loaded copy has left the playlist: its old place now holds another
+    // entry, which must not be marked (nor stepped from) as the loaded one.
+    mCurrentEntry = -1;
+    mPendingUuid.clear();
+    for (IView* view : std::vector<IView*>(mViews))
+        view->CurrentEntryChanged(mCurrentEntry);
 }
 
 void PlaylistController::PlaylistChanged(const std::string& name)

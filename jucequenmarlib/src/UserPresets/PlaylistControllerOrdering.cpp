@@ -56,8 +56,7 @@ void PlaylistController::RefreshIfOpen(const std::string& playlist)
         RebuildEntries();
 }
 
-bool PlaylistController::SaveChanged(PlaylistFile& file, const std::string& playlist, bool songsChanged,
-                                     std::string* error)
+bool PlaylistController::SaveChanged(PlaylistFile& file, const std::string& playlist, std::string* error)
 {
     if (!file.Save(true))
     {
@@ -66,10 +65,7 @@ bool PlaylistController::SaveChanged(PlaylistFile& file, const std::string& play
         return false;
     }
     mStore->SetPlaylistLastChange(playlist);
-    if (!songsChanged)
-        RefreshIfOpen(playlist);
-    else if (playlist == mCurrentPlaylist)
-        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+    RefreshIfOpen(playlist);
     return true;
 }
 
@@ -117,7 +113,7 @@ bool PlaylistController::OrderSongs(const std::string& playlist, const std::vect
                                preset.mUuid});
     }
     file.SetSongsFromEntries(entries);
-    return SaveChanged(file, playlist, false);
+    return SaveChanged(file, playlist);
 }
 
 bool PlaylistController::OrderPresets(const std::string& playlist, std::vector<PlaylistEntry>& entries,
@@ -145,7 +141,7 @@ bool PlaylistController::OrderPresets(const std::string& playlist, std::vector<P
     entries = std::move(ordered);
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
     file.SetSongsFromEntries(entries);
-    return SaveChanged(file, playlist, false);
+    return SaveChanged(file, playlist);
 }
 
 bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& oldName,
@@ -167,7 +163,7 @@ bool PlaylistController::RenamePreset(const std::string& playlist, const std::st
         error = "This preset does not exist.";
         return false;
     }
-    return SaveChanged(file, playlist, false, &error);
+    return SaveChanged(file, playlist, &error);
 }
 
 void PlaylistController::RemovePresets(const std::string& playlist, const std::vector<PlaylistEntry>& presets)
@@ -263,7 +259,7 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
     }
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), pasted.begin(), pasted.end());
     file.SetSongsFromEntries(entries);
-    return SaveChanged(file, playlist, false);
+    return SaveChanged(file, playlist);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -540,6 +540,67 @@ TEST_F(PlaylistModelTest, AnEditOfTheOpenPlaylistKeepsTheLoadedCopyCurrentWherev
     Controller().RemoveView(&view);
 }
 
+// A song added, renamed or removed, or the playlist renamed, while a preset
+// of it is loaded: the loaded copy stays current (its row marked, the arrows
+// step from it, the host's state keeps the position). A copy that has left
+// the playlist leaves no entry current, rather than the one now in its place.
+TEST_F(PlaylistModelTest, ASongOrPlaylistEditKeepsTheLoadedCopyCurrent)
+{
+    using Edit = std::function<void(PlaylistController&, const std::string&)>;
+    const struct
+    {
+        const char* mPlaylist;
+        int mLoaded;
+        Edit mEdit;
+        const char* mLayout;
+        int mCurrent; // -1: the loaded copy is gone, no entry current
+    } cases[] = {
+        {"Song added", 2,
+         [](PlaylistController& c, const std::string& playlist)
+         {
+             std::string song = "C", error;
+             ASSERT_TRUE(c.AddSong(playlist, song, error, false)) << error;
+         },
+         "A Amber Bass Basalt Pad B Cobalt Lead C", 2},
+        {"Song renamed", 4,
+         [](PlaylistController& c, const std::string& playlist)
+         {
+             std::string error;
+             ASSERT_TRUE(c.RenameSong(playlist, "B", "Bridge", error)) << error;
+         },
+         "A Amber Bass Basalt Pad Bridge Cobalt Lead", 4},
+        {"Song above removed", 4,
+         [](PlaylistController& c, const std::string& playlist) { c.RemoveSongs(playlist, {"A"}); },
+         "B Cobalt Lead", 1},
+        {"Loaded song removed", 1,
+         [](PlaylistController& c, const std::string& playlist) { c.RemoveSongs(playlist, {"A"}); },
+         "B Cobalt Lead", -1},
+        {"Playlist renamed", 2,
+         [](PlaylistController& c, const std::string& playlist)
+         {
+             std::string error;
+             ASSERT_TRUE(c.RenamePlaylist(playlist, "Show", error)) << error;
+             ASSERT_EQ("Show", c.GetCurrentPlaylistName());
+         },
+         "A Amber Bass Basalt Pad B Cobalt Lead", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mPlaylist);
+        MakePlaylist(
+            c.mPlaylist,
+            {FileOf("Voltage Garden", "Amber Bass", true), FileOf("Voltage Garden", "Basalt Pad", true)},
+            {FileOf("Voltage Garden", "Cobalt Lead", true)});
+        Controller().SetCurrentPlaylist(c.mPlaylist);
+        ASSERT_TRUE(Controller().SelectEntryAndLoad(c.mLoaded, false));
+        const std::string loaded = Entry(c.mLoaded).mUuid;
+        c.mEdit(Controller(), c.mPlaylist);
+        EXPECT_EQ(c.mLayout, Layout());
+        EXPECT_EQ(c.mCurrent, Controller().GetCurrentEntryIndex());
+        EXPECT_EQ(c.mCurrent < 0 ? std::string() : loaded, Controller().GetCurrentEntryId());
+    }
+}
+
 } // namespace
 
 namespace
