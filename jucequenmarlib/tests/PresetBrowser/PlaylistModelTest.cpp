@@ -540,10 +540,11 @@ TEST_F(PlaylistModelTest, AnEditOfTheOpenPlaylistKeepsTheLoadedCopyCurrentWherev
     Controller().RemoveView(&view);
 }
 
-// A song added, renamed or removed, or the playlist renamed, while a preset
-// of it is loaded: the loaded copy stays current (its row marked, the arrows
-// step from it, the host's state keeps the position). A copy that has left
-// the playlist leaves no entry current, rather than the one now in its place.
+// A song added, renamed or removed, a preset deleted, or the playlist renamed
+// while a preset of it is loaded: the loaded copy stays current (its row
+// marked, the arrows step from it, the host's state keeps the position). A
+// copy that has left the playlist leaves no entry current, rather than the
+// one now in its place.
 TEST_F(PlaylistModelTest, ASongOrPlaylistEditKeepsTheLoadedCopyCurrent)
 {
     using Edit = std::function<void(PlaylistController&, const std::string&)>;
@@ -575,6 +576,8 @@ TEST_F(PlaylistModelTest, ASongOrPlaylistEditKeepsTheLoadedCopyCurrent)
         {"Loaded song removed", 1,
          [](PlaylistController& c, const std::string& playlist) { c.RemoveSongs(playlist, {"A"}); },
          "B Cobalt Lead", -1},
+        {"Loaded preset deleted", 2, [](PlaylistController& c, const std::string&) { c.DeleteEntries({2}); },
+         "A Amber Bass B Cobalt Lead", -1},
         {"Playlist renamed", 2,
          [](PlaylistController& c, const std::string& playlist)
          {
