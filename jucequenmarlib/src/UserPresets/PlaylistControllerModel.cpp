@@ -300,6 +300,10 @@ void PlaylistController::RebuildEntries()
     ReadCurrentEntries();
     for (IView* view : std::vector<IView*>(mViews))
         view->PlaylistUpdated();
+    // Emptied of its presets, the playlist gives the arrows back to the
+    // browser's own stepping, as opening such a playlist does.
+    if (!HasPresetEntries())
+        SetActive(false);
     if (mPendingUuid.empty() || SelectEntryByUuid(mPendingUuid))
         return;
     // The loaded copy has left the playlist: its old place now holds another

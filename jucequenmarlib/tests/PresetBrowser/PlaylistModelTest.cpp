@@ -604,6 +604,42 @@ TEST_F(PlaylistModelTest, ASongOrPlaylistEditKeepsTheLoadedCopyCurrent)
     }
 }
 
+// An open playlist emptied of its presets, by removing its songs or deleting
+// its presets, gives the arrows back to the browser: with playlist mode left
+// on they would step through nothing.
+TEST_F(PlaylistModelTest, AnOpenPlaylistEmptiedOfItsPresetsLeavesPlaylistMode)
+{
+    using Edit = std::function<void(PlaylistController&, const std::string&)>;
+    const struct
+    {
+        const char* mPlaylist;
+        Edit mEdit;
+        const char* mLayout;
+    } cases[] = {
+        {"Songs removed",
+         [](PlaylistController& c, const std::string& playlist) {
+             c.RemoveSongs(playlist, {"A", "B"});
+         },
+         ""},
+        {"Presets deleted",
+         [](PlaylistController& c, const std::string&) {
+             c.DeleteEntries({1, 3});
+         },
+         "A B"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mPlaylist);
+        MakePlaylist(c.mPlaylist, {FileOf("Voltage Garden", "Amber Bass", true)},
+                     {FileOf("Voltage Garden", "Cobalt Lead", true)});
+        Controller().SetCurrentPlaylist(c.mPlaylist);
+        ASSERT_TRUE(Controller().IsActive());
+        c.mEdit(Controller(), c.mPlaylist);
+        EXPECT_EQ(c.mLayout, Layout());
+        EXPECT_FALSE(Controller().IsActive());
+    }
+}
+
 } // namespace
 
 namespace
