@@ -2,6 +2,9 @@
 // dispatcher passes on only the active browser's signals, and a bound path
 // switches to the browser that holds it.
 
+#include <functional>
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,15 @@ protected:
         return R"(<MCBFileBrowser title=")" + name + R"(" x="0" y="0" w="480" h="200" root-folder=")" +
                folder + R"(" close-on-click="false" )" + PartAttributes(name) + ">" +
                BrowserChildren(480, 200, name) + "</MCBFileBrowser>";
+    }
+
+    template <class... Args>
+    static void CallSlot(DeclarativeUI::SmartComponent& component, const std::string& name, Args... args)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        if (!component.GetSlot(name, entry))
+            throw std::runtime_error("no slot " + name);
+        boost::any_cast<std::function<void(Args...)>>(entry.mValue)(args...);
     }
 
     MCBDispatcher& Make()
@@ -87,6 +99,49 @@ TEST_F(MCBDispatcherTest, ABoundPathOrAClickSwitchesTheActiveBrowser)
     // Closing the active browser hides the dispatcher.
     keys.Hide();
     EXPECT_FALSE(dispatcher.isVisible());
+}
+
+// Closed, the dispatcher keeps its active browser visible inside it: opening
+// it again through the forwarded slots must show the dispatcher itself.
+TEST_F(MCBDispatcherTest, TheOpenAndToggleSlotsBringTheClosedDispatcherBack)
+{
+    MCBDispatcher& dispatcher = Make();
+    IMCBBrowser& drums = *dispatcher.GetBrowsers()[0];
+    IMCBBrowser& keys = *dispatcher.GetBrowsers()[1];
+    ASSERT_TRUE(dispatcher.isVisible());
+
+    CallSlot(dispatcher, "CloseBrowser");
+    EXPECT_FALSE(dispatcher.isVisible());
+    CallSlot(dispatcher, "OpenBrowser");
+    EXPECT_TRUE(dispatcher.isVisible());
+    EXPECT_TRUE(keys.isVisible());
+    EXPECT_FALSE(drums.isVisible());
+
+    CallSlot(dispatcher, "ToggleVisibleBrowser");
+    EXPECT_FALSE(dispatcher.isVisible());
+    CallSlot(dispatcher, "ToggleVisibleBrowser");
+    EXPECT_TRUE(dispatcher.isVisible());
+    EXPECT_TRUE(keys.isShowing());
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &keys);
+}
+
+TEST_F(MCBDispatcherTest, ItsSlotsPickTheActiveBrowserAndOnlyTheActiveOneOrARelayoutCloseIt)
+{
+    MCBDispatcher& dispatcher = Make();
+    IMCBBrowser& drums = *dispatcher.GetBrowsers()[0];
+    IMCBBrowser& keys = *dispatcher.GetBrowsers()[1];
+    mHeard.clear();
+    CallSlot<const std::string&>(dispatcher, "ChangeActiveBrowserString", "drums");
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &drums);
+    CallSlot(dispatcher, "ChangeActiveBrowserIndex", 0);
+    EXPECT_THAT(mHeard, ElementsAre("active=0")) << "the active index again tells nothing";
+    EXPECT_FALSE(keys.isVisible());
+
+    keys.Hide();
+    EXPECT_TRUE(dispatcher.isVisible()) << "an inactive browser's close";
+    ASSERT_TRUE(dispatcher.isShowing());
+    dispatcher.LayoutChildren();
+    EXPECT_FALSE(dispatcher.isVisible()) << "a re-layout while shown";
 }
 
 /// What keyboard focus depends on: the window's X input focus is the

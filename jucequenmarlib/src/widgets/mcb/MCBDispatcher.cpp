@@ -15,9 +15,11 @@ namespace
 using MultiColumnBrowser::MCBDispatcherModel;
 
 constexpr const char* kSelectedItemRole = "selected-item";
-constexpr const char* kForwardedSlots[] = {"CloseBrowser",         "OpenBrowser",    "Previous",   "Next",
-                                           "NavigateToPrevious",   "NavigateToNext", "Validate",   "Back",
-                                           "ToggleVisibleBrowser", "SelectRandom",   "RefreshData"};
+constexpr const char* kOpenBrowser = "OpenBrowser";
+constexpr const char* kToggleVisibleBrowser = "ToggleVisibleBrowser";
+constexpr const char* kForwardedSlots[] = {"CloseBrowser",        kOpenBrowser,     "Previous",   "Next",
+                                           "NavigateToPrevious",  "NavigateToNext", "Validate",   "Back",
+                                           kToggleVisibleBrowser, "SelectRandom",   "RefreshData"};
 
 } // namespace
 
@@ -199,7 +201,15 @@ bool MCBDispatcher::CreateSignal(const std::string& name)
 
 void MCBDispatcher::ForwardToActive(const std::string& slot)
 {
-    if (IMCBBrowser* active = GetActiveBrowser())
+    IMCBBrowser* active = GetActiveBrowser();
+    if (active == nullptr)
+        return;
+    // A close hides the dispatcher and leaves its active browser visible inside
+    // it: showing that browser alone would open nothing the user can see.
+    const bool opens = slot == kOpenBrowser || slot == kToggleVisibleBrowser;
+    if (opens && !isVisible())
+        Show();
+    else
         active->RunAction(slot);
 }
 
