@@ -1,7 +1,8 @@
 // The older four-band equaliser display in the legacy product's secondary
 // slot: its frequency axis and labels, the flat response, the band ranges,
 // the bands' filters against the shelf and peak formulas at their centre, the
-// handles grabbed and dragged inside one gesture, and its picture.
+// handles grabbed and dragged inside one gesture, a peak's Q right-dragged,
+// the gain lines' rows, and its pictures.
 
 #include <cmath>
 #include <string>
@@ -167,6 +168,48 @@ TEST_F(DeprecatedParamEQTest, HandlesAreGrabbedAndDraggedInOneGesture)
     EXPECT_EQ(mModel.mParams[kEqFirst].edits, (std::vector<std::string>{"begin", "end"}));
 }
 
+TEST_F(DeprecatedParamEQTest, ARightDragOnAPeakSetsOnlyItsQFromTheQAtThePress)
+{
+    DeprecatedParamEQ& eq = Eq();
+    constexpr int kBand2Frequency = kEqFirst + 3;
+    constexpr int kBand2Gain = kEqFirst + 4;
+    constexpr int kBand2Q = kEqFirst + 5;
+    constexpr int kBand3Q = kEqFirst + 9;
+    const int right = juce::ModifierKeys::rightButtonModifier;
+    const float plotHeight = static_cast<float>(eq.PlotHeight());
+    struct Case
+    {
+        float dy;
+        float q;
+    };
+    // Down lowers Q by the rounded pixel distance over the plot height; the
+    // offset is limited to one plot height and Q to 0..1.
+    for (const Case& c : std::vector<Case>{{45.25f, 0.5f - 45.0f / plotHeight},
+                                           {-30.0f, 0.5f + 30.0f / plotHeight},
+                                           {400.0f, 0.0f},
+                                           {-400.0f, 1.0f}})
+    {
+        mModel.Change(kBand2Q, 0.5f);
+        const float frequency = Value(kBand2Frequency);
+        const float gain = Value(kBand2Gain);
+        mModel.mParams[kBand2Q].edits.clear();
+        const juce::Point<float> press = eq.HandleCentre(2).toFloat();
+        const juce::Point<float> to = press + juce::Point<float>(0.0f, c.dy);
+        eq.mouseDown(Mouse(eq, press, press, right));
+        EXPECT_FLOAT_EQ(Value(kBand2Q), 0.5f) << "the press alone keeps the Q";
+        eq.mouseDrag(Mouse(eq, to, press, right));
+        eq.mouseUp(Mouse(eq, to, press, right));
+        EXPECT_NEAR(Value(kBand2Q), c.q, 1e-5f) << c.dy;
+        EXPECT_FLOAT_EQ(Value(kBand2Frequency), frequency) << c.dy;
+        EXPECT_FLOAT_EQ(Value(kBand2Gain), gain) << c.dy;
+        EXPECT_FLOAT_EQ(Value(kBand3Q), 0.5f) << c.dy;
+        const std::vector<std::string>& edits = mModel.mParams[kBand2Q].edits;
+        ASSERT_FALSE(edits.empty()) << c.dy;
+        EXPECT_EQ(edits.front(), "begin") << c.dy;
+        EXPECT_EQ(edits.back(), "end") << c.dy;
+    }
+}
+
 /// Counts the clicks a component reports to its listeners.
 class ClickLog : public DeclarativeUI::ISmartComponentListener
 {
@@ -208,6 +251,23 @@ TEST_F(DeprecatedParamEQTest, PaintsTheGridTheResponseAndTheHandles)
     SavePng(shot, "deprecated_param_eq.png");
     const juce::Point<int> band2 = eq.HandleCentre(2);
     EXPECT_GT(shot.getPixelAt(band2.x, band2.y).getBlue(), 200);
+}
+
+// Three lines a side put the gain lines at whole multiples of 40 div 3 = 13 dB
+// (rows 36, 66, 124, 154 of a 181-pixel plot), not at thirds of 40 dB one row off.
+TEST_F(DeprecatedParamEQTest, GainLinesSitAtWholeDecibelSteps)
+{
+    DeprecatedParamEQ& eq = Eq(R"(dB-lines="3")");
+    const juce::Image shot = eq.createComponentSnapshot(eq.getLocalBounds());
+    SavePng(shot, "deprecated_param_eq_db_lines.png");
+    // Between two frequency lines and away from the flat response and the handles.
+    constexpr int kColumn = 212;
+    for (int row : {36, 66, 124, 154})
+    {
+        EXPECT_GT(shot.getPixelAt(kColumn, row).getAlpha(), 0) << row;
+        EXPECT_EQ(shot.getPixelAt(kColumn, row - 1).getAlpha(), 0) << row;
+        EXPECT_EQ(shot.getPixelAt(kColumn, row + 1).getAlpha(), 0) << row;
+    }
 }
 
 } // namespace
