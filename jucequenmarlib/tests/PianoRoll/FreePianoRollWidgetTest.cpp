@@ -611,6 +611,40 @@ TEST_F(FreePianoRollWidgetTest, PicturesOfTheRollLaneAndStrip)
     (void)lane;
 }
 
+// The rows of the scale's pitches are mixed a quarter toward the notes colour,
+// only in a scale; black-key rows are five sixths as bright in every scale.
+TEST_F(FreePianoRollWidgetTest, InScaleRowsAreTintedAndBlackKeyRowsDarkened)
+{
+    const juce::Colour notes(0xFF3080FFu);
+    const juce::Colour dark(0xFF4C4C4Cu); // the first group of four steps
+    Roll& roll = BuildRoll(R"(notes-color="ff3080ff")");
+    const juce::Colour tinted = dark.interpolatedWith(notes, 0.25f);
+    const auto shaded = [](juce::Colour c)
+    {
+        const auto sixths = [](juce::uint8 v) { return static_cast<juce::uint8>(v * 5 / 6); };
+        return juce::Colour(sixths(c.getRed()), sixths(c.getGreen()), sixths(c.getBlue()), c.getAlpha());
+    };
+    struct Case
+    {
+        int scale;
+        int pitch;
+        juce::Colour colour;
+    };
+    // Scale 2, natural minor: C D Eb F G Ab Bb.
+    const Case cases[] = {{0, 62, dark},         {0, 64, dark}, {0, 63, shaded(dark)},
+                          {2, 62, tinted},       {2, 64, dark}, {2, 63, shaded(tinted)},
+                          {2, 61, shaded(dark)}, {2, 69, dark}, {2, 68, shaded(tinted)}};
+    for (const Case& c : cases)
+    {
+        mModel.Change(kScale, static_cast<float>(c.scale) / 17.0f);
+        roll.UpdateViewFromModel(kScale);
+        const juce::Image shot = roll.createComponentSnapshot(roll.getLocalBounds());
+        // Step 1.5 of the first band, in the middle of the pitch's row.
+        EXPECT_EQ(shot.getPixelAt(30, static_cast<int>(YOfPitch(c.pitch))), c.colour)
+            << "scale " << c.scale << ", pitch " << c.pitch;
+    }
+}
+
 TEST_F(FreePianoRollWidgetTest, TheStripBandsTheRangeWidenedByTheSelectedNotes)
 {
     Roll& roll = BuildRoll();
