@@ -253,6 +253,41 @@ TEST_F(FreePianoRollWidgetTest, RubberBandKeysAndSlots)
     EXPECT_EQ(roll.GetNotes().count, 1u);
 }
 
+// Ctrl+X cuts the selection, Ctrl+V pastes it at the cursor, Ctrl+D repeats
+// it after itself and Ctrl+C copies it; the letters alone do nothing.
+TEST_F(FreePianoRollWidgetTest, CtrlKeysCutPasteDuplicateAndCopy)
+{
+    Roll& roll = BuildRoll();
+    const auto ctrl = [&roll](char letter)
+    { return roll.keyPressed(juce::KeyPress(letter, juce::ModifierKeys::commandModifier, 0)); };
+    const auto starts = [this]
+    {
+        std::vector<float> list;
+        const NoteList stored = Stored();
+        for (std::size_t i = 0; i < stored.count; ++i)
+            list.push_back(stored[i].start);
+        return list;
+    };
+    DoubleClick(roll, 50.0f, YOfPitch(60)); // a selected note at step 2
+    for (char letter : {'x', 'c', 'd', 'v'})
+        EXPECT_FALSE(roll.keyPressed(juce::KeyPress(letter, 0, 0))) << letter;
+    EXPECT_EQ(starts(), (std::vector<float>{2.0f})) << "the letters alone change nothing";
+
+    EXPECT_TRUE(ctrl('x'));
+    EXPECT_TRUE(starts().empty()) << "cut";
+    roll.SetCursor(5.0f);
+    EXPECT_TRUE(ctrl('v'));
+    EXPECT_EQ(starts(), (std::vector<float>{5.0f})) << "pasted at the cursor";
+    EXPECT_TRUE(ctrl('d'));
+    EXPECT_EQ(starts(), (std::vector<float>{5.0f, 6.0f})) << "repeated after itself";
+    EXPECT_TRUE(ctrl('c'));
+    roll.SetCursor(12.0f);
+    EXPECT_TRUE(ctrl('v'));
+    EXPECT_EQ(starts(), (std::vector<float>{5.0f, 6.0f, 12.0f})) << "the copy pasted again";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Stored()[i].pitch, 60) << i;
+}
+
 TEST_F(FreePianoRollWidgetTest, AFailedImportIsShownInTheMessagePopup)
 {
     mBuilder.BuildComponentsNode(
