@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cmath>
 
 namespace juce
@@ -164,6 +165,64 @@ TEST_F(TutoFocusComponentTest, ZonesWithoutParentFollowTheScrollOfEveryStep)
     zoomable->GetViewport().setViewPosition(0, 80);
     overlay->UpdateGeometry();
     EXPECT_EQ(overlay->GetHoles().getRectangle(0), juce::Rectangle<int>(100, 70, 50, 40));
+    mRegistry.GetComponents().erase("Main Zoom");
+}
+
+// A re-layout, a hide and show or a new step's tooltips start the scroll
+// count again: what follows the scroll must not be moved by it twice, nor not
+// at all.
+TEST_F(TutoFocusComponentTest, ZonesAndTooltipsWithoutParentKeepTheScrollThroughALayout)
+{
+    SmartComponent root("Root");
+    root.setBounds(0, 0, kWidth, kHeight);
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(root.AddSmartChild(
+        std::make_unique<ZoomableComponent>("Main Zoom", ZoomableComponent::Settings{"Main Panel"})));
+    zoomable->setBounds(0, 0, kWidth, kHeight);
+    auto* panel = zoomable->AddSmartChild(std::make_unique<Panel>("Main Panel"));
+    panel->setBounds(0, 0, kWidth, 3 * kHeight);
+    zoomable->UpdateAfterChildrenLoading();
+    mRegistry.GetComponents()["Main Zoom"] = zoomable;
+    std::unique_ptr<TutoFocusComponent> made = Make("viewport='Main Zoom'");
+    TutoFocusComponent* overlay = made.get();
+    root.AddSmartChild(std::move(made));
+    overlay->setVisible(true);
+    zoomable->GetViewport().setViewPosition(0, 50);
+
+    // As a tutorial's step enters: zones, their tooltips, then the focus components.
+    TutorialTooltip tip;
+    tip.mId = "1";
+    tip.mText = "Turn it";
+    tip.mRect = {100, 150, 80, 1};
+    overlay->SetZones({Zone("1", 100, 100, 50, 60)});
+    overlay->SetTooltips({{"1", {tip}}});
+    overlay->SetFocusComponents({});
+    const auto expectScrolled = [overlay](const char* after)
+    {
+        ASSERT_EQ(overlay->GetHoles().getNumRectangles(), 1) << after;
+        EXPECT_EQ(overlay->GetHoles().getRectangle(0), juce::Rectangle<int>(100, 50, 50, 60)) << after;
+        EXPECT_EQ(overlay->GetTooltips().at("1")[0].mScaledRect.mY, 100) << after;
+    };
+    expectScrolled("the step's entry");
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } events[] = {
+        {"a re-layout", [overlay] { overlay->LayoutChildren(); }},
+        {"a hide and show",
+         [overlay]
+         {
+             overlay->setVisible(false);
+             overlay->setVisible(true);
+         }},
+    };
+    for (const auto& event : events)
+    {
+        event.act();
+        overlay->UpdateGeometry();
+        expectScrolled(event.name);
+    }
     mRegistry.GetComponents().erase("Main Zoom");
 }
 

@@ -94,6 +94,9 @@ void TutoFocusComponent::ScaleRect(TutorialZone& zone) const
 
 void TutoFocusComponent::SetZones(const std::vector<TutorialZone>& zones)
 {
+    // The new rectangles are unscrolled: the whole current scroll applies to
+    // them, and to the tooltips still shown, once they are unscrolled too.
+    ForgetScroll();
     if (&zones != &mZones)
         mZones = zones;
     for (TutorialZone& zone : mZones)
@@ -103,8 +106,6 @@ void TutoFocusComponent::SetZones(const std::vector<TutorialZone>& zones)
             zone.mParent.empty() ? static_cast<juce::Component*>(mZoomable) : FindRegistered(zone.mParent);
     }
     mLastScale = GetScale();
-    // The new rectangles are unscrolled: the whole current scroll applies to them.
-    mScrollOffset = 0;
     UpdateGeometry();
     repaint();
 }
@@ -114,7 +115,29 @@ void TutoFocusComponent::SetTooltips(const std::map<std::string, std::vector<Tut
     mTooltips = tooltips;
     for (auto& [id, list] : mTooltips)
         for (TutorialTooltip& tooltip : list)
+        {
             ScaleRect(tooltip);
+            // Placed as the step's zones are: moved by the scroll already applied to them.
+            if (tooltip.mParent.empty())
+                tooltip.mScaledRect.mY -= mScrollOffset;
+        }
+}
+
+void TutoFocusComponent::ShiftWithScroll(int dy)
+{
+    for (TutorialZone& zone : mZones)
+        if (zone.mParent.empty())
+            zone.mScaledRect.mY += dy;
+    for (auto& [id, list] : mTooltips)
+        for (TutorialTooltip& tooltip : list)
+            if (tooltip.mParent.empty())
+                tooltip.mScaledRect.mY += dy;
+}
+
+void TutoFocusComponent::ForgetScroll()
+{
+    ShiftWithScroll(mScrollOffset);
+    mScrollOffset = 0;
 }
 
 void TutoFocusComponent::DetachWatcher()
@@ -327,13 +350,7 @@ void TutoFocusComponent::UpdateGeometry()
     int scroll = 0;
     if (mZoomable != nullptr && GetZoomableContent() != nullptr)
         scroll = mZoomable->GetViewport().getViewArea().getY();
-    for (TutorialZone& zone : mZones)
-        if (zone.mParent.empty())
-            zone.mScaledRect.mY += mScrollOffset - scroll;
-    for (auto& [id, list] : mTooltips)
-        for (TutorialTooltip& tooltip : list)
-            if (tooltip.mParent.empty())
-                tooltip.mScaledRect.mY += mScrollOffset - scroll;
+    ShiftWithScroll(mScrollOffset - scroll);
     for (const TutorialZone& zone : mZones)
         AddHole(ToJuce(zone.mParent.empty() ? zone.mScaledRect : zone.mWorkRect));
     mHoles.consolidate();
@@ -364,6 +381,8 @@ void TutoFocusComponent::Rescale()
         for (TutorialTooltip& tooltip : list)
             ScaleRect(tooltip);
     mLastScale = GetScale();
+    // The rectangles are unscrolled again.
+    mScrollOffset = 0;
 }
 
 void TutoFocusComponent::MarkDirty()
@@ -376,14 +395,14 @@ void TutoFocusComponent::MarkDirty()
 void TutoFocusComponent::LayoutChildren()
 {
     OpenGLRenderedSmartComponent::LayoutChildren();
-    mScrollOffset = 0;
+    ForgetScroll();
     MarkDirty();
 }
 
 void TutoFocusComponent::visibilityChanged()
 {
     OpenGLRenderedSmartComponent::visibilityChanged();
-    mScrollOffset = 0;
+    ForgetScroll();
     if (mKeyboard != nullptr)
     {
         mKeyboard->SetBackgroundColour(isVisible() ? mDimColour : mKeyboardColour);
@@ -537,7 +556,7 @@ void TutoFocusComponent::Watcher::onSmartComponentResized(SmartComponent* compon
 {
     if (component == mOwner.mSidePanel.getComponent())
     {
-        mOwner.mScrollOffset = 0;
+        mOwner.ForgetScroll();
         mOwner.MarkDirty();
     }
 }

@@ -106,6 +106,12 @@ private:
     void ScaleRect(TutorialZone& zone) const;
     void Rescale();
     void MarkDirty();
+    /// Moves the zones and tooltips that follow the main viewport's scroll (those without a
+    /// parent) by `dy`.
+    void ShiftWithScroll(int dy);
+    /// Puts what follows the scroll back where it is unscrolled, so the next geometry update
+    /// applies the whole current scroll once.
+    void ForgetScroll();
     /// The zone's work rectangle placed against its parent component.
     void ResolveAgainstParent(TutorialZone& zone, bool withScroll);
     juce::Component* GetZoomableContent() const;
