@@ -4,6 +4,7 @@
 #include "Samples/UnreadableSampleFiles.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -94,9 +95,12 @@ bool ReadChannels(SoundFile& file, std::vector<float>& left, std::vector<float>&
     if (info.channels != kMono && info.channels != kStereo)
         return false;
     auto wanted = static_cast<std::uint64_t>(std::max<sf_count_t>(info.frames, 0));
-    if (maxDurationMs != 0)
-        wanted = std::min(wanted, maxDurationMs * static_cast<std::uint64_t>(std::max(info.samplerate, 0)) /
-                                      kMsPerSecond);
+    const auto rate = static_cast<std::uint64_t>(std::max(info.samplerate, 0));
+    // A duration whose frames pass the 64-bit range limits nothing a file can hold.
+    const bool limited = maxDurationMs != 0 &&
+                         (rate == 0 || maxDurationMs <= std::numeric_limits<std::uint64_t>::max() / rate);
+    if (limited)
+        wanted = std::min(wanted, maxDurationMs * rate / kMsPerSecond);
     wanted = std::min(wanted, frameCap);
     const bool stereo = info.channels == kStereo;
     left.clear();

@@ -152,6 +152,8 @@ TEST(SndfileWrapper, ChannelsAreReadIntoOneVectorEach)
         {1, 10, true, 480},
         // Longer than the file: the whole file.
         {2, 1000, true, kLongFrames},
+        // So long that its frames at 48 kHz pass the 64-bit range: no limit either.
+        {2, 384307168202283u, true, kLongFrames},
         {4, 0, false, 0},
     };
     TempFolder folder;
