@@ -158,6 +158,45 @@ TEST_F(PartialSelectorTest, SelectingItemsWritesTheActiveItemAndTheOnFlags)
     EXPECT_FLOAT_EQ(mModel.mParams[1].value, 3.0f / 4.0f) << "past the last item: nothing";
 }
 
+// Opening the editor writes the selection back to the on flags: the items a
+// preset holds on stay on, and a Ctrl-click adds to them.
+TEST_F(PartialSelectorTest, OpeningKeepsTheOnFlagsAndACtrlClickAddsToThem)
+{
+    mModel.mParams[12].value = 1.0f;
+    mModel.mParams[14].value = 1.0f;
+    PartialSelector& selector = Selector(4, false);
+    const auto flags = [this]
+    {
+        std::vector<float> values;
+        for (int i = 0; i < 4; ++i)
+            values.push_back(mModel.mParams[11 + i].value);
+        return values;
+    };
+    EXPECT_EQ(flags(), (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f})) << "after opening";
+    EXPECT_EQ(Status(selector, 1), PartialSelector::kStatusOn);
+    juce::Component& item = *selector.GetItems()[0].item;
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = 5.0f;
+    spec.mY = 5.0f;
+    spec.mEventComponent = &item;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier;
+    selector.onSmartComponentClicked(selector.GetItems()[0].item, DeclarativeUI::MakeMouseEvent(spec));
+    selector.SetLastActive(selector.GetLastActive());
+    EXPECT_EQ(flags(), (std::vector<float>{1.0f, 1.0f, 0.0f, 1.0f})) << "after the Ctrl-click";
+    EXPECT_FLOAT_EQ(mModel.mParams[1].value, 1.0f / 4.0f) << "the clicked item is the active one";
+}
+
+// The host moves the active item alone: the former one loses the active look.
+TEST_F(PartialSelectorTest, AnActiveItemSetFromOutsideIsTheOnlyOneShownActive)
+{
+    PartialSelector& selector = Selector(4, false);
+    mModel.Change(1, 3.0f / 4.0f);
+    ASSERT_EQ(Look(selector, 2), kActive);
+    mModel.Change(1, 1.0f / 4.0f);
+    EXPECT_EQ(Look(selector, 0), kActive);
+    EXPECT_EQ(Look(selector, 2), kDefault) << "item 2 is no longer active";
+}
+
 TEST_F(PartialSelectorTest, BlinkingStopsByItselfAndSkipsItemsPastTheTwelfth)
 {
     PartialSelector& selector = Selector(16, false);

@@ -21,6 +21,8 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 constexpr std::size_t kActivePosition = 0;
+/// The on/off flags follow the active item in the parameter list.
+constexpr int kGroupAOffset = 1;
 constexpr int kDefaultCount = 12;
 constexpr float kActiveBackgroundAlpha = 0.75f;
 constexpr unsigned kFlashFadeIn = 2;
@@ -210,6 +212,11 @@ void PartialSelector::UpdateAfterChildrenLoading()
 void PartialSelector::InitAfterAllGUILoaded()
 {
     const int active = ActiveIndex();
+    // The items the parameters hold on are the list's selection: the on flags
+    // written back from it below keep what a preset or the host set.
+    for (int i = 0; i < std::min(ItemCount(), mLook.mCount); ++i)
+        if (i != active && GroupValue(kGroupAOffset, i) != 0.0f)
+            Select(i, false);
     Select(active, true);
     SetLastActive(active);
     for (int i = 0; i < ItemCount(); ++i)
@@ -230,7 +237,7 @@ void PartialSelector::SetLastActive(int item)
     const auto& selection = GetSelection();
     for (int j = 0; j < mLook.mCount; ++j)
     {
-        const auto position = static_cast<std::size_t>(1 + j);
+        const auto position = static_cast<std::size_t>(kGroupAOffset + j);
         if (!IsBound(position))
             continue;
         const bool selected = std::find(selection.begin(), selection.end(), j) != selection.end();
@@ -242,7 +249,7 @@ PartialSelector::ItemState PartialSelector::StateOf(int item) const
 {
     if (item == ActiveIndex())
         return ItemState::Active;
-    if (GroupValue(1, item) != 0.0f)
+    if (GroupValue(kGroupAOffset, item) != 0.0f)
         return ItemState::On;
     if (GroupValue(mGroupCOffset, item) == 0.0f && (mAnyGroupCSet || GroupValue(mGroupBOffset, item) != 0.0f))
         return ItemState::Disabled;
@@ -327,13 +334,13 @@ void PartialSelector::UpdateViewFromModel(int paramId)
     if (paramId == kNoParam || found == mParamIds.end())
         return;
     const int position = static_cast<int>(found - mParamIds.begin());
-    if (position == static_cast<int>(kActivePosition))
-        UpdateItem(ActiveIndex());
-    else if (position < mGroupBOffset)
+    if (position > static_cast<int>(kActivePosition) && position < mGroupBOffset)
         UpdateItem(position - 1);
     else
     {
-        RecomputeAnyGroupC();
+        // A new active item also takes the active look from the former one.
+        if (position != static_cast<int>(kActivePosition))
+            RecomputeAnyGroupC();
         for (int i = 0; i < ItemCount(); ++i)
             UpdateItem(i);
     }
