@@ -674,6 +674,44 @@ TEST_F(MultiSegmentRolesTest, LinkedEndsShareTheirRandomLevelRange)
     EXPECT_FLOAT_EQ(mModel.mParams[kFirstRandX].value, 0.0f) << "the first point's x randomness stays 0";
 }
 
+// The level knob of the edited first point follows it when the linked last
+// point carries it along, except inside a block write.
+TEST_F(MultiSegmentRolesTest, TheEditedLevelFollowsALinkedEndCarriedAlong)
+{
+    BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f}, R"(link-first-last="1")");
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    Show(editor);
+    mModel.Change(kEditedPoint, 0.0f);
+    ASSERT_EQ(editor.GetEditedPoint(), 0);
+    ASSERT_FLOAT_EQ(Value(kEditedY), 0.2f);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        float level;
+    } cases[] = {
+        {"a drag of the last point", [&] { DragTo(editor, 3, 240, 10); }, 0.9f},
+        {"a double click on the last point",
+         [&] { editor.PointDoubleClicked(*editor.GetPoint(3), 3, At(editor, 0.0f, 0.0f, 0.0f, 0.0f)); },
+         0.0f},
+        {"a host change of the last point's level", [&] { mModel.Change(kFirstPoint + 7, 0.5f); }, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        c.change();
+        EXPECT_NEAR(Y(0), c.level, 1e-5) << c.what;
+        EXPECT_NEAR(Value(kEditedY), c.level, 1e-5) << c.what;
+    }
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(editor.GetSlot("UpdatingParamBlock", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(1);
+    mModel.Change(kFirstPoint + 7, 0.3f);
+    EXPECT_NEAR(Y(0), 0.3f, 1e-5);
+    EXPECT_NEAR(Value(kEditedY), 0.5f, 1e-5) << "no echo during a block write";
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    Unshow(editor);
+}
+
 TEST_F(MultiSegmentRolesTest, DisplayRolesScaleTheCurveAndPlaceThePhaseMarker)
 {
     BasicMultiPointEnvelopEditor& editor = RoleEditor({0.5f, 0.5f, 0.5f, 0.5f});

@@ -929,7 +929,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int paramId)
         {
             mLinkFirstAndLast = true;
             FollowLinkedRandY(0);
-            FollowLinkedEnd(0);
+            FollowLinkedEnd(0, !applyingState && !changed.IsLoadingPreset());
         }
         mLinkFirstAndLast = link;
         return;
@@ -966,16 +966,17 @@ void BasicMultiPointEnvelopEditor::UpdatePointFromParameter(int index, bool xCha
         }
     }
     SetPointValues(index, x, y);
+    // The knobs of the edited point follow a change from elsewhere, but not a block write
+    // nor a state or preset being applied.
+    const bool echoEdited = !mUpdatingParamBlock && !applyingState && !loadingPreset;
     if (!xChanged)
-        FollowLinkedEnd(index);
+        FollowLinkedEnd(index, echoEdited);
     EmitPointMoved(index);
     // Relative x values carry the later points along.
     if (settings.mUsingRates || settings.mXRelative)
         for (int later = index + 1; later < GetPointCount(); ++later)
             UpdatePointPosition(later);
-    // The knobs of the edited point follow a change from elsewhere, but not a block write
-    // nor a state or preset being applied.
-    if (index == mEditedPoint && !mUpdatingParamBlock && !applyingState && !loadingPreset)
+    if (index == mEditedPoint && echoEdited)
     {
         const int role = xChanged ? mEditedXParamId : mEditedYParamId;
         const float value = xChanged ? PointX(index) : PointY(index);
@@ -1033,7 +1034,7 @@ void BasicMultiPointEnvelopEditor::MovePoint(int x, int y, int index, bool send,
         SetPointValues(index, PointX(index), 0.0f);
         SetParamValue(PointYId(index), 0.0f, false);
     }
-    FollowLinkedEnd(index);
+    FollowLinkedEnd(index, true);
     repaint();
 }
 
@@ -1067,7 +1068,7 @@ void BasicMultiPointEnvelopEditor::PointDoubleClicked(DraggablePoint& /*point*/,
     SetPointValues(index, PointX(index), PointModel().ResetLevel());
     SendPoint(index);
     EmitPointMoved(index);
-    FollowLinkedEnd(index);
+    FollowLinkedEnd(index, true);
     repaint();
 }
 
@@ -1211,7 +1212,7 @@ void BasicMultiPointEnvelopEditor::SetBipolar(bool on)
     repaint();
 }
 
-void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
+void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex, bool echoEdited)
 {
     const int last = GetPointCount() - 1;
     if (!mLinkFirstAndLast || last < 1 || (movedIndex != 0 && movedIndex != last))
@@ -1224,6 +1225,9 @@ void BasicMultiPointEnvelopEditor::FollowLinkedEnd(int movedIndex)
         return;
     SetPointValues(other, PointX(other), level);
     SetParamValue(PointYId(other), level, false);
+    // The level knob showing the other end follows it.
+    if (echoEdited && other == mEditedPoint)
+        SendEditedYParam();
     EmitPointMoved(other);
 }
 

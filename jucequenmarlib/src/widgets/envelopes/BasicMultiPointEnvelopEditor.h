@@ -249,8 +249,9 @@ private:
     void PaintPhaseMarker(juce::Graphics& g);
     void ReadGridAndLinks(const rapidxml::xml_node<>& node, const std::vector<std::string>& names,
                           const DeclarativeUI::SShared& shared);
-    /// After an end point's level changed: the other end takes it (written).
-    void FollowLinkedEnd(int movedIndex);
+    /// After an end point's level changed: the other end takes it (written),
+    /// and with echoEdited the "Edited Y" role too when that end is the edited point.
+    void FollowLinkedEnd(int movedIndex, bool echoEdited);
     /// With linked ends, the other end takes the moved end's rand y.
     void FollowLinkedRandY(int movedIndex);
     void PaintGrid(juce::Graphics& g);
