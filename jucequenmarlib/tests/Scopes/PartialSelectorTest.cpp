@@ -158,9 +158,10 @@ TEST_F(PartialSelectorTest, SelectingItemsWritesTheActiveItemAndTheOnFlags)
     EXPECT_FLOAT_EQ(mModel.mParams[1].value, 3.0f / 4.0f) << "past the last item: nothing";
 }
 
-// Opening the editor writes the selection back to the on flags: the items a
-// preset holds on stay on, and a Ctrl-click adds to them.
-TEST_F(PartialSelectorTest, OpeningKeepsTheOnFlagsAndACtrlClickAddsToThem)
+// The selection is written back to the on flags: the items a preset or the
+// host holds on, when the editor opens or later, stay on and a Ctrl-click
+// adds to them.
+TEST_F(PartialSelectorTest, TheSelectionFollowsTheOnFlagsAndACtrlClickAddsToThem)
 {
     mModel.mParams[12].value = 1.0f;
     mModel.mParams[14].value = 1.0f;
@@ -172,18 +173,26 @@ TEST_F(PartialSelectorTest, OpeningKeepsTheOnFlagsAndACtrlClickAddsToThem)
             values.push_back(mModel.mParams[11 + i].value);
         return values;
     };
+    const auto ctrlClick = [&selector](int item)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = 5.0f;
+        spec.mY = 5.0f;
+        spec.mEventComponent = selector.GetItems()[static_cast<std::size_t>(item)].item;
+        spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier;
+        selector.onSmartComponentClicked(selector.GetItems()[static_cast<std::size_t>(item)].item,
+                                         DeclarativeUI::MakeMouseEvent(spec));
+        selector.SetLastActive(selector.GetLastActive());
+    };
     EXPECT_EQ(flags(), (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f})) << "after opening";
     EXPECT_EQ(Status(selector, 1), PartialSelector::kStatusOn);
-    juce::Component& item = *selector.GetItems()[0].item;
-    DeclarativeUI::MouseEventSpec spec;
-    spec.mX = 5.0f;
-    spec.mY = 5.0f;
-    spec.mEventComponent = &item;
-    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier;
-    selector.onSmartComponentClicked(selector.GetItems()[0].item, DeclarativeUI::MakeMouseEvent(spec));
-    selector.SetLastActive(selector.GetLastActive());
+    ctrlClick(0);
     EXPECT_EQ(flags(), (std::vector<float>{1.0f, 1.0f, 0.0f, 1.0f})) << "after the Ctrl-click";
     EXPECT_FLOAT_EQ(mModel.mParams[1].value, 1.0f / 4.0f) << "the clicked item is the active one";
+    mModel.Change(12, 0.0f);
+    mModel.Change(13, 1.0f);
+    ctrlClick(1);
+    EXPECT_EQ(flags(), (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f})) << "after the host's change";
 }
 
 // The host moves the active item alone: the former one loses the active look.

@@ -209,16 +209,23 @@ void PartialSelector::UpdateAfterChildrenLoading()
     }
 }
 
-void PartialSelector::InitAfterAllGUILoaded()
+void PartialSelector::SelectFromParameters(bool notify)
 {
+    // The items the parameters hold on are the list's selection, the active
+    // one last: the on flags written back from it keep what a preset or the
+    // host set.
     const int active = ActiveIndex();
-    // The items the parameters hold on are the list's selection: the on flags
-    // written back from it below keep what a preset or the host set.
+    ClearSelection();
     for (int i = 0; i < std::min(ItemCount(), mLook.mCount); ++i)
         if (i != active && GroupValue(kGroupAOffset, i) != 0.0f)
             Select(i, false);
-    Select(active, true);
-    SetLastActive(active);
+    Select(active, notify);
+}
+
+void PartialSelector::InitAfterAllGUILoaded()
+{
+    SelectFromParameters(true);
+    SetLastActive(ActiveIndex());
     for (int i = 0; i < ItemCount(); ++i)
         UpdateItem(i);
 }
@@ -228,6 +235,8 @@ void PartialSelector::SetLastActive(int item)
     if (item >= mLook.mCount)
         return;
     mLastActiveSignal(item);
+    // These writes come from the selection: it is not read back from them.
+    const juce::ScopedValueSetter<bool> writing(mWritingSelection, true);
     if (IsBound(kActivePosition))
     {
         const int count = GetParameterController(mParamIds[kActivePosition]).GetNbValues();
@@ -334,6 +343,8 @@ void PartialSelector::UpdateViewFromModel(int paramId)
     if (paramId == kNoParam || found == mParamIds.end())
         return;
     const int position = static_cast<int>(found - mParamIds.begin());
+    if (position < mGroupBOffset && !mWritingSelection)
+        SelectFromParameters(false);
     if (position > static_cast<int>(kActivePosition) && position < mGroupBOffset)
         UpdateItem(position - 1);
     else

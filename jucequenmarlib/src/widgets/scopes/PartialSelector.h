@@ -105,6 +105,8 @@ private:
     int ItemCount() const { return static_cast<int>(GetItems().size()); }
     DeclarativeUI::SmartComponent* ItemAt(int item) const;
     void RecomputeAnyGroupC();
+    /// The list's selection made anew from the active item and the on flags.
+    void SelectFromParameters(bool notify);
     std::string ImageOf(int item, const std::string& suffix) const;
 
     std::vector<int> mParamIds;
@@ -119,6 +121,8 @@ private:
     std::vector<juce::Colour> mOverlayColours;
     std::vector<juce::Colour> mBackgroundColours;
     int mTimerPeriodMs = 0;
+    /// True while SetLastActive writes the selection to the parameters.
+    bool mWritingSelection = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
