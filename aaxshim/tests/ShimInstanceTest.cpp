@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,10 @@ struct Script
     std::vector<float> mValues = {0.5f, 0.25f, 0.0f, 0.0f, 0.75f};
     int32_t mNotMirrored = 3;
     int32_t mBypassIndex = -1;
+    /// Indices the hosted plug-in says cannot be automated.
+    std::vector<int32_t> mNotAutomatable;
+    /// The channel modes the shim asked for, in order.
+    std::vector<int32_t> mChannelModes;
     /// Thrown by Process: 0 none, 1 CException, 2 std::runtime_error, 3 something else.
     int mThrow = 0;
     /// Every output sample Process writes.
@@ -75,7 +80,8 @@ public:
             return false;
         name = mScript.mNames[static_cast<size_t>(index)];
         value = mScript.mValues[static_cast<size_t>(index)];
-        automatable = true;
+        automatable = std::find(mScript.mNotAutomatable.begin(), mScript.mNotAutomatable.end(), index) ==
+                      mScript.mNotAutomatable.end();
         return true;
     }
     void Process(AAXShim_Context& context) override
@@ -132,6 +138,7 @@ public:
         mScript.mRestored.assign(bytes, bytes + std::max(0, size - 60));
     }
     int32_t GetBypassParameterIndex() override { return mScript.mBypassIndex; }
+    void SetChannelMode(int32_t mode) override { mScript.mChannelModes.push_back(mode); }
     std::string GetBypassParameterID() override
     {
         return mScript.mBypassIndex < 0 ? std::string() : std::to_string(mScript.mBypassIndex);
@@ -350,6 +357,65 @@ TEST_F(ShimInstance, MasterBypassFollowsAndDrivesTheHostedBypass)
     instance->GenerateCoefficients();
     EXPECT_EQ(context.mBypass, 1);
 }
+
+TEST_F(ShimInstance, RefreshedTitlesRenameTheMirrorsButKeepTheirAutomationStatus)
+{
+    auto instance = MakeInstance();
+    mScript.mNames[0] = "Cutoff Env";
+    mScript.mNotAutomatable = {1};
+    instance->RefreshParameterTitles();
+    char name[64] = {};
+    instance->GetParameterName("0", name, sizeof name);
+    EXPECT_STREQ(name, "Cutoff Env");
+    instance->GetParameterName("4", name, sizeof name);
+    EXPECT_STREQ(name, "Level");
+    // The host was told once that the parameter can be automated: that stays.
+    bool automatable = false;
+    instance->GetParameterIsAutomatable("1", &automatable);
+    EXPECT_TRUE(automatable);
+}
+
+// ---- Stems --------------------------------------------------------------------------
+
+namespace
+{
+struct StemCase
+{
+    const char* mWhat;
+    int32_t mInput;
+    int32_t mOutput;
+    std::vector<int32_t> mChannelModes;
+    int32_t mOutputChannels;
+};
+
+void PrintTo(const StemCase& stems, std::ostream* out)
+{
+    *out << stems.mWhat;
+}
+
+class ShimStems : public ShimInstance, public ::testing::WithParamInterface<StemCase>
+{
+};
+} // namespace
+
+TEST_P(ShimStems, OnlyAMonoInputChangesTheHostedChannelMode)
+{
+    mController.mInputStem = GetParam().mInput;
+    mController.mOutputStem = GetParam().mOutput;
+    auto instance = MakeInstance();
+    EXPECT_EQ(mScript.mChannelModes, GetParam().mChannelModes);
+    EXPECT_EQ(instance->GetOutputChannelCount(), GetParam().mOutputChannels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shim, ShimStems,
+    ::testing::Values(
+        StemCase{"MonoToMono", AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, {kChannelMode_Mono}, 1},
+        StemCase{
+            "MonoToStereo", AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo, {kChannelMode_MonoToStereo}, 2},
+        StemCase{"StereoToStereo", AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo, {}, 2},
+        StemCase{"StereoToMono", AAX_eStemFormat_Stereo, AAX_eStemFormat_Mono, {}, 1}),
+    [](const ::testing::TestParamInfo<StemCase>& info) { return std::string(info.param.mWhat); });
 
 // ---- Render callback ----------------------------------------------------------------
 
