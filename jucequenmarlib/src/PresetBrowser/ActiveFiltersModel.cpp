@@ -88,6 +88,12 @@ void ActiveFiltersModel::RemoveEntry(std::size_t index, bool runAction)
         mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void ActiveFiltersModel::RemoveAllEntries()
+{
+    while (!mEntries.empty())
+        RemoveEntry(0, false);
+}
+
 void ActiveFiltersModel::RefreshCategory(SmartFilledController* filter, std::int64_t code)
 {
     if (filter == nullptr)

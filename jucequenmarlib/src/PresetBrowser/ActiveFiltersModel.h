@@ -79,6 +79,8 @@ public:
     /// Removes the entry at `index` (nothing out of range); with `runAction`
     /// its value is first taken out of its filter, which may refresh the list.
     void RemoveEntry(std::size_t index, bool runAction);
+    /// Removes every entry, leaving the filters as they are.
+    void RemoveAllEntries();
     /// The entries of one category against its filter (nothing without one).
     void RefreshCategory(SmartFilledController* filter, std::int64_t code);
     /// The entries, in the order they were first chosen.

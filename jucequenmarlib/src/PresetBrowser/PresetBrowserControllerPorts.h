@@ -228,11 +228,7 @@ public:
     void SetCurrentTagName(const std::string& name) override { mController.SetCurrentTagName(name); }
     void HighlightTag(const std::string& name) override { mController.mTagsModel.HighlightTag(name); }
     void PostTagsListRefresh() override { mController.PostTagsListRefresh(); }
-    void ClearActiveFilterEntries() override
-    {
-        while (!mController.mActiveFilters.GetEntries().empty())
-            mController.mActiveFilters.RemoveEntry(0, false);
-    }
+    void ClearActiveFilterEntries() override { mController.mActiveFilters.RemoveAllEntries(); }
 
     // ---- IInfoHooks
     PresetDataId GetCurrentPresetId() const override { return mController.GetCurrentPresetId(); }

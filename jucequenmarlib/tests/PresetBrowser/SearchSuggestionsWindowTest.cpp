@@ -8,6 +8,7 @@
 
 #include "error/CException.h"
 
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "SearchSuggestionsFixture.h"
 #include "../SmartComponent/ServerPointer.h"
 
@@ -200,6 +201,39 @@ TEST_F(SearchSuggestionsWindowTest, AChosenChipFiltersItsCategoryAndEmptiesTheTe
     ASSERT_TRUE(Dialog().ApplySuggestion(0));
     EXPECT_TRUE(mController->GetTypesFilter().GetSelectedNames().empty());
     EXPECT_FALSE(Dialog().ApplySuggestion(5)) << "no such chip";
+}
+
+// A page that clears the filters, and "ClearAllFilters", take the cleared
+// filters' chips off the strip: no suggestion shows as active any more.
+TEST_F(SearchSuggestionsWindowTest, ClearedFiltersLeaveNoChipOnTheStripOrInTheSuggestions)
+{
+    PresetBrowser& panel = Find<PresetBrowser>("Smart_preset_browser");
+    const auto callSlot = [&panel](const char* name)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(panel.GetSlot(name, entry)) << name;
+        (*boost::any_cast<std::function<void()>>(&entry.mValue))();
+    };
+    const juce::Colour inactive(0xFFE6E6E6u);
+    for (const char* clearing : {"SetLikedMode", "ClearAllFilters"})
+    {
+        SCOPED_TRACE(clearing);
+        callSlot("SetHomeMode");
+        Type("pad");
+        ASSERT_TRUE(Dialog().ApplySuggestion(0));
+        ASSERT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
+        ASSERT_EQ(Find<ActiveFiltersComponent>("Active Filters").GetNames(), std::vector<std::string>{"Pad"});
+
+        callSlot(clearing);
+        EXPECT_TRUE(mController->GetTypesFilter().GetSelectedNames().empty());
+        EXPECT_TRUE(Find<ActiveFiltersComponent>("Active Filters").GetNames().empty());
+        Snapshot(std::string("active_filters_after_") + clearing + ".png");
+        Type("pad");
+        ASSERT_FALSE(Dialog().GetChips().empty());
+        EXPECT_EQ(Dialog().GetChips().front()->GetTextColour(), inactive) << "Pad is no filter any more";
+        Bar().ClearSearch();
+        SettleBar();
+    }
 }
 
 TEST_F(SearchSuggestionsWindowTest, TheArrowKeysChooseAChipAndReturnAppliesIt)

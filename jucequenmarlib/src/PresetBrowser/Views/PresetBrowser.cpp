@@ -296,6 +296,11 @@ void PresetBrowser::ClearSearchAndActiveFilters()
 {
     if (mSearchBar != nullptr)
         mSearchBar->ClearSearch();
+    // The cleared filters' chips go (the suggestions would still show them as
+    // active); a filter that a plain clear keeps gets its chip back.
+    ActiveFiltersModel& active = mController.GetActiveFiltersModel();
+    active.RemoveAllEntries();
+    active.Refresh();
 }
 
 void PresetBrowser::ResetResultListHeader()
