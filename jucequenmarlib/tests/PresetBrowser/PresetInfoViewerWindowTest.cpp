@@ -671,6 +671,29 @@ TEST_F(PresetInfoViewerWindowTest, ASavedPlaylistPresetIsAnnouncedAsAChangeOfIts
     EXPECT_FALSE(mManager.IsCurrentPresetEdited()) << "its sound is as loaded";
 }
 
+// A new subtype typed for one preset is not resumed on the next one shown:
+// a click on the type's text opens the types menu again.
+TEST_F(PresetInfoViewerWindowTest, ANewSubtypeEditEndsWhenAnotherPresetIsShown)
+{
+    BuildWindow();
+    ParkPointer();
+    BrowserCombobox& types = *TypeSelector();
+    types.BuildMenu();
+    // " + New" of the first type, typed and ended with Return.
+    types.ApplyMenuChoice(static_cast<int>(types.GetShownSubtypes().size()) + 1);
+    ASSERT_TRUE(types.GetTextBox()->IsEditable());
+    TypeAndReturn(*types.GetTextBox(), "Glass Drone");
+
+    MakeCurrent("Ember Keys", false, "My Bank");
+    Viewer().UpdateInfo();
+    ASSERT_EQ(types.GetEnteredText(), "Other");
+    Click(*types.GetTextBox());
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([] { return IsMenuShown(); }));
+    EXPECT_FALSE(types.GetTextBox()->IsEditable()) << "the shown subtype is not typed over";
+    juce::PopupMenu::dismissAllActiveMenus();
+    DeclarativeUI::Testing::PumpMessages(50);
+}
+
 TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
 {
     BuildWindow();

@@ -393,6 +393,8 @@ void PresetInfoViewer::FillEditors(const PresetInfoFields& info)
     mType->SetText(typeText);
     mType->mCurrentType = typeDiffers ? std::string() : info.mTypeName;
     mType->mPreviousType = mType->mCurrentType;
+    // A new subtype typed for the presets shown before is not resumed on these.
+    mType->mNewItemMode = false;
     if (TextBox* typeBox = mType->GetTextBox())
         typeBox->SetEmptyText(multiple);
     mPack->SetText((info.mDifferingFields & PresetInfoFields::kPackIdBit) != 0 ? std::string()
