@@ -883,6 +883,23 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPre
     EXPECT_EQ(Toolbar().GetShownPresetName(), "Amber Bass" + mManager.GetEditedMark());
 }
 
+// A step chooses its row quietly, but the selected presets are the row shown:
+// deleting the selection takes the stepped-to preset, not the one clicked before.
+TEST_F(BrowserPanelWindowTest, AStepMakesTheShownRowTheSelectionThatIsDeleted)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    ClickRow(1);
+    Click("Toolbar_Preset_Next");
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] { return !mRequests.empty() && mRequests.back() == "Cobalt Lead"; }));
+    ASSERT_EQ(SelectedName(), "Cobalt Lead");
+    mController->DeleteSelectedPresets();
+    const std::vector<std::string> left = Names(List().GetRows());
+    EXPECT_THAT(left, ::testing::Contains("Basalt Pad"));
+    EXPECT_THAT(left, ::testing::Not(::testing::Contains("Cobalt Lead")));
+}
+
 TEST_F(BrowserPanelWindowTest, AnInstanceThatPlaysNoNamedPresetShowsTheDefaultsName)
 {
     // A host that saves and restores a new instance gives it back the state's

@@ -266,7 +266,11 @@ int PresetBrowser::GetSelectedRowCount() const
 void PresetBrowser::SelectRow(int row, bool scroll)
 {
     if (mResultList != nullptr)
+    {
         mResultList->SetSelectedRow(row, scroll);
+        // Chosen quietly, but the model's selection is what a deletion takes.
+        mController.GetModel().mSelectedRows = mResultList->GetSelectedRows();
+    }
     mController.SetSelectionCount(GetSelectedRowCount());
     ShowCount();
     if (mHeader != nullptr)
