@@ -566,6 +566,46 @@ TEST_F(PresetInfoViewerWindowTest, AFactoryPresetIsReadOnlyAndMayNotBeDeletedOut
     EXPECT_EQ(Message().GetMessagePart()->GetText(), "Are you sure you want to delete 1 preset?");
 }
 
+// The loaded preset that the list's filters hide is the one the viewer shows
+// and asks about: "Ok" deletes it, and a listed one goes as the selected row.
+TEST_F(PresetInfoViewerWindowTest, DeletingTheShownPresetDeletesItAlsoWhenTheListHidesIt)
+{
+    BuildWindow();
+    const struct
+    {
+        const char* mName;
+        const char* mListedType;
+    } cases[] = {{"Flux's Pad", "Bass"}, {"Ember Keys", ""}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        const std::vector<std::string> listed =
+            *each.mListedType != 0 ? std::vector<std::string>{each.mListedType} : std::vector<std::string>();
+        mController->GetTypesFilter().SetSelectedNames(listed, false);
+        mController->RefreshPresetList(true, true);
+        // Loaded as the manager loads: the browser hears of it, and its list shows it when listed.
+        MakeCurrent(each.mName, false, "My Bank");
+        mController->NotifyPresetLoaded(0);
+        mController->RefreshPresetList(true, true);
+        ASSERT_EQ(Rows().GetSelectedRows().size(), listed.empty() ? 1u : 0u);
+        Viewer().UpdateInfo();
+        ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
+        Viewer().AskToDelete();
+        ASSERT_EQ(Message().GetMessagePart()->GetText(), "Are you sure you want to delete 1 preset?");
+        Click(*Message().GetButtonSlot(0).mButton);
+        EXPECT_FALSE(Message().isVisible());
+        EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", each.mName, false)));
+        const auto& rows = mController->GetModel().GetResultRows();
+        EXPECT_TRUE(std::none_of(rows.begin(), rows.end(),
+                                 [&each](const PresetResultRow& row) { return row.mId.mName == each.mName; }))
+            << "its row is gone";
+    }
+    mController->GetTypesFilter().SetSelectedNames({}, false);
+    mController->RefreshPresetList(true, true);
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("Voltage Garden", "Amber Bass", true)))
+        << "nothing else was deleted";
+}
+
 // A single turned into a multi exists as such only in memory: its
 // information is shown, but no file or row holds it to edit.
 TEST_F(PresetInfoViewerWindowTest, APresetConvertedToMultiInMemoryIsShownReadOnly)

@@ -723,14 +723,29 @@ void PresetInfoViewer::AskToDelete()
     }
     if (mInfo.mKeys.empty())
         return;
-    const std::size_t count = mInfo.mKeys.size();
-    PresetBrowserController* controller = mController;
-    AskOkCancel(mMessagePopup, *this, {}, PresetsResultList::DeleteQuestion(count),
-                [controller]
+    AskOkCancel(mMessagePopup, *this, {}, PresetsResultList::DeleteQuestion(mInfo.mKeys.size()),
+                [this]
                 {
-                    controller->DeleteSelectedPresets();
+                    DeleteShownPresets();
                     return true;
                 });
+}
+
+void PresetInfoViewer::DeleteShownPresets()
+{
+    std::vector<std::string> selected = SelectedKeys();
+    std::vector<std::string> shown = mInfo.mKeys;
+    std::sort(selected.begin(), selected.end());
+    std::sort(shown.begin(), shown.end());
+    if (selected == shown)
+    {
+        mController->DeleteSelectedPresets();
+        return;
+    }
+    // The loaded preset that the list's filters hide is shown, but no row of it is selected.
+    for (const std::string& key : mInfo.mKeys)
+        mController->DeletePreset(key, mController->GetPresetFilePathByKey(key));
+    mController->RefreshPresetList(true, true);
 }
 
 void PresetInfoViewer::LoadNextPreset()

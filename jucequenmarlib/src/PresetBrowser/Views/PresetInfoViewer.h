@@ -121,6 +121,9 @@ private:
     void SavePreset(int save);
     void ShowRefusal(const std::string& message);
     void FocusResultListIfInside();
+    /// The presets the delete question counted: the list's selection when it
+    /// holds them, else each shown preset by its key.
+    void DeleteShownPresets();
     void LoadNextPreset();
 
     IPresetManager* mManager;
