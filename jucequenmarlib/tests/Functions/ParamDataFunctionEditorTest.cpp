@@ -73,6 +73,14 @@ protected:
         mMixed.mData[kData].edits.clear();
         editor.UpdateViewFromModel(kData);
     }
+    static LooperPin& Pin(ParamDataFunctionEditor& editor, const std::string& suffix)
+    {
+        for (juce::Component* child : editor.getChildren())
+            if (child->getName() == editor.getName() + suffix)
+                if (auto* found = dynamic_cast<LooperPin*>(child))
+                    return *found;
+        throw std::runtime_error("no pin " + suffix);
+    }
     std::vector<std::uint8_t>& Stored() { return mMixed.mData[kData].data; }
     std::vector<std::string>& Edits() { return mMixed.mData[kData].edits; }
 };
@@ -309,16 +317,8 @@ TEST_F(ParamDataFunctionEditorTest, ThePinsShowOnlyForALoopableEnvelopeAtTheirPo
     mModel.Discrete(kLoopStart, 32);
     auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
     Load(editor, StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.4f, 0.5f, 0.9f, 0.8f, 0.5f}));
-    const auto pin = [&](const std::string& suffix) -> LooperPin&
-    {
-        for (juce::Component* child : editor.getChildren())
-            if (child->getName() == editor.getName() + suffix)
-                if (auto* found = dynamic_cast<LooperPin*>(child))
-                    return *found;
-        throw std::runtime_error("no pin " + suffix);
-    };
-    LooperPin& start = pin("StartPin");
-    LooperPin& end = pin("EndPin");
+    LooperPin& start = Pin(editor, "StartPin");
+    LooperPin& end = Pin(editor, "EndPin");
     // A plain function has no loop to mark, from the first layout on.
     EXPECT_FALSE(start.isVisible());
     EXPECT_FALSE(end.isVisible());
@@ -333,6 +333,69 @@ TEST_F(ParamDataFunctionEditorTest, ThePinsShowOnlyForALoopableEnvelopeAtTheirPo
     EXPECT_EQ(end.getBounds(), juce::Rectangle<int>(8 + 180 - 7, 8, 7, 7));
     editor.SetFunctionMode(0);
     EXPECT_FALSE(start.isVisible());
+}
+
+TEST_F(ParamDataFunctionEditorTest, DraggingAPinMovesItsIndexToTheNearestPointWithinTheLoopRules)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    struct Case
+    {
+        const char* attributes;
+        unsigned sustain;
+        unsigned loopStart;
+        const char* pin;
+        int dx;
+        unsigned wantLoopStart;
+        unsigned wantSustain;
+    };
+    // Points at screen x 28, 88, 128 and 188; the start pin's left edge is on its point, the
+    // end pin's (7 pixels wide) left of its point.
+    const Case cases[] = {
+        {"", 2, 1, "StartPin", -55, 0, 2}, // left edge 33: the nearest point is the first
+        {"", 2, 1, "StartPin", 100, 1, 2}, // the loop start stays before the loop end
+        {R"(support-empty-loop="1")", 2, 1, "StartPin", 100, 2, 2},
+        {"", 2, 1, "EndPin", 67, 1, 2}, // the last point is no loop end
+        {R"(loop-on-last-point="1")", 2, 1, "EndPin", 67, 1, 3},
+        {"", 2, 1, "EndPin", -40, 1, 2}, // the loop end stays after the loop start
+        // With the loop end on the first point the start pin's bound is no bound at all: the
+        // start taken beyond the end takes the end along.
+        {"", 0, 0, "StartPin", 40, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        auto& editor =
+            Editor(c.attributes, Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+        Load(editor, StoredFunctionBlock(
+                         4, {0.1f, 0.5f, 0.5f, 0.4f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+        editor.SetFunctionMode(2);
+        editor.SetSustainIndex(c.sustain);
+        editor.SetLoopStartIndex(c.loopStart);
+        LooperPin& pin = Pin(editor, c.pin);
+        pin.mouseDown(At(pin, 3.0f, 3.0f, 3.0f, 3.0f));
+        pin.mouseDrag(At(pin, 3.0f + static_cast<float>(c.dx), 3.0f, 3.0f, 3.0f));
+        pin.mouseUp(At(pin, 3.0f + static_cast<float>(c.dx), 3.0f, 3.0f, 3.0f));
+        const std::string label = std::string(c.attributes) + " " + c.pin + " " + std::to_string(c.dx);
+        EXPECT_EQ(editor.GetLoopStartIndex(), c.wantLoopStart) << label;
+        EXPECT_EQ(editor.GetSustainIndex(), c.wantSustain) << label;
+        EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, static_cast<float>(c.wantSustain) / 31.0f) << label;
+    }
+    // While one pin is held the other one's drag is ignored.
+    auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+    Load(editor,
+         StoredFunctionBlock(4, {0.1f, 0.5f, 0.5f, 0.4f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+    editor.SetFunctionMode(2);
+    editor.SetSustainIndex(2);
+    editor.SetLoopStartIndex(1);
+    LooperPin& start = Pin(editor, "StartPin");
+    LooperPin& end = Pin(editor, "EndPin");
+    start.mouseDown(At(start, 3.0f, 3.0f, 3.0f, 3.0f));
+    end.mouseDown(At(end, 3.0f, 3.0f, 3.0f, 3.0f));
+    end.mouseDrag(At(end, 70.0f, 3.0f, 3.0f, 3.0f));
+    EXPECT_EQ(editor.GetSustainIndex(), 2u);
+    end.mouseUp(At(end, 70.0f, 3.0f, 3.0f, 3.0f));
+    start.mouseDrag(At(start, -52.0f, 3.0f, 3.0f, 3.0f));
+    EXPECT_EQ(editor.GetLoopStartIndex(), 0u) << "the held pin still drags";
 }
 
 TEST_F(ParamDataFunctionEditorTest, ColourSlotsReadTheirTextAsAHexNumber)
