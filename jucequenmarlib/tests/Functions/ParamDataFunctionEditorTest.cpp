@@ -540,6 +540,51 @@ TEST_F(ParamDataFunctionEditorTest, ACtrlPressOnAPointTogglesItInTheSelection)
     }
 }
 
+TEST_F(ParamDataFunctionEditorTest, ADoubleClickDeletesAPointButAnEndOneOnlyOfALoopedFunction)
+{
+    struct Case
+    {
+        const char* attributes;
+        std::size_t clicked;
+        std::size_t wantCount;
+    };
+    const Case cases[] = {{R"(edge-continuity="0")", 0, 3},
+                          {R"(edge-continuity="0")", 2, 3},
+                          {R"(edge-continuity="0")", 1, 2},
+                          {R"(edge-continuity="1")", 0, 2}};
+    const auto doubleClick = [](DraggablePoint& point)
+    { point.mouseDoubleClick(At(point, 8.0f, 8.0f, 8.0f, 8.0f)); };
+    for (const Case& c : cases)
+    {
+        auto& editor = Editor(c.attributes);
+        Load(editor, StoredFunctionBlock(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+        doubleClick(*editor.GetPoints()[c.clicked].point);
+        EXPECT_EQ(editor.GetPoints().size(), c.wantCount) << c.attributes << " point " << c.clicked;
+        std::uint32_t count = 0;
+        std::memcpy(&count, Stored().data(), sizeof count);
+        EXPECT_EQ(count, c.wantCount) << "the stored function follows";
+    }
+    // Deleting a point outside the selection drops the selection; one of it keeps the rest.
+    auto& editor = Editor();
+    Load(editor,
+         StoredFunctionBlock(4, {0.1f, 0.5f, 0.5f, 0.4f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+    DeclarativeUI::MouseEventSpec band;
+    band.mX = 200.0f;
+    band.mY = 80.0f;
+    band.mMouseDownX = 80.0f;
+    band.mMouseDownY = 20.0f;
+    band.mEventComponent = &editor;
+    band.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+    editor.mouseDrag(DeclarativeUI::MakeMouseEvent(band));
+    ASSERT_EQ(editor.GetSelectedPoints().size(), 3u) << "the band takes the last three points";
+    doubleClick(*editor.GetPoints()[3].point);
+    EXPECT_EQ(editor.GetPoints().size(), 3u);
+    EXPECT_EQ(editor.GetSelectedPoints().size(), 2u);
+    doubleClick(*editor.GetPoints()[0].point);
+    EXPECT_EQ(editor.GetPoints().size(), 2u);
+    EXPECT_TRUE(editor.GetSelectedPoints().empty());
+}
+
 TEST_F(ParamDataFunctionEditorTest, TheDeleteAndBackspaceKeysOfTheWindowDeleteTheSelectedPoints)
 {
     auto& editor = Editor();
