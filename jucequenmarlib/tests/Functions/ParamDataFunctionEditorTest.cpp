@@ -488,6 +488,46 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
     EXPECT_EQ(editor.GetPoints()[1].point->GetStyle().mFillColour, rest);
 }
 
+TEST_F(ParamDataFunctionEditorTest, ShiftInvertsTheSnappingOfADragAndCtrlNeverSnaps)
+{
+    constexpr int kSnap = 14;
+    struct Case
+    {
+        float snap;
+        juce::ModifierKeys::Flags modifier;
+        int dx;
+        float wantX;
+    };
+    // The middle point sits on the column line at x 108 (16 columns of 12.5 pixels); a drag of
+    // 3 pixels ends within the snapping distance of that line (200 / 64 pixels), and so does a
+    // fine (Ctrl) drag of 8 pixels, which moves a quarter of it.
+    const Case cases[] = {{0.0f, juce::ModifierKeys::noModifiers, 3, 111.0f},
+                          {0.0f, juce::ModifierKeys::shiftModifier, 3, 108.0f},
+                          {1.0f, juce::ModifierKeys::noModifiers, 3, 108.0f},
+                          {1.0f, juce::ModifierKeys::shiftModifier, 3, 111.0f},
+                          {1.0f, juce::ModifierKeys::commandModifier, 8, 110.0f}};
+    for (const Case& c : cases)
+    {
+        mModel.Change(kSnap, c.snap);
+        auto& editor = Editor("", Param(kSnap, "snap-to-grid"));
+        editor.UpdateViewFromModel(kSnap);
+        Load(editor, StoredFunctionBlock(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+        DraggablePoint& point = *editor.GetPoints()[1].point;
+        point.mouseDown(At(point, 8.0f, 8.0f, 8.0f, 8.0f));
+        DeclarativeUI::MouseEventSpec drag;
+        drag.mX = 8.0f + static_cast<float>(c.dx);
+        drag.mY = drag.mMouseDownX = drag.mMouseDownY = 8.0f;
+        drag.mEventComponent = &point;
+        drag.mModifiers = juce::ModifierKeys::leftButtonModifier | c.modifier;
+        point.mouseDrag(DeclarativeUI::MakeMouseEvent(drag));
+        const std::string label =
+            "snap " + std::to_string(c.snap) + " modifier " + std::to_string(c.modifier);
+        EXPECT_FLOAT_EQ(editor.GetPoints()[1].screenX, c.wantX) << label;
+        point.mouseUp(DeclarativeUI::MakeMouseEvent(drag));
+        EXPECT_EQ(editor.GetPoints().IsSnap(), c.snap >= 0.5f) << label << ": the parameter's snapping again";
+    }
+}
+
 TEST_F(ParamDataFunctionEditorTest, ACtrlPressOnAPointTogglesItInTheSelection)
 {
     const juce::Colour rest{0xFF101010u};
