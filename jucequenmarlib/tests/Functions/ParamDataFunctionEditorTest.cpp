@@ -625,6 +625,42 @@ TEST_F(ParamDataFunctionEditorTest, ADoubleClickDeletesAPointButAnEndOneOnlyOfAL
     EXPECT_TRUE(editor.GetSelectedPoints().empty());
 }
 
+TEST_F(ParamDataFunctionEditorTest, DraggingASelectedHandleBendsEverySelectedSegmentAlike)
+{
+    auto& editor = Editor();
+    // Three points on one level: every segment straight, the wrap segment included.
+    Load(editor, StoredFunctionBlock(3, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+    const auto press = [](BendableSegment& handle, int modifiers)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mMouseDownX = 4.0f;
+        spec.mY = spec.mMouseDownY = 4.0f;
+        spec.mEventComponent = &handle;
+        spec.mModifiers = juce::ModifierKeys::leftButtonModifier | modifiers;
+        handle.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    BendableSegment& first = *editor.GetPoints()[0].segment;
+    BendableSegment& second = *editor.GetPoints()[1].segment;
+    press(first, juce::ModifierKeys::commandModifier);
+    press(second, juce::ModifierKeys::commandModifier);
+    press(first, 0);
+    first.mouseDrag(At(first, 4.0f, 24.0f, 4.0f, 4.0f));
+    const FunctionPoints& points = editor.GetPoints();
+    EXPECT_NE(points[0].segment->GetBend(), 0.0f);
+    EXPECT_FLOAT_EQ(points[1].segment->GetBend(), points[0].segment->GetBend()) << "the selection follows";
+    EXPECT_FLOAT_EQ(points[2].segment->GetBend(), 0.0f) << "a handle outside the selection stays";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(points[i].curve, (1000.0f + points[i].segment->GetBend()) / 2000.0f) << i;
+    // A plain press on a handle outside the selection drops it: the next drag bends that one alone.
+    BendableSegment& wrap = *editor.GetPoints()[2].segment;
+    const float bent = points[0].segment->GetBend();
+    press(wrap, 0);
+    wrap.mouseDrag(At(wrap, 4.0f, 24.0f, 4.0f, 4.0f));
+    EXPECT_NE(points[2].segment->GetBend(), 0.0f);
+    EXPECT_FLOAT_EQ(points[0].segment->GetBend(), bent);
+    EXPECT_FLOAT_EQ(points[1].segment->GetBend(), bent);
+}
+
 TEST_F(ParamDataFunctionEditorTest, TheDeleteAndBackspaceKeysOfTheWindowDeleteTheSelectedPoints)
 {
     auto& editor = Editor();
