@@ -13,6 +13,7 @@
 #include "Preset/IPresetParamWrapper.h"
 #include "PresetBrowser/Views/PresetLoaderComponent.h"
 #include "PresetBrowser/Views/PresetMultiLoaderComponent.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "Undo/IUndoSystem.h"
 #include "widgets/buttons/ButtonBase.h"
 
@@ -517,6 +518,37 @@ TEST_F(PresetMultiLoaderTest, TheResetButtonAsksThenRestoresTheVoicesDefaults)
     Multi().ResetVoice(2);
     EXPECT_THAT(ChildNames(), ElementsAre("Amber Bass", "Basalt Pad", "Init Voice"));
     EXPECT_EQ(Loader(3).GetText(), "Init Voice");
+}
+
+TEST_F(PresetMultiLoaderTest, TheSaveButtonSavesTheVoiceAsAUserSingleThatItsGroupThenLoads)
+{
+    MakeMulti({"Amber Bass", "Basalt Pad", "Amber Bass"});
+    Show(Description(3, " nb-child=\"3\""));
+    PresetSavePopup& popup = Find<PresetSavePopup>("PresetSavePopup");
+    // The pop-up's own last pass, which the plug-in's editor runs for it too.
+    popup.InitAfterAllGUILoaded();
+    Click(Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_Button_save1"));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.GetListener(), &Multi());
+    EXPECT_EQ(popup.GetOpenedPreset().mName, "Amber Bass");
+    mValues->mApplied.clear();
+    PresetDataId id;
+    id.mName = "Own Voice";
+    id.mPack = "User";
+    id.mInstrumentId = kProductInstrumentId;
+    id.mSoundDesigner = "Me";
+    Multi().PopupSaveOk(id, true);
+    const boost::filesystem::path file =
+        mController->GetModel().GetPresetsFolder() / "Tarvex3" / "User" / "User" / "Own Voice";
+    ASSERT_TRUE(boost::filesystem::exists(file));
+    const PresetDataId saved = mController->GetPresetInfoByPath(file.string());
+    EXPECT_EQ(saved.mName, "Own Voice");
+    EXPECT_EQ(saved.mMode, PresetDataId::eMode_Single) << "one voice is saved as a single";
+    // The saved preset goes into every voice of the saved voice's group.
+    EXPECT_THAT(ChildNames(), ElementsAre("Own Voice", "Basalt Pad", "Own Voice"));
+    EXPECT_THAT(mValues->mApplied, ElementsAre("0:Own Voice", "2:Own Voice"));
+    EXPECT_EQ(Loader(1).GetText(), "Own Voice");
+    EXPECT_EQ(Loader(3).GetText(), "Own Voice");
 }
 
 TEST_F(PresetMultiLoaderTest, GroupStepsSkipGroupsSwitchedOffAndKeepTheLastOne)
