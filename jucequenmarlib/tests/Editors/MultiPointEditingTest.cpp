@@ -295,6 +295,21 @@ TEST_F(MultiPointEditingTest, TheEditedPointParameterFollowsRemovalsButNotALoadO
     EXPECT_FLOAT_EQ(edited.value, 0.0f);
 }
 
+TEST_F(MultiPointEditingTest, AHostCountOfOnePointLeavesOnePointWhereMinPointsAllowsIt)
+{
+    // Each removal takes the point before the last: from two points that is the first one.
+    BasicMultiPointEnvelopEditor& editor = Editor(R"(min-points="1")", 3);
+    mModel.Change(kCount, 0.0f);
+    ASSERT_EQ(editor.GetPointCount(), 1);
+    EXPECT_EQ(editor.GetPoint(1), nullptr);
+    EXPECT_EQ(editor.GetSegmentComponent(0), nullptr) << "no segment without a second point";
+    EXPECT_EQ(editor.GetPoint(0)->GetCentre().x, 0) << "on the left edge";
+    EXPECT_EQ(editor.GetEditedPoint(), 0);
+    mModel.Change(kCount, 0.5f);
+    EXPECT_EQ(editor.GetPointCount(), 3) << "and it grows back";
+    EXPECT_NE(editor.GetSegmentComponent(1), nullptr);
+}
+
 TEST_F(MultiPointEditingTest, ADisabledEditorTakesNoBackgroundGesture)
 {
     const juce::Point<float> press{200.0f, 60.0f};

@@ -717,7 +717,9 @@ bool BasicMultiPointEnvelopEditor::CanRemoveLastPoint() const
 void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
 {
     const int last = GetPointCount() - 1;
-    if (index <= 0 || index > last || GetPointCount() <= PointModel().GetSettings().mMinPoints)
+    // The first point may go too: a count lowered to one point (with "min-points" 1)
+    // removes it and keeps the last. A right press never asks for it.
+    if (index < 0 || index > last || GetPointCount() <= PointModel().GetSettings().mMinPoints)
         return;
     if (index == last && !CanRemoveLastPoint())
         return;
@@ -736,9 +738,10 @@ void BasicMultiPointEnvelopEditor::RemovePoint(int index, bool notify)
     RenumberPoints();
     SyncSegmentHandles();
     SyncRandomnessMarkers();
-    for (int i = index - 1; i < GetPointCount(); ++i)
+    for (int i = std::max(index - 1, 0); i < GetPointCount(); ++i)
         UpdatePointPosition(i);
-    SetEditedPoint(index - 1, !mKeepEditedPointParam);
+    // Without a point before it, the one that took the removed point's place is edited.
+    SetEditedPoint(std::max(index - 1, 0), !mKeepEditedPointParam);
     if (notify)
         OnPointRemoved(index);
     repaint();
