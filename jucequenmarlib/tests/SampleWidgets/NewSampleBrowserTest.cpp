@@ -849,6 +849,30 @@ TEST_F(NewSampleBrowserTest, ExplorerPathsCompareWholeFolders)
     EXPECT_EQ(mRemoved, (std::vector<std::string>{kick, kick2}));
 }
 
+TEST_F(NewSampleBrowserTest, BackInTheLibraryAnExplorerFoldersSamplesAreGone)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    panel.ImportFolder(loops, true);
+    ASSERT_EQ(panel.GetShownBank(), loops);
+    ASSERT_FALSE(panel.GetSampleList()->GetRows().empty());
+
+    // The explorer folder is no bank of either category: the library shows
+    // no samples until a bank is chosen, whichever category it opens on.
+    for (const int category : {1, -1})
+    {
+        panel.ViewFactoryBankList(0);
+        panel.BankSelected(loops, false);
+        panel.ViewFactoryBankList(category);
+        EXPECT_FALSE(panel.IsExplorerView()) << category;
+        EXPECT_EQ(panel.GetShownBank(), loops) << category;
+        EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{}) << category;
+    }
+    panel.BankSelected("Drums", true);
+    EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{"kick"});
+}
+
 TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
 {
     NewSampleBrowser& panel = Panel();

@@ -172,6 +172,12 @@ void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool u
             mSampleList->SetRootFolder(Folders::ToUtf8(ShownBankFolder(bank)), reloadSamples, mFactoryShown,
                                        withNone);
         }
+        else
+        {
+            // An explorer folder, still shown when the library view comes
+            // back, is no bank of a category: its samples must not stay listed.
+            mSampleList->SetRootFolder(std::string(), reloadSamples, false, false);
+        }
     }
     const bool shown = (mExplorerView || mLoadedCategory == mShownCategory) && mLoadedBank == bank;
     if (selectCue)
