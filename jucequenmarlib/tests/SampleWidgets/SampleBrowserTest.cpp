@@ -633,6 +633,19 @@ TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
     EXPECT_FALSE(fs::exists(users / "single.wav"));
 }
 
+TEST_F(SampleBrowserTest, AFolderWrittenWithATrailingSeparatorKeepsItsName)
+{
+    SampleBrowser& browser = Browser();
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    for (const std::string& path : {loops + "/", loops + "//", loops + "/."})
+        browser.ImportFolder(path, true);
+    const fs::path users = mSamples / "User";
+    for (const char* bank : {"Loops", "Loops(1)", "Loops(2)"})
+        EXPECT_TRUE(fs::exists(users / bank / "loop.wav")) << bank;
+    EXPECT_FALSE(fs::exists(users / "(1)"));
+    EXPECT_EQ(browser.GetShownBank(), "Loops(2)");
+}
+
 TEST_F(SampleBrowserTest, RemovalDeletesOnlyInsideTheSampleFolder)
 {
     SampleBrowser& browser = Browser();

@@ -245,14 +245,18 @@ bool RemoveTree(const fs::path& path)
 fs::path ImportUserBank(const std::string& path, const fs::path& users,
                         const std::vector<std::string>& extensions)
 {
-    const fs::path source = FromUtf8(path);
+    // "Loops/" names the folder Loops: the bank takes the last name that
+    // is not empty, and a folder without one (the file-system root) makes none.
+    fs::path source = FromUtf8(path).lexically_normal();
+    if (!source.has_filename())
+        source = source.parent_path();
     std::error_code error;
-    if (path.empty() || !fs::is_directory(source, error))
+    if (path.empty() || !source.has_filename() || !fs::is_directory(source, error))
     {
         QUENMAR_LOG(kLogCategory, LogLevel::Error, path, " is not a valid folder path.");
         return {};
     }
-    return ImportFolder(source.lexically_normal(), users, extensions);
+    return ImportFolder(source, users, extensions);
 }
 
 bool RemoveSampleUnder(const std::string& path, const fs::path& root)
