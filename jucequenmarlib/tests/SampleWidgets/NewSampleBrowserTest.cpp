@@ -776,6 +776,65 @@ TEST_F(NewSampleBrowserTest, TheExplorersMarksStayOnTheirSamplesAsFoldersOpenAnd
     mRoot->DeleteAllSmartChildren();
 }
 
+TEST_F(NewSampleBrowserTest, RowBordersKeepTheCueAndTheCursorThroughALayout)
+{
+    const fs::path top = mOutside / "Borders";
+    fs::create_directories(top / "Alpha" / "Inner");
+    for (const fs::path& file : {top / "cue.wav", top / "root.wav", top / "Alpha" / "Inner" / "deep.wav"})
+        WriteWav(file, 10, 8000);
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
+        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100" use-cue-item="true"/>)"
+        R"(</zoomablecomponent>)"
+        R"(<zoomablecomponent title="zc" x="200" y="0" w="200" h="200" attached_comp="cues" zooming="false">)"
+        R"(<newsamplelist title="cues" x="0" y="0" w="200" h="100" use-cue-item="true"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    const juce::Colour plain(0xFF202020u);
+    const juce::Colour marked(0xFF30C0F0u);
+    const auto marks = [&](const SampleList& list)
+    {
+        std::vector<std::string> labels;
+        for (const SampleBrowserItem* row : list.GetRows())
+            if (row->GetBorderColour() == marked)
+                labels.push_back(row->GetLabel());
+        return labels;
+    };
+    const auto prepare = [&](const char* name, const fs::path& folder) -> SampleList&
+    {
+        auto* list = dynamic_cast<SampleList*>(mRoot->FindChild(name, true));
+        if (list == nullptr)
+            throw std::runtime_error(std::string("no ") + name);
+        list->GetStyle().mBorderColour = plain;
+        list->GetStyle().mSelectedBorderColour = marked;
+        list->SetRootFolder(Folders::ToUtf8(folder), true, false, false);
+        // With a cue, choosing leaves the borders: only the cued row is marked.
+        list->SelectByName(In(top, "root.wav"));
+        list->SelectByName(In(top, "cue.wav"), true);
+        return *list;
+    };
+
+    // A resize lays the plain list's rows out again.
+    SampleList& cues = prepare("cues", top);
+    ASSERT_EQ(Labels(cues), (std::vector<std::string>{"cue", "root"}));
+    cues.setSize(cues.getWidth() + 20, cues.getHeight());
+    cues.LayoutItems();
+    EXPECT_EQ(marks(cues), std::vector<std::string>{"cue"});
+
+    auto& tree = dynamic_cast<SampleFolderExplorer&>(prepare("tree", top));
+    ASSERT_EQ(Labels(tree), (std::vector<std::string>{"Alpha", "cue", "root"}));
+    tree.OnItemSelected(tree.GetRows()[0], true); // open Alpha: the cue keeps its mark
+    ASSERT_EQ(Labels(tree), (std::vector<std::string>{"Alpha", "Inner", "cue", "root"}));
+    EXPECT_EQ(marks(tree), std::vector<std::string>{"cue"});
+    // The keyboard cursor moves onto Inner, then opens it: its mark stays on it.
+    EXPECT_TRUE(tree.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(tree.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    ASSERT_EQ(Labels(tree), (std::vector<std::string>{"Alpha", "Inner", "deep", "cue", "root"}));
+    EXPECT_EQ(tree.GetCursorIndex(), 1);
+    EXPECT_EQ(marks(tree), (std::vector<std::string>{"Inner", "cue"}));
+    mRoot->DeleteAllSmartChildren();
+}
+
 TEST_F(NewSampleBrowserTest, LinkedBanksThatLeadOutsideAreRefused)
 {
     NewSampleBrowser& panel = Panel();

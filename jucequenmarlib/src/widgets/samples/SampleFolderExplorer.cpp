@@ -157,9 +157,7 @@ int SampleFolderExplorer::LayoutItems()
         const int x = static_cast<int>(static_cast<float>(rows[i]->mDepth) * mIndent);
         rows[i]->setBounds(x, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - x - m.mInset,
                            m.mHeight);
-        rows[i]->ApplyStyle(GetStyle());
-        if (static_cast<std::int64_t>(i) == mSelectedIndex)
-            ApplySelected(*rows[i]);
+        StyleRow(*rows[i], i);
     }
     return (m.mHeight + m.mGap) * static_cast<int>(rows.size() + 1);
 }

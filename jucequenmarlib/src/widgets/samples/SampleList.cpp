@@ -124,6 +124,20 @@ void SampleList::FindMarkedRows()
     mPreselectedIndex = indexOf(mPreselectedName);
 }
 
+void SampleList::StyleRow(SampleBrowserItem& row, std::size_t index)
+{
+    // Laying out happens on every resize and every opened folder; the
+    // borders are what selection and the keys last made them.
+    const juce::Colour border = row.GetBorderColour();
+    const SampleBrowserItemStyle& style = GetStyle();
+    row.ApplyStyle(style);
+    if (static_cast<std::int64_t>(index) == mSelectedIndex)
+        row.ApplyColours(style.mSelectedTextColour, border, style.mSelectedBackgroundColour,
+                         style.mSelectedBackgroundColour);
+    else
+        row.SetBorderColour(border);
+}
+
 int SampleList::LayoutPopupRows()
 {
     const int h = static_cast<int>(GetComponentScale() * GetStyle().mItemHeight);
@@ -140,9 +154,7 @@ int SampleList::LayoutItems()
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         rows[i]->setBounds(0, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - m.mInset, m.mHeight);
-        rows[i]->ApplyStyle(GetStyle());
-        if (static_cast<std::int64_t>(i) == mSelectedIndex)
-            ApplySelected(*rows[i]);
+        StyleRow(*rows[i], i);
     }
     return (m.mHeight + m.mGap) * static_cast<int>(rows.size() + 1);
 }

@@ -67,6 +67,9 @@ protected:
         int mGap = 0;
     };
     Metrics RowMetrics() const;
+    /// Gives a placed row the list's style; the marks its border carries
+    /// (chosen, cued, the explorer's cursor) stay, and the chosen row keeps its colours.
+    void StyleRow(SampleBrowserItem& row, std::size_t index);
     /// Rows came or went above the marks: the selected and the pre-selected
     /// rows are found again by name (none while their row is gone).
     void FindMarkedRows();
