@@ -176,6 +176,21 @@ TEST_F(FunctionPointsTest, PlacesHandlesHalfwayAlongTheCurve)
     EXPECT_EQ(mPoints[1].segment->getX(), int((200.0f + 258.0f) / 2.0f - 200.0f - kHandleSize / 2.0f));
 }
 
+TEST_F(FunctionPointsTest, ANewFirstPointMovesTheWrapHandle)
+{
+    // The wrap segment runs from 158 to the first point a period later: from
+    // 258, its handle at 208; a first point inserted at 18 ends it at 218, so
+    // the handle moves to 188.
+    Build({{0.25f, 0.5f, 0.5f}, {0.75f, 0.5f, 0.5f}});
+    ASSERT_EQ(mPoints[1].segment->getX(), 208 - kHandleSize / 2);
+    Insert(0.05f, 0.5f);
+    ASSERT_EQ(mPoints.size(), 3u);
+    EXPECT_EQ(mPoints[2].segment->getX(), 188 - kHandleSize / 2);
+    // A point added on screen left of the first does the same: the wrap now ends at 208 + 4.
+    mPoints.AddPoint(12.0f, 58.0f, mOwners, mOwners, true);
+    EXPECT_EQ(mPoints[3].segment->getX(), int((158.0f + 212.0f) / 2.0f) - kHandleSize / 2);
+}
+
 TEST_F(FunctionPointsTest, BuildsThePolyline)
 {
     std::vector<float> out;

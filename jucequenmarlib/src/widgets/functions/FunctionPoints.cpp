@@ -148,6 +148,9 @@ void FunctionPoints::LinkInserted(std::size_t n)
     Renumber(n == 0 ? 0 : n - 1);
     for (std::size_t i = (n == 0 ? 0 : n - 1); i <= n + 1 && i < mPoints.size(); ++i)
         UpdateSegmentHandle(i);
+    // A new first point is where the wrap segment now ends, one period later.
+    if (n == 0)
+        UpdateSegmentHandle(mPoints.size() - 1);
     UpdateWrapSegment();
 }
 
