@@ -3,8 +3,9 @@
 // back, loads that clamp, refuse or ignore malformed files, a loaded profile
 // written to the editor's parameters, Save As names kept inside the user
 // folder, deletion found through the resource folders and kept inside the
-// user folder, and the menu: loading an entry, the current entry, deleting a
-// user entry by its mark, and the Save As dialog.
+// user folder, and the menu: loading an entry, the current entry (kept on its
+// profile when the list changes), deleting a user entry by its mark, and the
+// Save As dialog.
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,37 @@ TEST_F(VelocityProfilesTest, TheMenuLoadsMarksTheCurrentEntryAndDeletesUserEntri
     // Closing the menu re-reads the folders: the browser lists it no more.
     browser.HandleMenuResult(0);
     EXPECT_EQ(browser.GetProfileNames(), (std::vector<std::string>{"Hard", "Soft"}));
+    DeclarativeUI::Testing::PumpMessages(50);
+}
+
+TEST_F(VelocityProfilesTest, TheCurrentEntryFollowsTheLoadedProfileWhenTheListChanges)
+{
+    // Hard, Soft, then the user's Mine and Zed: Mine is loaded from entry 3.
+    Standard();
+    WriteFile("User/Zed.vel",
+              Profile(R"(<velocity-curve-point x="0" y="0.5"/><velocity-curve-point x="1" y="0.5"/>)"));
+    BrowsableVelocityEditor& browser = Browser();
+    browser.OpenMenu();
+    juce::PopupMenu::dismissAllActiveMenus();
+    browser.HandleMenuResult(3);
+    ASSERT_EQ(browser.GetCurrentName(), "Mine");
+    const auto currentEntries = [&browser]
+    {
+        browser.OpenMenu();
+        std::vector<std::string> names;
+        for (const auto& item : browser.GetMenu()->items)
+            if (item->IsCurrent())
+                names.push_back(item->getName().toStdString());
+        juce::PopupMenu::dismissAllActiveMenus();
+        return names;
+    };
+    // A profile saved under a name before it moves Mine down one entry.
+    ASSERT_TRUE(browser.SaveCurveAs("Aaa"));
+    EXPECT_EQ(currentEntries(), std::vector<std::string>{"Mine"});
+    // Once Mine is deleted, no other entry is taken for it.
+    std::filesystem::remove(mFolder / "User" / "Mine.vel");
+    EXPECT_EQ(currentEntries(), std::vector<std::string>{});
+    EXPECT_EQ(browser.GetCurrentIndex(), -1);
     DeclarativeUI::Testing::PumpMessages(50);
 }
 

@@ -261,6 +261,18 @@ void BrowsableVelocityEditor::RefreshProfileList()
     mUserFlags.clear();
     for (const VelocityProfiles::Entry& entry : mProfiles.List())
         AddProfile(entry.name, entry.user);
+    // A profile saved or deleted since the load moves the others: the current
+    // entry stays the loaded profile, not whichever now sits at its place.
+    if (mCurrentIndex >= 0)
+        mCurrentIndex = FindProfile(mCurrentName, mCurrentUser);
+}
+
+int BrowsableVelocityEditor::FindProfile(const std::string& name, bool user) const
+{
+    for (std::size_t i = 0; i < mNames.size(); ++i)
+        if (mNames[i] == name && mUserFlags[i] == user)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void BrowsableVelocityEditor::AddProfile(const std::string& name, bool user)
@@ -380,6 +392,7 @@ void BrowsableVelocityEditor::LoadProfile(const std::string& name, bool user, in
     mEditor->WritePointsToParams();
     mEditor->SetCurveChanged(false);
     mCurrentName = name;
+    mCurrentUser = user;
     mCurrentIndex = index;
 }
 

@@ -123,6 +123,8 @@ public:
 private:
     void BuildMenu();
     void ShowMenu();
+    /// The list position of a profile, -1 when it is not listed.
+    int FindProfile(const std::string& name, bool user) const;
 
     DeprecatedVelocityCurveEditor* mEditor = nullptr;
     Button* mListButton = nullptr;
@@ -130,6 +132,8 @@ private:
     std::vector<std::string> mNames;
     std::vector<bool> mUserFlags;
     std::string mCurrentName;
+    /// Whether the profile loaded last is a user profile.
+    bool mCurrentUser = false;
     int mCurrentIndex = -1;
     float mItemHeightFactor = 0.0f;
     juce::Colour mBrowserTextColour;
