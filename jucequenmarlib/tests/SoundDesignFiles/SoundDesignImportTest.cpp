@@ -2,7 +2,10 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Export/PresetExport.h"
+#include "Preset/Export/PresetExportFiles.h"
+#include "Preset/PresetArchive.h"
 #include "Samples/SamplesLog.h"
+#include "ZipFile.h"
 
 #include <atomic>
 
@@ -149,6 +152,37 @@ TEST_F(BankImportTest, UnreadableFileEndsEitherImport)
         Import((Root() / "missing.tvxpack").string(), operation);
         EXPECT_EQ(Status().mText, "Error when trying to open file");
     }
+    EXPECT_FALSE(fs::exists(FileOf("Factory", "Default")));
+}
+
+TEST_F(BankImportTest, DamagedExportFileEndsEitherImportBeforeAnythingIsStored)
+{
+    // The second preset's list of sample files is cut short: the presets of
+    // such a file would become factory content without their samples.
+    PresetData whole = RecordOf({"Delivery", "Glass One", false});
+    PresetData cut = RecordOf({"Delivery", "Glass Two", false});
+    Quenmar::zip::ZipFile zip;
+    std::istringstream first(WritePresetArchiveText(whole));
+    const std::string files = WriteFileListArchive({{"Delivery/glass.wav", "RIFF sample bytes"}});
+    std::istringstream second(WritePresetArchiveText(cut) + files.substr(0, files.size() - 8));
+    ASSERT_TRUE(zip.AddFile(GetExportEntryName(whole.mId), first));
+    ASSERT_TRUE(zip.AddFile(GetExportEntryName(cut.mId), second));
+    const fs::path file = Root() / "incoming" / "damaged.tvxpack";
+    fs::create_directories(file.parent_path());
+    {
+        std::ofstream out(file.string(), std::ios::binary);
+        out << zip;
+    }
+    for (const auto operation : {&SoundDesignerModeController::ImportAsDefaultBank,
+                                 &SoundDesignerModeController::ImportAsFactoryBank})
+    {
+        Import(file.string(), operation);
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError);
+        EXPECT_EQ(Status().mText, "Error when trying to open file");
+    }
+    EXPECT_FALSE(InDatabase("Glass One"));
+    EXPECT_FALSE(InDatabase("Glass Two"));
+    EXPECT_FALSE(fs::exists(FileOf("Factory Bank", "Glass One")));
     EXPECT_FALSE(fs::exists(FileOf("Factory", "Default")));
 }
 

@@ -45,12 +45,15 @@ bool SoundDesignerModeController::OpenImportFile(const std::string& what, std::v
                 std::vector<PresetDataId> failed;
                 ImportFolders folders;
                 folders.mPackImages = mPresetManager->GetPackImagesFolder();
-                Import(source, presets, failed, mPresetManager->GetImportAdjuster(), folders);
+                const bool whole =
+                    Import(source, presets, failed, mPresetManager->GetImportAdjuster(), folders);
                 refused = failed.size();
-                // A file that gives no preset (missing, not an export file, or every
+                // A file the reader finds damaged (a preset's sample files cut short or
+                // beyond the limits) would make factory content of presets without their
+                // samples; one that gives no preset (missing, not an export file, or every
                 // entry refused) imports nothing.
-                read = !presets.empty();
-                if (!presets.empty())
+                read = whole && !presets.empty();
+                if (read)
                 {
                     mPresetManager->AddPresetsToDataBase(presets, true);
                 }
