@@ -221,34 +221,64 @@ IPCErrorCode NamedPipeClient::Perform(const QueuedRequest& request)
     }
 }
 
+std::optional<Clock::time_point> NamedPipeClient::Deadline() const
+{
+    if (mTimeoutMs == 0)
+        return std::nullopt;
+    return Clock::now() + std::chrono::milliseconds(mTimeoutMs);
+}
+
+int NamedPipeClient::TurnWithin(const std::optional<Clock::time_point>& deadline)
+{
+    if (!deadline)
+        return kWorkerTurnMs;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kWorkerTurnMs));
+}
+
 IPCErrorCode NamedPipeClient::Write(const QueuedRequest& request)
 {
-    if (mSocket.Send(ComposeMessage(request.mSource, request.mReplyWanted, false, request.mText), false))
-        return Result(IPCErrorCode::kSuccess);
-    ClosePipe();
-    return Result(IPCErrorCode::kPipeFailed);
+    const std::string message = ComposeMessage(request.mSource, request.mReplyWanted, false, request.mText);
+    const std::optional<Clock::time_point> deadline = Deadline();
+    for (;;)
+    {
+        const Platform::LocalSocket::Sent sent = mSocket.TrySend(message);
+        if (sent == Platform::LocalSocket::Sent::kWhole)
+            return Result(IPCErrorCode::kSuccess);
+        if (sent == Platform::LocalSocket::Sent::kFailed)
+        {
+            ClosePipe();
+            return Result(IPCErrorCode::kPipeFailed);
+        }
+        // The server has not taken what we sent before. Waiting for room goes
+        // in turns, so that a server that stops reading ends the write with a
+        // time-out and a client being destroyed stops waiting.
+        if (mStop)
+            return Result(IPCErrorCode::kBusy);
+        const int wait = TurnWithin(deadline);
+        if (wait == 0)
+        {
+            ClosePipe();
+            return Result(IPCErrorCode::kTimedOut);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
 }
 
 IPCErrorCode NamedPipeClient::ReadMessage(ParsedMessage& message)
 {
-    const std::optional<Clock::time_point> deadline =
-        mTimeoutMs == 0 ? std::nullopt : std::optional(Clock::now() + std::chrono::milliseconds(mTimeoutMs));
+    const std::optional<Clock::time_point> deadline = Deadline();
     std::string text;
     for (;;)
     {
         // The wait goes in turns, so a client being destroyed does not wait out a silent server.
         if (mStop)
             return Result(IPCErrorCode::kBusy);
-        int wait = kWorkerTurnMs;
-        if (deadline)
+        const int wait = TurnWithin(deadline);
+        if (wait == 0)
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
-            if (left.count() <= 0)
-            {
-                ClosePipe();
-                return Result(IPCErrorCode::kTimedOut);
-            }
-            wait = std::min(wait, static_cast<int>(left.count()));
+            ClosePipe();
+            return Result(IPCErrorCode::kTimedOut);
         }
         if (Platform::WaitReadable({mSocket.Handle()}, wait).empty())
             continue;

@@ -5,11 +5,13 @@
 #include "ipc/MessageFormat.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -63,7 +65,12 @@ private:
     void Turn();
     void PerformWaitingRequest();
     IPCErrorCode Perform(const QueuedRequest& request);
+    /// The message whole, waiting for room at most the time-out.
     IPCErrorCode Write(const QueuedRequest& request);
+    /// The end of a wait of the time-out from now; none for no limit.
+    std::optional<std::chrono::steady_clock::time_point> Deadline() const;
+    /// The next turn of a wait: one worker turn, less near the deadline; 0 once it has passed.
+    static int TurnWithin(const std::optional<std::chrono::steady_clock::time_point>& deadline);
     /// One whole message, waiting at most the time-out for it.
     IPCErrorCode ReadMessage(ParsedMessage& message);
     /// A message the server sent while no request waited for its reply.

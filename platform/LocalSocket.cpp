@@ -155,9 +155,18 @@ std::optional<uint32_t> LocalSocket::PeerUserId() const
 
 bool LocalSocket::Send(std::string_view message, bool dontWait) const
 {
-    const int flags = MSG_NOSIGNAL | (dontWait ? MSG_DONTWAIT : 0);
-    const ssize_t sent = ::send(mHandle, message.data(), message.size(), flags);
+    if (dontWait)
+        return TrySend(message) == Sent::kWhole;
+    const ssize_t sent = ::send(mHandle, message.data(), message.size(), MSG_NOSIGNAL);
     return sent >= 0 && static_cast<size_t>(sent) == message.size();
+}
+
+LocalSocket::Sent LocalSocket::TrySend(std::string_view message) const
+{
+    const ssize_t sent = ::send(mHandle, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0)
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? Sent::kWouldBlock : Sent::kFailed;
+    return static_cast<size_t>(sent) == message.size() ? Sent::kWhole : Sent::kFailed;
 }
 
 LocalSocket::Received LocalSocket::Receive(std::string& message, std::size_t maxBytes, bool dontWait) const

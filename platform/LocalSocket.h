@@ -24,6 +24,12 @@ public:
         kNothing,  ///< non-blocking receive with no message waiting
         kFailed,
     };
+    enum class Sent
+    {
+        kWhole,      ///< the message went out whole
+        kWouldBlock, ///< the peer's queue is full: nothing went, try again later
+        kFailed,
+    };
 
     LocalSocket() = default;
     ~LocalSocket();
@@ -48,6 +54,9 @@ public:
     /// Sends one message; false when it could not go whole (without waiting
     /// when dontWait is set, so a peer that does not read cannot block us).
     bool Send(std::string_view message, bool dontWait) const;
+    /// Sends one message without waiting, telling a full queue from a failure,
+    /// so that a sender can wait for room within a time limit of its own.
+    Sent TrySend(std::string_view message) const;
     /// Receives one message of at most maxBytes; waits unless dontWait.
     Received Receive(std::string& message, std::size_t maxBytes, bool dontWait) const;
 

@@ -3,6 +3,8 @@
 #include "ipc/MessageFormat.h"
 #include "ipc/tests/SocketFolder.h"
 
+#include "LocalSocket.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -309,6 +311,33 @@ TEST_F(IPCServerTest, DestroyingAClientThatWaitsWithoutTimeOutForAReplyEndsTheWa
     const auto start = std::chrono::steady_clock::now();
     client.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// A server that stops reading (its worker stuck in a handler, here one that
+// never accepts): once the connection's buffer is full a message without
+// reply can go nowhere. The write ends with the time-out and closes the connection,
+// instead of holding the client (and its destruction) for good.
+TEST_F(IPCServerTest, AWriteToAServerThatStopsReadingEndsWithTheTimeOut)
+{
+    constexpr uint32_t kTimeoutMs = 200;
+    constexpr int kMaxSends = 2000;
+    const std::string message(4096, 'x');
+    std::string error;
+    const Platform::LocalSocket silent = Platform::LocalSocket::Listen(mPath, error);
+    ASSERT_TRUE(silent.IsOpen()) << error;
+    std::unique_ptr<IPCClient> client(new IPCClient(MakeClient(kTimeoutMs)));
+    const auto start = std::chrono::steady_clock::now();
+    IPCErrorCode result(IPCErrorCode::kSuccess);
+    int sends = 0;
+    while (result == IPCErrorCode::kSuccess && sends < kMaxSends)
+    {
+        result = client->Send(message);
+        ++sends;
+    }
+    EXPECT_EQ(result, IPCErrorCode::kTimedOut) << "after " << sends << " messages";
+    EXPECT_EQ(client->Send("x", false), IPCErrorCode::kPipeFailed) << "the connection was closed";
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(IPCServerTest, AHandlerThatThrowsEndsTheServiceNotTheProcess)
