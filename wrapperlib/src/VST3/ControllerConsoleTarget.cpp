@@ -10,6 +10,7 @@
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/MixContext.h"
 #include "wrapperlib/src/VST3/Slot.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 
@@ -170,13 +171,33 @@ void ControllerConsoleTarget::SaveCurrentPresetAs(const std::string& bank, const
     manager->SavePreset(record, 0, false);
 }
 
+namespace
+{
+/// A slot whose engine switch is requested or under way: what is heard is not
+/// yet the newly loaded sound alone.
+bool IsAnySlotChangingOver(BaseController& controller)
+{
+    constexpr int32_t kSwapRequested = 1;
+    constexpr int32_t kSwapAccepted = 2;
+    for (uint32_t slot = 0; slot < MixContext::kSlotCount; ++slot)
+    {
+        const int32_t state = controller.GetSlot(slot).mSwapState.load();
+        if (state == kSwapRequested || state == kSwapAccepted)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool ControllerConsoleTarget::IsLoadingPreset()
 {
     // A client that loads and then polls must not hear "done" while its load
-    // still waits in the loader's queue, nor while the front end applies it.
+    // still waits in the loader's queue, while the front end applies it, nor
+    // while a slot still changes over to the new sound.
     const auto* manager = mController.GetPresetManager();
-    return manager != nullptr && (manager->IsLoadingPreset() || mController.GetPresetLoader().IsLoading() ||
-                                  mController.GetFrontEndState().applyingPreset);
+    return manager != nullptr &&
+           (manager->IsLoadingPreset() || mController.GetPresetLoader().IsLoading() ||
+            mController.GetFrontEndState().applyingPreset || IsAnySlotChangingOver(mController));
 }
 
 namespace

@@ -460,6 +460,30 @@ TEST_F(ConsoleInstanceTest, APresetLoadStillQueuedCountsAsLoading)
         << "the queued load did arrive";
 }
 
+// A slot still switching to the newly loaded sound (requested, or accepted
+// by the audio side and fading over) is still loading; a finished switch is not.
+TEST_F(ConsoleInstanceTest, ASlotStillChangingOverCountsAsLoading)
+{
+    TestController* instance = MakeInstance();
+    InstanceGuard guard{instance};
+    AskForConsole(*instance);
+    ASSERT_EQ(Ask("is_loading_preset"), "false");
+    struct Case
+    {
+        uint32_t mSlot;
+        int32_t mSwapState;
+        const char* mReply;
+    };
+    for (const Case& c : {Case{1, 1, "true"}, Case{2, 2, "true"}, Case{0, 2, "true"}, Case{1, 3, "false"}})
+    {
+        std::atomic<int32_t>& swap = instance->GetSlot(c.mSlot).mSwapState;
+        const int32_t before = swap.exchange(c.mSwapState);
+        EXPECT_EQ(Ask("is_loading_preset"), c.mReply)
+            << "slot " << c.mSlot << ", swap state " << c.mSwapState;
+        swap.store(before);
+    }
+}
+
 TEST_F(ConsoleInstanceTest, TransitionsAndPerformanceCommandsReachTheInstance)
 {
     TestController* instance = MakeInstance();
