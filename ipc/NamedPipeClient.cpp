@@ -236,6 +236,18 @@ int NamedPipeClient::TurnWithin(const std::optional<Clock::time_point>& deadline
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kWorkerTurnMs));
 }
 
+std::optional<IPCErrorCode> NamedPipeClient::NextTurn(const std::optional<Clock::time_point>& deadline,
+                                                      int& wait)
+{
+    if (mStop)
+        return Result(IPCErrorCode::kBusy);
+    wait = TurnWithin(deadline);
+    if (wait != 0)
+        return std::nullopt;
+    ClosePipe();
+    return Result(IPCErrorCode::kTimedOut);
+}
+
 IPCErrorCode NamedPipeClient::Write(const QueuedRequest& request)
 {
     const std::string message = ComposeMessage(request.mSource, request.mReplyWanted, false, request.mText);
@@ -253,14 +265,9 @@ IPCErrorCode NamedPipeClient::Write(const QueuedRequest& request)
         // The server has not taken what we sent before. Waiting for room goes
         // in turns, so that a server that stops reading ends the write with a
         // time-out and a client being destroyed stops waiting.
-        if (mStop)
-            return Result(IPCErrorCode::kBusy);
-        const int wait = TurnWithin(deadline);
-        if (wait == 0)
-        {
-            ClosePipe();
-            return Result(IPCErrorCode::kTimedOut);
-        }
+        int wait = 0;
+        if (const std::optional<IPCErrorCode> end = NextTurn(deadline, wait))
+            return *end;
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
 }
@@ -272,14 +279,9 @@ IPCErrorCode NamedPipeClient::ReadMessage(ParsedMessage& message)
     for (;;)
     {
         // The wait goes in turns, so a client being destroyed does not wait out a silent server.
-        if (mStop)
-            return Result(IPCErrorCode::kBusy);
-        const int wait = TurnWithin(deadline);
-        if (wait == 0)
-        {
-            ClosePipe();
-            return Result(IPCErrorCode::kTimedOut);
-        }
+        int wait = 0;
+        if (const std::optional<IPCErrorCode> end = NextTurn(deadline, wait))
+            return *end;
         if (Platform::WaitReadable({mSocket.Handle()}, wait).empty())
             continue;
         const Platform::LocalSocket::Received received = mSocket.Receive(text, kMaxReplyBytes, true);

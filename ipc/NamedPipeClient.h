@@ -71,6 +71,11 @@ private:
     std::optional<std::chrono::steady_clock::time_point> Deadline() const;
     /// The next turn of a wait: one worker turn, less near the deadline; 0 once it has passed.
     static int TurnWithin(const std::optional<std::chrono::steady_clock::time_point>& deadline);
+    /// Ends a wait that must stop (busy once the client is being destroyed, a
+    /// time-out once the deadline has passed, the pipe closed); otherwise sets
+    /// wait to the next turn and gives nothing.
+    std::optional<IPCErrorCode> NextTurn(const std::optional<std::chrono::steady_clock::time_point>& deadline,
+                                         int& wait);
     /// One whole message, waiting at most the time-out for it.
     IPCErrorCode ReadMessage(ParsedMessage& message);
     /// A message the server sent while no request waited for its reply.
