@@ -265,12 +265,16 @@ int PresetBrowser::GetSelectedRowCount() const
 
 void PresetBrowser::SelectRow(int row, bool scroll)
 {
+    // Chosen quietly, but the model's selection is what a deletion takes.
     if (mResultList != nullptr)
-    {
         mResultList->SetSelectedRow(row, scroll);
-        // Chosen quietly, but the model's selection is what a deletion takes.
+    TakeListSelection();
+}
+
+void PresetBrowser::TakeListSelection()
+{
+    if (mResultList != nullptr)
         mController.GetModel().mSelectedRows = mResultList->GetSelectedRows();
-    }
     mController.SetSelectionCount(GetSelectedRowCount());
     ShowCount();
     if (mHeader != nullptr)
@@ -412,12 +416,7 @@ void PresetBrowser::OnSelectionChanged(const std::vector<int>& /*rows*/)
 {
     if (mResultList == nullptr)
         return;
-    mController.GetModel().mSelectedRows = mResultList->GetSelectedRows();
-    mController.SetSelectionCount(GetSelectedRowCount());
-    ShowCount();
-    if (mHeader != nullptr)
-        mHeader->UpdateCount(static_cast<std::size_t>(GetSelectedRowCount()),
-                             mController.GetModel().GetResultRows().size());
+    TakeListSelection();
     mNewPresetToDisplay("", 0);
     const juce::ScopedValueSetter<bool> guard(mSelectionRelayGuard, true);
     mResultListSelectionChanged();

@@ -200,6 +200,8 @@ private:
     void Bind();
     void Unbind();
     void ShowCount();
+    /// The list's selection becomes the model's, and the counts follow it.
+    void TakeListSelection();
     /// The panel's component of that name (a button the controller keyboard drives), or null.
     DeclarativeUI::SmartComponent* FindWidget(const std::string& name) const;
     /// While the panel shows, the siblings behind it that it overlaps are
