@@ -9,6 +9,7 @@
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/MixContext.h"
 #include "wrapperlib/src/VST3/Slot.h"
@@ -177,14 +178,9 @@ namespace
 /// yet the newly loaded sound alone.
 bool IsAnySlotChangingOver(BaseController& controller)
 {
-    constexpr int32_t kSwapRequested = 1;
-    constexpr int32_t kSwapAccepted = 2;
     for (uint32_t slot = 0; slot < MixContext::kSlotCount; ++slot)
-    {
-        const int32_t state = controller.GetSlot(slot).mSwapState.load();
-        if (state == kSwapRequested || state == kSwapAccepted)
+        if (EngineSwapControl::IsChangingOver(controller.GetSlot(slot)))
             return true;
-    }
     return false;
 }
 } // namespace

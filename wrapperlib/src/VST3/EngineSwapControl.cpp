@@ -13,6 +13,9 @@ namespace Quenmar::WrapperLib
 namespace
 {
 constexpr uint32_t kSlots = MixContext::kSlotCount;
+/// A slot's swap states while it changes over (see Slot::mSwapState).
+constexpr int32_t kSwapRequested = 1;
+constexpr int32_t kSwapAccepted = 2;
 
 bool ElapsedBelow(std::chrono::steady_clock::time_point start, int64_t microseconds)
 {
@@ -45,6 +48,12 @@ bool EngineSwapControl::IsSwapPending() const
         if (mSlots[i].mSwapState.load() == 1)
             return true;
     return false;
+}
+
+bool EngineSwapControl::IsChangingOver(const Slot& slot)
+{
+    const int32_t state = slot.mSwapState.load();
+    return state == kSwapRequested || state == kSwapAccepted;
 }
 
 // ---- Message thread -----------------------------------------------------------

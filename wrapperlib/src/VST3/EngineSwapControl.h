@@ -74,6 +74,9 @@ public:
 
     /// True while some slot's swap state is 1.
     bool IsSwapPending() const;
+    /// True while the slot's switch is requested or accepted: what it plays is
+    /// not yet the new engine alone.
+    static bool IsChangingOver(const Slot& slot);
 
 private:
     uint32_t SlotCount() const;
