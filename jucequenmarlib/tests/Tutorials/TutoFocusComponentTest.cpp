@@ -82,6 +82,26 @@ protected:
         return overlay;
     }
 
+    /// An overlay following the main viewport ("Main Zoom", three screens high)
+    /// inside root, shown, with the viewport scrolled down 50 px.
+    TutoFocusComponent* MakeScrolledOverlay(SmartComponent& root)
+    {
+        root.setBounds(0, 0, kWidth, kHeight);
+        auto* zoomable = dynamic_cast<ZoomableComponent*>(root.AddSmartChild(
+            std::make_unique<ZoomableComponent>("Main Zoom", ZoomableComponent::Settings{"Main Panel"})));
+        zoomable->setBounds(0, 0, kWidth, kHeight);
+        auto* panel = zoomable->AddSmartChild(std::make_unique<Panel>("Main Panel"));
+        panel->setBounds(0, 0, kWidth, 3 * kHeight);
+        zoomable->UpdateAfterChildrenLoading();
+        mRegistry.GetComponents()["Main Zoom"] = zoomable;
+        std::unique_ptr<TutoFocusComponent> made = Make("viewport='Main Zoom'");
+        TutoFocusComponent* overlay = made.get();
+        root.AddSmartChild(std::move(made));
+        overlay->setVisible(true);
+        zoomable->GetViewport().setViewPosition(0, 50);
+        return overlay;
+    }
+
     DeclarativeUI::SShared mRegistry;
     std::string mText;
     rapidxml::xml_document<> mDocument;
@@ -140,19 +160,8 @@ TEST_F(TutoFocusComponentTest, OnlyAZoomableServesAsTheViewport)
 TEST_F(TutoFocusComponentTest, ZonesWithoutParentFollowTheScrollOfEveryStep)
 {
     SmartComponent root("Root");
-    root.setBounds(0, 0, kWidth, kHeight);
-    auto* zoomable = dynamic_cast<ZoomableComponent*>(root.AddSmartChild(
-        std::make_unique<ZoomableComponent>("Main Zoom", ZoomableComponent::Settings{"Main Panel"})));
-    zoomable->setBounds(0, 0, kWidth, kHeight);
-    auto* panel = zoomable->AddSmartChild(std::make_unique<Panel>("Main Panel"));
-    panel->setBounds(0, 0, kWidth, 3 * kHeight);
-    zoomable->UpdateAfterChildrenLoading();
-    mRegistry.GetComponents()["Main Zoom"] = zoomable;
-    std::unique_ptr<TutoFocusComponent> made = Make("viewport='Main Zoom'");
-    TutoFocusComponent* overlay = made.get();
-    root.AddSmartChild(std::move(made));
-    overlay->setVisible(true);
-    zoomable->GetViewport().setViewPosition(0, 50);
+    TutoFocusComponent* overlay = MakeScrolledOverlay(root);
+    ZoomableComponent* zoomable = overlay->GetZoomable();
     ASSERT_EQ(zoomable->GetViewport().getViewArea().getY(), 50);
 
     overlay->SetZones({Zone("", 100, 100, 50, 40)});
@@ -174,19 +183,7 @@ TEST_F(TutoFocusComponentTest, ZonesWithoutParentFollowTheScrollOfEveryStep)
 TEST_F(TutoFocusComponentTest, ZonesAndTooltipsWithoutParentKeepTheScrollThroughALayout)
 {
     SmartComponent root("Root");
-    root.setBounds(0, 0, kWidth, kHeight);
-    auto* zoomable = dynamic_cast<ZoomableComponent*>(root.AddSmartChild(
-        std::make_unique<ZoomableComponent>("Main Zoom", ZoomableComponent::Settings{"Main Panel"})));
-    zoomable->setBounds(0, 0, kWidth, kHeight);
-    auto* panel = zoomable->AddSmartChild(std::make_unique<Panel>("Main Panel"));
-    panel->setBounds(0, 0, kWidth, 3 * kHeight);
-    zoomable->UpdateAfterChildrenLoading();
-    mRegistry.GetComponents()["Main Zoom"] = zoomable;
-    std::unique_ptr<TutoFocusComponent> made = Make("viewport='Main Zoom'");
-    TutoFocusComponent* overlay = made.get();
-    root.AddSmartChild(std::move(made));
-    overlay->setVisible(true);
-    zoomable->GetViewport().setViewPosition(0, 50);
+    TutoFocusComponent* overlay = MakeScrolledOverlay(root);
 
     // As a tutorial's step enters: zones, their tooltips, then the focus components.
     TutorialTooltip tip;
