@@ -54,6 +54,17 @@ protected:
         return false;
     }
 
+    /// Builds a "components" description into holder, sized as the window.
+    static void BuildInto(NodeBuilder& builder, const std::string& text, SmartComponent& holder)
+    {
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        rapidxml::xml_document<> document;
+        document.parse<0>(buffer.data());
+        holder.setSize(kWidth, kHeight);
+        builder.BuildComponentsNode(*document.first_node(), holder, 0);
+    }
+
     /// Builds trim markers over a half-transparent blue background ("Sample
     /// Start" on parameter 11, "Sample End" on 12) from the registry, bound to
     /// mMarkerModel as it stands, and opens them in the editor.
@@ -63,13 +74,8 @@ protected:
                            R"( bg-color="0x802040FF" sample-marker-color="0xFFFF4040">)"
                            R"(<multiple_params param="11" title="Sample Start"/>)"
                            R"(<multiple_params param="12" title="Sample End"/></samplemarker></components>)";
-        std::vector<char> buffer(text.begin(), text.end());
-        buffer.push_back('\0');
-        rapidxml::xml_document<> document;
-        document.parse<0>(buffer.data());
         SmartComponent holder("holder");
-        holder.setSize(kWidth, kHeight);
-        builder.BuildComponentsNode(*document.first_node(), holder, 0);
+        BuildInto(builder, text, holder);
         std::unique_ptr<SmartComponent> owned = holder.TakeChild("markers", false);
         auto* marker = dynamic_cast<SampleMarker*>(owned.get());
         if (marker == nullptr)
@@ -227,13 +233,8 @@ TEST_F(SampleWaveformWindowTest, ASampleLoaderMarkedAsAnIconDrawsItsIcon)
                               R"( icon-fontsize="160")";
     std::string text = R"(<components><sampleloader title="icon" param="1" x="50" is-icon="true")" + looks +
                        R"(/><sampleloader title="plain" param="1" x="350")" + looks + "/></components>";
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    rapidxml::xml_document<> document;
-    document.parse<0>(buffer.data());
     SmartComponent holder("holder");
-    holder.setSize(kWidth, kHeight);
-    builder.BuildComponentsNode(*document.first_node(), holder, 0);
+    BuildInto(builder, text, holder);
     std::vector<std::unique_ptr<SmartComponent>> content;
     for (const char* name : {"icon", "plain"})
     {
