@@ -648,7 +648,8 @@ int ResultList::ColumnMargin(int row, int column) const
 void ResultList::StartMarquee()
 {
     mMarqueeOverflow = 0;
-    if (mMarqueeRow < 0 || mMarqueeRow >= mRows.GetRowCount())
+    // With the marquee off nothing would move, so no timer wakes the editor while a row is hovered.
+    if (!mMarqueeEnabled || mMarqueeRow < 0 || mMarqueeRow >= mRows.GetRowCount())
         return;
     for (std::size_t column = 0; column < mColumns.size(); ++column)
         mMarqueeOverflow = std::min(mMarqueeOverflow, ColumnMargin(mMarqueeRow, static_cast<int>(column)));

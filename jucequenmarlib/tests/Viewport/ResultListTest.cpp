@@ -362,6 +362,20 @@ TEST_F(ResultListTest, TheHoveredRowScrollsATextThatDoesNotFitAndStopsAtItsEnd)
         EXPECT_EQ(offset, 0);
 }
 
+TEST_F(ResultListTest, OnlyAListWithTheMarqueeOnRunsATimerForAHoveredLongRow)
+{
+    mSource.Rows().push_back({"A preset name far too long for its column to show", "Pad"});
+    BuildList(3);
+    for (const bool marquee : {false, true})
+    {
+        mList->Enable(marquee, false);
+        mList->mouseExit(Event(*mList, {20, 5}, {20, 5}, {}));
+        mList->mouseMove(Event(*mList, {20, 5}, {20, 5}, {}));
+        EXPECT_EQ(mList->isTimerRunning(ResultList::kTextScrollTimer), marquee) << "marquee " << marquee;
+        mList->mouseMove(Event(*mList, {20, kRowHeight + 5}, {20, kRowHeight + 5}, {}));
+    }
+}
+
 // ---- Drags ---------------------------------------------------------------------------------------------
 
 TEST_F(ResultListTest, ADragCarriesTheSelectionSortedAndLeavesItAsItWas)
