@@ -335,6 +335,45 @@ TEST_F(ParamDataFunctionEditorTest, ThePinsShowOnlyForALoopableEnvelopeAtTheirPo
     EXPECT_FALSE(start.isVisible());
 }
 
+TEST_F(ParamDataFunctionEditorTest, DeletingAPointKeepsTheLoopOnItsPoints)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    struct Case
+    {
+        unsigned sustain;
+        unsigned loopStart;
+        std::size_t deleted;
+        unsigned wantSustain;
+        unsigned wantLoopStart;
+    };
+    const Case cases[] = {
+        {3, 2, 0, 2, 1}, // both after the deleted point: each down by one
+        {3, 2, 1, 2, 1}, {3, 1, 0, 2, 0},
+        {3, 2, 2, 2, 1}, // the loop start's point: the loop starts at the point before
+        {3, 2, 3, 3, 2}, // the loop end's point: the loop ends at the next one
+        {3, 2, 4, 3, 2}, // after the loop: nothing moves
+    };
+    for (const Case& c : cases)
+    {
+        auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+        Load(editor, StoredFunctionBlock(5, {0.1f, 0.5f, 0.5f, 0.3f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.7f, 0.5f,
+                                             0.5f, 0.9f, 0.5f, 0.5f}));
+        editor.SetFunctionMode(2);
+        editor.SetSustainIndex(c.sustain);
+        editor.SetLoopStartIndex(c.loopStart);
+        editor.DeletePoint(c.deleted);
+        const std::string label = std::to_string(c.sustain) + "/" + std::to_string(c.loopStart) +
+                                  " deleting " + std::to_string(c.deleted);
+        ASSERT_EQ(editor.GetPoints().size(), 4u) << label;
+        EXPECT_EQ(editor.GetSustainIndex(), c.wantSustain) << label;
+        EXPECT_EQ(editor.GetLoopStartIndex(), c.wantLoopStart) << label;
+        EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, static_cast<float>(c.wantSustain) / 31.0f) << label;
+        EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, static_cast<float>(c.wantLoopStart) / 31.0f)
+            << label;
+    }
+}
+
 TEST_F(ParamDataFunctionEditorTest, DraggingAPinMovesItsIndexToTheNearestPointWithinTheLoopRules)
 {
     mModel.Discrete(kSustain, 32);

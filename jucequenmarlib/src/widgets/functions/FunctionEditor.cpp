@@ -526,10 +526,14 @@ void FunctionEditor::DeletePoint(std::size_t index)
     const auto i = static_cast<unsigned>(index);
     const bool loopEndPasses = mMode == Mode::LoopableEnvelope && i == mSustainIndex &&
                                i == mLoopStartIndex + 1 && i < mPoints.size();
-    if (mSustainIndex != 0 && !(mSustainIndex < i) && !loopEndPasses)
-        SetSustainIndex(mSustainIndex - 1);
-    if (mSustainIndex != 0 && mLoopStartIndex >= i && mLoopStartIndex > 0)
+    const bool sustainMoves = mSustainIndex != 0 && !(mSustainIndex < i) && !loopEndPasses;
+    const unsigned sustain = sustainMoves ? mSustainIndex - 1 : mSustainIndex;
+    // The loop start moves first: moving the sustain onto it pulls it back
+    // by one already, and a second step would leave it off its point.
+    if (sustain != 0 && mLoopStartIndex >= i && mLoopStartIndex > 0)
         SetLoopStartIndex(mLoopStartIndex - 1);
+    if (sustainMoves)
+        SetSustainIndex(sustain);
     if (!mBulkUpdate)
     {
         WriteFunction();
