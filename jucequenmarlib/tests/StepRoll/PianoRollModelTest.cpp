@@ -139,6 +139,13 @@ TEST_F(PianoRollModelTest, MovingANoteReplacesOrCopies)
     EXPECT_FLOAT_EQ(roll.GetLength(2, 7), 0.0f);
     EXPECT_FALSE(roll.MoveNote(2, 6, 2, 6, false, 0.0f));
     EXPECT_FALSE(roll.MoveNote(2, 6, 4, 6, false, 0.0f));
+    // A copy over the rest of its own source cuts the source, as it cuts any other note.
+    roll.AddNote(3, 1);
+    roll.SetNoteEnd(3, 1, 3);
+    ASSERT_TRUE(roll.MoveNote(3, 1, 3, 2, true, 0.0f));
+    EXPECT_FLOAT_EQ(roll.GetLength(3, 1), 1.0f);
+    EXPECT_FLOAT_EQ(roll.GetLength(3, 2), 3.0f);
+    EXPECT_EQ(roll.FindNoteStart(3, 3), 2);
 }
 
 TEST_F(PianoRollModelTest, TrackLengthsFollowThePolyrhythmSwitch)

@@ -390,8 +390,9 @@ bool PianoRoll::MoveNote(int fromRow, int fromStep, int toRow, int toStep, bool 
     const int c = static_cast<int>(std::ceil(l));
     if (toStep + c - 1 > static_cast<int>(mSteps) - 1)
         return true;
+    // A copied note's source stays in the grid: it is cut like any other note it would overlap.
     const int covering = FindNoteStart(toRow, toStep);
-    if (covering >= 0 && !(toRow == fromRow && covering == fromStep))
+    if (covering >= 0 && (copy || !(toRow == fromRow && covering == fromStep)))
         mNoteLengths.At(toRow, covering) = static_cast<float>(toStep - covering);
     // The source's values are read before the target cells are written over.
     const float p1 = mParam1.Exists() ? mParam1.At(fromRow, fromStep) : 0.0f;
