@@ -97,6 +97,24 @@ bool StartsWithFactory(const fs::path& path)
 {
     return !path.empty() && *path.begin() == kFactoryFolder;
 }
+
+/// `wanted`, numbered while the list holds another file there: files of the
+/// same name from different folders would otherwise land on one place on the
+/// receiving side, and every record would read the one written last.
+fs::path FreeDestination(const std::vector<SampleFileEntry>& files, const fs::path& source,
+                         const fs::path& wanted)
+{
+    const auto takenByOther = [&files, &source](const fs::path& destination)
+    {
+        return std::any_of(files.begin(), files.end(),
+                           [&](const SampleFileEntry& entry)
+                           { return entry.mDestination == destination && entry.mSource != source; });
+    };
+    fs::path destination = wanted;
+    for (int number = 1; takenByOther(destination); ++number)
+        destination = MakeNumberedFileName(wanted, number);
+    return destination;
+}
 } // namespace
 
 fs::path MakeNumberedFileName(const fs::path& path, int number)
@@ -134,9 +152,10 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
             source = base / path;
         }
         const fs::path destination =
-            StartsWithFactory(path)
-                ? path
-                : PackDestination(kUserFolder, Subfolder(info, i), preset.mId.mPack, path);
+            FreeDestination(files, source,
+                            StartsWithFactory(path)
+                                ? path
+                                : PackDestination(kUserFolder, Subfolder(info, i), preset.mId.mPack, path));
         StoreRecord(preset, key, sample, destination, true);
         files.push_back({source, destination, base});
     };
@@ -205,15 +224,12 @@ void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>&
                             entry.mSource.generic_string());
             continue;
         }
-        if (complete)
-        {
-            entry.mDestination = PackDestination(kUserFolder, std::string(), preset.mId.mPack, path);
+        entry.mDestination = FreeDestination(
+            files, entry.mSource,
+            complete ? PackDestination(kUserFolder, std::string(), preset.mId.mPack, path) : path);
+        // A sample of the samples folder keeps its record unless its place was taken.
+        if (complete || entry.mDestination != path)
             StoreRecord(preset, key, sample, entry.mDestination, true);
-        }
-        else
-        {
-            entry.mDestination = path;
-        }
         if (std::find(files.begin(), files.end(), entry) == files.end())
             files.push_back(entry);
     }

@@ -44,13 +44,16 @@ struct SampleFileEntry
 boost::filesystem::path MakeNumberedFileName(const boost::filesystem::path& path, int number);
 
 /// Lists the preset's sample files for an export and points its sample
-/// records at where they will be on the receiving side.
+/// records at where they will be on the receiving side. A place the list
+/// already gives another file is numbered ("kick_1.wav"), so that files of
+/// the same name stay apart.
 void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files,
                              const SampleExportInfo& info, const std::string& keyPrefix, bool inApp);
 /// The same for sending a preset to hardware: each file once, and only files
 /// that lie (links and ".." resolved) inside the samples folder or one of the
 /// other sample folders: a preset names any path, and what the hardware
 /// receives leaves the machine. A refused file is logged and left out.
+/// Places are kept apart as for an export.
 void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>& files,
                                const SampleExportInfo& info, const std::string& keyPrefix);
 /// Matches the carried files of an imported preset to its sample records,

@@ -236,6 +236,87 @@ TEST(SampleExport, WavTravelsThroughAnExportArchive)
         ASSERT_NEAR(read[i], written[i], 1.0 / 32768.0) << i;
 }
 
+// Two sample slots holding different files of the same name, from two
+// folders: each slot gets its own file back on the other machine, and a slot
+// that reuses one of them shares that file.
+TEST(SampleExport, SamplesSharingAFileNameTravelAsSeparateFiles)
+{
+    TempFolder folder;
+    const fs::path first = folder.Path() / "home" / "a" / "kick.wav";
+    const fs::path second = folder.Path() / "home" / "b" / "kick.wav";
+    WriteFile(first, "first kick");
+    WriteFile(second, "second kick");
+    const fs::path samplesA = folder.Path() / "SamplesA";
+    WriteFile(samplesA / "Drums" / "kick.wav", "bank kick");
+
+    SampleExportInfo info = Info(samplesA);
+    info.mSampleParams = {"Sample1", "Sample2", "Sample3", "Sample4"};
+    info.mProcessorParams = {"Sample1_Path", "Sample2_Path", "Sample3_Path", "Sample4_Path"};
+    info.mExportSubfolders = {};
+    const struct
+    {
+        const char* mKey;
+        std::string mPath;
+        std::string mContents;
+    } slots[] = {
+        {"Sample1", first.string(), "first kick"},
+        {"Sample2", second.string(), "second kick"},
+        {"Sample3", "Drums/kick.wav", "bank kick"},
+        {"Sample4", first.string(), "first kick"},
+    };
+    PresetData preset = SamplePreset("Pads", first.string());
+    for (const auto& slot : slots)
+        preset.mData[slot.mKey] = AudioSample::Serialize(AudioSample(slot.mPath, 0));
+
+    FakeInfoSource source(info);
+    std::vector<PresetData> presets = {preset};
+    const fs::path archive = folder.Path() / "out.zip";
+    const PresetFilesCollector collect = MakeSampleExportCollector(source);
+    const ExportCollector plain = [&collect](PresetData& exported, std::vector<FileToExport>& files)
+    { collect(exported, files, false); };
+    ASSERT_TRUE(Export(archive, presets, plain, {}).mSuccess);
+
+    const fs::path samplesB = folder.Path() / "SamplesB";
+    FakeInfoSource target(
+        [&]
+        {
+            SampleExportInfo other = info;
+            other.mSamplesFolder = samplesB.generic_string();
+            return other;
+        }());
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target), {samplesB, {}}));
+    ASSERT_EQ(imported.size(), 1u);
+    for (const auto& slot : slots)
+    {
+        const std::string path = AudioSample::Deserialize(imported[0].mData.at(slot.mKey)).GetPath();
+        EXPECT_EQ(ReadFile(samplesB / path), slot.mContents) << slot.mKey << " reads " << path;
+    }
+}
+
+// Sent to hardware, files of the same name from two sample folders keep
+// apart there, and sending a preset again adds nothing.
+TEST(SampleExport, HardwareSendGivesEachFileItsOwnDestination)
+{
+    std::vector<SampleFileEntry> files;
+    SampleExportInfo info = Info("/s");
+    info.mOtherSampleFolders = {"/home/a", "/home/b"};
+    std::vector<std::string> records;
+    for (const char* path :
+         {"/home/a/kick.wav", "/home/b/kick.wav", "User/Pads/kick.wav", "/home/a/kick.wav"})
+    {
+        PresetData preset = SamplePreset("Pads", path);
+        CollectSamplesForHardware(preset, files, info, "");
+        records.push_back(RecordOf(preset).GetPath());
+    }
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(records, (std::vector<std::string>{"User/Pads/kick.wav", "User/Pads/kick_1.wav",
+                                                 "User/Pads/kick_2.wav", "User/Pads/kick.wav"}));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(files[i].mDestination.generic_string(), records[i]) << files[i].mSource;
+}
+
 TEST(SampleExport, InstrumentsWithoutSamplesCarryNoFiles)
 {
     FakeInfoSource source(Info("/s"));
