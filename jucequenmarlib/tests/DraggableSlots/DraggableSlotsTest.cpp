@@ -273,6 +273,24 @@ TEST_F(DraggableSlotsTest, AShortOrderWritesOnlyThePositionsItHolds)
     EXPECT_THAT(Positions(), ElementsAre(1.0f / 3.0f, 0.0f, 0.5f, 0.5f));
 }
 
+TEST_F(DraggableSlotsTest, SlotsAShortOrderLeftOutComeBackWithTheNextFullOne)
+{
+    DraggableSlotContainer& row = Build();
+    Show();
+    mModel.Get(kOrder).data = {1, 0};
+    row.UpdateViewFromModel(kOrder);
+    ASSERT_THAT(ShownOrder(), ElementsAre("B", "A"));
+
+    mModel.Get(kOrder).data = {2, 3, 0, 1};
+    row.UpdateViewFromModel(kOrder);
+    EXPECT_THAT(ShownOrder(), ElementsAre("C", "D", "A", "B"));
+    EXPECT_THAT(LaidOutOrder(), ElementsAre("C", "D", "A", "B"));
+
+    // A move then stores every slot once: no byte of the old order is left behind twice.
+    row.MoveSlot(Slot("B"), Slot("A"));
+    EXPECT_THAT(mModel.Get(kOrder).data, ElementsAre(2, 3, 1, 0));
+}
+
 TEST_F(DraggableSlotsTest, ASlotWithHandlesIsDraggedOnlyByAHandle)
 {
     SlotsXml xml;

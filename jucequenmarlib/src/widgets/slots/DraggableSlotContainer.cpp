@@ -110,6 +110,15 @@ void DraggableSlotContainer::UpdateAfterChildrenLoading()
     Flex::UpdateAfterChildrenLoading();
 }
 
+DraggableSlot* DraggableSlotContainer::FindSlotChild(std::uint8_t index) const
+{
+    for (std::size_t i = 0; i < GetSmartChildCount(); ++i)
+        if (auto* slot = dynamic_cast<DraggableSlot*>(GetSmartChildAt(i));
+            slot != nullptr && slot->GetSlotIndex() == index)
+            return slot;
+    return nullptr;
+}
+
 int DraggableSlotContainer::PositionOf(const DraggableSlot* slot) const
 {
     const auto found = std::find(mSlots.begin(), mSlots.end(), slot);
@@ -129,15 +138,12 @@ void DraggableSlotContainer::UpdateViewFromModel(int paramId)
         return;
     }
     mOrder = std::move(order);
+    // Looked for among all the slot children, not only the listed ones: a
+    // slot that a shorter order left out comes back with the next full one.
     std::vector<DraggableSlot*> listed;
     for (std::uint8_t index : mOrder)
-    {
-        const auto found =
-            std::find_if(mSlots.begin(), mSlots.end(),
-                         [index](const DraggableSlot* slot) { return slot->GetSlotIndex() == index; });
-        if (found != mSlots.end())
-            listed.push_back(*found);
-    }
+        if (DraggableSlot* slot = FindSlotChild(index))
+            listed.push_back(slot);
     mSlots = std::move(listed);
     ApplyOrder();
     WritePositions();

@@ -64,6 +64,8 @@ protected:
 
 private:
     void CheckBinding();
+    /// The first direct slot child that carries the index; null when none does.
+    DraggableSlot* FindSlotChild(std::uint8_t index) const;
     void WritePositions();
     void FreezeSlots(bool frozen);
 
