@@ -488,10 +488,11 @@ bool MCBBrowserModel::DeleteNode(MCBTreeNode* node)
 {
     if (!node)
         return false;
-    if (node != mSelectedNode && IsAncestorOf(*node, mSelectedNode))
-        mSelectedNode = nullptr;
+    // A refused removal keeps the tree, so it keeps the selection in it too.
     if (!RemoveNode(*node))
         return false;
+    if (node != mSelectedNode && IsAncestorOf(*node, mSelectedNode))
+        mSelectedNode = nullptr;
     if (node == mSelectedNode)
     {
         const std::size_t depth = DepthOf(*node);

@@ -219,11 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MCBBrowserModelTest, AFailedRemovalChangesNothing)
 {
-    Start("A/a1/x");
-    mModel->mRemoves = false;
-    EXPECT_FALSE(mModel->DeleteNode(Node("A/a1/x")));
-    EXPECT_NE(Node("A/a1/x"), nullptr);
-    EXPECT_EQ(Name(mModel->GetSelectedNode()), "x");
+    // The selected row itself, and a folder that holds it.
+    for (const char* removed : {"A/a1/x", "A"})
+    {
+        SCOPED_TRACE(removed);
+        Start("A/a1/x");
+        mModel->mRemoves = false;
+        EXPECT_FALSE(mModel->DeleteNode(Node(removed)));
+        EXPECT_NE(Node(removed), nullptr);
+        EXPECT_EQ(Name(mModel->GetSelectedNode()), "x");
+        EXPECT_EQ(Name(mModel->GetPreSelectedNode()), "x");
+    }
 }
 
 TEST_F(MCBBrowserModelTest, TheDummyItemWritesEmptyParametersButRealSignals)
