@@ -556,6 +556,41 @@ TEST_F(NewSampleBrowserTest, SelectionAndStepsFollowTheListRules)
     EXPECT_FALSE(banks.keyPressed(juce::KeyPress('x')));
 }
 
+TEST_F(NewSampleBrowserTest, ASelectedColourGivenThroughASlotShowsOnTheSelectedRowAtOnce)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    panel.BankSelected("Basic", true);
+    using Item = SampleBrowserItem;
+    const struct
+    {
+        const char* mSlot;
+        juce::Colour (Item::*mShown)() const;
+    } cases[] = {
+        {"SetTextColorSelected", &Item::GetTextColour},
+        {"SetBorderColorSelected", &Item::GetBorderColour},
+        {"SetBgColorSelected", &Item::GetBackgroundColour},
+    };
+    const juce::Colour given(0xFF123456u);
+    for (SampleBrowserList* list : {static_cast<SampleBrowserList*>(panel.GetSampleList()),
+                                    static_cast<SampleBrowserList*>(panel.GetFactoryBankList())})
+    {
+        ASSERT_EQ(list->GetSelectedIndex(true), 0);
+        const Item& selected = *list->GetRows()[0];
+        const Item& other = *list->GetRows()[1];
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(list->getName().toStdString() + " " + c.mSlot);
+            const juce::Colour before = (other.*c.mShown)();
+            DeclarativeUI::SignalSlotEntry entry;
+            ASSERT_TRUE(list->GetSlot(c.mSlot, entry));
+            boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)("FF123456");
+            EXPECT_EQ((selected.*c.mShown)(), given);
+            EXPECT_EQ((other.*c.mShown)(), before) << "the other rows keep their look";
+        }
+    }
+}
+
 TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
 {
     const std::string text =

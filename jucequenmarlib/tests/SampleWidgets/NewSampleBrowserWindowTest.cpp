@@ -314,5 +314,41 @@ TEST_F(NewSampleBrowserWindowTest, TheExplorerShowsAnAddedFolderAsATree)
     EXPECT_GT(CountColour(shot, *banks.GetRows()[0], kChosenText), 10) << "the chosen explorer folder";
 }
 
+TEST_F(NewSampleBrowserWindowTest, TheChosenBankTakesTheSelectedColoursTheDescriptionSends)
+{
+    NewSampleBrowser& panel = BuildPanel();
+    panel.Show();
+    SampleBankList& banks = *panel.GetFactoryBankList();
+    ASSERT_EQ(banks.GetSelectedIndex(true), 0);
+    ASSERT_GE(banks.GetRows().size(), 2u) << "the factory bank and the default user bank";
+    const SampleBrowserItem& chosen = *banks.GetRows()[0];
+    const juce::Colour background(0xFF803020u);
+    const juce::Colour text(0xFF40FF40u);
+    for (const auto& [slot, colour] :
+         {std::pair{"SetBgColorSelected", background}, std::pair{"SetTextColorSelected", text}})
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(banks.GetSlot(slot, entry));
+        boost::any_cast<std::function<void(const std::string&)>>(entry.mValue)(
+            colour.toDisplayString(true).toStdString());
+    }
+    const int area = chosen.getWidth() * chosen.getHeight();
+    juce::Image shot;
+    const auto drawn = [&]
+    { return CountColour(shot, chosen, background, 12) > area / 3 && CountColour(shot, chosen, text) > 10; };
+    for (int tries = 0; tries < kScreenshotTries; ++tries)
+    {
+        shot = Screenshot("new-sample-browser-recoloured.png");
+        if (!shot.isValid() || drawn())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kScreenshotRetryMs));
+    }
+    ASSERT_TRUE(shot.isValid()) << "no screenshot";
+    EXPECT_GT(CountColour(shot, chosen, background, 12), area / 3) << "the chosen bank's new fill";
+    EXPECT_GT(CountColour(shot, chosen, text), 10) << "its name in the new colour";
+    EXPECT_EQ(CountColour(shot, chosen, kChosenText, 12), 0) << "nothing left of the old colours";
+    EXPECT_GT(CountColour(shot, *banks.GetRows()[1], kRowText), 10) << "the other bank as it was";
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -70,23 +70,43 @@ SampleBrowserList::SampleBrowserList(const std::string& name, SampleListLook loo
 void SampleBrowserList::RegisterColourSlots()
 {
     using Text = const std::string&;
-    const auto colourSlot = [this](const char* slot, juce::Colour SampleBrowserItemStyle::*field)
+    const auto colourSlot = [this](const char* slot, const SelectedColourRole& role)
     {
         RegisterSlot<Text>(slot, std::function<void(Text)>(
-                                     [this, slot, field](Text text)
+                                     [this, slot, role](Text text)
                                      {
-                                         NewSampleBrowserGuarded(slot,
-                                                                 [&]
-                                                                 {
-                                                                     if (GetShared() != nullptr)
-                                                                         mStyle.*field = AColour::ParseColour(
-                                                                             *GetShared(), text);
-                                                                 });
+                                         NewSampleBrowserGuarded(
+                                             slot,
+                                             [&]
+                                             {
+                                                 if (GetShared() != nullptr)
+                                                     SetSelectedColour(
+                                                         role, AColour::ParseColour(*GetShared(), text));
+                                             });
                                      }));
     };
-    colourSlot("SetTextColorSelected", &SampleBrowserItemStyle::mSelectedTextColour);
-    colourSlot("SetBorderColorSelected", &SampleBrowserItemStyle::mSelectedBorderColour);
-    colourSlot("SetBgColorSelected", &SampleBrowserItemStyle::mSelectedBackgroundColour);
+    using Item = SampleBrowserItem;
+    colourSlot("SetTextColorSelected", {&SampleBrowserItemStyle::mSelectedTextColour, &Item::GetTextColour,
+                                        [](Item& row, juce::Colour colour) { row.SetTextColour(colour); }});
+    colourSlot("SetBorderColorSelected",
+               {&SampleBrowserItemStyle::mSelectedBorderColour, &Item::GetBorderColour,
+                [](Item& row, juce::Colour colour) { row.SetBorderColour(colour); }});
+    // The panel's selected row is filled and overlaid with its background colour alike.
+    colourSlot("SetBgColorSelected",
+               {&SampleBrowserItemStyle::mSelectedBackgroundColour, &Item::GetBackgroundColour,
+                [](Item& row, juce::Colour colour)
+                { row.ApplyColours(row.GetTextColour(), row.GetBorderColour(), colour, colour); }});
+}
+
+void SampleBrowserList::SetSelectedColour(const SelectedColourRole& role, juce::Colour colour)
+{
+    const juce::Colour old = mStyle.*role.mField;
+    mStyle.*role.mField = colour;
+    // The row already selected takes it too, where it shows the old one: in a
+    // list that cues, the chosen row's border keeps marking the cue.
+    SampleBrowserItem* row = RowAt(mSelectedIndex);
+    if (row != nullptr && (row->*role.mShown)() == old)
+        role.mShow(*row, colour);
 }
 
 std::string SampleBrowserList::AttributeText(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,

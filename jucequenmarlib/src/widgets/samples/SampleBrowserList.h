@@ -109,6 +109,14 @@ private:
     /// The rows' look from the list's own drawable; with `colours` its colours too.
     void ReadStyle(bool colours);
     void RegisterColourSlots();
+    /// One colour of the selected look: where the style keeps it, and how a row shows it.
+    struct SelectedColourRole
+    {
+        juce::Colour SampleBrowserItemStyle::*mField;
+        juce::Colour (SampleBrowserItem::*mShown)() const;
+        void (*mShow)(SampleBrowserItem& row, juce::Colour colour);
+    };
+    void SetSelectedColour(const SelectedColourRole& role, juce::Colour colour);
 
     SampleListLook mLook;
     std::string mRootFolder;
