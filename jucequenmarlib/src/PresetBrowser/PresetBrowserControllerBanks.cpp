@@ -326,6 +326,7 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
                                      boost::filesystem::exists(mModel.GetCurrentPresetPath(), error) &&
                                      boost::filesystem::absolute(mModel.GetCurrentPresetPath()) == path;
 
+    bool fileRenamed = false;
     if (!edit.mName.empty() && edit.mName != stored.mName)
     {
         if (path.filename().string() != edit.mName)
@@ -333,6 +334,7 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
             const boost::filesystem::path renamed = path.parent_path() / edit.mName;
             boost::filesystem::rename(path, renamed);
             path = renamed;
+            fileRenamed = true;
         }
         id.mName = edit.mName;
     }
@@ -393,7 +395,10 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
         mModel.LoadCharacteristicKeys(keys);
         mModel.LinkPresetToCharacteristics(id.mCharacteristics, rowKey, keys);
     }
-    if (bankChanged)
+    // The tag files name their presets by path: a file renamed in its bank
+    // keeps its tags only when they learn the new name too, since the next
+    // tagging rebuilds a tag's rows from its file.
+    if (bankChanged || fileRenamed)
     {
         for (const std::string& tag : mModel.GetPresetTags(targetText))
         {

@@ -13,6 +13,7 @@
 #include "PresetBrowser/IBrowserPopups.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagFile.h"
+#include "PresetBrowser/TagsListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -845,6 +846,30 @@ TEST_F(ControllerBrowsingTest, EditedInformationRenamesMovesAndRewritesThePreset
 
     EXPECT_FALSE(mController.ApplyPresetInfo(edit, "not a number", false));
     EXPECT_FALSE(mController.ApplyPresetInfo(edit, "987654", false)) << "no such preset";
+}
+
+TEST_F(ControllerBrowsingTest, ARenamedPresetKeepsItsTagsWhenTheTagIsGivenAnotherPreset)
+{
+    const std::string key = KeyOf("Ember Keys");
+    const TagListEntry blue{"Blue", "Blue", "0087CC"};
+    TagsListModel& tags = mController.GetTagsModel();
+    tags.AddPresetsToTag({FileOf("My Bank", "Ember Keys", false).generic_string()}, blue);
+    PresetInfoFields edit;
+    edit.mName = "Ember Organ";
+    mController.SetSelectionCount(1);
+    ASSERT_TRUE(mController.ApplyPresetInfo(edit, key, false));
+    const std::string renamed = FileOf("My Bank", "Ember Organ", false).generic_string();
+    ASSERT_TRUE(boost::filesystem::exists(renamed)) << "renamed within its bank";
+    // Tagging another preset rebuilds the tag's rows from its file.
+    tags.AddPresetsToTag({FileOf("My Bank", "Flux's Pad", false).generic_string()}, blue);
+    EXPECT_EQ(mController.GetModel().GetPresetTags(renamed), std::vector<std::string>{"Blue"});
+    std::vector<std::string> listed;
+    const TagFile file("Blue", mController);
+    for (const auto& entry : file.GetData().mPresets)
+        listed.push_back(entry.mPath);
+    EXPECT_EQ(listed, (std::vector<std::string>{"/Tarvex3/User/My Bank/Ember Organ",
+                                                "/Tarvex3/User/My Bank/Flux's Pad"}))
+        << "the tag's file names the renamed file";
 }
 
 // ---- Save as ---------------------------------------------------------------------------------------
