@@ -287,6 +287,68 @@ TEST_F(SoundDesignValidationTest, SavedRepairReplacesTheFileAndUpdatesTheLists)
     EXPECT_EQ(mObserver.mTaskFinished, 2);
 }
 
+struct FiledCase
+{
+    std::string mLabel;
+    bool mFactory;
+    bool mSoundDesignMode;
+    std::string mFiled;
+};
+
+// The preset manager files a save by the sound-design mode, not by the preset's
+// flag: a later repair of the same file must find it where the first one put it.
+TEST_F(SoundDesignValidationTest, TwoRepairsOfOneFileLeaveOnePresetWhereTheModeFilesIt)
+{
+    for (const FiledCase& entry :
+         {FiledCase{"user preset in sound-design mode", false, true, "Factory/Deep Space/Deep Space Pad"},
+          FiledCase{"factory preset outside the mode", true, false, "User/Deep Space/Deep Space Pad"}})
+    {
+        SCOPED_TRACE(entry.mLabel);
+        TearDownPack();
+        mManager.SetSoundDesignMode(true);
+        FillPack({{Good("Deep_Space_Pad"), [&](PresetData& p)
+                   {
+                       p.mId.mIsFactory = entry.mFactory;
+                       p.mId.mIsFavorite = true;
+                   }}});
+        Validate();
+        mManager.SetSoundDesignMode(entry.mSoundDesignMode);
+        for (const int type : {4, 9})
+        {
+            SCOPED_TRACE(type);
+            ASSERT_EQ(mController->GetErrors().Count(type), 1u);
+            ValidationIssue record = mController->GetErrors().GetIssues().at(type).front();
+            ASSERT_TRUE(mController->FixIssue(record));
+            EXPECT_TRUE(mController->SaveFixedPreset(record, true));
+        }
+        EXPECT_EQ(FilesOf(), (std::vector<std::string>{entry.mFiled}));
+        const PresetData saved = ReadBack(Root() / "Tarvex3" / entry.mFiled);
+        EXPECT_EQ(saved.mId.mName, "Deep Space Pad");
+        EXPECT_FALSE(saved.mId.mIsFavorite);
+    }
+    mManager.SetSoundDesignMode(true);
+}
+
+TEST_F(SoundDesignValidationTest, ARenameThatCouldNotBeSavedLeavesTheFilesOtherIssuesOnIt)
+{
+    FillPack(
+        {{Good("Deep_Space_Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }},
+         {Good("Deep Space Pad"), [](PresetData& p) { p.mId.mComment = "Another pad, kept as it is."; }}});
+    Validate();
+    ValidationIssue rename = mController->GetErrors().GetIssues().at(4).front();
+    ASSERT_TRUE(mController->FixIssue(rename));
+    EXPECT_FALSE(mController->SaveFixedPreset(rename, true)); // the new name is taken
+
+    ValidationIssue favourite = mController->GetErrors().GetIssues().at(9).front();
+    EXPECT_EQ(favourite.mFiledPath, FileOf("Deep Space", "Deep_Space_Pad").string());
+    ASSERT_TRUE(mController->FixIssue(favourite));
+    EXPECT_TRUE(mController->SaveFixedPreset(favourite, true));
+    EXPECT_EQ(FilesOf(), (std::vector<std::string>{"Factory/Deep Space/Deep Space Pad",
+                                                   "Factory/Deep Space/Deep_Space_Pad"}));
+    EXPECT_FALSE(ReadBack(FileOf("Deep Space", "Deep_Space_Pad")).mId.mIsFavorite);
+    EXPECT_EQ(ReadBack(FileOf("Deep Space", "Deep Space Pad")).mId.mComment, "Another pad, kept as it is.");
+}
+
 TEST_F(SoundDesignValidationTest, FailedSaveKeepsTheOldPreset)
 {
     FillPack({{Good("Calm Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }}});

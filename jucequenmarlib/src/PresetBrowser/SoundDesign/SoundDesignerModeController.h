@@ -301,6 +301,9 @@ private:
     /// Writes the preset in place; the end of the pass (the error shown) when that fails.
     PassStep WriteMacroNames(PresetData& record, const std::string& path);
 
+    /// The identity a save files the preset under: the preset manager files
+    /// it as factory exactly in the sound-design mode, whatever its own flag.
+    PresetDataId FiledIdentity(const PresetDataId& id) const;
     /// Whether saving the record would write over a file that is there now (checked
     /// once the old file is set aside, so it is another preset's).
     bool OverwritesAnotherPreset(const PresetData& record) const;

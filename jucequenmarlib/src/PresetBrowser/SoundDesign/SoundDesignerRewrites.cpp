@@ -64,14 +64,17 @@ bool SoundDesignerModeController::ReadSelectedPreset(const PresetDataId& id, Pre
     return !path.empty() && PresetData::ReadPresetFile(path, record, PresetData::eReadConvert);
 }
 
+PresetDataId SoundDesignerModeController::FiledIdentity(const PresetDataId& id) const
+{
+    PresetDataId filed = id;
+    if (mPresetManager != nullptr)
+        filed.mIsFactory = mPresetManager->IsSoundDesignMode();
+    return filed;
+}
+
 bool SoundDesignerModeController::OverwritesAnotherPreset(const PresetData& record) const
 {
-    if (mPresetManager == nullptr)
-        return false;
-    // The save files the preset as factory exactly in the sound-design mode.
-    PresetDataId saved = record.mId;
-    saved.mIsFactory = mPresetManager->IsSoundDesignMode();
-    return mPresetManager->PresetFileExists(saved);
+    return mPresetManager != nullptr && mPresetManager->PresetFileExists(FiledIdentity(record.mId));
 }
 
 bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, const PresetData& record)

@@ -305,9 +305,19 @@ bool SoundDesignerModeController::SaveFixedPreset(ValidationIssue& record, bool 
             boost::system::error_code error;
             fs::remove(folder, error);
         }
+        // The other issues of the file follow the preset to where the save
+        // really filed it, so their own repairs replace it there.
+        record.mPreset.mId = FiledIdentity(record.mPreset.mId);
+        record.mPath = record.mPreset.mId.GetPresetFileUnder(mPresetsRoot).string();
+        mErrors.UpdateIssues(record);
+        mWarnings.UpdateIssues(record);
     }
-    mErrors.UpdateIssues(record);
-    mWarnings.UpdateIssues(record);
+    else
+    {
+        // Nothing was saved: the other issues still belong to the old file.
+        mErrors.RemoveIssue(record);
+        mWarnings.RemoveIssue(record);
+    }
     PresetBrowserController& browser = RequireBrowserController();
     browser.CleanUnusedEntries(true);
     browser.RequestRefilter();
