@@ -76,6 +76,13 @@ public:
 
     bool IsFilledList() override { return List() != nullptr; }
     std::vector<std::shared_ptr<IConsoleComponent>> GetItems() override;
+    /// The first of the component's own components (a nested item's title, say).
+    std::shared_ptr<IConsoleComponent> GetFirstChild() override
+    {
+        SmartComponent* child =
+            mComponent && mComponent->GetSmartChildCount() > 0 ? mComponent->GetSmartChildAt(0) : nullptr;
+        return child != nullptr ? std::make_shared<ComponentAdapter>(*child) : nullptr;
+    }
 
     bool IsPlaylistsMenu() override
     {

@@ -226,7 +226,9 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedOnTheirOwnButtons)
 {
     OpenEditor();
     constexpr const char* kName = "Console Test List";
+    constexpr const char* kChildName = "Console Test Pad Child";
     std::unique_ptr<JuceQuenmarLib::SimpleFilledComponent> list;
+    JuceQuenmarLib::Button* child = nullptr;
     std::vector<std::string> clicked;
     RunOnMessageThread(
         [&]
@@ -240,6 +242,11 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedOnTheirOwnButtons)
             mController->GetEditor().GetRootView()->addAndMakeVisible(*list);
             list->setBounds(0, 0, 200, 300);
             Builder().GetShared().GetComponents()[kName] = list.get();
+            // An item holding a component of its own, as the nested items of a list do.
+            JuceQuenmarLib::EditableButton& pad = *list->GetItem(3);
+            child = dynamic_cast<JuceQuenmarLib::Button*>(
+                pad.AddSmartChild(std::make_unique<JuceQuenmarLib::Button>(kChildName, true)));
+            pad.addAndMakeVisible(child);
         });
     struct Case
     {
@@ -260,6 +267,7 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedOnTheirOwnButtons)
     // The item is the list's button: the reply names that widget.
     EXPECT_EQ(Ask("click smartfilled \"Console Test List\" 2"),
               "MouseClick Console Test List filters button 2");
+    EXPECT_EQ(Ask("click smartfilledchild \"Console Test List\" 3"), std::string("MouseClick ") + kChildName);
     RunOnMessageThread(
         [&]
         {
@@ -267,6 +275,7 @@ TEST_F(ConsoleEditorTest, FilterListItemsAreClickedOnTheirOwnButtons)
             const std::unique_ptr<JuceQuenmarLib::SimpleFilledComponent> gone = std::move(list);
             Builder().GetShared().GetComponents().erase(kName);
             EXPECT_EQ(clicked, std::vector<std::string>{"Lead"}) << "only the valid click reached the list";
+            EXPECT_TRUE(child->GetToggleState()) << "the child click reached the child";
             // The press went to the item's button: it is on, the others are not.
             for (int i = 0; i < 5; ++i)
                 EXPECT_EQ(gone->GetItem(i)->GetToggleState(), i == 2) << i;
