@@ -2145,14 +2145,19 @@ TEST_F(PanelEditorTest, AKeyboardsParameterPopupIsMirroredInTheDescriptionStripU
     constexpr int32_t kModulationWheel = 20;
 
     std::string expected;
-    RunOnMessageThread(
-        [&]
-        {
-            OutputHWManager* hardware = mController->GetOutputHWManager();
-            ASSERT_NE(hardware, nullptr);
-            hardware->ShowParameterValue(static_cast<int32_t>(*cutoff), 0.5f, kModulationWheel, false, true);
-            expected = hardware->GetPopupTitle() + " " + hardware->GetPopupValue();
-        });
+    const auto movePopupKnob = [&]
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                OutputHWManager* hardware = mController->GetOutputHWManager();
+                ASSERT_NE(hardware, nullptr);
+                hardware->ShowParameterValue(static_cast<int32_t>(*cutoff), 0.5f, kModulationWheel, false,
+                                             true);
+                expected = hardware->GetPopupTitle() + " " + hardware->GetPopupValue();
+            });
+    };
+    movePopupKnob();
     ASSERT_NE(expected.find("Cutoff"), std::string::npos) << expected;
     auto shownAs = [&](auto condition)
     {
@@ -2180,9 +2185,17 @@ TEST_F(PanelEditorTest, AKeyboardsParameterPopupIsMirroredInTheDescriptionStripU
         return light;
     };
     constexpr int kTextPixels = 20;
+    // A loaded machine may put the frame on the screen after the popup's two seconds have run
+    // out: the knob moves again before each new shot, as a hand on it would.
     const juce::Image shot =
         ShootEditorOnceDrawn("keyboard-popup-description.png", size.getWidth(), size.getHeight(),
-                             [&](const juce::Image& image) { return lightInStrip(image) > kTextPixels; });
+                             [&](const juce::Image& image)
+                             {
+                                 if (lightInStrip(image) > kTextPixels)
+                                     return true;
+                                 movePopupKnob();
+                                 return false;
+                             });
     EXPECT_GT(lightInStrip(shot), kTextPixels) << "the strip shows the popup's text";
     // The popup ends two seconds after the last change, and the strip is cleared with it.
     EXPECT_EQ(shownAs([](const std::string& text) { return text.empty(); }), "");
