@@ -21,6 +21,7 @@ PLAYLIST = "Playlist"
 ZOOMABLE = f"{PLAYLIST} Zoomable"
 MENU_ZOOMABLE = f"{MENU} Zoomable"
 TOOLBAR = "ToolbarPreset"
+RESULT_LIST = "PRL Body"
 BUTTON_W = 140
 BUTTON_H = 22
 PAD = 12
@@ -138,7 +139,9 @@ def live_view(x, y, w, h):
 
 def connections():
     """The toggles' opening and closing of the panel and of its live view, the
-    live view's naming of what plays, and the viewer's menu button."""
+    live view's naming of what plays, the viewer's menu button, and the
+    "+ New Playlist" items of the result list's and the preset's menus, which
+    the new-playlist button answers with the presets they were opened on."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{LIVE}" signal="ToggleOn" dest="{LIVE_VIEW}" slot="OpenComponentVoid"/>',
@@ -146,4 +149,6 @@ def connections():
             f'    <connect src="{LIVE_SONGS}" signal="song-preset-name-changed" dest="{LIVE_NOW}" '
             'slot="SetText"/>',
             f'    <connect src="{preset_info.MENU_BUTTON}" signal="MouseUpVoid" dest="{TOOLBAR}" '
-            'slot="PresetInfoMenuClicked"/>']
+            'slot="PresetInfoMenuClicked"/>'] + \
+        [f'    <connect src="{menu}" signal="CreateNewPlaylist" dest="{NEW}" slot="NewPlaylistFromToolbar"/>'
+         for menu in (RESULT_LIST, TOOLBAR)]

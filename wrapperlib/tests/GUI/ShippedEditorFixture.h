@@ -71,6 +71,21 @@ inline void PressDownKeysThenSubmenuFirst(juce::Component& menu, int downs)
             window->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
 }
 
+/// In an open menu, the item at that position's submenu opened with the keys
+/// and its last item chosen (the up key wraps round to it).
+inline void PressDownKeysThenSubmenuLast(juce::Component& menu, int downs)
+{
+    for (int i = 0; i < downs; ++i)
+        menu.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menu.keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+    for (juce::Component* window : MenuWindows())
+        if (window != &menu)
+        {
+            window->keyPressed(juce::KeyPress(juce::KeyPress::upKey));
+            window->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        }
+}
+
 /// The position the down keys reach the top-level item with that text at
 /// (they pass over separators and disabled items); 0 when absent.
 inline int EnabledItemPosition(const juce::PopupMenu& menu, const std::string& text)

@@ -1,6 +1,7 @@
 // The browser's playlists in the shipped editor on a 1280x800 screen: a
 // playlist made with its button, filled from the loaded preset's menu,
-// reordered with a drag of the pointer and loaded from with a click; a list
+// reordered with a drag of the pointer and loaded from with a click; one
+// made from the "+ New Playlist" of a result row's or the preset's menu; a list
 // longer than the panel, scrolled with the wheel to its last playlist, which
 // is then clicked and dropped on; and its live view, whose song and preset
 // buttons load with one click.
@@ -17,6 +18,7 @@
 #include "PresetBrowser/PlaylistViews/PlaylistLivePanel.h"
 #include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 #include "PresetBrowser/PlaylistViews/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/buttons/Button.h"
 
@@ -112,12 +114,12 @@ protected:
         return whole;
     }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
-    void AddLoadedToPlaylist()
+    void AddLoadedToPlaylist() { ChooseFromLoadedPresetsPlaylists(false); }
+    /// In the loaded preset's menu, "Add To Playlist" and then its first
+    /// playlist, or its last item ("+ New Playlist").
+    void ChooseFromLoadedPresetsPlaylists(bool last)
     {
         Click(kPresetMenuButton);
-        juce::Component* menu = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; }))
-            << "the preset's menu shows";
         int position = 0;
         RunOnMessageThread(
             [&]
@@ -127,7 +129,51 @@ protected:
                 position = EnabledItemPosition(items, "Add To Playlist");
             });
         ASSERT_GT(position, 0) << "the menu offers Add To Playlist";
-        RunOnMessageThread([&] { PressDownKeysThenSubmenuFirst(*menu, position); });
+        ChooseFromOpeningMenu(position, last);
+    }
+    /// A right click on the result list's row of the preset (which loads it),
+    /// then in its menu "Add To Playlist" and its last item ("+ New Playlist").
+    void ChooseNewPlaylistFromRowMenu(const std::string& preset)
+    {
+        auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+        ASSERT_NE(results, nullptr);
+        juce::Rectangle<int> bounds;
+        int position = 0;
+        RunOnMessageThread(
+            [&]
+            {
+                const auto& rows = results->GetRows();
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                    if (rows[row].mName == preset)
+                    {
+                        bounds = results->GetRowBounds(static_cast<int>(row));
+                        position = EnabledItemPosition(results->BuildRowMenu({static_cast<int>(row)}),
+                                                       "Add To Playlist");
+                    }
+            });
+        ASSERT_FALSE(bounds.isEmpty()) << preset << " is listed";
+        ASSERT_GT(position, 0) << "the row's menu offers Add To Playlist";
+        RunOnMessageThread([&] { mPointer->RightClickAt(*results, bounds.getCentre()); });
+        ASSERT_TRUE(WaitFor([&] { return Current() == preset; })) << "the row's preset loads: " << Current();
+        ChooseFromOpeningMenu(position, true);
+    }
+    /// In the menu about to show, the submenu at that position and its first or last item.
+    void ChooseFromOpeningMenu(int position, bool last)
+    {
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the menu shows";
+        // A menu opened under the pointer lights the item there, where the keys
+        // would start: the pointer leaves it first.
+        RunOnMessageThread([&] { mPointer->MoveTo(*mController->GetEditor().GetRootView(), {1, 1}); });
+        Settle();
+        RunOnMessageThread(
+            [&]
+            {
+                if (last)
+                    PressDownKeysThenSubmenuLast(*menu, position);
+                else
+                    PressDownKeysThenSubmenuFirst(*menu, position);
+            });
         Settle();
     }
 };
@@ -239,6 +285,68 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
     }
     std::filesystem::remove(first);
     std::filesystem::remove(second);
+}
+
+// "+ New Playlist" of the result list's row menu and of the loaded preset's
+// menu asks for a name, and the playlist it makes holds the preset the menu
+// was opened on.
+TEST_F(ShippedPlaylistsTest, ANewPlaylistFromAPresetsMenuHoldsThatPreset)
+{
+    constexpr const char* kPreset = "Coral Pad";
+    enum class Menu
+    {
+        kResultRow,
+        kLoadedPreset,
+    };
+    const struct
+    {
+        Menu menu;
+        const char* playlist;
+    } cases[] = {{Menu::kResultRow, "Made From A Row"}, {Menu::kLoadedPreset, "Made From Its Menu"}};
+    const std::filesystem::path file = WritePreset(kPreset, kBank, false, "Me");
+    // The program's other tests file presets into the first playlist the menu offers.
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            RunOnMessageThread(
+                [&]
+                {
+                    for (const char* name : mNames)
+                        mPlaylists.DeletePlaylist(name);
+                });
+            std::filesystem::remove(mPreset);
+        }
+        JuceQuenmarLib::PlaylistController& mPlaylists;
+        std::vector<const char*> mNames;
+        std::filesystem::path mPreset;
+    } cleanup{dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists()),
+              {cases[0].playlist, cases[1].playlist},
+              file};
+    Click("ToolbarPreset Browser");
+    auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+    ASSERT_NE(input, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.playlist);
+        if (c.menu == Menu::kResultRow)
+            ASSERT_NO_FATAL_FAILURE(ChooseNewPlaylistFromRowMenu(kPreset));
+        else
+        {
+            ClickResultRow(kPreset);
+            ASSERT_TRUE(WaitFor([&] { return Current() == kPreset; })) << Current();
+            ASSERT_NO_FATAL_FAILURE(ChooseFromLoadedPresetsPlaylists(true));
+        }
+        ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "the new playlist asks for its name";
+        if (c.menu == Menu::kResultRow)
+            Picture("playlist-new-from-row.png");
+        RunOnMessageThread([&] { input->SetInputText(c.playlist); });
+        Click("TextInputPopup Buttons 1");
+        ASSERT_TRUE(WaitFor([&] { return Playlists().HasPlaylistNamed(c.playlist); }))
+            << "the playlist is made";
+        RunOnMessageThread([&] { Playlists().SetCurrentPlaylist(c.playlist); });
+        EXPECT_EQ(Entries(), std::vector<std::string>{kPreset});
+    }
 }
 
 TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
