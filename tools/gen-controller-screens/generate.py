@@ -4,6 +4,8 @@
 The keyboard shows the preset page first; its eighth button walks through the sound pages, each
 of which binds seven of its buttons to the instrument's main parameters (the encoder edits the
 lit one) and keeps the eighth for the next page. The keyboard's back button goes one page back.
+A control of the keyboard that moves a parameter shows its name and value in a popup over whichever
+page is showing; the page comes back when the popup ends.
 
 Usage: generate.py <source root> [--check]
 With --check nothing is written: the exit status says whether the checked-in file matches.
@@ -24,6 +26,8 @@ NEXT_BUTTON = BUTTON_COUNT - 1  # the last one walks to the next page
 CONTROLS_PER_PAGE = BUTTON_COUNT - 1
 BUTTON_LABEL_BYTES = 10  # the keyboard draws at most ten bytes of a button's text
 LINE_BYTES = 16  # page titles stay within the width of a screen line
+# The popup of a moved control's value: outside the page group, so it shows over every page.
+VALUE_POPUP = "ValuePopup"
 # Whether the value beside a label carries its unit: left out where it would not fit the button.
 UNIT_CHOICES = {"yes": "true", "no": "false"}
 
@@ -122,6 +126,7 @@ def render(pages):
     for page, _, _ in pages:
         add(f"\t\t\t<tsk3_button title={quoteattr('Tab_' + page)}/>")
     add("\t\t\t<tsk3_back_button title=\"Back\"/>")
+    add(f"\t\t\t<tsk3_popup title=\"{VALUE_POPUP}\" event-type=\"param-value\"/>")
     add("\t\t</tsk3_browser>")
     add("\t</syxcomponents>")
     add("\t<actions>")

@@ -2,14 +2,17 @@
 // each one in the resources, each builds through the real builder over the
 // instrument's own parameters, and what the keyboard would show is measured:
 // labels and value texts within the keyboard's widths, full pages, the page
-// walk and the encoder reaching the lit control; and the keyboard's shipped
-// definition sends the pages' screen messages through its output port.
+// walk and the encoder reaching the lit control; every popup the keyboard
+// holds is one the instrument sends and shows over every page; and the
+// keyboard's shipped definition sends the pages' screen messages through its
+// output port.
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3BrowsePresetsScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Tsk3Popup.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Screen2L.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3SysexButtonControlled.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -170,10 +174,15 @@ protected:
         for (const auto& child : Shared().GetRoot().GetChildren().front()->GetChildren())
         {
             auto* page = dynamic_cast<Tsk3Screen2L*>(child.get());
-            if (page != nullptr && dynamic_cast<Tsk3BrowsePresetsScreen*>(page) == nullptr)
+            if (page != nullptr && dynamic_cast<Tsk3BrowsePresetsScreen*>(page) == nullptr && !IsPopup(page))
                 pages.push_back(page);
         }
         return pages;
+    }
+    /// A popup shows over the pages, only when its event comes.
+    static bool IsPopup(const SysexComponent* component)
+    {
+        return dynamic_cast<const Tsk3Popup*>(component) != nullptr;
     }
     /// The one page on the keyboard's screen, or "" when none or several show.
     std::string ShowingPage()
@@ -181,7 +190,7 @@ protected:
         std::string showing;
         int count = 0;
         for (auto* page : All<SysexScreen>())
-            if (page->IsShowing())
+            if (page->IsShowing() && !IsPopup(page))
                 showing = page->GetName(), ++count;
         return count == 1 ? showing : std::string();
     }
@@ -323,6 +332,70 @@ TEST_F(ShippedControllerScreensTest, TheLastButtonWalksThePagesTheBackButtonRetu
         Press(1);
         EXPECT_TRUE(second->IsToggled());
         EXPECT_FALSE(dynamic_cast<SysexButton*>(pages[0]->GetChildren().front().get())->IsToggled());
+    }
+}
+
+TEST_F(ShippedControllerScreensTest, EveryPopupIsOneTheInstrumentSendsAndShowsOverEveryPage)
+{
+    const auto display = GetParamIdFromName(kInstrumentId, "Hardware Display");
+    ASSERT_TRUE(display.has_value());
+    const auto displayId = static_cast<int32_t>(*display);
+    const bool partOffsets = GetParamIdFromName(kInstrumentId, "Slot1_Transpose").has_value() ||
+                             GetParamIdFromName(kInstrumentId, "Slot1_TransposeOctave").has_value();
+    struct Kind
+    {
+        int mPopup;
+        ControllerEvent::Kind mEvent;
+        uint8_t mType; // the screen message the popup sends
+        bool mSent;    // whether the instrument ever sends the event
+    };
+    // A moved control's value always; a part's transposition only with the parts' parameters; no
+    // split point, which nothing of the instrument reports.
+    const std::vector<Kind> kinds = {
+        {Tsk3Popup::kParamValue, ControllerEvent::Kind::ParameterPopup, 28, true},
+        {Tsk3Popup::kPartOffset, ControllerEvent::Kind::PartOffset, 27, partOffsets},
+        {Tsk3Popup::kSplitPoint, ControllerEvent::Kind::SplitPoint, 24, false},
+    };
+    for (const std::string& controller : ShippedControllers())
+    {
+        ASSERT_TRUE(Build(controller)) << controller;
+        const std::vector<Tsk3Popup*> popups = All<Tsk3Popup>();
+        std::set<int> held;
+        for (Tsk3Popup* popup : popups)
+        {
+            const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                           [popup](const Kind& k) { return k.mPopup == popup->GetKind(); });
+            ASSERT_NE(kind, kinds.end()) << popup->GetName() << ": a popup of two plain lines shows nothing";
+            EXPECT_TRUE(kind->mSent) << popup->GetName() << ": its event never comes";
+            EXPECT_TRUE(held.insert(popup->GetKind()).second) << popup->GetName() << ": a second of its kind";
+        }
+        EXPECT_EQ(held.count(Tsk3Popup::kParamValue), 1u) << "a moved control shows its value";
+
+        // On the preset page and on each sound page in turn, each popup takes its event and shows.
+        const size_t pages = SoundPages().size() + 1;
+        for (size_t page = 0; page < pages; ++page, Press(kKeyboardButtons - 1))
+        {
+            const std::string showing = ShowingPage();
+            ASSERT_FALSE(showing.empty()) << page;
+            for (const Kind& kind : kinds)
+            {
+                if (held.count(kind.mPopup) == 0)
+                    continue;
+                ControllerEvent event;
+                event.mKind = kind.mEvent;
+                event.mTitle = "Cutoff";
+                event.mText = "1.00 kHz";
+                mData.erase(displayId);
+                EXPECT_TRUE(mManager->DispatchControllerEvent(event)) << showing;
+                const auto sent = mData.find(displayId);
+                ASSERT_NE(sent, mData.end()) << showing;
+                const uint8_t* bytes = nullptr;
+                size_t length = 0;
+                sent->second.GetData(bytes, length);
+                ASSERT_GT(length, 0u) << showing;
+                EXPECT_EQ(bytes[0], kind.mType) << showing;
+            }
+        }
     }
 }
 
