@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <map>
 #include <set>
@@ -152,6 +153,10 @@ TEST_F(PresetToolbarLinkTest, TheMainMenuOffersWhatTheBuilderAndTheMarkersHold)
 {
     Build();
     MakeCurrent("Ember Keys", false, "My Bank");
+    // As in a stand-alone application, which has audio settings for the menu to open.
+    DeclarativeUI::SignalSlotEntry settings;
+    ASSERT_TRUE(Toolbar().GetSlot("SetAudioSettingsEnabled", settings));
+    boost::any_cast<std::function<void(int)>>(settings.mValue)(1);
     using Lines = std::vector<std::string>;
     const Lines zooms = {"Zoom Out", "Zoom In"};
     const Lines help = {"User Manual", "FAQ"};

@@ -160,6 +160,14 @@ protected:
 
     BrowserToolbarPreset& Toolbar() { return Find<BrowserToolbarPreset>("ToolbarPreset"); }
 
+    /// What the stand-alone application's link tells the toolbar once it is there (1) or gone (0).
+    void SendAudioSettingsEnabled(int enabled)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(Toolbar().GetSlot("SetAudioSettingsEnabled", entry));
+        boost::any_cast<std::function<void(int)>>(entry.mValue)(enabled);
+    }
+
     /// Pumps until the reload timer has fired.
     bool WaitForReload()
     {
@@ -627,6 +635,14 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
         head.insert(head.end(), rest.begin(), rest.end());
         return head;
     };
+    const auto withoutSettings = [](Texts_ texts)
+    {
+        texts.erase(std::remove(texts.begin(), texts.end(), "Audio Midi Settings"), texts.end());
+        return texts;
+    };
+    // What the stand-alone application's link last told the toolbar through
+    // "SetAudioSettingsEnabled"; a host's toolbar is never told.
+    constexpr int kNeverTold = -1;
     struct Case
     {
         const char* mLabel;
@@ -635,15 +651,25 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
         const char* mBank;
         int mHostKind;
         bool mStandalone;
+        int mAudioSettings;
         Texts_ mMain;
         Texts_ mPresetMenu;
     };
     const Case cases[] = {
-        {"user preset", "Ember Keys", false, "My Bank", 0, false,
+        {"a host, which has no audio settings to open",
+         "Ember Keys",
+         false,
+         "My Bank",
+         0,
+         false,
+         kNeverTold,
+         with({"Save Preset", "Save Preset As...", "Save as Opening Preset"}, withoutSettings(tail)),
+         {}},
+        {"user preset", "Ember Keys", false, "My Bank", 0, false, 1,
          with({"Save Preset", "Save Preset As...", "Save as Opening Preset"}, tail),
          WithTagItems({"Save Preset", "Save Preset As...", "Delete Preset", "-"},
                       {"-", "Add To Playlist>", "  + New Playlist"})},
-        {"factory preset", "Amber Bass", true, "Voltage Garden", 0, false,
+        {"factory preset", "Amber Bass", true, "Voltage Garden", 0, false, 1,
          with({"Save Preset~", "Save Preset As...", "Save as Opening Preset"}, tail),
          WithTagItems({"Save Preset~", "Save Preset As...", "-"},
                       {"-", "Add To Playlist>", "  + New Playlist"})},
@@ -653,6 +679,7 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          0,
          true,
+         1,
          with({"Save Preset", "Save Preset As..."}, keyTail),
          {}},
         {"a host without the opening preset",
@@ -661,6 +688,7 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          BrowserToolbarPreset::kHostKindProTools,
          false,
+         1,
          with({"Save Preset", "Save Preset As..."}, tail),
          {}},
         {"a host with the zoom keys",
@@ -669,7 +697,17 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
          "My Bank",
          BrowserToolbarPreset::kHostKindLive,
          false,
+         1,
          with({"Save Preset", "Save Preset As...", "Save as Opening Preset"}, keyTail),
+         {}},
+        {"the application's settings withdrawn",
+         "Ember Keys",
+         false,
+         "My Bank",
+         0,
+         false,
+         0,
+         with({"Save Preset", "Save Preset As...", "Save as Opening Preset"}, withoutSettings(tail)),
          {}},
     };
     for (const Case& each : cases)
@@ -678,6 +716,8 @@ TEST_F(PresetToolbarWindowTest, TheMenusOfferWhatTheCurrentPresetAndTheHostAllow
         MakeCurrent(each.mPreset, each.mFactory, each.mBank);
         Toolbar().SetHostKind(each.mHostKind);
         Toolbar().SetStandalone(each.mStandalone);
+        if (each.mAudioSettings != kNeverTold)
+            SendAudioSettingsEnabled(each.mAudioSettings);
         EXPECT_EQ(Texts(Toolbar().BuildMainMenu()), each.mMain);
         if (!each.mPresetMenu.empty())
             EXPECT_EQ(Texts(Toolbar().BuildPresetMenu()), each.mPresetMenu);
@@ -816,6 +856,7 @@ TEST_F(PresetToolbarWindowTest, MenuItemsEmitTheirSignalsAndTheOpeningPresetAsks
         connections.emplace_back(boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)
                                      ->connect([&heard, name] { heard.emplace_back(name); }));
     }
+    SendAudioSettingsEnabled(1);
     for (const char* item : {"Zoom In", "Zoom Out", "Audio Midi Settings", "Tutorials", "About"})
         ASSERT_TRUE(RunItem(Toolbar().BuildMainMenu(), item)) << item;
     ASSERT_TRUE(RunItem(Toolbar().BuildPresetMenu(), "+ New Playlist"));

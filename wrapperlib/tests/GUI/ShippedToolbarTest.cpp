@@ -3,6 +3,7 @@
 // user preset, is driven as a user drives it (a file chooser answered in its
 // own window), and the files on disk are read back for what it did.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -451,6 +452,22 @@ TEST_F(ShippedToolbarTest, SaveAsOpeningPresetWritesTheFileTheNextOpeningReads)
     EXPECT_EQ(CutoffIn(opening), std::optional<float>(0.625f)) << opening << " holds the sound";
     EXPECT_TRUE(mController->InitDefaultPreset("Factory")) << "the next opening finds it";
     std::filesystem::remove(opening);
+}
+
+// A host has no audio and MIDI settings of the plug-in's to open: the menu
+// offers none, so no item of it does nothing.
+TEST_F(ShippedToolbarTest, TheMenuInAHostOffersNoAudioSettings)
+{
+    std::vector<std::string> items;
+    RunOnMessageThread(
+        [&]
+        {
+            const juce::PopupMenu menu = Toolbar().BuildMainMenu();
+            for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+                items.push_back(it.getItem().text.toStdString());
+        });
+    ASSERT_EQ(std::count(items.begin(), items.end(), "About"), 1) << "the main menu";
+    EXPECT_EQ(std::count(items.begin(), items.end(), "Audio Midi Settings"), 0);
 }
 
 /// The editor opened for a user whose home folder has no documents folder.

@@ -420,7 +420,9 @@ private:
     bool mPresetMenuShown = false;
     /// A step announced the name: the change of preset that follows does not tell it again.
     bool mSkipNextTitleNotice = false;
-    bool mAudioSettingsEnabled = true;
+    /// Only a stand-alone application has audio and MIDI settings to open: in a
+    /// host the item would do nothing, so it waits for the application to say so.
+    bool mAudioSettingsEnabled = false;
     bool mEnableSave = true;
     bool mUsingPlaylists = true;
     bool mIsStandalone = false;
