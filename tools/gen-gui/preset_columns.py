@@ -4,7 +4,9 @@ The toolbar's TYPES button shows and hides a multi-column browser of the
 presets: "All" and the preset types in the first column (each with its
 icon, drawn in resources/browser/icons and named by the conversion file
 resources/browser/toolbar_types.txt), a type's presets in the second. A
-click on a preset loads it and closes the columns.
+click on a preset loads it and closes the columns. The chosen rows are
+orange; the type a click opened, or the row the arrow keys moved to, is
+blue until it is chosen (a click on a preset, or Return).
 """
 
 NAME = "ToolbarPreset Columns"
@@ -20,6 +22,10 @@ PANEL_COLOUR = "FF1C1E22"
 LIST_COLOUR = "FF24272D"
 ROW_COLOUR = "FF2A2E35"
 CHOSEN_COLOUR = "FFC07020"
+# The row the keys or a click on a type have moved to, not yet chosen: a
+# cool blue that no one takes for the chosen orange, under white text.
+BROWSED_COLOUR = "FF2F5C8C"
+BROWSED_TEXT_COLOUR = "FFFFFFFF"
 BORDER_COLOUR = "FF505058"
 # Three columns of rows that fit the longest type name.
 LIST_W = 224
@@ -50,7 +56,8 @@ def columns(x, y):
         f'bg-color="{LIST_COLOUR}" scrollbar-width="6" scrollbar-color="FF6B6B6F"/>',
         f'      <MCBBrowsertextitem title="{ROW}" x="0" y="0" w="{LIST_W - 2}" h="{ROW_H}" text="" '
         f'bg-color="{ROW_COLOUR}" bg-active-color="{CHOSEN_COLOUR}" text-color="{TEXT_COLOUR}" '
-        f'text-color-active="FFFFFFFF" text-font="{FONT}" text-fontsize="12" icon-folder="{ICON_FOLDER}" '
+        f'text-color-active="FFFFFFFF" bg-color-pre-selected="{BROWSED_COLOUR}" '
+        f'text-color-pre-selected="{BROWSED_TEXT_COLOUR}" text-font="{FONT}" text-fontsize="12" icon-folder="{ICON_FOLDER}" '
         f'item-conversion-file="{CONVERSION_FILE}">',
         f'        <smartcomponent title="{ROW}_ItemIcon" x="{ICON_X}" y="{icon_y}" w="{ICON_SIZE}" h="{ICON_SIZE}"/>',
         "      </MCBBrowsertextitem>",

@@ -90,6 +90,8 @@ inline void TypeKey(juce::ComponentPeer& peer, int code, int modifiers)
     peer.handleKeyPress(juce::KeyPress(code, juce::ModifierKeys(modifiers), 0));
 }
 inline const int kEscapeKeyCode = juce::KeyPress::escapeKey;
+inline const int kDownKeyCode = juce::KeyPress::downKey;
+inline const int kReturnKeyCode = juce::KeyPress::returnKey;
 inline const int kNumberPadAddKeyCode = juce::KeyPress::numberPadAdd;
 /// The save pop-up's name, and an author when it offers none (a copy of a
 /// factory sound credits nobody until the user names themself).
@@ -2584,7 +2586,8 @@ TEST_F(UIBuilderNamesTest, NamesResolveInTheSlotsInstrumentAndTheParameterListLe
 // The toolbar's "TYPES" button opens the preset columns: the types of the
 // factory and user presets in the first column, a type's presets in the
 // second. A click on a preset loads it: it becomes the current preset and the
-// sound's parameters change; the columns close.
+// sound's parameters change; the columns close. Each column draws one row
+// as chosen; the type opened or the row the keys moved to is drawn apart.
 TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
 {
     IPlugView* view = nullptr;
@@ -2594,6 +2597,7 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     ControllerEditor& editor = mController->GetEditor();
     JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    ASSERT_NO_FATAL_FAILURE(GiveWindowFocusAsTheHost(editor));
     const auto settle = [&]
     {
         for (int i = 0; i < 10; ++i)
@@ -2621,7 +2625,8 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
         settle();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         settle();
-        ShootEditor(file, size.getWidth(), std::min(size.getHeight(), 800));
+        return juce::ImageFileFormat::loadFrom(
+            juce::File(juce::String(ShootEditor(file, size.getWidth(), std::min(size.getHeight(), 800)))));
     };
     const auto rowTexts = [](const JuceQuenmarLib::MCBBrowserListContainer& list)
     {
@@ -2683,6 +2688,86 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     ASSERT_NE(columns, nullptr);
     ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(button, nullptr);
+
+    // What each made row of each column is drawn in: the chosen orange, the
+    // blue of the row the clicks or keys have moved to, or neither. The
+    // background is read at the row's right end, clear of its icon and text.
+    // Named, so that a failure says what was drawn.
+    using Look = std::string;
+    const Look kChosen = "chosen";
+    const Look kBrowsed = "browsed";
+    const Look kOther = "other";
+    struct Drawn
+    {
+        long mRow;
+        Look mLook;
+    };
+    const auto lookOf = [&](juce::Colour colour)
+    {
+        constexpr int kTolerance = 24;
+        constexpr juce::uint32 kChosenOrange = 0xFFC07020;
+        constexpr juce::uint32 kBrowsedBlue = 0xFF2F5C8C;
+        const auto near = [&](juce::uint32 argb)
+        {
+            const juce::Colour want(argb);
+            return std::abs(colour.getRed() - want.getRed()) < kTolerance &&
+                   std::abs(colour.getGreen() - want.getGreen()) < kTolerance &&
+                   std::abs(colour.getBlue() - want.getBlue()) < kTolerance;
+        };
+        return near(kChosenOrange) ? kChosen : near(kBrowsedBlue) ? kBrowsed : kOther;
+    };
+    const auto drawnRows = [&](const juce::Image& shot)
+    {
+        constexpr int kFromRight = 30;
+        std::vector<std::vector<Drawn>> drawn;
+        RunOnMessageThread(
+            [&]
+            {
+                for (const JuceQuenmarLib::MCBBrowserListContainer* list : columns->GetLists())
+                {
+                    drawn.emplace_back();
+                    for (long row = 0; row < list->GetRowCount(); ++row)
+                    {
+                        const JuceQuenmarLib::IMCBBrowserItem* item = list->GetRow(row);
+                        if (item == nullptr || !item->isShowing())
+                            continue;
+                        const juce::Rectangle<int> area =
+                            item->getScreenBounds().getIntersection(list->getScreenBounds());
+                        const juce::Point<int> at(area.getRight() - kFromRight, area.getCentreY());
+                        if (area.getHeight() > 2 && shot.getBounds().contains(at))
+                            drawn.back().push_back({row, lookOf(shot.getPixelAt(at.x, at.y))});
+                    }
+                }
+            });
+        return drawn;
+    };
+    // Each column draws its chosen row, and only that, in orange, and the row
+    // browsed to (when it is another) in blue.
+    const auto expectOneChosenAndTheBrowsedApart = [&](const juce::Image& shot, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        const std::vector<std::vector<Drawn>> drawn = drawnRows(shot);
+        ASSERT_FALSE(drawn.empty());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+        {
+            long selected = -1;
+            long preSelected = -1;
+            RunOnMessageThread(
+                [&]
+                {
+                    selected = columns->GetLists()[i]->GetSelectedRow();
+                    preSelected = columns->GetLists()[i]->GetPreSelectedRow();
+                });
+            for (const Drawn& row : drawn[i])
+            {
+                const Look wanted = row.mRow == selected      ? kChosen
+                                    : row.mRow == preSelected ? kBrowsed
+                                                              : kOther;
+                EXPECT_EQ(row.mLook, wanted) << "column " << i << " row " << row.mRow << " (chosen "
+                                             << selected << ", browsed " << preSelected << ")";
+            }
+        }
+    };
     RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()); });
 
     // The columns drop down over the panel and over the browser alike: the
@@ -2732,7 +2817,20 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
         const auto found = std::find(names.begin(), names.end(), each.mPreset);
         ASSERT_NE(found, names.end());
         const long choice = static_cast<long>(found - names.begin());
-        screenshot(each.mShot);
+        const juce::Image shot = screenshot(each.mShot);
+        {
+            const std::vector<std::vector<Drawn>> drawn = drawnRows(shot);
+            ASSERT_FALSE(drawn.empty());
+            const auto clicked = std::find_if(drawn[0].begin(), drawn[0].end(),
+                                              [&](const Drawn& row) { return row.mRow == type; });
+            ASSERT_NE(clicked, drawn[0].end());
+            EXPECT_EQ(clicked->mLook, kBrowsed) << "the type whose presets the second column lists";
+            EXPECT_EQ(std::count_if(drawn[0].begin(), drawn[0].end(),
+                                    [&](const Drawn& row) { return row.mLook == kChosen; }),
+                      1)
+                << "one type in the chosen look";
+        }
+        expectOneChosenAndTheBrowsedApart(shot, "after a click on a type");
 
         const std::vector<double> soundBefore = values();
         RunOnMessageThread(
@@ -2753,6 +2851,45 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
         RunOnMessageThread([&] { EXPECT_EQ(toolbar->IsBrowserShowing(), each.mBrowserShown); });
     }
     screenshot("panel-toolbar-preset-loaded.png");
+
+    // The window holds the keys (given from the start), so the open columns
+    // take them: Down moves to the next preset, drawn apart from the chosen
+    // one, and Return plays what was moved to.
+    RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
+    ASSERT_TRUE(waitFor([&] { return columns->isShowing() && columns->GetLists().size() >= 2; }));
+    const auto typeKey = [&](int code)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                TypeKey(*peer, code, 0);
+            });
+        settle();
+    };
+    typeKey(kDownKeyCode);
+    const juce::Image keyed = screenshot("panel-toolbar-preset-columns-keys.png");
+    expectOneChosenAndTheBrowsedApart(keyed, "after the down key");
+    std::string browsed;
+    RunOnMessageThread(
+        [&]
+        {
+            const JuceQuenmarLib::MCBBrowserListContainer& last = *columns->GetLists().back();
+            if (const auto* item = dynamic_cast<const JuceQuenmarLib::MCBBrowserItem*>(
+                    last.GetRow(last.GetPreSelectedRow())))
+                browsed = item->GetItemText();
+        });
+    ASSERT_FALSE(browsed.empty());
+    ASSERT_NE(browsed, presets.GetCurrentPreset().mId.mName) << "the down key moved";
+    const std::vector<std::vector<Drawn>> drawn = drawnRows(keyed);
+    EXPECT_TRUE(std::any_of(drawn.back().begin(), drawn.back().end(),
+                            [&](const Drawn& row) { return row.mLook == kBrowsed; }))
+        << "the preset moved to is drawn";
+    typeKey(kReturnKeyCode);
+    EXPECT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == browsed; }))
+        << presets.GetCurrentPreset().mId.mName;
+    RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()) << "Return closes the columns"; });
     view->removed();
     view->release();
 }
