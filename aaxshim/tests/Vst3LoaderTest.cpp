@@ -37,6 +37,7 @@ constexpr Vst::ParamID kProgramParameter = 10;
 constexpr int32 kProgramSteps = 7;
 constexpr Vst::ParamID kVolumeParameter = 5;
 constexpr Vst::ParamID kBendParameter = 6;
+constexpr Vst::ParamID kPressureParameter = 8;
 constexpr Vst::UnitID kUnit = 1;
 
 /// One object that is component, processor, edit controller, MIDI mapping and
@@ -198,7 +199,7 @@ public:
     }
     IPlugView* PLUGIN_API createView(FIDString) override { return nullptr; }
 
-    // IMidiMapping: CC 7 and pitch bend of channel 0.
+    // IMidiMapping: CC 7, channel aftertouch and pitch bend of channel 0.
     tresult PLUGIN_API getMidiControllerAssignment(int32 bus, int16 channel, Vst::CtrlNumber controller,
                                                    Vst::ParamID& id) override
     {
@@ -208,6 +209,8 @@ public:
             id = kVolumeParameter;
         else if (controller == Vst::kPitchBend)
             id = kBendParameter;
+        else if (controller == Vst::kAfterTouch)
+            id = kPressureParameter;
         else
             return kResultFalse;
         return kResultTrue;
@@ -380,6 +383,40 @@ TEST_F(Vst3Loader, NotesBendsControllersAndProgramsReachTheProcessor)
         queued.emplace_back(entry.mId, entry.mValue);
     EXPECT_EQ(queued.size(), 4u);
     EXPECT_EQ(queued[1], (std::pair<int32_t, double>{kVolumeParameter, 0.0}));
+}
+
+TEST_F(Vst3Loader, ReleasesPressuresAndAftertouchReachTheProcessorAsTheirOwnKinds)
+{
+    // Bytes past 0x7F in a pressure are masked; system messages and channel 1's
+    // unmapped aftertouch reach nothing.
+    Process({MidiPacket(5, 0x82, 64, 127), MidiPacket(6, 0xA3, 0xC0, 0xFF), MidiPacket(7, 0xF8, 1, 2),
+             MidiPacket(8, 0xD0, 0x40, 0), MidiPacket(9, 0xD1, 0x7F, 0), MidiPacket(10, 0xD0, 0xFF, 0)});
+    ASSERT_EQ(mPlugin.mEvents.size(), 2u);
+    const Vst::Event& release = mPlugin.mEvents[0];
+    EXPECT_EQ(release.type, Vst::Event::kNoteOffEvent);
+    EXPECT_EQ(release.sampleOffset, 5);
+    EXPECT_EQ(release.flags, 0) << "a packet that is not immediate is not live";
+    EXPECT_EQ(release.noteOff.channel, 2);
+    EXPECT_EQ(release.noteOff.pitch, 64);
+    EXPECT_FLOAT_EQ(release.noteOff.velocity, 1.0f);
+    EXPECT_EQ(release.noteOff.noteId, -1);
+    const Vst::Event& pressure = mPlugin.mEvents[1];
+    EXPECT_EQ(pressure.type, Vst::Event::kPolyPressureEvent);
+    EXPECT_EQ(pressure.sampleOffset, 6);
+    EXPECT_EQ(pressure.polyPressure.channel, 3);
+    EXPECT_EQ(pressure.polyPressure.pitch, 0x40);
+    EXPECT_FLOAT_EQ(pressure.polyPressure.pressure, 1.0f);
+    EXPECT_EQ(pressure.polyPressure.noteId, -1);
+
+    const auto points = mPlugin.Points();
+    EXPECT_EQ(points.size(), 1u);
+    EXPECT_EQ(points.at(kPressureParameter),
+              (std::vector<std::pair<int32, double>>{{8, 64.0 / 127.0}, {10, 1.0}}));
+    ControllerQueue::Entry entry;
+    int queued = 0;
+    while (mQueue.Pop(entry))
+        queued += entry.mId == static_cast<int32_t>(kPressureParameter);
+    EXPECT_EQ(queued, 2) << "the editor follows the aftertouch too";
 }
 
 TEST_F(Vst3Loader, EveryProducingThreadHasItsOwnRingToTheProcessor)
