@@ -41,6 +41,11 @@ LIVE_SONGS_VIEWPORT = "Playlist Live Viewport"
 LIVE_PRESETS_VIEWPORT = "Playlist Content Viewport"
 LIVE_MENU = "Stage Choose Playlist Menu Button"
 LIVE_W = 100
+# The open playlist's own buttons, at the right of its info line: a new song,
+# and the menu that renames, copies, exports or deletes the playlist.
+NEW_SONG = f"{PLAYLIST} New Song Button"
+PLAYLIST_MENU = f"{PLAYLIST} Menu Button"
+EDIT_W = 100
 LIVE_MENU_W = 220
 # The live buttons draw their names at 0.44 of their height: 48 keeps them
 # at 11 pixels where a 1280x800 screen opens the panel.
@@ -50,6 +55,8 @@ SCROLLBAR_W = 8
 PANEL_COLOUR = "FF18181C"
 FONT = preset_info.FONT
 TOGGLE_LOOK = preset_info.BUTTON_LOOK + ' bistable="1"'
+# Buttons that act once per click and stay unlit.
+ACTION_LOOK = preset_info.BUTTON_LOOK + ' monostable="1"'
 ROW_LOOK = (f'bg-color="FF202026" item-active-color="FFC07020" item-hover-color="FF45454E" '
             f'text-color="{preset_info.TEXT_COLOUR}" text-color-active="FFFFFFFF" text-color-hover="FFFFFFFF" '
             f'text-color-grey="FFA0A0A8" text-font="{FONT}" text-fontsize="13" dragging-line-color="FFFFC860"')
@@ -94,8 +101,12 @@ def panel(x, y, w, h):
         f'w="{list_w - LIVE_W - PAD}" h="{NAME_H}" text="" {NAME_LOOK}/>',
         f'        <button title="{LIVE}" x="{list_x + list_w - LIVE_W}" y="{PAD}" w="{LIVE_W}" h="{NAME_H}" '
         f'text="LIVE" {TOGGLE_LOOK}/>',
-        f'        <label title="{PLAYLIST} Current Playlist Info" x="{list_x}" y="{PAD + NAME_H}" w="{list_w}" '
-        f'h="{NAME_H}" text="" {INFO_LOOK}/>',
+        f'        <label title="{PLAYLIST} Current Playlist Info" x="{list_x}" y="{PAD + NAME_H}" '
+        f'w="{list_w - 2 * (EDIT_W + PAD)}" h="{NAME_H}" text="" {INFO_LOOK}/>',
+        f'        <button title="{NEW_SONG}" x="{list_x + list_w - 2 * EDIT_W - PAD}" y="{PAD + NAME_H}" '
+        f'w="{EDIT_W}" h="{NAME_H}" text={quoteattr("+ New Song")} {ACTION_LOOK}/>',
+        f'        <button title="{PLAYLIST_MENU}" x="{list_x + list_w - EDIT_W}" y="{PAD + NAME_H}" '
+        f'w="{EDIT_W}" h="{NAME_H}" text={quoteattr("Playlist ...")} {ACTION_LOOK}/>',
         f'        <zoomablecomponent title="{ZOOMABLE}" x="{list_x}" y="{rows_y}" w="{list_w}" '
         f'h="{h - rows_y - PAD}" attached_comp="{PLAYLIST}" {ZOOMABLE_LOOK}>',
         f'          <playlistcomponent title="{PLAYLIST}" x="0" y="0" w="{list_w - 2 * SCROLLBAR_W}" h="{ROW_H}" '
@@ -126,7 +137,7 @@ def live_view(x, y, w, h):
         f'        <smartcomponent title="{LIVE_VIEW}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{PANEL_COLOUR}" '
         'hide="1">',
         f'          <button title="{LIVE_MENU}" x="0" y="0" w="{LIVE_MENU_W}" h="{NEW_H}" '
-        f'text="Choose Playlist" {preset_info.BUTTON_LOOK}/>',
+        f'text="Choose Playlist" {ACTION_LOOK}/>',
         f'          <label title="{LIVE_NOW}" x="{LIVE_MENU_W + PAD}" y="0" w="{w - LIVE_MENU_W - PAD}" '
         f'h="{NEW_H}" text="" {NAME_LOOK}/>',
     ] + viewport(LIVE_SONGS_VIEWPORT, LIVE_SONGS, "liveplaylistpanel", 0, songs_w,
@@ -139,15 +150,23 @@ def live_view(x, y, w, h):
 
 def connections():
     """The toggles' opening and closing of the panel and of its live view, the
-    live view's naming of what plays, the viewer's menu button, and the
-    "+ New Playlist" items of the result list's and the preset's menus, which
-    the new-playlist button answers with the presets they were opened on."""
+    live view's naming of what plays, the open playlist's buttons (the
+    playlist menu's renaming, deleting and exporting are the playlists
+    list's), the viewer's menu button, and the "+ New Playlist" items of the
+    result list's and the preset's menus, which the new-playlist button
+    answers with the presets they were opened on."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{LIVE}" signal="ToggleOn" dest="{LIVE_VIEW}" slot="OpenComponentVoid"/>',
             f'    <connect src="{LIVE}" signal="ToggleOff" dest="{LIVE_VIEW}" slot="CloseComponentVoid"/>',
             f'    <connect src="{LIVE_SONGS}" signal="song-preset-name-changed" dest="{LIVE_NOW}" '
             'slot="SetText"/>',
+            f'    <connect src="{NEW_SONG}" signal="MouseUpVoid" dest="{PLAYLIST}" slot="CreateNewSong"/>',
+            f'    <connect src="{PLAYLIST_MENU}" signal="MouseUpVoid" dest="{PLAYLIST}" '
+            'slot="PlaylistMenuClicked"/>',
+            f'    <connect src="{PLAYLIST}" signal="RenamePlaylist" dest="{MENU}" slot="RenameCurrentPlaylist"/>',
+            f'    <connect src="{PLAYLIST}" signal="DeletePlaylist" dest="{MENU}" slot="DeleteCurrentPlaylist"/>',
+            f'    <connect src="{PLAYLIST}" signal="ExportPlaylist" dest="{MENU}" slot="ExportCurrentPlaylist"/>',
             f'    <connect src="{preset_info.MENU_BUTTON}" signal="MouseUpVoid" dest="{TOOLBAR}" '
             'slot="PresetInfoMenuClicked"/>'] + \
         [f'    <connect src="{menu}" signal="CreateNewPlaylist" dest="{NEW}" slot="NewPlaylistFromToolbar"/>'

@@ -83,6 +83,18 @@ protected:
         Settle();
         return clicked;
     }
+    /// Whether the named button shows its toggled (lit) state.
+    bool Lit(const std::string& name)
+    {
+        bool lit = false;
+        RunOnMessageThread(
+            [&]
+            {
+                if (auto* button = dynamic_cast<JuceQuenmarLib::Button*>(mBuilder->FindComponentByName(name)))
+                    lit = button->GetToggleState();
+            });
+        return lit;
+    }
     /// The menu's item showing the playlist; null when none does.
     juce::Component* MenuItem(JuceQuenmarLib::PlaylistsMenu& menu, const std::string& playlist)
     {
@@ -407,6 +419,12 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
         }))
         << shown;
     Picture("playlist-live.png");
+    // The playlist chooser opens its menu and stays unlit.
+    Click("Stage Choose Playlist Menu Button");
+    EXPECT_TRUE(WaitFor([] { return OpenMenuWindow() != nullptr; })) << "the playlists menu shows";
+    RunOnMessageThread([] { juce::PopupMenu::dismissAllActiveMenus(); });
+    Settle();
+    EXPECT_FALSE(Lit("Stage Choose Playlist Menu Button"));
     // The other test files presets into the first playlist its menu offers.
     RunOnMessageThread(
         [&] {
@@ -414,6 +432,68 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
         });
     std::filesystem::remove(first);
     std::filesystem::remove(second);
+}
+
+TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist)
+{
+    constexpr const char* kEdited = "Rehearsal";
+    constexpr const char* kRenamed = "Rehearsal Two";
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    std::string proposed;
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kEdited;
+            std::string song = "Intro";
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
+            playlists.SetCurrentPlaylist(name);
+            proposed = playlists.GetUniqueSongName(name);
+        });
+    Click("ToolbarPreset Browser");
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+    ASSERT_NE(input, nullptr);
+    const auto songs = [&]
+    {
+        std::vector<std::string> names;
+        RunOnMessageThread(
+            [&]
+            {
+                for (const JuceQuenmarLib::PlaylistSongEntry& song : playlists.GetSongs())
+                    names.push_back(song.mName);
+            });
+        return names;
+    };
+
+    // The song is named as the pop-up proposes.
+    Click("Playlist New Song Button");
+    ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "a new song asks for its name";
+    Click("TextInputPopup Buttons 1");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return songs() == std::vector<std::string>{"Intro", proposed};
+        }))
+        << songs().size();
+
+    // The playlist menu's first item renames the open playlist.
+    Click("Playlist Menu Button");
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the playlist menu shows";
+    RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, 1); });
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "the rename asks for the new name";
+    RunOnMessageThread([&] { input->SetInputText(kRenamed); });
+    Picture("playlist-rename.png");
+    Click("TextInputPopup Buttons 1");
+    EXPECT_TRUE(WaitFor([&] { return playlists.GetCurrentPlaylistName() == kRenamed; }))
+        << playlists.GetCurrentPlaylistName();
+    EXPECT_FALSE(playlists.PlaylistExists(kEdited));
+    for (const char* name : {"Playlist New Song Button", "Playlist Menu Button"})
+        EXPECT_FALSE(Lit(name)) << name << " acts once and stays unlit";
+    RunOnMessageThread([&] { playlists.DeletePlaylist(kRenamed); });
 }
 
 TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDroppedOn)
