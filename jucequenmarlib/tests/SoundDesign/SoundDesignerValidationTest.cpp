@@ -365,6 +365,47 @@ TEST_F(SoundDesignValidationTest, FailedSaveKeepsTheOldPreset)
     EXPECT_EQ(mBrowser->GetPresetPath(old, true), FileOf("Deep Space", "Calm Pad").generic_string());
 }
 
+struct FixOneCase
+{
+    std::string mLabel;
+    std::function<void(PresetData&)> mPlant;
+    bool mWarning;
+    int mType;
+    /// The issue type the row claims, when it differs from the one found.
+    int mClaimedType;
+    bool mFixed;
+};
+
+TEST_F(SoundDesignValidationTest, FixOnOneRowSavesOnlyARealRepair)
+{
+    for (const FixOneCase& entry :
+         {FixOneCase{"favourite cleared", [](PresetData& p) { p.mId.mIsFavorite = true; }, false, 9, 9, true},
+          FixOneCase{"comment opening with a bracket",
+                     [](PresetData& p) { p.mId.mComment = "(soft) pad that opens with the mod wheel."; },
+                     true, 0, 0, false},
+          FixOneCase{"host parts on another instrument", [](PresetData& p) { p.mId.mIsFavorite = true; },
+                     false, 9, 14, false}})
+    {
+        SCOPED_TRACE(entry.mLabel);
+        TearDownPack();
+        FillPack({{Good("Calm Pad"), entry.mPlant}});
+        Validate();
+        ValidationReport& report = entry.mWarning ? mController->GetWarnings() : mController->GetErrors();
+        ASSERT_EQ(report.Count(entry.mType), 1u);
+        ValidationIssue record = report.GetIssues().at(entry.mType).front();
+        record.mType = entry.mClaimedType;
+        const int finishedBefore = mObserver.mTaskFinished;
+
+        EXPECT_EQ(mController->FixAndSave(record), entry.mFixed);
+        EXPECT_EQ(Status().mText,
+                  (entry.mFixed ? "Fixed " : "Error when trying to fix ") + std::string("Calm Pad"));
+        EXPECT_EQ(Status().mCode, entry.mFixed ? Controller::eStatusSuccess : Controller::eStatusError);
+        EXPECT_EQ(report.Count(entry.mType), entry.mFixed ? 0u : 1u);
+        EXPECT_EQ(mObserver.mTaskFinished, finishedBefore + 1);
+        EXPECT_EQ(FilesOf(), (std::vector<std::string>{"Factory/Deep Space/Calm Pad"}));
+    }
+}
+
 struct FixAllCase
 {
     std::string mLabel;

@@ -162,6 +162,10 @@ public:
     void ValidatePack();
     bool FixIssue(ValidationIssue& record);
     bool SaveFixedPreset(ValidationIssue& record, bool report);
+    /// "Fix" on one row: repairs the record and saves it with a report. A repair
+    /// that did not remove the issue saves nothing, keeps the issue listed and
+    /// reports the failure, so a fix that did nothing never shows as done.
+    bool FixAndSave(ValidationIssue& record);
     bool FixAll(std::vector<ValidationIssue> records);
 
     // ---- Preset rewrite operations -----------------------------------------------------------
@@ -336,6 +340,8 @@ private:
     /// The FixAll steps, one record per message-thread callback.
     void FixNextRecord(std::shared_ptr<std::vector<ValidationIssue>> records, std::size_t index, bool failed);
     void FinishFixAll(std::size_t count, bool failed);
+    /// The status, information bar and observers after one row's fix.
+    void ReportFix(bool fixed, const std::string& name);
     /// Runs the work holding the JUCE message-manager lock (at once on the
     /// message thread). A wait for the lock gives up when the controller
     /// goes; false then, or without a message thread, and the work did not run.

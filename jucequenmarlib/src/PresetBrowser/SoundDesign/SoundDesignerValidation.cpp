@@ -323,15 +323,27 @@ bool SoundDesignerModeController::SaveFixedPreset(ValidationIssue& record, bool 
     browser.RequestRefilter();
     browser.RefreshPresetList(true, false);
     if (report)
-    {
-        if (saved)
-            SetStatus(eStatusSuccess, "Fixed " + record.mPreset.mId.mName);
-        else
-            SetStatus(eStatusError, "Error when trying to fix " + record.mPreset.mId.mName);
-        ShowInfoBar();
-        NotifyTaskFinished();
-    }
+        ReportFix(saved, record.mPreset.mId.mName);
     return saved;
+}
+
+bool SoundDesignerModeController::FixAndSave(ValidationIssue& record)
+{
+    const std::string name = record.mPreset.mId.mName;
+    if (FixIssue(record))
+        return SaveFixedPreset(record, true);
+    ReportFix(false, name);
+    return false;
+}
+
+void SoundDesignerModeController::ReportFix(bool fixed, const std::string& name)
+{
+    if (fixed)
+        SetStatus(eStatusSuccess, "Fixed " + name);
+    else
+        SetStatus(eStatusError, "Error when trying to fix " + name);
+    ShowInfoBar();
+    NotifyTaskFinished();
 }
 
 bool SoundDesignerModeController::FixAll(std::vector<ValidationIssue> records)

@@ -109,13 +109,7 @@ void LinePresetToValidate::buttonClicked(juce::Button* button)
         return;
     SoundDesignerModeController* controller = &mGroup.GetController();
     ValidationIssue issue = mIssue;
-    mGroup.GetTab().RunLater(
-        [controller, issue]() mutable
-        {
-            // The save is tried whatever the repair answered: it reports the outcome.
-            controller->FixIssue(issue);
-            controller->SaveFixedPreset(issue, true);
-        });
+    mGroup.GetTab().RunLater([controller, issue]() mutable { controller->FixAndSave(issue); });
 }
 
 // ---- GroupPresetToValidate -------------------------------------------------------------------
