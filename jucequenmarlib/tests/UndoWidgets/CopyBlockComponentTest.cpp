@@ -1,6 +1,7 @@
 // The copy-block button: its menu of the other blocks and their labels, the
 // copy it announces inside one undo transaction, the translation of the
-// target through a bound block order, and the names it refuses.
+// target through a bound block order, the names it refuses, and the menu a
+// press on it shows in a window.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "../Actions/ActionTestSupport.h"
 #include "../DeclarativeNodes/NodeTestSupport.h"
+#include "../SmartComponent/MessagePump.h"
+#include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeCore/SignalSlotEntry.h"
 #include "widgets/undo/CopyBlockComponent.h"
 
@@ -169,13 +172,14 @@ TEST_F(CopyBlockTest, LabelsComeFromIndexNamesLettersOrNumbers)
 TEST_F(CopyBlockTest, ABoundBlockOrderTranslatesTheTarget)
 {
     auto& widget = Make(R"(param="order" index="1" nb-blocks="4" block-name="Slot")");
-    EXPECT_THAT(widget.GetBlockOrder(), ElementsAre(0, 1, 2, 3));
-    widget.PerformCopy(3, 1);
-    EXPECT_THAT(mCopies, ElementsAre("0->2")) << "the identity order keeps the chosen block";
+    for (int block = 2; block <= 4; ++block)
+        widget.PerformCopy(block, 1);
+    EXPECT_THAT(mCopies, ElementsAre("0->1", "0->2", "0->3")) << "the identity order keeps the chosen block";
+    mCopies.clear();
     mModel.ChangeData(kOrderParam, {3, 2, 1, 0});
     // The menu's first entry (block 2) is the first of the order without the current block: 3.
     widget.PerformCopy(2, 1);
-    EXPECT_THAT(mCopies, ElementsAre("0->2", "0->3"));
+    EXPECT_THAT(mCopies, ElementsAre("0->3"));
 }
 
 TEST_F(CopyBlockTest, MenuNamesMustBeOnePerBlockAndOtherListsAreIgnored)
@@ -218,6 +222,71 @@ TEST_F(CopyBlockTest, MenuNamesMustBeOnePerBlockAndOtherListsAreIgnored)
     };
     for (const auto& entry : refused)
         EXPECT_THAT(CreationError(entry.attributes), HasSubstr(entry.message)) << entry.attributes;
+}
+
+TEST_F(CopyBlockTest, APressShowsTheMenuWhoseChoiceCopiesAndWhoseDismissalDoesNothing)
+{
+    auto& widget = Make(R"(index="2" nb-blocks="4" block-name="Pattern" use-letters="1")");
+    juce::Component window;
+    window.setBounds(60, 60, 200, 100);
+    widget.setBounds(10, 10, 40, 20);
+    window.addAndMakeVisible(widget);
+    // A menu shows only while the process has the focus, which the X server gives a new window late.
+    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([] { return juce::Process::isForegroundProcess(); }));
+    juce::Desktop& screen = juce::Desktop::getInstance();
+    const int windows = screen.getNumComponents();
+    const auto press = [&]
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = spec.mMouseDownX = 5.0f;
+        spec.mY = spec.mMouseDownY = 5.0f;
+        spec.mEventComponent = &widget;
+        widget.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    };
+    const auto menuShown = [&] { return screen.getNumComponents() > windows; };
+    const auto menuGone = [&] { return screen.getNumComponents() == windows; };
+
+    const struct
+    {
+        const char* what;
+        std::vector<juce::KeyPress> keys; ///< none: the menu is dismissed
+        std::vector<std::string> copies;
+        std::vector<std::string> undo;
+    } cases[] = {
+        {"dismissed", {}, {}, {}},
+        {"first item chosen",
+         {juce::KeyPress(juce::KeyPress::downKey), juce::KeyPress(juce::KeyPress::returnKey)},
+         {"1->0"},
+         {"begin Copy Pattern B into Pattern A", "end merge"}},
+    };
+    for (const auto& entry : cases)
+    {
+        mCopies.clear();
+        mUndo.mLog.clear();
+        press();
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(menuShown)) << entry.what;
+        juce::Component* menu = screen.getComponent(screen.getNumComponents() - 1);
+        if (entry.keys.empty())
+            juce::PopupMenu::dismissAllActiveMenus();
+        for (const juce::KeyPress& key : entry.keys)
+            menu->keyPressed(key);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(menuGone)) << entry.what;
+        DeclarativeUI::Testing::PumpMessages(50);
+        EXPECT_EQ(mCopies, entry.copies) << entry.what;
+        EXPECT_EQ(mUndo.mLog, entry.undo) << entry.what;
+    }
+
+    // A disabled button shows no menu.
+    widget.setEnabled(false);
+    press();
+    DeclarativeUI::Testing::PumpMessages(200);
+    EXPECT_TRUE(menuGone());
+    juce::PopupMenu::dismissAllActiveMenus();
+    window.removeChildComponent(&widget);
 }
 
 } // namespace

@@ -189,7 +189,6 @@ void CopyBlockComponent::mouseDown(const juce::MouseEvent& event)
     juce::PopupMenu menu;
     menu.setLookAndFeel(&getLookAndFeel());
     FillCopyMenu(menu, kMenuFirstId, kMenuPrefix);
-    mMenuShown = true;
     // Asynchronous: no nested modal loop inside a host.
     const juce::Component::SafePointer<CopyBlockComponent> self(this);
     const juce::MouseEvent copy = event;
@@ -198,7 +197,6 @@ void CopyBlockComponent::mouseDown(const juce::MouseEvent& event)
                        {
                            if (CopyBlockComponent* widget = self.getComponent())
                            {
-                               widget->mMenuShown = false;
                                widget->PerformCopy(result, kMenuFirstId);
                            }
                        });

@@ -63,9 +63,6 @@ public:
 
     /// Slot "SetIndex": the block copied from, 1-based, taken as it is.
     void SetIndex(int index) { mSettings.mIndex = index; }
-    int GetIndex() const { return mSettings.mIndex; }
-    const std::vector<std::uint8_t>& GetBlockOrder() const { return mBlockOrder; }
-    bool IsMenuShown() const { return mMenuShown; }
 
     boost::signals2::signal<void(int, int)> mPerformCopyPaste;
     boost::signals2::signal<void()> mCopyItemClicked;
@@ -78,7 +75,6 @@ private:
     IPresetManager* mPresetManager;
     std::vector<std::string> mMenuItemNames;
     std::vector<std::uint8_t> mBlockOrder;
-    bool mMenuShown = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
