@@ -3,12 +3,15 @@
 // and one drawn column (its edges on the bent curve), on the point
 // parameters of the model; the looping editor's form alike.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../Editors/EditorWidgetsSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/editors/EnvelopeCurve.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
@@ -381,6 +384,50 @@ TEST_F(MsegRegenDrawingTest, TheLoopPinsStayOnThePointsADrawnColumnMoves)
         << "the start pin's left edge on its point";
     EXPECT_EQ(editor.GetPin(1).getRight(), editor.GetPoint(end)->GetCentre().x)
         << "the end pin's right edge on its point";
+}
+
+TEST_F(MsegRegenDrawingTest, TheToolCursorsShowTheIconFontsPencilAndEraser)
+{
+    // The editor's look-and-feel serves the icon font, as in the plug-in.
+    std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
+                               mResources / "fonts" / "Quenmar.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    Mseg& editor = Editor();
+    BaseLookAndFeel look("cursors");
+    editor.setLookAndFeel(&look);
+    const juce::Image pictures[] = {editor.MakeCursorImage(Mseg::kDrawGlyph),
+                                    editor.MakeCursorImage(Mseg::kEraseGlyph)};
+    editor.setLookAndFeel(nullptr);
+    const juce::Colour cursorColour(0xffff8000u);
+    const auto inked = [&](const juce::Image& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const juce::Colour pixel = image.getPixelAt(x, y); pixel.getAlpha() > 128)
+                {
+                    // Within the rounding of the image's premultiplied pixels.
+                    EXPECT_NEAR(pixel.getRed(), cursorColour.getRed(), 2) << x << ", " << y;
+                    EXPECT_NEAR(pixel.getGreen(), cursorColour.getGreen(), 2) << x << ", " << y;
+                    EXPECT_NEAR(pixel.getBlue(), cursorColour.getBlue(), 2) << x << ", " << y;
+                    ++count;
+                }
+        return count;
+    };
+    juce::Image both(juce::Image::ARGB, 2 * Mseg::kCursorSize, Mseg::kCursorSize, true);
+    int differing = 0;
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(pictures[i].getWidth(), Mseg::kCursorSize);
+        ASSERT_EQ(pictures[i].getHeight(), Mseg::kCursorSize);
+        EXPECT_GT(inked(pictures[i]), 20) << "cursor " << i << " is drawn";
+        juce::Graphics(both).drawImageAt(pictures[i], i * Mseg::kCursorSize, 0);
+    }
+    for (int y = 0; y < Mseg::kCursorSize; ++y)
+        for (int x = 0; x < Mseg::kCursorSize; ++x)
+            differing += pictures[0].getPixelAt(x, y) != pictures[1].getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 20) << "the pencil and the eraser are two pictures, not a missing-glyph box";
+    SavePng(both, "mseg_tool_cursors.png");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/editors/EnvelopeCurve.h"
@@ -20,8 +21,6 @@ constexpr float kRegenThreshold = 0.5f;
 constexpr double kDrawScale = 1.0 / 4294967296.0;
 constexpr std::uint8_t kBandAlpha = 38;
 constexpr float kColumnMargin = 4.0f;
-constexpr juce::juce_wchar kDrawGlyph = 0xE9FE;
-constexpr juce::juce_wchar kEraseGlyph = 0xE9F1;
 } // namespace
 
 template <class Editor>
@@ -349,8 +348,8 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateAfterChildre
     mPointCentres.clear();
     for (int i = 0; i < this->GetPointCount(); ++i)
         mPointCentres.push_back(this->GetPoint(i)->GetCentre());
-    mDrawCursor = MakeCursor(kDrawGlyph, mCursorColour);
-    mEraseCursor = MakeCursor(kEraseGlyph, mCursorColour);
+    mDrawCursor = MakeCursor(kDrawGlyph);
+    mEraseCursor = MakeCursor(kEraseGlyph);
 }
 
 template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateToolCursor()
@@ -361,15 +360,22 @@ template <class Editor> void MsegRegenDrawingFeature<Editor>::UpdateToolCursor()
         this->setMouseCursor(juce::MouseCursor::CrosshairCursor);
 }
 
-template <class Editor>
-juce::MouseCursor MsegRegenDrawingFeature<Editor>::MakeCursor(juce::juce_wchar glyph, juce::Colour colour)
+template <class Editor> juce::Image MsegRegenDrawingFeature<Editor>::MakeCursorImage(juce::juce_wchar glyph)
 {
+    juce::Font font;
+    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&this->getLookAndFeel()))
+        font = look->GetSymbolFont();
     juce::Image image(juce::Image::ARGB, kCursorSize, kCursorSize, true);
     juce::Graphics g(image);
-    g.setColour(colour);
-    g.setFont(juce::Font(static_cast<float>(kCursorSize)));
+    g.setColour(mCursorColour);
+    g.setFont(font.withHeight(static_cast<float>(kCursorSize)));
     g.drawSingleLineText(juce::String::charToString(glyph), 0, kCursorSize);
-    return juce::MouseCursor(image, 0, kCursorSize - 1);
+    return image;
+}
+
+template <class Editor> juce::MouseCursor MsegRegenDrawingFeature<Editor>::MakeCursor(juce::juce_wchar glyph)
+{
+    return juce::MouseCursor(MakeCursorImage(glyph), 0, kCursorSize - 1);
 }
 
 template class MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>;

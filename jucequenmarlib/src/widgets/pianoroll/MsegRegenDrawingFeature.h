@@ -36,6 +36,9 @@ public:
     static constexpr const char* kDrawingToolRole = "Drawing Tool";
     static constexpr int kPointsPerColumn = 4;
     static constexpr int kCursorSize = 30;
+    /// The icon font's pencil and eraser, the pictures of the two tools' cursors.
+    static constexpr juce::juce_wchar kDrawGlyph = 0xE9FE;
+    static constexpr juce::juce_wchar kEraseGlyph = 0xE9F1;
 
     enum DrawingMode : int
     {
@@ -72,6 +75,9 @@ public:
     int GetDrawingMode() const { return mDrawingMode; }
     const std::vector<float>& GetRegenValues() const { return mRegenValues; }
     juce::Rectangle<int> GetEraseBand() const { return mEraseBand; }
+    /// A tool cursor's picture: the glyph in the cursor colour, in the
+    /// look-and-feel's icon font (the plain typeface has no such glyphs).
+    juce::Image MakeCursorImage(juce::juce_wchar glyph);
 
 private:
     int RoleIndexOf(int paramId) const;
@@ -82,7 +88,7 @@ private:
     void DrawStep(const juce::MouseEvent& event);
     void EraseBandPoints();
     void UpdateToolCursor();
-    static juce::MouseCursor MakeCursor(juce::juce_wchar glyph, juce::Colour colour);
+    juce::MouseCursor MakeCursor(juce::juce_wchar glyph);
 
     int mRegenOnIndex = -1;
     bool mRegenOn = false;
