@@ -516,6 +516,24 @@ TEST_F(FreePianoRollWidgetTest, TheLaneEditsVelocitiesAndTheStripFollows)
     EXPECT_EQ(lane.HitTestStick(45.0f, sticks), 0) << "a note of length 0 cannot be hit";
 }
 
+TEST_F(FreePianoRollWidgetTest, LeavingTheLaneFromAStickLeavesNoNoteHighlighted)
+{
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    DoubleClick(roll, 50.0f, YOfPitch(60));
+    roll.WriteData(roll.GetNotes());
+    const std::uint8_t hover = FreeNoteFlags::kHighlighted | FreeNoteFlags::kHovered;
+    // Velocity 100: the stick's band starts at 0.95 - 99 × 0.95 / 127 of the height.
+    const float top = (0.95f - 99.0f * 0.95f / 127.0f) * kLaneHeight + 1.0f;
+    lane.mouseMove(At(lane, 45.0f, top, 45.0f, top));
+    ASSERT_EQ(roll.GetWorkingNotes()[0].flags & hover, hover) << "the roll shows the hovered stick's note";
+    // The pointer leaves straight from the stick: no move away from it comes first.
+    lane.mouseExit(At(lane, 45.0f, top, 45.0f, top));
+    EXPECT_EQ(roll.GetNotes()[0].flags & hover, 0);
+    EXPECT_EQ(Stored()[0].flags & hover, 0) << "the stored notes carry no hover";
+    EXPECT_EQ(lane.GetShownNotes()[0].flags & hover, 0);
+}
+
 /// The areas a component asks to have painted again.
 class RepaintRecorder : public juce::CachedComponentImage
 {

@@ -314,6 +314,10 @@ template <std::size_t N> void FreeVelocityRoll<N>::mouseUp(const juce::MouseEven
 
 template <std::size_t N> void FreeVelocityRoll<N>::mouseExit(const juce::MouseEvent&)
 {
+    // The pointer has left every stick: the last one it hovered must not stay
+    // highlighted in the roll, nor be stored so.
+    ClearFlags(mNotes, kHoverBits);
+    ClearFlags(mWorkingNotes, kHoverBits);
     EndGesture();
 }
 
