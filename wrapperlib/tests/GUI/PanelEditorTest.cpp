@@ -2770,6 +2770,98 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     };
     RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()); });
 
+    // At every zoom the columns sit side by side at the list's declared width
+    // times the zoom and fill the browser's height; each row spans its column,
+    // drawn from end to end, with its type's icon inside it. The declared
+    // sizes are those of the generated columns (tools/gen-gui/preset_columns.py).
+    constexpr float kListWidth = 224.0f;
+    constexpr float kRowWidth = 222.0f;
+    constexpr float kRowHeight = 26.0f;
+    constexpr int kLayoutSlack = 2;
+    constexpr int kBandInset = 3;
+    constexpr int kIconContrast = 40;
+    const auto rowBand = [](juce::Colour colour)
+    {
+        constexpr int kExact = 4;
+        for (const juce::uint32 argb : {0xFF2A2E35u, 0xFFC07020u, 0xFF2F5C8Cu})
+        {
+            const juce::Colour want(argb);
+            if (std::abs(colour.getRed() - want.getRed()) < kExact &&
+                std::abs(colour.getGreen() - want.getGreen()) < kExact &&
+                std::abs(colour.getBlue() - want.getBlue()) < kExact)
+                return true;
+        }
+        return false;
+    };
+    const auto expectColumnsAtTheZoom = [&](const juce::Image& shot, float zoom, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        RunOnMessageThread(
+            [&]
+            {
+                const juce::Rectangle<int> browser = columns->getScreenBounds();
+                const int width = static_cast<int>(std::floor(kListWidth * zoom));
+                const int rowWidth = static_cast<int>(std::floor(kRowWidth * zoom));
+                const int rowHeight = static_cast<int>(std::floor(kRowHeight * zoom));
+                const std::vector<JuceQuenmarLib::MCBBrowserListContainer*>& lists = columns->GetLists();
+                ASSERT_FALSE(lists.empty());
+                // Two columns at most (the types, a type's presets): the first stays at the left.
+                const juce::Rectangle<int> first = lists[0]->getScreenBounds();
+                EXPECT_NEAR(first.getX(), browser.getX(), kLayoutSlack) << "the first list at the left";
+                for (std::size_t i = 0; i < lists.size(); ++i)
+                {
+                    const juce::Rectangle<int> list = lists[i]->getScreenBounds();
+                    EXPECT_NEAR(list.getWidth(), width, kLayoutSlack) << "list " << i;
+                    EXPECT_NEAR(list.getX() - first.getX(), static_cast<int>(i) * width, kLayoutSlack)
+                        << "list " << i << " beside the one before";
+                    EXPECT_NEAR(list.getY(), browser.getY(), kLayoutSlack) << "list " << i;
+                    EXPECT_NEAR(list.getHeight(), browser.getHeight(), kLayoutSlack) << "list " << i;
+                    for (long r = 0; r < lists[i]->GetRowCount(); ++r)
+                    {
+                        const auto* row =
+                            dynamic_cast<const JuceQuenmarLib::MCBBrowserItem*>(lists[i]->GetRow(r));
+                        if (row == nullptr || !row->isShowing())
+                            continue;
+                        const juce::Rectangle<int> area = row->getScreenBounds();
+                        // Rows scrolled up or down out of the column are not drawn.
+                        if (area.getY() < browser.getY() || area.getBottom() > browser.getBottom())
+                            continue;
+                        SCOPED_TRACE("list " + std::to_string(i) + " row " + std::to_string(r));
+                        EXPECT_NEAR(area.getX(), list.getX(), kLayoutSlack);
+                        EXPECT_TRUE(area.getX() >= browser.getX() && area.getRight() <= browser.getRight())
+                            << "the row whole in the browser: " << area.toString() << " in "
+                            << browser.toString();
+                        EXPECT_NEAR(area.getWidth(), rowWidth, kLayoutSlack);
+                        EXPECT_NEAR(area.getHeight(), rowHeight, kLayoutSlack);
+                        const int y = area.getCentreY();
+                        for (const int x : {list.getX() + kBandInset, list.getX() + rowWidth - kBandInset})
+                            EXPECT_TRUE(rowBand(shot.getPixelAt(x, y)))
+                                << "the row's band at x " << x - list.getX() << ": "
+                                << shot.getPixelAt(x, y).toDisplayString(true);
+                        const juce::Component* icon = row->GetItemIcon();
+                        if (icon == nullptr || !icon->isVisible())
+                            continue;
+                        const juce::Rectangle<int> box = icon->getScreenBounds();
+                        EXPECT_TRUE(browser.contains(box) && list.contains(box) && area.contains(box))
+                            << "the icon in view: " << box.toString() << " in " << list.toString() << " in "
+                            << browser.toString();
+                        const juce::Colour band = shot.getPixelAt(list.getX() + kBandInset, y);
+                        int drawn = 0;
+                        for (int py = box.getY(); py < box.getBottom(); ++py)
+                            for (int px = box.getX(); px < box.getRight(); ++px)
+                            {
+                                const juce::Colour pixel = shot.getPixelAt(px, py);
+                                if (std::abs(pixel.getRed() - band.getRed()) > kIconContrast ||
+                                    std::abs(pixel.getGreen() - band.getGreen()) > kIconContrast ||
+                                    std::abs(pixel.getBlue() - band.getBlue()) > kIconContrast)
+                                    ++drawn;
+                            }
+                        EXPECT_GT(drawn, 0) << "the icon is drawn in " << box.toString();
+                    }
+                }
+            });
+    };
+
     // The columns drop down over the panel and over the browser alike: the
     // clicks go through the X server, so a list under another is missed.
     struct Case
@@ -2783,113 +2875,140 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
         {false, "Lead", "Column Lead", "panel-toolbar-preset-columns.png"},
         {true, "Bass", "Column Bass", "panel-toolbar-preset-columns-over-browser.png"},
     };
-    for (const Case& each : cases)
+    // The editor's opening zoom, then another of its steps: the lists made
+    // at the first are laid out again at the second.
+    std::string opening;
+    RunOnMessageThread([&] { opening = builder->GetCurrentResolution(); });
+    ASSERT_FALSE(opening.empty());
+    for (const std::string& step : {opening, std::string("50%")})
     {
-        SCOPED_TRACE(each.mPreset);
-        RunOnMessageThread(
-            [&]
-            {
-                if (toolbar->IsBrowserShowing() != each.mBrowserShown)
-                    toolbar->ToggleBrowser();
-            });
-        settle();
-        RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
-        ASSERT_TRUE(waitFor([&] { return columns->isShowing() && !columns->GetLists().empty(); }));
-        std::vector<std::string> entries;
-        RunOnMessageThread([&] { entries = rowTexts(*columns->GetLists()[0]); });
-        ASSERT_GE(entries.size(), 2u);
-        EXPECT_EQ(entries[0], "All");
-
-        const auto typeEntry = std::find(entries.begin(), entries.end(), each.mType);
-        ASSERT_NE(typeEntry, entries.end());
-        const long type = static_cast<long>(typeEntry - entries.begin());
-        RunOnMessageThread(
-            [&]
-            {
-                JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[0]->GetRow(type);
-                ASSERT_NE(row, nullptr);
-                pointer.ClickAt(*row, row->getLocalBounds().getCentre());
-            });
-        ASSERT_TRUE(waitFor(
-            [&] { return columns->GetLists().size() >= 2 && columns->GetLists()[1]->GetRowCount() > 0; }));
-        std::vector<std::string> names;
-        RunOnMessageThread([&] { names = rowTexts(*columns->GetLists()[1]); });
-        const auto found = std::find(names.begin(), names.end(), each.mPreset);
-        ASSERT_NE(found, names.end());
-        const long choice = static_cast<long>(found - names.begin());
-        const juce::Image shot = screenshot(each.mShot);
+        SCOPED_TRACE(step);
+        RunOnMessageThread([&] { builder->SetResolution(step); });
+        ASSERT_TRUE(waitFor([&] { return builder->GetCurrentResolution() == step; }));
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+        const float zoom = std::stof(step) / 100.0f;
+        // The opening zoom's pictures keep their names; another step's carry it.
+        const auto named = [&](std::string file)
         {
-            const std::vector<std::vector<Drawn>> drawn = drawnRows(shot);
-            ASSERT_FALSE(drawn.empty());
-            const auto clicked = std::find_if(drawn[0].begin(), drawn[0].end(),
-                                              [&](const Drawn& row) { return row.mRow == type; });
-            ASSERT_NE(clicked, drawn[0].end());
-            EXPECT_EQ(clicked->mLook, kBrowsed) << "the type whose presets the second column lists";
-            EXPECT_EQ(std::count_if(drawn[0].begin(), drawn[0].end(),
-                                    [&](const Drawn& row) { return row.mLook == kChosen; }),
-                      1)
-                << "one type in the chosen look";
+            if (step != opening)
+                file.insert(file.size() - std::string(".png").size(), "-" + step.substr(0, step.size() - 1));
+            return file;
+        };
+        // Each case changes what is chosen: the one the last step left loaded comes last.
+        std::vector<Case> order(std::begin(cases), std::end(cases));
+        if (presets.GetCurrentPreset().mId.mName == order.front().mPreset)
+            std::reverse(order.begin(), order.end());
+        for (const Case& each : order)
+        {
+            SCOPED_TRACE(each.mPreset);
+            RunOnMessageThread(
+                [&]
+                {
+                    if (toolbar->IsBrowserShowing() != each.mBrowserShown)
+                        toolbar->ToggleBrowser();
+                });
+            settle();
+            RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
+            ASSERT_TRUE(waitFor([&] { return columns->isShowing() && !columns->GetLists().empty(); }));
+            std::vector<std::string> entries;
+            RunOnMessageThread([&] { entries = rowTexts(*columns->GetLists()[0]); });
+            ASSERT_GE(entries.size(), 2u);
+            EXPECT_EQ(entries[0], "All");
+
+            const auto typeEntry = std::find(entries.begin(), entries.end(), each.mType);
+            ASSERT_NE(typeEntry, entries.end());
+            const long type = static_cast<long>(typeEntry - entries.begin());
+            RunOnMessageThread(
+                [&]
+                {
+                    JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[0]->GetRow(type);
+                    ASSERT_NE(row, nullptr);
+                    pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+                });
+            ASSERT_TRUE(waitFor(
+                [&]
+                { return columns->GetLists().size() >= 2 && columns->GetLists()[1]->GetRowCount() > 0; }));
+            std::vector<std::string> names;
+            RunOnMessageThread([&] { names = rowTexts(*columns->GetLists()[1]); });
+            const auto found = std::find(names.begin(), names.end(), each.mPreset);
+            ASSERT_NE(found, names.end());
+            const long choice = static_cast<long>(found - names.begin());
+            const juce::Image shot = screenshot(named(each.mShot));
+            {
+                const std::vector<std::vector<Drawn>> drawn = drawnRows(shot);
+                ASSERT_FALSE(drawn.empty());
+                const auto clicked = std::find_if(drawn[0].begin(), drawn[0].end(),
+                                                  [&](const Drawn& row) { return row.mRow == type; });
+                ASSERT_NE(clicked, drawn[0].end());
+                EXPECT_EQ(clicked->mLook, kBrowsed) << "the type whose presets the second column lists";
+                EXPECT_EQ(std::count_if(drawn[0].begin(), drawn[0].end(),
+                                        [&](const Drawn& row) { return row.mLook == kChosen; }),
+                          1)
+                    << "one type in the chosen look";
+            }
+            expectOneChosenAndTheBrowsedApart(shot, "after a click on a type");
+            expectColumnsAtTheZoom(shot, zoom, "after a click on a type");
+
+            const std::vector<double> soundBefore = values();
+            RunOnMessageThread(
+                [&]
+                {
+                    JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[1]->GetRow(choice);
+                    ASSERT_NE(row, nullptr);
+                    pointer.ClickAt(*row, row->getLocalBounds().getCentre());
+                    // The load is queued; the toolbar shows the choice at once.
+                    EXPECT_EQ(toolbar->GetShownPresetName(), each.mPreset);
+                });
+            ASSERT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == each.mPreset; }))
+                << presets.GetCurrentPreset().mId.mName;
+            EXPECT_TRUE(waitFor([&] { return values() != soundBefore; }))
+                << "the loaded preset changes the sound";
+            RunOnMessageThread(
+                [&] { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
+            RunOnMessageThread([&] { EXPECT_EQ(toolbar->IsBrowserShowing(), each.mBrowserShown); });
         }
-        expectOneChosenAndTheBrowsedApart(shot, "after a click on a type");
+        screenshot(named("panel-toolbar-preset-loaded.png"));
 
-        const std::vector<double> soundBefore = values();
-        RunOnMessageThread(
-            [&]
-            {
-                JuceQuenmarLib::IMCBBrowserItem* row = columns->GetLists()[1]->GetRow(choice);
-                ASSERT_NE(row, nullptr);
-                pointer.ClickAt(*row, row->getLocalBounds().getCentre());
-                // The load is queued; the toolbar shows the choice at once.
-                EXPECT_EQ(toolbar->GetShownPresetName(), each.mPreset);
-            });
-        ASSERT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == each.mPreset; }))
-            << presets.GetCurrentPreset().mId.mName;
-        EXPECT_TRUE(waitFor([&] { return values() != soundBefore; }))
-            << "the loaded preset changes the sound";
-        RunOnMessageThread(
-            [&] { EXPECT_FALSE(columns->isShowing()) << "a click on a preset closes the columns"; });
-        RunOnMessageThread([&] { EXPECT_EQ(toolbar->IsBrowserShowing(), each.mBrowserShown); });
-    }
-    screenshot("panel-toolbar-preset-loaded.png");
-
-    // The window holds the keys (given from the start), so the open columns
-    // take them: Down moves to the next preset, drawn apart from the chosen
-    // one, and Return plays what was moved to.
-    RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
-    ASSERT_TRUE(waitFor([&] { return columns->isShowing() && columns->GetLists().size() >= 2; }));
-    const auto typeKey = [&](int code)
-    {
-        RunOnMessageThread(
-            [&]
-            {
-                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
-                ASSERT_NE(peer, nullptr);
-                TypeKey(*peer, code, 0);
-            });
-        settle();
-    };
-    typeKey(kDownKeyCode);
-    const juce::Image keyed = screenshot("panel-toolbar-preset-columns-keys.png");
-    expectOneChosenAndTheBrowsedApart(keyed, "after the down key");
-    std::string browsed;
-    RunOnMessageThread(
-        [&]
+        // The window holds the keys (given from the start), so the open columns
+        // take them: Down moves to the next preset, drawn apart from the chosen
+        // one, and Return plays what was moved to.
+        RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
+        ASSERT_TRUE(waitFor([&] { return columns->isShowing() && columns->GetLists().size() >= 2; }));
+        const auto typeKey = [&](int code)
         {
-            const JuceQuenmarLib::MCBBrowserListContainer& last = *columns->GetLists().back();
-            if (const auto* item = dynamic_cast<const JuceQuenmarLib::MCBBrowserItem*>(
-                    last.GetRow(last.GetPreSelectedRow())))
-                browsed = item->GetItemText();
-        });
-    ASSERT_FALSE(browsed.empty());
-    ASSERT_NE(browsed, presets.GetCurrentPreset().mId.mName) << "the down key moved";
-    const std::vector<std::vector<Drawn>> drawn = drawnRows(keyed);
-    EXPECT_TRUE(std::any_of(drawn.back().begin(), drawn.back().end(),
-                            [&](const Drawn& row) { return row.mLook == kBrowsed; }))
-        << "the preset moved to is drawn";
-    typeKey(kReturnKeyCode);
-    EXPECT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == browsed; }))
-        << presets.GetCurrentPreset().mId.mName;
-    RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()) << "Return closes the columns"; });
+            RunOnMessageThread(
+                [&]
+                {
+                    juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                    ASSERT_NE(peer, nullptr);
+                    TypeKey(*peer, code, 0);
+                });
+            settle();
+        };
+        typeKey(kDownKeyCode);
+        const juce::Image keyed = screenshot(named("panel-toolbar-preset-columns-keys.png"));
+        expectOneChosenAndTheBrowsedApart(keyed, "after the down key");
+        expectColumnsAtTheZoom(keyed, zoom, "after the down key");
+        std::string browsed;
+        RunOnMessageThread(
+            [&]
+            {
+                const JuceQuenmarLib::MCBBrowserListContainer& last = *columns->GetLists().back();
+                if (const auto* item = dynamic_cast<const JuceQuenmarLib::MCBBrowserItem*>(
+                        last.GetRow(last.GetPreSelectedRow())))
+                    browsed = item->GetItemText();
+            });
+        ASSERT_FALSE(browsed.empty());
+        ASSERT_NE(browsed, presets.GetCurrentPreset().mId.mName) << "the down key moved";
+        const std::vector<std::vector<Drawn>> drawn = drawnRows(keyed);
+        EXPECT_TRUE(std::any_of(drawn.back().begin(), drawn.back().end(),
+                                [&](const Drawn& row) { return row.mLook == kBrowsed; }))
+            << "the preset moved to is drawn";
+        typeKey(kReturnKeyCode);
+        EXPECT_TRUE(waitFor([&] { return presets.GetCurrentPreset().mId.mName == browsed; }))
+            << presets.GetCurrentPreset().mId.mName;
+        RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()) << "Return closes the columns"; });
+    }
     view->removed();
     view->release();
 }

@@ -519,12 +519,21 @@ MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(std::size_t index)
 void IMCBBrowser::PlaceBeside(MCBBrowserListContainer& list, std::size_t index)
 {
     // A plain container lines its columns up itself; a flex container lays them out.
-    // The positions are recorded too, so that a new layout at another zoom keeps them.
-    const int x = static_cast<int>(index) * list.getWidth();
-    list.setTopLeftPosition(x, 0);
-    list.UpdateLayoutInParent();
-    mListContainer->setSize(std::max(mListContainer->getWidth(), x + list.getWidth()),
-                            std::max(mListContainer->getHeight(), list.getHeight()));
+    // A copy of the list template holds the template's declared bounds: a column
+    // is that size times the zoom, beside the one before it. It is laid out again
+    // from its declared size at each zoom, not as a share of the container, which
+    // grows with the columns.
+    list.SetResizeMode(DeclarativeUI::SmartComponent::kResizeUsingScale);
+    const float scale = mListContainer->GetComponentScale();
+    const auto scaled = [scale](int length) { return juce::roundToInt(static_cast<float>(length) * scale); };
+    const int width = list.getWidth();
+    const juce::Rectangle<int> placed(scaled(static_cast<int>(index) * width), scaled(list.getY()),
+                                      scaled(width), scaled(list.getHeight()));
+    list.setBounds(placed);
+    mListContainer->StoreChildLayout(&list, placed.getX(), placed.getY(), placed.getWidth(),
+                                     placed.getHeight());
+    mListContainer->setSize(std::max(mListContainer->getWidth(), placed.getRight()),
+                            std::max(mListContainer->getHeight(), placed.getBottom()));
     mListContainer->UpdateLayoutInParent();
 }
 
