@@ -2777,6 +2777,7 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     constexpr float kListWidth = 224.0f;
     constexpr float kRowWidth = 222.0f;
     constexpr float kRowHeight = 26.0f;
+    // The layout rounds the zoomed lengths; a row's own sizes are rounded down.
     constexpr int kLayoutSlack = 2;
     constexpr int kBandInset = 3;
     constexpr int kIconContrast = 40;
@@ -2831,8 +2832,8 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
                         EXPECT_TRUE(area.getX() >= browser.getX() && area.getRight() <= browser.getRight())
                             << "the row whole in the browser: " << area.toString() << " in "
                             << browser.toString();
-                        EXPECT_NEAR(area.getWidth(), rowWidth, kLayoutSlack);
-                        EXPECT_NEAR(area.getHeight(), rowHeight, kLayoutSlack);
+                        EXPECT_EQ(area.getWidth(), rowWidth);
+                        EXPECT_EQ(area.getHeight(), rowHeight);
                         const int y = area.getCentreY();
                         for (const int x : {list.getX() + kBandInset, list.getX() + rowWidth - kBandInset})
                             EXPECT_TRUE(rowBand(shot.getPixelAt(x, y)))
@@ -3009,6 +3010,17 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
             << presets.GetCurrentPreset().mId.mName;
         RunOnMessageThread([&] { EXPECT_FALSE(columns->isShowing()) << "Return closes the columns"; });
     }
+
+    // A zoom while the columns are open lays the open columns and their rows out again.
+    RunOnMessageThread([&] { pointer.ClickAt(*button, button->getLocalBounds().getCentre()); });
+    ASSERT_TRUE(waitFor([&] { return columns->isShowing() && columns->GetLists().size() >= 2; }));
+    RunOnMessageThread([&] { builder->SetResolution(opening); });
+    ASSERT_TRUE(waitFor([&] { return builder->GetCurrentResolution() == opening; }));
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    const juce::Image rezoomed = screenshot("panel-toolbar-preset-columns-zoomed-open.png");
+    RunOnMessageThread([&] { ASSERT_TRUE(columns->isShowing()); });
+    expectOneChosenAndTheBrowsedApart(rezoomed, "zoomed while open");
+    expectColumnsAtTheZoom(rezoomed, std::stof(opening) / 100.0f, "zoomed while open");
     view->removed();
     view->release();
 }

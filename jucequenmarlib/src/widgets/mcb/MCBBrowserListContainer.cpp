@@ -153,8 +153,17 @@ void MCBBrowserListContainer::SetRowCount(long count)
     if (count != 0)
         setVisible(true);
     ClearRows();
-    const float scale = GetComponentScale();
     const long rows = std::max(0L, count);
+    SizeContent(rows);
+    mRows.assign(static_cast<std::size_t>(rows), nullptr);
+    EnsureRows(0);
+    repaint();
+}
+
+void MCBBrowserListContainer::SizeContent(long rows)
+{
+    const float scale = GetComponentScale();
+    mRowsScale = scale;
     double height = static_cast<double>(rows) * GetRowHeight();
     if (mRowSeparator != nullptr && rows > 0)
         height += static_cast<double>(rows - 1) * Scaled(mRowSeparator->getHeight(), scale);
@@ -167,8 +176,30 @@ void MCBBrowserListContainer::SetRowCount(long count)
         height /= mItemsPerLine;
     }
     mContent->setBounds(0, 0, static_cast<int>(width), static_cast<int>(height));
-    mRows.assign(static_cast<std::size_t>(rows), nullptr);
-    EnsureRows(0);
+}
+
+void MCBBrowserListContainer::LayoutChildren()
+{
+    ZoomableComponent::LayoutChildren();
+    // The rows are sized and placed when they are made: a new zoom makes them again.
+    if (!mRows.empty() && GetComponentScale() != mRowsScale)
+        RemakeRowsAtZoom();
+}
+
+void MCBBrowserListContainer::RemakeRowsAtZoom()
+{
+    const float before = mRowsScale;
+    const long selected = mSelectedRow;
+    const long preSelected = mPreSelectedRow;
+    const int viewY = GetViewport().getViewPositionY();
+    const std::size_t count = mRows.size();
+    ClearRows();
+    SizeContent(static_cast<long>(count));
+    mRows.assign(count, nullptr);
+    mSelectedRow = selected;
+    mPreSelectedRow = preSelected;
+    GetViewport().setViewPosition(0, juce::roundToInt(static_cast<float>(viewY) * mRowsScale / before));
+    EnsureRows(FirstVisibleItem());
     repaint();
 }
 

@@ -85,6 +85,7 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
+    void LayoutChildren() override;
     void Hide() override;
     void AutoScrollAt(int x, int y, int border, int speed) override;
     void VisibleAreaChanged(const juce::Rectangle<int>& area) override;
@@ -94,6 +95,10 @@ public:
 private:
     void AddContent();
     void ClearRows();
+    /// Sizes the content for `rows` rows at the present zoom.
+    void SizeContent(long rows);
+    /// Rows made at another zoom are made again at this one, keeping the selection and the view.
+    void RemakeRowsAtZoom();
     long FirstVisibleItem() const;
     /// The visual state of the row by the list's selection and pre-selection.
     int StateOf(long row) const;
@@ -113,6 +118,8 @@ private:
     long mListIndex = -1;
     std::vector<IMCBBrowserItem*> mRows;
     std::vector<MCBSeparator*> mSeparators;
+    /// The zoom the content and its rows were last sized at.
+    float mRowsScale = 0.0f;
     std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mPreSelectedItemText;
     std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mSelectedItemText;
 };
