@@ -19,6 +19,7 @@
 #include "widgets/textbox/TextBox.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/buttons/ButtonBase.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 namespace juce
 {
@@ -1306,6 +1307,98 @@ TEST_F(MCBFileBrowserTest, AColumnTakenOffStaysInItsContainerUntilTheColumnsScro
         EXPECT_TRUE(third->isVisible());
         EXPECT_TRUE(PumpMessagesUntil([&] { return third == nullptr; }, 3000))
             << "the column is gone once the scroll has ended";
+    }
+}
+
+TEST_F(MCBFileBrowserTest, TheColumnsScrollSoThatTheActiveOneAndTheNextStayInView)
+{
+    // Four columns of 160 pixels in a view of 480: the fourth is out of view until the
+    // columns scroll; going back up scrolls them back to the start. The first build already
+    // lays out the four columns of the first file. Zoomed out after the build, as the editor
+    // does when it shows a smaller size, the columns made later are as small as the others.
+    Touch("Sounds/Factory/Bass/Deeper/Lower/Lowest.wav");
+    const struct
+    {
+        const char* mDuration;
+        float mZoom;
+    } cases[] = {{"0", 1.0f}, {"250", 1.0f}, {"0", 0.5f}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(std::string("animation-duration-ms ") + each.mDuration + " zoom " +
+                     std::to_string(each.mZoom));
+        mRoot->DeleteAllSmartChildren();
+        mRegistry.GetComponents().clear();
+        mRoot->setSize(kWindowWidth, kWindowHeight);
+        auto& browser = dynamic_cast<MCBFileBrowser&>(
+            Build("MCBFileBrowser",
+                  R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+                  R"(close-on-click="false" zoomable-component="zoom" list-container="lists" )"
+                  R"(list-template="listTemplate" item-template="row" animation-duration-ms=")" +
+                      std::string(each.mDuration) + "\"",
+                  BrowserChildren(480, 200)));
+        DeclarativeUI::ComponentScales zoom;
+        DeclarativeUI::GuiScaleSource guiScale;
+        struct Unzoom
+        {
+            ~Unzoom()
+            {
+                root.SetComponentScales(nullptr);
+                root.ShareGuiScale(nullptr);
+            }
+            DeclarativeUI::SmartComponent& root;
+        } unzoom{*mRoot};
+        if (each.mZoom != 1.0f)
+        {
+            zoom.mComponentScale = each.mZoom;
+            guiScale.SetGuiScale(each.mZoom);
+            mRoot->SetComponentScales(&zoom);
+            mRoot->ShareGuiScale(&guiScale);
+            mRoot->setSize(static_cast<int>(kWindowWidth * each.mZoom),
+                           static_cast<int>(kWindowHeight * each.mZoom));
+            // Opened again at the new size, as the editor's browser is after a size change.
+            browser.Hide();
+            browser.Show();
+        }
+        const auto zoomed = [&](int length)
+        { return static_cast<int>(static_cast<float>(length) * each.mZoom); };
+        auto* zoomable = dynamic_cast<ZoomableComponent*>(browser.FindChild("zoom", true));
+        ASSERT_NE(zoomable, nullptr);
+        const auto viewX = [&] { return zoomable->GetViewport().getViewPositionX(); };
+        const auto open = [&](std::size_t list, const std::string& text)
+        {
+            const std::vector<std::string> rows = Rows(*browser.GetLists()[list]);
+            const auto row = static_cast<long>(std::find(rows.begin(), rows.end(), text) - rows.begin());
+            Click(*browser.GetLists()[list], row);
+        };
+        const struct
+        {
+            std::size_t mList;
+            const char* mRow;
+            std::size_t mLists;
+            int mViewX;
+        } steps[] = {
+            {0, "Bass", 2, 0},
+            {1, "Deeper", 3, 0},
+            {2, "Lower", 4, 160}, // the fourth column ends at the view's right edge
+            {0, "Leads", 2, 0},   // back to the first two columns
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.mRow);
+            open(step.mList, step.mRow);
+            ASSERT_EQ(browser.GetLists().size(), step.mLists);
+            EXPECT_TRUE(PumpMessagesUntil([&] { return viewX() == zoomed(step.mViewX); }, 3000))
+                << "view x " << viewX();
+            // Side by side, each as wide as the list template, whatever the container grew to.
+            for (std::size_t p = 0; p < browser.GetLists().size(); ++p)
+                EXPECT_EQ(browser.GetLists()[p]->getBounds().toString(),
+                          juce::Rectangle<int>(zoomed(static_cast<int>(p) * 160), 0, zoomed(160), zoomed(200))
+                              .toString())
+                    << "list " << p;
+            if (step.mViewX != 0)
+                Picture(std::string("mcb-file-browser-columns-scrolled-") + each.mDuration +
+                        (each.mZoom != 1.0f ? "-zoomed" : "") + ".png");
+        }
     }
 }
 
