@@ -180,6 +180,36 @@ TEST_F(TutoEditorFilesTest, SavingWithoutAFileOrAFailedWriteIsNoSuccess)
     EXPECT_EQ(mLog.LinesWith("[Save] Failed to save " + mIntroPath), 1);
 }
 
+TEST_F(TutoEditorFilesTest, AFileThatCouldNotBeReadIsNeverOverwritten)
+{
+    // The author fixes such a file by hand: saving the empty document over
+    // it, directly or through a new tutorial or an export, would lose it.
+    const struct
+    {
+        const char* label;
+        const char* text;
+    } kUnreadable[] = {
+        {"not well formed", "<rootnode>\n<screen title=\"Half\">\n<body style=\"body\" text=\"cut"},
+        {"no rootnode element", "<tutorial>\n<screen title=\"Elsewhere\"/>\n</tutorial>"},
+    };
+    const std::string exported = mFolder.MakeFolder("exported");
+    for (const auto& unreadable : kUnreadable)
+    {
+        SCOPED_TRACE(unreadable.label);
+        MakeController({{"Intro", mIntroPath}});
+        std::ofstream(mIntroPath, std::ios::binary | std::ios::trunc) << unreadable.text;
+        mController->LoadTutoFromPath(mIntroPath);
+        ASSERT_FALSE(mController->mTutoLoaded);
+
+        EXPECT_FALSE(mController->Save());
+        std::string folder = exported;
+        mController->Export(folder, false);
+        EXPECT_TRUE(mController->CreateTutorial(std::string("New ") + unreadable.label, false));
+        EXPECT_EQ(Bytes(mIntroPath), unreadable.text);
+        fs::remove(fs::path(mTutorials) / (std::string("New ") + unreadable.label + ".xml"));
+    }
+}
+
 TEST_F(TutoEditorFilesTest, CreateTutorialRefusesBadNamesMissingFoldersAndExistingFiles)
 {
     const std::string intro = Bytes(mIntroPath);

@@ -105,7 +105,8 @@ public:
 
     // ---- Files ---------------------------------------------------------------------------
     /// Writes every step into the document and saves it to mTutoPath; false
-    /// (nothing written) when no file is there or the write failed.
+    /// (nothing written) when no tutorial is loaded, no file is there or the
+    /// write failed.
     bool Save();
     /// Gives each zone without parent component one: the named one, else the
     /// toolbar at the top, the bottom toolbar at the bottom or the main view.

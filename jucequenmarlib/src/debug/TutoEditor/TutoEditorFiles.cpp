@@ -134,7 +134,9 @@ bool TutoEditorController::IsInTutorialFolder(const std::string& path) const
 
 bool TutoEditorController::Save()
 {
-    if (!PathExists(mTutoPath))
+    // A file that could not be read is left for the author to mend: the
+    // empty document would be written over it.
+    if (!mTutoLoaded || !PathExists(mTutoPath))
         return false;
     AnchorZones();
     KeepCurrentZones();
