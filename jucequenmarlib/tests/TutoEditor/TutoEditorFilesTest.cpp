@@ -433,6 +433,37 @@ TEST_F(TutoEditorFilesTest, StepsKeepTheirScreensPositionsAndTheirElementsTheirO
     EXPECT_EQ(ScreenTitles(mController->mRootNode), (Names{"B", "No Title"}));
 }
 
+TEST_F(TutoEditorFilesTest, ZonesBeingDrawnStayWithTheirStepWhenTheStepListChanges)
+{
+    using Change = void (*)(TutoEditorController&);
+    const struct
+    {
+        const char* label;
+        Change change;
+    } kChanges[] = {
+        {"a new step", [](TutoEditorController& controller) { controller.AddStep(); }},
+        {"another step removed", [](TutoEditorController& controller) { controller.RemoveStep(1); }},
+    };
+    const ZoneRect drawn{50, 60, 10, 10};
+    for (const auto& change : kChanges)
+    {
+        SCOPED_TRACE(change.label);
+        MakeController({{"Intro", mIntroPath}});
+        mController->LoadTutoFromPath(mIntroPath);
+        std::vector<EditedZone> zones = mZones.GetZones();
+        ASSERT_EQ(zones.size(), 1u);
+        zones.push_back(EditedZone{});
+        zones.back().scaledRect = drawn;
+        mZones.SetZones(zones);
+
+        change.change(*mController);
+        mController->SelectStep(0);
+        const std::vector<EditedZone>& shown = mZones.GetZones();
+        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(!shown.empty() && shown.back().scaledRect == drawn);
+    }
+}
+
 /// A plain component of the GUI as a smart child of parent, at given bounds.
 DeclarativeUI::SmartComponent* Box(const std::string& name, DeclarativeUI::SmartComponent& parent,
                                    juce::Rectangle<int> bounds)

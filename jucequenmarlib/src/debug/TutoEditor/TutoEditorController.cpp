@@ -288,6 +288,8 @@ void TutoEditorController::AddStep()
 {
     if (!mTutoLoaded)
         return;
+    // The zones being drawn belong to the step that was current.
+    KeepCurrentZones();
     const std::size_t position = HasCurrentStep() ? mCurrentStep + 1 : mSteps.size();
     mSteps.insert(mSteps.begin() + static_cast<std::ptrdiff_t>(position),
                   StepController(UnusedStepId(mSteps), *mDocument, mZoneSelection));
@@ -324,6 +326,8 @@ void TutoEditorController::RemoveStep(int id)
     {
         if (mSteps[i].mId != id)
             continue;
+        // The current step's zones being drawn must survive the removal of another step.
+        KeepCurrentZones();
         if (mRootNode != nullptr && mSteps[i].mScreen != nullptr && mSteps[i].mScreen->parent() == mRootNode)
             mRootNode->remove_node(mSteps[i].mScreen);
         if (i == mCurrentStep)
