@@ -96,7 +96,8 @@ public:
     /// Deletes the playlist's copies, rows and folder; closes it when it is open.
     bool DeletePlaylist(const std::string& name);
     /// A copy of the playlist under a new name with copies of its presets
-    /// under new identifiers; the copy is opened.
+    /// under new identifiers; the copy is opened. Refused, nothing made, when
+    /// the source's file does not read.
     bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
     /// Copies the preset files into the playlist's last song (one made when it has none).
     void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist);

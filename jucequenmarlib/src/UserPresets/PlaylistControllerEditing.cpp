@@ -205,6 +205,12 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     if (!error.empty())
         return false;
     const PlaylistFile original(source, InstrumentFolder(), *mStore, true, 0);
+    if (original.IsDamaged())
+    {
+        // Its file did not read: a copy of it would hold none of its presets.
+        error = "This playlist could not be read.";
+        return false;
+    }
     PlaylistFile copy(newName, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
     const std::string root = mStore->GetPresetsFolder();
     for (const JsonData::PlaylistSong& song : original.GetData().mSongs)

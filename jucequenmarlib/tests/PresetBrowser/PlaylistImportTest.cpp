@@ -710,3 +710,22 @@ TEST_F(PlaylistImportTest, ADuplicateHasItsOwnCopiesUnderNewIdentifiers)
     ASSERT_TRUE(Controller().DeletePlaylist("Jazz Copy"));
     EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Intro" / kUuid / "Warm"));
 }
+
+TEST_F(PlaylistImportTest, APlaylistWhoseFileDoesNotReadIsNotDuplicated)
+{
+    WriteJazz();
+    const std::string damaged = "{not json";
+    std::ofstream(Json("Jazz").string(), std::ios::binary | std::ios::trunc) << damaged;
+    const std::set<std::string> before = Tree(PlaylistsFolder());
+    const int rows = Count("SELECT count(*) FROM Playlists_V2");
+
+    std::string error;
+    EXPECT_FALSE(Controller().DuplicatePlaylist("Jazz", "Jazz Copy", error));
+    EXPECT_EQ("This playlist could not be read.", error);
+    std::set<std::string> after = Tree(PlaylistsFolder());
+    after.erase("Jazz/Jazz.json.unreadable");
+    EXPECT_EQ(before, after) << "no copy is made";
+    EXPECT_EQ(rows, Count("SELECT count(*) FROM Playlists_V2"));
+    EXPECT_EQ(damaged, ReadText(Json("Jazz")));
+    EXPECT_NE("Jazz Copy", Controller().GetCurrentPlaylistName());
+}
