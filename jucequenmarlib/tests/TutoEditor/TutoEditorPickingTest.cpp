@@ -286,6 +286,47 @@ TEST_F(TutoEditorPickingTest, DeletingTheTutorialForgetsAndUnlightsItsPicks)
     EXPECT_FALSE(Lit("Stop"));
 }
 
+TEST_F(TutoEditorPickingTest, AStepChangeLeavesNoComponentOfTheFormerStepLit)
+{
+    // The second step picks nothing: whatever the first one lit must go dark
+    // with the next mode change, and at the latest when the editor closes.
+    using Change = void (*)(TutoEditorController&);
+    const struct
+    {
+        const char* label;
+        int mode;
+        const char* lit;
+        Change change;
+    } kChanges[] = {
+        {"another step chosen", TutoEditorController::kModeComponents, "Knob",
+         [](TutoEditorController& controller) { controller.SelectStep(1); }},
+        {"a new step", TutoEditorController::kModeComponents, "Play",
+         [](TutoEditorController& controller) { controller.AddStep(); }},
+        {"the current step removed", TutoEditorController::kModeComponents, "Knob",
+         [](TutoEditorController& controller) { controller.RemoveStep(0); }},
+        {"another step chosen from a destination", TutoEditorController::kModeDestination, "Stop",
+         [](TutoEditorController& controller) { controller.SelectStep(1); }},
+    };
+    for (const auto& change : kChanges)
+    {
+        SCOPED_TRACE(change.label);
+        mController =
+            std::make_unique<TutoEditorController>(nullptr, mAction.get(), &mZones, &mRegistry, false);
+        Load(change.mode);
+        ASSERT_TRUE(Lit(change.lit));
+        change.change(*mController);
+        mController->mSelectionMode = TutoEditorController::kModeNone;
+        mController->ApplySelectionMode();
+        EXPECT_FALSE(Lit(change.lit)) << "after the mode change";
+
+        mController->mSelectionMode = change.mode;
+        mController->ApplySelectionMode();
+        mController.reset();
+        for (const auto& [name, component] : mComponents)
+            EXPECT_FALSE(component->mShowErrorHighlight) << name << " after closing";
+    }
+}
+
 class TutoEditorSpellingTest : public TutoEditorPickingTest
 {
 protected:

@@ -130,13 +130,19 @@ void TutoEditorController::MakeSpellChecker()
         mSpellChecker->add_dic(productWords.c_str());
 }
 
-void TutoEditorController::UnhighlightAll()
+std::vector<DeclarativeUI::SmartComponent*> TutoEditorController::GetHighlightable() const
 {
-    for (SmartComponent* component : mPickedComponents)
-        SetHighlight(*component, false);
+    std::vector<SmartComponent*> components = mPickedComponents;
     for (const auto& [number, entry] : mDestinations)
         if (entry != nullptr && entry->component != nullptr)
-            SetHighlight(*entry->component, false);
+            components.push_back(entry->component);
+    return components;
+}
+
+void TutoEditorController::UnhighlightAll()
+{
+    for (SmartComponent* component : GetHighlightable())
+        SetHighlight(*component, false);
 }
 
 void TutoEditorController::InitAfterAllGUILoaded()
@@ -357,6 +363,18 @@ DeclarativeUI::SmartComponent* TutoEditorController::FindInRegistry(const std::s
 }
 
 void TutoEditorController::UpdateHighlights()
+{
+    const std::vector<SmartComponent*> former = GetHighlightable();
+    RebuildHighlights();
+    // Nothing would take the highlight off a component the rebuild forgets;
+    // the ones kept wait for the next mode change as they are.
+    const std::vector<SmartComponent*> kept = GetHighlightable();
+    for (SmartComponent* component : former)
+        if (component->mShowErrorHighlight && std::find(kept.begin(), kept.end(), component) == kept.end())
+            SetHighlight(*component, false);
+}
+
+void TutoEditorController::RebuildHighlights()
 {
     mPickedComponents.clear();
     mDestinations.clear();

@@ -93,7 +93,7 @@ public:
 
     // ---- Picking components -----------------------------------------------------------------
     /// Rebuilds the picked components and the destinations from the current
-    /// step; the highlight flags stay as they are.
+    /// step; the flags of those kept stay as they are, the others go dark.
     void UpdateHighlights();
     /// Sets the highlight flags and the zone overlay's visibility for mSelectionMode.
     void ApplySelectionMode();
@@ -166,7 +166,10 @@ private:
     SmartComponent* FindInRegistry(const std::string& name) const;
     void ClickInComponentMode(SmartComponent& component);
     void ClickInDestinationMode(SmartComponent& component);
+    /// The picked components and the destinations' components.
+    std::vector<SmartComponent*> GetHighlightable() const;
     void UnhighlightAll();
+    void RebuildHighlights();
     /// Something is at path (not found and failures count as nothing).
     static bool PathExists(const std::string& path);
     void ClearTutorial();
