@@ -1,5 +1,6 @@
 #include "PresetBrowser/TagsListModel.h"
 
+#include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagFile.h"
@@ -32,6 +33,20 @@ void TagsListModel::RefreshTagList()
         mController->RefreshPresetList(true, true);
 }
 
+void TagsListModel::SaveEditedPresets(TagFile& file)
+{
+    if (file.IsUnreadable())
+    {
+        // The damaged file is kept for the user to mend: nothing is written over it.
+        PresetLog::Log("preset", LogLevel::Error, "The presets of tag ", file.GetData().mDisplayName,
+                       " were not changed: its file ", file.GetPath(),
+                       " could not be read and is kept as it is");
+        return;
+    }
+    if (file.SyncDatabase())
+        file.Save(false);
+}
+
 std::optional<std::size_t> TagsListModel::FindTag(const std::string& name) const
 {
     const auto found = std::find_if(mTags.begin(), mTags.end(),
@@ -59,8 +74,7 @@ void TagsListModel::AddPresetsToTag(const std::vector<std::string>& paths, const
     const bool wasShown = file.GetData().mShowInMenu;
     for (const std::string& path : paths)
         file.AddPreset(path);
-    if (file.SyncDatabase())
-        file.Save(false);
+    SaveEditedPresets(file);
     // The first preset of a hidden tag brings it into the list and the favourites.
     if (!wasShown && file.GetData().mShowInMenu)
     {
@@ -77,8 +91,7 @@ void TagsListModel::RemovePresetsFromTag(const std::vector<std::string>& paths, 
     TagFile file(tag.mName, *mController);
     for (const std::string& path : paths)
         file.RemovePreset(path);
-    if (file.SyncDatabase())
-        file.Save(false);
+    SaveEditedPresets(file);
     RefreshTagList();
 }
 
@@ -89,8 +102,7 @@ void TagsListModel::ReplacePresetInTag(const std::string& oldPath, const std::st
         return;
     TagFile file(tag.mName, *mController);
     file.ReplacePreset(oldPath, newPath);
-    if (file.SyncDatabase())
-        file.Save(false);
+    SaveEditedPresets(file);
 }
 
 void TagsListModel::SetTagShownInMenu(const std::string& name, bool shown)

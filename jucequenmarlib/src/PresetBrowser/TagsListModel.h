@@ -11,6 +11,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class PresetBrowserController;
+class TagFile;
 
 /// The liked presets' pseudo tag, which the browser filters by like a tag.
 inline constexpr const char* kLikedTagName = "Liked";
@@ -64,6 +65,7 @@ public:
     /// "Liked" for the liked presets, else the current tag's display name (empty when none).
     std::string GetCurrentTagDisplayName() const;
     /// Tag or untag preset files (full paths); the file is written only when its rows were.
+    /// A tag whose file does not read keeps it as it is: the change is dropped and logged.
     void AddPresetsToTag(const std::vector<std::string>& paths, const TagListEntry& tag);
     void RemovePresetsFromTag(const std::vector<std::string>& paths, const TagListEntry& tag);
     /// A tagged preset file got a new name or folder.
@@ -79,6 +81,8 @@ private:
     void ReloadAndShow();
     /// The browser lists a tag's presets: list them again.
     void RefreshTagList();
+    /// Writes the rows and then the file of a tag whose presets were edited.
+    static void SaveEditedPresets(TagFile& file);
 
     PresetBrowserModel& mModel;
     PresetBrowserController* mController;

@@ -3,20 +3,26 @@
 // tagging that brings a hidden tag into the list and untagging.
 #include "BrowserControllerFixture.h"
 
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagsListModel.h"
+
+#include "basictools/tests/ObservedLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace PresetDatabaseTest;
 
 namespace
 {
+
+using PresetLogCapture = Quenmar::Testing::ObservedLogCapture<PresetLog::Channel>;
 
 class RecordingTagsView : public ITagsListView
 {
@@ -35,9 +41,14 @@ class TagsListModelTest : public BrowserControllerFixture
 protected:
     TagsListModel& Tags() { return mController.GetTagsModel(); }
 
+    boost::filesystem::path TagFilePath(const std::string& name) const
+    {
+        return Root() / "Shared" / "Tags" / (name + ".json");
+    }
+
     std::string TagFileText(const std::string& name) const
     {
-        std::ifstream stream((Root() / "Shared" / "Tags" / (name + ".json")).string(), std::ios::binary);
+        std::ifstream stream(TagFilePath(name).string(), std::ios::binary);
         std::ostringstream text;
         text << stream.rdbuf();
         return text.str();
@@ -146,6 +157,46 @@ TEST_F(TagsListModelTest, TaggingAHiddenTagListsItAndUntaggingDropsTheRows)
     EXPECT_EQ(0, Count(rows));
     EXPECT_EQ(std::string::npos, TagFileText("Purple").find("Amber Bass"));
     Tags().SetListView(nullptr);
+}
+
+// A damaged tag file is kept for the user to mend, so an edit of its presets
+// cannot be kept: the log says so, and neither the file nor the rows change.
+TEST_F(TagsListModelTest, EditingATagWhoseFileDoesNotReadIsLoggedAndChangesNothing)
+{
+    Tags().ReloadTags();
+    const TagListEntry red = Tags().GetTags().front();
+    ASSERT_EQ("Red", red.mName);
+    const std::string amber = FileOf("Voltage Garden", "Amber Bass", true).generic_string();
+    const std::string drift = FileOf("Patch Stories", "Drift Bass", true).generic_string();
+    const std::string rows =
+        "SELECT COUNT(*) FROM Preset_Tags_V2 pt INNER JOIN Tags_V2 t ON t.key_id = pt.tag_key "
+        "WHERE t.name = 'Red'";
+    Tags().AddPresetsToTag({amber}, red);
+    ASSERT_EQ(1, Count(rows));
+    const std::string damaged = TagFileText("Red").substr(1);
+    std::ofstream(TagFilePath("Red").string(), std::ios::binary | std::ios::trunc) << damaged;
+
+    const struct
+    {
+        const char* mWhat;
+        std::function<void()> mEdit;
+    } cases[] = {
+        {"tagging", [&] { Tags().AddPresetsToTag({drift}, red); }},
+        {"untagging", [&] { Tags().RemovePresetsFromTag({amber}, red); }},
+        {"a moved preset", [&] { Tags().ReplacePresetInTag(amber, drift, red); }},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.mWhat);
+        PresetLogCapture log;
+        test.mEdit();
+        EXPECT_TRUE(log.Contains("The presets of tag Red were not changed: its file " +
+                                 TagFilePath("Red").generic_string() +
+                                 " could not be read and is kept as it is"))
+            << log.All();
+        EXPECT_EQ(damaged, TagFileText("Red"));
+        EXPECT_EQ(1, Count(rows)) << "the rows of the last file that read stay";
+    }
 }
 
 } // namespace
