@@ -18,11 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Quenmar;
 using namespace Quenmar::AAXShim;
@@ -59,7 +62,7 @@ public:
             *obj = static_cast<Vst::IComponent*>(this);
         else if (FUnknownPrivate::iidEqual(iid, Vst::IAudioProcessor::iid))
             *obj = static_cast<Vst::IAudioProcessor*>(this);
-        else if (FUnknownPrivate::iidEqual(iid, Vst::IEditController::iid))
+        else if (mOffersController && FUnknownPrivate::iidEqual(iid, Vst::IEditController::iid))
             *obj = static_cast<Vst::IEditController*>(this);
         else if (FUnknownPrivate::iidEqual(iid, Vst::IMidiMapping::iid))
             *obj = static_cast<Vst::IMidiMapping*>(this);
@@ -79,12 +82,22 @@ public:
     tresult PLUGIN_API initialize(FUnknown* context) override
     {
         ++mInitialized;
-        return context != nullptr ? kResultOk : kResultFalse;
+        return context != nullptr && !mFailInitialize ? kResultOk : kResultFalse;
     }
-    tresult PLUGIN_API terminate() override { return kResultOk; }
+    tresult PLUGIN_API terminate() override
+    {
+        ++mTerminated;
+        return kResultOk;
+    }
 
     // IComponent
-    tresult PLUGIN_API getControllerClassId(TUID) override { return kNotImplemented; }
+    tresult PLUGIN_API getControllerClassId(TUID id) override
+    {
+        if (mOffersController)
+            return kNotImplemented;
+        std::fill(id, id + sizeof(TUID), 0);
+        return kResultOk;
+    }
     tresult PLUGIN_API setIoMode(Vst::IoMode) override { return kResultOk; }
     int32 PLUGIN_API getBusCount(Vst::MediaType type, Vst::BusDirection direction) override
     {
@@ -130,11 +143,16 @@ public:
         return size == Vst::kSample32 ? kResultOk : kResultFalse;
     }
     uint32 PLUGIN_API getLatencySamples() override { return 0; }
-    tresult PLUGIN_API setupProcessing(Vst::ProcessSetup&) override { return kResultOk; }
+    tresult PLUGIN_API setupProcessing(Vst::ProcessSetup&) override
+    {
+        ++mSetUp;
+        return kResultOk;
+    }
     tresult PLUGIN_API setProcessing(TBool) override { return kResultOk; }
     tresult PLUGIN_API process(Vst::ProcessData& data) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        ++mProcessed;
         if (data.inputParameterChanges != nullptr)
             for (int32 q = 0; q < data.inputParameterChanges->getParameterCount(); ++q)
             {
@@ -266,12 +284,21 @@ public:
     std::vector<std::pair<Vst::ParamID, double>> mControllerValues;
     Vst::IComponentHandler* mHandler = nullptr;
     int mInitialized = 0;
+    bool mFailInitialize = false;
+    /// False: a component whose edit controller is a separate object.
+    bool mOffersController = true;
+    int mTerminated = 0;
+    int mSetUp = 0;
+    int mProcessed = 0;
 };
 
 class RecordingFactory : public IPluginFactory
 {
 public:
-    explicit RecordingFactory(RecordingPlugin& plugin) : mPlugin(plugin) {}
+    explicit RecordingFactory(RecordingPlugin& plugin, RecordingPlugin* controller = nullptr)
+        : mPlugin(plugin), mController(controller)
+    {
+    }
     tresult PLUGIN_API queryInterface(const TUID, void** obj) override
     {
         *obj = nullptr;
@@ -284,11 +311,14 @@ public:
     tresult PLUGIN_API getClassInfo(int32, PClassInfo*) override { return kNotImplemented; }
     tresult PLUGIN_API createInstance(FIDString, FIDString iid, void** obj) override
     {
+        if (mController != nullptr && FUnknownPrivate::iidEqual(iid, Vst::IEditController::iid))
+            return mController->queryInterface(iid, obj);
         return mPlugin.queryInterface(iid, obj);
     }
 
 private:
     RecordingPlugin& mPlugin;
+    RecordingPlugin* mController;
 };
 
 class RecordingOwner : public IFakeHostOwner
@@ -544,4 +574,62 @@ TEST_F(Vst3Loader, AParameterWhoseIdIsNotItsIndexIsReportedWithoutThrowingIntoTh
                    line.find("assert fail  => inParamIndex == (int)info.id") != std::string::npos &&
                    line.find("Bad access to parameters info") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+TEST(Vst3LoaderFailedInit, APluginThatFailsToInitialiseIsNeverSetUpProcessedOrAsked)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mSeparateController;
+        bool mComponentFails;
+        const char* mLogged;
+        int mComponentTerminated;
+    };
+    const Case cases[] = {
+        {"single object", false, true, "the plug-in's component failed to initialise", 0},
+        {"separate controller", true, false, "the plug-in's edit controller failed to initialise", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const Quenmar::Testing::SingletonLogCapture capture;
+        CLog::GetInstance().SetCategoryLevel("bundle", LogLevel::Info);
+        RecordingPlugin plugin;
+        RecordingPlugin separate;
+        plugin.mOffersController = !c.mSeparateController;
+        plugin.mFailInitialize = c.mComponentFails;
+        separate.mFailInitialize = !c.mComponentFails;
+        RecordingFactory factory(plugin, c.mSeparateController ? &separate : nullptr);
+        RecordingOwner owner;
+        CVST3Loader loader(&factory, PClassInfo{}, owner);
+        RecordingPlugin& controller = c.mSeparateController ? separate : plugin;
+        ASSERT_EQ(controller.mInitialized, 1) << "the failing initialisation was reached";
+
+        EXPECT_FALSE(loader.HasProcessor());
+        EXPECT_EQ(loader.GetController(), nullptr);
+        EXPECT_EQ(loader.GetParameterCount(), -1);
+        EXPECT_FALSE(loader.setupProcessing(false));
+        constexpr int kSamples = 64;
+        constexpr float kGiven = 0.25f;
+        std::vector<float> left(kSamples, kGiven);
+        std::vector<float> right(kSamples, kGiven);
+        float* outputs[2] = {left.data(), right.data()};
+        loader.SetAudioBuffers(nullptr, outputs);
+        loader.Process(kSamples);
+        loader.OnTimer();
+        EXPECT_EQ(plugin.mSetUp, 0);
+        EXPECT_EQ(plugin.mProcessed, 0);
+        EXPECT_EQ(left, std::vector<float>(kSamples, kGiven)) << "the outputs keep what the host gave";
+        EXPECT_EQ(plugin.mTerminated, c.mComponentTerminated) << "only what initialised is terminated";
+        EXPECT_EQ(separate.mTerminated, 0);
+        EXPECT_TRUE(controller.mControllerValues.empty());
+        EXPECT_EQ(controller.mHandler, nullptr);
+
+        int reports = 0;
+        for (const std::string& line : capture.Lines())
+            reports +=
+                line.find(" | bundle ") != std::string::npos && line.find(c.mLogged) != std::string::npos;
+        EXPECT_EQ(reports, 1);
+    }
 }

@@ -107,9 +107,14 @@ bool CVST3Loader::Init()
     mComponent = Query<Vst::IComponent>(mProcessor);
     mUnitInfo = Query<Vst::IUnitInfo>(mController);
     mMidiMapping = Query<Vst::IMidiMapping>(mController);
-    if (mComponent == nullptr ||
-        mComponent->initialize(static_cast<Vst::IHostApplication*>(this)) != kResultOk)
+    if (mComponent == nullptr)
     {
+        // No initialisation was refused: the plug-in stays, without buses.
+        return false;
+    }
+    if (mComponent->initialize(static_cast<Vst::IHostApplication*>(this)) != kResultOk)
+    {
+        DropPlugin("component");
         return false;
     }
     mComponentInitialized = true;
@@ -122,6 +127,7 @@ bool CVST3Loader::Init()
         {
             if (mController->initialize(static_cast<Vst::IHostApplication*>(this)) != kResultOk)
             {
+                DropPlugin("edit controller");
                 return false;
             }
             mControllerInitialized = true;
@@ -146,6 +152,25 @@ bool CVST3Loader::Init()
     PrepareBuses();
     BuildMidiMapping();
     return true;
+}
+
+void CVST3Loader::DropPlugin(const char* failedPart)
+{
+    // A plug-in that did not initialise must never be set up, processed or
+    // asked for its state: the instance goes on without it, as without a
+    // processor.
+    Log().Log("bundle", LogLevel::Error, QUENMAR_HERE, "the plug-in's ", failedPart,
+              " failed to initialise; the instance runs without it");
+    if (mComponentInitialized)
+    {
+        mComponent->terminate();
+        mComponentInitialized = false;
+    }
+    Release(mMidiMapping);
+    Release(mUnitInfo);
+    Release(mController);
+    Release(mComponent);
+    Release(mProcessor);
 }
 
 CVST3Loader::~CVST3Loader()

@@ -130,6 +130,8 @@ public:
 
 private:
     bool Init();
+    /// Terminates what did initialise and lets go of the whole plug-in.
+    void DropPlugin(const char* failedPart);
     void ScanParameters();
     void PrepareBuses();
     int32_t ActivateBuses(Steinberg::Vst::BusDirection direction);
