@@ -2,6 +2,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Export/PresetExport.h"
+#include "Preset/PresetArchive.h"
 
 #include <Poco/Zip/ZipArchive.h>
 
@@ -243,6 +244,56 @@ TEST_F(PackExportTest, InAppCopiesNothingOutsideThePackage)
     };
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(), plantedIssue), 1)
         << ::testing::PrintToString(messages);
+}
+
+TEST_F(PackExportTest, InAppPacksAHostSingleAsItsPartAndLeavesTheSourceAsStored)
+{
+    // A host preset stored as a single, in a file of archive version 8, which the export writes
+    // again. Only the record's own version is raised: its fields read as those of version 7.
+    TearDownPack();
+    PresetData host = RecordOf({"Voltage Garden",
+                                "Duo Host",
+                                true,
+                                SoundDesignerModeController::kHostInstrumentId,
+                                "Two parts.",
+                                {{"_Slot1_Filter_Cutoff", 0.25f}}});
+    PresetDataId part = RecordOf({"Part Pack", "Inner Lead"}).mId;
+    host.mChildren = {part};
+    host.mChildGroups = {{}};
+    std::string text = WritePresetArchiveText(host);
+    const std::string currentHead =
+        "serialization::archive 10 0 " + std::to_string(kPresetClassVersion) + " ";
+    ASSERT_EQ(text.find(currentHead), 3u) << text;
+    text.replace(3, currentHead.size(), "serialization::archive 10 0 8 ");
+    const fs::path source = FileOf("Voltage Garden", "Duo Host");
+    fs::create_directories(source.parent_path());
+    std::ofstream(source.string(), std::ios::binary) << text;
+    ASSERT_EQ(ReadPresetClassVersion(FileText(source)), 8u);
+    Fill({}, "Tarvex3", SoundDesignerModeController::kHostInstrumentId);
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+    ASSERT_EQ(mController->GetSelectedPresets().size(), 1u);
+
+    Run(&SoundDesignerModeController::ExportInApp);
+    EXPECT_EQ(Status().mText, "Successfully exported Voltage Garden to InApp");
+
+    // The source keeps the identity and content its database row was made from, in the current format.
+    EXPECT_EQ(ReadPresetClassVersion(FileText(source)), kPresetClassVersion);
+    PresetData stored = ReadBack(source);
+    EXPECT_EQ(stored.mId.mName, "Duo Host");
+    EXPECT_EQ(stored.mId.mPack, "Voltage Garden");
+    EXPECT_EQ(stored.mId.mInstrumentId, SoundDesignerModeController::kHostInstrumentId);
+    EXPECT_EQ(stored.mParams, host.mParams);
+    ASSERT_EQ(stored.mChildren.size(), 1u);
+
+    // The package holds the single of its part, below the part's instrument.
+    const std::string slug =
+        std::string(InstrumentTables::GetDefault().GetRow(kProductInstrumentId)->mSecondKey);
+    const fs::path copy = DatedFolder() / "presets" / slug / "Inner Lead";
+    ASSERT_TRUE(fs::is_regular_file(copy));
+    PresetData packaged = ReadBack(copy);
+    EXPECT_EQ(packaged.mId.mInstrumentId, kProductInstrumentId);
+    EXPECT_EQ(packaged.mId.mPack, "Part Pack");
+    EXPECT_EQ(packaged.mParams, (std::map<std::string, float>{{"Filter_Cutoff", 0.25f}}));
 }
 
 class RecommendationTest : public ExportFixture

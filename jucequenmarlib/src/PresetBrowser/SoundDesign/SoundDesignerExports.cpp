@@ -81,6 +81,30 @@ bool CopyKeepingExisting(const fs::path& source, const fs::path& target, std::st
     return true;
 }
 
+/// Writes the preset as a file unless the target exists, creating the target's folders.
+bool WriteKeepingExisting(PresetData& preset, const fs::path& target, std::string& error)
+{
+    boost::system::error_code code;
+    if (fs::exists(target, code))
+    {
+        error.clear();
+        return true;
+    }
+    fs::create_directories(target.parent_path(), code);
+    if (code)
+    {
+        error = code.message();
+        return false;
+    }
+    if (!PresetData::WritePresetFile(target, preset))
+    {
+        error = "write failed";
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
 /// Where a sample goes in the package: below the slug of the instrument whose
 /// display name is the sample's first folder, else below the preset's own.
 fs::path PackagedSamplePath(const FileToExport& sample, std::int32_t presetInstrument)
@@ -211,10 +235,8 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
         GetErrors().AddIssue(kInAppConversionIssue, RelativePresetPath(id), unread);
         return true;
     }
-    if (preset.mId.mInstrumentId == kHostInstrumentId && preset.mId.mMode == PresetDataId::eMode_Single)
-    {
-        preset.ConvertCorvaneSlotToPluginSingle(1, false);
-    }
+    // The source file is brought to the current format as it stands: it must keep matching its
+    // database row, so only the packaged copy becomes the single of the host's part.
     const unsigned version = FileArchiveVersion(path);
     if (std::find(std::begin(kRewrittenVersions), std::end(kRewrittenVersions), version) !=
             std::end(kRewrittenVersions) &&
@@ -224,6 +246,9 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
                              preset);
         return true;
     }
+    const bool converted = preset.mId.mInstrumentId == kHostInstrumentId &&
+                           preset.mId.mMode == PresetDataId::eMode_Single &&
+                           preset.ConvertCorvaneSlotToPluginSingle(1, false);
     if (!IsSafePathElement(preset.mId.mName))
     {
         // The name comes from the file and names its copy: it must stay one entry of the folder.
@@ -234,7 +259,9 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
     std::string error;
     const fs::path presetCopy =
         datedFolder / "presets" / GetInstrumentSlug(preset.mId.mInstrumentId) / preset.mId.mName;
-    if (!CopyKeepingExisting(path, presetCopy, error))
+    const bool copied = converted ? WriteKeepingExisting(kept.back(), presetCopy, error)
+                                  : CopyKeepingExisting(path, presetCopy, error);
+    if (!copied)
     {
         PresetLog::Log("preset", LogLevel::Error, "Could not copy ", path, " to ", presetCopy.string(), ": ",
                        error);
