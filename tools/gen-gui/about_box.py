@@ -2,7 +2,7 @@
 version, processor architecture and build, filled in by the panel itself.
 The toolbar menu's "About" opens it; a click on it, outside it or Escape
 closes it. Also the connections of the menu's items that the editor's view
-serves (the About box, the audio and MIDI settings, the save).
+serves (the About box, the audio and MIDI settings, the save, the zoom steps).
 """
 
 NAME = "AboutPanel"
@@ -48,6 +48,7 @@ def panel(panel_w, panel_h):
 
 def connections():
     """The toolbar menu's items that the editor's view carries out; its "Save Preset" saves
-    through the editor's save command, as the save key does."""
+    through the editor's save command, as the save key does, and its "Zoom In" and "Zoom
+    Out" step the editor's size as the zoom keys do."""
     return [f'    <connect src="{TOOLBAR}" signal="{signal}" dest="{VIEW}" slot="{signal}"/>'
-            for signal in ("OpenAbout", "OpenAudioSettings", "Save")]
+            for signal in ("OpenAbout", "OpenAudioSettings", "Save", "ZoomIn", "ZoomOut")]

@@ -60,15 +60,26 @@ inline bool PressDeleteKey(juce::Component& component)
 using ::Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::MenuWindows;
 
 /// In an open menu, the item at that position's submenu opened with the keys
-/// and its first item chosen.
-inline void PressDownKeysThenSubmenuFirst(juce::Component& menu, int downs)
+/// and the item that many down keys below its first chosen.
+inline void PressDownKeysThenSubmenuItem(juce::Component& menu, int downs, int itemDowns)
 {
     for (int i = 0; i < downs; ++i)
         menu.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     menu.keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
     for (juce::Component* window : MenuWindows())
         if (window != &menu)
+        {
+            for (int i = 0; i < itemDowns; ++i)
+                window->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
             window->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        }
+}
+
+/// In an open menu, the item at that position's submenu opened with the keys
+/// and its first item chosen.
+inline void PressDownKeysThenSubmenuFirst(juce::Component& menu, int downs)
+{
+    PressDownKeysThenSubmenuItem(menu, downs, 0);
 }
 
 /// In an open menu, the item at that position's submenu opened with the keys

@@ -280,7 +280,10 @@ protected:
 
     /// In the toolbar's main menu, the submenu with that text opened with the
     /// keys and its first item chosen.
-    void ChooseFirstOfSubmenu(const std::string& text)
+    void ChooseFirstOfSubmenu(const std::string& text) { ChooseFromSubmenu(text, 0); }
+    /// In the toolbar's main menu, the submenu with that text opened with the
+    /// keys and the item that many down keys below its first chosen.
+    void ChooseFromSubmenu(const std::string& text, int downs)
     {
         int position = 0;
         RunOnMessageThread([&] { position = EnabledItemPosition(Toolbar().BuildMainMenu(), text); });
@@ -289,8 +292,14 @@ protected:
         juce::Component* menu = nullptr;
         WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; });
         ASSERT_NE(menu, nullptr) << "the toolbar's menu shows";
-        RunOnMessageThread([&] { PressDownKeysThenSubmenuFirst(*menu, position); });
+        RunOnMessageThread([&] { PressDownKeysThenSubmenuItem(*menu, position, downs); });
         Settle();
+    }
+    std::string Resolution()
+    {
+        std::string name;
+        RunOnMessageThread([&] { name = mBuilder->GetCurrentResolution(); });
+        return name;
     }
 };
 
@@ -468,6 +477,40 @@ TEST_F(ShippedToolbarTest, TheMenuInAHostOffersNoAudioSettings)
         });
     ASSERT_EQ(std::count(items.begin(), items.end(), "About"), 1) << "the main menu";
     EXPECT_EQ(std::count(items.begin(), items.end(), "Audio Midi Settings"), 0);
+}
+
+// The menu's "Resize Window" zoom items step the editor's size as the zoom keys do.
+TEST_F(ShippedToolbarTest, TheMenusZoomItemsStepTheEditorsSize)
+{
+    // The 1280x800 screen opens the editor at 60%, with no room for the next step up.
+    ASSERT_EQ(Resolution(), "60%");
+    const struct
+    {
+        const char* item;
+        int downs; // below the submenu's first item
+        const char* resolution;
+    } cases[] = {{"Zoom Out", 0, "50%"}, {"Zoom In", 1, "60%"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        std::string text;
+        RunOnMessageThread(
+            [&]
+            {
+                const juce::PopupMenu menu = Toolbar().BuildMainMenu();
+                for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+                    if (it.getItem().text == "Resize Window" && it.getItem().subMenu != nullptr)
+                    {
+                        juce::PopupMenu::MenuItemIterator sizes(*it.getItem().subMenu);
+                        for (int i = 0; i <= c.downs && sizes.next(); ++i)
+                            text = sizes.getItem().text.toStdString();
+                    }
+            });
+        ASSERT_EQ(text, c.item);
+        ASSERT_NO_FATAL_FAILURE(ChooseFromSubmenu("Resize Window", c.downs));
+        EXPECT_TRUE(WaitFor([&] { return mBuilder->GetCurrentResolution() == c.resolution; }))
+            << "the editor is at " << Resolution();
+    }
 }
 
 /// The editor opened for a user whose home folder has no documents folder.
