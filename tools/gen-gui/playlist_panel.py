@@ -152,9 +152,12 @@ def connections():
     """The toggles' opening and closing of the panel and of its live view, the
     live view's naming of what plays, the open playlist's buttons (the
     playlist menu's renaming, deleting and exporting are the playlists
-    list's), the viewer's menu button, and the "+ New Playlist" items of the
+    list's), the viewer's menu button, the "+ New Playlist" items of the
     result list's and the preset's menus, which the new-playlist button
-    answers with the presets they were opened on."""
+    answers with the presets they were opened on, and the playlists list's
+    requests: a playlist opened shows the panel, and the open one deleted
+    goes back to the whole preset list. They go through the PLAYLISTS toggle,
+    so that it stays lit exactly while the panel shows."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{LIVE}" signal="ToggleOn" dest="{LIVE_VIEW}" slot="OpenComponentVoid"/>',
@@ -168,6 +171,8 @@ def connections():
             f'    <connect src="{PLAYLIST}" signal="DeletePlaylist" dest="{MENU}" slot="DeleteCurrentPlaylist"/>',
             f'    <connect src="{PLAYLIST}" signal="ExportPlaylist" dest="{MENU}" slot="ExportCurrentPlaylist"/>',
             f'    <connect src="{preset_info.MENU_BUTTON}" signal="MouseUpVoid" dest="{TOOLBAR}" '
-            'slot="PresetInfoMenuClicked"/>'] + \
+            'slot="PresetInfoMenuClicked"/>',
+            f'    <connect src="{MENU}" signal="OpenPlaylistsView" dest="{BUTTON}" slot="SwitchOn"/>',
+            f'    <connect src="{MENU}" signal="OpenAllSoundsView" dest="{BUTTON}" slot="SwitchOff"/>'] + \
         [f'    <connect src="{menu}" signal="CreateNewPlaylist" dest="{NEW}" slot="NewPlaylistFromToolbar"/>'
          for menu in (RESULT_LIST, TOOLBAR)]

@@ -3,8 +3,9 @@
 // reordered with a drag of the pointer and loaded from with a click; one
 // made from the "+ New Playlist" of a result row's or the preset's menu; a list
 // longer than the panel, scrolled with the wheel to its last playlist, which
-// is then clicked and dropped on; and its live view, whose song and preset
-// buttons load with one click.
+// is then clicked and dropped on; its live view, whose song and preset
+// buttons load with one click; a playlist opened before the browser shows
+// the playlists, and the open one deleted goes back to the preset list.
 
 #include <algorithm>
 #include <filesystem>
@@ -124,6 +125,13 @@ protected:
             [&]
             { whole = component.isShowing() && VisibleOnScreen(component) == component.getScreenBounds(); });
         return whole;
+    }
+    /// The browser opened on a playlist opened before: the playlists show, their toggle lit.
+    void OpenBrowserOnOpenPlaylist()
+    {
+        Click("ToolbarPreset Browser");
+        ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
+            << "the open playlist shows the playlists";
     }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
     void AddLoadedToPlaylist() { ChooseFromLoadedPresetsPlaylists(false); }
@@ -358,6 +366,10 @@ TEST_F(ShippedPlaylistsTest, ANewPlaylistFromAPresetsMenuHoldsThatPreset)
             << "the playlist is made";
         RunOnMessageThread([&] { Playlists().SetCurrentPlaylist(c.playlist); });
         EXPECT_EQ(Entries(), std::vector<std::string>{kPreset});
+        // Opened, it shows the playlists over the preset list: back to the list.
+        ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }));
+        Click(kToggle);
+        ASSERT_TRUE(WaitFor([&] { return !Showing(kPanel); }));
     }
 }
 
@@ -377,9 +389,7 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
             playlists.AddPresetFiles({first.generic_string(), second.generic_string()}, name);
             playlists.SetCurrentPlaylist(name);
         });
-    Click("ToolbarPreset Browser");
-    Click(kToggle);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
     Click("Playlist Live Button");
     ASSERT_TRUE(WaitFor([&] { return Showing("Playlist Live View"); })) << "LIVE shows the stage view";
 
@@ -451,9 +461,7 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist
             playlists.SetCurrentPlaylist(name);
             proposed = playlists.GetUniqueSongName(name);
         });
-    Click("ToolbarPreset Browser");
-    Click(kToggle);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
     auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
     ASSERT_NE(input, nullptr);
     const auto songs = [&]
@@ -494,6 +502,35 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist
     for (const char* name : {"Playlist New Song Button", "Playlist Menu Button"})
         EXPECT_FALSE(Lit(name)) << name << " acts once and stays unlit";
     RunOnMessageThread([&] { playlists.DeletePlaylist(kRenamed); });
+}
+
+// The open playlist deleted from its own menu, once answered, takes the
+// browser back to the whole preset list: the playlists close, their toggle unlit.
+TEST_F(ShippedPlaylistsTest, DeletingTheOpenPlaylistGoesBackToThePresetList)
+{
+    constexpr const char* kDeleted = "Soundcheck";
+    constexpr int kDeleteItem = 4; // after rename, save as and export
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kDeleted;
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            playlists.SetCurrentPlaylist(name);
+        });
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    Click("Playlist Menu Button");
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the playlist menu shows";
+    RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, kDeleteItem); });
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return Showing("MessagePopup"); })) << "delete asks first";
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(WaitFor([&] { return !playlists.PlaylistExists(kDeleted); })) << "the playlist is deleted";
+    EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel) && !Lit(kToggle); }))
+        << "the playlists close and their toggle goes out";
+    EXPECT_TRUE(Showing("PRL Body")) << "the preset list shows";
 }
 
 TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDroppedOn)
@@ -538,9 +575,7 @@ TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDropp
         std::filesystem::path mPreset;
     } cleanup{playlists, nameOf, preset};
 
-    Click("ToolbarPreset Browser");
-    Click(kToggle);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
     auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>(kMenu);
     ASSERT_NE(menu, nullptr);
     juce::Component* item = MenuItem(*menu, last);
