@@ -2651,8 +2651,12 @@ TEST_F(PanelEditorTest, TheToolbarPresetColumnsListThePresetsByTypeAndLoadOne)
     // Two user presets of two types, each with a filter of its own.
     JuceQuenmarLib::PresetBrowserController& browser = presets.RequirePresetBrowserController();
     const boost::filesystem::path root = browser.GetModel().GetPresetsFolder();
+    // Each type also holds a second preset whose name sorts right after the first: the down
+    // key then moves to one of these whatever other presets of the type the database lists.
     const std::tuple<const char*, const char*, float> made[] = {{"Column Bass", "Bass", 0.125f},
-                                                                {"Column Lead", "Lead", 0.875f}};
+                                                                {"Column Bass 2", "Bass", 0.25f},
+                                                                {"Column Lead", "Lead", 0.875f},
+                                                                {"Column Lead 2", "Lead", 0.75f}};
     for (const auto& [name, presetType, cutoff] : made)
     {
         JuceQuenmarLib::PresetData preset;
