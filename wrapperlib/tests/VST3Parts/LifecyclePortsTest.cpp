@@ -11,6 +11,8 @@
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/tests/VST3/FakeEngineHost.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
 
@@ -350,20 +352,26 @@ const Steps kInitializeSteps = {
 class LifecycleOnFakes : public ::testing::Test
 {
 protected:
+    // One folder per process, of its own: ctest runs each case in a process of
+    // its own, many at once, and a folder shared among them went away under a
+    // running case. Within a process every test reads the same description file,
+    // since a description is read once per file and process.
+    static void SetUpTestSuite()
+    {
+        sFolder = std::make_unique<Quenmar::Testing::TempFolder>();
+        sFolder->Write("description.xml", DescriptionText());
+    }
+    static void TearDownTestSuite() { sFolder.reset(); }
+
     void SetUp() override
     {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("lifecycle-ports-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(mFolder);
-        // The same file for every test: a description is read once per file and process.
-        mPeers.mParamXml = (mFolder / "description.xml").string();
-        std::ofstream(mPeers.mParamXml) << DescriptionText();
-        mPeers.mWorkingFolder = (mFolder / "user").string();
+        mPeers.mParamXml = (sFolder->Path() / "description.xml").string();
+        mPeers.mWorkingFolder = (sFolder->Path() / "user").string();
     }
     void TearDown() override
     {
         std::error_code error;
-        std::filesystem::remove_all(mFolder, error);
+        std::filesystem::remove_all(mPeers.mWorkingFolder, error);
     }
 
     Steinberg::tresult Initialize()
@@ -377,7 +385,7 @@ protected:
         return mLifecycle.terminate();
     }
 
-    std::filesystem::path mFolder;
+    static inline std::unique_ptr<Quenmar::Testing::TempFolder> sFolder;
     HostContext mContext;
     Peers mPeers;
     ControllerLifecycle mLifecycle{{mPeers,

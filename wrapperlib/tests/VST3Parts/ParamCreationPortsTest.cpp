@@ -11,12 +11,12 @@
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include "public.sdk/source/vst/vstparameters.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,23 +78,15 @@ class ParamCreationOnFakes : public ::testing::Test
 {
 protected:
     void SetUp() override { DescribeInstrument(); }
-    void TearDown() override
-    {
-        if (!mFile.empty())
-            std::filesystem::remove(mFile);
-    }
 
     SlotData Live(uint32_t slot) { return {&mSlots[slot], &mLiveParameters, &mNotifier, slot, 0}; }
     SlotData Loading(uint32_t slot) { return {&mAltSlots[slot], nullptr, &mNotifier, slot, 1}; }
 
     void WriteActions(const std::string& text)
     {
-        mFile = (std::filesystem::temp_directory_path() /
-                 ("param-creation-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml"))
-                    .string();
-        std::ofstream(mFile) << text;
-        mFiles.mActions = mFile;
+        // In a folder of this test's own: ctest runs the cases in parallel
+        // processes, and the same case of another build may run beside it.
+        mFiles.mActions = mFolder.Write("actions.xml", text);
     }
 
     NoParamManager mManager;
@@ -106,7 +98,7 @@ protected:
     IParametersModifier::ReservedIdTableSet mTables{};
     std::vector<uint32_t> mForgotten;
     std::vector<SamplesManagerCall> mSamplesManagers;
-    std::string mFile;
+    Quenmar::Testing::TempFolder mFolder;
     ControllerParamCreation mCreation{{mManager, mSlots, mAltSlots, mFiles,
                                        [this](uint32_t slot) { mForgotten.push_back(slot); },
                                        [this](const ActionNode&, ActionRegistry&, uint32_t slot,
