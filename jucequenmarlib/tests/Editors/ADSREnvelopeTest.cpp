@@ -230,6 +230,37 @@ TEST_F(ADSREnvelopeTest, ParameterChangesMoveThePointsAndDragsWriteTheParameters
     EXPECT_NEAR(Value(kPeak), (kHeight / 2.0f) / (kHeight - kSide / 2.0f), 0.01f);
 }
 
+TEST_F(ADSREnvelopeTest, ADragWritesOnlyWhatTheLayoutLeavesRoomToMeasure)
+{
+    // A sustain line as wide as the widget (or wider) leaves the times no width, and a widget
+    // no taller than its points leaves the levels no height: the drag then writes the other
+    // parameter only, never a share divided by nothing.
+    const struct
+    {
+        const char* what;
+        std::string extra;
+        int height;
+        bool timeWritten;
+        bool levelWritten;
+    } cases[] = {
+        {"a sustain line as wide as the widget",
+         R"(sustain-style="line" sustain-size="3" shift-drag-enable="1")", kHeight, false, true},
+        {"a sustain line wider than the widget",
+         R"(sustain-style="line" sustain-size="4" shift-drag-enable="1")", kHeight, false, true},
+        {"a widget half a point high", "", kSide / 2, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        mRoot->DeleteAllSmartChildren();
+        ADSREnvelope& envelope = Envelope(c.extra, "", 0.5f, kWidth, c.height);
+        DragTo(envelope, 3, Centre(envelope, 3).x + 20, 0, juce::ModifierKeys::shiftModifier);
+        EXPECT_TRUE(std::isfinite(Value(kDecay)) && std::isfinite(Value(kRelease))) << c.what;
+        EXPECT_TRUE(std::isfinite(Value(kSustain))) << c.what;
+        EXPECT_EQ(Value(kDecay) != 0.5f, c.timeWritten) << c.what;
+        EXPECT_EQ(Value(kSustain) != 0.5f, c.levelWritten) << c.what;
+    }
+}
+
 TEST_F(ADSREnvelopeTest, ShiftDragKeepsTheNextPointInPlace)
 {
     for (const bool enabled : {true, false})

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "DeclarativeCore/IParameterController.h"
 #include "DeclarativeCore/ParametersAttributes.h"
@@ -26,6 +27,16 @@ constexpr float kMaxFloat = std::numeric_limits<float>::max();
 constexpr float kStraightCurve = 0.00001f;
 /// Farther than any panel is wide, and well inside an int.
 constexpr float kFarthestPixel = 16777216.0f;
+
+/// The share of a span a drag covers, from 0 to 1; none when the layout leaves
+/// the span no room (a sustain line as wide as the widget, a widget no taller
+/// than its points), where a share would be a division by zero.
+std::optional<float> DragShare(float distance, float span)
+{
+    if (!(span > 0.0f))
+        return std::nullopt;
+    return std::clamp(distance / span, 0.0f, 1.0f);
+}
 
 /// A position in pixels: a time without a display range is the largest
 /// float, which no int holds.
@@ -732,48 +743,52 @@ void ADSREnvelope::PointDragged(DraggablePoint& /*point*/, int index, juce::Poin
                         ? mSustainLineLength
                         : 0.0f;
     const float span = (width - mSustainLineLength) * TimeShare();
-    float t2 = 0.0f;
+    std::optional<float> t2;
     if (shift)
     {
         const float next = index == 4 ? width : CentreX(index + 1);
-        t2 = std::clamp((next - x - d) / span, 0.0f, 1.0f);
+        t2 = DragShare(next - x - d, span);
     }
-    float t = std::clamp((x - mPressPrevCentreX - d) / span, 0.0f, 1.0f);
+    std::optional<float> t = DragShare(x - mPressPrevCentreX - d, span);
     GetDragAutoScrollInfo().Store(
-        static_cast<int>(width / 4.0f * t + (index > 0 ? CentreX(index - 1) : 0.0f)), index, event);
+        static_cast<int>(width / 4.0f * t.value_or(0.0f) + (index > 0 ? CentreX(index - 1) : 0.0f)), index,
+        event);
     if (mAttributes.usingRates)
     {
-        t = 1.0f - t;
-        t2 = 1.0f - t2;
+        t = t ? std::optional<float>(1.0f - *t) : std::nullopt;
+        t2 = t2 ? std::optional<float>(1.0f - *t2) : std::nullopt;
     }
     const float side = static_cast<float>(mPoints[0]->getWidth());
     const float u = mAttributes.bipolar ? side / 2.0f : 0.0f;
     const float q = mAttributes.bipolar ? side : side / 2.0f;
-    const float level = std::clamp((height - static_cast<float>(centre.y) - u) / (height - q), 0.0f, 1.0f);
+    const std::optional<float> level = DragShare(height - static_cast<float>(centre.y) - u, height - q);
     // The time roles of the segments ending at points 1 to 4 and, with Shift, of the following ones.
     static constexpr int kTimeRoles[] = {-1, kDelay, kAttack, kDecay, kRelease};
     static constexpr int kNextTimeRoles[] = {-1, kAttack, kDecay, kRelease, -1};
     static constexpr int kLevelRoles[] = {kAmplitudeStart, kInitialPeak, kPeak, kSustain, kReleaseLevel};
     if (index == 0)
-        Write(kAmplitudeStart, level, true);
+    {
+        if (level)
+            Write(kAmplitudeStart, *level, true);
+    }
     else
     {
         const int timeRole = kTimeRoles[index];
         const int nextRole = kNextTimeRoles[index];
-        const bool withNext = shift && nextRole != -1;
-        if (index != 1 || IsBound(kDelay))
+        const bool withNext = shift && nextRole != -1 && t2;
+        if ((index != 1 || IsBound(kDelay)) && t)
         {
             if (withNext)
             {
-                Write(nextRole, TimeToParam(nextRole, t2), false);
+                Write(nextRole, TimeToParam(nextRole, *t2), false);
                 ComputeRoleValue(nextRole);
             }
-            Write(timeRole, TimeToParam(timeRole, t), !withNext);
+            Write(timeRole, TimeToParam(timeRole, *t), !withNext);
             if (withNext)
                 MovePointAfterShiftDrag(index, timeRole);
         }
-        if (IsBound(static_cast<Role>(kLevelRoles[index])))
-            Write(kLevelRoles[index], level, true);
+        if (IsBound(static_cast<Role>(kLevelRoles[index])) && level)
+            Write(kLevelRoles[index], *level, true);
     }
     const juce::MouseEvent relative = event.getEventRelativeTo(this);
     ForEachListener("onSmartComponentMouseDrag", [&](DeclarativeUI::ISmartComponentListener& listener)
