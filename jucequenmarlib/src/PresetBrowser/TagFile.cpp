@@ -273,9 +273,10 @@ void TagFile::AddPreset(const std::string& path)
     }
     const bool wasEmpty = mData.mPresets.empty();
     mData.mPresets.push_back({boost::filesystem::path(path).filename().string(), relative, NowInSeconds()});
-    if (wasEmpty && !mData.mShowInMenu)
+    if (wasEmpty && !mData.mShowInMenu && !mUnreadable)
     {
-        // Tagging the first preset brings a hidden tag into the menus.
+        // Tagging the first preset brings a hidden tag into the menus; a file
+        // that did not read keeps no preset, so its tag stays hidden.
         mModel.SetTagShowInMenu(mKey, true);
         mData.mShowInMenu = true;
     }

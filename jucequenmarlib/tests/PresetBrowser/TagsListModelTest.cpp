@@ -199,4 +199,21 @@ TEST_F(TagsListModelTest, EditingATagWhoseFileDoesNotReadIsLoggedAndChangesNothi
     }
 }
 
+// Tagging a hidden tag shows it only when the tag then holds the preset: a
+// damaged file keeps nothing, so the tag stays out of the menus.
+TEST_F(TagsListModelTest, TaggingAHiddenTagWhoseFileDoesNotReadLeavesItHidden)
+{
+    Tags().ReloadTags();
+    const TagListEntry purple{"Purple", "Purple", "A751FF"};
+    boost::filesystem::create_directories(TagFilePath("Purple").parent_path());
+    std::ofstream(TagFilePath("Purple").string(), std::ios::binary | std::ios::trunc) << "{damaged";
+    PresetLogCapture log;
+    Tags().AddPresetsToTag({FileOf("Voltage Garden", "Amber Bass", true).generic_string()}, purple);
+    EXPECT_TRUE(log.Contains("The presets of tag Purple were not changed")) << log.All();
+    EXPECT_EQ("{damaged", TagFileText("Purple"));
+    Tags().ReloadTags();
+    EXPECT_EQ((std::vector<std::string>{"Red", "Orange", "Yellow"}), Labels());
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM Tags_V2 WHERE name = 'Purple' AND show_in_menu = 1"));
+}
+
 } // namespace
