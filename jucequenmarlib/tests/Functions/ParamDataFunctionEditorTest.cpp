@@ -311,6 +311,123 @@ TEST_F(ParamDataFunctionEditorTest, ShiftingWritesTheIndexesThatFollowTheirPoint
     EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, 2.0f / 31.0f);
 }
 
+TEST_F(ParamDataFunctionEditorTest, IndexesResetsAndTheGridFollowTheirRules)
+{
+    mModel.Discrete(kSustain, 32);
+    mModel.Discrete(kLoopStart, 32);
+    const std::string both = Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point");
+    {
+        // A limit of one point: the only index there is, written as 0 rather than 0 / 0.
+        auto& editor = Editor(R"(points-limit="1")", both);
+        Load(editor, StoredFunctionBlock(1, {0.5f, 0.5f, 0.5f}));
+        mModel.mParams[kSustain].value = 0.7f;
+        editor.SetSustainIndex(0);
+        EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 0.0f);
+    }
+    {
+        // A loop start asked beyond the loop end takes the old end, and the end moves there.
+        auto& editor = Editor("", both);
+        Load(editor, StoredFunctionBlock(
+                         4, {0.1f, 0.5f, 0.5f, 0.3f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f}));
+        editor.SetFunctionMode(2);
+        editor.SetSustainIndex(2);
+        editor.SetLoopStartIndex(1);
+        editor.SetLoopStartIndex(3);
+        EXPECT_EQ(editor.GetSustainIndex(), 3u);
+        EXPECT_EQ(editor.GetLoopStartIndex(), 2u);
+        EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 3.0f / 31.0f);
+        EXPECT_FLOAT_EQ(mModel.mParams[kLoopStart].value, 2.0f / 31.0f);
+    }
+    {
+        // A bipolar function resets to its centre line when no reset level is given.
+        constexpr int kBipolarParam = 20;
+        mModel.mParams[kBipolarParam].value = 0.6f;
+        auto& editor = Editor("", Param(kBipolarParam, "bipolar"));
+        CallSlot<>(editor, "Clear");
+        ASSERT_EQ(editor.GetPoints().size(), 1u);
+        EXPECT_FLOAT_EQ(editor.GetPoints()[0].y, 0.5f);
+    }
+    {
+        // Doubling 17 points would pass the limit of 32: nothing changes.
+        auto& editor = Editor();
+        std::vector<float> many;
+        for (int i = 0; i < 17; ++i)
+            many.insert(many.end(), {static_cast<float>(i) / 17.0f, 0.5f, 0.5f});
+        Load(editor, StoredFunctionBlock(17, many));
+        Edits().clear();
+        CallSlot<>(editor, "DoubleCurve");
+        EXPECT_EQ(editor.GetPoints().size(), 17u);
+        EXPECT_TRUE(Edits().empty());
+    }
+    {
+        // The grid role's value names are the column counts; its value picks one.
+        constexpr int kColumns = 21;
+        mModel.mParams[kColumns].items = {"4", "8", "12"};
+        mModel.mParams[kColumns].discrete = true;
+        auto& editor = Editor("", Param(kColumns, "horizontal-grid"));
+        mModel.Change(kColumns, 0.5f);
+        EXPECT_EQ(editor.GetPoints().GetGridX(), 8u);
+        mModel.Change(kColumns, 1.0f);
+        EXPECT_EQ(editor.GetPoints().GetGridX(), 12u);
+    }
+    {
+        // A selection holding both ends of a one-shot function keeps those ends.
+        auto& editor = Editor(R"(edge-continuity="false")");
+        Load(editor, StoredFunctionBlock(
+                         4, {0.0f, 0.5f, 0.5f, 0.4f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f}));
+        DeclarativeUI::MouseEventSpec band;
+        band.mX = static_cast<float>(kWidth - 1);
+        band.mY = static_cast<float>(kHeight - 1);
+        band.mMouseDownX = 1.0f;
+        band.mMouseDownY = 1.0f;
+        band.mEventComponent = &editor;
+        band.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+        editor.mouseDrag(DeclarativeUI::MakeMouseEvent(band));
+        ASSERT_EQ(editor.GetSelectedPoints().size(), 4u);
+        editor.DeleteSelectedPoints();
+        ASSERT_EQ(editor.GetPoints().size(), 2u);
+        EXPECT_FLOAT_EQ(editor.GetPoints()[0].x, 0.0f);
+        EXPECT_FLOAT_EQ(editor.GetPoints()[1].x, 1.0f);
+        EXPECT_TRUE(editor.GetSelectedPoints().empty());
+    }
+}
+
+TEST_F(ParamDataFunctionEditorTest, ModesAndStereoFeedbackRefuseMissingRoles)
+{
+    auto& plain = Editor();
+    const auto messageOf = [](const std::function<void()>& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const std::exception& error)
+        {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(messageOf([&] { plain.SetFunctionMode(1); })
+                  .find("[FunctionEditor] Must declare parameter sustain-point to use the envelope mode"),
+              std::string::npos);
+    auto& envelope = Editor("", Param(kSustain, "sustain-point"));
+    EXPECT_NO_THROW(envelope.SetFunctionMode(1));
+    EXPECT_NE(messageOf([&] { envelope.SetFunctionMode(2); })
+                  .find("[FunctionEditor] Must declare parameters sustain-point and loopstart-point to use "
+                        "the loopable envelope mode"),
+              std::string::npos);
+    EXPECT_EQ(envelope.GetFunctionMode(), FunctionEditor::Mode::Envelope) << "a refused mode changes nothing";
+    const std::string element =
+        R"(<paramdata-functioneditor title="st" x="0" y="0" w="50" h="50" stereo-feedback="true">)";
+    EXPECT_NE(BuildErrorOf(element + "</paramdata-functioneditor>")
+                  .find("Mandatory param feedback-phase-additional not found "),
+              std::string::npos);
+    EXPECT_NE(
+        BuildErrorOf(element + Param(kPhase2, "feedback-phase-additional") + "</paramdata-functioneditor>")
+            .find("Mandatory param feedback-next-segment-index-additional not found "),
+        std::string::npos);
+}
+
 TEST_F(ParamDataFunctionEditorTest, ThePinsShowOnlyForALoopableEnvelopeAtTheirPoints)
 {
     mModel.Discrete(kSustain, 32);
