@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "SampleWidgetsTestSupport.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
 #include "widgets/samples/SampleBrowser.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleBrowserList.h"
@@ -181,6 +183,30 @@ protected:
     std::string BrowserError(const std::string& params, const std::string& extra = {})
     {
         return ErrorOf([&] { Browser(params, extra); });
+    }
+
+    /// The shared message pop-up the lists ask their questions in, found by
+    /// the lists and the browser as the finished GUI hands it to them.
+    MessagePopup& AddMessagePopup(SampleBrowser& browser)
+    {
+        const std::string text =
+            R"(<components><message-popup title="MessagePopup" x="50" y="50" w="300" h="160">)"
+            R"(<smartcomponent title="MessagePopup Title" x="10" y="5" w="280" h="24"/>)"
+            R"(<smartcomponent title="MessagePopup Message" x="10" y="30" w="280" h="80" text-multiline="1"/>)"
+            R"(<button title="MessagePopup Buttons 1" x="20" y="120" w="80" h="26"/>)"
+            R"(<button title="MessagePopup Buttons 2" x="200" y="120" w="80" h="26"/>)"
+            R"(</message-popup></components>)";
+        mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+        auto* popup = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", false));
+        if (popup == nullptr)
+            throw std::runtime_error("no message popup");
+        popup->setVisible(false);
+        for (SampleBrowserList* list : {static_cast<SampleBrowserList*>(browser.GetFactoryBankList()),
+                                        static_cast<SampleBrowserList*>(browser.GetUserBankList()),
+                                        static_cast<SampleBrowserList*>(browser.GetSampleList())})
+            list->InitAfterAllGUILoaded();
+        browser.InitAfterAllGUILoaded();
+        return *popup;
     }
 
     std::string InFactory(const std::string& bank, const std::string& file) const
@@ -749,6 +775,169 @@ TEST_F(SampleBrowserTest, SlotsLogWhatTheyCannotDo)
     browser.BankSelected("../../../elsewhere", false);
     browser.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
     EXPECT_FALSE(fs::exists(mSamples / ".." / ".." / "elsewhere"));
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
+}
+
+TEST_F(SampleBrowserTest, ARowsRemoveButtonAsksFirstAndOnlyOkRemoves)
+{
+    fs::create_directories(mSamples / "User" / "Loops");
+    const fs::path loop = mSamples / "User" / "Loops" / "loop.wav";
+    WriteWav(loop, 400, 8000);
+    mSampleListLook = R"(sample-type="loop")";
+    SampleBrowser& browser = Browser();
+    MessagePopup& popup = AddMessagePopup(browser);
+    Button& cancel = *dynamic_cast<Button*>(popup.GetButtonSlot(1).mButton);
+    Button& ok = *dynamic_cast<Button*>(popup.GetButtonSlot(0).mButton);
+
+    // Factory rows and the default user bank keep no remove button.
+    for (const SampleBrowserItem* row : browser.GetFactoryBankList()->GetRows())
+        EXPECT_EQ(row->GetRemoveButton(), nullptr) << row->GetLabel();
+    browser.ShowCategory(false);
+    SampleBankList& banks = *browser.GetUserBankList();
+    ASSERT_EQ(Labels(banks), (std::vector<std::string>{"My Samples", "Loops"}));
+    EXPECT_EQ(banks.GetRows()[0]->GetRemoveButton(), nullptr);
+
+    const struct
+    {
+        const char* what;
+        std::function<SampleBrowserItem&()> row;
+        fs::path removed;
+        std::string question;
+    } cases[] = {
+        {"sample",
+         [&]() -> SampleBrowserItem&
+         {
+             browser.BankSelected("Loops", false);
+             return *browser.GetSampleList()->GetRows().at(0);
+         },
+         loop,
+         "Are you sure you want to delete loop loop ? This will affect all presets using this loop.\n"
+         "If this loop was used in the current preset, it will be removed as well."},
+        {"bank", [&]() -> SampleBrowserItem& { return *banks.GetRows().at(1); }, mSamples / "User" / "Loops",
+         "Are you sure you want to delete bank Loops ? All presets using samples coming from this bank will "
+         "be affected.\nIf any samples of this bank were used in the current preset, they will be removed "
+         "from their slots."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Cancel leaves the file; Ok (asked again, the rows may be new) removes it.
+        for (Button* answer : {&cancel, &ok})
+        {
+            SampleBrowserItem& row = c.row();
+            ASSERT_NE(row.GetRemoveButton(), nullptr);
+            Click(*row.GetRemoveButton());
+            ASSERT_TRUE(popup.isVisible());
+            EXPECT_EQ(popup.GetTitlePart()->GetText(), "Delete");
+            EXPECT_EQ(popup.GetMessagePart()->GetText(), c.question);
+            EXPECT_EQ(ok.GetText(), "Ok");
+            EXPECT_EQ(cancel.GetText(), "Cancel");
+            EXPECT_TRUE(fs::exists(c.removed));
+            Click(*answer);
+            EXPECT_FALSE(popup.isVisible());
+            EXPECT_EQ(fs::exists(c.removed), answer == &cancel);
+            DeclarativeUI::Testing::PumpMessages(50);
+        }
+    }
+}
+
+TEST_F(SampleBrowserTest, EachSlotsUserSampleFlagDecidesWhereItsSampleIsShown)
+{
+    constexpr int kFirstFlag = 31;
+    constexpr int kSecondFlag = 32;
+    fs::create_directories(mSamples / "User" / "My Samples");
+    const std::string mine = Folders::ToUtf8(mSamples / "User" / "My Samples" / "mine.wav");
+    WriteWav(mine, 400, 8000);
+    mParamModel.mParams[kSlotId].items = {"one", "two"};
+    mParamModel.SetText(kPathId, InFactory("Drums", "kick.wav"));
+    mParamModel.mParams[kFirstFlag].value = 1.0f;
+    mParamModel.SetText(kSecondPathId, mine);
+    const std::string text =
+        R"(<components><samplebrowser title="sb" x="0" y="0" w="400" h="300" param="10" )"
+        R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples" additional-parameters="1">)"
+        R"(<multiple_params param="11"/><multiple_params param="12"/>)"
+        R"(<multiple_params param="31"/><multiple_params param="32"/>)" +
+        Children(true) + "</samplebrowser></components>";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* built = dynamic_cast<SampleBrowser*>(mRoot->FindChild("sb", false));
+    ASSERT_NE(built, nullptr);
+    SampleBrowser& browser = *built;
+    ASSERT_EQ(browser.GetSampleCount(), 2);
+    std::vector<int> displayed;
+    std::vector<int> switched;
+    std::vector<std::pair<std::string, int>> named;
+    browser.mAdditionalDisplaySelected.connect([&](int on) { displayed.push_back(on); });
+    browser.mSwitchedToFactoryBankList.connect([&](int factory) { switched.push_back(factory); });
+    browser.mFileNameChangedOnIdx.connect([&](const std::string& name, int slot)
+                                          { named.emplace_back(name, slot); });
+    const auto toSlot = [&](int slot)
+    {
+        displayed.clear();
+        switched.clear();
+        named.clear();
+        mParamModel.mParams[kSlotId].value = slot == 0 ? 0.25f : 0.75f;
+        browser.UpdateViewFromModel(kSlotId);
+        ASSERT_EQ(browser.GetCurrentSlot(), slot);
+    };
+    browser.UpdateViewFromModel(kPathId);
+    EXPECT_EQ(browser.GetShownBank(), "Drums");
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedName(), "kick");
+
+    // A slot whose flag is off shows the default factory bank, whatever it holds.
+    toSlot(1);
+    EXPECT_EQ(switched, std::vector<int>{1});
+    EXPECT_EQ(displayed, std::vector<int>{0});
+    EXPECT_EQ(browser.GetShownCategory(), "Factory");
+    EXPECT_EQ(browser.GetShownBank(), "Basic");
+    EXPECT_EQ(browser.GetLoadedBank(), "Basic");
+    EXPECT_TRUE(named.empty());
+
+    // The trigger turns the flag off on a factory bank and on elsewhere; the
+    // factory button turns it on for any factory bank but the default one.
+    struct Step
+    {
+        std::function<void()> act;
+        float flag;
+    };
+    const Step steps[] = {
+        {[&] { browser.AdditionalParamTrigger(1); }, 0.0f},
+        {[&] { browser.AdditionalParamTrigger(0); }, 1.0f},
+        {[&] { browser.FactoryButtonClicked(); }, 0.0f},
+        {[&]
+         {
+             browser.BankSelected("Drums", true);
+             browser.FactoryButtonClicked();
+         },
+         1.0f},
+        {[&]
+         {
+             browser.ShowCategory(false);
+             browser.AdditionalParamTrigger(1);
+         },
+         1.0f},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(i);
+        mParamModel.mParams[kSecondFlag].value = 1.0f - steps[i].flag;
+        steps[i].act();
+        EXPECT_EQ(mParamModel.mParams[kSecondFlag].value, steps[i].flag);
+        EXPECT_EQ(mParamModel.mParams[kFirstFlag].value, 1.0f);
+    }
+
+    // With its flag on, a slot's own sample is where it lies; the first
+    // step goes there before it moves (the only user sample: it stays).
+    mParamModel.mParams[kSecondFlag].value = 1.0f;
+    toSlot(0);
+    toSlot(1);
+    EXPECT_EQ(displayed.back(), 1);
+    EXPECT_EQ(browser.GetLoadedCategory(), "User");
+    EXPECT_EQ(browser.GetLoadedBank(), "My Samples");
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, int>>{{"mine", 1}}));
+    browser.LoadRelative(1, true, true);
+    EXPECT_EQ(browser.GetCurrentBankList(), browser.GetUserBankList());
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedName(), "mine");
+    EXPECT_EQ(mParamModel.Text(kSecondPathId), mine);
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
 }
 
