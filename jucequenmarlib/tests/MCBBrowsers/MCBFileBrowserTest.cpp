@@ -1291,6 +1291,12 @@ TEST_F(MCBFileBrowserTest, AColumnTakenOffStaysInItsContainerUntilTheColumnsScro
         Click(*browser.GetLists()[0], rowOf(0, "Bass"));
         Click(*browser.GetLists()[1], rowOf(1, "Deeper"));
         ASSERT_EQ(browser.GetLists().size(), 3u);
+        // The columns made from the template are named and numbered by their place.
+        for (std::size_t i = 0; i < browser.GetLists().size(); ++i)
+        {
+            EXPECT_EQ(browser.GetLists()[i]->getName().toStdString(), "List #" + std::to_string(i));
+            EXPECT_EQ(browser.GetLists()[i]->GetListIndexValue(), static_cast<long>(i));
+        }
         const juce::Component::SafePointer<MCBBrowserListContainer> third(browser.GetLists()[2]);
         const juce::Component* container = browser.FindChild("lists", true);
         ASSERT_EQ(third->getParentComponent(), container);
