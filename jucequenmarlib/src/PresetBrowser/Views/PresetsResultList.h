@@ -90,10 +90,10 @@ public:
     static int ColumnsModeOf(bool onlyName, bool onlyTwoColumns);
     /// "0 preset", "1 preset", "2 presets".
     static std::string RowCountText(std::size_t rows);
-    /// What a screen reader hears when a tag is set on or taken off presets.
     /// The question asked before the chosen presets are deleted:
     /// "Are you sure you want to delete 2 presets?", no "s" for one.
     static std::string DeleteQuestion(std::size_t count);
+    /// What a screen reader hears when a tag is set on or taken off presets.
     static std::string TagToggleAnnouncement(const std::vector<std::string>& paths, const std::string& tag,
                                              bool added);
 
