@@ -472,6 +472,61 @@ TEST_F(PlaylistViewsWindowTest, TheMenuListsOpensCreatesRenamesAndDeletesPlaylis
     SavePng(Shot(), "playlists_menu_after_delete.png");
 }
 
+TEST_F(PlaylistViewsWindowTest, TheMenuDuplicatesAndTheOpenPlaylistsSlotsActOnTheOpenOne)
+{
+    MakePlaylists({"Gig", "Jazz"});
+    Show();
+
+    // Duplicate from the item menu, through the shared text input.
+    mMenu->OnItemMenuResult(mMenu->GetItem(0)->mPlaylist, PlaylistsMenu::kDuplicate);
+    ASSERT_TRUE(mInput->isVisible());
+    EXPECT_EQ("Duplicate Playlist", mInput->GetTitlePart()->GetText());
+    EXPECT_EQ("Gig", mInput->GetTextBox()->GetEditor().getText().toStdString());
+    Type("Gig Copy");
+    EXPECT_FALSE(mInput->isVisible());
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz", "Gig Copy *"}), Items());
+
+    // A copy under its own name is refused in the message pop-up; the input closes anyway.
+    mMenu->OnItemMenuResult(mMenu->GetItem(1)->mPlaylist, PlaylistsMenu::kDuplicate);
+    Type("Jazz");
+    EXPECT_FALSE(mInput->isVisible());
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Error", mMessage->GetTitlePart()->GetText());
+    mMessage->Hide();
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Jazz", "Gig Copy *"}), Items());
+
+    // The playlist panel's own menu reaches the open playlist through the menu's slots.
+    ClickAt(ItemCentre(1));
+    ASSERT_EQ("Jazz", Playlists().GetCurrentPlaylistName());
+    const auto call = [this](const char* name)
+    {
+        DeclarativeUI::SignalSlotEntry slot;
+        ASSERT_TRUE(mMenu->GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void()>>(slot.mValue)();
+    };
+    call("RenameCurrentPlaylist");
+    ASSERT_TRUE(mInput->isVisible());
+    EXPECT_EQ("Rename Playlist", mInput->GetTitlePart()->GetText());
+    EXPECT_EQ("Jazz", mInput->GetTextBox()->GetEditor().getText().toStdString());
+    Type("Cool Jazz");
+    EXPECT_EQ("Cool Jazz", Playlists().GetCurrentPlaylistName());
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Cool Jazz *", "Gig Copy"}), Items());
+
+    mSignals.mCalls.clear();
+    call("DeleteCurrentPlaylist");
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ("Are you sure you want to delete Cool Jazz ?", mMessage->GetMessagePart()->GetText());
+    mMessage->OnButtonClicked(mMessage->GetButtonSlot(0).mButton);
+    EXPECT_EQ((std::vector<std::string>{"Gig", "Gig Copy"}), Items());
+    EXPECT_EQ(std::vector<std::string>{"all sounds"}, mSignals.mCalls);
+
+    // With no playlist open the slots ask nothing.
+    call("RenameCurrentPlaylist");
+    call("DeleteCurrentPlaylist");
+    EXPECT_FALSE(mInput->isVisible());
+    EXPECT_FALSE(mMessage->isVisible());
+}
+
 TEST_F(PlaylistViewsWindowTest, ARightClickOffersTheItemMenuAndAForcedHighlightGivesWayToAClick)
 {
     MakePlaylists({"Gig", "Jazz"});
