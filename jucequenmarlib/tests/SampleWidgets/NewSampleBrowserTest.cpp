@@ -329,6 +329,41 @@ TEST_F(NewSampleBrowserTest, TheStoredPathDecidesTheLoadedLocation)
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick.wav"));
 }
 
+TEST_F(NewSampleBrowserTest, TheCurrentSlotDecidesWhichPathIsFollowedAndWrittenAndTheCueIsNoSlot)
+{
+    const std::string params = Param(kSecondPathId, "sample-path-2") + Param(kPathId, "sample-path-1") +
+                               Param(kSlotId, "current-sample") + Param(kCueId, "cue-sample-path");
+    mParamModel.mParams[kSlotId].items = {"one", "two"};
+    const std::string kick = In(mSamples / "Factory" / "Drums", "kick.wav");
+    const std::string a = In(mSamples / "Factory" / "Basic", "a.wav");
+    const std::string b = In(mSamples / "Factory" / "Basic", "b.wav");
+    mParamModel.mParams[kSecondPathId].data.assign(kick.begin(), kick.end());
+    NewSampleBrowser& panel = Panel(params);
+    EXPECT_EQ(panel.GetLoadedSample(), "Init") << "slot 0 is the lower id, still empty";
+
+    // The slot moves to the second path: it is followed at once.
+    mParamModel.mParams[kSlotId].value = 1.0f;
+    panel.UpdateViewFromModel(kSlotId);
+    EXPECT_EQ(mNames, std::vector<std::string>{"kick"});
+    EXPECT_EQ(mPaths, std::vector<std::string>{kick});
+    EXPECT_EQ(panel.GetLoadedBank(), "Drums");
+
+    // The other slot's path changing tells nothing; a choice goes into the current slot.
+    mParamModel.SetText(kPathId, b);
+    EXPECT_EQ(mNames, std::vector<std::string>{"kick"});
+    panel.SampleChosen(a, false, 0);
+    EXPECT_EQ(mParamModel.Text(kSecondPathId), a);
+    EXPECT_EQ(mParamModel.Text(kPathId), b);
+    EXPECT_EQ(mNames, (std::vector<std::string>{"kick", "a"}));
+
+    // A cue writes the cue parameter only and names no loaded file.
+    panel.SampleCued(b, 0);
+    EXPECT_EQ(mParamModel.Text(kCueId), b);
+    EXPECT_EQ(mParamModel.Text(kSecondPathId), a);
+    EXPECT_EQ(mNames, (std::vector<std::string>{"kick", "a"}));
+    EXPECT_EQ(panel.GetLoadedSample(), a);
+}
+
 TEST_F(NewSampleBrowserTest, OnlyAnExistingSampleFolderMovesAPathToTheDefaultBank)
 {
     NewSampleBrowser& panel = Panel();
