@@ -536,6 +536,22 @@ TEST_F(ParamDataFunctionEditorTest, DraggingAPinMovesItsIndexToTheNearestPointWi
         EXPECT_EQ(editor.GetSustainIndex(), c.wantSustain) << label;
         EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, static_cast<float>(c.wantSustain) / 31.0f) << label;
     }
+    // A lone point is the only place the loop end can go, whatever index it had before.
+    for (const char* attributes : {"", R"(loop-on-last-point="1")"})
+    {
+        auto& single =
+            Editor(attributes, Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
+        Load(single, StoredFunctionBlock(1, {0.5f, 0.5f, 0.5f}));
+        single.SetFunctionMode(2);
+        single.SetSustainIndex(2);
+        LooperPin& pin = Pin(single, "EndPin");
+        pin.mouseDown(At(pin, 3.0f, 3.0f, 3.0f, 3.0f));
+        pin.mouseDrag(At(pin, 60.0f, 3.0f, 3.0f, 3.0f));
+        pin.mouseUp(At(pin, 60.0f, 3.0f, 3.0f, 3.0f));
+        EXPECT_EQ(single.GetSustainIndex(), 0u) << attributes;
+        EXPECT_EQ(single.GetLoopStartIndex(), 0u) << attributes;
+        EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 0.0f) << attributes;
+    }
     // While one pin is held the other one's drag is ignored.
     auto& editor = Editor("", Param(kSustain, "sustain-point") + Param(kLoopStart, "loopstart-point"));
     Load(editor,

@@ -1227,7 +1227,9 @@ void FunctionEditor::PinDragged(int index, juce::Point<int> position)
     if (nearest == mSustainIndex)
         return;
     const auto count = static_cast<unsigned>(mPoints.size());
-    const unsigned last = mLoopOnLastPoint ? count - 1 : count - 2;
+    // The loop ends before the last point unless it may end on it; a lone
+    // point is the only end there is.
+    const unsigned last = mLoopOnLastPoint || count < 2 ? count - 1 : count - 2;
     const unsigned first = mSupportEmptyLoop ? mLoopStartIndex : mLoopStartIndex + 1;
     SetSustainIndex(std::min(last, std::max(nearest, first)));
 }
