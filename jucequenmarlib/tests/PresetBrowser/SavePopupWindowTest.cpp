@@ -413,6 +413,57 @@ TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
     EXPECT_EQ(mListener.mClosed, closed + 1);
 }
 
+// The type of a save is decided again when it is made: the tables' type of
+// the subtype, else the type the opened preset had for that same subtype.
+TEST_F(SavePopupWindowTest, ASubtypeLeftAsOpenedKeepsItsType)
+{
+    BuildWindow(true);
+    const struct
+    {
+        const char* mSubtype;
+        const char* mType;
+        const char* mSavedSubtype;
+        const char* mSavedType;
+    } cases[] = {
+        {"Evolving Pad", "Pad", "Evolving Pad", "Pad"},
+        // A subtype of the user's own (the fixture's), which no table lists.
+        {"Warm Pad", "Pad", "Warm Pad", "Pad"},
+        {"", "Pad", "Default", "Custom"},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mSubtype);
+        PresetDataId opened = Preset("Fresh Name", "My Bank", false);
+        opened.mSubtype = each.mSubtype;
+        opened.mType = each.mType;
+        mListener.mSaved.clear();
+        Popup().Open(opened, &mListener, 0);
+        Popup().Show();
+        Popup().Save();
+        ASSERT_EQ(mListener.mSaved.size(), 1u);
+        EXPECT_EQ(mListener.mSaved.front().mSubtype, each.mSavedSubtype);
+        EXPECT_EQ(mListener.mSaved.front().mType, each.mSavedType);
+    }
+}
+
+// Once shown, the name field takes the keys with its whole text chosen, and
+// Return there saves.
+TEST_F(SavePopupWindowTest, TheShownPopupEditsTheNameAndReturnSaves)
+{
+    BuildWindow(true);
+    Popup().Open(Preset("Fresh Name", "My Bank", false), &mListener, 0);
+    Popup().Show();
+    juce::TextEditor& name = Popup().GetNameField()->GetEditor();
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return name.hasKeyboardFocus(false); }));
+    EXPECT_EQ(name.getHighlightedRegion(), juce::Range<int>(0, name.getTotalNumChars()));
+    name.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    DeclarativeUI::Testing::PumpMessages(50);
+    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    EXPECT_EQ(mListener.mSaved.front().mName, "Fresh Name");
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_EQ(mListener.mClosed, 1);
+}
+
 TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFileNever)
 {
     BuildWindow(true);

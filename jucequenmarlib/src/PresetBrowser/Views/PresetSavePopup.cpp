@@ -343,8 +343,12 @@ PresetDataId PresetSavePopup::MakePresetToSave()
     out.mType = mType != nullptr ? mType->mCurrentType : std::string();
     if (out.mType.empty())
     {
-        const std::optional<std::string> found = PresetTaxonomy::GetTypeOfSubtype(
+        std::optional<std::string> found = PresetTaxonomy::GetTypeOfSubtype(
             static_cast<unsigned>(std::max(0, out.mInstrumentId)), out.mSubtype);
+        // A subtype of the user's own, left as it was opened, keeps the type
+        // it was saved under: the tables cannot know it.
+        if (!found && out.mSubtype == mSourceId.mSubtype && !mSourceId.mType.empty())
+            found = mSourceId.mType;
         if (found)
         {
             out.mType = *found;
