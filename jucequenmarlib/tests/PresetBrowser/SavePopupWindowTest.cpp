@@ -504,6 +504,43 @@ TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFil
     EXPECT_EQ(mListener.mSaved.back().mName, "ember keys");
 }
 
+// In sound-design mode a save goes into the factory presets: the questions
+// say so, and a user preset never replaces a factory one unasked.
+TEST_F(SavePopupWindowTest, InSoundDesignModeTheQuestionsNameTheFactory)
+{
+    BuildWindow(true);
+    mManager.SetSoundDesignMode(true);
+    const struct
+    {
+        bool mOpenedFactory;
+        const char* mQuestion;
+    } cases[] = {
+        {false,
+         "You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and "
+         "BANK name. This will erase the FACTORY preset. Are you sure you want to overwrite it ? This "
+         "operation cannot be reverted."},
+        {true, "The preset you chose already exists (FACTORY). Are you sure you want to overwrite it ? This "
+               "operation cannot be reverted."},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mOpenedFactory);
+        Popup().Open(Preset("Amber Bass", "Voltage Garden", each.mOpenedFactory), &mListener, 0);
+        EXPECT_EQ(Banks().GetEnteredText(), "Voltage Garden") << "every bank is offered";
+        Popup().Show();
+        Popup().Save();
+        EXPECT_FALSE(Popup().isVisible());
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessagePart()->GetText(), each.mQuestion);
+        Click(*Message().GetButtonSlot(0).mButton);
+        ASSERT_FALSE(mListener.mSaved.empty());
+        EXPECT_TRUE(mListener.mSaved.back().mIsFactory);
+        EXPECT_FALSE(mListener.mSaved.back().mOriginalFactory);
+    }
+    EXPECT_EQ(mListener.mSaved.size(), 2u);
+    mManager.SetSoundDesignMode(false);
+}
+
 // Stepping through the presets while the save pop-up, or its overwrite
 // question, is open would change the sound that is about to be saved.
 TEST_F(SavePopupWindowTest, TheToolbarDoesNotStepWhileThePopupOrItsQuestionShows)
