@@ -446,22 +446,42 @@ TEST_F(SavePopupWindowTest, ASubtypeLeftAsOpenedKeepsItsType)
     }
 }
 
-// Once shown, the name field takes the keys with its whole text chosen, and
-// Return there saves.
-TEST_F(SavePopupWindowTest, TheShownPopupEditsTheNameAndReturnSaves)
+// Once shown, the name field takes the keys with its whole text chosen;
+// Return typed in any field saves, Escape closes without saving.
+TEST_F(SavePopupWindowTest, TheShownPopupEditsTheNameWhereReturnSavesAndEscapeCloses)
 {
     BuildWindow(true);
-    Popup().Open(Preset("Fresh Name", "My Bank", false), &mListener, 0);
-    Popup().Show();
     juce::TextEditor& name = Popup().GetNameField()->GetEditor();
-    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return name.hasKeyboardFocus(false); }));
-    EXPECT_EQ(name.getHighlightedRegion(), juce::Range<int>(0, name.getTotalNumChars()));
-    name.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    DeclarativeUI::Testing::PumpMessages(50);
-    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    const struct
+    {
+        TextBox* mField;
+        int mKey;
+    } cases[] = {
+        {Popup().GetNameField(), juce::KeyPress::escapeKey},
+        {Popup().GetNameField(), juce::KeyPress::returnKey},
+        {Popup().GetAuthorField(), juce::KeyPress::returnKey},
+        {Popup().GetCommentField(), juce::KeyPress::returnKey},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mField->getName().toStdString() + " " + std::to_string(each.mKey));
+        const int closed = mListener.mClosed;
+        const std::size_t saved = mListener.mSaved.size();
+        Popup().Open(Preset("Fresh Name", "My Bank", false), &mListener, 0);
+        Popup().Show();
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return name.hasKeyboardFocus(false); }));
+        EXPECT_EQ(name.getHighlightedRegion(), juce::Range<int>(0, name.getTotalNumChars()));
+        // A click on a field is for typing in it.
+        Click(*each.mField);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return each.mField->GetEditor().hasKeyboardFocus(false); }));
+        mDesktop.getPeer()->handleKeyPress(juce::KeyPress(each.mKey));
+        DeclarativeUI::Testing::PumpMessages(50);
+        EXPECT_FALSE(Popup().isVisible());
+        EXPECT_EQ(mListener.mClosed, closed + 1);
+        ASSERT_EQ(mListener.mSaved.size(), saved + (each.mKey == juce::KeyPress::returnKey ? 1 : 0));
+    }
     EXPECT_EQ(mListener.mSaved.front().mName, "Fresh Name");
-    EXPECT_FALSE(Popup().isVisible());
-    EXPECT_EQ(mListener.mClosed, 1);
 }
 
 TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFileNever)
