@@ -484,6 +484,30 @@ TEST_F(SavePopupWindowTest, TheShownPopupEditsTheNameWhereReturnSavesAndEscapeCl
     EXPECT_EQ(mListener.mSaved.front().mName, "Fresh Name");
 }
 
+// The bank is typed in as the name is: a new bank of the user's, at most 24
+// characters of the name alphabet, and Return there saves into it.
+TEST_F(SavePopupWindowTest, ANewBankIsTypedInTheBanksText)
+{
+    BuildWindow(true);
+    Popup().Open(Preset("Fresh Name", "My Bank", false), &mListener, 0);
+    Popup().Show();
+    DeclarativeUI::Testing::PumpMessages(600);
+    TextBox& bank = *Banks().GetTextBox();
+    Click(bank);
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return bank.GetEditor().hasKeyboardFocus(false); }));
+    bank.GetEditor().selectAll();
+    for (const char letter : std::string("Road/Trip Sketches Volume Two"))
+        mDesktop.getPeer()->handleKeyPress(juce::KeyPress(letter, {}, static_cast<juce::juce_wchar>(letter)));
+    EXPECT_EQ(Banks().GetEnteredText(), "RoadTrip Sketches Volume");
+    bank.GetEditor().setText("Road Trip");
+    mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    DeclarativeUI::Testing::PumpMessages(50);
+    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    EXPECT_EQ(mListener.mSaved.front().mPack, "Road Trip");
+    EXPECT_FALSE(Popup().isVisible());
+}
+
 TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFileNever)
 {
     BuildWindow(true);

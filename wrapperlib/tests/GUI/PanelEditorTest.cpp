@@ -39,6 +39,7 @@
 #include "Preset/PresetIdentityUpkeep.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
@@ -1243,6 +1244,14 @@ TEST_F(PanelEditorTest, TheToolbarSavesUnderANewNameAndRefusesToReplaceOtherFile
         std::ofstream(file) << heldText;
     ASSERT_NO_FATAL_FAILURE(openMenuAndChoose("Save Preset As...", "toolbar-menu.png"));
     ASSERT_TRUE(showing(*savePopup)) << "save as asks for the new preset's name and details";
+    bool bankTakesTyping = false;
+    RunOnMessageThread(
+        [&]
+        {
+            const juce::TextEditor& bank = savePopup->GetBankSelector()->GetTextBox()->GetEditor();
+            bankTakesTyping = bank.isEnabled() && !bank.isReadOnly();
+        });
+    EXPECT_TRUE(bankTakesTyping) << "a new bank is typed in";
     confirmSave("Held Name");
     EXPECT_TRUE(showing(*message)) << "a file the new preset would replace is refused";
     EXPECT_TRUE(showing(*savePopup)) << "and the name is asked again";

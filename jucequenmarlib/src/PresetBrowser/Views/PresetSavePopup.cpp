@@ -150,6 +150,9 @@ void PresetSavePopup::InitAfterAllGUILoaded()
         typeText->SetInputRestriction(kTypeLength, kExtendedCharacters);
     mComment->SetInputRestriction(kCommentLength, kExtendedCharacters);
     FindCharacteristicsLists();
+    // A new bank is typed in (within the limit each opening sets); a type is
+    // chosen from the menu, its text typed only for a new subtype.
+    mBank->SetTextEditable(true);
     mType->SetTextEditable(false);
     for (DeclarativeUI::SmartComponent* child : std::initializer_list<DeclarativeUI::SmartComponent*>{
              mArtist, mName, mAuthor, mBank, mType, mComment, mCancel, mOk})
@@ -480,6 +483,10 @@ void PresetSavePopup::onSmartComponentEditingFinished(DeclarativeUI::SmartCompon
 
 void PresetSavePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
 {
+    // One Return reaches the pop-up from the box and again from its editor
+    // and the combo box around it: once saved (or asked about), it is done.
+    if (!isVisible())
+        return;
     Save();
     if (component == mType && mType != nullptr)
         mType->SetTextEditable(false);
