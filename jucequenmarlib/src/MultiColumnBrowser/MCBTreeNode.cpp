@@ -238,7 +238,7 @@ MCBTreeNode* MCBTreeNode::EdgeChild(Direction direction) const
     return mChildren.empty() ? nullptr : GetChildWithIndex(mChildren.size() - 1);
 }
 
-MCBTreeNode* MCBTreeNode::SiblingStep(Direction direction, bool wrap)
+MCBTreeNode* MCBTreeNode::SiblingStep(Direction direction, bool wrap, StepsUnderWay& underWay)
 {
     if (!mIndex)
         return nullptr;
@@ -268,23 +268,31 @@ MCBTreeNode* MCBTreeNode::SiblingStep(Direction direction, bool wrap)
     {
         if (!seen.insert(node).second)
             return nullptr;
-        node = node->Step(direction, wrap);
+        node = node->Step(direction, wrap, underWay);
     }
     return node;
 }
 
-MCBTreeNode* MCBTreeNode::Step(Direction direction, bool wrap)
+MCBTreeNode* MCBTreeNode::Step(Direction direction, bool wrap, StepsUnderWay& underWay)
 {
-    if (!mParent)
+    // Empty folders step on from themselves; a ring of them (the start
+    // among them) would otherwise step round for ever.
+    if (!mParent || !underWay.insert(this).second)
         return nullptr;
-    if (MCBTreeNode* sibling = SiblingStep(direction, wrap))
+    struct Done
+    {
+        StepsUnderWay& underWay;
+        const MCBTreeNode* node;
+        ~Done() { underWay.erase(node); }
+    } done{underWay, this};
+    if (MCBTreeNode* sibling = SiblingStep(direction, wrap, underWay))
         return sibling;
     for (MCBTreeNode* ancestor = mParent; ancestor; ancestor = ancestor->mParent)
     {
-        MCBTreeNode* node = ancestor->Step(direction, wrap);
+        MCBTreeNode* node = ancestor->Step(direction, wrap, underWay);
         std::unordered_set<MCBTreeNode*> seen;
         while (node && node->IsEmptyFolder())
-            node = seen.insert(node).second ? node->Step(direction, wrap) : nullptr;
+            node = seen.insert(node).second ? node->Step(direction, wrap, underWay) : nullptr;
         if (!node)
             continue;
         while (node && node->HasChildren() && node->mDepth < mDepth)
@@ -299,12 +307,14 @@ MCBTreeNode* MCBTreeNode::Step(Direction direction, bool wrap)
 
 MCBTreeNode* MCBTreeNode::GetPrevious(bool wrap)
 {
-    return Step(Direction::Backward, wrap);
+    StepsUnderWay underWay;
+    return Step(Direction::Backward, wrap, underWay);
 }
 
 MCBTreeNode* MCBTreeNode::GetNext(bool wrap)
 {
-    return Step(Direction::Forward, wrap);
+    StepsUnderWay underWay;
+    return Step(Direction::Forward, wrap, underWay);
 }
 
 MCBTreeNode* MCBTreeNode::StepFrom(std::size_t count, bool forward, bool wrap, bool descendToLeaf)

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -109,8 +110,10 @@ private:
         Backward,
         Forward
     };
-    MCBTreeNode* Step(Direction direction, bool wrap);
-    MCBTreeNode* SiblingStep(Direction direction, bool wrap);
+    /// The nodes whose step is under way: skipping empty folders may lead back to one of them.
+    using StepsUnderWay = std::unordered_set<const MCBTreeNode*>;
+    MCBTreeNode* Step(Direction direction, bool wrap, StepsUnderWay& underWay);
+    MCBTreeNode* SiblingStep(Direction direction, bool wrap, StepsUnderWay& underWay);
     MCBTreeNode* EdgeChild(Direction direction) const;
     bool IsEmptyFolder() const { return !mIsLeaf && !HasChildren(); }
     void ShiftDepth(std::int64_t delta);

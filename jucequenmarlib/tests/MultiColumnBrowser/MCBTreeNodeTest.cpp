@@ -100,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                       NavigationCase{"B", NavigationCase::Previous, false, "A"},
                       NavigationCase{"C", NavigationCase::Next, false, "A"}));
 
+// From an empty folder whose siblings are all empty, the wrapped skip over
+// empty folders comes back to the start: it must end, not recurse for ever.
+TEST(MCBTreeNode, WrappedStepsFromAnEmptyFolderAmongEmptyFoldersEnd)
+{
+    auto root = MakeRoot({F("X"), F("Y"), F("Z")});
+    for (const char* start : {"X", "Y", "Z"})
+        for (const bool forward : {true, false})
+        {
+            MCBTreeNode* node = root->FindNode(start);
+            MCBTreeNode* result = forward ? node->GetNext(true) : node->GetPrevious(true);
+            ASSERT_NE(result, nullptr) << start;
+            EXPECT_EQ(result->GetParent(), root.get()) << start;
+            EXPECT_EQ(node->StepFrom(2, forward, true, true)->GetParent(), root.get()) << start;
+        }
+    auto nested = MakeRoot({F("A", {F("e1"), F("e2")}), F("B", {L("b1")})});
+    EXPECT_NE(nested->FindNode("A/e1")->GetNext(true), nullptr);
+    EXPECT_NE(nested->FindNode("A/e2")->GetPrevious(true), nullptr);
+}
+
 TEST(MCBTreeNode, StepFromCountsStepsAndDescends)
 {
     auto root = NavigationTree();
