@@ -192,6 +192,54 @@ TEST_F(PianoRollGesturesTest, ARubberBandSelectsNotesThatMoveTogether)
     EXPECT_FLOAT_EQ(Written(kState, 3, 0), 0.0f);
 }
 
+// Selected notes that sit where others of the selection go all arrive:
+// moving the selection never lets one of its notes overwrite another.
+TEST_F(PianoRollGesturesTest, ASelectionMovedOntoItselfKeepsEveryNote)
+{
+    struct Placed
+    {
+        int row;
+        int step;
+        int length;
+        bool operator==(const Placed& other) const
+        {
+            return row == other.row && step == other.step && length == other.length;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        Placed first;
+        Placed second;
+        PianoRoll::Cell target; // where the press on the first note is dragged
+        std::vector<Placed> expected;
+    };
+    const Case cases[] = {
+        {"right", {1, 1, 1}, {1, 2, 2}, {1, 2}, {{1, 2, 1}, {1, 3, 2}}},
+        {"left", {1, 2, 1}, {1, 3, 2}, {1, 1}, {{1, 1, 1}, {1, 2, 2}}},
+        {"down", {1, 1, 1}, {2, 1, 2}, {2, 1}, {{2, 1, 1}, {3, 1, 2}}},
+        {"up", {1, 1, 1}, {2, 1, 2}, {0, 1}, {{0, 1, 1}, {1, 1, 2}}},
+        {"down and right", {1, 1, 1}, {2, 2, 2}, {2, 2}, {{2, 2, 1}, {3, 3, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PianoRoll& roll = Roll(R"(multi-select="1" enable-select-all="1")");
+        for (const Placed& note : {c.first, c.second})
+            Note(roll, note.row, note.step, note.step + note.length - 1);
+        roll.keyPressed(juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0));
+        ASSERT_EQ(roll.GetSelection().size(), 2u);
+        Gesture(roll, CellCentre(c.first.row, c.first.step), {CellCentre(c.target.first, c.target.second)});
+        std::vector<Placed> notes;
+        for (int row = 0; row < kRows; ++row)
+            for (int step = 0; step < kSteps; ++step)
+                if (const float length = Written(kState, row, step); length > 0.0f)
+                    notes.push_back({row, step, static_cast<int>(length)});
+        EXPECT_EQ(notes, c.expected);
+        EXPECT_EQ(roll.GetSelection().size(), 2u);
+    }
+}
+
 TEST_F(PianoRollGesturesTest, FreeDrawPaintsOneNotePerStep)
 {
     PianoRoll& roll = Roll(R"(free-draw="1" max-steps-per-column="1")");

@@ -265,6 +265,8 @@ private:
     void ApplyMoveDrag(int row, int step);
     void ApplyOtherDrag(int row, int step);
     void ApplyRelease(const juce::MouseEvent& event);
+    /// The order in which the selected notes are moved (indexes into the selection).
+    std::vector<std::size_t> MoveOrder() const;
     juce::MouseCursor CursorForMode() const;
     void PaintNotes(juce::Graphics& g) const;
     void PaintEditOutline(juce::Graphics& g) const;

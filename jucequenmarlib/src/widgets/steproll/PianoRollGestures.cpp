@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "widgets/steproll/PianoRoll.h"
 
@@ -360,6 +362,23 @@ void PianoRoll::mouseDrag(const juce::MouseEvent& event)
     repaint();
 }
 
+std::vector<std::size_t> PianoRoll::MoveOrder() const
+{
+    // The selection moves as one block: the notes at its front in the
+    // direction of the move go first, so that no note lands on a selected
+    // note that has not left yet.
+    const int rowSign = (mRowOffset > 0) - (mRowOffset < 0);
+    const int stepSign = (mStepOffset > 0) - (mStepOffset < 0);
+    std::vector<std::size_t> order(mSelection.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto lead = [&](std::size_t i)
+    { return std::make_pair(rowSign * mSelection[i].first, stepSign * mSelection[i].second); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return lead(a) > lead(b); });
+    return order;
+}
+
 void PianoRoll::ApplyRelease(const juce::MouseEvent& event)
 {
     std::vector<float> lengths;
@@ -405,7 +424,7 @@ void PianoRoll::ApplyRelease(const juce::MouseEvent& event)
         if (mSelection.empty())
             MoveNote(mEditedRow, mEditedStep, std::min(mEditedRow + mRowOffset, lastRow),
                      mEditedStep + mStepOffset, copy, 0.0f);
-        for (std::size_t i = 0; i < mSelection.size(); ++i)
+        for (const std::size_t i : MoveOrder())
         {
             auto& [r, s] = mSelection[i];
             const int toRow = std::min(r + mRowOffset, lastRow);
