@@ -456,6 +456,60 @@ TEST_F(MiniFileBrowserTest, ANameGivenToSetFileNeverLeadsOutOfItsFolder)
     }
 }
 
+/// "SetFilePath" takes an existing file as the current one without writing the
+/// path parameter; "ResetFileName" clears the names and the face but keeps the path.
+TEST_F(MiniFileBrowserTest, SetFilePathLeavesThePathParameterAndResetFileNameKeepsThePath)
+{
+    Touch("user/mine.xml");
+    auto& browser =
+        Make(R"x(empty-selection-text="(none)")x",
+             R"(<multiple_params param="FilePath" title="file-path"/>)"
+             R"(<multiple_params param="FileName" title="file-name"/><folder path="user"/><save/>)");
+    const auto slot = [&browser](const std::string& name)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        if (!browser.GetSlot(name, entry))
+            throw std::runtime_error("no slot " + name);
+        return entry;
+    };
+    const auto setFilePath =
+        boost::any_cast<std::function<void(const std::string&)>>(slot("SetFilePath").mValue);
+    const auto resetFileName = boost::any_cast<std::function<void()>>(slot("ResetFileName").mValue);
+    const auto nameParam = [this]
+    {
+        const auto& data = mModel.mParams.at(kNameParam).data;
+        return std::string(data.begin(), std::find(data.begin(), data.end(), std::uint8_t{0}));
+    };
+
+    setFilePath(PathOf("user/missing.xml"));
+    EXPECT_TRUE(mHeard.empty()) << "a path that does not exist is ignored";
+
+    setFilePath(PathOf("user/mine.xml"));
+    EXPECT_TRUE(mModel.mParams.at(kPathParam).data.empty()) << "the path parameter is not written";
+    EXPECT_THAT(mHeard, ElementsAre("FilePathChanged=" + PathOf("user/mine.xml"),
+                                    "FileNameWithExtensionChanged=mine.xml", "FileNameChanged=mine"));
+    EXPECT_EQ(nameParam(), "mine");
+    EXPECT_EQ(browser.GetText(), "mine");
+
+    mHeard.clear();
+    resetFileName();
+    EXPECT_THAT(mHeard, ElementsAre("FileNameWithExtensionChanged=", "FileNameChanged="));
+    EXPECT_EQ(nameParam(), "");
+    EXPECT_EQ(browser.GetText(), "(none)");
+    EXPECT_THAT(MenuTexts(browser.BuildMenu()), ElementsAre("mine", "Save")) << "the current path stays";
+}
+
+/// A folder gone after the browser was built is logged when the menu opens, and left out.
+TEST_F(MiniFileBrowserTest, AFolderGoneSinceCreationIsLoggedWhenTheMenuOpens)
+{
+    Touch("user/mine.xml");
+    fs::create_directories(mFolder / "gone");
+    auto& browser = Make("", R"(<folder path="gone"/><folder path="user"/>)");
+    fs::remove_all(mFolder / "gone");
+    EXPECT_THAT(MenuTexts(browser.BuildMenu()), ElementsAre("mine"));
+    EXPECT_TRUE(Logged("[MiniFileBroswer] Trying to read in an invalid path " + PathOf("gone")));
+}
+
 /// A press in a real window opens the menu of the folder's files; the face shows the chosen one.
 TEST_F(MiniFileBrowserTest, APressInAWindowShowsTheMenu)
 {
