@@ -911,7 +911,7 @@ def build(root):
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
     main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
     main += macro_panel.connections() + midi_learn_panel.connections()
-    main += tags_panel.connections(preset_browser.BROWSER)
+    main += tags_panel.connections(preset_browser.BROWSER, playlist_panel.BUTTON)
     main += ["  </actions>", "</rootnode>"]
     LABELS.check()
     check_panel_legible([text for name, text in files.items() if name.startswith("gui_xml/")] + toolbar +

@@ -60,15 +60,19 @@ def panel(x, y, w, h):
     ]
 
 
-def connections(browser):
+def connections(browser, covering_toggle):
     """The toggle's opening and closing of the panel, the edit button, and the browser's list
     following the tags: a tag or the liked row filters it, and closing the panel (or the
-    chosen tag's leaving the list) lists every preset again."""
+    chosen tag's leaving the list) lists every preset again. A tag or the liked row chosen
+    while the view of covering_toggle hides the list switches that toggle off, or the choice
+    would filter a list nobody sees."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{LIST}" slot="ExitTagsMode"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{browser}" slot="SetExploreMode"/>',
             f'    <connect src="{LIST}" signal="OpenAllSoundsView" dest="{browser}" slot="SetExploreMode"/>',
             f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{browser}" slot="SetLikedMode"/>',
+            f'    <connect src="{LIST}" signal="OpenTagsView" dest="{covering_toggle}" slot="SwitchOff"/>',
+            f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{covering_toggle}" slot="SwitchOff"/>',
             f'    <connect src="{EDIT}" signal="MouseUpVoid" dest="{LIST}" slot="ToggleEditMode"/>',
             f'    <connect src="{LIST}" signal="SetEditButtonText" dest="{EDIT}" slot="SetText"/>']

@@ -5,7 +5,9 @@
 // longer than the panel, scrolled with the wheel to its last playlist, which
 // is then clicked and dropped on; its live view, whose song and preset
 // buttons load with one click; a playlist opened before the browser shows
-// the playlists, and the open one deleted goes back to the preset list.
+// the playlists, and the open one deleted goes back to the preset list with
+// the live view's toggle still telling its state; a tag chosen beside them
+// closes them over the tag's presets.
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 #include "PresetBrowser/PlaylistViews/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/buttons/Button.h"
 
@@ -531,6 +534,89 @@ TEST_F(ShippedPlaylistsTest, DeletingTheOpenPlaylistGoesBackToThePresetList)
     EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel) && !Lit(kToggle); }))
         << "the playlists close and their toggle goes out";
     EXPECT_TRUE(Showing("PRL Body")) << "the preset list shows";
+}
+
+// The tags show beside the playlists (over the filters, not the results), but
+// a tag chosen there lists its presets: the playlists over the results close.
+TEST_F(ShippedPlaylistsTest, ATagChosenBesideThePlaylistsListsItsPresets)
+{
+    constexpr const char* kTagsToggle = "Browser Tags Button";
+    constexpr const char* kTagsPanel = "Tags Panel";
+    constexpr const char* kOpen = "Tag Set";
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kOpen;
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            playlists.SetCurrentPlaylist(name);
+        });
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    Click(kTagsToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kTagsPanel) && Lit(kTagsToggle); }));
+    EXPECT_TRUE(Showing(kPanel) && Lit(kToggle)) << "opening the tags leaves the playlists";
+    Picture("playlists-and-tags.png");
+
+    auto* tags = Find<JuceQuenmarLib::TagsListComponent>("Tags List");
+    ASSERT_NE(tags, nullptr);
+    juce::Component* row = nullptr;
+    RunOnMessageThread([&] { row = tags->GetItemCount() > 1 ? tags->GetItem(1) : nullptr; });
+    ASSERT_NE(row, nullptr) << "a tag to choose";
+    juce::Component* liked = Find<juce::Component>("Liked Sounds Button");
+    ASSERT_NE(liked, nullptr);
+    for (const auto& [choice, chooser] :
+         {std::pair<const char*, juce::Component*>{"a tag", row}, {"liked", liked}})
+    {
+        if (!Showing(kPanel))
+            Click(kToggle);
+        ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); })) << choice;
+        Click(*chooser);
+        EXPECT_TRUE(WaitFor([&] { return !Showing(kPanel) && !Lit(kToggle); }))
+            << choice << ": the playlists close and their toggle goes out";
+        EXPECT_TRUE(Showing("PRL Body")) << choice << ": the chosen presets show";
+        EXPECT_TRUE(Showing(kTagsPanel) && Lit(kTagsToggle)) << choice << ": the tags stay";
+    }
+    Picture("tag-chosen-beside-playlists.png");
+    Click(kTagsToggle);
+    RunOnMessageThread([&] { playlists.DeletePlaylist(kOpen); });
+}
+
+// The open playlist deleted while its live view is up: the playlists close,
+// and opened again they show the live view exactly when LIVE is lit.
+TEST_F(ShippedPlaylistsTest, TheLiveViewAndItsToggleAgreeAfterTheOpenPlaylistIsDeleted)
+{
+    constexpr const char* kLiveToggle = "Playlist Live Button";
+    constexpr const char* kLiveView = "Playlist Live View";
+    constexpr const char* kDeleted = "Late Set";
+    constexpr int kDeleteItem = 4; // after rename, save as and export
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kDeleted;
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            playlists.SetCurrentPlaylist(name);
+        });
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    Click(kLiveToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kLiveView) && Lit(kLiveToggle); }));
+    Click("Playlist Menu Button");
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the playlist menu shows";
+    RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, kDeleteItem); });
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return Showing("MessagePopup"); })) << "delete asks first";
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(WaitFor([&] { return !playlists.PlaylistExists(kDeleted); })) << "the playlist is deleted";
+    ASSERT_TRUE(WaitFor([&] { return !Showing(kPanel) && !Lit(kToggle); }));
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }));
+    EXPECT_EQ(Showing(kLiveView), Lit(kLiveToggle)) << "LIVE lit: " << Lit(kLiveToggle);
+    Picture("playlists-after-live-delete.png");
+    if (Lit(kLiveToggle))
+        Click(kLiveToggle);
 }
 
 TEST_F(ShippedPlaylistsTest, EveryPlaylistOfALongListIsScrolledToClickedAndDroppedOn)
