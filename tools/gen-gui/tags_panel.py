@@ -14,6 +14,8 @@ LIST = "Tags List"
 EDIT = "Tags Edit Button"
 # The tags list takes it as its row above the first tag.
 LIKED = "Liked Sounds Button"
+# Passes the list's choices on only while the list shows, where they can be made.
+CHOICE = "Tags Choice"
 BUTTON_W = 100
 BUTTON_H = 22
 PAD = 12
@@ -65,14 +67,19 @@ def connections(browser, covering_toggle):
     following the tags: a tag or the liked row filters it, and closing the panel (or the
     chosen tag's leaving the list) lists every preset again. A tag or the liked row chosen
     while the view of covering_toggle hides the list switches that toggle off, or the choice
-    would filter a list nobody sees."""
+    would filter a list nobody sees. Only a choice does: the list tells its tag again when
+    it is built, hidden, and a GUI built again over the playlists would close them."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{LIST}" slot="ExitTagsMode"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{browser}" slot="SetExploreMode"/>',
             f'    <connect src="{LIST}" signal="OpenAllSoundsView" dest="{browser}" slot="SetExploreMode"/>',
             f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{browser}" slot="SetLikedMode"/>',
-            f'    <connect src="{LIST}" signal="OpenTagsView" dest="{covering_toggle}" slot="SwitchOff"/>',
-            f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{covering_toggle}" slot="SwitchOff"/>',
+            f'    <signal_dispatcher title="{CHOICE}" slot_transfered="SignalAllVoid">',
+            f'      <target title="{covering_toggle}" slot="SwitchOff"/>',
+            '    </signal_dispatcher>',
+            f'    <connect src="{LIST}" signal="IsShown" dest="{CHOICE}" slot="Enable"/>',
+            f'    <connect src="{LIST}" signal="OpenTagsView" dest="{CHOICE}" slot="SignalAllVoid"/>',
+            f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{CHOICE}" slot="SignalAllVoid"/>',
             f'    <connect src="{EDIT}" signal="MouseUpVoid" dest="{LIST}" slot="ToggleEditMode"/>',
             f'    <connect src="{LIST}" signal="SetEditButtonText" dest="{EDIT}" slot="SetText"/>']

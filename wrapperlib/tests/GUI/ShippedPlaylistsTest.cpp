@@ -7,7 +7,8 @@
 // buttons load with one click; a playlist opened before the browser shows
 // the playlists, and the open one deleted goes back to the preset list with
 // the live view's toggle still telling its state; a tag chosen beside them
-// closes them over the tag's presets.
+// closes them over the tag's presets, and an editor reopened or rebuilt
+// comes back on the view left.
 
 #include <algorithm>
 #include <filesystem>
@@ -135,6 +136,25 @@ protected:
         Click("ToolbarPreset Browser");
         ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
             << "the open playlist shows the playlists";
+    }
+    /// The editor closed by the host and opened again: the built GUI comes back as it was left.
+    void Reopen()
+    {
+        mPointer.reset();
+        mView->removed();
+        mView->release();
+        mView = nullptr;
+        ASSERT_NO_FATAL_FAILURE(Open());
+        Settle();
+    }
+    /// The GUI built again where it shows, as a skin chosen from the toolbar's menu does.
+    void Rebuild()
+    {
+        ASSERT_TRUE(mController->GetEditor().ReloadGUI());
+        mBuilder = mController->GetEditor().FindSlotUIBuilder(0);
+        ASSERT_NE(mBuilder, nullptr);
+        mPointer = std::make_unique<PanelPointer>(*mController->GetEditor().GetRootView(), mDisplay);
+        Settle();
     }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
     void AddLoadedToPlaylist() { ChooseFromLoadedPresetsPlaylists(false); }
@@ -579,6 +599,55 @@ TEST_F(ShippedPlaylistsTest, ATagChosenBesideThePlaylistsListsItsPresets)
     }
     Picture("tag-chosen-beside-playlists.png");
     Click(kTagsToggle);
+    RunOnMessageThread([&] { playlists.DeletePlaylist(kOpen); });
+}
+
+// The editor closed and opened again, or its GUI built again (a skin chosen),
+// comes back on the view the musician left beside a chosen tag: the tag's
+// list, or the playlists opened over it again.
+TEST_F(ShippedPlaylistsTest, TheEditorComesBackOnTheViewLeftBesideAChosenTag)
+{
+    constexpr const char* kTagsToggle = "Browser Tags Button";
+    constexpr const char* kOpen = "Tag Stage";
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kOpen;
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            playlists.SetCurrentPlaylist(name);
+        });
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    Click(kTagsToggle);
+    auto* tags = Find<JuceQuenmarLib::TagsListComponent>("Tags List");
+    ASSERT_NE(tags, nullptr);
+    juce::Component* row = nullptr;
+    RunOnMessageThread([&] { row = tags->GetItemCount() > 1 ? tags->GetItem(1) : nullptr; });
+    ASSERT_NE(row, nullptr) << "a tag to choose";
+    Click(*row);
+    ASSERT_TRUE(WaitFor([&] { return !Showing(kPanel) && !Lit(kToggle); })) << "the tag's list shows";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_TRUE(WaitFor([&] { return Showing("PRL Body") && !Showing(kPanel) && !Lit(kToggle); }))
+        << "reopened on the tag's list: playlists " << Showing(kPanel) << ", lit " << Lit(kToggle);
+
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
+        << "the playlists over the tag's list";
+    const std::pair<const char*, std::function<void()>> comebacks[] = {
+        {"reopened", [&] { Reopen(); }},
+        {"rebuilt", [&] { Rebuild(); }},
+    };
+    for (const auto& [how, comeback] : comebacks)
+    {
+        ASSERT_NO_FATAL_FAILURE(comeback()) << how;
+        if (!Showing("PRL Body") && !Showing(kPanel))
+            Click("ToolbarPreset Browser");
+        EXPECT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
+            << how << ": the playlists show, their toggle lit: " << Showing(kPanel) << ", " << Lit(kToggle);
+    }
+    Picture("playlists-back-over-a-tag.png");
     RunOnMessageThread([&] { playlists.DeletePlaylist(kOpen); });
 }
 
