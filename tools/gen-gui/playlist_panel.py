@@ -42,10 +42,12 @@ LIVE_PRESETS_VIEWPORT = "Playlist Content Viewport"
 LIVE_MENU = "Stage Choose Playlist Menu Button"
 LIVE_W = 100
 # The open playlist's own buttons, at the right of its info line: a new song,
-# and the menu that renames, copies, exports or deletes the playlist.
+# and the menu that renames, copies, exports or deletes the playlist. They act
+# on the open playlist, so they show only while one is.
 NEW_SONG = f"{PLAYLIST} New Song Button"
 PLAYLIST_MENU = f"{PLAYLIST} Menu Button"
 EDIT_W = 100
+OPEN_PLAYLIST_SHOWS = (("OpenPlaylistsView", "OpenComponentVoid"), ("OpenAllSoundsView", "CloseComponentVoid"))
 LIVE_MENU_W = 220
 # The live buttons draw their names at 0.44 of their height: 48 keeps them
 # at 11 pixels where a 1280x800 screen opens the panel.
@@ -104,9 +106,9 @@ def panel(x, y, w, h):
         f'        <label title="{PLAYLIST} Current Playlist Info" x="{list_x}" y="{PAD + NAME_H}" '
         f'w="{list_w - 2 * (EDIT_W + PAD)}" h="{NAME_H}" text="" {INFO_LOOK}/>',
         f'        <button title="{NEW_SONG}" x="{list_x + list_w - 2 * EDIT_W - PAD}" y="{PAD + NAME_H}" '
-        f'w="{EDIT_W}" h="{NAME_H}" text={quoteattr("+ New Song")} {ACTION_LOOK}/>',
+        f'w="{EDIT_W}" h="{NAME_H}" text={quoteattr("+ New Song")} {ACTION_LOOK} hide="1"/>',
         f'        <button title="{PLAYLIST_MENU}" x="{list_x + list_w - EDIT_W}" y="{PAD + NAME_H}" '
-        f'w="{EDIT_W}" h="{NAME_H}" text={quoteattr("Playlist ...")} {ACTION_LOOK}/>',
+        f'w="{EDIT_W}" h="{NAME_H}" text={quoteattr("Playlist ...")} {ACTION_LOOK} hide="1"/>',
         f'        <zoomablecomponent title="{ZOOMABLE}" x="{list_x}" y="{rows_y}" w="{list_w}" '
         f'h="{h - rows_y - PAD}" attached_comp="{PLAYLIST}" {ZOOMABLE_LOOK}>',
         f'          <playlistcomponent title="{PLAYLIST}" x="0" y="0" w="{list_w - 2 * SCROLLBAR_W}" h="{ROW_H}" '
@@ -155,9 +157,10 @@ def connections():
     list's), the viewer's menu button, the "+ New Playlist" items of the
     result list's and the preset's menus, which the new-playlist button
     answers with the presets they were opened on, and the playlists list's
-    requests: a playlist opened shows the panel, and the open one deleted
-    goes back to the whole preset list. They go through the PLAYLISTS toggle,
-    so that it stays lit exactly while the panel shows."""
+    requests: a playlist opened shows the panel and the open playlist's
+    buttons, and the open one deleted goes back to the whole preset list and
+    hides them. They go through the PLAYLISTS toggle, so that it stays lit
+    exactly while the panel shows."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{LIVE}" signal="ToggleOn" dest="{LIVE_VIEW}" slot="OpenComponentVoid"/>',
@@ -174,5 +177,7 @@ def connections():
             'slot="PresetInfoMenuClicked"/>',
             f'    <connect src="{MENU}" signal="OpenPlaylistsView" dest="{BUTTON}" slot="SwitchOn"/>',
             f'    <connect src="{MENU}" signal="OpenAllSoundsView" dest="{BUTTON}" slot="SwitchOff"/>'] + \
+        [f'    <connect src="{MENU}" signal="{signal}" dest="{button}" slot="{slot}"/>'
+         for button in (NEW_SONG, PLAYLIST_MENU) for signal, slot in OPEN_PLAYLIST_SHOWS] + \
         [f'    <connect src="{menu}" signal="CreateNewPlaylist" dest="{NEW}" slot="NewPlaylistFromToolbar"/>'
          for menu in (RESULT_LIST, TOOLBAR)]

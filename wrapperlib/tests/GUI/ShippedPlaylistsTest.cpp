@@ -8,12 +8,14 @@
 // the playlists, and the open one deleted goes back to the preset list with
 // the live view's toggle still telling its state; a tag chosen beside them
 // closes them over the tag's presets, and an editor reopened or rebuilt
-// comes back on the view left.
+// comes back on the view left; the open playlist's buttons show only while
+// one is open.
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UserPresets/IPlaylistController.h"
@@ -525,6 +527,60 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist
     for (const char* name : {"Playlist New Song Button", "Playlist Menu Button"})
         EXPECT_FALSE(Lit(name)) << name << " acts once and stays unlit";
     RunOnMessageThread([&] { playlists.DeletePlaylist(kRenamed); });
+}
+
+// "+ New Song" and "Playlist ..." act on the open playlist: they show while
+// one is open.
+TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsShowOnlyWhileOneIsOpen)
+{
+    constexpr const char* kOnly = "Only Set";
+    constexpr const char* kNewSong = "Playlist New Song Button";
+    constexpr const char* kPlaylistMenu = "Playlist Menu Button";
+    constexpr int kDeleteItem = 4; // after rename, save as and export
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            // What another test left behind would keep the list from emptying.
+            for (const std::string& name : playlists.GetPlaylistNames())
+                playlists.DeletePlaylist(name);
+            std::string name = kOnly;
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+        });
+    ASSERT_TRUE(playlists.GetCurrentPlaylistName().empty()) << "no playlist is open yet";
+    const auto buttonsShowing = [&] { return std::make_pair(Showing(kNewSong), Showing(kPlaylistMenu)); };
+    Click("ToolbarPreset Browser");
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    EXPECT_EQ(buttonsShowing(), std::make_pair(false, false)) << "no playlist open: no buttons";
+    Picture("playlists-none-open.png");
+
+    auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>(kMenu);
+    ASSERT_NE(menu, nullptr);
+    juce::Component* item = MenuItem(*menu, kOnly);
+    ASSERT_NE(item, nullptr);
+    Click(*item);
+    ASSERT_TRUE(WaitFor([&] { return playlists.GetCurrentPlaylistName() == kOnly; }));
+    EXPECT_TRUE(WaitFor([&] { return buttonsShowing() == std::make_pair(true, true); }))
+        << "an open playlist's buttons show";
+    Picture("playlists-one-open.png");
+
+    Click(kPlaylistMenu);
+    juce::Component* options = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (options = OpenMenuWindow()) != nullptr; }))
+        << "the playlist menu shows";
+    RunOnMessageThread([&] { PressDownKeysThenReturn(*options, kDeleteItem); });
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return Showing("MessagePopup"); })) << "delete asks first";
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(WaitFor([&] { return playlists.GetPlaylistNames().empty(); }))
+        << "the last playlist is deleted";
+    ASSERT_TRUE(WaitFor([&] { return !Showing(kPanel); }));
+    Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    EXPECT_EQ(buttonsShowing(), std::make_pair(false, false)) << "the open playlist deleted: no buttons";
+    Picture("playlists-all-deleted.png");
 }
 
 // The open playlist deleted from its own menu, once answered, takes the
