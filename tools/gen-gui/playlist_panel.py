@@ -160,7 +160,8 @@ def connections():
     requests: a playlist opened shows the panel and the open playlist's
     buttons, and the open one deleted goes back to the whole preset list and
     hides them. They go through the PLAYLISTS toggle, so that it stays lit
-    exactly while the panel shows."""
+    exactly while the panel shows. The list hides while it lists nothing:
+    it keeps one row's height, which its background would draw as a blank row."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{LIVE}" signal="ToggleOn" dest="{LIVE_VIEW}" slot="OpenComponentVoid"/>',
@@ -176,7 +177,8 @@ def connections():
             f'    <connect src="{preset_info.MENU_BUTTON}" signal="MouseUpVoid" dest="{TOOLBAR}" '
             'slot="PresetInfoMenuClicked"/>',
             f'    <connect src="{MENU}" signal="OpenPlaylistsView" dest="{BUTTON}" slot="SwitchOn"/>',
-            f'    <connect src="{MENU}" signal="OpenAllSoundsView" dest="{BUTTON}" slot="SwitchOff"/>'] + \
+            f'    <connect src="{MENU}" signal="OpenAllSoundsView" dest="{BUTTON}" slot="SwitchOff"/>',
+            f'    <connect src="{MENU}" signal="IsEmpty" dest="{MENU}" slot="CloseOrOpen"/>'] + \
         [f'    <connect src="{MENU}" signal="{signal}" dest="{button}" slot="{slot}"/>'
          for button in (NEW_SONG, PLAYLIST_MENU) for signal, slot in OPEN_PLAYLIST_SHOWS] + \
         [f'    <connect src="{menu}" signal="CreateNewPlaylist" dest="{NEW}" slot="NewPlaylistFromToolbar"/>'

@@ -9,9 +9,10 @@
 // the live view's toggle still telling its state; a tag chosen beside them
 // closes them over the tag's presets, and an editor reopened or rebuilt
 // comes back on the view left; the open playlist's buttons show only while
-// one is open.
+// one is open, and the list draws no row once the last playlist is deleted.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -530,8 +531,9 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist
 }
 
 // "+ New Song" and "Playlist ..." act on the open playlist: they show while
-// one is open.
-TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsShowOnlyWhileOneIsOpen)
+// one is open. The list of playlists draws a row per playlist and none once
+// the last is deleted.
+TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAndRowsShowOnlyWhatThereIs)
 {
     constexpr const char* kOnly = "Only Set";
     constexpr const char* kNewSong = "Playlist New Song Button";
@@ -550,11 +552,25 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsShowOnlyWhileOneIsOpen)
         });
     ASSERT_TRUE(playlists.GetCurrentPlaylistName().empty()) << "no playlist is open yet";
     const auto buttonsShowing = [&] { return std::make_pair(Showing(kNewSong), Showing(kPlaylistMenu)); };
+    const auto rowPixels = [&](const juce::Image& picture)
+    {
+        // The unlit row's colour, which the list's own background shares.
+        const juce::Colour row(0xFF202026);
+        return Count(picture, ScreenBounds(kMenuViewport),
+                     [&](juce::Colour c)
+                     {
+                         constexpr int kTolerance = 2;
+                         return std::abs(c.getRed() - row.getRed()) <= kTolerance &&
+                                std::abs(c.getGreen() - row.getGreen()) <= kTolerance &&
+                                std::abs(c.getBlue() - row.getBlue()) <= kTolerance;
+                     });
+    };
+
     Click("ToolbarPreset Browser");
     Click(kToggle);
     ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
     EXPECT_EQ(buttonsShowing(), std::make_pair(false, false)) << "no playlist open: no buttons";
-    Picture("playlists-none-open.png");
+    EXPECT_GT(rowPixels(Picture("playlists-none-open.png")), 0) << "the one playlist's row";
 
     auto* menu = Find<JuceQuenmarLib::PlaylistsMenu>(kMenu);
     ASSERT_NE(menu, nullptr);
@@ -580,7 +596,20 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsShowOnlyWhileOneIsOpen)
     Click(kToggle);
     ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
     EXPECT_EQ(buttonsShowing(), std::make_pair(false, false)) << "the open playlist deleted: no buttons";
-    Picture("playlists-all-deleted.png");
+    EXPECT_EQ(rowPixels(Picture("playlists-all-deleted.png")), 0) << "no playlist: no row drawn";
+
+    // The first playlist made again gets its row.
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kOnly;
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+        });
+    EXPECT_TRUE(
+        WaitFor([&] { return MenuItem(*menu, kOnly) != nullptr && WhollyVisible(*MenuItem(*menu, kOnly)); }))
+        << "the new playlist's row shows";
+    RunOnMessageThread([&] { playlists.DeletePlaylist(kOnly); });
 }
 
 // The open playlist deleted from its own menu, once answered, takes the
