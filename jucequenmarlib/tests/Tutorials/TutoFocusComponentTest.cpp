@@ -455,5 +455,30 @@ TEST_F(TutoFocusComponentTest, AnOpenPanelIsAHoleAndKeepsOnlyTheHoveredBadge)
     mRegistry.GetComponents().erase(std::string(DeclarativeUI::kRootComponentName));
 }
 
+TEST_F(TutoFocusComponentTest, TheMainViewportsScrollBarAndWheelReachTheViewportThroughTheOverlay)
+{
+    Panel root("Root");
+    TutoFocusComponent* overlay = MakeScrolledOverlay(root);
+    auto* zoomable = overlay->GetZoomable();
+    ASSERT_NE(zoomable, nullptr);
+    juce::Viewport& view = zoomable->GetViewport();
+    view.setScrollBarsShown(true, false);
+    juce::ScrollBar& bar = view.getVerticalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    const juce::Rectangle<int> barArea = overlay->getLocalArea(&bar, bar.getLocalBounds());
+    EXPECT_FALSE(overlay->hitTest(barArea.getCentreX(), barArea.getCentreY()));
+    EXPECT_TRUE(overlay->hitTest(barArea.getX() - 20, barArea.getCentreY()));
+
+    const int before = view.getViewPositionY();
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = -1.0f;
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {100.0f, 100.0f},
+                                 juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, overlay, overlay,
+                                 juce::Time::getCurrentTime(), {100.0f, 100.0f}, juce::Time::getCurrentTime(),
+                                 0, false);
+    overlay->mouseWheelMove(event, wheel);
+    EXPECT_GT(view.getViewPositionY(), before);
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -14,6 +14,8 @@
 #include "DeclarativeCore/ISignalSlotHolder.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeCore/SignalConnector.h"
+#include "DeclarativeCore/BuilderConstants.h"
+#include "widgets/panels/ATopLevelComponent.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 #include "resources/Resources.h"
@@ -555,6 +557,28 @@ TEST_F(TutorialActionFactoryTest, TheHostParameterIsBoundFirstAndUnresolvedCount
             bound.push_back(action->GetEntry(index).paramId);
         EXPECT_EQ(bound, host.bound);
     }
+}
+
+TEST_F(TutorialActionTest, EachStepClosesTheOpenPanelsAndTheRunningOverlayTakesTheKeys)
+{
+    DeclarativeUI::SmartComponent root(std::string(DeclarativeUI::kRootComponentName));
+    ATopLevelComponent popup("Popup", 0);
+    root.addChildComponent(popup);
+    mRegistry.GetComponents()[std::string(DeclarativeUI::kRootComponentName)] = &root;
+    TutorialAction& action = Make({Tutorial("01_Tour", {Step({}, {}), Step({}, {})})});
+    mPanels.mFocus->WatchTopLevelComponents();
+    popup.setVisible(true);
+    ASSERT_TRUE(action.LoadTuto(0));
+    EXPECT_FALSE(popup.isVisible()) << "the first step closes what was open";
+    EXPECT_TRUE(mPanels.mFocus->isVisible());
+    EXPECT_TRUE(mPanels.mFocus->getWantsKeyboardFocus());
+    popup.setVisible(true);
+    ASSERT_TRUE(action.GoToStep(true));
+    EXPECT_FALSE(popup.isVisible()) << "a panel opened during a step closes with it";
+    action.CloseTuto();
+    EXPECT_FALSE(mPanels.mFocus->isVisible());
+    EXPECT_FALSE(mPanels.mFocus->getWantsKeyboardFocus());
+    mRegistry.GetComponents().erase(std::string(DeclarativeUI::kRootComponentName));
 }
 
 } // namespace
