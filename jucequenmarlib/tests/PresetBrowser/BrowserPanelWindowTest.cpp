@@ -1554,6 +1554,28 @@ TEST_F(BrowserPanelWindowTest, TagKeysToggleTheSelectedPresetsTagsAndAreAnnounce
     SetAnnouncementHandler(nullptr);
 }
 
+// The same keys pressed while the toolbar has the keyboard tag the list's selection.
+TEST_F(BrowserPanelWindowTest, TagKeysOnTheToolbarReachTheResultList)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    mController->GetModel().InsertTag("Orange", "Orange", 0, true, "FFE08030");
+    mController->GetTagsModel().ReloadTags();
+    ASSERT_FALSE(mController->GetTagsModel().GetTags().empty());
+    const std::string tag = mController->GetTagsModel().GetTags().front().mName;
+    const std::string path = mController->GetModel().GetResultRows().at(3).mFilePath;
+    const auto tagged = [&] { return mController->GetModel().GetTagsOfPresets({path}).count(tag) == 1; };
+    List().SetSelectedRow(3, false);
+    const juce::KeyPress ctrlOne('1', juce::ModifierKeys::ctrlModifier, 0);
+    EXPECT_TRUE(Toolbar().keyPressed(ctrlOne));
+    EXPECT_TRUE(tagged());
+    Toolbar().keyPressed(
+        juce::KeyPress('1', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier, 0));
+    EXPECT_TRUE(tagged()) << "with Alt the key is not a tag shortcut";
+    EXPECT_TRUE(Toolbar().keyPressed(ctrlOne));
+    EXPECT_FALSE(tagged()) << "the same key again takes the tag off";
+}
+
 TEST_F(BrowserPanelWindowTest, TheHeartLikesTheRowWithoutLoadingItAndKeepsTheMarkInTheModel)
 {
     Toolbar().ToggleBrowser();

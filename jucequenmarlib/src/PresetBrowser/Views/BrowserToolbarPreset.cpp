@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 
@@ -461,8 +462,10 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
     }
     if (ctrlOnly && code >= '1' && code <= '9')
     {
-        if (DeclarativeUI::SmartComponent* browser = FindBrowser())
-            browser->keyPressed(key);
+        // The tag shortcuts belong to the result list: the panel around it has no use for them.
+        if (auto* panel = dynamic_cast<PresetBrowser*>(FindBrowser()))
+            if (PresetBrowserResultList* list = panel->GetResultList())
+                list->keyPressed(key);
         return true;
     }
     return SmartComponent::keyPressed(key);

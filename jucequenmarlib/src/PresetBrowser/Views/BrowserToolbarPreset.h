@@ -105,7 +105,7 @@ public:
     void InitAfterAllGUILoaded() override;
     /// Down and Up step to the next and previous preset; Ctrl+L (without Alt)
     /// toggles the favourite mark as a click on the heart does; Ctrl+1 to
-    /// Ctrl+9 go to the browser panel.
+    /// Ctrl+9 go to the browser panel's result list (its tag keys).
     bool keyPressed(const juce::KeyPress& key) override;
     /// How the tutorial editor window is offered and opened; set by the
     /// plug-in, which knows the GUI's builder, once the GUI is built. `available` says whether the
