@@ -1670,6 +1670,27 @@ TEST_F(BrowserPanelWindowTest, TheTypeColumnShowsTheSubtypeAndTheTypeOnlyWhenSor
     }
 }
 
+// A preset loaded from anywhere (the toolbar, the host, a program change)
+// takes its row, and the GUI hears "NewPresetToDisplay" as after a click.
+TEST_F(BrowserPanelWindowTest, ACurrentPresetChangeSelectsItsRowAndTellsTheGui)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    const std::vector<PresetResultRow> rows = mController->GetModel().GetResultRows();
+    ASSERT_GT(rows.size(), 2u);
+    int heard = 0;
+    boost::signals2::scoped_connection shown =
+        PanelSignal<const std::string&, int>(Panel(), "NewPresetToDisplay")
+            .connect([&heard](const std::string&, int) { ++heard; });
+    PresetData loaded;
+    loaded.mId = rows[2].mId;
+    mManager.SetCurrentPreset(loaded, rows[2].mFilePath, 0);
+    mManager.NotifyCurrentPresetChanged();
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{2});
+    EXPECT_GE(heard, 1);
+}
+
 // Unliking the selected rows of the liked list marks every preset against
 // the rows as they were chosen, the list being filled again after the last:
 // the loaded preset among them loses its mark in the preset manager (the

@@ -518,4 +518,11 @@ void PresetBrowser::CurrentPresetChanged()
     mPresetRefresh.Request();
 }
 
+void PresetBrowser::ShowCurrentPreset()
+{
+    SyncToCurrentPreset();
+    // The row is chosen quietly: what the GUI shows of the preset follows this notice.
+    mNewPresetToDisplay("", 0);
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -182,6 +182,8 @@ public:
 private:
     void PresetManagerChanged() override {}
     void CurrentPresetChanged() override;
+    /// Selects the current preset's row and tells the GUI ("NewPresetToDisplay").
+    void ShowCurrentPreset();
     void RegisterSignalsAndSlots();
     void RegisterBrowsingSlots();
     void RegisterPageSlots();
@@ -257,7 +259,7 @@ private:
     std::vector<juce::Component::SafePointer<juce::Component>> mCovered;
     bool mBound = false;
     /// A host's parameter edit marks the preset edited on the host's thread.
-    DeclarativeUI::MessageThreadRefresh mPresetRefresh{[this] { SyncToCurrentPreset(); }};
+    DeclarativeUI::MessageThreadRefresh mPresetRefresh{[this] { ShowCurrentPreset(); }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

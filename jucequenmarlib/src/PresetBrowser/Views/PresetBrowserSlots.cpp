@@ -104,10 +104,8 @@ void PresetBrowser::RegisterBrowsingSlots()
     RegisterSlot<>("UpdateResultListToCurrentPreset", Void(
                                                           [this]
                                                           {
-                                                              if (mSelectionRelayGuard)
-                                                                  return;
-                                                              SyncToCurrentPreset();
-                                                              mNewPresetToDisplay("", 0);
+                                                              if (!mSelectionRelayGuard)
+                                                                  ShowCurrentPreset();
                                                           }));
     RegisterSlot<const std::string&>("SelectPackInBrowser",
                                      Text([this](const std::string& pack) { SelectPack(pack, true); }));
