@@ -213,6 +213,10 @@ public:
     /// The build runs inside a host ("hide-if-hosted", "disable-if-hosted").
     bool IsHosted() const { return mHosted; }
     void SetHosted(bool hosted) { mHosted = hosted; }
+    /// The build is for the stand-alone application, whose extras (audio
+    /// settings) the GUI shows only there; its widgets learn it as they are made.
+    bool IsStandalone() const { return mStandalone; }
+    void SetStandalone(bool standalone) { mStandalone = standalone; }
 
     // ---- Component templates ------------------------------------------------
 
@@ -302,6 +306,7 @@ private:
     std::uint32_t mBuildFlags = 0;
     bool mCheckComponentBounds = true;
     bool mHosted = false;
+    bool mStandalone = false;
     TemplateMap mComponentTemplates;
     bool mInsideTemplate = false;
     int mTemplateDepth = 0;

@@ -444,6 +444,22 @@ TEST_F(PresetToolbarWindowTest, TheToolbarTellsTheStandaloneFlagAndTheEndOfEachL
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&loadsDone] { return loadsDone == 2; }));
 }
 
+// A GUI built for the stand-alone application says so as soon as it is built:
+// the flag comes with the build, not after it.
+TEST_F(PresetToolbarWindowTest, AToolbarBuiltForTheStandaloneApplicationSaysSo)
+{
+    mRegistry.SetStandalone(true);
+    BuildToolbar(false);
+    std::vector<int> standalone;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(Toolbar().GetSignal("IsStandalone", entry));
+    const boost::signals2::scoped_connection flag =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&standalone](int on) { standalone.push_back(on); });
+    Toolbar().InitAfterAllGUILoaded();
+    EXPECT_EQ(standalone, std::vector<int>{1});
+}
+
 std::vector<std::string>& Spoken()
 {
     static std::vector<std::string> spoken;

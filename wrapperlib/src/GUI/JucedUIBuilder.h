@@ -76,7 +76,12 @@ public:
     /// NKS hosts poll the editor's size less often.
     void SetNksHost(bool nks) { mNksHost = nks; }
     bool IsNksHost() const { return mNksHost; }
-    void SetStandaloneHost(bool standalone) { mStandaloneHost = standalone; }
+    /// Before the build: its widgets learn it as they are made.
+    void SetStandaloneHost(bool standalone)
+    {
+        mStandaloneHost = standalone;
+        GetShared().SetStandalone(standalone);
+    }
     /// The controller's host family (1 Live, 7 Pro Tools, ...), which the
     /// preset toolbar's menu reads.
     void SetHostKind(int kind) { mHostKind = kind; }

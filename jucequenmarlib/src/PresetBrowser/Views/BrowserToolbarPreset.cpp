@@ -122,6 +122,8 @@ void BrowserToolbarPreset::FinishCreation(const rapidxml::xml_node<>& node, Decl
             controller->BuildImportFilePattern();
         }
     mUsingPlaylists = shared.IsUsingPlaylists();
+    // Told to the GUI once it is built, before the builder's own pass over its widgets.
+    mIsStandalone = shared.IsStandalone();
 }
 
 void BrowserToolbarPreset::ApplyAttributes(const rapidxml::xml_node<>& node,
