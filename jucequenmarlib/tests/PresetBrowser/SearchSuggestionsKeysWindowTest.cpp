@@ -249,6 +249,13 @@ TEST_F(SearchBarKeysTest, UpFromTheChipsGivesTheTextBackAndTabThenReturnEditsAga
     EXPECT_TRUE(Dialog().IsShown()) << "a click in a text shows its suggestions again";
 }
 
+/// Lit while the pointer is not over it. The test programs share one display
+/// and its pointer, which another program may leave over this window.
+bool LitByTheKeyboard(const DeclarativeUI::SmartComponent& item)
+{
+    return item.IsHighlighted() && !item.isMouseOver(false);
+}
+
 TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
 {
     mController->GetTypesFilter().ToggleName("Pad", true, true);
@@ -282,7 +289,7 @@ TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
         }
         EXPECT_EQ(Focused(), Strip().GetItem(move.mFilter)) << "the filter itself has the keyboard";
         EXPECT_TRUE(Strip().GetItem(move.mFilter)->IsHighlighted()) << "and shows as under the pointer";
-        EXPECT_FALSE(Strip().GetItem(1 - move.mFilter)->IsHighlighted());
+        EXPECT_FALSE(LitByTheKeyboard(*Strip().GetItem(1 - move.mFilter)));
     }
 
     // Inside the strip: step, read, leave at the ends, remove with Return.
@@ -290,7 +297,7 @@ TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
     Press(juce::KeyPress::rightKey);
     Press(juce::KeyPress::rightKey);
     EXPECT_EQ(Focused(), Strip().GetItem(1));
-    EXPECT_FALSE(Strip().GetItem(0)->IsHighlighted()) << "the filter left behind shows plain again";
+    EXPECT_FALSE(LitByTheKeyboard(*Strip().GetItem(0))) << "the filter left behind shows plain again";
     EXPECT_EQ(Strip().GetItem(1)->getTitle().toStdString(),
               std::string("Bass") + ActiveFiltersComponent::kAccessibilityEnd);
     Snapshot("search_bar_active_filter_cursor.png");
@@ -298,7 +305,7 @@ TEST_F(SearchBarKeysTest, TheArrowsAtTheEndsOfTheTextWalkTheActiveFilters)
     EXPECT_EQ(Focused(), Strip().GetItem(1)) << "Shift+Right on the last filter is the walk's: it stays";
     Press(juce::KeyPress::rightKey);
     EXPECT_EQ(Focused(), &Bar().GetEditor()) << "Right on the last filter edits the text";
-    EXPECT_FALSE(Strip().GetItem(1)->IsHighlighted()) << "the highlight goes with the keyboard";
+    EXPECT_FALSE(LitByTheKeyboard(*Strip().GetItem(1))) << "the highlight goes with the keyboard";
     Press(juce::KeyPress::leftKey);
     EXPECT_EQ(Focused(), Strip().GetItem(1));
     Press(juce::KeyPress::leftKey);
