@@ -43,6 +43,9 @@ public:
         for (const std::string& message : mOutgoing)
             if (!mSocket.Send(message, true))
             {
+                CLog::GetInstance().Log(kLogCategory, LogLevel::Warning, "IPC server ", mServerName,
+                                        ": dropped a client that could not take a message of ",
+                                        message.size(), " bytes");
                 Close();
                 break;
             }
@@ -267,6 +270,10 @@ void IPCServer::AcceptClients()
                                     ": refused a client of another user");
             continue;
         }
+        // A socket's default send buffer is shorter than a long reply (a whole
+        // preset listing), and a message longer than it cannot go at all. Where
+        // the system caps the buffer lower, Flush says so when a reply fails.
+        client.SetSendCapacity(kMaxReplyBytes);
         std::lock_guard<std::mutex> lock(mSessionsMutex);
         if (mSessions.size() >= kMaxSessions)
             continue; // closing it tells the client there is no room

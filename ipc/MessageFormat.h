@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ inline constexpr const char* kMessageKey = "message";
 inline constexpr const char* kNotificationKey = "notif";
 inline constexpr const char* kReplyWanted = "1";
 inline constexpr const char* kNoReplyWanted = "0";
+/// The longest message a client takes from a server: replies (preset lists,
+/// help) may be much longer than the commands the server takes.
+inline constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
 /// Where a server's socket lives: the runtime folder, this prefix, the server's name.
 inline constexpr const char* kSocketPrefix = "Quenmar.";
 

@@ -27,8 +27,7 @@ namespace Quenmar::IPC
 class NamedPipeClient : public IMessageClient
 {
 public:
-    /// Replies (preset lists, help) may be longer than the commands the server takes.
-    static constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxReplyBytes = IPC::kMaxReplyBytes;
     /// How long the worker waits for the socket before it looks for a request again.
     static constexpr int kWorkerTurnMs = 10;
 

@@ -1,6 +1,8 @@
 #include "LocalSocket.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -167,6 +169,16 @@ LocalSocket::Sent LocalSocket::TrySend(std::string_view message) const
     if (sent < 0)
         return (errno == EAGAIN || errno == EWOULDBLOCK) ? Sent::kWouldBlock : Sent::kFailed;
     return static_cast<size_t>(sent) == message.size() ? Sent::kWhole : Sent::kFailed;
+}
+
+void LocalSocket::SetSendCapacity(std::size_t bytes) const
+{
+    // Room for the kernel's own bookkeeping of a message beside its bytes.
+    constexpr std::size_t kMessageOverhead = 4096;
+    const int requested = static_cast<int>(std::min<std::size_t>(bytes + kMessageOverhead, INT_MAX / 2));
+    // Where the system refuses, the default buffer stays: nothing else to do.
+    [[maybe_unused]] const int set =
+        ::setsockopt(mHandle, SOL_SOCKET, SO_SNDBUF, &requested, sizeof(requested));
 }
 
 LocalSocket::Received LocalSocket::Receive(std::string& message, std::size_t maxBytes, bool dontWait) const

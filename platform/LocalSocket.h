@@ -57,6 +57,10 @@ public:
     /// Sends one message without waiting, telling a full queue from a failure,
     /// so that a sender can wait for room within a time limit of its own.
     Sent TrySend(std::string_view message) const;
+    /// Lets this end send messages of up to bytes as far as the system allows
+    /// (a message can never be longer than the socket's send buffer, which the
+    /// system caps at a limit of its own).
+    void SetSendCapacity(std::size_t bytes) const;
     /// Receives one message of at most maxBytes; waits unless dontWait.
     Received Receive(std::string& message, std::size_t maxBytes, bool dontWait) const;
 

@@ -142,6 +142,21 @@ TEST_F(IPCServerTest, DropsOversizeMessagesUnreadAndTakesOnesAtTheLimit)
     EXPECT_EQ(Bodies().size(), 1u);
 }
 
+TEST_F(IPCServerTest, AReplyLongerThanTheSocketBufferArrivesWhole)
+{
+    // A listing of every preset with its bank and instrument runs to hundreds
+    // of kilobytes with a large library: more than a socket takes by default.
+    const std::string listing(300 * 1024, 'p');
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(server.Start([&](const std::shared_ptr<IMessageServer::Session>& session, const std::string&,
+                                 bool) { session->Reply(listing); }));
+    IPCClient client = MakeClient();
+    std::string reply;
+    ASSERT_EQ(Ask(client, "list", reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, listing);
+    ASSERT_EQ(Ask(client, "list", reply), IPCErrorCode::kSuccess) << "the client is still served";
+}
+
 TEST_F(IPCServerTest, MalformedMessageClosesTheSession)
 {
     IPCServer server("srv", mPath);
