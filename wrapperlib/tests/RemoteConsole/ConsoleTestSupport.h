@@ -26,9 +26,14 @@ public:
         : mName(std::move(name)), mEvents(events)
     {
     }
-    std::string GetName() override { return mName; }
+    std::string GetName() override { return mGone ? std::string() : mName; }
     void MouseDown() override { Note("down"); }
-    void MouseUp() override { Note("up"); }
+    void MouseUp() override
+    {
+        Note("up");
+        // The real adapter holds its component weakly: one the release took away has no name.
+        mGone = mGoesOnRelease;
+    }
     void SetForcedHover(bool forced) override
     {
         mHovered = forced;
@@ -45,6 +50,8 @@ public:
     std::string mName;
     std::vector<std::string>* mEvents;
     bool mHovered = false;
+    bool mGoesOnRelease = false; ///< a page button whose click rebuilds the editor
+    bool mGone = false;
     bool mTextBox = false;
     bool mFilled = false;
     bool mPlaylists = false;

@@ -103,6 +103,9 @@ TEST_F(GuiCommandsTest, ClickForms)
         {"click textbox Search", "Error: incorrect number of arguments in command 'textbox'.", {}},
     });
     EXPECT_FALSE(mTarget.mComponents["Play"]->mHovered) << "a click leaves no forced hover";
+    Add("Page")->mGoesOnRelease = true;
+    ExpectEvents(
+        {{"click Page", "MouseClick Page", {"Page hover on", "Page down", "Page up", "Page hover off"}}});
     mTarget.mComponents.erase("Playlist Titles");
     ExpectEvents(
         {{"click playlist 1", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ", {}}});

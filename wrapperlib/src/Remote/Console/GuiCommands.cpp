@@ -29,11 +29,13 @@ std::string ClickComponent(const Component& component)
 {
     if (!component)
         return "Error: Component doesn't exists ";
+    // Named before the click: a click that rebuilds the editor takes the component with it.
+    const std::string name = component->GetName();
     component->SetForcedHover(true);
     component->MouseDown();
     component->MouseUp();
     component->SetForcedHover(false);
-    return "MouseClick " + component->GetName();
+    return "MouseClick " + name;
 }
 
 std::string Mouse(IConsoleTarget& target, const Tokens& words)
