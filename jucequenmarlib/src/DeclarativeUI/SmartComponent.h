@@ -417,6 +417,9 @@ public:
     /// child whose bounds in this component's coordinates are boundsHere
     /// (a container whose content sits outside its own children passes it).
     void RenderOpenGLChild(SmartComponent& child, juce::Rectangle<int> boundsHere, juce::Point<int> offset);
+    /// The child's OpenGL drawing, kept to the parts of its area (root
+    /// coordinates) that no component painted in front of it hides.
+    void RenderUncoveredParts(SmartComponent& child, juce::Point<int> childOffset, juce::Rectangle<int> area);
     /// OpenGL-drawn widgets draw here, with their own scissor and viewport applied.
     virtual void RenderInOpenGL() {}
     /// Tell every smart child, in order (widgets create or free GL objects here).

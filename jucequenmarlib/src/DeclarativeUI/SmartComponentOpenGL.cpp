@@ -40,6 +40,52 @@ template <class F> void ForEachVisibleSmartChild(juce::Component& component, F&&
             f(*smart);
 }
 
+/// Whether the component hides what lies behind it: its background fills it with an opaque colour.
+bool HidesWhatIsBehind(juce::Component& component)
+{
+    if (component.isOpaque())
+        return true;
+    auto* smart = dynamic_cast<SmartComponent*>(&component);
+    return smart != nullptr && smart->GetCurrentDrawable().GetBackground().GetColour().isOpaque();
+}
+
+/// The parts of the area (in the root's coordinates) that the component, or
+/// its descendants within it, hide when they are painted over it.
+void AddCovers(juce::Component& front, const juce::Component& root, juce::Rectangle<int> area,
+               juce::RectangleList<int>& covers)
+{
+    if (!front.isVisible())
+        return;
+    const juce::Rectangle<int> bounds = root.getLocalArea(&front, front.getLocalBounds());
+    const juce::Rectangle<int> within = bounds.getIntersection(area);
+    if (within.isEmpty())
+        return;
+    if (HidesWhatIsBehind(front))
+    {
+        covers.add(within);
+        return;
+    }
+    for (juce::Component* child : front.getChildren())
+        AddCovers(*child, root, within, covers);
+}
+
+/// The parts of the area that the components painted after the component
+/// (the later children of it and of each of its ancestors) hide: the 2D
+/// pass paints them over it, but the OpenGL pass runs after the 2D pass.
+juce::RectangleList<int> CoversInFront(juce::Component& component, const juce::Component& root,
+                                       juce::Rectangle<int> area)
+{
+    juce::RectangleList<int> covers;
+    for (juce::Component* c = &component; c != &root && c->getParentComponent() != nullptr;
+         c = c->getParentComponent())
+    {
+        juce::Component& parent = *c->getParentComponent();
+        for (int i = parent.getIndexOfChildComponent(c) + 1; i < parent.getNumChildComponents(); ++i)
+            AddCovers(*parent.getChildComponent(i), root, area, covers);
+    }
+    return covers;
+}
+
 } // namespace
 
 void SmartComponent::CopyEffectsFrom(const SmartComponent& source)
@@ -149,8 +195,10 @@ void SmartComponent::RenderOpenGLChild(SmartComponent& child, juce::Rectangle<in
             glMatrixMode(GL_PROJECTION);
             EnablePassBlending();
             glLoadIdentity();
+            RenderUncoveredParts(child, childOffset, {childOffset.x, childOffset.y, w, h});
         }
-        child.RenderOpenGLTree(childOffset);
+        else
+            child.RenderOpenGLTree(childOffset);
     }
     if (transformed)
     {
@@ -164,6 +212,28 @@ void SmartComponent::RenderOpenGLChild(SmartComponent& child, juce::Rectangle<in
     context->PopClip();
     if (child.IsOpenGLRendered())
         context->ApplyClip();
+}
+
+void SmartComponent::RenderUncoveredParts(SmartComponent& child, juce::Point<int> childOffset,
+                                          juce::Rectangle<int> area)
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    const juce::RectangleList<int> covers = CoversInFront(child, *context->mRoot, area);
+    if (covers.isEmpty())
+    {
+        child.RenderOpenGLTree(childOffset);
+        return;
+    }
+    juce::RectangleList<int> uncovered(area);
+    uncovered.subtract(covers);
+    const int rootHeight = context->mRoot->getHeight();
+    for (const juce::Rectangle<int>& part : uncovered)
+    {
+        const juce::Rectangle<int> clip = context->NarrowTopClip(
+            {part.getX(), rootHeight - part.getBottom(), part.getWidth(), part.getHeight()});
+        child.RenderOpenGLTree(childOffset);
+        context->RestoreTopClip(clip);
+    }
 }
 
 void SmartComponent::RenderOpenGLTree(juce::Point<int> offset)

@@ -53,9 +53,13 @@ constexpr const char* kBank = "Stage";
 constexpr const char* kFirst = "Amber Keys";
 constexpr const char* kSecond = "Blue Drone";
 constexpr const char* kPlaylist = "Walk Set";
+constexpr const char* kScope = "Scope Tracer";
+constexpr const char* kScopeSection = "Scope Section";
 /// A text's pixels, and how many make a list's texts drawn.
 constexpr float kBright = 0.5f;
 constexpr int kLegiblePixels = 100;
+/// Pixels two pictures of a still editor may differ by (a caret's blink).
+constexpr int kStrayPixels = 4;
 
 class ShippedWalkTest : public ShippedEditorTest
 {
@@ -205,7 +209,20 @@ TEST_F(ShippedWalkTest, TheToolbarsMenusAndThePanelsTheyOpen)
 
     Click("Toolbar MIDI Button");
     ASSERT_TRUE(WaitFor([&] { return Showing("MIDI Learn Panel"); }));
-    Picture("walk-midi-learn.png");
+    // It opens over the scope, which draws its trace in OpenGL after the
+    // panels are painted: none of the trace may show through the list.
+    const juce::Rectangle<int> over =
+        ScreenBounds("MIDI Learn Panel").reduced(1).getIntersection(ScreenBounds(kScope));
+    ASSERT_FALSE(over.isEmpty()) << "the panel lies over the scope";
+    const juce::Image withScope = Picture("walk-midi-learn-over-scope.png");
+    RunOnMessageThread([&] { mBuilder->FindComponentByName(kScopeSection)->setVisible(false); });
+    const juce::Image withoutScope = Picture("walk-midi-learn-without-scope.png");
+    RunOnMessageThread([&] { mBuilder->FindComponentByName(kScopeSection)->setVisible(true); });
+    int differing = 0;
+    for (int y = over.getY(); y < over.getBottom(); ++y)
+        for (int x = over.getX(); x < over.getRight(); ++x)
+            differing += withScope.getPixelAt(x, y) != withoutScope.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_LE(differing, kStrayPixels) << "the scope's trace shows through the MIDI list";
     Click("Toolbar MIDI Button");
 
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));

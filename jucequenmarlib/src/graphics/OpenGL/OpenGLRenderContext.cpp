@@ -168,6 +168,27 @@ void OpenGLRenderContext::ApplyClip() const
     glViewport(viewport.getX(), viewport.getY(), viewport.getWidth(), viewport.getHeight());
 }
 
+juce::Rectangle<int> OpenGLRenderContext::NarrowTopClip(juce::Rectangle<int> area)
+{
+    if (mClipStack.empty())
+        return {};
+    const juce::Rectangle<int> before = mClipStack.back();
+    const juce::Rectangle<int> scaled = area.toFloat()
+                                            .transformedBy(juce::AffineTransform::scale(mBackingScale))
+                                            .getSmallestIntegerContainer();
+    mClipStack.back() = before.intersects(scaled) ? before.getIntersection(scaled) : juce::Rectangle<int>();
+    ApplyClip();
+    return before;
+}
+
+void OpenGLRenderContext::RestoreTopClip(juce::Rectangle<int> clip)
+{
+    if (mClipStack.empty())
+        return;
+    mClipStack.back() = clip;
+    ApplyClip();
+}
+
 void OpenGLRenderContext::PopClip()
 {
     if (!mClipStack.empty())

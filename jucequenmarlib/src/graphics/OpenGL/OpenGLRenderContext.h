@@ -71,6 +71,12 @@ struct OpenGLRenderContext
     {
         return mClipStack.empty() ? juce::Rectangle<int>() : mClipStack.back();
     }
+    /// Narrows the top of the clip stack to the area (root pixels, counted
+    /// from the bottom, before the backing scale) and applies it; the clip it
+    /// replaced, for RestoreTopClip.
+    juce::Rectangle<int> NarrowTopClip(juce::Rectangle<int> area);
+    /// Puts back, and applies, the clip NarrowTopClip replaced.
+    void RestoreTopClip(juce::Rectangle<int> clip);
     void ApplyTransform(const juce::AffineTransform& transform)
     {
         mTransform = mTransform.followedBy(transform);
