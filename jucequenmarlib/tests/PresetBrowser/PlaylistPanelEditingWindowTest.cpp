@@ -460,6 +460,42 @@ TEST_F(PlaylistPanelEditingWindowTest, PresetsThatCannotBeCopiedMoveNoOtherEntry
     EXPECT_EQ(6u, mPanel->GetRowCount());
 }
 
+// A song header clicked before (the selection holds songs) changes nothing
+// for presets dragged in from elsewhere: they land where the line showed,
+// not on a song boundary as songs moved inside the panel do.
+TEST_F(PlaylistPanelEditingWindowTest, PresetsFromElsewhereLandAtTheLineWhileSongsAreSelected)
+{
+    Show();
+    const juce::Point<float> from =
+        mRoot->getLocalPoint(&mSource, mSource.getLocalBounds().getCentre()).toFloat();
+    const struct
+    {
+        std::string mPreset;
+        int mSongHeader;
+        juce::Point<float> mDrop;
+        std::vector<std::string> mSongs;
+    } cases[] = {
+        // The lower half of Amber Bass: right after it.
+        {Factory("Patch Stories", "Drift Bass"),
+         3,
+         RowPoint(1, 18),
+         {"A", "  Amber Bass", "  Drift Bass", "  Basalt Pad", "B", "  Cobalt Lead"}},
+        // The upper half of the first row: at the start of the first song.
+        {Factory("Voltage Garden", "Cobalt Lead"),
+         4,
+         RowPoint(0, 4),
+         {"A", "  Cobalt Lead", "  Amber Bass", "  Drift Bass", "  Basalt Pad", "B", "  Cobalt Lead"}},
+    };
+    for (const auto& c : cases)
+    {
+        mSource.mPaths = {c.mPreset};
+        ClickRow(c.mSongHeader);
+        ASSERT_EQ(PlaylistComponent::kSongs, mPanel->GetSelectionKind());
+        Drag(from, c.mDrop);
+        EXPECT_EQ(c.mSongs, Songs()) << c.mDrop.toString();
+    }
+}
+
 TEST_F(PlaylistPanelEditingWindowTest, SongRowsHintAtDroppingPresetsWhileTheMouseIsOverThem)
 {
     Show();

@@ -186,6 +186,8 @@ private:
     std::int32_t KindOfRow(int index) const;
     /// The selection when the last clicked row is in it, else that row alone.
     std::set<int> ActedOnRows() const;
+    /// Songs of this panel are what is dragged: drops snap to song boundaries.
+    bool MovesOwnSongs(const SourceDetails& details) const;
     /// The row of the song header of the entry's song, -1 when none.
     int HeaderRowOfEntry(int index) const;
     void StartDrag(int row, const juce::MouseEvent& event);

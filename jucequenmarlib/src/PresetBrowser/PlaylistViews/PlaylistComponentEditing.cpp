@@ -217,6 +217,12 @@ bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
            details.description.toString().toStdString() != kDragPresetsFromPlaylists;
 }
 
+bool PlaylistComponent::MovesOwnSongs(const SourceDetails& details) const
+{
+    // Songs selected here say nothing about presets dragged in from elsewhere.
+    return mSelectionKind == kSongs && details.sourceComponent.get() == this;
+}
+
 int PlaylistComponent::GetDropIndexAt(const SourceDetails& details, bool forDrop) const
 {
     if (mItems.empty())
@@ -234,7 +240,7 @@ int PlaylistComponent::GetDropIndexAt(const SourceDetails& details, bool forDrop
             continue;
         const auto r = static_cast<int>(i);
         int result = at.y < row.getY() + row.getHeight() / 2 && r > 0 ? r - 1 : r;
-        if (forDrop && mSelectionKind == kSongs && at.y < row.getHeight() / 2)
+        if (forDrop && MovesOwnSongs(details) && at.y < row.getHeight() / 2)
             --result;
         return result;
     }
@@ -262,7 +268,7 @@ int PlaylistComponent::GetDropIndexForDetails(const SourceDetails& details) cons
     if (index < -1)
         return kNoDrop;
     const int last = static_cast<int>(mItems.size()) - 1;
-    if (mSelectionKind != kSongs || !mDropFlag || index == last)
+    if (!MovesOwnSongs(details) || !mDropFlag || index == last)
         return index;
     // Songs land on a song boundary: before this song or before the next.
     const std::vector<PlaylistEntry>& entries = mController->GetEntries();
