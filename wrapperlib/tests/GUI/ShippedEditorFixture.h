@@ -57,6 +57,18 @@ inline bool PressDeleteKey(juce::Component& component)
     return component.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
 }
 
+/// The Down key as the window system delivers it: to the component with the
+/// keyboard focus, then up through its parents until one uses it.
+inline bool PressDownKeyWhereFocused()
+{
+    const juce::KeyPress down(juce::KeyPress::downKey);
+    for (juce::Component* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr;
+         c = c->getParentComponent())
+        if (c->keyPressed(down))
+            return true;
+    return false;
+}
+
 using ::Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::MenuWindows;
 
 /// In an open menu, the item at that position's submenu opened with the keys

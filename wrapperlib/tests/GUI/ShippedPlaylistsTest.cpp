@@ -444,6 +444,13 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
         Click(*presetButtons[index]);
         EXPECT_TRUE(WaitFor([&] { return Current() == name; })) << "button " << index << ": " << Current();
     }
+    // On stage the arrows step on from the preset clicked last: the key
+    // goes where the window system sends it, to the component that has the
+    // keyboard focus, and up through its parents until one uses it.
+    RunOnMessageThread([] { PressDownKeyWhereFocused(); });
+    EXPECT_TRUE(WaitFor([&] { return Current() == kSecond; })) << "Down after a click: " << Current();
+    Click(*presetButtons[0]);
+    EXPECT_TRUE(WaitFor([&] { return Current() == kFirst; })) << Current();
     auto* playing = Find<JuceQuenmarLib::DeclarativeUI::SmartComponent>("Playlist Live Now Playing");
     ASSERT_NE(playing, nullptr);
     std::string shown;

@@ -352,6 +352,9 @@ void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
     }
     if (auto* preset = dynamic_cast<PresetLiveComponent*>(component))
     {
+        // The preset list lies outside the panel: without this the arrows
+        // would go to the list's viewport and on to the editor, never here.
+        grabKeyboardFocus();
         mController->SelectSongPreset(preset->mSongIdx, preset->mIdx, false);
         return;
     }
