@@ -329,6 +329,9 @@ TEST_F(ShippedPlaylistsTest, APlaylistIsMadeFilledAndLoadedFrom)
         ASSERT_TRUE(ClickRow(*panel, row)) << "row " << row << " shows";
         EXPECT_TRUE(WaitFor([&] { return Current() == name; })) << "row " << row << ": " << Current();
     }
+    // And stepped on from there with the arrows.
+    RunOnMessageThread([] { PressDownKeyWhereFocused(); });
+    EXPECT_TRUE(WaitFor([&] { return Current() == kFirst; })) << "Down after a click: " << Current();
     std::filesystem::remove(first);
     std::filesystem::remove(second);
 }
