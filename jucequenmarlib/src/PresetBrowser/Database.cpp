@@ -328,6 +328,12 @@ bool Database::WaitUntilReadable()
     while (!mStopWaiting.load())
     {
         const int result = execute("SELECT COUNT(*) FROM sqlite_master");
+        // A damaged file still here could not be moved aside: every later
+        // statement would fail too, so the opening fails now, once.
+        if (result == SQLITE_NOTADB || result == SQLITE_CORRUPT)
+        {
+            throw DatabaseError("The preset database is damaged and cannot be used: " + mPath, result);
+        }
         // Anything but a lock held elsewhere is for the opening to judge.
         if (result != SQLITE_BUSY && result != SQLITE_LOCKED)
         {

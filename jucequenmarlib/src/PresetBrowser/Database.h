@@ -143,6 +143,7 @@ public:
     bool IsStopping() const { return mStopWaiting.load(); }
     /// Waits, on a worker, while another process keeps the file from being
     /// read (busy or locked); false when StopWaiting ended the wait.
+    /// Throws DatabaseError when the file is damaged (not a database, or corrupt).
     bool WaitUntilReadable();
     /// Closes the calling thread's own connection (not the main one).
     void CloseThreadConnection();

@@ -277,3 +277,41 @@ TEST(DamagedPresetDatabase, AFailedTransactionLogsOnce)
     EXPECT_LE(Warnings(log.Lines()), kMaxStartWarnings) << log.All();
     EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Status"), 0);
 }
+
+// A damaged file that cannot be moved aside (the name it would take is a
+// full folder) cannot be used: the worker's opening fails once, the host's
+// timer reports it, and later ticks add nothing, instead of a worker that
+// waits for ever on a lock it cannot read, failing a statement each time.
+TEST(DamagedPresetDatabase, OneThatCannotBeSetAsideEndsTheWorkerAndIsReportedOnce)
+{
+    constexpr int kLaterTicks = 50;
+    // The damage found, the statement that cannot read the file, the timer's report.
+    constexpr std::size_t kStartLines = 3;
+    TempDatabase file;
+    const fs::path aside = file.Path() + std::string(PresetDatabaseSchema::kDamagedSuffix);
+    fs::create_directories(aside);
+    WriteBytes(aside / "older", "an older copy");
+    WriteBytes(file.Path(), "not a database");
+
+    LogCapture log;
+    ReadyManager manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"}, DatabaseOpening::kOnWorker);
+    controller.Init(true);
+    const std::string report = "Exception caught in PresetBrowserController::timerCallback";
+    const auto end = std::chrono::steady_clock::now() + kWorkerLimit;
+    while (log.Count(report) == 0 && std::chrono::steady_clock::now() < end)
+    {
+        controller.timerCallback(0);
+        std::this_thread::sleep_for(kTimerTick);
+    }
+    ASSERT_EQ(log.Count(report), 1u) << "the worker ends and its failure is reported: " << log.All();
+    for (int tick = 0; tick < kLaterTicks; ++tick)
+    {
+        controller.timerCallback(0);
+        std::this_thread::sleep_for(kTimerTick);
+    }
+    EXPECT_EQ(Warnings(log.Lines()), kStartLines) << log.All();
+    EXPECT_EQ(log.Count("damaged and cannot be used"), 1u) << log.All();
+    EXPECT_EQ(manager.mReady, 0);
+    EXPECT_TRUE(ListedNames(controller).empty());
+}
