@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +195,11 @@ private:
     /// Whether the file is a copy this playlist keeps: inside its folder, in
     /// a song's identifier folder.
     bool IsOwnCopy(const std::string& fullPath) const;
+    /// The song folder (inside this playlist's folder) holding the copy at that path; empty when
+    /// the copy lies elsewhere.
+    std::string SongFolderOf(const std::string& copyPath) const;
+    /// Removes each of these folders that is empty and names no song of the playlist.
+    void RemoveEmptySongFolders(const std::set<std::string>& folders) const;
     /// Whether the file is a host preset while the playlist is not the host's.
     bool IsMistakenHostCopy(const std::string& path) const;
     void Read();

@@ -7,6 +7,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -74,6 +75,9 @@ void PlaylistFile::RemoveListedPresets(const std::vector<std::string>& uuids, in
 void PlaylistFile::SetSongsFromEntries(const std::vector<PlaylistEntry>& entries)
 {
     std::vector<JsonData::PlaylistSong> songs;
+    // Folders that copies leave: one that ends empty and names no song is removed, else the
+    // folder scan would list it as a song of its own.
+    std::set<std::string> leftFolders;
     for (const PlaylistEntry& entry : entries)
     {
         if (entry.mIsSong)
@@ -90,15 +94,40 @@ void PlaylistFile::SetSongsFromEntries(const std::vector<PlaylistEntry>& entries
         auto& presets = songs.back().mPresets;
         JsonData::PlaylistPreset preset{entry.mName, mStore.GetRelativePresetPath(entry.mPath), entry.mUuid,
                                         static_cast<std::int32_t>(presets.size())};
+        const std::string before = preset.mPath;
         MovePresetCopyToSong(preset, songs.back().mName);
+        if (preset.mPath != before)
+            leftFolders.insert(SongFolderOf(FullPath(mStore.GetPresetsFolder(), before)));
         presets.push_back(std::move(preset));
     }
     mData.mSongs = std::move(songs);
+    RemoveEmptySongFolders(leftFolders);
     const std::int64_t key = Key();
     if (key == 0)
         return;
     for (const JsonData::PlaylistSong& song : mData.mSongs)
         mStore.SetPlaylistSongIdx(key, song.mName, song.mIdx);
+}
+
+std::string PlaylistFile::SongFolderOf(const std::string& copyPath) const
+{
+    // A copy lies at folder / song / uuid / file.
+    const fs::path songFolder = fs::path(copyPath).parent_path().parent_path();
+    return songFolder.parent_path().lexically_normal() == fs::path(GetFolder()).lexically_normal()
+               ? songFolder.generic_string()
+               : std::string();
+}
+
+void PlaylistFile::RemoveEmptySongFolders(const std::set<std::string>& folders) const
+{
+    for (const std::string& folder : folders)
+    {
+        if (folder.empty() || FindSong(fs::path(folder).filename().string()) >= 0)
+            continue;
+        boost::system::error_code error;
+        // Removes only an empty folder: one that still holds anything stays.
+        fs::remove(folder, error);
+    }
 }
 
 void PlaylistFile::MovePresetCopyToSong(JsonData::PlaylistPreset& preset, const std::string& song)

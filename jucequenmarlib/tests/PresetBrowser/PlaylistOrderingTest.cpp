@@ -308,6 +308,26 @@ TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
     EXPECT_EQ(8, Count("SELECT count(*) FROM Playlist_Presets"));
 }
 
+TEST_F(PlaylistOrderingFixture, PastedCopiesLeaveNoFolderOfTheirSourceSongBehind)
+{
+    WriteJazz();
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(Controller().CreatePlaylist(other, error, false)) << error;
+    std::string main = "Main";
+    ASSERT_TRUE(Controller().AddSong("Other", main, error, false)) << error;
+    Controller().SetCurrentPlaylist("Jazz");
+    Controller().CopyEntries({1, 5}); // a of Intro and d of Outro
+    ASSERT_TRUE(Controller().PasteCopiedElements(-2, "Other"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Intro"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Outro"));
+
+    // The next scan rebuilds the playlists from their folders: a folder left behind would be a song.
+    mController.populateDatabase(true);
+    EXPECT_EQ("Main a d", Layout("Other"));
+    EXPECT_EQ("Intro a b c Outro d", Layout("Jazz"));
+}
+
 TEST_F(PlaylistOrderingFixture, DeletedEntriesLoseTheirCopiesAndLeaveTheClipboard)
 {
     WriteJazz();
