@@ -17,6 +17,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartFilledBank.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "PresetBrowser/Views/PresetTransferNames.h"
 #include "PresetBrowser/SoundDesign/Views/SoundDesignerWindow.h"
@@ -1191,6 +1192,37 @@ TEST_F(PresetToolbarWindowTest, AnExportedBankHoldsOnlyThisInstrumentsPresets)
     ASSERT_TRUE(Toolbar().FinishImport({archive.string()})) << Message().GetMessagePart()->GetText();
     ASSERT_EQ(mRequests.size(), 1u);
     EXPECT_NE(mRequests.front().find("Ember Keys"), std::string::npos) << mRequests.front();
+}
+
+// "Export bank" in a bank list's menu reaches the GUI's preset toolbar
+// through the browser controller: its chooser opens, titled with the bank.
+TEST_F(PresetToolbarWindowTest, ABankListsExportOpensTheToolbarsChooserForThatBank)
+{
+    FillBrowser();
+    std::string description = Description(false);
+    description.insert(description.rfind("</components>"),
+                       "<smartfilledbanklist title=\"List Packs Filter\" x=\"0\" y=\"40\" w=\"160\" "
+                       "h=\"150\" elem-by-row=\"1\" item-h=\"30\"/>");
+    ShowWindow(description, kWidth, kHeight, [this] { Toolbar().InitAfterAllGUILoaded(); });
+    MakeCurrent("Ember Keys", false, "My Bank");
+    auto& banks = Find<SmartFilledBankList>("List Packs Filter");
+    banks.SetFilterController(&mController->GetPacksFilter());
+    const auto chooser = []
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* window =
+                    dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)))
+                return window;
+        return static_cast<juce::FileChooserDialogBox*>(nullptr);
+    };
+    banks.OnChoice(BankMenu::kExportBank, "My Bank");
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() != nullptr; }));
+    EXPECT_EQ(chooser()->getName().toStdString(), "Export Bank User\\My Bank");
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Exporting, please wait . . .");
+    chooser()->exitModalState(0);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() == nullptr; }));
+    EXPECT_FALSE(Message().isVisible()) << "a cancelled export hides its progress";
 }
 
 TEST_F(PresetToolbarWindowTest, TheMenusLeaveOutBanksOfOtherInstrumentsAndPresetsWithNoFileOfTheirOwn)

@@ -13,6 +13,7 @@
 #include "DeclarativeCore/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/IBankExporter.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/IToolbarGuiLink.h"
@@ -63,6 +64,7 @@ class PresetSavePopup;
 /// tell it of a change on any thread, and it shows the change on this one.
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public IBrowserToolbar,
+                             public IBankExporter,
                              private DeclarativeUI::ISmartComponentListener,
                              private IPresetManager::IListener,
                              private PopupsHelper,
@@ -204,7 +206,8 @@ public:
     /// The preset is the one current when the chooser opened, which its
     /// title and file name show.
     bool FinishExportPreset(const std::string& path, const PresetData& preset);
-    void ExportBank(const std::string& bank);
+    /// Also what a bank list's menu runs through the browser controller.
+    void ExportBank(const std::string& bank) override;
     bool FinishExportBank(const std::string& bank, const std::string& path);
     /// The chooser of files to import, filtered by `pattern` and the playlist files.
     void OpenImportDialog(const std::string& pattern);
