@@ -31,6 +31,23 @@ const std::string kMultipleCollisionMessage =
 /// The host preset that holds parts of other instruments.
 constexpr std::int32_t kHostMultiInstrument = 60;
 
+/// Whether presets may go to a bank of that name they are not in yet; else why not.
+bool IsAllowedNewBank(const std::string& bank, bool designer, std::string& message)
+{
+    const NameValidity validity = ValidateName(bank);
+    if (validity != eNameValid)
+    {
+        message = GetNameValidityMessage("bank", validity);
+        return false;
+    }
+    if (!designer && bank == "Factory")
+    {
+        message = "This bank name is not allowed.";
+        return false;
+    }
+    return true;
+}
+
 RowCallback FirstColumns(std::vector<std::string>& out)
 {
     return [&out](int count, const char* const* values)
@@ -343,20 +360,8 @@ bool PresetBrowserInfo::ValidatePresetSaveTarget(const PresetInfoFields& target,
 
     if (selection <= 1)
     {
-        if (candidate.mPack != source.mPackName)
-        {
-            const NameValidity validity = ValidateName(candidate.mPack);
-            if (validity != eNameValid)
-            {
-                message = GetNameValidityMessage("bank", validity);
-                return false;
-            }
-            if (!designer && candidate.mPack == "Factory")
-            {
-                message = "This bank name is not allowed.";
-                return false;
-            }
-        }
+        if (candidate.mPack != source.mPackName && !IsAllowedNewBank(candidate.mPack, designer, message))
+            return false;
         const NameValidity nameValidity = ValidateName(candidate.mName);
         if (candidate.mName != source.mName && nameValidity != eNameValid)
         {
@@ -382,6 +387,10 @@ bool PresetBrowserInfo::ValidatePresetSaveTarget(const PresetInfoFields& target,
     }
     if (candidate.mPack == kMultipleSelection || candidate.mPack == source.mPackName)
         return true;
+    // Presets moved together, or a bank renamed while several presets are
+    // selected, still go to a bank whose name can be a folder.
+    if (!IsAllowedNewBank(candidate.mPack, designer, message))
+        return false;
     for (const std::string& key : source.mKeys)
     {
         PresetDataId moved = GetPresetInfoByPath(GetPresetFilePathByKey(key));

@@ -453,6 +453,17 @@ TEST_F(BankMenuWindowTest, TheBankActionsAnswerWhetherABrowserControllerWasThere
     EXPECT_TRUE(has("My Bank"));
     Message().Hide();
 
+    // Presets selected in the results do not let a bank take a name no folder can have.
+    mController.SetSelectionCount(2);
+    for (const char* refused : {"Factory", "", "CON", "Mine."})
+    {
+        SCOPED_TRACE(refused);
+        EXPECT_TRUE(list.RenameBankAction("My Bank", refused));
+        EXPECT_TRUE(Message().isVisible());
+        EXPECT_TRUE(has("My Bank"));
+        Message().Hide();
+    }
+
     EXPECT_TRUE(list.RenameBankAction("My Bank", "Live Set"));
     EXPECT_FALSE(Message().isVisible());
     EXPECT_TRUE(has("Live Set"));

@@ -780,6 +780,11 @@ TEST_F(ControllerBrowsingTest, SaveTargetsAreValidated)
         {"Flux's Pad", "My Bank", 1, false, "You are trying to update to an existing preset."},
         {"Ember Keys", "Multiple Selection", 2, true, ""},
         {"Ember Keys", "Voltage Garden", 2, true, ""},
+        // Several presets moved together still go to a bank that can be a folder.
+        {"Ember Keys", "Factory", 2, false, "This bank name is not allowed."},
+        {"Ember Keys", "", 2, false, "This bank name cannot be empty."},
+        {"Ember Keys", "CON", 2, false, "This bank name cannot be used"},
+        {"Ember Keys", "Mine.", 2, false, "This bank name cannot start or end"},
     };
     for (const Case& each : cases)
     {
