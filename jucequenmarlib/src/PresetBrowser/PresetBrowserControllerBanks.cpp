@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -55,6 +56,15 @@ bool LiesInside(const boost::filesystem::path& folder, const boost::filesystem::
         return false;
     const boost::filesystem::path relative = target.lexically_relative(base);
     return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+/// Something a bank folder cannot be moved onto: a file, or a folder that is not empty.
+bool IsInTheWay(const boost::filesystem::path& target)
+{
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(target, error))
+        return false;
+    return !boost::filesystem::is_directory(target, error) || !boost::filesystem::is_empty(target, error);
 }
 
 /// A bank name names one folder: no separator, not "." or "..".
@@ -235,7 +245,17 @@ bool PresetBrowserBanks::RenameBank(const std::string& oldName, const std::strin
     { return std::find(userBanks.begin(), userBanks.end(), name) != userBanks.end(); };
     if (!known(oldName) || known(newName))
         return false;
-    MoveBankFiles(oldName, newName);
+    try
+    {
+        MoveBankFiles(oldName, newName);
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Failed to rename pack:`", oldName, "` to `", newName,
+                       "` with error:`", error.what(), "`");
+        ShowBankChange();
+        return false;
+    }
     ShowBankChange();
     return true;
 }
@@ -247,6 +267,13 @@ void PresetBrowserBanks::MoveBankFiles(const std::string& oldName, const std::st
     const boost::filesystem::path& root = mModel.GetPresetsFolder();
     if (root.empty())
         return;
+    // Checked before anything moves: a bank is never left half renamed.
+    for (const PresetDataId& id : presets)
+    {
+        const boost::filesystem::path to = root / id.GetInstrumentFolderName() / "User" / newName;
+        if (IsInTheWay(to))
+            throw std::runtime_error("`" + to.string() + "` already holds other files");
+    }
     for (const PresetDataId& id : presets)
     {
         const std::string instrument = id.GetInstrumentFolderName();

@@ -18,6 +18,7 @@
 #include "../Preset/QuietPresetManager.h"
 #include "basictools/tests/SingletonLogCapture.h"
 
+#include <fstream>
 #include <set>
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -473,6 +474,25 @@ TEST_F(BankMenuWindowTest, TheBankActionsAnswerWhetherABrowserControllerWasThere
     Message().Hide();
     EXPECT_TRUE(list.DeleteBankAction());
     EXPECT_FALSE(has("Live Set"));
+}
+
+// A folder of the new name left with other files in it keeps the bank as it was.
+TEST_F(BankMenuWindowTest, ARenameOntoAFolderHoldingOtherFilesChangesNothing)
+{
+    SmartFilledBankList& list = Banks();
+    const boost::filesystem::path user = mController.GetModel().GetPresetsFolder() / "Tarvex3" / "User";
+    const std::size_t presets = std::distance(boost::filesystem::directory_iterator(user / "My Bank"),
+                                              boost::filesystem::directory_iterator());
+    boost::filesystem::create_directories(user / "Live Set");
+    std::ofstream(user / "Live Set" / "notes.txt") << "mine";
+    EXPECT_NO_THROW(list.RenameBankAction("My Bank", "Live Set"));
+    const std::vector<std::string> banks = UserBanks();
+    EXPECT_NE(std::find(banks.begin(), banks.end(), "My Bank"), banks.end());
+    EXPECT_EQ(std::find(banks.begin(), banks.end(), "Live Set"), banks.end());
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(user / "My Bank"),
+                            boost::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(presets));
+    EXPECT_TRUE(boost::filesystem::exists(user / "Live Set" / "notes.txt"));
 }
 
 TEST_F(BankMenuWindowTest, ABankPictureIsWrittenAsItsSquareAndRemovedInThePicturesFolderOnly)
