@@ -789,6 +789,30 @@ TEST_F(MCBFileBrowserTest, TheActiveRowColourSlotReadsItsTextAsAHexadecimalColou
     }
 }
 
+TEST_F(MCBFileBrowserTest, TheActiveRowColourStaysForRowsSelectedOrMadeLater)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    Click(*browser.GetLists()[0], 0);
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(browser.GetSlot("SetItemsBGActiveColor", slot));
+    boost::any_cast<std::function<void(const std::string&)>>(slot.mValue)("0xFF102030");
+    const juce::Colour chosen(0xFF102030u);
+
+    // Another row of a made list, then a row of a column filled afresh.
+    Click(*browser.GetLists()[0], 1);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    Click(*browser.GetLists()[1], 0);
+    for (IMCBBrowserItem* row : {browser.GetLists()[0]->GetRow(1), browser.GetLists()[1]->GetRow(0)})
+    {
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->getName().toStdString());
+        ASSERT_TRUE(row->IsSelected());
+        EXPECT_EQ(row->GetMainDrawable().GetBackground().GetColour(), chosen)
+            << "the declared active colour came back";
+    }
+    Picture("mcb-file-browser-active-colour-set.png");
+}
+
 TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndLeavesTheBoundPathAlone)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false")");

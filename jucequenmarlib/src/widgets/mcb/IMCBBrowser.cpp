@@ -910,7 +910,7 @@ bool IMCBBrowser::CreateSlot(const std::string& name)
                                                        if (mListTemplate != nullptr)
                                                            mListTemplate->SetItemsBGActiveColor(text);
                                                        if (mItemTemplate != nullptr)
-                                                           mItemTemplate->SetActiveBackgroundColour(
+                                                           mItemTemplate->SetOnBackgroundColour(
                                                                ColourFromHexString(text));
                                                        for (MCBBrowserListContainer* list : mLists)
                                                        {

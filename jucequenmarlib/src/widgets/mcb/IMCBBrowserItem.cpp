@@ -139,6 +139,15 @@ void IMCBBrowserItem::CopyItemBaseFrom(const IMCBBrowserItem& other)
     SetReportsClicks(other.GetReportsClicks());
 }
 
+void IMCBBrowserItem::SetOnBackgroundColour(juce::Colour colour)
+{
+    // Copies take the toggle attributes and selection reapplies the on
+    // colour: both keep the declared colour unless they change with it.
+    mToggle.backgroundColourActive = colour;
+    mOnBackground = colour;
+    SetActiveBackgroundColour(colour);
+}
+
 void IMCBBrowserItem::CopyFromTemplate(const IMCBBrowserItem& rowTemplate)
 {
     mToggle = rowTemplate.mToggle;

@@ -64,6 +64,9 @@ public:
     virtual void OnPreSelected() {}
     virtual void ReadItemAttributes(const Node& node, const DeclarativeUI::SShared& shared);
 
+    /// The background colour while on, also for the rows copied and the states
+    /// applied from this item later.
+    void SetOnBackgroundColour(juce::Colour colour);
     void CopyFromTemplate(const IMCBBrowserItem& rowTemplate);
     void InitFromTemplate(const IMCBBrowserItem& rowTemplate, long row, juce::Point<float> separatorSize);
     void LayoutFromTemplate(const IMCBBrowserItem& rowTemplate, juce::Point<float> separatorSize);

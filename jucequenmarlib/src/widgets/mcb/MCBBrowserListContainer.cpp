@@ -371,11 +371,11 @@ void MCBBrowserListContainer::SetItemsBGActiveColor(const std::string& text)
 {
     const juce::Colour colour = ColourFromHexString(text);
     if (mRowTemplate != nullptr)
-        mRowTemplate->SetActiveBackgroundColour(colour);
+        mRowTemplate->SetOnBackgroundColour(colour);
     for (IMCBBrowserItem* row : mRows)
         if (row != nullptr)
         {
-            row->SetActiveBackgroundColour(colour);
+            row->SetOnBackgroundColour(colour);
             row->repaint();
         }
 }
