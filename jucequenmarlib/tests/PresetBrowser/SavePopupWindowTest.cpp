@@ -85,6 +85,20 @@ struct RecordingListener : SavePopupListener
     int mClosed = 0;
 };
 
+/// What a combo box tells its owners of the keys.
+struct ReturnCounter : DeclarativeUI::ISmartComponentListener
+{
+    ReturnCounter() : ISmartComponentListener("ReturnCounter_Listener") {}
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent*) override { ++mReturns; }
+    void onSmartComponentEditingFinished(DeclarativeUI::SmartComponent*, bool accepted) override
+    {
+        mCommits += accepted ? 1 : 0;
+    }
+
+    int mReturns = 0;
+    int mCommits = 0;
+};
+
 /// The texts and ids of a menu's items, a submenu's after its title ("Pad>").
 std::vector<std::string> Entries(const juce::PopupMenu& menu)
 {
@@ -506,6 +520,47 @@ TEST_F(SavePopupWindowTest, ANewBankIsTypedInTheBanksText)
     ASSERT_EQ(mListener.mSaved.size(), 1u);
     EXPECT_EQ(mListener.mSaved.front().mPack, "Road Trip");
     EXPECT_FALSE(Popup().isVisible());
+}
+
+// One Return typed in a combo box's text reaches its owners once, and the
+// edit it ends at most once: in the bank's text, and in a new subtype's.
+TEST_F(SavePopupWindowTest, OneReturnInAComboBoxIsHeardOnce)
+{
+    BuildWindow(true);
+    // No name: the pop-up refuses to save and stays open, its fields in reach.
+    Popup().Open(Preset("", "My Bank", false), &mListener, 0);
+    Popup().Show();
+    DeclarativeUI::Testing::PumpMessages(600);
+    for (BrowserCombobox* box : {&Banks(), &Types()})
+    {
+        SCOPED_TRACE(box->getName().toStdString());
+        ReturnCounter counter;
+        box->AddListener(&counter);
+        TextBox& text = *box->GetTextBox();
+        if (box == &Types())
+        {
+            box->BuildMenu();
+            box->ApplyMenuChoice(static_cast<int>(box->GetShownSubtypes().size()) + 1);
+        }
+        else
+            Click(text);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+            [&] { return text.GetEditor().hasKeyboardFocus(false); }));
+        for (const char letter : std::string("Dusk"))
+            mDesktop.getPeer()->handleKeyPress(
+                juce::KeyPress(letter, {}, static_cast<juce::juce_wchar>(letter)));
+        mDesktop.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+        DeclarativeUI::Testing::PumpMessages(50);
+        EXPECT_EQ(counter.mReturns, 1);
+        // The pop-up ends a new subtype's edit itself on Return; the bank's ends with the Return.
+        if (box == &Banks())
+            EXPECT_EQ(counter.mCommits, 1);
+        else
+            EXPECT_LE(counter.mCommits, 1);
+        EXPECT_THAT(box->GetEnteredText(), HasSubstr("Dusk"));
+        Message().Hide();
+    }
+    EXPECT_TRUE(mListener.mSaved.empty());
 }
 
 TEST_F(SavePopupWindowTest, AnExistingPresetIsOverwrittenOnlyAfterOkAndAStrayFileNever)

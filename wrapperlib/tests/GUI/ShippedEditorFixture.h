@@ -51,6 +51,21 @@ inline void PressDownKeysThenReturn(juce::Component& component, int downs)
     component.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
 }
 
+/// Keys typed on the window: the window's peer hands each to the component
+/// with the keyboard focus and on up through its parents until one uses it.
+/// A text, then Return when asked. False without a window.
+inline bool TypeOnWindow(juce::Component& inside, const std::string& text, bool thenReturn)
+{
+    juce::ComponentPeer* peer = inside.getPeer();
+    if (peer == nullptr)
+        return false;
+    for (const char letter : text)
+        peer->handleKeyPress(juce::KeyPress(letter, {}, static_cast<juce::juce_wchar>(letter)));
+    if (thenReturn)
+        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    return true;
+}
+
 /// The Delete key typed into a component, as the window system's key events reach it.
 inline bool PressDeleteKey(juce::Component& component)
 {

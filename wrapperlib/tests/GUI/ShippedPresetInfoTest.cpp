@@ -11,6 +11,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
@@ -37,8 +38,24 @@ constexpr const char* kFactoryName = "Glass Organ";
 constexpr const char* kFactoryBank = "Voltage Garden";
 constexpr const char* kFactoryDesigner = "Factory Designer";
 constexpr const char* kComment = "Warm and slow, for pads";
+constexpr const char* kTypedBank = "Dusk Tapes";
 constexpr float kBrightText = 0.6f;
 constexpr int kLegibleTextPixels = 150;
+
+/// What a combo box tells the viewer of the keys: Return, and the edits that ended with one.
+struct ReturnCounter : JuceQuenmarLib::DeclarativeUI::ISmartComponentListener
+{
+    ReturnCounter() : ISmartComponentListener("ReturnCounter_Listener") {}
+    void onSmartComponentReturnKey(JuceQuenmarLib::DeclarativeUI::SmartComponent*) override { ++mReturns; }
+    void onSmartComponentEditingFinished(JuceQuenmarLib::DeclarativeUI::SmartComponent*,
+                                         bool accepted) override
+    {
+        mCommits += accepted ? 1 : 0;
+    }
+
+    int mReturns = 0;
+    int mCommits = 0;
+};
 
 class ShippedPresetInfoTest : public ShippedEditorTest
 {
@@ -73,12 +90,14 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
     }
 
-    std::filesystem::path UserFile(const std::string& name)
+    std::filesystem::path
+    UserFile(const std::string& name,
+             const std::string& bank = JuceQuenmarLib::PresetBrowserController::kSaveAsBank)
     {
         JuceQuenmarLib::PresetBrowserController& browser =
             mController->GetPresetManager()->RequirePresetBrowserController();
         return std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
-               JuceQuenmarLib::PresetBrowserController::kSaveAsBank / name;
+               bank / name;
     }
 };
 
@@ -173,7 +192,40 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
     Picture("preset-characteristics.png");
     Click("Preset Characteristics Chooser Close");
     EXPECT_TRUE(WaitFor([&] { return !Showing(kChooser); }));
+
+    // A bank typed into the pack's text and ended with Return, on the window's
+    // keys, moves the preset there; the viewer hears the Return once.
+    auto* pack = Find<JuceQuenmarLib::BrowserCombobox>(PresetInfoViewer::kPackSelector);
+    ASSERT_NE(pack, nullptr);
+    ReturnCounter heard;
+    RunOnMessageThread([&] { pack->AddListener(&heard); });
+    Click(*pack->GetTextBox());
+    ASSERT_TRUE(WaitFor([&] { return pack->GetTextBox()->GetEditor().hasKeyboardFocus(false); }))
+        << "a click on the pack's text is for typing in it";
+    RunOnMessageThread(
+        [&]
+        {
+            juce::TextEditor& editor = pack->GetTextBox()->GetEditor();
+            editor.selectAll();
+            ASSERT_TRUE(TypeOnWindow(editor, kTypedBank, true));
+        });
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            JuceQuenmarLib::PresetData moved;
+            return JuceQuenmarLib::PresetData::ReadPresetFile(
+                       boost::filesystem::path(UserFile(kSavedName, kTypedBank).string()), moved,
+                       JuceQuenmarLib::PresetData::eReadDefault) &&
+                   moved.mId.mPack == kTypedBank;
+        }))
+        << "the preset moves to the typed bank";
+    EXPECT_FALSE(std::filesystem::exists(UserFile(kSavedName)));
+    Settle();
+    RunOnMessageThread([&] { pack->RemoveListener(&heard); });
+    EXPECT_EQ(heard.mReturns, 1);
+    EXPECT_EQ(heard.mCommits, 1);
     std::filesystem::remove(UserFile(kSavedName));
+    std::filesystem::remove_all(UserFile(kSavedName, kTypedBank).parent_path());
     std::filesystem::remove(factoryFile);
 }
 

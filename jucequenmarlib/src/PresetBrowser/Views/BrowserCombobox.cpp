@@ -112,7 +112,10 @@ void BrowserCombobox::UpdateAfterChildrenLoading()
             mButton->AddListener(this);
         }
     }
-    // Return reaches the owners as Return pressed, never as a click.
+    // Return reaches the owners as Return pressed, never as a click. The key
+    // rises from the text box to this combo box, whose own report is the one
+    // the owners hear: passing on the box's reports too would make one Return
+    // act several times.
     SetClickOnReturnKey(false);
     if (mTextBox != nullptr)
         mTextBox->SetClickOnReturnKey(false);
@@ -351,14 +354,6 @@ bool BrowserCombobox::onSmartComponentArrowKey(DeclarativeUI::SmartComponent* co
         return false;
     ClickButton();
     return true;
-}
-
-void BrowserCombobox::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
-{
-    if (component != mTextBox || mTextBox == nullptr)
-        return;
-    ForEachListener("onSmartComponentReturnKey",
-                    [this](ISmartComponentListener& listener) { listener.onSmartComponentReturnKey(this); });
 }
 
 void BrowserCombobox::focusGained(juce::Component::FocusChangeType cause)

@@ -98,8 +98,6 @@ public:
                                        const juce::MouseEvent& event) override;
     void onSmartComponentEditingFinished(DeclarativeUI::SmartComponent* component, bool accepted) override;
     bool onSmartComponentArrowKey(DeclarativeUI::SmartComponent* component, bool up) override;
-    /// Return in the text box reaches the owners as Return pressed here.
-    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
 private:
     juce::PopupMenu BuildPacksMenu() const;

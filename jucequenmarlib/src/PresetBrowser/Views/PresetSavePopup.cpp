@@ -483,10 +483,6 @@ void PresetSavePopup::onSmartComponentEditingFinished(DeclarativeUI::SmartCompon
 
 void PresetSavePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
 {
-    // One Return reaches the pop-up from the box and again from its editor
-    // and the combo box around it: once saved (or asked about), it is done.
-    if (!isVisible())
-        return;
     Save();
     if (component == mType && mType != nullptr)
         mType->SetTextEditable(false);
