@@ -366,6 +366,34 @@ TEST_F(SavePopupWindowTest, OpeningFillsTheFieldsFromThePresetToSave)
     }
 }
 
+// The title names the part being saved as the instrument labels its parts:
+// a host's part n is its slot n, the others count their slots from 0.
+TEST_F(SavePopupWindowTest, TheTitleNamesThePartBeingSaved)
+{
+    BuildWindow(true);
+    const struct
+    {
+        int mInstrument;
+        int mMode;
+        int mPart;
+        const char* mTitle;
+    } cases[] = {
+        {60, 1, 1, "Save As (Part 1)"}, {60, 1, 2, "Save As (Part 2)"}, {50, 0, 1, "Save As (Part 1)"},
+        {7, 1, 1, "Save As (Upper)"},   {7, 1, 2, "Save As (Lower)"},   {13, 1, 1, "Save As (Voice 1)"},
+        {4, 1, 3, "Save As (Patch 3)"}, {5, 0, 1, "Save As ()"},        {60, 1, 0, "Save As Corvane Preset"},
+        {60, 0, 0, "Save As"},          {5, 0, 0, "Save As"},
+    };
+    for (const auto& each : cases)
+    {
+        PresetDataId id = Preset("Parted", "My Bank", false);
+        id.mInstrumentId = each.mInstrument;
+        id.mMode = each.mMode;
+        Popup().Open(id, &mListener, each.mPart);
+        EXPECT_EQ(Popup().GetTitle()->GetText(), each.mTitle)
+            << "instrument " << each.mInstrument << " part " << each.mPart;
+    }
+}
+
 TEST_F(SavePopupWindowTest, OkHandsBackTheTrimmedEntriesOrShowsWhyNot)
 {
     BuildWindow(true);

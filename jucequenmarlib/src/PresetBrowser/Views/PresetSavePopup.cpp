@@ -263,10 +263,13 @@ std::string PresetSavePopup::BankToShow(const PresetDataId& preset)
 std::string PresetSavePopup::MakeTitle(int part) const
 {
     if (part > 0)
-        return "Save As (" +
-               GetSlotParamPrefix(part - 1, static_cast<unsigned>(std::max(0, mSourceId.mInstrumentId)))
-                   .second +
-               ")";
+    {
+        const unsigned instrument = static_cast<unsigned>(std::max(0, mSourceId.mInstrumentId));
+        // A host's slot 0 is the host itself: its parts are slots 1 and 2, where
+        // the other instruments number their parts from slot 0.
+        const int slot = IsHostInstrument(instrument) ? part : part - 1;
+        return "Save As (" + GetSlotParamPrefix(slot, instrument).second + ")";
+    }
     if (mSourceId.mInstrumentId == kHostInstrument && mSourceId.mMode == kMultiMode)
         return std::string("Save As ") + kHostDisplayName + " Preset";
     return "Save As";
