@@ -42,7 +42,10 @@ BROWSER_COLOUR = "FF141418"
 # opens the panel (60 %).
 FIXED_TEXT_SIZE = 15
 LIST_PAD = 4
-ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" item-hover-color="FF45454E" '
+# An item under the pointer or chosen with the keys, in the lists and among the search's suggestions.
+ITEM_HOVER_COLOUR = "FF45454E"
+ITEM_COLOURS = ('item-bg-color="FF303036" item-active-color="FFC07020" '
+                f'item-hover-color="{ITEM_HOVER_COLOUR}" '
                 'item-disable-color="FF24242A" title-text-color="FFE0E0E0" not-matching="obscure" '
                 # A choice in a filter list leaves the browser's panels as they are.
                 'close-on-click="0"')
@@ -240,7 +243,8 @@ def search_suggestions(root):
     zones = suggestion_zones(root)
     lines = [f'    <search-result-dialog title="SearchResultDialog" x="0" y="0" w="{FILTER_W}" '
              f'h="{SUGGESTION_ZONE_H * len(zones)}" bg-color="FF1C1E22" hide="1" '
-             f'item-bg-color="FF303036" item-text-color="{TEXT_COLOUR}" item-text-color-active="{TITLE_COLOUR}" '
+             f'item-bg-color="FF303036" hover-color="{ITEM_HOVER_COLOUR}" item-text-color="{TEXT_COLOUR}" '
+             f'item-text-color-active="{TITLE_COLOUR}" '
              f'search-result-width="{FILTER_W}">']
     row_w = FILTER_W - 2 * SUGGESTION_ROW_PAD
     row_h = SUGGESTION_ZONE_H - 2 * SUGGESTION_ROW_PAD

@@ -72,7 +72,7 @@ inline std::string Description(const std::string& resultWidth = "400", const std
   </presetbrowser>
   <search-result-dialog title="SearchResultDialog" x="0" y="0" w="400" h="240" bg-color="0xFF202830" hide="1"
       item-bg-color="0xFF3A3A44" item-text-color="0xFFE6E6E6" item-text-color-active="0xFFFFC860"
-      hover-bg-color="0xFFC07020" search-result-width=")" +
+      hover-color="0xFFC07020" search-result-width=")" +
            resultWidth + "\">" + Rows(rowAttributes) + R"(</search-result-dialog>
 </components>)";
 }

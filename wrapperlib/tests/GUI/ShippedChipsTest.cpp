@@ -6,6 +6,7 @@
 // descenders included.
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,6 +203,55 @@ TEST_F(ShippedChipsTest, TheSuggestionsLeaveThePresetCountAndTheListsHeaderInSig
                 }
             });
     }
+}
+
+// The chip chosen with the arrow keys shows it: a fill of its own, the
+// other chips theirs.
+TEST_F(ShippedChipsTest, TheChipChosenWithTheKeysIsHighlighted)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    ASSERT_NO_FATAL_FAILURE(ZoomTo(kLegibleStep));
+    auto* bar = Find<JuceQuenmarLib::SmartSearchBarPresetBrowser>(kSearchBar);
+    auto* suggestions = Find<JuceQuenmarLib::SearchResultDialog>(kSuggestions);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(suggestions, nullptr);
+    RunOnMessageThread([&] { bar->GetEditor().setText("e", true); });
+    ASSERT_TRUE(WaitFor([&] { return suggestions->IsShown() && suggestions->GetChips().size() >= 2; }))
+        << "typing shows the suggestions";
+    RunOnMessageThread(
+        [&]
+        {
+            bar->GetEditor().grabKeyboardFocus();
+            ASSERT_TRUE(PressDownOnWindow(bar->GetEditor()));
+        });
+    ASSERT_TRUE(WaitFor([&] { return suggestions->GetHighlight() == std::optional<std::size_t>(0); }))
+        << "Down from the text chooses the first chip";
+    const juce::Image shot = Picture("suggestions-chosen-60.png");
+    juce::Rectangle<int> chosen;
+    juce::Rectangle<int> other;
+    RunOnMessageThread(
+        [&]
+        {
+            chosen = suggestions->GetChips()[0]->getScreenBounds();
+            other = suggestions->GetChips()[1]->getScreenBounds();
+        });
+    // The fill's colour is read at the chip's middle row, just inside its left edge, before its name.
+    constexpr int kInsideEdge = 3;
+    const auto fillAt = [&shot](juce::Rectangle<int> chip)
+    { return shot.getPixelAt(chip.getX() + kInsideEdge, chip.getCentreY()); };
+    const juce::Colour highlight(0xFF45454Eu);
+    const juce::Colour item(0xFF303036u);
+    const auto near = [](juce::Colour a, juce::Colour b)
+    {
+        constexpr int kTolerance = 3;
+        return std::abs(a.getRed() - b.getRed()) <= kTolerance &&
+               std::abs(a.getGreen() - b.getGreen()) <= kTolerance &&
+               std::abs(a.getBlue() - b.getBlue()) <= kTolerance;
+    };
+    EXPECT_TRUE(near(fillAt(chosen), highlight))
+        << "the chosen chip: " << fillAt(chosen).toDisplayString(true);
+    EXPECT_TRUE(near(fillAt(other), item)) << "another chip: " << fillAt(other).toDisplayString(true);
+    RunOnMessageThread([&] { bar->GetEditor().setText("", true); });
 }
 
 TEST_F(ShippedChipsTest, TheHeadersTitlesStartWhereTheirColumnsTextsStart)

@@ -66,6 +66,16 @@ inline bool TypeOnWindow(juce::Component& inside, const std::string& text, bool 
     return true;
 }
 
+/// The Down key pressed on the window, as TypeOnWindow. False without a window.
+inline bool PressDownOnWindow(juce::Component& inside)
+{
+    juce::ComponentPeer* peer = inside.getPeer();
+    if (peer == nullptr)
+        return false;
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+    return true;
+}
+
 /// The Delete key typed into a component, as the window system's key events reach it.
 inline bool PressDeleteKey(juce::Component& component)
 {

@@ -8,6 +8,7 @@
 #include "PresetBrowser/SqlListBuilders.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "graphics/AColour.h"
+#include "graphics/FilledDrawable.h"
 #include "stlutils/AsciiCase.h"
 
 #include <algorithm>
@@ -165,7 +166,6 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SearchResultDialog::Create(const 
     dialog->mItemBackground = ReadColour("item-bg-color", node, style, shared);
     dialog->mItemText = ReadColour("item-text-color", node, style, shared);
     dialog->mActiveItemText = ReadColour("item-text-color-active", node, style, shared);
-    dialog->mHoverBackground = ReadColour("hover-bg-color", node, style, shared);
     // Read as the builder reads numbers: an expression over the GUI's constants.
     dialog->mWidth = XMLUtils::GetIntAttributeWithMax("search-result-width", &node, style, 0,
                                                       shared.GetDoubleConstants(), kMaxResultWidth);
@@ -272,7 +272,7 @@ bool SearchResultDialog::PlaceChip(std::unique_ptr<SearchResultComponent> chip)
     chip->setBounds(start, 0, juce::roundToInt(scale * minimumWidth),
                     std::min(row->getHeight(), juce::roundToInt(scale * kChipHeight)));
     chip->GetTextPart().SetFont(row->GetTextPart().GetFont().withHeight(kFontSize));
-    chip->SetHoverColour(mHoverBackground);
+    chip->SetHoverColour(HoverColour());
     chip->SetAccessibilityTexts(
         ChipAccessibilityTitle(RowOf(chip->GetFilter().mCategory), chip->GetFilter().mName), "", "", false);
     row->addAndMakeVisible(chip.get(), 0);
@@ -341,9 +341,17 @@ juce::Rectangle<int> SearchResultDialog::ZoneBounds() const
             juce::roundToInt(scale * static_cast<float>(declared.getHeight()))};
 }
 
+juce::Colour SearchResultDialog::HoverColour() const
+{
+    // The panel's own "hover-color": what it would inherit from its main look is no hover colour.
+    const FilledDrawable& hover = GetHoverDrawable().GetBackground();
+    return hover.HasOwnColour() ? hover.GetColour() : juce::Colours::transparentWhite;
+}
+
 void SearchResultDialog::RefreshColours()
 {
     const std::vector<ActiveFilterEntry>& active = mController.GetActiveFiltersModel().GetEntries();
+    const juce::Colour hover = HoverColour();
     for (const auto& chip : mChips)
     {
         const SearchFilter& filter = chip->GetFilter();
@@ -352,8 +360,7 @@ void SearchResultDialog::RefreshColours()
                         [&](const ActiveFilterEntry& entry)
                         { return entry.mCode == filter.mCategory && entry.mName == filter.mName; });
         const bool highlighted = mHighlight && *mHighlight == chip->GetIndex();
-        chip->SetColours(highlighted ? mHoverBackground : mItemBackground,
-                         isActive ? mActiveItemText : mItemText);
+        chip->SetColours(highlighted ? hover : mItemBackground, isActive ? mActiveItemText : mItemText);
     }
 }
 

@@ -133,6 +133,8 @@ private:
     std::vector<std::string> QueryNames(const BrowserFilterRow& filter, const std::string& text) const;
     bool PlaceChip(std::unique_ptr<SearchResultComponent> chip);
     void RefreshColours();
+    /// The chips' background under the pointer and under the keyboard's highlight; transparent: none.
+    juce::Colour HoverColour() const;
     void ClearChips();
     /// A zone's bounds: its declared size at the GUI's scale, at the panel's top left.
     juce::Rectangle<int> ZoneBounds() const;
@@ -152,7 +154,6 @@ private:
     juce::Colour mItemBackground;
     juce::Colour mItemText;
     juce::Colour mActiveItemText;
-    juce::Colour mHoverBackground;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
