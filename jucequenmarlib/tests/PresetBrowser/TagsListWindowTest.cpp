@@ -330,6 +330,25 @@ TEST_F(TagsListWindowTest, RenamingGoesThroughTheTextInputAndATakenNameIsRefused
     EXPECT_EQ("This tag already exists", mMessage->GetMessagePart()->GetText());
 }
 
+// A tag may be renamed "Liked", the liked pseudo row's text: choosing that tag still filters by the
+// tag, not by the liked presets.
+TEST_F(TagsListWindowTest, ATagRenamedLikedStillOpensTheTagView)
+{
+    Show();
+    mList->ShowRenamePopup(*mList->GetRow(1));
+    mInput->GetTextBox()->GetEditor().setText(kLikedTagName);
+    mInput->onSmartComponentReturnKey(mInput->GetTextBox());
+    DeclarativeUI::Testing::PumpMessages(20);
+    ASSERT_EQ((std::vector<std::string>{"Red", "Liked", "Yellow"}), Rows());
+
+    mSignals.mCalls.clear();
+    Click(*mList->GetRow(1));
+    EXPECT_EQ((std::vector<std::string>{"OpenTagsView ", "SelectTag Liked"}), mSignals.mCalls);
+    EXPECT_EQ(TagsListComponent::kTagBrowseMode, mController.GetBrowserMode());
+    EXPECT_EQ((std::vector<std::string>{"Red", "Liked *", "Yellow"}), Rows());
+    EXPECT_FALSE(mLiked->GetToggleState()) << "the liked pseudo row is not the one chosen";
+}
+
 TEST_F(TagsListWindowTest, ArrowKeysWalkTheRowsAndTheLikedButton)
 {
     Show();

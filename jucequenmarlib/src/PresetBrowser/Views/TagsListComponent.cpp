@@ -217,7 +217,9 @@ void TagsListComponent::Refresh(bool rebuild)
     const std::string shown = mModel->GetCurrentTagDisplayName();
     if (!shown.empty())
     {
-        if (shown == kLikedTagName)
+        // The liked presets by the pseudo tag itself: a tag may be renamed "Liked" too, and choosing
+        // it still lists that tag's presets.
+        if (mModel->GetCurrentTagName() == kLikedTagName)
             mOpenFavoritesView();
         else
             mOpenTagsView();
