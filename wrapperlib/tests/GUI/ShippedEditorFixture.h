@@ -151,6 +151,22 @@ inline int EnabledItemPosition(const juce::PopupMenu& menu, const std::string& t
     return 0;
 }
 
+/// Writes a factory patch of this instrument where its bank installs it, as an
+/// installation holds it before the editor reads its tours and menus.
+inline void InstallFactoryPatch(const std::string& name, const std::string& bank)
+{
+    JuceQuenmarLib::PresetData patch;
+    patch.mId.mName = name;
+    patch.mId.mPack = bank;
+    patch.mId.mType = "Template";
+    patch.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    patch.mId.mIsFactory = true;
+    const boost::filesystem::path file = patch.mId.GetPresetFilePath(
+        boost::filesystem::path(JuceQuenmarLib::GetPresetsFolder()) / "Tarvex3", true);
+    boost::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, patch)) << file;
+}
+
 } // namespace Quenmar::WrapperLib::Testing
 
 // Last, and so after every header of the tests that include this one: its

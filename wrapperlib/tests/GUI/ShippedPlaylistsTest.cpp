@@ -140,6 +140,20 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
             << "the open playlist shows the playlists";
     }
+    /// A new empty playlist made the open one, and the browser opened on it.
+    void OpenBrowserOnNewPlaylist(const std::string& name)
+    {
+        auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+        RunOnMessageThread(
+            [&]
+            {
+                std::string made = name;
+                std::string error;
+                ASSERT_TRUE(playlists.CreatePlaylist(made, error, false)) << error;
+                playlists.SetCurrentPlaylist(made);
+            });
+        ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    }
     /// The editor closed by the host and opened again: the built GUI comes back as it was left.
     void Reopen()
     {
@@ -629,15 +643,7 @@ TEST_F(ShippedPlaylistsTest, DeletingTheOpenPlaylistGoesBackToThePresetList)
     constexpr const char* kDeleted = "Soundcheck";
     constexpr int kDeleteItem = 4; // after rename, save as and export
     auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
-    RunOnMessageThread(
-        [&]
-        {
-            std::string name = kDeleted;
-            std::string error;
-            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-            playlists.SetCurrentPlaylist(name);
-        });
-    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnNewPlaylist(kDeleted));
     Click("Playlist Menu Button");
     juce::Component* menu = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the playlist menu shows";
@@ -659,15 +665,7 @@ TEST_F(ShippedPlaylistsTest, ATagChosenBesideThePlaylistsListsItsPresets)
     constexpr const char* kTagsPanel = "Tags Panel";
     constexpr const char* kOpen = "Tag Set";
     auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
-    RunOnMessageThread(
-        [&]
-        {
-            std::string name = kOpen;
-            std::string error;
-            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-            playlists.SetCurrentPlaylist(name);
-        });
-    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnNewPlaylist(kOpen));
     Click(kTagsToggle);
     ASSERT_TRUE(WaitFor([&] { return Showing(kTagsPanel) && Lit(kTagsToggle); }));
     EXPECT_TRUE(Showing(kPanel) && Lit(kToggle)) << "opening the tags leaves the playlists";
@@ -705,15 +703,7 @@ TEST_F(ShippedPlaylistsTest, TheEditorComesBackOnTheViewLeftBesideAChosenTag)
     constexpr const char* kTagsToggle = "Browser Tags Button";
     constexpr const char* kOpen = "Tag Stage";
     auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
-    RunOnMessageThread(
-        [&]
-        {
-            std::string name = kOpen;
-            std::string error;
-            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-            playlists.SetCurrentPlaylist(name);
-        });
-    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnNewPlaylist(kOpen));
     Click(kTagsToggle);
     auto* tags = Find<JuceQuenmarLib::TagsListComponent>("Tags List");
     ASSERT_NE(tags, nullptr);
@@ -755,15 +745,7 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewAndItsToggleAgreeAfterTheOpenPlaylistIsD
     constexpr const char* kDeleted = "Late Set";
     constexpr int kDeleteItem = 4; // after rename, save as and export
     auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
-    RunOnMessageThread(
-        [&]
-        {
-            std::string name = kDeleted;
-            std::string error;
-            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-            playlists.SetCurrentPlaylist(name);
-        });
-    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnNewPlaylist(kDeleted));
     Click(kLiveToggle);
     ASSERT_TRUE(WaitFor([&] { return Showing(kLiveView) && Lit(kLiveToggle); }));
     Click("Playlist Menu Button");

@@ -110,16 +110,7 @@ protected:
     /// where the bank installs it before the editor reads the tours.
     void SetUp() override
     {
-        JuceQuenmarLib::PresetData patch;
-        patch.mId.mName = kStartingPatch;
-        patch.mId.mPack = kStartingPatchBank;
-        patch.mId.mType = "Template";
-        patch.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
-        patch.mId.mIsFactory = true;
-        const boost::filesystem::path file = patch.mId.GetPresetFilePath(
-            boost::filesystem::path(JuceQuenmarLib::GetPresetsFolder()) / "Tarvex3", true);
-        boost::filesystem::create_directories(file.parent_path());
-        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, patch)) << file;
+        ASSERT_NO_FATAL_FAILURE(InstallFactoryPatch(kStartingPatch, kStartingPatchBank));
         ShippedEditorTest::SetUp();
     }
 

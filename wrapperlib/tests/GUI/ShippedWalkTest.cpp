@@ -67,16 +67,7 @@ protected:
     /// The factory's opening patch, as an installation holds it (the tours start from it).
     void SetUp() override
     {
-        JuceQuenmarLib::PresetData patch;
-        patch.mId.mName = "Default";
-        patch.mId.mPack = "Factory";
-        patch.mId.mType = "Template";
-        patch.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
-        patch.mId.mIsFactory = true;
-        const boost::filesystem::path file = patch.mId.GetPresetFilePath(
-            boost::filesystem::path(JuceQuenmarLib::GetPresetsFolder()) / "Tarvex3", true);
-        boost::filesystem::create_directories(file.parent_path());
-        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, patch)) << file;
+        ASSERT_NO_FATAL_FAILURE(InstallFactoryPatch("Default", "Factory"));
         ASSERT_NO_FATAL_FAILURE(ShippedEditorTest::SetUp());
         mOpeningStep = mBuilder->GetCurrentResolution();
     }
