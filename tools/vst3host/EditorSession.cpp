@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -45,6 +46,10 @@ constexpr int kDragImageSlack = 2;
 constexpr int kPressSettleMs = 300;
 constexpr int kClickHoldMs = 80;
 constexpr int kKeyStepMs = 40;
+/// The held half second of a press is rendered in this many pieces, the
+/// editor's loop turning this long after each.
+constexpr int kHeldPieces = 10;
+constexpr int kHeldPieceMs = 50;
 /// A peak above this in a rendered block: the pressed key's note sounds.
 constexpr float kHeardPeak = 1.0e-4f;
 /// A slow build (sanitizers) may take this long before the editor has drawn,
@@ -587,7 +592,15 @@ void RunEditor(const HostOptions& options, std::ostream& out)
                 break;
             Pump(kWaitStepMs);
         }
-        RenderWhile(*plugin, audio, rate / 4, rate * 3 / 4, block);
+        // Rendered in pieces with the editor's loop turning between them, as a
+        // host's playback gives it time: a view that follows the output (the
+        // scope) draws the held note before the picture, however slow the build.
+        const int piece = rate / 2 / kHeldPieces;
+        for (int at = rate / 4; at < rate * 3 / 4; at += piece)
+        {
+            RenderWhile(*plugin, audio, at, std::min(at + piece, rate * 3 / 4), block);
+            Pump(kHeldPieceMs);
+        }
         // The held key as the user sees it.
         const std::string heldShot = "import -window root -crop " + std::to_string(width) + "x" +
                                      std::to_string(height) + "+0+0 '" +
