@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -83,6 +84,8 @@ constexpr int kKeyGapMs = 60;
 /// JUCE's timer thread counts from its own last wake-up, so a timer may
 /// fire a little before its interval has passed since it was started.
 constexpr int kTimerSlackMs = 30;
+/// Times a case is typed before a stalled machine's slow typing is judged.
+constexpr int kTypingAttempts = 3;
 
 std::string Description()
 {
@@ -138,7 +141,10 @@ protected:
     {
         juce::ComponentPeer* peer = mDesktop.getPeer();
         ASSERT_NE(peer, nullptr);
-        mLastPressAt = juce::Time::getMillisecondCounter();
+        const juce::uint32 now = juce::Time::getMillisecondCounter();
+        if (mLastPressAt != 0)
+            mLongestKeyGapMs = std::max(mLongestKeyGapMs, static_cast<int>(now - mLastPressAt));
+        mLastPressAt = now;
         peer->handleKeyPress(juce::KeyPress(keyCode, {}, character));
     }
 
@@ -181,6 +187,8 @@ protected:
 
     /// When the last key was typed (0 before any), where the bar's delays start.
     juce::uint32 mLastPressAt = 0;
+    /// The longest time between two keys of an action.
+    int mLongestKeyGapMs = 0;
     Log mLog;
     SignalLog mSignals{mLog};
     Clearer mClearer;
@@ -252,15 +260,30 @@ TEST_F(SmartSearchBarWindowTest, TheSearchIsSignalledOnceThePauseInTypingHasLast
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.mName);
-        RecordingBar& bar = AddRecordingBar(each.mImmediateTextUpdate);
-        if (!each.mBefore.empty())
-            Settle(each.mBefore);
-        // Timed from the key, not from the action's end: the action waits for
-        // the bar to take each key, and that wait is part of the delay.
-        mLastPressAt = 0;
-        const juce::uint32 actionStart = juce::Time::getMillisecondCounter();
-        each.mAction();
-        const juce::uint32 start = mLastPressAt != 0 ? mLastPressAt : actionStart;
+        RecordingBar* made = nullptr;
+        juce::uint32 start = 0;
+        // A machine that stalls between two keys for as long as the delay has
+        // typed slowly, whatever the action meant: the case is typed again.
+        for (int attempt = 0; attempt < kTypingAttempts; ++attempt)
+        {
+            made = &AddRecordingBar(each.mImmediateTextUpdate);
+            if (!each.mBefore.empty())
+                Settle(each.mBefore);
+            // Timed from the key, not from the action's end: the action waits for
+            // the bar to take each key, and that wait is part of the delay.
+            mLastPressAt = 0;
+            mLongestKeyGapMs = 0;
+            const juce::uint32 actionStart = juce::Time::getMillisecondCounter();
+            each.mAction();
+            start = mLastPressAt != 0 ? mLastPressAt : actionStart;
+            if (mLongestKeyGapMs + kTimerSlackMs < kRefreshDelayMs || attempt + 1 == kTypingAttempts)
+                break;
+            DeclarativeUI::Testing::PumpMessages(kRefreshDelayMs + 100);
+            mLog.clear();
+            mWindow->DeleteSmartChild(mBar);
+            mBar = nullptr;
+        }
+        RecordingBar& bar = *made;
         const std::size_t immediate = mLog.size();
         EXPECT_TRUE(
             DeclarativeUI::Testing::PumpMessagesUntil([&] { return mLog.size() >= each.mExpected.size(); }));
