@@ -135,6 +135,7 @@ inline int MenuItemPosition(const juce::PopupMenu& menu, const std::string& text
 
 #include "jucequenmarlib/tests/SmartComponent/MenuWindows.h"
 #include "wrapperlib/tests/GUI/PanelPointer.h"
+#include "wrapperlib/tests/GUI/HostWindowFocus.h"
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -352,51 +353,9 @@ protected:
         return shot;
     }
 
-    // What an XEmbed host does when its embedded window is to take the keys:
-    // the focus is set through the server and the window is told with the
-    // protocol's message. JUCE reads its connection only when the connection
-    // has something to read, so the message also makes it handle a focus
-    // event that one of its own requests had already fetched. Returns once
-    // the editor's window component holds the focus, which is where JUCE
-    // puts it when it first hears of the focus.
     void GiveWindowFocusAsTheHost(ControllerEditor& editor)
     {
-        constexpr long kXEmbedFocusIn = 4;
-        constexpr long kXEmbedFocusCurrent = 0;
-        constexpr int kTries = 2000; // about 20 s
-        ::Window window = 0;
-        RunOnMessageThread(
-            [&]
-            {
-                if (juce::ComponentPeer* peer = editor.GetRootView()->getPeer())
-                    window = reinterpret_cast<::Window>(peer->getNativeHandle());
-            });
-        ASSERT_NE(window, 0u);
-        bool focused = false;
-        for (int tries = 0; tries < kTries && !focused; ++tries)
-        {
-            XSetInputFocus(mDisplay, window, RevertToParent, CurrentTime);
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(mDisplay, "_XEMBED", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = CurrentTime;
-            event.xclient.data.l[1] = kXEmbedFocusIn;
-            event.xclient.data.l[2] = kXEmbedFocusCurrent;
-            XSendEvent(mDisplay, window, False, NoEventMask, &event);
-            XSync(mDisplay, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            RunOnMessageThread(
-                [&]
-                {
-                    juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
-                    focused = peer != nullptr && peer->isFocused() &&
-                              juce::Component::getCurrentlyFocusedComponent() == &peer->getComponent();
-                });
-            mFrame.FireTimers();
-        }
-        ASSERT_TRUE(focused) << "the editor's window takes the keyboard focus";
+        Testing::GiveWindowFocusAsTheHost(mDisplay, mFrame, *editor.GetRootView());
     }
 
     Display* mDisplay = nullptr;

@@ -171,6 +171,7 @@ inline void InstallFactoryPatch(const std::string& name, const std::string& bank
 
 // Last, and so after every header of the tests that include this one: its
 // macros (Bool, None, KeyPress...) would clash with the names above.
+#include "wrapperlib/tests/GUI/HostWindowFocus.h"
 #include "wrapperlib/tests/GUI/PanelPointer.h"
 
 namespace Quenmar::WrapperLib::Testing
@@ -252,6 +253,10 @@ protected:
         }
         ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultTrue);
         mPointer = std::make_unique<PanelPointer>(root, mDisplay);
+        // The keys a test presses go where a click put the focus only once
+        // the window's own focus has arrived: heard later, it would take the
+        // focus back to the window's component.
+        ASSERT_NO_FATAL_FAILURE(GiveWindowFocusAsTheHost(mDisplay, mFrame, root));
     }
 
     void Settle()
