@@ -61,6 +61,15 @@ protected:
 
     /// "Jazz": Intro holding a, b, c and Outro holding d; the flat list is
     /// Intro(0) a(1) b(2) c(3) Outro(4) d(5).
+    /// A second playlist, "Other", with one empty song, "Main".
+    void WriteOther()
+    {
+        std::string error;
+        std::string other = "Other";
+        ASSERT_TRUE(Controller().CreatePlaylist(other, error, false)) << error;
+        std::string main = "Main";
+        ASSERT_TRUE(Controller().AddSong("Other", main, error, false)) << error;
+    }
     void WriteJazz()
     {
         WriteCopy("Jazz", "Intro", "u-a", "a");
@@ -265,11 +274,8 @@ TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutC
 TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
 {
     WriteJazz();
+    ASSERT_NO_FATAL_FAILURE(WriteOther());
     std::string error;
-    std::string other = "Other";
-    ASSERT_TRUE(Controller().CreatePlaylist(other, error, false)) << error;
-    std::string main = "Main";
-    ASSERT_TRUE(Controller().AddSong("Other", main, error, false)) << error;
     EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Other")) << "nothing copied yet";
     std::string bare = "Bare";
     ASSERT_TRUE(Controller().CreatePlaylist(bare, error, false)) << error;
@@ -311,11 +317,8 @@ TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
 TEST_F(PlaylistOrderingFixture, PastedCopiesLeaveNoFolderOfTheirSourceSongBehind)
 {
     WriteJazz();
+    ASSERT_NO_FATAL_FAILURE(WriteOther());
     std::string error;
-    std::string other = "Other";
-    ASSERT_TRUE(Controller().CreatePlaylist(other, error, false)) << error;
-    std::string main = "Main";
-    ASSERT_TRUE(Controller().AddSong("Other", main, error, false)) << error;
     Controller().SetCurrentPlaylist("Jazz");
     Controller().CopyEntries({1, 5}); // a of Intro and d of Outro
     ASSERT_TRUE(Controller().PasteCopiedElements(-2, "Other"));

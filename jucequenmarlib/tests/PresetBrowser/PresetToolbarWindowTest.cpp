@@ -46,6 +46,16 @@ namespace Quenmar::JuceQuenmarLib::Testing
 namespace
 {
 
+/// The file chooser a toolbar action opened, when one shows.
+juce::FileChooserDialogBox* OpenFileChooser()
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* window =
+                dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)))
+            return window;
+    return nullptr;
+}
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 300;
 /// Long enough that three calls in a row all fall inside it.
@@ -1042,14 +1052,7 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetIsTheOneCurrentWhenItsChooserOpe
     MakeCurrent("Ember Keys", false, "My Bank");
     const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "chosen";
     boost::filesystem::create_directories(folder);
-    const auto chooser = []
-    {
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* window =
-                    dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)))
-                return window;
-        return static_cast<juce::FileChooserDialogBox*>(nullptr);
-    };
+    const auto chooser = OpenFileChooser;
     Toolbar().ExportPreset();
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() != nullptr; }));
     juce::FileChooserDialogBox& window = *chooser();
@@ -1207,14 +1210,7 @@ TEST_F(PresetToolbarWindowTest, ABankListsExportOpensTheToolbarsChooserForThatBa
     MakeCurrent("Ember Keys", false, "My Bank");
     auto& banks = Find<SmartFilledBankList>("List Packs Filter");
     banks.SetFilterController(&mController->GetPacksFilter());
-    const auto chooser = []
-    {
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* window =
-                    dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)))
-                return window;
-        return static_cast<juce::FileChooserDialogBox*>(nullptr);
-    };
+    const auto chooser = OpenFileChooser;
     banks.OnChoice(BankMenu::kExportBank, "My Bank");
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() != nullptr; }));
     EXPECT_EQ(chooser()->getName().toStdString(), "Export Bank User\\My Bank");
