@@ -2,6 +2,7 @@
 // program: what it writes to the log while it keeps the hosted state.
 #include "AAXShim_Parameters.h"
 #include "vst3/CFakeHostVST3.h"
+#include "vst3/CPlugFrame.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "library/DynamicLibrary.h"
@@ -137,6 +138,104 @@ TEST(ShimVst3Editor, AViewLeftHeldAfterItsReleaseIsReportedOnFakehostWithoutThro
     width = 0.0f;
     host.GetViewSize(width, height);
     EXPECT_EQ(width, 0.0f) << "the view is forgotten";
+}
+
+namespace
+{
+
+/// A host view with a native window that records what the shim asks of it.
+class RecordingContainer : public AAX_IViewContainer
+{
+public:
+    static constexpr uint32_t kModifiers = 0x0A;
+
+    int32_t GetType() override { return AAX_eViewContainer_Type_HWND; }
+    void* GetPtr() override { return &mWindow; }
+    AAX_Result GetModifiers(uint32_t* modifiers) override
+    {
+        *modifiers = kModifiers;
+        return AAX_SUCCESS;
+    }
+    AAX_Result SetViewSize(AAX_Point& size) override
+    {
+        mSizes.push_back(size);
+        return AAX_SUCCESS;
+    }
+    AAX_Result HandleParameterMouseDown(AAX_CParamID id, uint32_t modifiers) override
+    {
+        return Record("down", id, modifiers);
+    }
+    AAX_Result HandleParameterMouseDrag(AAX_CParamID id, uint32_t modifiers) override
+    {
+        return Record("drag", id, modifiers);
+    }
+    AAX_Result HandleParameterMouseUp(AAX_CParamID id, uint32_t modifiers) override
+    {
+        return Record("up", id, modifiers);
+    }
+
+    std::vector<std::string> mCalls;
+    std::vector<AAX_Point> mSizes;
+
+private:
+    AAX_Result Record(const char* kind, AAX_CParamID id, uint32_t modifiers)
+    {
+        mCalls.push_back(std::string(kind) + " " + id + " " + std::to_string(modifiers));
+        return AAX_SUCCESS;
+    }
+
+    int mWindow = 0;
+};
+
+} // namespace
+
+// What the hosted editor reports of a gesture on a parameter control reaches
+// the host's window with the parameter's AAX identifier and the modifier keys
+// held then, so that the host's own modifier clicks (automation) work; its
+// resize requests size the host's window.
+TEST(ShimVst3Editor, GesturesAndResizeRequestsReachTheHostsViewContainer)
+{
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("gui", LogLevel::Info);
+    auto owner = MakeVst3Instance();
+    // A module whose view attaches to any window.
+    CFakeHostVST3 host(*owner, TARVEX_HELD_VIEW_MODULE);
+    host.Init();
+    RecordingContainer container;
+    host.CreateGUI(&container);
+    ASSERT_EQ(capture.LinesWith("Standard View not created by Controller"), 0);
+    const struct
+    {
+        int32_t kind;
+        std::vector<std::string> calls;
+    } gestures[] = {
+        {IAAXHost::kMouseDown, {"down 12 10"}},
+        {IAAXHost::kMouseDrag, {"drag 12 10"}},
+        {IAAXHost::kMouseUp, {"up 12 10"}},
+        {3, {}},
+        {-1, {}},
+    };
+    for (const auto& gesture : gestures)
+    {
+        container.mCalls.clear();
+        host.HandleParameterMouse(12, gesture.kind);
+        EXPECT_EQ(container.mCalls, gesture.calls) << "kind " << gesture.kind;
+    }
+
+    CPlugFrame* frame = new CPlugFrame(&container);
+    Steinberg::ViewRect request(10, 20, 810, 620);
+    EXPECT_EQ(frame->resizeView(nullptr, &request), Steinberg::kResultOk);
+    frame->release();
+    ASSERT_EQ(container.mSizes.size(), 1u);
+    EXPECT_EQ(container.mSizes[0].horz, 800.0f);
+    EXPECT_EQ(container.mSizes[0].vert, 600.0f);
+    EXPECT_EQ(capture.Count("gui", "info", "Plugin ask to resize width=800 height=600"), 1);
+
+    // Once the editor is closed nothing reaches the window any more.
+    host.DestroyGUI();
+    container.mCalls.clear();
+    host.HandleParameterMouse(12, IAAXHost::kMouseDown);
+    EXPECT_TRUE(container.mCalls.empty());
 }
 
 TEST(ShimVst3Editor, AMissingModuleIsLoggedAndItsMissingProcessorReportedWithoutThrowing)
