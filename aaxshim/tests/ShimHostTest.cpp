@@ -16,6 +16,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -462,30 +463,74 @@ TEST_F(ShimHost, ShowsTheEditorInTheHostsWindow)
     ASSERT_NE(container.mDisplay, nullptr) << "no X display";
     auto gui = mShim.NewGUI();
     ASSERT_EQ(gui->Initialize(instance.mParameters.get()), AAX_SUCCESS);
-    ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
-    AAX_Point size;
     // The host's GUI timer: the editor's host-bound calls arrive from it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    while (std::chrono::steady_clock::now() < until)
+    const auto runTimers = [&](std::chrono::seconds duration)
     {
-        gui->TimerWakeup();
-        instance.mParameters->TimerWakeup();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        const auto until = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < until)
+        {
+            gui->TimerWakeup();
+            instance.mParameters->TimerWakeup();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    // How many colours the screen shows: a painted panel has many, the bare window one.
+    const auto screenColours = [](const std::string& name)
+    {
+        const std::string shot = std::filesystem::current_path().string() + "/" + name;
+        EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+        FILE* colours = popen(("convert " + shot + " -format %k info:").c_str(), "r");
+        int count = 0;
+        if (colours != nullptr)
+        {
+            EXPECT_EQ(std::fscanf(colours, "%d", &count), 1);
+            pclose(colours);
+        }
+        std::printf("%d colours in %s\n", count, shot.c_str());
+        return count;
+    };
+
+    ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+    runTimers(std::chrono::seconds(6));
+    AAX_Point size;
     gui->GetViewSize(&size);
     EXPECT_GT(size.horz, 200.0f);
     EXPECT_GT(size.vert, 100.0f);
-    const std::string shot = std::filesystem::current_path().string() + "/aaxshim-editor.png";
-    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
-    // A painted panel, not a blank window: many colours in the shot.
-    FILE* colours = popen(("convert " + shot + " -format %k info:").c_str(), "r");
-    ASSERT_NE(colours, nullptr);
-    int count = 0;
-    ASSERT_EQ(std::fscanf(colours, "%d", &count), 1);
-    pclose(colours);
-    std::printf("editor %gx%g, %d resize requests, %d colours in %s\n", size.horz, size.vert,
-                container.mResizes.load(), count, shot.c_str());
-    EXPECT_GT(count, 200);
+    std::printf("editor %gx%g, %d resize requests\n", size.horz, size.vert, container.mResizes.load());
+    EXPECT_GT(screenColours("aaxshim-editor.png"), 200);
+
+    // A press and release on the filter's cutoff knob reach the host's window as
+    // the gestures of one parameter, so that the host's own modifier clicks work.
+    constexpr int kCutoffKnobX = 848;
+    constexpr int kCutoffKnobY = 48;
+    XTestFakeMotionEvent(container.mDisplay, -1, kCutoffKnobX, kCutoffKnobY, CurrentTime);
+    XFlush(container.mDisplay);
+    runTimers(std::chrono::seconds(1));
+    XTestFakeButtonEvent(container.mDisplay, 1, True, CurrentTime);
+    XFlush(container.mDisplay);
+    runTimers(std::chrono::seconds(1));
+    XTestFakeButtonEvent(container.mDisplay, 1, False, CurrentTime);
+    XFlush(container.mDisplay);
+    runTimers(std::chrono::seconds(1));
+    ASSERT_EQ(container.mMouse.size(), 2u) << "the knob's gestures did not reach the host";
+    const std::string parameter = container.mMouse[0].substr(container.mMouse[0].find(' ') + 1);
+    EXPECT_FALSE(parameter.empty());
+    EXPECT_TRUE(std::all_of(parameter.begin(), parameter.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        << parameter;
+    EXPECT_EQ(container.mMouse[0], "down " + parameter);
+    EXPECT_EQ(container.mMouse[1], "up " + parameter);
+
+    // Closed, the editor leaves the host's window; opened again, a new editor paints it.
+    ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+    runTimers(std::chrono::seconds(1));
+    EXPECT_LT(screenColours("aaxshim-editor-closed.png"), 20);
+    ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+    runTimers(std::chrono::seconds(4));
+    AAX_Point reopened;
+    gui->GetViewSize(&reopened);
+    EXPECT_EQ(reopened.horz, size.horz);
+    EXPECT_EQ(reopened.vert, size.vert);
+    EXPECT_GT(screenColours("aaxshim-editor-reopened.png"), 200);
     ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
     gui->Uninitialize();
 }
