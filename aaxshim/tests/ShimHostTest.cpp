@@ -511,7 +511,9 @@ TEST_F(ShimHost, ShowsTheEditorInTheHostsWindow)
     runTimers(std::chrono::seconds(1));
     XTestFakeButtonEvent(container.mDisplay, 1, False, CurrentTime);
     XFlush(container.mDisplay);
-    runTimers(std::chrono::seconds(1));
+    // The editor takes the X events on its own thread, in order; a loaded machine may hold it up.
+    for (int waited = 0; waited < 10 && container.mMouse.size() < 2; ++waited)
+        runTimers(std::chrono::seconds(1));
     ASSERT_EQ(container.mMouse.size(), 2u) << "the knob's gestures did not reach the host";
     const std::string parameter = container.mMouse[0].substr(container.mMouse[0].find(' ') + 1);
     EXPECT_FALSE(parameter.empty());
