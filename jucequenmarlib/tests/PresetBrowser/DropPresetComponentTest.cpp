@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "UserPresets/IPresetDragSource.h"
 
@@ -18,6 +19,11 @@ const char* const kDescription = R"(<components>
       bg-color="0xFF303038"/>
   <droppresetcomponent title="Watcher" x="150" y="10" w="120" h="60" drag_only="0" bg-color="0xFF303038"/>
   <droppresetcomponent title="Plain" x="10" y="80" w="120" h="60"/>
+  <dropcomponentmousegroup title="Outer Zone" x="0" y="150" w="300" h="90">
+    <dropcomponentmousegroup title="Inner Zone" x="10" y="10" w="280" h="70">
+      <droppresetcomponent title="Nested" x="10" y="5" w="120" h="60" fg_drag_color="0x80FF8000"/>
+    </dropcomponentmousegroup>
+  </dropcomponentmousegroup>
 </components>)";
 
 /// A list that drags `count` presets, the first of them from `path`.
@@ -49,7 +55,7 @@ class DropPresetComponentTest : public ButtonFixture
 protected:
     DropPresetComponentTest()
     {
-        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", 300, 160);
+        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", 300, 250);
         for (const char* name : {"Target", "Watcher"})
         {
             DropPresetComponent& target = Target(name);
@@ -190,6 +196,48 @@ TEST_F(DropPresetComponentTest, TheOverlayFollowsTheDragAndTheSwitchTurnsTheTarg
         (*boost::any_cast<std::function<void(int)>>(&slot.mValue))(value);
         EXPECT_EQ(target.IsDropEnabled(), enabled) << value;
         EXPECT_EQ(Drag("Target", one, true).empty(), !enabled) << value;
+    }
+}
+
+// The target takes the drag from the drop groups around it, so they hear
+// of it from the target: every enclosing group, whatever the depth.
+TEST_F(DropPresetComponentTest, TheGroupsAroundTheTargetHearOfADragOverIt)
+{
+    DropPresetComponent& nested = Target("Nested");
+    std::vector<std::string> heard;
+    for (const char* name : {"Outer Zone", "Inner Zone"})
+    {
+        auto* group = dynamic_cast<DeclarativeUI::DropComponentMouseGroup*>(mWindow->FindChild(name, true));
+        ASSERT_NE(group, nullptr) << name;
+        ASSERT_TRUE(group->CreateSignal(DeclarativeUI::DropComponentMouseGroup::kOverSignal));
+        SignalOf<int>(*group, DeclarativeUI::DropComponentMouseGroup::kOverSignal)
+            .connect([&heard, name](int over)
+                     { heard.push_back(std::string(name) + " " + std::to_string(over)); });
+    }
+    FakeSource one(1, "/presets/Amber Bass");
+    FakeSource two(2, "/presets/Amber Bass");
+    juce::Component stranger;
+    struct Case
+    {
+        const char* mLabel;
+        juce::Component* mSource;
+        std::vector<std::string> mEntered;
+        std::vector<std::string> mLeft;
+    };
+    const Case cases[] = {
+        {"one preset", &one, {"Inner Zone 1", "Outer Zone 1"}, {"Inner Zone 0", "Outer Zone 0"}},
+        {"two presets", &two, {}, {}},
+        {"not a preset list", &stranger, {}, {}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        heard.clear();
+        nested.itemDragEnter(From(*each.mSource));
+        EXPECT_EQ(heard, each.mEntered);
+        heard.clear();
+        nested.itemDragExit(From(*each.mSource));
+        EXPECT_EQ(heard, each.mLeft);
     }
 }
 
