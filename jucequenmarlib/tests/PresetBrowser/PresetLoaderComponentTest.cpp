@@ -134,6 +134,49 @@ TEST_F(PresetLoaderComponentTest, TheEditedMarkIsAddedOnceAndHoveringTellsTheNam
     EXPECT_EQ(hovered, (std::vector<std::string>{"Amber Bass", ""}));
 }
 
+// A multi preset is told with the label its instrument gives the chosen part;
+// a single preset by its name alone, whatever part was chosen.
+TEST_F(PresetLoaderComponentTest, HoveringAMultiPresetTellsItsNameAndTheChosenPartsLabel)
+{
+    struct Case
+    {
+        const char* mName;
+        std::int32_t mMode;
+        std::int32_t mInstrument;
+        int mPart;
+        const char* mHovered;
+    };
+    const Case cases[] = {
+        {"Amber Bass", PresetPopupMenu::eModeSingle, kProductInstrumentId, 1, "Amber Bass"},
+        {"Split Stack", PresetPopupMenu::eModeMulti, 1, 1, "Split Stack Part 1"},
+        {"Split Stack", PresetPopupMenu::eModeMulti, 1, 2, "Split Stack Part 2"},
+        {"Patch Pair", PresetPopupMenu::eModeMulti, 4, 1, "Patch Pair Patch 2"},
+        {"Organ Duo", PresetPopupMenu::eModeMulti, 7, 1, "Organ Duo Lower"},
+    };
+    PresetLoaderComponent& loader = Loader();
+    const juce::Point<float> off{kWidth - 3.0f, kHeight - 3.0f};
+    const juce::Point<float> centre =
+        mWindow->getLocalPoint(&loader, loader.getLocalBounds().getCentre()).toFloat();
+    SendMouse(off, {});
+    DeclarativeUI::Testing::PumpMessages(20);
+    std::vector<std::string> hovered;
+    const boost::signals2::scoped_connection listening =
+        SignalOf<const std::string&>(loader, PresetLoaderComponent::kHoveredSignal)
+            .connect([&](const std::string& text) { hovered.push_back(text); });
+    for (const Case& each : cases)
+    {
+        PresetDataId id;
+        id.mName = each.mName;
+        id.mMode = each.mMode;
+        id.mInstrumentId = each.mInstrument;
+        loader.GetMenu().SetSelectedPreset(id, each.mPart);
+        hovered.clear();
+        SendMouse(centre, {});
+        SendMouse(off, {});
+        EXPECT_EQ(hovered, (std::vector<std::string>{each.mHovered, ""})) << each.mHovered;
+    }
+}
+
 TEST_F(PresetLoaderComponentTest, APressSignalsAndOpensThePackMenuWhoseChoiceBecomesThePreset)
 {
     PresetLoaderComponent& loader = Loader();
