@@ -625,6 +625,20 @@ TEST_F(BrowserPanelWindowTest, ThePanelGivesTheKeysToItsResultListOnlyWhileItSho
     EXPECT_TRUE(List().hasKeyboardFocus(true));
 }
 
+// The GUI's "FocusResultList" brings back a list it had hidden (a panel laid
+// over it) and hands it the keys.
+TEST_F(BrowserPanelWindowTest, TheFocusSlotShowsAHiddenListAndGivesItTheKeys)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    Find<SmartSearchBarPresetBrowser>("searchbar").StartEditing();
+    List().setVisible(false);
+    CallPanelSlot<>(Panel(), "FocusResultList");
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_TRUE(List().isShowing());
+    EXPECT_TRUE(List().hasKeyboardFocus(true));
+}
+
 // An imported archive's bank is chosen in the panel, which is told the
 // bank's name and its picture as when the bank is picked there.
 TEST_F(BrowserPanelWindowTest, AnImportedBankIsShownWithItsNameAndPicture)
