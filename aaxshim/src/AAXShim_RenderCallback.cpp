@@ -106,8 +106,16 @@ void RenderInstance(AAXShim_Context& context)
         }
         else if (bypass == 0 || host->GetBypassParameterIndex() != -1)
         {
-            host->Process(context);
-            SilenceNonFinite(context, samples, outputChannels);
+            // A hosted plug-in that never initialised writes nothing; the
+            // host's buffers may still hold anything.
+            if (host->Process(context))
+            {
+                SilenceNonFinite(context, samples, outputChannels);
+            }
+            else
+            {
+                ZeroOutputs(context, samples, outputChannels);
+            }
         }
         else
         {

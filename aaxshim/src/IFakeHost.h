@@ -46,7 +46,8 @@ public:
     virtual bool GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) = 0;
 
     /// Renders one AAX buffer. Render thread; never allocates, locks or logs.
-    virtual void Process(AAXShim_Context& context) = 0;
+    /// False when no hosted plug-in ran, so nothing was written to the outputs.
+    virtual bool Process(AAXShim_Context& context) = 0;
 
     virtual void SetOfflineMode(bool offline, const void* data, uint32_t size) {}
     /// A value for the audio-processing side.

@@ -47,6 +47,8 @@ struct Script
     int mThrow = 0;
     /// Every output sample Process writes.
     float mOutput = 0.5f;
+    /// False: no hosted plug-in runs (one that never initialised), and Process writes nothing.
+    bool mRuns = true;
     std::vector<unsigned char> mState = {1, 2, 3, 4, 5, 6, 7};
 
     bool mInitCalled = false;
@@ -84,8 +86,10 @@ public:
                       mScript.mNotAutomatable.end();
         return true;
     }
-    void Process(AAXShim_Context& context) override
+    bool Process(AAXShim_Context& context) override
     {
+        if (!mScript.mRuns)
+            return false;
         mScript.mInProcess.store(true);
         ++mScript.mProcessCalls;
         if (mScript.mThrow == 1)
@@ -98,6 +102,7 @@ public:
             for (int i = 0; i < *context.mBufferLength; ++i)
                 context.mOutputs[channel][i] = mScript.mOutput;
         mScript.mInProcess.store(false);
+        return true;
     }
     void SetOfflineMode(bool offline, const void*, uint32_t) override
     {
@@ -462,6 +467,14 @@ TEST_F(ShimInstance, TheRenderCallbackPlaysCopiesOrSilencesEachInstance)
     RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
     EXPECT_EQ(mScript.mProcessCalls, 1);
     context.mOutputs[0] = first;
+
+    // No hosted plug-in ran: silence on every channel, not what the host left there.
+    mScript.mRuns = false;
+    fill(context);
+    RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
+    EXPECT_EQ(context.mOutputBuffers[0], std::vector<float>(kSamples, 0.0f));
+    EXPECT_EQ(context.mOutputBuffers[1], std::vector<float>(kSamples, 0.0f));
+    mScript.mRuns = true;
 
     // No data model in the private data: silence, never the host's old buffer contents.
     TestContext orphan(kSamples, 2, 2);

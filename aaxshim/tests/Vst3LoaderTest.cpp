@@ -620,7 +620,8 @@ TEST(Vst3LoaderFailedInit, APluginThatFailsToInitialiseIsNeverSetUpProcessedOrAs
         loader.OnTimer();
         EXPECT_EQ(plugin.mSetUp, 0);
         EXPECT_EQ(plugin.mProcessed, 0);
-        EXPECT_EQ(left, std::vector<float>(kSamples, kGiven)) << "the outputs keep what the host gave";
+        EXPECT_EQ(left, std::vector<float>(kSamples, kGiven))
+            << "the loader writes nothing: the render callback silences the outputs";
         EXPECT_EQ(plugin.mTerminated, c.mComponentTerminated) << "only what initialised is terminated";
         EXPECT_EQ(separate.mTerminated, 0);
         EXPECT_TRUE(controller.mControllerValues.empty());

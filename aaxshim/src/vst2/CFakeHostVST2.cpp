@@ -330,11 +330,11 @@ void CFakeHostVST2::FillTimeInfo(const AAXShim_Context& context)
     }
 }
 
-void CFakeHostVST2::Process(AAXShim_Context& context)
+bool CFakeHostVST2::Process(AAXShim_Context& context)
 {
     if (mEffect == nullptr)
     {
-        return;
+        return false;
     }
     mCurrentContext.store(&context, std::memory_order_release);
     FillTimeInfo(context);
@@ -361,6 +361,7 @@ void CFakeHostVST2::Process(AAXShim_Context& context)
     }
     const int32_t samples = context.mBufferLength != nullptr ? *context.mBufferLength : 0;
     mEffect->processReplacing(mEffect, context.mInputs, context.mOutputs, samples);
+    return true;
 }
 
 void CFakeHostVST2::AddInputChangeForProcessing(int32_t index, double value)

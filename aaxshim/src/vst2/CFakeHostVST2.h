@@ -38,7 +38,7 @@ public:
     int32_t GetUniqueID() override;
     int32_t GetParameterCount() override;
     bool GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) override;
-    void Process(AAXShim_Context& context) override;
+    bool Process(AAXShim_Context& context) override;
     void AddInputChangeForProcessing(int32_t index, double value) override;
     void SetParameter(int32_t, double) override {}
     void DestroyGUI() override;

@@ -199,17 +199,18 @@ void CFakeHostVST3::FillProcessContext(const AAXShim_Context& context)
     process.projectTimeMusic = static_cast<double>(transport->mTicks) * (1.0 / kAaxTicksPerQuarter);
 }
 
-void CFakeHostVST3::Process(AAXShim_Context& context)
+bool CFakeHostVST3::Process(AAXShim_Context& context)
 {
-    if (!mLoader)
+    if (!mLoader || !mLoader->HasProcessor())
     {
-        return;
+        return false;
     }
     FillProcessContext(context);
     CHandleMidi::PushInputMidiEvents(context.mMidiInput, mLoader->GetInputEvents(),
                                      mLoader->GetInputChanges(), *mLoader, mControllerQueue);
     mLoader->SetAudioBuffers(context.mInputs, context.mOutputs);
     mLoader->Process(context.mBufferLength != nullptr ? *context.mBufferLength : 0);
+    return true;
 }
 
 void CFakeHostVST3::SetOfflineMode(bool offline, const void*, uint32_t)

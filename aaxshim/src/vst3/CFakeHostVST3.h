@@ -42,7 +42,7 @@ public:
     int32_t GetUniqueID() override { return 0; }
     int32_t GetParameterCount() override;
     bool GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) override;
-    void Process(AAXShim_Context& context) override;
+    bool Process(AAXShim_Context& context) override;
     void SetOfflineMode(bool offline, const void* data, uint32_t size) override;
     void AddInputChangeForProcessing(int32_t index, double value) override;
     void SetParameter(int32_t index, double value) override;
