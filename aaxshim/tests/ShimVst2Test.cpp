@@ -81,6 +81,14 @@ TEST_F(ShimVst2, HostsTheVst2BuildAndPlaysFromAAXMidi)
     EXPECT_GT(RenderPeak({MidiPacket(10, 0x90, 57, 110, true)}, 40), 0.01f);
 }
 
+// The effect takes the events of one call as all of its next block's MIDI:
+// a note followed in its buffer by another packet must still sound.
+TEST_F(ShimVst2, EveryPacketOfABufferReachesTheEffect)
+{
+    ASSERT_NE(mInstance->GetFakeHost(), nullptr);
+    EXPECT_GT(RenderPeak({MidiPacket(10, 0x90, 57, 110, true), MidiPacket(20, 0x80, 64, 0)}, 40), 0.01f);
+}
+
 TEST_F(ShimVst2, TheStateChunkIsTheEffectsChunkPlusSixtyZeroBytes)
 {
     ASSERT_NE(mInstance->GetFakeHost(), nullptr);

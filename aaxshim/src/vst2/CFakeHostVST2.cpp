@@ -7,6 +7,7 @@
 #include "aax/AAX_Effect.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -23,17 +24,22 @@ constexpr size_t kMidiDataBytes = 4;
 constexpr size_t kCheckBlockSamples = 512;
 constexpr int kCheckProcessPasses = 5;
 
-/// VstEvents with room for the one event the host sends at a time.
-struct OneEventList
-{
-    int32_t numEvents = 0;
-    VstIntPtr reserved = 0;
-    VstEvent* events[1] = {nullptr};
-};
-
 std::string CopyText(const char* text)
 {
     return std::string(text, strnlen(text, kTextRoom - 1));
+}
+
+VstMidiEvent MidiEventOf(const AAX_CMidiPacket& packet)
+{
+    VstMidiEvent event{};
+    event.type = static_cast<decltype(event.type)>(kMidiType);
+    event.byteSize = static_cast<int>(packet.mLength);
+    event.deltaFrames = static_cast<int>(packet.mTimestamp);
+    event.flags = packet.mIsImmediate != 0 ? kEventIsRealtime : 0;
+    event.noteOffset = packet.mData[1];
+    event.noteOffVelocity = static_cast<short>(packet.mData[2] / 127);
+    std::memcpy(event.midiData, packet.mData, kMidiDataBytes);
+    return event;
 }
 
 } // namespace
@@ -41,6 +47,12 @@ std::string CopyText(const char* text)
 CFakeHostVST2::CFakeHostVST2(IFakeHostOwner& owner, const std::string& libraryFile)
     : IFakeHost(owner), mMainThread(std::this_thread::get_id())
 {
+    static_assert(offsetof(MidiEventList, events) == offsetof(VstEvents, events),
+                  "the event list is read as a VST2 one");
+    for (size_t i = 0; i < kMaxMidiEvents; ++i)
+    {
+        mMidiEventList.events[i] = reinterpret_cast<VstEvent*>(&mMidiEvents[i]);
+    }
     CLog& log = Log();
     log.Log("bundle", LogLevel::Info, "HOST> Load library...");
     if (!mLibrary.LoadLib(libraryFile, false))
@@ -114,7 +126,7 @@ void CFakeHostVST2::Init()
         RunCheckSequence();
     }
     Dispatch(kEffSetProgram, 0, 0);
-    mMidiEvent = VstMidiEvent{};
+    mMidiEvents.fill(VstMidiEvent{});
 }
 
 std::string CFakeHostVST2::DispatchText(int32_t opcode, int32_t index)
@@ -338,30 +350,31 @@ bool CFakeHostVST2::Process(AAXShim_Context& context)
     }
     mCurrentContext.store(&context, std::memory_order_release);
     FillTimeInfo(context);
-    const AAX_CMidiStream* stream =
-        context.mMidiInput != nullptr ? context.mMidiInput->GetNodeBuffer() : nullptr;
-    if (stream != nullptr && stream->mBuffer != nullptr)
-    {
-        OneEventList list;
-        list.numEvents = 1;
-        list.events[0] = reinterpret_cast<VstEvent*>(&mMidiEvent);
-        for (uint32_t i = 0; i < stream->mBufferSize; ++i)
-        {
-            const AAX_CMidiPacket& packet = stream->mBuffer[i];
-            mMidiEvent = VstMidiEvent{};
-            mMidiEvent.type = static_cast<decltype(mMidiEvent.type)>(kMidiType);
-            mMidiEvent.byteSize = static_cast<int>(packet.mLength);
-            mMidiEvent.deltaFrames = static_cast<int>(packet.mTimestamp);
-            mMidiEvent.flags = packet.mIsImmediate != 0 ? kEventIsRealtime : 0;
-            mMidiEvent.noteOffset = packet.mData[1];
-            mMidiEvent.noteOffVelocity = static_cast<short>(packet.mData[2] / 127);
-            std::memcpy(mMidiEvent.midiData, packet.mData, kMidiDataBytes);
-            Dispatch(kEffProcessEvents, 0, 0, &list);
-        }
-    }
+    PushMidiInput(context);
     const int32_t samples = context.mBufferLength != nullptr ? *context.mBufferLength : 0;
     mEffect->processReplacing(mEffect, context.mInputs, context.mOutputs, samples);
     return true;
+}
+
+void CFakeHostVST2::PushMidiInput(const AAXShim_Context& context)
+{
+    const AAX_CMidiStream* stream =
+        context.mMidiInput != nullptr ? context.mMidiInput->GetNodeBuffer() : nullptr;
+    if (stream == nullptr || stream->mBuffer == nullptr)
+    {
+        return;
+    }
+    const size_t count = std::min<size_t>(stream->mBufferSize, kMaxMidiEvents);
+    for (size_t i = 0; i < count; ++i)
+    {
+        mMidiEvents[i] = MidiEventOf(stream->mBuffer[i]);
+    }
+    if (count == 0)
+    {
+        return;
+    }
+    mMidiEventList.numEvents = static_cast<int32_t>(count);
+    Dispatch(kEffProcessEvents, 0, 0, &mMidiEventList);
 }
 
 void CFakeHostVST2::AddInputChangeForProcessing(int32_t index, double value)
@@ -560,14 +573,14 @@ VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr val
     case kAudioMasterProcessEvents:
     {
         AAXShim_Context* context = mCurrentContext.load(std::memory_order_acquire);
-        const auto* events = static_cast<const OneEventList*>(ptr);
+        const auto* events = static_cast<const VstEvents*>(ptr);
         if (context == nullptr || context->mMidiOutput == nullptr || events == nullptr)
         {
             return 0;
         }
         for (int32_t i = 0; i < events->numEvents; ++i)
         {
-            const VstEvent* event = (&events->events[0])[i];
+            const VstEvent* event = events->events[i];
             if (event == nullptr)
             {
                 continue;

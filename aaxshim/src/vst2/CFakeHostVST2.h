@@ -6,6 +6,7 @@
 #include "wrapperlib/src/Vst3Hosting/ParameterChangeTransfer.h"
 #include "wrapperlib/src/Vst3Hosting/Vst2Abi.h"
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -65,6 +66,8 @@ private:
     bool OnMainThread() const;
     VstIntPtr OnCallback(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
     void FillTimeInfo(const AAXShim_Context& context);
+    /// The buffer's MIDI packets to the effect, all in one call.
+    void PushMidiInput(const AAXShim_Context& context);
     /// The effect's text answer to one dispatcher call.
     std::string DispatchText(int32_t opcode, int32_t index = 0);
     static const char* CanDoAnswerText(VstIntPtr answer);
@@ -77,7 +80,19 @@ private:
     const std::thread::id mMainThread;
     double mSampleRate = 44100.0;
     Vst2::VstTimeInfo mTimeInfo{};
-    Vst2::VstMidiEvent mMidiEvent{};
+    /// A buffer's MIDI travels in one event call: the effect takes each call's
+    /// events as all of its next block's, so one call per packet would keep
+    /// only the last. Packets past this room in one buffer are dropped.
+    static constexpr size_t kMaxMidiEvents = 1024;
+    /// The host's event list, laid out as the VST2 one (count, reserved, pointers).
+    struct MidiEventList
+    {
+        int32_t numEvents = 0;
+        VstIntPtr reserved = 0;
+        std::array<Vst2::VstEvent*, kMaxMidiEvents> events{};
+    };
+    std::array<Vst2::VstMidiEvent, kMaxMidiEvents> mMidiEvents{};
+    MidiEventList mMidiEventList;
     std::atomic<AAXShim_Context*> mCurrentContext{nullptr};
     AAX_IViewContainer* mViewContainer = nullptr;
     bool mSizePending = true;
