@@ -5,6 +5,7 @@
 #include "AAXShim_Transport.h"
 #include "PluginLocator.h"
 #include "aaxshim/tests/AaxTestHost.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "error/CException.h"
 
 #include <gtest/gtest.h>
@@ -248,18 +249,26 @@ TEST_F(ShimInstance, MirrorsEveryDescribableParameterPlusMasterBypass)
 
 TEST_F(ShimInstance, TheVendorCheckComesBeforeTheHostedInstanceStarts)
 {
+    const std::string productId =
+        "\n[LOG] ## VSTUniqueID = 1234\n[LOG] ## cWrapper_ProductID = " + std::to_string(AAX_FourCC("Trv3"));
     const struct
     {
         const char* mVendor;
         int32_t mUniqueId;
         bool mAccepted;
+        /// The refusal's line on fakehost (error).
+        std::string mRefusal;
     } cases[] = {
-        {"QUENMAR", 0, true},        {"quenmar", static_cast<int32_t>(AAX_FourCC("Trv3")), true},
-        {"Quenmar Audio", 0, false}, {"", 0, false},
-        {"Quenmar", 1234, false},
+        {"QUENMAR", 0, true, ""},
+        {"quenmar", static_cast<int32_t>(AAX_FourCC("Trv3")), true, ""},
+        {"Quenmar Audio", 0, false, "WARNING !!! Plugins not enabled, coming from quenmar audio"},
+        {"", 0, false, "WARNING !!! Plugins not enabled, coming from "},
+        {"Quenmar", 1234, false,
+         "WARNING !!! AAX Plugins product ID different of VST unique id " + productId},
     };
     for (const auto& c : cases)
     {
+        const Quenmar::Testing::SingletonLogCapture capture;
         mScript.mVendor = c.mVendor;
         mScript.mUniqueId = c.mUniqueId;
         mScript.mInitCalled = false;
@@ -267,8 +276,12 @@ TEST_F(ShimInstance, TheVendorCheckComesBeforeTheHostedInstanceStarts)
         EXPECT_EQ(instance->GetFakeHost() != nullptr, c.mAccepted) << c.mVendor << " " << c.mUniqueId;
         // A refused library never starts an instance.
         EXPECT_EQ(mScript.mInitCalled, c.mAccepted) << c.mVendor;
+        EXPECT_EQ(capture.LinesWith("WARNING !!! "), c.mAccepted ? 0 : 1) << c.mVendor;
         if (!c.mAccepted)
+        {
+            EXPECT_EQ(capture.Count("fakehost", "error", c.mRefusal), 1) << c.mVendor;
             EXPECT_EQ(ParameterIds(*instance), std::vector<std::string>{"MasterBypassID"});
+        }
     }
 }
 
