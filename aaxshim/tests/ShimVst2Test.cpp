@@ -5,6 +5,7 @@
 #include "AAXShim_RenderCallback.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "basictools/tests/SingletonLogCapture.h"
+#include "library/DynamicLibrary.h"
 #include "log/CLog.h"
 #include "vst2/CFakeHostVST2.h"
 
@@ -18,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace Quenmar;
@@ -322,4 +325,122 @@ TEST(ShimVst2Library, AMissingLibraryOrEntryPointIsLoggedAndLeavesEveryQueryEmpt
         }
         EXPECT_EQ(capture.LinesWith("Loaded."), loaded + (c.mPath == missing ? 0 : 1)) << c.mPath;
     }
+}
+
+namespace
+{
+
+/// What the recording effect received: event call, delta frames, flags, status byte.
+using ReceivedEvent = std::tuple<int, int, int, int>;
+
+std::vector<ReceivedEvent> ReceivedEvents(const DynamicLibrary& module)
+{
+    using ReceivedProc = int (*)(int*, int*, int*, unsigned char*, int);
+    const auto received = module.GetFunction<ReceivedProc>("ReceivedEvents");
+    if (received == nullptr)
+        return {};
+    const auto count = static_cast<size_t>(received(nullptr, nullptr, nullptr, nullptr, 0));
+    std::vector<int> calls(count), deltaFrames(count), flags(count);
+    std::vector<unsigned char> status(count);
+    received(calls.data(), deltaFrames.data(), flags.data(), status.data(), static_cast<int>(count));
+    std::vector<ReceivedEvent> events;
+    for (size_t i = 0; i < count; ++i)
+        events.emplace_back(calls[i], deltaFrames[i], flags[i], status[i]);
+    return events;
+}
+
+/// An AAX view without a native window that keeps the sizes it is given (vertical, horizontal).
+class SizeRecordingContainer : public AAX_IViewContainer
+{
+public:
+    int32_t GetType() override { return AAX_eViewContainer_Type_HWND; }
+    void* GetPtr() override { return nullptr; }
+    AAX_Result GetModifiers(uint32_t* modifiers) override
+    {
+        *modifiers = 0;
+        return AAX_SUCCESS;
+    }
+    AAX_Result SetViewSize(AAX_Point& size) override
+    {
+        mSizes.emplace_back(size.vert, size.horz);
+        return AAX_SUCCESS;
+    }
+    AAX_Result HandleParameterMouseDown(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseDrag(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseUp(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+
+    std::vector<std::pair<float, float>> mSizes;
+};
+
+} // namespace
+
+TEST(ShimVst2Events, EachBufferIsOneEventCallWithEveryPacketAndItsOwnRealTimeFlag)
+{
+    auto owner = MakeVst2Instance();
+    CFakeHostVST2 host(*owner, TARVEX_RECORDING_VST2_MODULE);
+    host.Init();
+    DynamicLibrary module;
+    ASSERT_TRUE(module.LoadLib(TARVEX_RECORDING_VST2_MODULE, false));
+    TestContext context(64, 0, 2);
+    auto* slots = static_cast<AAXShim_Context*>(context.Slots());
+    context.mBufferLength = 64;
+    const std::vector<std::vector<AAX_CMidiPacket>> buffers = {
+        {MidiPacket(5, 0x90, 60, 100, true), MidiPacket(9, 0x80, 60, 0)},
+        {},
+        {MidiPacket(3, 0xB0, 1, 64)},
+    };
+    for (const auto& packets : buffers)
+    {
+        context.mMidiIn.mPackets = packets;
+        host.Process(*slots);
+    }
+    // A buffer without MIDI makes no call.
+    EXPECT_EQ(ReceivedEvents(module),
+              (std::vector<ReceivedEvent>{{1, 5, 1, 0x90}, {1, 9, 0, 0x80}, {2, 3, 0, 0xB0}}));
+    host.Quit();
+}
+
+TEST(ShimVst2Effect, TheVersionTextListsTheVendorVersionsBytesFromTheHighestSet)
+{
+    auto owner = MakeVst2Instance();
+    CFakeHostVST2 host(*owner, TARVEX_RECORDING_VST2_MODULE);
+    DynamicLibrary module;
+    ASSERT_TRUE(module.LoadLib(TARVEX_RECORDING_VST2_MODULE, false));
+    const auto setVersion = module.GetFunction<void (*)(int32_t)>("SetVendorVersion");
+    ASSERT_NE(setVersion, nullptr);
+    const struct
+    {
+        int32_t mVersion;
+        const char* mText;
+    } cases[] = {{0, ""}, {0x010203, "V1.2.3"}, {0x0A0000, "V10.0.0"}, {0x7F, "V127"}};
+    for (const auto& c : cases)
+    {
+        setVersion(c.mVersion);
+        EXPECT_EQ(host.GetVersion(), c.mText) << c.mVersion;
+    }
+    setVersion(0);
+}
+
+TEST(ShimVst2Editor, TheEffectsSizeReachesTheOpenAAXViewOnly)
+{
+    auto owner = MakeVst2Instance();
+    CFakeHostVST2 host(*owner, TARVEX_RECORDING_VST2_MODULE);
+    host.Init();
+    SizeRecordingContainer container;
+    host.CreateGUI(&container);
+    // The editor's own rectangle, once, from the GUI timer.
+    host.TimerWakeup();
+    host.TimerWakeup();
+    const auto sizeWindow = [&host](int32_t width, VstIntPtr height)
+    {
+        return CFakeHostVST2::HostCallback(host.GetEffect(), Vst2::kAudioMasterSizeWindow, width, height,
+                                           nullptr, 0.0f);
+    };
+    EXPECT_EQ(sizeWindow(0, 150), 1);
+    EXPECT_EQ(sizeWindow(320, 0), 1);
+    EXPECT_EQ(sizeWindow(320, 240), 1);
+    host.DestroyGUI();
+    EXPECT_EQ(sizeWindow(320, 240), 1);
+    EXPECT_EQ(container.mSizes, (std::vector<std::pair<float, float>>{{200.0f, 300.0f}, {240.0f, 320.0f}}));
+    host.Quit();
 }
