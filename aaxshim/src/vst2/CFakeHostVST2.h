@@ -82,8 +82,9 @@ private:
     Vst2::VstTimeInfo mTimeInfo{};
     /// A buffer's MIDI travels in one event call: the effect takes each call's
     /// events as all of its next block's, so one call per packet would keep
-    /// only the last. Packets past this room in one buffer are dropped.
-    static constexpr size_t kMaxMidiEvents = 1024;
+    /// only the last. The room is that of the instrument's own event list;
+    /// packets past it in one buffer are dropped.
+    static constexpr size_t kMaxMidiEvents = 2048;
     /// The host's event list, laid out as the VST2 one (count, reserved, pointers).
     struct MidiEventList
     {
