@@ -450,6 +450,12 @@ public:
         mColumns[1].SetTitles({"Type", "Author"});
         mTitle = "Presets";
     }
+    void SetTitle(const std::string& title, bool displayed)
+    {
+        mTitle = title;
+        mParams.displayTitle = displayed;
+        repaint();
+    }
 };
 
 class HeaderTest : public ViewportTestBase
@@ -565,6 +571,102 @@ TEST_F(HeaderTest, TheTitleMenuIsAsynchronousAndOnlyAChoiceNotifies)
     PumpMessages(100);
     EXPECT_GT(ColourCount(*mHeader), 6) << "title, column titles and bar are drawn";
     Screenshot("result-list-header.png", kWidth, 60);
+}
+
+/// Where the header's painting puts ink in its first column's area: the
+/// rows that hold anything but the background, the bar's row left out.
+struct Ink
+{
+    int top = -1;
+    int bottom = -1;
+    juce::Colour brightest;
+};
+
+struct TitleCase
+{
+    const char* what;
+    const char* title;
+    bool displayed;
+    bool titleDrawn;
+    /// The column titles' row: from the middle down, or the whole height.
+    int columnRowTop;
+};
+
+class HeaderPaintTest : public HeaderTest, public ::testing::WithParamInterface<TitleCase>
+{
+protected:
+    static constexpr int kHeight = 60;
+    static constexpr int kBarY = kHeight - 4;
+    static constexpr int kFirstColumnRight = 140;
+
+    /// The ink of the rows from `from` to `to` in the first column.
+    static Ink InkBetween(const juce::Image& image, int from, int to, juce::Colour background)
+    {
+        Ink ink;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < kFirstColumnRight; ++x)
+            {
+                const juce::Colour pixel = image.getPixelAt(x, y);
+                if (pixel == background)
+                    continue;
+                ink.top = ink.top < 0 ? y : ink.top;
+                ink.bottom = y;
+                if (pixel.getBrightness() > ink.brightest.getBrightness())
+                    ink.brightest = pixel;
+            }
+        return ink;
+    }
+};
+
+TEST_P(HeaderPaintTest, TheTitleBandIsReservedForATitleEvenWhenItIsNotShown)
+{
+    const TitleCase& c = GetParam();
+    mHeader->SetTitle(c.title, c.displayed);
+    const juce::Image image = mHeader->createComponentSnapshot(mHeader->getLocalBounds());
+    const juce::Colour background(0xFF181C20);
+    const int band = kHeight / 4;
+    const Ink title = InkBetween(image, band, 2 * band, background);
+    const Ink columns = InkBetween(image, c.columnRowTop, kBarY, background);
+    // Without a title there is no band: the column titles cross that height.
+    if (*c.title != '\0')
+    {
+        EXPECT_EQ(title.top >= 0, c.titleDrawn) << "ink in the title band";
+    }
+    if (c.titleDrawn)
+    {
+        EXPECT_GT(title.brightest.getBrightness(), 0.9f) << "the title is drawn in the title colour";
+    }
+    ASSERT_GE(columns.top, 0) << "the column titles are drawn";
+    const int middle = (columns.top + columns.bottom) / 2;
+    const int rowMiddle = (c.columnRowTop + kHeight) / 2;
+    EXPECT_NEAR(middle, rowMiddle, 3) << "column titles are centred in their row";
+    // The bar along the bottom, whatever the title.
+    EXPECT_EQ(image.getPixelAt(10, kBarY), juce::Colour(0xFF6080FF));
+    EXPECT_EQ(image.getPixelAt(kWidth - 2, kBarY), juce::Colour(0xFF6080FF));
+    EXPECT_EQ(image.getPixelAt(10, kBarY - 1), background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, HeaderPaintTest,
+                         ::testing::Values(TitleCase{"Shown", "Presets", true, true, 30},
+                                           TitleCase{"Hidden", "Presets", false, false, 30},
+                                           TitleCase{"None", "", true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(HeaderTest, AHoveredHeaderComponentLightsUpAndGoesBackToItsColumnsColour)
+{
+    SmartComponent& component = Child("H Header Component 2");
+    const juce::Colour sorted(0xFFFFFFFF);
+    const juce::Colour grey(0xFFA0A0A0);
+    const juce::Point<int> at(5, 5);
+    ASSERT_EQ(component.GetTextPart().GetColour(), grey) << "an unsorted column starts grey";
+    component.mouseEnter(Event(component, at, at, {}));
+    EXPECT_EQ(component.GetTextPart().GetColour(), sorted);
+    component.mouseExit(Event(component, at, at, {}));
+    EXPECT_EQ(component.GetTextPart().GetColour(), grey);
+    mHeader->SetSortedColumn(1);
+    component.mouseEnter(Event(component, at, at, {}));
+    component.mouseExit(Event(component, at, at, {}));
+    EXPECT_EQ(component.GetTextPart().GetColour(), sorted) << "the sorted column stays lit";
 }
 
 /// The popup menu window below the component (itself included); null when none.
