@@ -138,6 +138,60 @@ TEST_F(MCBToolbarBrowserModelTest, ChoosingFromATypeSetsTheTypeFilterAndFillsThe
     EXPECT_EQ(mSource.mCurrent, "Rhodes");
 }
 
+struct ChoiceCase
+{
+    const char* what;
+    std::vector<std::string> subtypeTypes;
+    const char* chosen;
+    std::vector<std::string> types;
+    std::vector<std::string> subtypes;
+    const char* tree;
+};
+
+class MCBToolbarBrowserChoiceTest : public MCBToolbarBrowserModelTest,
+                                    public ::testing::WithParamInterface<ChoiceCase>
+{
+};
+
+// A search makes a "Filter" column; then one preset is chosen.
+TEST_P(MCBToolbarBrowserChoiceTest, AChoiceSetsTheFiltersOfItsFolderAndRefillsOrDropsTheFilterColumn)
+{
+    const ChoiceCase& c = GetParam();
+    mSource.mSearch = "x";
+    Start(c.subtypeTypes);
+    mSource.mSearch.clear();
+    const std::string chosen = c.chosen;
+    mModel->SelectNode(mModel->GetRoot()->FindNode(chosen), false);
+    EXPECT_EQ(mSource.mTypes, c.types);
+    EXPECT_EQ(mSource.mSubtypes, c.subtypes);
+    EXPECT_EQ(Dump(*mModel->GetRoot()), c.tree);
+    EXPECT_EQ(mModel->GetCurrentColumn(), chosen.substr(0, chosen.find('/')));
+    EXPECT_EQ(mSource.mCurrent, chosen.substr(chosen.find('/') + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, MCBToolbarBrowserChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"Type",
+                   {},
+                   "Keys/Wurli",
+                   {"Keys"},
+                   {},
+                   "All{Deep,Rhodes,Saw,Wurli},Filter{Rhodes,Wurli},Bass{Deep},Keys{Rhodes,Wurli},Lead{Saw}"},
+        ChoiceCase{"Subtype",
+                   {"Bass"},
+                   "Sub/Deep",
+                   {},
+                   {"Sub"},
+                   "All{Deep,Rhodes,Saw,Wurli},Filter{Deep},Sub{Deep},Keys{Rhodes,Wurli},Lead{Saw}"},
+        ChoiceCase{"All",
+                   {},
+                   "All/Deep",
+                   {},
+                   {},
+                   "All{Deep,Rhodes,Saw,Wurli},Bass{Deep},Keys{Rhodes,Wurli},Lead{Saw}"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(MCBToolbarBrowserModelTest, AChosenPresetIsLoadedOnceAndAgainAfterARebuild)
 {
     Start();
