@@ -165,7 +165,8 @@ void MCBToolbarBrowserModel::SelectNode(MCBTreeNode* node, bool preSelect)
             const auto index = pre->GetIndexPath();
             fill = !index.empty() && index.front() > (restricted ? 1u : 0u);
         }
-        if (!restricted && fill)
+        // "Filter" lists the current results and names no type: it sets no filter.
+        if (!restricted && fill && entry != MCBPresetTree::kFilter)
             SetFilterFrom(entry);
         if (rebuildFilter)
             RefillFilterFolder(fill);

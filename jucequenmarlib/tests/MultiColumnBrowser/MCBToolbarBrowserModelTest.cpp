@@ -189,7 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "All/Deep",
                    {},
                    {},
-                   "All{Deep,Rhodes,Saw,Wurli},Bass{Deep},Keys{Rhodes,Wurli},Lead{Saw}"}),
+                   "All{Deep,Rhodes,Saw,Wurli},Bass{Deep},Keys{Rhodes,Wurli},Lead{Saw}"},
+        // The "Filter" column is the search's results, not a type: choosing from it filters nothing.
+        ChoiceCase{"Filter",
+                   {},
+                   "Filter/Rhodes",
+                   {},
+                   {},
+                   "All{Deep,Rhodes,Saw,Wurli},Filter{Deep,Rhodes,Saw,Wurli},Bass{Deep},Keys{Rhodes,Wurli},"
+                   "Lead{Saw}"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MCBToolbarBrowserModelTest, AChosenPresetIsLoadedOnceAndAgainAfterARebuild)
