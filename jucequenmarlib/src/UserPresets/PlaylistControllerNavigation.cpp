@@ -53,8 +53,13 @@ bool PlaylistController::SelectEntryAndLoad(int index, bool selectOnly)
     mBusy = true;
     if (index == -1)
     {
+        const bool hadEntry = mCurrentEntry != -1;
         mCurrentEntry = -1;
         mPendingUuid.clear();
+        // A preset loaded from elsewhere: the views stop marking the entry loaded before.
+        if (hadEntry)
+            for (IView* view : std::vector<IView*>(mViews))
+                view->CurrentEntryChanged(mCurrentEntry);
     }
     else if (IsPresetEntry(index))
     {

@@ -330,6 +330,34 @@ TEST_F(PlaylistLiveWindowTest, TheBrowsingCursorMarksWithoutLoadingAndAwaitsItsS
         << "untoggled songs take the panel's background";
 }
 
+// A preset loaded from the toolbar or a host is no entry of the playlist: the
+// preset loaded before loses its mark and its name, the cursor stays.
+TEST_F(PlaylistLiveWindowTest, APresetLoadedFromElsewhereIsNoLongerShownAsPlaying)
+{
+    MakeGig();
+    Show();
+    Playlists().SetCurrentPlaylist("Gig");
+    DeclarativeUI::Testing::PumpMessages(20);
+    Click(*mList->GetButtons()[1]);
+    ASSERT_EQ((std::vector<std::string>{"Amber Bass", "Basalt Pad * ^"}), PresetButtons());
+    EXPECT_EQ("A : Basalt Pad", TakeSignals()["song-preset-name-changed"]);
+
+    const std::string elsewhere =
+        (mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Factory" / "Patch Stories" / "Drift Bass")
+            .generic_string();
+    ASSERT_TRUE(mController.LoadPresetFromPath(1, 0, elsewhere, 0, false));
+    DeclarativeUI::Testing::PumpMessages(20);
+    EXPECT_EQ("Drift Bass", mLoaded.back());
+    EXPECT_EQ((std::vector<std::string>{"Amber Bass", "Basalt Pad ^"}), PresetButtons());
+    auto signals = TakeSignals();
+    EXPECT_EQ("", signals["preset-name-changed"]);
+    EXPECT_EQ("A : ", signals["song-preset-name-changed"]);
+    const juce::Image after = Shot();
+    SavePng(after, "live_panel_loaded_elsewhere.png");
+    const juce::Point<int> at = mRoot->getLocalPoint(mList->GetButtons()[1].get(), juce::Point<int>(150, 15));
+    EXPECT_EQ(juce::Colour(kHover), after.getPixelAt(at.x, at.y)) << "marked by the cursor only";
+}
+
 TEST_F(PlaylistLiveWindowTest, ButtonsScaleWithTheGuiAndAnEmptyPlaylistHidesThePanel)
 {
     DeclarativeUI::GuiScaleSource scale;

@@ -366,6 +366,28 @@ TEST_F(PlaylistModelTest, AHeaderKeepsThePositionsAndTheViewsHearInOrder)
     Controller().RemoveView(&second);
 }
 
+// A preset loaded from outside the playlist leaves no entry current, and the
+// views that marked the entry loaded before are told so once.
+TEST_F(PlaylistModelTest, ALoadFromElsewhereTellsTheViewsThatNoEntryIsCurrent)
+{
+    OpenGig();
+    RecordingView view;
+    Controller().AddView(&view);
+    ASSERT_TRUE(Controller().SelectEntryAndLoad(2, false));
+    const std::string elsewhere = FileOf("Patch Stories", "Drift Bass", true).generic_string();
+    for (const std::vector<std::string>& told :
+         {std::vector<std::string>{"current -1"}, std::vector<std::string>{}})
+    {
+        view.mEvents.clear();
+        ASSERT_TRUE(mController.LoadPresetFromPath(1, 0, elsewhere, 0, false));
+        EXPECT_EQ("Drift Bass", LastLoaded());
+        EXPECT_EQ(told, view.mEvents) << "told only when an entry stops being current";
+        EXPECT_EQ(-1, Controller().GetCurrentEntryIndex());
+        EXPECT_TRUE(Controller().GetPendingUuid().empty());
+    }
+    Controller().RemoveView(&view);
+}
+
 TEST_F(PlaylistModelTest, ARefusedOrNestedLoadChangesNothing)
 {
     OpenGig();

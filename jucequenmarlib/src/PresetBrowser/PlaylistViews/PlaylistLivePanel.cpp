@@ -235,6 +235,10 @@ void PlaylistLivePanel::CurrentEntryChanged(int index)
             mPresetCommentsChanged(mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId.mComment
                                                              : std::string());
         }
+        // A button's toggle repaints its background: the cursor's look goes back on top.
+        for (const auto& button : mPresetList->GetButtons())
+            if (button->HasCursorMark())
+                button->SetCursorMark(true);
     }
     mPresetNameChanged(presetName);
     mSongPresetNameChanged(ShownSongName() + kSongPresetSeparator + presetName);
