@@ -71,6 +71,29 @@ TEST_F(BasicModelTest, BuiltWidgetsLearnThroughTheStandAloneMidiManager)
     EXPECT_EQ(knob->GetMidiAssignable(2).GetManager(), &BasicMidiAssignmentManager::GetInstance());
 }
 
+// Without value names a basic parameter's text is the view's own; a view with
+// no text of its own asks the controller back, and reads the text as empty.
+TEST_F(BasicModelTest, AViewWithoutATextOfItsOwnShowsAnEmptyValueText)
+{
+    BasicUIBuilder builder(&mRoot);
+    const std::string file = WriteGui(mResources, R"(<gui><components>
+        <paramtext title="T" x="0" y="0" w="80" h="20" param="2"/>
+        <knob title="K" x="0" y="30" w="20" h="20" param="3"/></components></gui>)");
+    ASSERT_TRUE(builder.BuildUI(file, "", "", false, nullptr)) << builder.GetLastError();
+    const auto& components = builder.GetShared().GetComponents();
+    auto* text = dynamic_cast<DeclarativeUI::IViewControlled*>(components.at("T"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetParamValueText(2), "");
+    EXPECT_EQ(text->GetParameterController(2).GetValueText(), "");
+    ASSERT_NE(dynamic_cast<SmartComponent*>(components.at("T")), nullptr);
+    EXPECT_EQ(dynamic_cast<SmartComponent*>(components.at("T"))->GetText(), "");
+
+    auto* knob = dynamic_cast<DeclarativeUI::IViewControlled*>(components.at("K"));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_FALSE(knob->GetParamValueText(3).empty()) << "the knob's own number text";
+    EXPECT_EQ(knob->GetParameterController(3).GetValueText(), knob->GetParamValueText(3));
+}
+
 TEST_F(BasicModelTest, AnUnknownParameterNameIsLoggedAndThrown)
 {
     BasicUIBuilder builder(&mRoot);

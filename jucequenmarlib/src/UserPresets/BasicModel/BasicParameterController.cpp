@@ -14,6 +14,19 @@ const BasicParameterRecord& RecordOf(unsigned id)
     return BasicParametersDescriptors::GetInstance().Find(id);
 }
 
+/// Raised for the life of the guard.
+class ScopedFlag
+{
+public:
+    explicit ScopedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~ScopedFlag() { mFlag = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& mFlag;
+};
+
 } // namespace
 
 BasicParameterController::BasicParameterController(int paramId, DeclarativeUI::IViewControlled* view)
@@ -96,8 +109,9 @@ std::string BasicParameterController::GetValueText() const
     const int index = GetDiscreteIndex();
     if (count > 0 && index >= 0 && index < count)
         return record.mValueStrings[static_cast<std::size_t>(index)] + unit;
-    if (GetView() == nullptr)
+    if (GetView() == nullptr || mAskingView)
         return {};
+    const ScopedFlag asking(mAskingView);
     return GetView()->GetParamValueText(GetParamId()) + unit;
 }
 

@@ -44,6 +44,10 @@ public:
 
 private:
     unsigned Id() const { return static_cast<unsigned>(GetParamId()); }
+
+    /// Set while the view is asked for its own value text: a view without
+    /// one asks this controller back, which then answers as without a view.
+    mutable bool mAskingView = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
