@@ -931,6 +931,51 @@ TEST_F(MCBFileBrowserTest, SavedAsUnderANewNameTheFileIsChosenByThatName)
     EXPECT_THAT(mHeard, ElementsAre("ItemNameChanged=Snare 07"));
 }
 
+// The name typed into the Save As prompt is taken without the spaces around
+// it, whether "Ok" or Return confirms it.
+class MCBFileBrowserSaveAsTest : public MCBFileBrowserTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(MCBFileBrowserSaveAsTest, ANameTypedWithSpacesAroundItIsSavedWithoutThem)
+{
+    const bool byReturn = GetParam();
+    MCBFileBrowser& browser =
+        BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item-name="FileName" )"
+                         R"(close-on-click="false" create-user-directory="1")");
+    ASSERT_FALSE(SaveFolderOf(browser).empty());
+    const fs::path saved = SaveFolderOf(browser) / "Kick 02.wav";
+    fs::remove(saved);
+    std::vector<std::string> writes;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+    boost::any_cast<NameSignal*>(entry.mValue)
+        ->connect(
+            [&writes](const std::string& path)
+            {
+                writes.push_back(path);
+                std::ofstream(fs::u8path(path)) << "written";
+            });
+    auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
+    browser.SaveAs();
+    ASSERT_TRUE(prompt.isVisible());
+    prompt.GetTextBox()->GetEditor().setText("  Kick 02 ", false);
+    mHeard.clear();
+    if (byReturn)
+        prompt.onSmartComponentReturnKey(prompt.GetTextBox());
+    else
+        prompt.OnButtonClicked(prompt.GetButtonSlot(0).mButton);
+
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_THAT(writes, ElementsAre(saved.generic_u8string()));
+    EXPECT_EQ(Param(kNameParam), "Kick 02");
+    EXPECT_THAT(mHeard, ElementsAre("ItemNameChanged=Kick 02"));
+    fs::remove(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmations, MCBFileBrowserSaveAsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByReturn" : "ByOk"; });
+
 TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefused)
 {
     Touch("Elsewhere/Found/Far.wav");

@@ -227,14 +227,17 @@ void MCBFileBrowser::SaveAs()
 
 bool MCBFileBrowser::OnSaveAsValidated(const std::string& typed)
 {
+    // The prompt's Return hands over the field as typed, its "Ok" without the
+    // spaces around it: both save the same name.
+    const std::string name = juce::String::fromUTF8(typed.c_str()).trim().toStdString();
     const std::optional<std::string> target =
-        MCBFileSaving::SaveAsTarget(mSaveFolder, typed, GetFileModel().GetConfig().mExtensions);
+        MCBFileSaving::SaveAsTarget(mSaveFolder, name, GetFileModel().GetConfig().mExtensions);
     if (!target)
         return false;
     if (MCBFileSaving::NeedsConfirmation(*target))
-        ConfirmThenSave(*target, typed);
+        ConfirmThenSave(*target, name);
     else if (WriteFile(*target))
-        EmitOwnSignal(Model::kItemNameChanged, typed);
+        EmitOwnSignal(Model::kItemNameChanged, name);
     return true;
 }
 
