@@ -31,13 +31,7 @@ void TextInputPopup::UpdateAfterChildrenLoading()
     InitComponents();
     if (mTextBox == nullptr)
         QUENMAR_THROW("Missing mandatory TextBox in TextInputPopup");
-    ConfigureButton(0, "Ok", true,
-                    [this]
-                    {
-                        if (!mValidate)
-                            return true;
-                        return mValidate(mTextBox->GetEditor().getText().trim().toStdString());
-                    });
+    ConfigureButton(0, "Ok", true, [this] { return !mValidate || mValidate(TypedName()); });
     ConfigureButton(1, "Cancel", true, [] { return true; });
     mTextBox->AddListener(this);
 }
@@ -58,8 +52,14 @@ void TextInputPopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* co
 {
     if (component != mTextBox || mTextBox == nullptr)
         return;
-    if (!mValidate || mValidate(mTextBox->GetEditor().getText().toStdString()))
+    if (!mValidate || mValidate(TypedName()))
         Hide();
+}
+
+std::string TextInputPopup::TypedName() const
+{
+    // Ok and Return hand over the same name: spaces typed around it are never part of it.
+    return mTextBox->GetEditor().getText().trim().toStdString();
 }
 
 bool TextInputPopup::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* /*component*/)

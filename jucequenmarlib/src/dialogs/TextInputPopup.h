@@ -59,6 +59,8 @@ public:
 
 private:
     void timerCallback() override;
+    /// The field's text without the spaces around it.
+    std::string TypedName() const;
 
     TextBox* mTextBox = nullptr;
     std::function<bool(const std::string&)> mValidate;

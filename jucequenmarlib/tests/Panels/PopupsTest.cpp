@@ -143,7 +143,7 @@ TEST_F(PopupsTest, ProgressCancelSetsTheFlagRunsTheHandlerAndHides)
     popup.GetProgressBar()->Stop();
 }
 
-TEST_F(PopupsTest, TextInputPassesTheTypedTextOnReturnAndTheTrimmedTextOnOk)
+TEST_F(PopupsTest, TextInputPassesTheTypedTextWithoutSurroundingSpacesOnReturnAndOnOk)
 {
     BuiltGui gui(mModel);
     gui.Build(Host(Popup("text-input-popup", "TextInputPopup", kTextEntry)));
@@ -172,10 +172,11 @@ TEST_F(PopupsTest, TextInputPassesTheTypedTextOnReturnAndTheTrimmedTextOnOk)
     box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     // The editor reports Return through the message queue.
     ASSERT_TRUE(PumpMessagesUntil([&] { return !validated.empty(); }));
-    EXPECT_THAT(validated, ElementsAre(" name "));
+    // Return and Ok name the same thing: a name refused one way is never accepted the other.
+    EXPECT_THAT(validated, ElementsAre("name"));
     EXPECT_TRUE(popup.isVisible());
     Click(*popup.GetButtonSlot(0).mButton, {10, 10});
-    EXPECT_THAT(validated, ElementsAre(" name ", "name"));
+    EXPECT_THAT(validated, ElementsAre("name", "name"));
     EXPECT_TRUE(popup.isVisible());
 
     accept = true;

@@ -225,11 +225,8 @@ void MCBFileBrowser::SaveAs()
     mTextInput->ShowInput();
 }
 
-bool MCBFileBrowser::OnSaveAsValidated(const std::string& typed)
+bool MCBFileBrowser::OnSaveAsValidated(const std::string& name)
 {
-    // The prompt's Return hands over the field as typed, its "Ok" without the
-    // spaces around it: both save the same name.
-    const std::string name = juce::String::fromUTF8(typed.c_str()).trim().toStdString();
     const std::optional<std::string> target =
         MCBFileSaving::SaveAsTarget(mSaveFolder, name, GetFileModel().GetConfig().mExtensions);
     if (!target)
