@@ -2,6 +2,7 @@
 // follow the history, the shortening of long step names, and the clicks
 // that undo and redo.
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,9 +13,12 @@
 #include "../DeclarativeNodes/NodeTestSupport.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "Undo/IUndoSystemGetter.h"
+#include "graphics/AFont.h"
+#include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/undo/UndoSystemDisplay.h"
 #include "widgets/undo/UndoSystemDisplayList.h"
+#include "widgets/viewport/ZoomableComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -39,6 +43,28 @@ constexpr const char* kListStyle =
         bg-active-color="0xFF3050A0" text-hover-color="0xFFFFFFFF" text-active-color="0xFFFFFFFF"
         text-color-grey="0xFFA0A0A0" font="DejaVuSans.ttf" fontsize-title="14" fontsize="13" scrollbar-width="8"
         row-height="26" text-color="0xFFE0E0E0" )";
+
+/// Points the resources at the bundled fonts while a list laid out by the
+/// builder loads its font.
+class ScopedFonts
+{
+public:
+    ScopedFonts() : mSaved(Resources::GetInstance().GetResourcesFolderIfSet())
+    {
+        Resources::GetInstance().SetResourcesFolder(
+            std::filesystem::path(TARVEX_GENERATED_FONTS_DIR).parent_path().string());
+    }
+    ~ScopedFonts()
+    {
+        AFont::Destroy();
+        Resources::GetInstance().SetResourcesFolder(mSaved);
+    }
+    ScopedFonts(const ScopedFonts&) = delete;
+    ScopedFonts& operator=(const ScopedFonts&) = delete;
+
+private:
+    std::string mSaved;
+};
 
 class HistoryGetter : public IUndoSystemGetter
 {
@@ -203,6 +229,33 @@ TEST_F(UndoSystemDisplayTest, TheListShowsEveryStateAndSelectingOneMovesTheHisto
     list.NotifySelectionChanged({1, 2});
     list.NotifySelectionChanged({});
     EXPECT_EQ(mGetter.mHistory.mMoves.size(), 2u);
+}
+
+// Inside its scrolling container the list keeps two older states in sight
+// above the current one (fewer at the start of the history).
+TEST_F(UndoSystemDisplayTest, TheListScrollsTwoOlderStatesAboveTheCurrentOne)
+{
+    for (const char* step : {"Cutoff", "Resonance", "Drive", "Attack", "Release"})
+        mGetter.Step(step);
+    const ScopedFonts fonts;
+    BuildComponents(
+        std::string(R"(<components><zoomablecomponent title="History Box" x="0" y="0" w="200" h="60")"
+                    R"( attached_comp="History" zooming="0" scroll-x-on-drag="0")"
+                    R"( show-scrollbar="vertical" scrollbar-width="8">)"
+                    R"(<undosystemdisplaylist title="History" x="0" y="0" w="200" h="60")") +
+        kListStyle + "/></zoomablecomponent></components>");
+    auto& box = dynamic_cast<ZoomableComponent&>(*mRoot->FindChild("History Box", false));
+    const struct
+    {
+        int state;
+        int top; // 26-pixel rows
+    } cases[] = {{3, 26}, {5, 78}, {1, 0}, {4, 52}, {0, 0}};
+    for (const auto& entry : cases)
+    {
+        mGetter.mHistory.GoTo(entry.state);
+        mGetter.Changed();
+        EXPECT_EQ(box.GetViewport().getViewPositionY(), entry.top) << "state " << entry.state;
+    }
 }
 
 TEST_F(UndoSystemDisplayTest, OlderStatesAreDarkerUnlessTheGradientIsOff)
