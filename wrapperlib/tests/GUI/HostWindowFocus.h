@@ -25,6 +25,12 @@ namespace Quenmar::WrapperLib::Testing
 /// the editor's window component (the root's peer) holds the focus, which
 /// is where JUCE puts it when it first hears of the focus: a focus event
 /// heard later would take the focus back from whatever a click gave it to.
+/// The editor may have set the server's focus on its window itself as it
+/// opened: the server then sends no focus-in, and JUCE, which marks its
+/// window focused only when it handles one, would take a later focus event
+/// as the window's first and move the keys to the window's component. So the
+/// window is also sent the focus-in the server sends when a host's own window
+/// hands the focus over, and the message thread is given a turn to handle it.
 inline void GiveWindowFocusAsTheHost(Display* display, RunLoopFrame& frame, juce::Component& root)
 {
     constexpr long kXEmbedFocusIn = 4;
@@ -64,6 +70,15 @@ inline void GiveWindowFocusAsTheHost(Display* display, RunLoopFrame& frame, juce
         frame.FireTimers();
     }
     ASSERT_TRUE(focused) << "the editor's window takes the keyboard focus";
+    XEvent focusIn{};
+    focusIn.xfocus.type = FocusIn;
+    focusIn.xfocus.window = window;
+    focusIn.xfocus.mode = NotifyNormal;
+    focusIn.xfocus.detail = NotifyNonlinear;
+    XSendEvent(display, window, False, NoEventMask, &focusIn);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTryMs));
+    RunOnMessageThread([] {});
 }
 
 } // namespace Quenmar::WrapperLib::Testing

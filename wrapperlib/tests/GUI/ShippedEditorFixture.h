@@ -82,16 +82,26 @@ inline bool PressDeleteKey(juce::Component& component)
     return component.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
 }
 
-/// The Down key as the window system delivers it: to the component with the
+/// A key as the window system delivers it: to the component with the
 /// keyboard focus, then up through its parents until one uses it.
-inline bool PressDownKeyWhereFocused()
+inline bool PressKeyWhereFocused(int keyCode)
 {
-    const juce::KeyPress down(juce::KeyPress::downKey);
+    const juce::KeyPress key(keyCode);
     for (juce::Component* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr;
          c = c->getParentComponent())
-        if (c->keyPressed(down))
+        if (c->keyPressed(key))
             return true;
     return false;
+}
+
+inline bool PressDownKeyWhereFocused()
+{
+    return PressKeyWhereFocused(juce::KeyPress::downKey);
+}
+
+inline bool PressUpKeyWhereFocused()
+{
+    return PressKeyWhereFocused(juce::KeyPress::upKey);
 }
 
 using ::Quenmar::JuceQuenmarLib::DeclarativeUI::Testing::MenuWindows;

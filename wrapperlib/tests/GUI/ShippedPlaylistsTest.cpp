@@ -4,7 +4,8 @@
 // made from the "+ New Playlist" of a result row's or the preset's menu; a list
 // longer than the panel, scrolled with the wheel to its last playlist, which
 // is then clicked and dropped on; its live view, whose song and preset
-// buttons load with one click; a playlist opened before the browser shows
+// buttons load with one click; the arrows stepping over a preset whose file
+// is gone; a playlist opened before the browser shows
 // the playlists, and the open one deleted goes back to the preset list with
 // the live view's toggle still telling its state; a tag chosen beside them
 // closes them over the tag's presets, and an editor reopened or rebuilt
@@ -28,6 +29,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "dialogs/TextInputPopup.h"
+#include "widgets/panels/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 
 // Last: it brings in Xlib.
@@ -492,6 +494,127 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
         });
     std::filesystem::remove(first);
     std::filesystem::remove(second);
+}
+
+// A preset whose copy's file went missing from the disk does not load, and
+// on stage it must not stop the arrows: a step onto it keeps the sound that
+// plays and says the preset can't be found; once that is closed, the next
+// step goes on past it, in the open playlist's panel and the live view alike.
+TEST_F(ShippedPlaylistsTest, TheArrowsStepPastAPresetWhoseFileIsGone)
+{
+    constexpr const char* kPlaylist = "Gap In The Set";
+    constexpr const char* kThird = "Cedar Bells";
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            RunOnMessageThread([&] { mPlaylists.DeletePlaylist(mName); });
+            for (const std::filesystem::path& file : mPresets)
+                std::filesystem::remove(file);
+        }
+        JuceQuenmarLib::PlaylistController& mPlaylists;
+        const char* mName;
+        std::vector<std::filesystem::path> mPresets;
+    } cleanup{dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists()),
+              kPlaylist,
+              {WritePreset(kFirst, kBank, false, "Me"), WritePreset(kSecond, kBank, false, "Me"),
+               WritePreset(kThird, kBank, false, "Me")}};
+    bool copyRemoved = false;
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kPlaylist;
+            std::string song = "Opener";
+            std::string error;
+            ASSERT_TRUE(cleanup.mPlaylists.CreatePlaylist(name, error, false)) << error;
+            ASSERT_TRUE(cleanup.mPlaylists.AddSong(name, song, error, false)) << error;
+            std::vector<std::string> paths;
+            for (const std::filesystem::path& file : cleanup.mPresets)
+                paths.push_back(file.generic_string());
+            cleanup.mPlaylists.AddPresetFiles(paths, name);
+            cleanup.mPlaylists.SetCurrentPlaylist(name);
+            for (const JuceQuenmarLib::PlaylistEntry& entry : cleanup.mPlaylists.GetEntries())
+                if (!entry.mIsSong && entry.mName == kSecond)
+                    copyRemoved = std::filesystem::remove(entry.mPath);
+        });
+    ASSERT_EQ(Entries(), (std::vector<std::string>{kFirst, kSecond, kThird}));
+    ASSERT_TRUE(copyRemoved) << "the middle preset's copy is gone";
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    auto* panel = Find<PlaylistComponent>("Playlist");
+    auto* message = Find<JuceQuenmarLib::MessagePopup>("MessagePopup");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(message, nullptr);
+    const auto messageShowing = [&]
+    {
+        bool shown = false;
+        RunOnMessageThread([&] { shown = message->isShowing(); });
+        return shown;
+    };
+    // One arrow onto the missing preset, its message closed, and one past it.
+    const auto stepPastTheMissingOne = [&](bool down, const char* reached)
+    {
+        SCOPED_TRACE(down ? "Down" : "Up");
+        std::string focus;
+        bool used = false;
+        RunOnMessageThread(
+            [&]
+            {
+                juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+                focus = focused != nullptr ? focused->getName().toStdString() : "-";
+                used = down ? PressDownKeyWhereFocused() : PressUpKeyWhereFocused();
+            });
+        ASSERT_TRUE(WaitFor(messageShowing)) << "the step onto it says so; focus " << focus << " used "
+                                             << used << " entry " << Playlists().GetCurrentEntryIndex();
+        std::string text;
+        RunOnMessageThread([&] { text = message->GetMessagePart()->GetText(); });
+        EXPECT_EQ("The preset can't be found.", text);
+        EXPECT_EQ(kFirst == reached ? kThird : kFirst, Current()) << "the sound that plays stays";
+        Click("MessagePopup Buttons 1");
+        ASSERT_TRUE(WaitFor([&] { return !messageShowing(); }));
+        const auto focusBack = [&]
+        {
+            bool back = false;
+            RunOnMessageThread(
+                [&]
+                {
+                    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+                    back = focused != nullptr && focused->getName() != "JUCE_BASE_VIEW";
+                });
+            return back;
+        };
+        EXPECT_TRUE(WaitFor(focusBack)) << "the keys come back to the playlist";
+        RunOnMessageThread([down] { down ? PressDownKeyWhereFocused() : PressUpKeyWhereFocused(); });
+        EXPECT_TRUE(WaitFor([&] { return Current() == reached; })) << "the next step goes on: " << Current();
+    };
+
+    for (const bool live : {false, true})
+    {
+        SCOPED_TRACE(live ? "the live view" : "the open playlist's panel");
+        if (live)
+        {
+            Click("Playlist Live Button");
+            ASSERT_TRUE(WaitFor([&] { return Showing("Playlist Live View"); }))
+                << "LIVE shows the stage view";
+            auto* presets = Find<JuceQuenmarLib::PlaylistLiveComponent>("Live Playlist Component");
+            ASSERT_NE(presets, nullptr);
+            juce::Component* firstButton = nullptr;
+            RunOnMessageThread(
+                [&]
+                {
+                    for (juce::Component* child : presets->getChildren())
+                        if (firstButton == nullptr &&
+                            dynamic_cast<JuceQuenmarLib::PresetLiveComponent*>(child) != nullptr)
+                            firstButton = child;
+                });
+            ASSERT_NE(firstButton, nullptr) << "the song's presets show as preset buttons";
+            Click(*firstButton);
+        }
+        else
+            ASSERT_TRUE(ClickRow(*panel, 1)) << "the first preset's row shows";
+        ASSERT_TRUE(WaitFor([&] { return Current() == kFirst; })) << Current();
+        ASSERT_NO_FATAL_FAILURE(stepPastTheMissingOne(true, kThird));
+        ASSERT_NO_FATAL_FAILURE(stepPastTheMissingOne(false, kFirst));
+    }
 }
 
 TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist)
