@@ -68,7 +68,10 @@ def connections(browser, covering_toggle):
     chosen tag's leaving the list) lists every preset again. A tag or the liked row chosen
     while the view of covering_toggle hides the list switches that toggle off, or the choice
     would filter a list nobody sees. Only a choice does: the list tells its tag again when
-    it is built, hidden, and a GUI built again over the playlists would close them."""
+    it is built, hidden, and a GUI built again over the playlists would close them. Telling
+    its tag, a choice or a GUI built again over one, also switches TAGS on (after the choice
+    has been passed on, while the list is still hidden): the panel shows what filters the
+    list, rather than a closed panel over a filtered one."""
     return [f'    <connect src="{BUTTON}" signal="ToggleOn" dest="{PANEL}" slot="OpenComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{PANEL}" slot="CloseComponentVoid"/>',
             f'    <connect src="{BUTTON}" signal="ToggleOff" dest="{LIST}" slot="ExitTagsMode"/>',
@@ -81,5 +84,7 @@ def connections(browser, covering_toggle):
             f'    <connect src="{LIST}" signal="IsShown" dest="{CHOICE}" slot="Enable"/>',
             f'    <connect src="{LIST}" signal="OpenTagsView" dest="{CHOICE}" slot="SignalAllVoid"/>',
             f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{CHOICE}" slot="SignalAllVoid"/>',
+            f'    <connect src="{LIST}" signal="OpenTagsView" dest="{BUTTON}" slot="SwitchOn"/>',
+            f'    <connect src="{LIST}" signal="OpenFavoritesView" dest="{BUTTON}" slot="SwitchOn"/>',
             f'    <connect src="{EDIT}" signal="MouseUpVoid" dest="{LIST}" slot="ToggleEditMode"/>',
             f'    <connect src="{LIST}" signal="SetEditButtonText" dest="{EDIT}" slot="SetText"/>']

@@ -30,6 +30,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "widgets/buttons/Button.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -386,6 +387,28 @@ protected:
     {
         const std::vector<juce::Component*> windows = MenuWindows();
         return windows.empty() ? nullptr : windows.back();
+    }
+
+    /// Whether the named button shows its toggled (lit) state.
+    bool Lit(const std::string& name)
+    {
+        bool lit = false;
+        RunOnMessageThread(
+            [&]
+            {
+                if (auto* button = dynamic_cast<JuceQuenmarLib::Button*>(mBuilder->FindComponentByName(name)))
+                    lit = button->GetToggleState();
+            });
+        return lit;
+    }
+    /// The GUI built again where it shows, as a skin chosen from the toolbar's menu does.
+    void Rebuild()
+    {
+        ASSERT_TRUE(mController->GetEditor().ReloadGUI());
+        mBuilder = mController->GetEditor().FindSlotUIBuilder(0);
+        ASSERT_NE(mBuilder, nullptr);
+        mPointer = std::make_unique<PanelPointer>(*mController->GetEditor().GetRootView(), mDisplay);
+        Settle();
     }
 
     /// The editor's part of the screen, once its next frames are drawn, into

@@ -93,18 +93,6 @@ protected:
         Settle();
         return clicked;
     }
-    /// Whether the named button shows its toggled (lit) state.
-    bool Lit(const std::string& name)
-    {
-        bool lit = false;
-        RunOnMessageThread(
-            [&]
-            {
-                if (auto* button = dynamic_cast<JuceQuenmarLib::Button*>(mBuilder->FindComponentByName(name)))
-                    lit = button->GetToggleState();
-            });
-        return lit;
-    }
     /// The menu's item showing the playlist; null when none does.
     juce::Component* MenuItem(JuceQuenmarLib::PlaylistsMenu& menu, const std::string& playlist)
     {
@@ -164,15 +152,6 @@ protected:
         mView->release();
         mView = nullptr;
         ASSERT_NO_FATAL_FAILURE(Open());
-        Settle();
-    }
-    /// The GUI built again where it shows, as a skin chosen from the toolbar's menu does.
-    void Rebuild()
-    {
-        ASSERT_TRUE(mController->GetEditor().ReloadGUI());
-        mBuilder = mController->GetEditor().FindSlotUIBuilder(0);
-        ASSERT_NE(mBuilder, nullptr);
-        mPointer = std::make_unique<PanelPointer>(*mController->GetEditor().GetRootView(), mDisplay);
         Settle();
     }
     /// The loaded preset filed into the playlist from its menu ("Add To Playlist", then the playlist).
@@ -820,7 +799,7 @@ TEST_F(ShippedPlaylistsTest, ATagChosenBesideThePlaylistsListsItsPresets)
 
 // The editor closed and opened again, or its GUI built again (a skin chosen),
 // comes back on the view the musician left beside a chosen tag: the tag's
-// list, or the playlists opened over it again.
+// list, or the playlists opened over it again, the tag's panel beside them.
 TEST_F(ShippedPlaylistsTest, TheEditorComesBackOnTheViewLeftBesideAChosenTag)
 {
     constexpr const char* kTagsToggle = "Browser Tags Button";
@@ -854,6 +833,8 @@ TEST_F(ShippedPlaylistsTest, TheEditorComesBackOnTheViewLeftBesideAChosenTag)
             Click("ToolbarPreset Browser");
         EXPECT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
             << how << ": the playlists show, their toggle lit: " << Showing(kPanel) << ", " << Lit(kToggle);
+        EXPECT_TRUE(WaitFor([&] { return Showing("Tags Panel") && Lit(kTagsToggle); }))
+            << how << ": the chosen tag's panel shows beside them, TAGS lit";
     }
     Picture("playlists-back-over-a-tag.png");
     RunOnMessageThread([&] { playlists.DeletePlaylist(kOpen); });

@@ -270,5 +270,71 @@ TEST_F(ShippedTagsTest, EveryWayOutOfAChosenTagListsEveryPresetAgain)
     std::filesystem::remove(untagged);
 }
 
+// A tag (or the liked row) chosen, then the GUI built again as a skin or zoom
+// change does: the list still shows only what the choice filters, so TAGS
+// comes back lit with its panel open and the choice marked in it.
+TEST_F(ShippedTagsTest, AChosenTagComesBackShownWhenTheGuiIsBuiltAgain)
+{
+    const std::filesystem::path tagged = WritePreset(kTagged, "Stage", false, "Me");
+    const std::filesystem::path untagged = WritePreset(kUntagged, "Stage", false, "Me");
+    const bool likedChoices[] = {false, true};
+    for (const bool liked : likedChoices)
+    {
+        SCOPED_TRACE(liked ? "the liked row" : "a tag");
+        if (!Showing("Smart_preset_browser"))
+            Click("ToolbarPreset Browser");
+        if (!Showing(kPanel))
+            Click(kToggle);
+        ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }));
+        auto* list = Find<TagsListComponent>("Tags List");
+        ASSERT_NE(list, nullptr);
+        JuceQuenmarLib::TagListEntry tag;
+        RunOnMessageThread(
+            [&]
+            {
+                tag = Browser().GetTagsModel().GetTags().at(1);
+                Browser().GetTagsModel().AddPresetsToTag({tagged.generic_string()}, tag);
+            });
+        if (liked)
+            Click("Liked Sounds Button");
+        else
+            Click(*list->GetItem(1));
+        const std::string chosen = liked ? JuceQuenmarLib::kLikedTagName : tag.mName;
+        ASSERT_TRUE(WaitFor([&] { return CurrentTag() == chosen; })) << CurrentTag();
+        const std::vector<std::string> filtered = Listed();
+        if (!liked)
+            ASSERT_EQ(filtered, std::vector<std::string>{kTagged}) << "the tag filters the list";
+
+        ASSERT_NO_FATAL_FAILURE(Rebuild());
+        if (!Showing("Smart_preset_browser"))
+            Click("ToolbarPreset Browser");
+        EXPECT_EQ(CurrentTag(), chosen) << "the choice outlives the build";
+        EXPECT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
+            << "TAGS lit with its panel open: shown " << Showing(kPanel) << ", lit " << Lit(kToggle);
+        EXPECT_TRUE(WaitFor([&] { return Listed() == filtered; }))
+            << "the list still shows the choice's presets: " << Listed().size() << " listed";
+        list = Find<TagsListComponent>("Tags List");
+        ASSERT_NE(list, nullptr);
+        auto* likedRow = Find<JuceQuenmarLib::Button>("Liked Sounds Button");
+        ASSERT_NE(likedRow, nullptr);
+        bool marked = false;
+        RunOnMessageThread(
+            [&]
+            {
+                marked = liked ? likedRow->GetToggleState()
+                               : list->GetItemCount() > 1 && list->GetItem(1)->GetToggleState();
+            });
+        EXPECT_TRUE(marked) << "the panel marks the choice";
+        Picture(liked ? "tags-liked-rebuilt.png" : "tags-chosen-rebuilt.png");
+        Click(kToggle);
+        EXPECT_TRUE(WaitFor([&] { return CurrentTag().empty() && !Lit(kToggle); }))
+            << "closing TAGS leaves the choice";
+        RunOnMessageThread(
+            [&] { Browser().GetTagsModel().RemovePresetsFromTag({tagged.generic_string()}, tag); });
+    }
+    std::filesystem::remove(tagged);
+    std::filesystem::remove(untagged);
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
