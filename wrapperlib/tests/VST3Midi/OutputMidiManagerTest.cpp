@@ -545,6 +545,100 @@ TEST_F(OutputMidi, SendCurrentValuesAndMissingSenders)
     EXPECT_TRUE(Sent().empty()) << "rpn output is muted";
 }
 
+// Sending the current values again covers the value actions of both tables and nothing else:
+// texts, colours and triggers are not values to restore, and a control without an assigned
+// parameter has none. Paced, nothing leaves at once and each action takes one tick; unpaced,
+// everything leaves at once.
+TEST_F(OutputMidi, ARefreshSendsOnlyTheValueActionsOfBothTables)
+{
+    constexpr int32_t kText = 14;
+    constexpr int32_t kColour = 15;
+    constexpr int32_t kTrigger = 16;
+    constexpr int32_t kKnob = 17;
+    const std::pair<OutputActionKind, int32_t> others[] = {
+        {OutputActionKind::SetValueWide, 2}, {OutputActionKind::SetProperty, 3}, {OutputActionKind::Lcd, 2},
+        {OutputActionKind::SetLedColor, 2},  {OutputActionKind::Connect, 3},
+    };
+    for (const auto& [kind, version] : others)
+        mManager.SetSender(kind, version, &SendAsControlChange);
+    const auto file = [](const std::string& pacing)
+    {
+        return "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"R\"/>"
+               "<controller name=\"R\" midiname=\"Keys\"" +
+               pacing +
+               ">"
+               "<action type=\"set_value\" version=\"1\" subcommandid=\"1\" param=\"Cutoff\" itemid=\"20\"/>"
+               "<action type=\"set_value_wide\" version=\"2\" subcommandid=\"1\" param=\"Resonance\" "
+               "itemid=\"21\"/>"
+               "<action type=\"set_led\" version=\"1\" subcommandid=\"2\" param=\"Mode\" itemid=\"22\"/>"
+               "<action type=\"set_property\" version=\"3\" subcommandid=\"1\" param=\"Volume\" "
+               "itemid=\"23\"/>"
+               "<action type=\"lcd\" version=\"2\" subcommandid=\"1\" param=\"Text\"/>"
+               "<action type=\"set_led_color\" version=\"2\" subcommandid=\"1\" param=\"Colour\" "
+               "itemid=\"25\"/>"
+               "<action type=\"connect\" version=\"3\" subcommandid=\"1\" param=\"Trigger\" itemid=\"26\"/>"
+               "<actions type=\"set_value\" version=\"1\" subcommandid=\"1\">"
+               "<control control=\"40\" itemid=\"40\"/><control control=\"41\" itemid=\"41\"/></actions>"
+               "</controller></rootnode>";
+    };
+    OutputMidiManager::ParamResolver resolver = Resolver();
+    const std::map<std::string, int32_t> extra{{"Text", kText}, {"Colour", kColour}, {"Trigger", kTrigger}};
+    resolver.mFindParam = [base = resolver.mFindParam, extra](const std::string& name)
+    {
+        const auto found = extra.find(name);
+        return found != extra.end() ? found->second : base(name);
+    };
+    JuceQuenmarLib::MidiAssignmentConfig assignments;
+    assignments.AssignCC(40, 0, kKnob, false, false);
+    // The values of the value actions, each on its item (the stand-in sender sends the id).
+    std::vector<Bytes> values{CC(20, kCutoff), CC(21, kResonance), CC(22, kMode), CC(23, kVolume),
+                              CC(40, kKnob)};
+    std::sort(values.begin(), values.end());
+
+    struct Case
+    {
+        const char* mName;
+        std::string mPacing;
+        bool mPaced;
+    };
+    const Case cases[] = {
+        {"paced by default", "", true},
+        {"unpaced", " sleep_between_messages=\"0\"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        OutputMidiManager::FrontEnd frontEnd;
+        frontEnd.mOutputDevices = [] { return std::vector<std::string>{"Keys"}; };
+        frontEnd.mParamValue = [](int32_t id) { return ParamValue(static_cast<float>(id) / 127.0f); };
+        mManager.SetFrontEnd(frontEnd);
+        mManager.LoadMIDIControllers(mFolder.Write("refresh.xml", file(c.mPacing)), resolver);
+        ASSERT_TRUE(mManager.SelectControllerByName("R"));
+        mManager.UpdateCCActionsFromAssignments(assignments, -1);
+        while (!mManager.GetPendingValues().empty())
+            mManager.RunTimerPass();
+        mJournal->Clear();
+
+        mManager.RefreshControllerOutput();
+        std::vector<Bytes> sent = Sent();
+        if (c.mPaced)
+        {
+            EXPECT_TRUE(sent.empty()) << "nothing leaves before the first tick";
+            EXPECT_TRUE(mManager.IsTimerPending());
+            const std::vector<std::vector<Bytes>> passes = RunPasses();
+            EXPECT_EQ(passes.size(), values.size()) << "one action per tick";
+            for (const auto& pass : passes)
+                sent.insert(sent.end(), pass.begin(), pass.end());
+        }
+        else
+        {
+            EXPECT_TRUE(mManager.GetPendingValues().empty());
+        }
+        std::sort(sent.begin(), sent.end());
+        EXPECT_EQ(sent, values);
+    }
+}
+
 // A sender that throws lets go of the send lock: the next message of any sender still leaves.
 TEST_F(OutputMidi, ASenderThatThrowsLeavesTheSendLockFree)
 {
