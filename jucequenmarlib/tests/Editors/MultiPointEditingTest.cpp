@@ -1,7 +1,8 @@
 // The multipoint envelope editor's points at their real size: the margins
 // of half a point, the pinned last point, a background press that adds a
 // point and drags it, writes held back to the release, points without
-// level, a disabled editor, the stacking of an added point, the last
+// level, a disabled editor, the stacking of an added point, the edited
+// point's one ring as points come and go before it, the last
 // point's removal, listeners of the point list, inert
 // handles of segments that cannot bend, the clipped outline, the rules held
 // while a state is applied, the tension bound read as a number of the
@@ -308,6 +309,50 @@ TEST_F(MultiPointEditingTest, AHostCountOfOnePointLeavesOnePointWhereMinPointsAl
     mModel.Change(kCount, 0.5f);
     EXPECT_EQ(editor.GetPointCount(), 3) << "and it grows back";
     EXPECT_NE(editor.GetSegmentComponent(1), nullptr);
+}
+
+/// The points that wear the edited point's ring.
+std::vector<int> Ringed(const BasicMultiPointEnvelopEditor& editor)
+{
+    std::vector<int> ringed;
+    for (int k = 0; k < editor.GetPointCount(); ++k)
+        if (editor.GetPoint(k)->IsCircled())
+            ringed.push_back(k);
+    return ringed;
+}
+
+TEST_F(MultiPointEditingTest, OneRingMarksTheEditedPointWhenPointsComeAndGoAroundIt)
+{
+    // The edited point lies after the place where a point comes or goes.
+    const struct
+    {
+        const char* what;
+        int used, edited;
+        bool press;
+        float count;
+    } cases[] = {
+        {"a press adds a point before it", 4, 3, true, 0.0f},
+        {"a host count removes the point before it", 5, 4, false, 0.75f},
+        {"a host count removes two points before it", 5, 4, false, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        mRoot->DeleteAllSmartChildren();
+        BasicMultiPointEnvelopEditor& editor = Editor("", c.used);
+        editor.SetEditedPoint(c.edited, false);
+        ASSERT_EQ(Ringed(editor), std::vector<int>{c.edited}) << c.what;
+        if (c.press)
+        {
+            const juce::Point<float> press{100.0f, static_cast<float>(CentreY(0.5f))};
+            editor.mouseDown(Event(editor, press, press));
+            editor.mouseUp(Event(editor, press, press));
+        }
+        else
+            mModel.Change(kCount, c.count);
+        EXPECT_EQ(Ringed(editor), std::vector<int>{editor.GetEditedPoint()}) << c.what;
+        if (c.press)
+            SavePng(editor.createComponentSnapshot(editor.getLocalBounds()), "multipoint_one_ring.png");
+    }
 }
 
 TEST_F(MultiPointEditingTest, ADisabledEditorTakesNoBackgroundGesture)

@@ -539,8 +539,12 @@ void BasicMultiPointEnvelopEditor::RenumberPoints()
 {
     for (int index = 0; index < GetPointCount(); ++index)
     {
-        PointComponents()[static_cast<std::size_t>(index)]->SetIndex(index);
-        PointComponents()[static_cast<std::size_t>(index)]->setName("Point " + std::to_string(index));
+        DraggablePoint& point = *PointComponents()[static_cast<std::size_t>(index)];
+        point.SetIndex(index);
+        point.setName("Point " + std::to_string(index));
+        // The ring belongs to the edited index, not to the component that moved along the list:
+        // otherwise an insertion or removal before it leaves two points ringed.
+        point.SetCircled(index == mEditedPoint);
     }
 }
 
