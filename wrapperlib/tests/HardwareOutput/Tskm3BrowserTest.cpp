@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,12 @@ public:
         Add("browse " + std::to_string(steps) + (fraction == 0.0f ? "" : " fraction") +
             (load ? " load" : ""));
     }
-    void SetFilterBrowsing(bool on) override { Add(std::string("filter browsing ") + (on ? "on" : "off")); }
+    void SetFilterBrowsing(bool on) override
+    {
+        Add(std::string("filter browsing ") + (on ? "on" : "off"));
+        if (!on && mOnFilterBrowsingOff)
+            mOnFilterBrowsingOff();
+    }
     bool ValidateFilterFromHardware() override
     {
         Add("validate filter");
@@ -85,6 +91,8 @@ public:
 
     Entries Take() { return std::exchange(mJournal, {}); }
 
+    /// What the manager does when the filter walk ends (none: nothing).
+    std::function<void()> mOnFilterBrowsingOff;
     bool mHasPresetBrowser = true;
     int32_t mLoadingPart = 0;
     bool mPlaying = false;
@@ -360,6 +368,43 @@ TEST_F(Tskm3BrowserTest, LeavingTheFiltersConfirmedSkipsTheControllersValidation
     mBrowser.EnterBrowsingFilters();
     EXPECT_EQ(mHardware.Take(), (Entries{"filter browsing on", "led 0=1", "led 1=1", "led 2=1", "led 3=1"}))
         << "the adding state left for the filters keeps the controlled part";
+}
+
+TEST_F(Tskm3BrowserTest, LeavingTheFiltersForAnotherStateIsNotRedirectedToThePresets)
+{
+    // The manager ends the filter walk by going back to the presets; the state asked for wins.
+    mHardware.mOnFilterBrowsingOff = [this] { mBrowser.EnterBrowsingPresets(); };
+    struct Case
+    {
+        const char* mWhy;
+        std::function<bool(Tskm3Browser&)> mEnter;
+        int mTo;
+        Entries mCalls;
+    };
+    const Case cases[] = {
+        {"a long press of the part button edits the parts",
+         [](Tskm3Browser& b) { return b.EnterEditingParts(); },
+         Tskm3Browser::kEditingParts,
+         {"controller validate 0", "filter browsing off", "parts screen row 0", "led 0=1", "led 1=1",
+          "led 2=1", "led 3=1"}},
+        {"the part button controls a part",
+         [](Tskm3Browser& b) { return b.EnterControllingPart(); },
+         Tskm3Browser::kControllingPart,
+         {"controller validate 0", "filter browsing off", "led 1=1", "led 0=1", "led 2=1", "led 3=1"}},
+        {"the presets are entered once",
+         [](Tskm3Browser& b) { return b.EnterBrowsingPresets(); },
+         Tskm3Browser::kBrowsingPresets,
+         {"controller validate 0", "filter browsing off", "highlighted", "led 1=1", "led 0=1", "led 2=1",
+          "led 3=1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhy);
+        InState(Tskm3Browser::kBrowsingFilters);
+        EXPECT_TRUE(c.mEnter(mBrowser));
+        EXPECT_EQ(mBrowser.GetId(), c.mTo);
+        EXPECT_EQ(mHardware.Take(), c.mCalls);
+    }
 }
 
 TEST_F(Tskm3BrowserTest, EditingAPartSwitchesBetweenOctaveAndChannel)

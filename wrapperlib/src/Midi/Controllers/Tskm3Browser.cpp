@@ -335,7 +335,11 @@ bool Tskm3Browser::EnterState(std::unique_ptr<State> state)
     if (mStarted)
     {
         if (mPrevious != nullptr)
+        {
+            mLeaving = true;
             mPrevious->OnExit(mCurrent.get());
+            mLeaving = false;
+        }
         mCurrent->OnEnter(mPrevious.get());
     }
     mCurrent->ShowButtons();
@@ -345,7 +349,9 @@ bool Tskm3Browser::EnterState(std::unique_ptr<State> state)
 
 template <class Page, class... Args> bool Tskm3Browser::EnterOnce(int id, Args... args)
 {
-    return !IsCurrent(id) && EnterState(std::make_unique<Page>(*this, args...));
+    // The state being left may ask for a state on its way out (the manager leaving the filter walk
+    // goes back to the presets): the change under way has chosen its state already.
+    return !mLeaving && !IsCurrent(id) && EnterState(std::make_unique<Page>(*this, args...));
 }
 
 bool Tskm3Browser::EnterBrowsingPresets()

@@ -87,7 +87,8 @@ public:
 
     /// Installs the state; always true.
     bool EnterState(std::unique_ptr<State> state);
-    /// Each false, with nothing changed, when that state is already current.
+    /// Each false, with nothing changed, when that state is already current or when the state
+    /// being left asks for it while it exits.
     bool EnterBrowsingPresets();
     bool EnterBrowsingFilters();
     bool EnterControllingPart();
@@ -129,6 +130,8 @@ private:
 
     ITskm3Hardware& mHardware;
     bool mStarted = false;
+    /// The state left is running its exit.
+    bool mLeaving = false;
     std::unique_ptr<State> mCurrent;
     std::unique_ptr<State> mPrevious;
     std::array<HardwareOutput::ScreenButton, kButtonCount> mButtons;
