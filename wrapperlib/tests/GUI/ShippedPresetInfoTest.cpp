@@ -1,9 +1,11 @@
 // The loaded preset's information beside the browser's result list of the
 // shipped editor on a 1280x800 screen: read-only for a factory preset, and
-// for the user's own preset edited in place and written to its file.
+// for the user's own preset edited in place and written to its file; a
+// bank renamed from the bank list's menu.
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <boost/filesystem.hpp>
@@ -15,6 +17,8 @@
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
+#include "PresetBrowser/Views/SmartFilledBank.h"
+#include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
 
 // Last: it brings in Xlib.
@@ -98,6 +102,26 @@ protected:
             mController->GetPresetManager()->RequirePresetBrowserController();
         return std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
                bank / name;
+    }
+
+    /// The browser's list of banks, whose items open the bank menu; null when none shows.
+    JuceQuenmarLib::BankMenu* BankList()
+    {
+        JuceQuenmarLib::BankMenu* found = nullptr;
+        RunOnMessageThread(
+            [&]
+            {
+                const std::function<void(juce::Component&)> visit = [&](juce::Component& component)
+                {
+                    if (auto* menu = dynamic_cast<JuceQuenmarLib::BankMenu*>(&component);
+                        menu != nullptr && component.isShowing() && found == nullptr)
+                        found = menu;
+                    for (juce::Component* child : component.getChildren())
+                        visit(*child);
+                };
+                visit(*mController->GetEditor().GetRootView());
+            });
+        return found;
     }
 };
 
@@ -227,6 +251,30 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
     std::filesystem::remove(UserFile(kSavedName));
     std::filesystem::remove_all(UserFile(kSavedName, kTypedBank).parent_path());
     std::filesystem::remove(factoryFile);
+}
+
+// "Rename bank" of the bank list's menu asks for the new name in the GUI's
+// text-input pop-up, and the bank's presets move to the folder it names.
+TEST_F(ShippedPresetInfoTest, TheBankMenusRenameAsksForTheNameAndMovesTheBanksPresets)
+{
+    constexpr const char* kBank = "Before Rename";
+    constexpr const char* kRenamedBank = "After Rename";
+    const std::filesystem::path file = WritePreset("Bank Mover", kBank, false, kUser);
+    Click(kBrowseButton);
+    JuceQuenmarLib::BankMenu* banks = BankList();
+    ASSERT_NE(banks, nullptr) << "the browser lists the banks";
+    RunOnMessageThread([&] { banks->OnChoice(JuceQuenmarLib::BankMenu::kRenameBank, kBank); });
+    auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "the rename asks for the name";
+    Picture("bank-rename.png");
+    RunOnMessageThread([&] { input->SetInputText(kRenamedBank); });
+    Click("TextInputPopup Buttons 1");
+    const std::filesystem::path moved = UserFile("Bank Mover", kRenamedBank);
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(moved) && !std::filesystem::exists(file); }))
+        << file << " moves to " << moved;
+    std::filesystem::remove_all(file.parent_path());
+    std::filesystem::remove_all(moved.parent_path());
 }
 
 } // namespace

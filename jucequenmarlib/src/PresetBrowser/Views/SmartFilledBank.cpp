@@ -382,8 +382,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledBankImage::Create(cons
                                                                             const std::string& name,
                                                                             DeclarativeUI::SShared& shared)
 {
-    return std::make_unique<SmartFilledBankImage>(name, ReadStyle(node, name, shared),
-                                                  ReadImageLayout(node, shared));
+    auto list = std::make_unique<SmartFilledBankImage>(name, ReadStyle(node, name, shared),
+                                                       ReadImageLayout(node, shared));
+    // The bank menu asks its questions in the GUI's shared pop-ups.
+    list->SetSharedRegistry(&shared);
+    return list;
 }
 
 void SmartFilledBankImage::SetNames(const std::vector<std::string>& names, int value, bool clearSelection)
@@ -428,7 +431,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledBankList::Create(const
                                                                            const std::string& name,
                                                                            DeclarativeUI::SShared& shared)
 {
-    return std::make_unique<SmartFilledBankList>(name, ReadStyle(node, name, shared));
+    auto list = std::make_unique<SmartFilledBankList>(name, ReadStyle(node, name, shared));
+    list->SetSharedRegistry(&shared);
+    return list;
 }
 
 } // namespace Quenmar::JuceQuenmarLib
