@@ -123,6 +123,11 @@ public:
     /// Makes `id` the current preset's identity; inside a host instrument the
     /// id becomes the host preset's first part.
     virtual void AssignEditedPresetId(const PresetDataId& id, std::int32_t hostInstrument) = 0;
+    /// The current preset's file was moved or renamed to `path`: the preset
+    /// follows it, taking its name (and outside a playlist its bank) from the
+    /// new place, and keeps its values and its edited mark; listeners hear of
+    /// the new identity.
+    virtual void CurrentPresetFileMoved(const std::string& path) = 0;
     /// The display name (with version) of the instrument of a part.
     virtual std::string GetInstrumentDisplayName(unsigned part) const = 0;
     /// The key of the parameter with this title; the title itself here.

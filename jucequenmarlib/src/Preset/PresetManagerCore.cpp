@@ -313,6 +313,14 @@ void PresetManagerCore::AssignEditedPresetId(const PresetDataId& id, std::int32_
         mCurrentPreset.mChildren = {id, PresetDataId()};
 }
 
+void PresetManagerCore::CurrentPresetFileMoved(const std::string& path)
+{
+    // Only the file's place changed: the sound and the unsaved edits stay.
+    mCurrentPresetPath = path;
+    PresetData::TakeIdentityFromFileSystem(mCurrentPresetPath, mCurrentPreset.mId);
+    NotifyListeners(eCurrentPresetChanged);
+}
+
 std::string PresetManagerCore::GetInstrumentDisplayName(unsigned part) const
 {
     (void)part;

@@ -41,6 +41,7 @@ public:
     void PartParameterChanged(std::int32_t paramId, unsigned part, int child) override;
     void SetChildPresetName(const PresetDataId& source, unsigned part, unsigned child) override;
     void AssignEditedPresetId(const PresetDataId& id, std::int32_t hostInstrument) override;
+    void CurrentPresetFileMoved(const std::string& path) override;
     std::string GetInstrumentDisplayName(unsigned part) const override;
     void AddListener(IListener* listener) override;
     void RemoveListener(IListener* listener) override;

@@ -859,6 +859,32 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank,
     mBanks.CopyPresetsToBank(bank, paths);
 }
 
+void PresetBrowserController::RecordPresetFileMove(const std::string& from, const std::string& to)
+{
+    mModel.UpdatePresetFilePath(from, to);
+    FollowMovedCurrentPreset(from, to);
+}
+
+void PresetBrowserController::RecordPresetFileRename(const std::string& from, const std::string& newName,
+                                                     const std::string& to)
+{
+    mModel.RenamePreset(from, newName, to);
+    FollowMovedCurrentPreset(from, to);
+}
+
+void PresetBrowserController::FollowMovedCurrentPreset(const std::string& from, const std::string& to)
+{
+    // The file on disk and the manager's path to it are one fact: when the
+    // file moves the path must move with it, or the next save finds nothing.
+    if (mPresetManager == nullptr || mPresetManager->GetCurrentPresetPath().empty())
+        return;
+    const std::string moved = GetCanonicalPathString(from, false);
+    if (moved == GetCanonicalPathString(to, false) ||
+        moved != GetCanonicalPathString(mPresetManager->GetCurrentPresetPath(), false))
+        return;
+    mPresetManager->CurrentPresetFileMoved(to);
+}
+
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
 {
     return mBanks.RenameBank(oldName, newName);

@@ -175,6 +175,12 @@ public:
     PresetBrowserModel& GetModel() { return mModel; }
     const PresetBrowserModel& GetModel() const { return mModel; }
     IPresetManager* GetPresetManager() const { return mPresetManager; }
+    /// A preset's file was moved (its bank or playlist renamed, or it moved to
+    /// another bank or song): its database row follows it, and so do the
+    /// browser's and the preset manager's current preset when it was that file.
+    void RecordPresetFileMove(const std::string& from, const std::string& to);
+    /// The same for a file renamed with its preset: the row takes the new name too.
+    void RecordPresetFileRename(const std::string& from, const std::string& newName, const std::string& to);
 
     // ---- Filter categories -------------------------------------------------------------------
     PacksController& GetPacksFilter() { return FilterAs<PacksController>(BrowserFilter::kPacks); }
@@ -602,6 +608,8 @@ private:
     void CollectPopulation(const std::shared_future<void>& ended);
     /// Has the message thread show the tags model's tags in its list.
     void PostTagsListRefresh();
+    /// When `from` is the preset manager's current file, tells it the file is now at `to`.
+    void FollowMovedCurrentPreset(const std::string& from, const std::string& to);
     /// The current preset is a playlist preset loaded from the playlist's current entry at `path`.
     bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const;
     /// Re-reads the playlist names and the hardware browsing's playlists branch.

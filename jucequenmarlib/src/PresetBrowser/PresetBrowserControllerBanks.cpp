@@ -296,6 +296,7 @@ void PresetBrowserBanks::MoveBankFiles(const std::string& oldName, const std::st
         const std::string oldPath = GetCanonicalPathString(from / id.mName, false);
         const std::string newPath = GetCanonicalPathString(to / id.mName, true);
         mModel.UpdatePresetFilePath(oldPath, newPath);
+        mBrowser.FollowMovedPresetFile(oldPath, newPath);
     }
     mModel.RenamePack(oldName, newName);
     const boost::filesystem::path own = root / PresetBrowserPlaces::kOwnFolder / "User" / oldName;
@@ -414,6 +415,7 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
     // The row follows the file: its old path is replaced, then everything
     // the file holds is written again.
     mModel.UpdatePresetFilePath(stored.mFilePath, targetText);
+    mBrowser.FollowMovedPresetFile(stored.mFilePath, targetText);
     std::time_t written = boost::filesystem::last_write_time(target, error);
     mModel.AddOrUpdatePreset(id, targetText, error ? id.mSaveTime : static_cast<std::uint64_t>(written));
     if (characteristicsChanged)

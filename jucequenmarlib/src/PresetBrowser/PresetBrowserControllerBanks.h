@@ -56,6 +56,8 @@ public:
     virtual int GetSelectionCount() const = 0;
     /// Null without one.
     virtual IPresetManager* GetPresetManager() const = 0;
+    /// A preset's file moved: the preset manager's current preset follows it when it was that file.
+    virtual void FollowMovedPresetFile(const std::string& from, const std::string& to) = 0;
 
 protected:
     ~IBankBrowser() = default;

@@ -126,6 +126,10 @@ public:
     }
     int GetSelectionCount() const override { return mController.mViews.GetSelectionCount(); }
     IPresetManager* GetPresetManager() const override { return mController.mPresetManager; }
+    void FollowMovedPresetFile(const std::string& from, const std::string& to) override
+    {
+        mController.FollowMovedCurrentPreset(from, to);
+    }
 
     // ---- IBankTags
     /// Tags keep the entries of presets that are only missing, not of deleted ones.

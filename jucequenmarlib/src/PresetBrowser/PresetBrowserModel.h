@@ -267,6 +267,8 @@ private:
     std::int64_t AddNamedRow(const std::string& table, const std::string& name);
     /// The key of the subtype under this type, added when missing.
     std::int64_t AddSubtypeRow(const std::string& subtype, std::int64_t typeKey);
+    /// When the current preset's file is the one moved, the current preset follows it.
+    void FollowMovedCurrentPreset(const std::string& oldPath, const std::string& newPath);
 
     PresetDataId mCurrentPreset;
     int mCurrentRow = -1;

@@ -3,6 +3,8 @@
 
 #include "PresetBrowser/PresetBrowserModel.h"
 
+#include "Preset/PresetData.h"
+
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/SqlListBuilders.h"
@@ -352,6 +354,7 @@ std::string PresetBrowserModel::GetPresetPath(const PresetDataId& preset, bool t
 void PresetBrowserModel::UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath)
 {
     mDatabase.Execute({"UPDATE Preset_Id SET file_path = ? WHERE file_path = ?", {newPath, oldPath}});
+    FollowMovedCurrentPreset(oldPath, newPath);
 }
 
 void PresetBrowserModel::RenamePreset(const std::string& oldPath, const std::string& newName,
@@ -359,6 +362,17 @@ void PresetBrowserModel::RenamePreset(const std::string& oldPath, const std::str
 {
     mDatabase.Execute(
         {"UPDATE Preset_Id SET name = ?, file_path = ? WHERE file_path = ?", {newName, newPath, oldPath}});
+    FollowMovedCurrentPreset(oldPath, newPath);
+}
+
+void PresetBrowserModel::FollowMovedCurrentPreset(const std::string& oldPath, const std::string& newPath)
+{
+    // The current preset is known by its file: it follows the file as its row does.
+    if (mCurrentPresetPath.empty() ||
+        GetCanonicalPathString(mCurrentPresetPath, false) != GetCanonicalPathString(oldPath, false))
+        return;
+    mCurrentPresetPath = newPath;
+    PresetData::TakeIdentityFromFileSystem(newPath, mCurrentPreset);
 }
 
 std::string PresetBrowserModel::GetRelativePresetPath(const std::string& path) const

@@ -185,12 +185,12 @@ void PresetBrowserPlaylistStore::UpdatePresetNameAndPath(const std::string& oldP
                                                          const std::string& newName,
                                                          const std::string& newPath)
 {
-    mController.GetModel().RenamePreset(oldPath, newName, newPath);
+    mController.RecordPresetFileRename(oldPath, newName, newPath);
 }
 
 void PresetBrowserPlaylistStore::UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath)
 {
-    mController.GetModel().UpdatePresetFilePath(oldPath, newPath);
+    mController.RecordPresetFileMove(oldPath, newPath);
 }
 
 void PresetBrowserPlaylistStore::ScanInstrumentPresets()

@@ -119,6 +119,7 @@ public:
     bool IsCurrentPlaylistEntry(const boost::filesystem::path&) const override { return false; }
     int GetSelectionCount() const override { return 0; }
     IPresetManager* GetPresetManager() const override { return nullptr; }
+    void FollowMovedPresetFile(const std::string&, const std::string&) override {}
 
     /// The list the browser's refresh refills (none: the rows stay).
     PresetBrowserList* mList = nullptr;

@@ -35,6 +35,9 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/tests/GUI/GlyphReadings.h"
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
@@ -200,6 +203,8 @@ protected:
     static constexpr int kDragSteps = 8;
     /// The menu's button in the toolbar.
     static constexpr const char* kMenuButton = "Toolbar_Settings_Button";
+    /// The knob the tests turn to edit a preset.
+    static constexpr const char* kCutoff = "Filter_Cutoff";
 
     static void SetUpTestSuite()
     {
@@ -483,6 +488,38 @@ protected:
             });
         Settle();
         return file.string();
+    }
+
+    /// The filter's cutoff knob turned to `value`, as the musician's edit of the loaded preset.
+    void TurnCutoff(float value)
+    {
+        const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), kCutoff);
+        ASSERT_TRUE(id.has_value());
+        RunOnMessageThread(
+            [&] {
+                mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), *id,
+                                           ParamValue(value));
+            });
+    }
+
+    /// The file's cutoff, when it reads as a preset.
+    static std::optional<float> CutoffIn(const std::filesystem::path& file)
+    {
+        JuceQuenmarLib::PresetData read;
+        if (!std::filesystem::exists(file) ||
+            !JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(file.string()), read,
+                                                        JuceQuenmarLib::PresetData::eReadDefault))
+            return std::nullopt;
+        return read.mParams[kCutoff];
+    }
+
+    /// The name the main toolbar shows, with its edited mark.
+    std::string ToolbarName()
+    {
+        std::string name;
+        RunOnMessageThread(
+            [&] { name = mBuilder->GetToolbarComponents().GetToolbarPreset()->GetShownPresetName(); });
+        return name;
     }
 
     /// A click on the browser result list's row of the named preset.

@@ -10,7 +10,9 @@
 // the live view's toggle still telling its state; a tag chosen beside them
 // closes them over the tag's presets, and an editor reopened or rebuilt
 // comes back on the view left; the open playlist's buttons show only while
-// one is open, and the list draws no row once the last playlist is deleted.
+// one is open, and the list draws no row once the last playlist is deleted;
+// the loaded copy moved by a rename in the panel keeps its unsaved edit and
+// saves into its moved file.
 
 #include <algorithm>
 #include <cstdlib>
@@ -654,6 +656,128 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist
     for (const char* name : {"Playlist New Song Button", "Playlist Menu Button"})
         EXPECT_FALSE(Lit(name)) << name << " acts once and stays unlit";
     RunOnMessageThread([&] { playlists.DeletePlaylist(kRenamed); });
+}
+
+// A playlist's copy that is the loaded preset and holds an unsaved edit,
+// moved on disk by a rename in the panel (of the copy itself, its song or
+// its playlist): the toolbar shows its name with the edit still marked, and
+// "Save Preset" writes the edit into the moved file, leaving nothing at the
+// old place.
+TEST_F(ShippedPlaylistsTest, TheLoadedCopyMovedByARenameKeepsItsEditAndSavesWhereItNowIs)
+{
+    enum class Renamed
+    {
+        kCopy,
+        kSong,
+        kPlaylist,
+    };
+    const struct
+    {
+        const char* what;
+        Renamed renamed;
+        const char* playlist;
+        const char* typed;
+    } cases[] = {
+        {"the copy, from its row's menu", Renamed::kCopy, "Renamed Copies", "Amber Keys Live"},
+        {"its song, from the song's row menu", Renamed::kSong, "Renamed Songs", "Closer"},
+        {"its playlist, from the playlist's menu", Renamed::kPlaylist, "Renamed Sets", "Renamed Sets Two"},
+    };
+    constexpr const char* kSong = "Opener";
+    const std::filesystem::path source = WritePreset(kFirst, kBank, false, "Me");
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+    ASSERT_NE(input, nullptr);
+    // Away from the knob's default, which a load without it restores.
+    float edit = 0.1875f;
+    bool browserOpen = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        edit += 0.125f;
+        RunOnMessageThread(
+            [&]
+            {
+                std::string name = c.playlist;
+                std::string song = kSong;
+                std::string error;
+                ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+                ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
+                playlists.AddPresetFiles({source.generic_string()}, name);
+                playlists.SetCurrentPlaylist(name);
+            });
+        if (!std::exchange(browserOpen, true))
+        {
+            ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+        }
+        auto* panel = Find<PlaylistComponent>("Playlist");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() == 2; })) << "a song and its copy";
+        ASSERT_TRUE(ClickRow(*panel, 1)) << "the copy's row shows";
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                // The copy of this case's playlist, not the one a case before left loaded.
+                const std::string path =
+                    mController->GetPresetManager()->GetCurrentPresetPath().generic_string();
+                return Current() == kFirst &&
+                       path.find(std::string("/") + c.playlist + "/") != std::string::npos;
+            }))
+            << Current();
+        const std::filesystem::path copy = mController->GetPresetManager()->GetCurrentPresetPath().string();
+        ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
+        ASSERT_NO_FATAL_FAILURE(TurnCutoff(edit));
+        ASSERT_TRUE(WaitFor([&] { return ToolbarName() == std::string(kFirst) + "*"; })) << ToolbarName();
+
+        // The copy lies in <playlist>/<song>/<entry>/<name>.
+        const std::filesystem::path entry = copy.parent_path();
+        const std::filesystem::path song = entry.parent_path();
+        std::string shown = kFirst;
+        std::filesystem::path moved;
+        juce::Component* menu = nullptr;
+        if (c.renamed == Renamed::kPlaylist)
+        {
+            moved = song.parent_path().parent_path() / c.typed / kSong / entry.filename() / copy.filename();
+            Click("Playlist Menu Button");
+        }
+        else
+        {
+            const std::size_t row = c.renamed == Renamed::kCopy ? 1 : 0;
+            if (c.renamed == Renamed::kCopy)
+            {
+                shown = c.typed;
+                moved = entry / c.typed;
+            }
+            else
+                moved = song.parent_path() / c.typed / entry.filename() / copy.filename();
+            RunOnMessageThread(
+                [&]
+                {
+                    juce::Component& target = *panel->GetItem(row);
+                    mPointer->RightClickAt(target, target.getLocalBounds().getCentre());
+                });
+        }
+        // "Rename" is the first item of each menu.
+        ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the menu shows";
+        RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, 1); });
+        ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "Rename asks for the new name";
+        RunOnMessageThread([&] { input->SetInputText(c.typed); });
+        Click("TextInputPopup Buttons 1");
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(moved) && !std::filesystem::exists(copy); }))
+            << copy << " moves to " << moved;
+
+        EXPECT_TRUE(WaitFor([&] { return ToolbarName() == shown + "*"; }))
+            << "the toolbar shows the moved copy, still edited: " << ToolbarName();
+        if (c.renamed == Renamed::kCopy)
+            Picture("playlist-copy-renamed.png");
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Save Preset"));
+        EXPECT_TRUE(WaitFor([&] { return CutoffIn(moved) == std::optional<float>(edit); }))
+            << moved << " holds the edit";
+        EXPECT_TRUE(WaitFor([&] { return ToolbarName() == shown; })) << "saved: " << ToolbarName();
+        EXPECT_FALSE(std::filesystem::exists(copy)) << "nothing is left at the old place";
+        const std::string left = c.renamed == Renamed::kPlaylist ? c.typed : c.playlist;
+        RunOnMessageThread([&] { playlists.DeletePlaylist(left); });
+    }
+    std::filesystem::remove(source);
 }
 
 // "+ New Song" and "Playlist ..." act on the open playlist: they show while

@@ -1,11 +1,13 @@
 // The loaded preset's information beside the browser's result list of the
 // shipped editor on a 1280x800 screen: read-only for a factory preset, and
-// for the user's own preset edited in place and written to its file; a
-// bank renamed from the bank list's menu.
+// for the user's own preset edited in place and written to its file; the
+// loaded preset moved by its information or its bank's rename keeps its
+// unsaved edit and is saved where it went.
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <boost/filesystem.hpp>
@@ -15,8 +17,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserCombobox.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
-#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textbox/TextBox.h"
@@ -46,7 +48,8 @@ constexpr const char* kTypedBank = "Dusk Tapes";
 constexpr float kBrightText = 0.6f;
 constexpr int kLegibleTextPixels = 150;
 
-/// What a combo box tells the viewer of the keys: Return, and the edits that ended with one.
+/// What a combo box tells the viewer of the keys: Return, and the edits that
+/// ended with one.
 struct ReturnCounter : JuceQuenmarLib::DeclarativeUI::ISmartComponentListener
 {
     ReturnCounter() : ISmartComponentListener("ReturnCounter_Listener") {}
@@ -77,7 +80,8 @@ protected:
         return enabled;
     }
 
-    /// Saves the current sound as the user's preset, through the menu and the save pop-up.
+    /// Saves the current sound as the user's preset, through the menu and the
+    /// save pop-up.
     void SaveAs(const std::string& name)
     {
         ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Save Preset As..."));
@@ -104,7 +108,8 @@ protected:
                bank / name;
     }
 
-    /// The browser's list of banks, whose items open the bank menu; null when none shows.
+    /// The browser's list of banks, whose items open the bank menu; null when
+    /// none shows.
     JuceQuenmarLib::BankMenu* BankList()
     {
         JuceQuenmarLib::BankMenu* found = nullptr;
@@ -155,7 +160,8 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
     EXPECT_EQ(EditorText(PresetInfoViewer::kSoundDesignerEditor), kUser) << "the copy credits its user";
     ExpectInsideEditor(ScreenBounds(kViewer));
 
-    // A comment typed into its field and ended with Return is written to the file.
+    // A comment typed into its field and ended with Return is written to the
+    // file.
     Click(PresetInfoViewer::kCommentsEditor);
     RunOnMessageThread(
         [&]
@@ -181,7 +187,8 @@ TEST_F(ShippedPresetInfoTest, TheBrowserShowsTheLoadedPresetsInformationAndTheUs
               kLegibleTextPixels)
         << "the comment is drawn";
 
-    // A style ticked in the chooser the EDIT button opens is saved with the preset.
+    // A style ticked in the chooser the EDIT button opens is saved with the
+    // preset.
     Click("Preset Info Viewer Characteristics Button");
     ASSERT_TRUE(WaitFor([&] { return Showing(kChooser); })) << "EDIT opens the characteristics";
     auto* styles = Find<JuceQuenmarLib::SimpleFilledComponent>(kStyles);
@@ -275,6 +282,105 @@ TEST_F(ShippedPresetInfoTest, TheBankMenusRenameAsksForTheNameAndMovesTheBanksPr
         << file << " moves to " << moved;
     std::filesystem::remove_all(file.parent_path());
     std::filesystem::remove_all(moved.parent_path());
+}
+
+/// How the loaded preset's file is moved while it holds an unsaved edit.
+enum class Move
+{
+    kNameTyped,
+    kBankTyped,
+    kBankRenamed,
+};
+
+// The loaded user preset, edited and not saved, moved by a rename in its
+// information, a bank typed there or its bank renamed: the toolbar shows
+// where it now is, the edit stays marked, and "Save Preset" writes the edit
+// into the moved file, leaving nothing at the old place.
+TEST_F(ShippedPresetInfoTest, TheLoadedPresetMovedWithAnUnsavedEditKeepsItAndSavesWhereItNowIs)
+{
+    const struct
+    {
+        const char* what;
+        Move move;
+        const char* typed;
+    } cases[] = {
+        {"its name typed", Move::kNameTyped, "Moved By Name"},
+        {"its bank typed", Move::kBankTyped, "Moved Tapes"},
+        {"its bank renamed", Move::kBankRenamed, "Renamed Tapes"},
+    };
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kViewer); }));
+    float edit = 0.25f;
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        edit += 0.125f;
+        const std::string name = "Mover " + std::to_string(++index);
+        const std::string bank = "Movers " + std::to_string(index);
+        const std::filesystem::path file = WritePreset(name, bank, false, kUser);
+        ClickResultRow(name);
+        ASSERT_TRUE(WaitFor([&] { return presets.GetCurrentPreset().mId.mName == name; }))
+            << presets.GetCurrentPreset().mId.mName;
+        ASSERT_TRUE(WaitFor([&] { return EditorText(PresetInfoViewer::kNameEditor) == name; }));
+        ASSERT_NO_FATAL_FAILURE(TurnCutoff(edit));
+        ASSERT_TRUE(WaitFor([&] { return ToolbarName() == name + "*"; })) << ToolbarName();
+
+        std::string shown = name;
+        std::filesystem::path moved = UserFile(name, c.typed);
+        if (c.move == Move::kNameTyped)
+        {
+            shown = c.typed;
+            moved = UserFile(c.typed, bank);
+            Click(PresetInfoViewer::kNameEditor);
+            RunOnMessageThread(
+                [&]
+                {
+                    juce::TextEditor& editor = Find<TextBox>(PresetInfoViewer::kNameEditor)->GetEditor();
+                    editor.setText(c.typed, juce::sendNotification);
+                    PressDownKeysThenReturn(editor, 0);
+                });
+        }
+        else if (c.move == Move::kBankTyped)
+        {
+            auto* pack = Find<JuceQuenmarLib::BrowserCombobox>(PresetInfoViewer::kPackSelector);
+            ASSERT_NE(pack, nullptr);
+            Click(*pack->GetTextBox());
+            ASSERT_TRUE(WaitFor([&] { return pack->GetTextBox()->GetEditor().hasKeyboardFocus(false); }));
+            RunOnMessageThread(
+                [&]
+                {
+                    juce::TextEditor& editor = pack->GetTextBox()->GetEditor();
+                    editor.selectAll();
+                    ASSERT_TRUE(TypeOnWindow(editor, c.typed, true));
+                });
+        }
+        else
+        {
+            // The bank list's menu item "Rename bank", and the new name confirmed in
+            // its pop-up.
+            JuceQuenmarLib::BankMenu* banks = BankList();
+            ASSERT_NE(banks, nullptr) << "the browser lists the banks";
+            RunOnMessageThread([&] { banks->OnChoice(JuceQuenmarLib::BankMenu::kRenameBank, bank); });
+            auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+            ASSERT_NE(input, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "the rename asks for the name";
+            RunOnMessageThread([&] { input->SetInputText(c.typed); });
+            Click("TextInputPopup Buttons 1");
+        }
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(moved) && !std::filesystem::exists(file); }))
+            << file << " moves to " << moved;
+        EXPECT_TRUE(WaitFor([&] { return ToolbarName() == shown + "*"; }))
+            << "the toolbar shows the moved preset, still edited: " << ToolbarName();
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Save Preset"));
+        EXPECT_TRUE(WaitFor([&] { return CutoffIn(moved) == std::optional<float>(edit); }))
+            << moved << " holds the edit";
+        EXPECT_TRUE(WaitFor([&] { return ToolbarName() == shown; })) << "saved: " << ToolbarName();
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written at the old place";
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::remove_all(moved.parent_path());
+    }
 }
 
 } // namespace

@@ -58,7 +58,6 @@ constexpr const char* kBrowser = "Smart_preset_browser";
 constexpr const char* kPresetMenuButton = "Preset Info Viewer Menu Button";
 constexpr const char* kSavePopup = "PresetSavePopup";
 constexpr const char* kBank = "Stage";
-constexpr const char* kCutoff = "Filter_Cutoff";
 constexpr const char* kMessagePopup = "MessagePopup";
 constexpr const char* kImported = "Presets imported successfully.";
 
@@ -104,27 +103,9 @@ protected:
             Click(kBrowseButton);
         ClickResultRow(name);
         EXPECT_TRUE(WaitFor([&] { return Presets().GetCurrentPreset().mId.mName == name; })) << name;
-        const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), kCutoff);
-        EXPECT_TRUE(id.has_value());
-        if (id)
-            RunOnMessageThread(
-                [&] {
-                    mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), *id,
-                                               ParamValue(cutoff));
-                });
+        TurnCutoff(cutoff);
         EXPECT_TRUE(WaitFor([&] { return Toolbar().GetShownPresetName() == name + "*"; })) << ShownName();
         return file;
-    }
-
-    /// The file's cutoff, when it reads as a preset.
-    static std::optional<float> CutoffIn(const std::filesystem::path& file)
-    {
-        JuceQuenmarLib::PresetData read;
-        if (!std::filesystem::exists(file) ||
-            !JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(file.string()), read,
-                                                        JuceQuenmarLib::PresetData::eReadDefault))
-            return std::nullopt;
-        return read.mParams[kCutoff];
     }
 
     /// The preset menu opened from the preset information's menu button, then
