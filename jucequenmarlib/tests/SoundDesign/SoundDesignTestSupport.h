@@ -120,7 +120,9 @@ private:
 
 /// The preset manager with a stand-in for the running instrument: a load
 /// keeps the record as the instrument's state, and regenerating macros adds
-/// a marker parameter to that state.
+/// a marker parameter to that state. As in the plug-in, the current preset
+/// stays the record as it was loaded; only a collection of the instrument's
+/// values sees what changed since.
 class InstrumentStandInManager : public PresetManager
 {
 public:
@@ -133,10 +135,17 @@ public:
         mLoadedIds.push_back(data.mId.mInstrumentId);
         if (!mLoadSucceeds)
             return false;
+        mLoaded = data;
         mState = data;
         return true;
     }
-    PresetData GetCurrentPresetData() const override { return mState; }
+    PresetData GetCurrentPresetData() const override { return mLoaded; }
+    PresetData CollectPresetData(unsigned part, int flag) override
+    {
+        (void)part;
+        (void)flag;
+        return mState;
+    }
     bool GenerateMacros(int which, const std::optional<int>& macro) override
     {
         mCalls.push_back("generate " + std::to_string(which));
@@ -163,6 +172,7 @@ public:
     std::vector<std::string> mCalls;
     bool mLoadSucceeds = true;
     bool mFixChangesMacros = false;
+    PresetData mLoaded;
     PresetData mState;
 
 private:

@@ -13,6 +13,8 @@ const std::string kSaveError = "Error when saving preset ";
 constexpr int kMainPart = 0;
 constexpr int kPartCount = 3;
 constexpr unsigned kFirstPart = 1;
+/// Every value of the instrument, as a save collects them.
+constexpr int kCollectAll = 0;
 } // namespace
 
 void SoundDesignerModeController::RunMacroPass(const std::string& progress, const std::string& done,
@@ -78,7 +80,9 @@ void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::opt
             mPresetManager->LoadCurrentMappingSlot(part, macro ? std::optional<int>(static_cast<int>(*macro))
                                                                : std::nullopt);
     }
-    PresetData state = mPresetManager->GetCurrentPresetData();
+    // The current preset is the record as it was loaded; only the instrument's
+    // values hold the macros just regenerated.
+    PresetData state = mPresetManager->CollectCurrentPresetData(kCollectAll);
     if (twoParts && !macro.has_value())
         for (int part = 1; part < kPartCount; ++part)
             state.RemoveMacrosParameters(part);

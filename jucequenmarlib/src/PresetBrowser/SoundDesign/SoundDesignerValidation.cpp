@@ -61,6 +61,8 @@ constexpr int kFixAllPauseMs = 100;
 /// The instrument whose comments may start with ".IN".
 constexpr std::int32_t kDotInCommentInstrument = 26;
 constexpr unsigned kMacroCount = 4;
+/// Every value of the instrument, as a save collects them.
+constexpr int kCollectAll = 0;
 /// The host preset's part switches are off at or below this value.
 constexpr float kPartOffThreshold = 0.5f;
 
@@ -288,7 +290,8 @@ bool SoundDesignerModeController::FixMacroRanges(PresetData& preset)
             changed = mPresetManager->FixMacroMappings(slot, macro) || changed;
     if (!changed)
         return false;
-    const PresetData state = mPresetManager->GetCurrentPresetData();
+    // The repairs live in the instrument's values, not in the record it loaded.
+    const PresetData state = mPresetManager->CollectCurrentPresetData(kCollectAll);
     preset.mParams = state.mParams;
     preset.mData = state.mData;
     return true;
