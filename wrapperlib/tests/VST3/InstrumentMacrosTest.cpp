@@ -226,6 +226,22 @@ TEST_F(InstrumentMacros, ThePresetManagerRepairsAMacroWhoseRangeLeftTheTargetsTr
     EXPECT_FALSE(presets.FixMacroMappings(-1, 0));
 }
 
+// The sound-designer tools read a repair back from the instance: its collected
+// values hold it, while the current preset stays the record as it was loaded.
+TEST_F(InstrumentMacros, ARepairShowsInTheCollectedValuesNotInTheCurrentPreset)
+{
+    JuceQuenmarLib::IPresetManager& presets = *mController->GetPresetManager();
+    ScopedMessageThreadAccess access;
+    const ParamId maximum = Id("Macro1_MaxValue1");
+    const JuceQuenmarLib::PresetData before = presets.GetCurrentPresetData();
+    mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), maximum, ParamValue(1.2f));
+    ASSERT_TRUE(presets.FixMacroMappings(0, 0));
+    const float repaired = mController->GetParamFloatValue(maximum);
+    ASSERT_LE(repaired, 1.0f);
+    EXPECT_FLOAT_EQ(presets.CollectCurrentPresetData(0).mParams.at("Macro1_MaxValue1"), repaired);
+    EXPECT_EQ(presets.GetCurrentPresetData().mParams, before.mParams);
+}
+
 // The texts a default macro's name can carry: what the instance shows for a
 // parameter's current value, a switch's item or a number as the host shows it.
 TEST_F(InstrumentMacros, ValueTextsAreWhatTheInstanceShows)
