@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "math/mapping/RangedPotardMapping.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -100,6 +101,39 @@ public:
 
     ParamModel& mFloats;
     std::map<int, DataParam> mData;
+};
+
+/// The model's controllers with a display range on some ids.
+class RangedModel : public DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    class Controller : public ModelController
+    {
+    public:
+        Controller(int id, ModelParam& param, const MappingTools::RangedPotardMapping* mapping)
+            : ModelController(id, param), mMapping(mapping)
+        {
+        }
+        const MappingTools::RangedPotardMapping* GetRangedMapping() const override { return mMapping; }
+
+    private:
+        const MappingTools::RangedPotardMapping* mMapping;
+    };
+    explicit RangedModel(ParamModel& model) : mModel(model) {}
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
+    {
+        ModelParam& param = mModel.mParams[id];
+        param.view = view;
+        const auto found = mMappings.find(id);
+        return std::make_unique<Controller>(id, param, found == mMappings.end() ? nullptr : &found->second);
+    }
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
+    {
+    }
+    ParamModel& mModel;
+    std::map<int, MappingTools::RangedPotardMapping> mMappings;
 };
 
 class EditorWidgetsFixture : public ButtonFixture

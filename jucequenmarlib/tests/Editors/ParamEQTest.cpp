@@ -12,6 +12,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "EditorWidgetsSupport.h"
+#include "math/mapping/RangedPotardMapping.h"
 #include "widgets/editors/ParamEQ.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -193,6 +194,41 @@ TEST_F(ParamEQTest, HandlesWriteFrequencyGainWidthAndResetTheGain)
     EXPECT_NE(Value(9), 0.5f);
     handle.mouseDoubleClick(Event(handle));
     EXPECT_EQ(Value(9), 0.5f);
+}
+
+TEST_F(ParamEQTest, AFrequencyDescriptorsRangeBoundsItsBand)
+{
+    // Band 1's frequency in Hz from 100 to 1000; band 3's a plain 0..1 (no range).
+    RangedModel ranged(mModel);
+    ranged.mMappings.emplace(4, MappingTools::RangedPotardMapping(100.0f, 1000.0f, 1, 1.0f));
+    ranged.mMappings.emplace(12, MappingTools::RangedPotardMapping(0.0f, 1.0f, 1, 1.0f));
+    mRegistry.SetParamControllerGenerator(&ranged);
+    ParamEQ& eq = Eq();
+    // The value 0.5 is 2018 Hz on the table, a tenth of its span: a tenth of the way up a range.
+    const struct
+    {
+        int band;
+        float hz;
+    } cases[] = {{1, 190.0f}, {3, 2018.0f}, {0, 2018.0f}, {2, 2018.0f}};
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR(eq.BandFrequency(c.band), c.hz, 0.01f) << c.band;
+        EXPECT_NEAR(eq.GetHandle(c.band).GetCentre().x, FreqToX(c.hz, kWidth), 1) << c.band;
+    }
+    // Dragged past either end of its range, the band writes its highest or lowest value.
+    DragHandle(eq, 1, kWidth, 0);
+    EXPECT_FLOAT_EQ(Value(4), 1.0f);
+    EXPECT_NEAR(eq.BandFrequency(1), 1000.0f, 0.01f);
+    DragHandle(eq, 1, -kWidth, 0);
+    EXPECT_FLOAT_EQ(Value(4), 0.0f);
+    EXPECT_NEAR(eq.BandFrequency(1), 100.0f, 0.01f);
+    // In between, the handle lands where it was dropped: the range is read both ways.
+    const int middle = FreqToX(550.0f, kWidth);
+    DragHandle(eq, 1, middle - eq.GetHandle(1).GetCentre().x, 0);
+    EXPECT_NEAR(eq.BandFrequency(1), XFreq(static_cast<float>(middle), kWidth), 0.5f);
+    EXPECT_NEAR(eq.GetHandle(1).GetCentre().x, middle, 1);
+    mRoot->DeleteAllSmartChildren();
+    mRegistry.SetParamControllerGenerator(&mMixed);
 }
 
 TEST_F(ParamEQTest, HandlesTakeTheirSizeFromTheGuiScale)
