@@ -138,7 +138,14 @@ TEST(FreePianoRollModelTest, OverlapsGiveWayByTheSelection)
          true,
          {2.0f, 4.0f},
          {2.0f, 2.0f}},
-        {"edited note wholly inside a selected one goes", 3.0f, 1.0f, 2.0f, 4.0f, true, {2.0f}, {4.0f}},
+        {"edited note wholly inside a selected one stays",
+         3.0f,
+         1.0f,
+         2.0f,
+         4.0f,
+         true,
+         {2.0f, 3.0f},
+         {4.0f, 1.0f}},
         {"another pitch is left alone", 2.0f, 2.0f, 2.0f, 2.0f, false, {2.0f, 2.0f}, {2.0f, 2.0f}},
     };
     for (const Case& c : cases)

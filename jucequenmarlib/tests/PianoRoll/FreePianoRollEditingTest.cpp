@@ -2,6 +2,8 @@
 // stretches, adding and deleting, legato, transposition, duplication and
 // the keyboard nudges.
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -247,6 +249,74 @@ TEST(FreePianoRollEditingTest, ArrowNudgesAlternateLatticeAndGridAndDeleteUsesTh
     EXPECT_FALSE(roll.IsEditingWorkingCopy());
     roll.ResetKeyboardNudge();
     EXPECT_FALSE(roll.Nudge(Editing::NudgeKey::kLeft, {})) << "no selected note: not handled";
+}
+
+// C and C# struck together are both shown as C in the major scale: a unison
+// of two selected notes. Whatever carries the selection along keeps both.
+TEST(FreePianoRollEditingTest, ASelectedUnisonKeepsBothNotesWhenCarriedAlong)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TestRoll&)> edit;
+        std::vector<int> wantRawPitches; // sorted
+    };
+    const auto drag = [](float dx)
+    {
+        return [dx](TestRoll& roll)
+        {
+            roll.BeginGesture(0);
+            roll.DragEngaged() = true;
+            roll.MoveSelection(dx, 0);
+            roll.CommitWorkingCopy();
+            roll.SweepNotes(0);
+        };
+    };
+    const auto nudge = [](Editing::NudgeKey key)
+    {
+        return [key](TestRoll& roll)
+        {
+            roll.ResetKeyboardNudge();
+            roll.Nudge(key, {});
+            roll.CommitWorkingCopy();
+        };
+    };
+    const Case cases[] = {
+        {"moved by a step", drag(1.0f), {60, 61, 67}},
+        {"moved onto itself", drag(0.1f), {60, 61, 67}},
+        {"nudged right", nudge(Editing::NudgeKey::kRight), {60, 61, 67}},
+        {"copied and pasted",
+         [](TestRoll& roll)
+         {
+             roll.CopySelection();
+             roll.Range() = {20.0f, 20.0f};
+             roll.PasteClipboard(false);
+         },
+         {60, 60, 61, 61, 67, 67}},
+        {"duplicated", [](TestRoll& roll) { roll.Duplicate(); }, {60, 60, 61, 61, 67, 67}},
+    };
+    for (const Case& c : cases)
+    {
+        TestRoll roll;
+        roll.SetScale(1);
+        roll.Add(4.0f, 2.0f, 60, true);
+        roll.Add(4.0f, 2.0f, 61, true);
+        roll.Add(5.0f, 1.0f, 67, true);
+        roll.RequantizeAll();
+        roll.Range() = {4.0f, 6.0f};
+        c.edit(roll);
+        std::vector<int> raw;
+        for (std::size_t i = 0; i < roll.Notes().count; ++i)
+        {
+            raw.push_back(roll.Notes()[i].rawPitch);
+            EXPECT_GT(roll.Notes()[i].length, 0.0f) << c.what << ", note " << i;
+        }
+        std::sort(raw.begin(), raw.end());
+        EXPECT_EQ(raw, c.wantRawPitches) << c.what;
+        NoteList stored;
+        FreeNoteBlock::Read(roll.GetDataBlock().data(), roll.GetDataBlock().size(), stored);
+        EXPECT_EQ(stored.count, roll.Notes().count) << c.what << ": the block holds every note";
+    }
 }
 
 TEST(FreePianoRollEditingTest, ApplyScaleKeepsTheShownPitches)

@@ -78,21 +78,21 @@ template <std::size_t N> void FreePianoRollModel<N>::ResolveOverlaps(std::size_t
             continue;
         if ((other.flags & FreeNoteFlags::kSelected) != 0)
         {
-            if (edited.start < other.start)
-                edited.length = other.start - edited.start;
+            FreeNote yielded = edited;
+            if (yielded.start < other.start)
+                yielded.length = other.start - yielded.start;
             else
             {
-                const float end = edited.start + edited.length;
-                edited.start = other.start + other.length;
-                edited.length = end - edited.start;
+                const float end = yielded.start + yielded.length;
+                yielded.start = other.start + other.length;
+                yielded.length = end - yielded.start;
             }
-            // A note that lies wholly inside the one it gives way to has no
-            // length left: it goes at the next sweep rather than lingering.
-            if (edited.length <= 0.0f)
-            {
-                MarkForRemoval(edited);
-                return;
-            }
+            // A note lying wholly inside the selected one it would give way
+            // to stays as it is: notes that travel together (a moved, nudged
+            // or pasted selection holding a unison) keep both voices rather
+            // than one of them vanishing.
+            if (yielded.length > 0.0f)
+                edited = yielded;
         }
         else if (edited.start < other.start + kOverlapRemoveWindow)
             MarkForRemoval(other);
