@@ -393,6 +393,38 @@ TEST_F(FreePianoRollWidgetTest, AGuiBuiltWholeShowsAFailedImportInItsOwnMessageP
     text.deleteFile();
 }
 
+// C and C# struck together are both shown as C in the major scale. A click
+// on the pair whose pointer strays less than the snap moves nothing, so it
+// must not erase the other voice, with or without Ctrl.
+TEST_F(FreePianoRollWidgetTest, AClickThatMovesNothingKeepsTheNotesItOverlaps)
+{
+    Roll& roll = BuildRoll();
+    const juce::ModifierKeys::Flags modifiers[] = {juce::ModifierKeys::noModifiers,
+                                                   juce::ModifierKeys::commandModifier};
+    for (const juce::ModifierKeys::Flags extra : modifiers)
+    {
+        NoteList list;
+        list.count = 2;
+        list[0] = FreeNote{4.0f, 2.0f, 60, 100, 0, 0, 60};
+        list[1] = FreeNote{4.0f, 2.0f, 61, 100, 0, 0, 61};
+        FreeNoteBlock::Write(list, mMixed.mData[kData].data);
+        roll.UpdateViewFromModel(kData);
+        mModel.Change(kScale, 0.0f);
+        mModel.Change(kScale, 1.0f / 17.0f);
+        ASSERT_EQ(roll.GetNotes()[1].pitch, 60) << "a unison in the scale";
+
+        Drag(roll, 100.0f, YOfPitch(60), 102.0f, YOfPitch(60), extra); // a tenth of a step
+        const NoteList& notes = roll.GetNotes();
+        ASSERT_EQ(notes.count, 2u) << "modifiers " << extra;
+        EXPECT_EQ(notes[0].start + notes[1].start, 8.0f) << "modifiers " << extra;
+        EXPECT_EQ(notes[0].rawPitch + notes[1].rawPitch, 121) << "modifiers " << extra;
+        EXPECT_EQ(Stored().count, 2u) << "modifiers " << extra;
+
+        Drag(roll, 100.0f, YOfPitch(60), 140.0f, YOfPitch(60)); // a real move still moves
+        EXPECT_EQ(roll.GetRange(), (FreeRange{6.0f, 8.0f})) << "modifiers " << extra;
+    }
+}
+
 TEST_F(FreePianoRollWidgetTest, ReadsTheStoredBlockTransportAndScale)
 {
     Roll& roll = BuildRoll();

@@ -484,7 +484,10 @@ template <std::size_t N> void FreePianoRoll<N>::ReleaseGesture(float dStep, floa
             commit();
         break;
     case kModeMove:
-        if (dStep != 0.0f || static_cast<int>(dRow) != 0)
+        // A pointer that strayed less than the snap leaves the notes where
+        // they were: committing that "move" would only let the clicked note
+        // (or its Ctrl copy) erase the notes it already overlapped.
+        if (!(this->mWorkingRange == this->mRange) || static_cast<int>(dRow) != 0)
         {
             commit();
             this->mRange = {std::max(this->mWorkingRange.start, 0.0f),
