@@ -441,6 +441,60 @@ TEST_F(SysexScreensTest, ButtonsToggleOrPulseAndNoticeALongPress)
     EXPECT_FALSE(press(3, true));
 }
 
+TEST_F(SysexScreensTest, AButtonsActiveLookComesFromItsOwnAttributesAndSlots)
+{
+    // The button's own attributes are read before "text" and "color": without "text-active" or
+    // "color-active" it has no active look of its own.
+    ASSERT_TRUE(Build(R"(<browser title="B">
+        <button title="Plain" index="N + 1" text="Label" color="RED"/>
+        <button title="Styled" text-active="ON_TEXT" color-active="RED" text="Label"/></browser>)",
+                      "",
+                      R"(<constants><double name="N" value="2"/><color name="RED" value="#ffff0000"/>
+                         <string name="ON_TEXT" value="Lit"/></constants>)"));
+    struct Case
+    {
+        const char* mName;
+        std::optional<int> mIndex;
+        const char* mTextActive;
+        bool mHasColourActive;
+        bool mHasColour;
+    };
+    const Case cases[] = {{"Plain", 3, "", false, true}, {"Styled", std::nullopt, "Lit", true, false}};
+    for (const Case& c : cases)
+    {
+        auto& button = Get<TestButton>(c.mName);
+        EXPECT_EQ(button.GetIndex(), c.mIndex) << c.mName;
+        EXPECT_EQ(button.GetText(), "Label") << c.mName;
+        EXPECT_EQ(button.GetTextActive(), c.mTextActive) << c.mName;
+        EXPECT_EQ(button.HasColourActive(), c.mHasColourActive) << c.mName;
+        EXPECT_EQ(button.HasColour(), c.mHasColour) << c.mName;
+    }
+    EXPECT_EQ(Get<TestButton>("Styled").GetColourActive(), 0xffff0000u);
+
+    auto& button = Get<TestButton>("Plain");
+    button.timerCallback(SysexComponent::kRefreshTimer);
+    mJournal.Take();
+    auto slot = [&button](const char* name)
+    {
+        JuceQuenmarLib::DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(button.GetSlot(name, entry)) << name;
+        return boost::any_cast<std::function<void(const std::string&)>>(entry.mValue);
+    };
+    // A new active text is shown; a new active colour waits for the next display.
+    slot("SetTextActive")("On");
+    EXPECT_EQ(button.GetTextActive(), "On");
+    EXPECT_EQ(mJournal.Take(), Entries({"Plain dark"}));
+    button.timerCallback(SysexComponent::kRefreshTimer);
+    slot("SetColorActive")("blue");
+    EXPECT_TRUE(button.HasColourActive());
+    EXPECT_EQ(button.GetColourActive(), 0xff0000ffu);
+    EXPECT_THROW(slot("SetColorActive")("not a colour"), CException);
+    EXPECT_EQ(button.GetColourActive(), 0xff0000ffu);
+    slot("SetColorActive")("");
+    EXPECT_FALSE(button.HasColourActive());
+    EXPECT_TRUE(mJournal.Take().empty());
+}
+
 // ---- Tab groups -----------------------------------------------------------------------------------
 
 class TabGroupTest : public SysexScreensTest
