@@ -211,6 +211,27 @@ TEST_F(NewSampleBrowserTest, TheListsShowBanksAndSamplesFromDisk)
               "If this sample was used in the current preset, it will be removed as well.");
 }
 
+// In the sound-design mode the factory samples offer removal, but a row the
+// lists cannot remove (a factory bank, the none row) shows no remove button.
+TEST_F(NewSampleBrowserTest, TheSoundDesignModeOffersRemovalOnlyWhereItCanRemove)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.SetSoundDesignMode(true);
+    SampleBankList& banks = *panel.GetFactoryBankList();
+    banks.SetRootFolder(banks.GetRootFolder(), true, true, false);
+    ASSERT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "My Samples"}));
+    EXPECT_EQ(banks.GetRows()[0]->GetRemoveButton(), nullptr);
+    EXPECT_EQ(banks.GetRows()[1]->GetRemoveButton(), nullptr);
+    EXPECT_NE(banks.GetRows()[2]->GetRemoveButton(), nullptr);
+
+    SampleList& samples = *panel.GetSampleList();
+    samples.SetRootFolder(Folders::ToUtf8(mSamples / "Factory" / "Basic"), true, true, true);
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    EXPECT_EQ(samples.GetRows()[0]->GetRemoveButton(), nullptr) << "the none row";
+    EXPECT_NE(samples.GetRows()[1]->GetRemoveButton(), nullptr);
+    EXPECT_NE(samples.GetRows()[2]->GetRemoveButton(), nullptr);
+}
+
 /// Takes this thread's power to override folder permissions away for a
 /// scope (a root user has it), so that a folder without read permission
 /// cannot be listed by the code under test.

@@ -169,7 +169,9 @@ SampleBrowserItem& SampleBrowserList::InsertItem(const std::string& name, const 
                                                  std::size_t index, bool removable)
 {
     SampleBrowserItem::Kind withMode = kind;
-    withMode.mSoundDesignMode = mSoundDesignMode;
+    // A panel row the list cannot remove (a factory bank, the none row) gets
+    // no remove button in the sound-design mode either: it would do nothing.
+    withMode.mSoundDesignMode = mSoundDesignMode && (removable || mLook.mPopup);
     auto row = std::make_unique<SampleBrowserItem>(name, withMode, mStyle);
     if (removable)
         row->SetContainer(this);
