@@ -228,6 +228,36 @@ TEST_F(SoundDesignWindowTest, TheBarShowsStatusCodesProgressAndCancel)
     Controller().RemoveObserver(&observer);
 }
 
+TEST_F(SoundDesignWindowTest, ATaskCancelledLongBeforeItReturnsLeavesTheButtonsWorking)
+{
+    Open(FaultyPack());
+    ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+    CountingObserver observer;
+    Controller().AddObserver(&observer);
+    std::atomic<bool> release{false};
+    SoundDesignerModeController& controller = Controller();
+    controller.RunTask(
+        [&]
+        {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    ASSERT_TRUE(PumpUntil([this] { return Bar().GetCancelButton().isShowing(); }));
+    ClickOn(Bar().GetCancelButton());
+    // The bar has faded out completely before the task reaches its end.
+    ASSERT_TRUE(PumpUntil([this] { return Bar().GetFadeLevel() >= 1.0f; }));
+    PumpFor(100);
+    release = true;
+    ASSERT_TRUE(WaitForTaskEnd()) << "the cancelled task's end was acknowledged";
+    EXPECT_EQ(observer.mTaskFinished, 1);
+
+    ClickOn(Toolbar().GetActionButton());
+    ASSERT_TRUE(WaitForTaskEnd());
+    EXPECT_EQ(observer.mTaskFinished, 2) << "the button validated the pack";
+    EXPECT_FALSE(Controller().GetWarnings().GetIssues().empty());
+    Controller().RemoveObserver(&observer);
+}
+
 TEST_F(SoundDesignWindowTest, ClosingTheWindowMidTaskStopsTheTaskBeforeItsViewsGo)
 {
     Open(FaultyPack());

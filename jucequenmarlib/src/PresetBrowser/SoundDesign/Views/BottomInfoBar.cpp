@@ -147,7 +147,8 @@ void BottomInfoBar::timerCallback()
 {
     const SoundDesignerModeController::Status status = mController.GetStatus();
     ShowStatusCode(status.mCode, status.mText);
-    switch (mController.GetTaskState())
+    const std::int32_t state = mController.GetTaskState();
+    switch (state)
     {
     case Controller::eTaskRunning:
         break;
@@ -162,7 +163,10 @@ void BottomInfoBar::timerCallback()
         if (mFadeLevel >= kFadeEnd)
         {
             mFadeLevel = 1.0f;
-            stopTimer();
+            // A cancelled task still finishing is acknowledged only by this
+            // timer: stopped now, it would leave every later task refused.
+            if (state != Controller::eTaskCancelRequested)
+                stopTimer();
         }
         break;
     }
