@@ -157,6 +157,8 @@ TEST_F(ImageVuMeterTest, MissingImagesFailTheBuild)
         const std::string error = BuildError(R"(<imagevumeter x="0" y="0" w="20" h="100" param="1" )" +
                                              std::string(c.attributes) + "/>");
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find("(widgets/VuMeterViews:"), std::string::npos)
+            << "the source it names: " << error;
     }
 }
 

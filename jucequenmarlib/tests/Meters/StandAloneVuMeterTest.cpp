@@ -105,6 +105,27 @@ TEST_F(StandAloneVuMeterTest, TheDrawnBarHasItsEdgeAtTheMovingEnd)
     EXPECT_NE(image.getPixelAt(10, 20), juce::Colour(0xFF2080FFu));
 }
 
+TEST_F(StandAloneVuMeterTest, MissingImagesFailTheBuildNamingTheirSource)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* message;
+    } cases[] = {
+        {R"(fg-image="none.png")", "Can't find image none.png for vumeter "},
+        {R"(fg-image="none.png" image-nb="3")", "Can't find image strip none.png for vumeter "},
+        {R"(fg-image="bar.png" peak-image="nopeak.png")", "Can't find image nopeak.png for vumeter "},
+    };
+    WriteBytes(mResources / "bar.png", PngBytes(20, 100, juce::Colour(0xFF2040A0u)));
+    for (const auto& c : cases)
+    {
+        const std::string error = BuildError(R"(<vumeter x="0" y="0" w="20" h="100" param="1" )" +
+                                             std::string(c.attributes) + "/>");
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find("(widgets/VuMeter:"), std::string::npos) << "the source it names: " << error;
+    }
+}
+
 TEST_F(StandAloneVuMeterTest, StripsOfNumberedFramesOnlyDrawTheLevelsFrameAndThePeaksSegment)
 {
     // No "bare.png" nor "pk.png": each strip exists only as its numbered frames.

@@ -15,6 +15,9 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 
+/// Where a missing image's error says it comes from.
+constexpr const char* kSource = "widgets/VuMeterViews";
+
 std::string WithCountBeforeExtension(const std::string& path, int count)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -147,7 +150,7 @@ void ImageVuMeter::LoadImages(const std::string& foreground, int count, const st
         RegisterImages(*this, foreground, count, peak.empty() ? DefaultPeakPath(foreground, count) : peak,
                        overlap, IsVertical(), mPeakSegments);
     if (!error.empty())
-        QUENMAR_THROW(error);
+        throw CException(error, kSource, __LINE__);
 }
 
 bool ImageVuMeter::NeedsRepaint(float oldValue, float newValue, bool isPeak) const

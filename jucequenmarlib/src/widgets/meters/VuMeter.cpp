@@ -20,7 +20,9 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 constexpr const char* kAtlasExtension = ".astr";
-}
+/// Where a missing image's error says it comes from.
+constexpr const char* kSource = "widgets/VuMeter";
+} // namespace
 
 VuMeter::VuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                  int paramId, const Settings& settings)
@@ -87,7 +89,7 @@ void VuMeter::LoadImages(const std::string& foreground, int count, const std::st
     const std::string error = ImageVuMeter::RegisterImages(
         *this, foreground, count, peakPath, mSettings.peakImageOverlap, mSettings.vertical, mPeakSegments);
     if (!error.empty())
-        QUENMAR_THROW(error);
+        throw CException(error, kSource, __LINE__);
 }
 
 void VuMeter::UpdateAfterChildrenLoading()
