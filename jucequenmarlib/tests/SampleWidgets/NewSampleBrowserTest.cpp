@@ -973,6 +973,40 @@ TEST_F(NewSampleBrowserTest, SlotsAndSignalsAreMadeOnTheirFirstRequest)
     EXPECT_NO_THROW(panel.RemoveBank(Folders::ToUtf8(mOutside / "Loops")));
 }
 
+// "AddSamples" chooses the imported sample only when the list holds one
+// path; empty pieces are no paths. "ClearSelection" forgets the chosen one.
+TEST_F(NewSampleBrowserTest, TheListSlotImportsEveryPathAndChoosesOnlyASingleOne)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(panel.GetSlot("AddSamples", entry));
+    const auto addSamples = boost::any_cast<std::function<void(const std::string&)>>(entry.mValue);
+    const fs::path users = mSamples / "User" / "My Samples";
+    const std::string loop = Folders::ToUtf8(mOutside / "Loops" / "loop.wav");
+    const std::string loud = Folders::ToUtf8(mOutside / "Loops" / "LOUD.WAV");
+    const std::string single = Folders::ToUtf8(mOutside / "single.wav");
+    const std::string before = mParamModel.Text(kPathId);
+
+    addSamples(";" + loop + ";;" + loud + ";");
+    EXPECT_TRUE(fs::exists(users / "loop.wav"));
+    EXPECT_TRUE(fs::exists(users / "LOUD.WAV"));
+    EXPECT_EQ(mParamModel.Text(kPathId), before) << "several paths choose none";
+    EXPECT_EQ(Labels(*panel.GetSampleList()), (std::vector<std::string>{"LOUD", "loop"}));
+
+    addSamples(";" + single + ";");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(users, "single.wav")) << "one path is chosen";
+    EXPECT_EQ(panel.GetLoadedSample(), In(users, "single.wav"));
+    SampleList& samples = *panel.GetSampleList();
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"LOUD", "loop", "single"}));
+    EXPECT_EQ(samples.GetSelectedIndex(true), 2);
+
+    ASSERT_TRUE(panel.GetSlot("ClearSelection", entry));
+    boost::any_cast<std::function<void()>>(entry.mValue)();
+    EXPECT_EQ(panel.GetLoadedSample(), "");
+    EXPECT_EQ(samples.GetSelectedIndex(true), -1);
+}
+
 TEST_F(NewSampleBrowserTest, ExplorerPathsCompareWholeFolders)
 {
     NewSampleBrowser& panel = Panel();
