@@ -707,6 +707,54 @@ TEST_F(NewSampleBrowserTest, ImportsTakeWhatTheSampleListAccepts)
     EXPECT_EQ(mParamModel.Text(kPathId), In(bank, "take(1)")) << "the last piece, chosen";
 }
 
+TEST_F(NewSampleBrowserTest, AMixedImportChoosesOnlyAFileThatIsItsLastPiece)
+{
+    WriteWav(mOutside / "second.wav", 10, 8000);
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    const fs::path users = mSamples / "User";
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    const std::string single = Folders::ToUtf8(mOutside / "single.wav");
+    const std::string second = Folders::ToUtf8(mOutside / "second.wav");
+    // Files go into the bank shown at their turn: a folder before them has
+    // just become that bank. An empty last piece, like a folder, chooses nothing.
+    const struct
+    {
+        std::string list;
+        std::string chosen;
+    } cases[] = {
+        {loops + ";" + single + ";" + second, In(users / "Loops", "second.wav")},
+        {loops + ";" + single + ";", "never chosen"},
+        {second + ";" + single, In(users / "Loops(1)", "single(1).wav")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.list);
+        mParamModel.SetText(kPathId, "never chosen");
+        panel.ImportMultiple(c.list);
+        EXPECT_EQ(mParamModel.Text(kPathId), c.chosen);
+    }
+    EXPECT_TRUE(fs::exists(users / "Loops" / "single.wav"));
+    EXPECT_TRUE(fs::exists(users / "Loops(1)" / "second.wav"));
+    EXPECT_EQ(panel.GetShownBank(), "Loops(1)");
+}
+
+TEST_F(NewSampleBrowserTest, AFactoryBankNamedLikeTheDefaultUserBankOpensTheUserBank)
+{
+    for (const char* category : {"Factory", "User"})
+        fs::create_directories(mSamples / category / "My Samples");
+    WriteWav(mSamples / "Factory" / "My Samples" / "factory.wav", 10, 8000);
+    WriteWav(mSamples / "User" / "My Samples" / "mine.wav", 10, 8000);
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    SampleBankList& banks = *panel.GetFactoryBankList();
+    ASSERT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "My Samples", "My Samples"}));
+    ASSERT_TRUE(banks.GetRows()[2]->IsFactory());
+    banks.OnItemSelected(banks.GetRows()[2], true);
+    EXPECT_EQ(panel.GetShownCategory(), "User");
+    EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{"mine"});
+}
+
 TEST_F(NewSampleBrowserTest, EveryPieceOfTheWildcardIsAnExtension)
 {
     const fs::path folder = mOutside / "Mixed";

@@ -37,14 +37,12 @@ public:
     void SetIgnoredBanks(std::vector<std::string> names) { mIgnored = std::move(names); }
     /// True: Factory and User banks; false: the explorer folders.
     void SetSource(bool library) { mLibrary = library; }
-    bool IsLibrary() const { return mLibrary; }
     /// The pop-up's: which categories the list shows.
     void SetCategories(bool factory, bool user)
     {
         mFactory = factory;
         mUser = user;
     }
-    SampleBrowserItem* GetSelectedBankRow() const { return mSelectedRow; }
 
     void SelectByName(const std::string& name) override;
     int LayoutItems() override;
