@@ -2,11 +2,15 @@
 // id, one parameter for all, and the same-instrument check.
 #include "SoundDesignTestSupport.h"
 
+#include "PresetBrowser/TagFile.h"
+
 namespace SoundDesignTest
 {
 namespace
 {
 using Controller = SoundDesignerModeController;
+
+const std::string kOneLeft = "1 preset could not be rewritten";
 
 class SoundDesignRewritesTest : public SoundDesignFixture
 {
@@ -22,6 +26,15 @@ protected:
     }
 
     void Select(const std::string& pack) { mController->SelectPack(pack); }
+
+    /// Runs an operation as the "Utilities" tab does: the macro reset on the message thread.
+    void RunOperation(const std::function<void(Controller&)>& operation, bool onMessageThread)
+    {
+        if (onMessageThread)
+            mController->RunTask([&] { operation(*mController); }, false);
+        else
+            RunAndWait([&] { operation(*mController); });
+    }
 };
 
 struct AffixCase
@@ -31,6 +44,8 @@ struct AffixCase
     std::string mAffix;
     std::vector<std::string> mBefore;
     std::vector<std::string> mAfter;
+    std::string mStatus = "Affix Changed";
+    std::int32_t mCode = Controller::eStatusSuccess;
 };
 
 TEST_F(SoundDesignRewritesTest, AffixesRenameFilesAndRows)
@@ -41,9 +56,9 @@ TEST_F(SoundDesignRewritesTest, AffixesRenameFilesAndRows)
         // Only the first occurrence goes; a name without the affix stays.
         {false, false, " X", {"Lead X Pad X", "Bass"}, {"Lead Pad X", "Bass"}},
         // A new name the preset files refuse (a leading space): the old preset stays as it was.
-        {false, false, "Pad", {"Pad Pad Two"}, {"Pad Pad Two"}},
+        {false, false, "Pad", {"Pad Pad Two"}, {"Pad Pad Two"}, kOneLeft, Controller::eStatusError},
         // A new name another preset of the bank has: neither preset is lost.
-        {false, false, " X", {"Bass X", "Bass"}, {"Bass", "Bass X"}},
+        {false, false, " X", {"Bass X", "Bass"}, {"Bass", "Bass X"}, kOneLeft, Controller::eStatusError},
     };
     for (const AffixCase& entry : cases)
     {
@@ -63,9 +78,128 @@ TEST_F(SoundDesignRewritesTest, AffixesRenameFilesAndRows)
             files.push_back("Factory/Voltage Garden/" + name);
         EXPECT_EQ(FilesOf(), files);
         EXPECT_EQ(ReadBack(FileOf("Voltage Garden", after.front())).mId.mName, after.front());
-        EXPECT_EQ(Status().mText, "Affix Changed");
-        EXPECT_EQ(Status().mCode, Controller::eStatusSuccess);
+        EXPECT_EQ(Status().mText, entry.mStatus);
+        EXPECT_EQ(Status().mCode, entry.mCode);
         EXPECT_DOUBLE_EQ(mController->GetProgress(), 1.0);
+    }
+}
+
+struct MarkedRewriteCase
+{
+    std::string mLabel;
+    std::string mName;
+    std::function<void(Controller&)> mTask;
+    fs::path mAfter; ///< where the tagged preset's file is afterwards
+    bool mOnMessageThread = false;
+};
+
+TEST_F(SoundDesignRewritesTest, RewrittenPresetsKeepTheirTagsAndLike)
+{
+    const fs::path lumeris = FileOf("Voltage Garden", "Amber Bass", true, "Lumeris");
+    const std::vector<MarkedRewriteCase> cases = {
+        {"renamed", "Amber Bass", [](Controller& c) { c.SetAffix(true, true, "Dark "); },
+         FileOf("Voltage Garden", "Dark Amber Bass")},
+        {"recased", "AMBER BASS", [](Controller& c) { c.CapitalizeNames(); },
+         FileOf("Voltage Garden", "Amber Bass")},
+        {"same file", "Amber Bass", [](Controller& c) { c.SetParameterForAll("Filter_Cutoff", "1", false); },
+         FileOf("Voltage Garden", "Amber Bass")},
+        {"moved", "Amber Bass", [](Controller& c) { c.SetInstrumentId(22); }, lumeris},
+        {"macros", "Amber Bass", [](Controller& c) { c.ResetMacros(std::nullopt); },
+         FileOf("Voltage Garden", "Amber Bass"), true},
+        // The new name is one the preset files refuse: the old file and rows come back.
+        {"restored", "Pad Amber", [](Controller& c) { c.SetAffix(true, false, "Pad"); },
+         FileOf("Voltage Garden", "Pad Amber")},
+    };
+    for (const MarkedRewriteCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mLabel);
+        TearDownPack();
+        boost::system::error_code error;
+        fs::remove_all(Root() / "Shared", error); // the tag files of the case before
+        Fill({{"Voltage Garden", entry.mName}, {"Voltage Garden", "Cold Pad"}});
+        const std::string before = FileOf("Voltage Garden", entry.mName).generic_string();
+        mBrowser->GetTagsModel().AddPresetsToTag({before}, {"Blue", "Blue", "0087CC"});
+        ASSERT_TRUE(mBrowser->SetFavorite(std::to_string(mBrowser->GetModel().GetPresetKeyFromPath(before)),
+                                          true, false, -1, true));
+        Select("Voltage Garden");
+        RunOperation(entry.mTask, entry.mOnMessageThread);
+        const std::string after = entry.mAfter.generic_string();
+        ASSERT_TRUE(fs::exists(after));
+        EXPECT_EQ(mBrowser->GetModel().GetPresetTags(after), std::vector<std::string>{"Blue"});
+        EXPECT_TRUE(mBrowser->GetPresetInfoByPath(after).mIsFavorite);
+        // The tag's file follows the preset, so the next rebuild of its rows keeps it.
+        std::vector<std::string> listed;
+        const TagFile tag("Blue", *mBrowser);
+        for (const auto& tagged : tag.GetData().mPresets)
+            listed.push_back(tagged.mPath);
+        EXPECT_EQ(listed, std::vector<std::string>{mBrowser->GetModel().GetRelativePresetPath(after)});
+        // The untouched preset stays unmarked.
+        EXPECT_TRUE(mBrowser->GetModel()
+                        .GetPresetTags(FileOf("Voltage Garden", "Cold Pad").generic_string())
+                        .empty());
+    }
+}
+
+struct RefusedRewriteCase
+{
+    std::string mLabel;
+    std::vector<std::string> mNames;
+    std::function<void(Controller&)> mTask;
+    std::string mStatus;
+    bool mSpacedName = false; ///< "Amber Bass" stores a name no save accepts
+    bool mOnMessageThread = false;
+};
+
+TEST_F(SoundDesignRewritesTest, PresetsLeftAsTheyWereMakeTheRunAFailure)
+{
+    const std::vector<RefusedRewriteCase> cases = {
+        {"rename onto another preset",
+         {"AMBER BASS", "Amber Bass", "COLD PAD"},
+         [](Controller& c) { c.CapitalizeNames(); },
+         kOneLeft},
+        {"names the files refuse",
+         {"Pad One", "Pad Two", "Cold Bass"},
+         [](Controller& c) { c.SetAffix(true, false, "Pad"); },
+         "2 presets could not be rewritten"},
+        {"moved onto another preset",
+         {"Amber Bass", "Cold Pad"},
+         [](Controller& c) { c.SetInstrumentId(22); },
+         kOneLeft},
+        {"stored name the files refuse",
+         {"Amber Bass", "Cold Pad"},
+         [](Controller& c) { c.SetParameterForAll("Filter_Cutoff", "1", false); },
+         kOneLeft,
+         true},
+        {"macros of a stored name the files refuse",
+         {"Amber Bass", "Cold Pad"},
+         [](Controller& c) { c.ResetMacros(std::nullopt); },
+         kOneLeft,
+         true,
+         true},
+    };
+    for (const RefusedRewriteCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mLabel);
+        TearDownPack();
+        for (const std::string& name : entry.mNames)
+            WritePreset({"Voltage Garden", name});
+        // Another instrument's preset of that bank and name, where the move would write.
+        PackPreset occupant{"Voltage Garden", "Amber Bass"};
+        occupant.mInstrument = 22;
+        WritePreset(occupant, "Lumeris");
+        PresetData spaced = RecordOf({"Voltage Garden", " Amber Bass"});
+        if (entry.mSpacedName)
+        {
+            ASSERT_TRUE(PresetData::WritePresetFile(FileOf("Voltage Garden", "Amber Bass"), spaced));
+        }
+        Fill({});
+        const auto fileCount = [this] { return FilesOf("Tarvex3").size() + FilesOf("Lumeris").size(); };
+        const std::size_t files = fileCount();
+        Select("Voltage Garden");
+        RunOperation(entry.mTask, entry.mOnMessageThread);
+        EXPECT_EQ(Status().mText, entry.mStatus);
+        EXPECT_EQ(Status().mCode, Controller::eStatusError);
+        EXPECT_EQ(fileCount(), files) << "no preset is lost";
     }
 }
 

@@ -18,13 +18,13 @@ constexpr int kCollectAll = 0;
 } // namespace
 
 void SoundDesignerModeController::RunMacroPass(const std::string& progress, const std::string& done,
-                                               const PassBody& body)
+                                               const PassBody& body, const std::size_t* notRewritten)
 {
     SelectionPass pass;
     pass.mProgress = progress;
     pass.mUnreadableError = NamedError(kLoadError);
     if (RunSelectionPass(pass, body) == PassEnd::kFinished)
-        SetStatus(eStatusSuccess, done);
+        EndRewritePass(notRewritten != nullptr ? *notRewritten : 0, done);
 }
 
 SoundDesignerModeController::PassStep SoundDesignerModeController::WriteMacroNames(PresetData& record,
@@ -39,13 +39,17 @@ SoundDesignerModeController::PassStep SoundDesignerModeController::WriteMacroNam
 
 void SoundDesignerModeController::ResetMacros(std::optional<std::uint64_t> macro)
 {
-    RunMacroPass("Reseting Macros", "Reset Macros Done",
-                 [&](const PresetDataId&, PresetData& record, const std::string& path)
-                 {
-                     ResetPresetMacros(record, macro);
-                     RewritePreset(path, record);
-                     return PassStep::kDone;
-                 });
+    std::size_t notRewritten = 0;
+    RunMacroPass(
+        "Reseting Macros", "Reset Macros Done",
+        [&](const PresetDataId&, PresetData& record, const std::string& path)
+        {
+            ResetPresetMacros(record, macro);
+            if (!RewritePreset(path, record))
+                ++notRewritten;
+            return PassStep::kDone;
+        },
+        &notRewritten);
 }
 
 void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::optional<std::uint64_t> macro)

@@ -178,7 +178,7 @@ public:
     std::string GetPresetPathOf(const PresetDataId& id);
     /// Reads the selected preset's file with the legacy conversions; `path` receives its file.
     bool ReadSelectedPreset(const PresetDataId& id, PresetData& record, std::string& path);
-    /// Replaces the preset at `oldPath` by `record` (its database rows too). The
+    /// Replaces the preset at `oldPath` by `record` (its database rows too; its tags stay). The
     /// old file is kept aside until the new one is saved and put back when the
     /// save fails, so a failed rewrite loses nothing. A record whose save would
     /// replace another preset's file (a rename onto an existing name) is refused.
@@ -300,8 +300,16 @@ private:
     /// Sets one parameter or data entry of a preset; passed over (the error shown) when refused.
     PassStep SetParameterOf(PresetData& record, const std::string& name, const std::string& value,
                             bool create);
-    /// A macro pass: stops at the first preset it cannot read or write.
-    void RunMacroPass(const std::string& progress, const std::string& done, const PassBody& body);
+    /// A macro pass: stops at the first preset it cannot read or write. `notRewritten`
+    /// (when given) counts the presets its body left as they were.
+    void RunMacroPass(const std::string& progress, const std::string& done, const PassBody& body,
+                      const std::size_t* notRewritten = nullptr);
+    /// Ends a pass that rewrote presets: with `done` (when given), or with how many
+    /// presets were left as they were when there are any.
+    void EndRewritePass(std::size_t notRewritten, const std::optional<std::string>& done);
+    /// Gives the preset once at `oldPath`, now at `newPath`, its tags back: their files and rows.
+    void ReattachTags(const std::vector<std::string>& tags, const std::string& oldPath,
+                      const std::string& newPath);
     /// Writes the preset in place; the end of the pass (the error shown) when that fails.
     PassStep WriteMacroNames(PresetData& record, const std::string& path);
 

@@ -6,6 +6,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SoundDesign/PresetNameCase.h"
+#include "PresetBrowser/TagsListModel.h"
 #include "stlutils/FileReplacement.h"
 #include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
@@ -26,6 +27,11 @@ namespace fs = boost::filesystem;
 const std::string kLoadError = "Error when loading preset";
 /// Where a preset waits, beside the presets, while its replacement is saved.
 const std::string kBackupFolder = "tmp";
+
+std::string NotRewrittenText(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " preset" : " presets") + " could not be rewritten";
+}
 
 std::string BackupFolderName()
 {
@@ -77,6 +83,47 @@ bool SoundDesignerModeController::OverwritesAnotherPreset(const PresetData& reco
     return mPresetManager != nullptr && mPresetManager->PresetFileExists(FiledIdentity(record.mId));
 }
 
+void SoundDesignerModeController::ReattachTags(const std::vector<std::string>& tags,
+                                               const std::string& oldPath, const std::string& newPath)
+{
+    if (tags.empty())
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    // Tag files are edited on the message thread too, so the edit waits for it.
+    const bool locked = RunWithMessageManagerLock(
+        [&]
+        {
+            browser.ConnectCallingThread();
+            for (const std::string& tag : tags)
+            {
+                try
+                {
+                    // The tag's file names the preset by path; writing the new path
+                    // rebuilds the tag's rows for the new row too.
+                    TagListEntry entry;
+                    entry.mName = tag;
+                    browser.GetTagsModel().ReplacePresetInTag(oldPath, newPath, entry);
+                }
+                catch (const std::exception& failure)
+                {
+                    PresetLog::Log("preset", LogLevel::Error, "Tag ", tag, " lost ", newPath, ": ",
+                                   failure.what());
+                }
+            }
+        });
+    if (!locked)
+        PresetLog::Log("preset", LogLevel::Error, "The tags of ", newPath, " were not restored");
+}
+
+void SoundDesignerModeController::EndRewritePass(std::size_t notRewritten,
+                                                 const std::optional<std::string>& done)
+{
+    if (notRewritten > 0)
+        SetStatus(eStatusError, NotRewrittenText(notRewritten));
+    else if (done)
+        SetStatus(eStatusSuccess, *done);
+}
+
 bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, const PresetData& record)
 {
     PresetBrowserController& browser = RequireBrowserController();
@@ -103,8 +150,13 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
             fs::remove_all(backup.parent_path(), error);
         return false;
     }
+    // Deleting the rows takes the preset's tags with them: they go back on the saved row. Its
+    // like needs nothing, since the record read from the file carries it into the save.
+    const std::vector<std::string> tags = browser.GetModel().GetPresetTags(oldPath);
     DeletePresetByPath(oldPath);
     const bool saved = SavePresetLocked(record);
+    if (saved)
+        ReattachTags(tags, oldPath, GetPresetPathOf(FiledIdentity(record.mId)));
     if (!hadFile)
         return saved;
     if (saved)
@@ -120,7 +172,10 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
         fs::remove_all(backup.parent_path(), error);
         PresetDataId restored;
         if (PresetData::ReadPresetId(old, restored, PresetData::eReadDefault))
+        {
             browser.AddPresetToDatabase(restored, oldPath, 0, true);
+            ReattachTags(tags, oldPath, oldPath);
+        }
     }
     return false;
 }
@@ -188,14 +243,16 @@ void SoundDesignerModeController::RenameSelection(const std::string& progress, c
     pass.mUnreadableError = PlainError(kLoadError);
     pass.mUnreadable = SelectionPass::Unreadable::kCount;
     pass.mCancellable = true;
+    std::size_t notRewritten = 0;
     const auto step = [&](const PresetDataId& id, PresetData& record, const std::string& path)
     {
         rename(id, record.mId.mName);
-        RewritePreset(path, record);
+        if (!RewritePreset(path, record))
+            ++notRewritten;
         return PassStep::kDone;
     };
     if (RunSelectionPass(pass, step) == PassEnd::kFinished)
-        SetStatus(eStatusSuccess, done);
+        EndRewritePass(notRewritten, done);
 }
 
 void SoundDesignerModeController::SetAffix(bool prefix, bool add, const std::string& affix)
@@ -223,11 +280,13 @@ void SoundDesignerModeController::SetInstrumentId(std::int32_t instrumentId)
     pass.mUnreadableError = PlainError(kLoadError);
     pass.mUnreadable = SelectionPass::Unreadable::kSkip;
     pass.mCountsProgress = false;
+    std::size_t notRewritten = 0;
     RunSelectionPass(pass,
                      [&](const PresetDataId&, PresetData& record, const std::string& path)
                      {
                          record.mId.mInstrumentId = instrumentId;
-                         RewritePreset(path, record);
+                         if (!RewritePreset(path, record))
+                             ++notRewritten;
                          const std::string name =
                              instrumentId >= 0 ? GetInstrumentName(static_cast<unsigned>(instrumentId), false)
                                                : std::string();
@@ -235,6 +294,7 @@ void SoundDesignerModeController::SetInstrumentId(std::int32_t instrumentId)
                                    "Instrument ID changed to " + name + " - Please reload the bank");
                          return PassStep::kDone;
                      });
+    EndRewritePass(notRewritten, std::nullopt);
 }
 
 SoundDesignerModeController::PassStep SoundDesignerModeController::SetParameterOf(PresetData& record,
@@ -279,18 +339,19 @@ void SoundDesignerModeController::SetParameterForAll(const std::string& name, co
     pass.mUnreadable = SelectionPass::Unreadable::kSkip;
     pass.mCountsProgress = false;
     std::size_t selected = 0;
+    std::size_t notRewritten = 0;
     RunSelectionPass(
         pass,
         [&](const PresetDataId&, PresetData& record, const std::string& path)
         {
             const PassStep step = SetParameterOf(record, name, value, create);
-            if (step == PassStep::kDone)
-                RewritePreset(path, record);
+            if (step == PassStep::kDone && !RewritePreset(path, record))
+                ++notRewritten;
             return step;
         },
         &selected);
-    SetStatus(eStatusSuccess,
-              name + "  changed to " + value + " for " + std::to_string(selected) + " presets");
+    EndRewritePass(notRewritten,
+                   name + "  changed to " + value + " for " + std::to_string(selected) + " presets");
 }
 
 void SoundDesignerModeController::CheckSameInstrument()
