@@ -74,14 +74,15 @@ StepSequencer::StepSequencer(const std::string& name, const StepSequencerAttribu
 {
     if (attributes.mSteps < kMinSteps)
         QUENMAR_THROW("Invalid number of steps, must be at least 2");
-    if (ids.size() < 2)
-        QUENMAR_THROW("[StepSequencer] The length and playing step parameters are required");
     mPositions = ComputePositions(attributes, ids.size());
     const auto steps = static_cast<int>(attributes.mSteps);
+    // A short list is first told as the links or accents it lacks, the usual authoring slip.
     if (attributes.mLink && static_cast<int>(ids.size()) < mPositions.mFirstLink + steps)
         QUENMAR_THROW("[StepSequencer] Not enough link parameters given");
     if (attributes.mAccent && static_cast<int>(ids.size()) < mPositions.mFirstAccent + steps)
         QUENMAR_THROW("[StepSequencer] Not enough accent parameters given");
+    if (ids.size() < 2)
+        QUENMAR_THROW("[StepSequencer] The length and playing step parameters are required");
     mLinks.assign(attributes.mSteps, 0.0f);
     mAccents.assign(attributes.mSteps, 0.0f);
     mRecordedWidths.assign(attributes.mSteps, 0);
