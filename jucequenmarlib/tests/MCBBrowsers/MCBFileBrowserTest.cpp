@@ -96,6 +96,20 @@ protected:
         Click(*browser.GetLists()[0], 0);
         return browser;
     }
+
+    /// Answers the browser's saves as its owner does: each path asked for is written and kept.
+    void WriteEverySave(MCBFileBrowser& browser, std::vector<std::string>& writes)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
+        boost::any_cast<NameSignal*>(entry.mValue)
+            ->connect(
+                [&writes](const std::string& path)
+                {
+                    writes.push_back(path);
+                    std::ofstream(fs::u8path(path)) << "written";
+                });
+    }
 };
 
 TEST_F(MCBFileBrowserTest, ClicksBrowseTheFolderTreeColumnByColumn)
@@ -824,15 +838,7 @@ TEST_F(MCBFileBrowserTest, SavingAsksTheListenerAndLeavesTheBoundPathAlone)
     EXPECT_FALSE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
 
     std::vector<std::string> writes;
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
-    boost::any_cast<NameSignal*>(entry.mValue)
-        ->connect(
-            [&writes](const std::string& path)
-            {
-                writes.push_back(path);
-                std::ofstream(path) << "written";
-            });
+    WriteEverySave(browser, writes);
     mHeard.clear();
     EXPECT_TRUE(browser.WriteFile(PathOf("Sounds/Factory/Leads/New.wav")));
     EXPECT_THAT(writes, ElementsAre(PathOf("Sounds/Factory/Leads/New.wav")));
@@ -855,15 +861,7 @@ TEST_F(MCBFileBrowserTest, SaveWritesOnlyOverAChosenFile)
 {
     MCBFileBrowser& browser = Make(R"(close-on-click="false" pre-selection="false" dummy-item="None")");
     std::vector<std::string> writes;
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
-    boost::any_cast<NameSignal*>(entry.mValue)
-        ->connect(
-            [&writes](const std::string& path)
-            {
-                writes.push_back(path);
-                std::ofstream(path) << "written";
-            });
+    WriteEverySave(browser, writes);
     MCBBrowserListContainer& top = *browser.GetLists()[0];
     ASSERT_THAT(Rows(top), ElementsAre("Bass", "Leads", "Mine", "None"));
     // The bound path is empty: the dummy item is the choice.
@@ -947,15 +945,7 @@ TEST_P(MCBFileBrowserSaveAsTest, ANameTypedWithSpacesAroundItIsSavedWithoutThem)
     const fs::path saved = SaveFolderOf(browser) / "Kick 02.wav";
     fs::remove(saved);
     std::vector<std::string> writes;
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(browser.GetSignal(MCBFileBrowser::kSaveFile, entry));
-    boost::any_cast<NameSignal*>(entry.mValue)
-        ->connect(
-            [&writes](const std::string& path)
-            {
-                writes.push_back(path);
-                std::ofstream(fs::u8path(path)) << "written";
-            });
+    WriteEverySave(browser, writes);
     auto& prompt = *mRegistry.GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "test", "");
     browser.SaveAs();
     ASSERT_TRUE(prompt.isVisible());

@@ -75,6 +75,18 @@ protected:
         RunOnMessageThread([&] { tag = Browser().GetTagsModel().GetCurrentTagName(); });
         return tag;
     }
+    /// Puts the preset file into the first tag after the liked row, and gives that tag.
+    JuceQuenmarLib::TagListEntry TagWithTheFirstTag(const std::filesystem::path& preset)
+    {
+        JuceQuenmarLib::TagListEntry tag;
+        RunOnMessageThread(
+            [&]
+            {
+                tag = Browser().GetTagsModel().GetTags().at(1);
+                Browser().GetTagsModel().AddPresetsToTag({preset.generic_string()}, tag);
+            });
+        return tag;
+    }
 };
 
 TEST_F(ShippedTagsTest, TheTagsFilterTheBrowserAndEditShowsEveryTag)
@@ -196,13 +208,7 @@ TEST_F(ShippedTagsTest, EveryWayOutOfAChosenTagListsEveryPresetAgain)
         ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
         auto* list = Find<TagsListComponent>("Tags List");
         ASSERT_NE(list, nullptr);
-        JuceQuenmarLib::TagListEntry tag;
-        RunOnMessageThread(
-            [&]
-            {
-                tag = Browser().GetTagsModel().GetTags().at(1);
-                Browser().GetTagsModel().AddPresetsToTag({tagged.generic_string()}, tag);
-            });
+        const JuceQuenmarLib::TagListEntry tag = TagWithTheFirstTag(tagged);
         Click(*list->GetItem(1));
         ASSERT_TRUE(WaitFor([&] { return Listed() == std::vector<std::string>{kTagged}; }))
             << "the tag filters the list: " << Listed().size() << " listed";
@@ -288,13 +294,7 @@ TEST_F(ShippedTagsTest, AChosenTagComesBackShownWhenTheGuiIsBuiltAgain)
         ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }));
         auto* list = Find<TagsListComponent>("Tags List");
         ASSERT_NE(list, nullptr);
-        JuceQuenmarLib::TagListEntry tag;
-        RunOnMessageThread(
-            [&]
-            {
-                tag = Browser().GetTagsModel().GetTags().at(1);
-                Browser().GetTagsModel().AddPresetsToTag({tagged.generic_string()}, tag);
-            });
+        const JuceQuenmarLib::TagListEntry tag = TagWithTheFirstTag(tagged);
         if (liked)
             Click("Liked Sounds Button");
         else
