@@ -13,8 +13,6 @@ const std::string kSaveError = "Error when saving preset ";
 constexpr int kMainPart = 0;
 constexpr int kPartCount = 3;
 constexpr unsigned kFirstPart = 1;
-/// Every value of the instrument, as a save collects them.
-constexpr int kCollectAll = 0;
 } // namespace
 
 void SoundDesignerModeController::RunMacroPass(const std::string& progress, const std::string& done,

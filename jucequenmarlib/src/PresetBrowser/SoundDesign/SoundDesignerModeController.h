@@ -304,6 +304,8 @@ private:
     /// (when given) counts the presets its body left as they were.
     void RunMacroPass(const std::string& progress, const std::string& done, const PassBody& body,
                       const std::size_t* notRewritten = nullptr);
+    /// Every value of the instrument, as a save collects them.
+    static constexpr int kCollectAll = 0;
     /// Ends a pass that rewrote presets: with `done` (when given), or with how many
     /// presets were left as they were when there are any.
     void EndRewritePass(std::size_t notRewritten, const std::optional<std::string>& done);

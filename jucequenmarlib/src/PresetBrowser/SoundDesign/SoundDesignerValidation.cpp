@@ -61,8 +61,6 @@ constexpr int kFixAllPauseMs = 100;
 /// The instrument whose comments may start with ".IN".
 constexpr std::int32_t kDotInCommentInstrument = 26;
 constexpr unsigned kMacroCount = 4;
-/// Every value of the instrument, as a save collects them.
-constexpr int kCollectAll = 0;
 /// The host preset's part switches are off at or below this value.
 constexpr float kPartOffThreshold = 0.5f;
 

@@ -2,6 +2,8 @@
 
 #include "log/CLog.h"
 
+#include <juce_core/juce_core.h>
+
 #include <functional>
 #include <optional>
 
@@ -336,9 +338,8 @@ bool Tskm3Browser::EnterState(std::unique_ptr<State> state)
     {
         if (mPrevious != nullptr)
         {
-            mLeaving = true;
+            const juce::ScopedValueSetter<bool> leaving(mLeaving, true);
             mPrevious->OnExit(mCurrent.get());
-            mLeaving = false;
         }
         mCurrent->OnEnter(mPrevious.get());
     }
