@@ -6,6 +6,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "MissingImageCases.h"
 #include "widgets/meters/ImageVuMeter.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -143,16 +144,7 @@ TEST_F(ImageVuMeterTest, StripsOfNumberedFramesOnlyAreFoundByTheImageManager)
 
 TEST_F(ImageVuMeterTest, MissingImagesFailTheBuild)
 {
-    const struct
-    {
-        const char* attributes;
-        const char* message;
-    } cases[] = {
-        {R"(fg-image="none.png")", "Can't find image none.png for vumeter "},
-        {R"(fg-image="none.png" image-nb="3")", "Can't find image strip none.png for vumeter "},
-        {R"(fg-image="bar.png" peak-image="nopeak.png")", "Can't find image nopeak.png for vumeter "},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : kMissingImageCases)
     {
         const std::string error = BuildError(R"(<imagevumeter x="0" y="0" w="20" h="100" param="1" )" +
                                              std::string(c.attributes) + "/>");

@@ -6,6 +6,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "MissingImageCases.h"
 #include "widgets/meters/VuMeter.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -107,17 +108,8 @@ TEST_F(StandAloneVuMeterTest, TheDrawnBarHasItsEdgeAtTheMovingEnd)
 
 TEST_F(StandAloneVuMeterTest, MissingImagesFailTheBuildNamingTheirSource)
 {
-    const struct
-    {
-        const char* attributes;
-        const char* message;
-    } cases[] = {
-        {R"(fg-image="none.png")", "Can't find image none.png for vumeter "},
-        {R"(fg-image="none.png" image-nb="3")", "Can't find image strip none.png for vumeter "},
-        {R"(fg-image="bar.png" peak-image="nopeak.png")", "Can't find image nopeak.png for vumeter "},
-    };
     WriteBytes(mResources / "bar.png", PngBytes(20, 100, juce::Colour(0xFF2040A0u)));
-    for (const auto& c : cases)
+    for (const auto& c : kMissingImageCases)
     {
         const std::string error = BuildError(R"(<vumeter x="0" y="0" w="20" h="100" param="1" )" +
                                              std::string(c.attributes) + "/>");
