@@ -64,11 +64,6 @@ const char* const kForceFilterNames[] = {"Low Pass Frequency", "Low Pass Resonan
 const char* const kSimpleNames[] = {"Low Pass Frequency", "High Pass Frequency"};
 const char* const kEditedBandName = "Edited_Band";
 
-std::size_t Count(const DeclarativeUI::ParametersAttributes& binding)
-{
-    return binding.ids.size();
-}
-
 /// The mode's parameter ids from the names of a force mode; the streams by their number.
 template <std::size_t N>
 void MatchNames(const DeclarativeUI::ParametersAttributes& binding, const char* const (&names)[N],
