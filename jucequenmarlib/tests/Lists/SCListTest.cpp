@@ -1,12 +1,14 @@
 // The selectable list: items found by name, selection by click, ctrl- and
 // shift-click and by keys with its signal, the clean children, stacking of
-// the visible items, and a list clicked through its window's peer.
+// the visible items, and a list clicked through its window's peer and walked
+// with keys typed in the X server.
 
 #include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "../SmartComponent/ServerKeys.h"
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
@@ -255,6 +257,15 @@ protected:
         DeclarativeUI::Testing::PumpMessages(30);
     }
 
+    void Show()
+    {
+        mDesktop.setBounds(kScreenX, kScreenY, kRootWidth, kRootHeight);
+        mDesktop.addAndMakeVisible(mRoot.get());
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
     juce::Component mDesktop;
     juce::int64 mTime = 1000;
 };
@@ -262,11 +273,7 @@ protected:
 TEST_F(SCListWindowTest, RealClicksSelectARangeAndTheScreenShowsIt)
 {
     SCList& list = List({1, 2, 3, 4, 5}, R"(active-color="0xFF3060C0")");
-    mDesktop.setBounds(kScreenX, kScreenY, kRootWidth, kRootHeight);
-    mDesktop.addAndMakeVisible(mRoot.get());
-    mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    mDesktop.setVisible(true);
-    DeclarativeUI::Testing::PumpMessages(200);
+    Show();
 
     ClickAt({10.0f, 15.0f});                                    // item 1 (index 0)
     ClickAt({10.0f, 75.0f}, juce::ModifierKeys::shiftModifier); // item 4: 1 to 4
@@ -286,6 +293,38 @@ TEST_F(SCListWindowTest, RealClicksSelectARangeAndTheScreenShowsIt)
     for (int index = 0; index < 5; ++index)
         EXPECT_EQ(shot.getPixelAt(kScreenX + 50, kScreenY + index * 20 + 10), juce::Colour(kActive)) << index;
     SavePng(mRoot->createComponentSnapshot(juce::Rectangle<int>(0, 0, 100, 100)), "sclist_window.png");
+}
+
+TEST_F(SCListWindowTest, TheKeyboardWalksTheClickedListOneItemAPress)
+{
+    // Ten items: Page Down and Page Up move by one (ceil(10 × 0.1)).
+    SCList& list = List({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, R"(active-color="0xFF3060C0")");
+    Show();
+    ClickAt({10.0f, 15.0f}); // item 1 (index 0): the click gives the list the keyboard
+    ASSERT_TRUE(list.hasKeyboardFocus(false));
+    const struct
+    {
+        int key;
+        int expected;
+    } presses[] = {
+        {juce::KeyPress::downKey, 1},     {juce::KeyPress::downKey, 2}, {juce::KeyPress::upKey, 1},
+        {juce::KeyPress::pageDownKey, 2}, {juce::KeyPress::leftKey, 2}, {juce::KeyPress::pageUpKey, 1},
+    };
+    for (const auto& press : presses)
+    {
+        TapServerKey(press.key);
+        DeclarativeUI::Testing::PumpMessages(100);
+        EXPECT_EQ(list.GetLastActive(), press.expected) << "key " << press.key;
+        EXPECT_EQ(list.GetSelection(), std::vector<int>{press.expected}) << "key " << press.key;
+    }
+    EXPECT_EQ(mLastActive, (std::vector<int>{0, 1, 2, 1, 2, 1}))
+        << "once a press (the release moves nothing), and not for a key the list does not walk with";
+
+    const juce::Image shot = mRoot->createComponentSnapshot(juce::Rectangle<int>(0, 0, 100, 100));
+    SavePng(shot, "sclist_keys.png");
+    for (int index = 0; index < 5; ++index)
+        EXPECT_EQ(shot.getPixelAt(50, index * 20 + 10), juce::Colour(index == 1 ? kActive : kNormal))
+            << index;
 }
 
 } // namespace
