@@ -103,6 +103,34 @@ TEST_F(ClipAndPeakTest, ADoubleClickRefreshesThePeakText)
     EXPECT_EQ(peak.GetText(), "-20.0\n");
 }
 
+TEST_F(ClipAndPeakTest, ADoubleClickOnTheScreenRefreshesThePeakTextAndOneClickDoesNot)
+{
+    VuMeterPeakDisplay& peak = Build<VuMeterPeakDisplay>(
+        R"(<vumeterpeak x="0" y="0" w="80" h="24" bg-color="0xFF202020" text-color="0xFFFFFFFF" param="1"/>)");
+    mModel.Change(kPeak, 1.0f);
+    mModel.Change(kPeak, 0.5f);
+    juce::Component desktop;
+    desktop.setBounds(40, 30, kRootWidth, kRootHeight);
+    desktop.addAndMakeVisible(mRoot.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    PumpMessages(200);
+
+    // Pressed and released as the X11 event loop delivers them, 50 ms apart.
+    const juce::Point<float> centre(40.0f, 12.0f);
+    juce::int64 time = 1000;
+    for (const bool down : {false, true, false})
+        SendPeerMouse(desktop, centre, LeftButtonIf(down), time += 50);
+    PumpMessages(100);
+    EXPECT_EQ(peak.GetText(), "CLIP") << "a single click keeps the last level shown";
+    for (const bool down : {true, false})
+        SendPeerMouse(desktop, centre, LeftButtonIf(down), time += 50);
+    PumpMessages(100);
+    EXPECT_EQ(peak.GetText(), "-6.0 dB\n");
+    SavePng(mRoot->createComponentSnapshot({0, 0, 80, 24}), "vumeterpeak_double_clicked.png");
+    desktop.removeChildComponent(mRoot.get());
+}
+
 TEST_F(ClipAndPeakTest, TheLampReadsItsResetTimeWithConstantsThePeakTextAsPlainDecimals)
 {
     // The lamp's reset time goes through the builder's number reader; the
