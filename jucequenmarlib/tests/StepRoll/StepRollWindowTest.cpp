@@ -5,7 +5,9 @@
 // hovered note, and its drags scrolling and zooming the container that holds
 // a roll.
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,46 @@ TEST_F(StepRollWindowTest, TheRulerDrawsKeysAndLabelsAndDrivesTheContainer)
         Send(window, {static_cast<float>(x), 2000.0f}, true);
     EXPECT_EQ(content->getHeight(), 100);
     Send(window, {0.0f, 70.0f}, false);
+    window.removeChildComponent(&ruler);
+    mRoot->addChildComponent(ruler);
+}
+
+// A hovered C is labelled once, at 80 % opacity: the octave label of its
+// boundary gives way to it, and comes back when the hover ends.
+TEST_F(StepRollWindowTest, AHoveredCTakesThePlaceOfItsOctaveLabel)
+{
+    BuildNamed<ZoomableComponent>(
+        R"(<zoomablecomponent title="zc" x="0" y="0" w="200" h="100" attached_comp="zcroll">)"
+        R"(<smartcomponent title="zcroll" x="0" y="0" w="200" h="100"/></zoomablecomponent>)",
+        "zc");
+    // All 128 keys, 2 pixels each: the lower edge of note 60 is at y 136.
+    PianoRuler& ruler =
+        BuildNamed<PianoRuler>(R"(<pianoruler title="ruler" x="200" y="0" w="60" h="256" zoomable-comp="zc" )"
+                               R"(text-color="ffff0000" border-color="ff00ff00"/>)",
+                               "ruler");
+    ruler.InitAfterAllGUILoaded();
+    juce::Component window;
+    Show(window, ruler);
+    // The most opaque pixel of the labels just above that edge, in the left half.
+    const auto labelAlpha = [&]
+    {
+        DeclarativeUI::Testing::PumpMessages(50);
+        const juce::Image shot = window.createComponentSnapshot(window.getLocalBounds());
+        int alpha = 0;
+        for (int y = 122; y < 136; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (shot.getPixelAt(x, y).getRed() > 128)
+                    alpha = std::max(alpha, static_cast<int>(shot.getPixelAt(x, y).getAlpha()));
+        return std::make_pair(alpha, shot);
+    };
+    CallSlot<int>(ruler, "SetHoveredNote", 60);
+    const auto [hovered, shot] = labelAlpha();
+    SavePng(shot, "piano_ruler_hovered_c.png");
+    EXPECT_GT(hovered, 150) << "the hovered label is drawn";
+    EXPECT_LE(hovered, 206) << "drawn once, at 80 % opacity";
+    EXPECT_TRUE(Near(shot.getPixelAt(45, 136), juce::Colour(0xff00ff00u))) << "the boundary line";
+    CallSlot<int>(ruler, "SetHoveredNote", -1);
+    EXPECT_EQ(labelAlpha().first, 255) << "the octave label back in full";
     window.removeChildComponent(&ruler);
     mRoot->addChildComponent(ruler);
 }
