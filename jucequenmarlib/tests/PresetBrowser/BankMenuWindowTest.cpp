@@ -452,6 +452,16 @@ TEST_F(BankMenuWindowTest, TheBankActionsAnswerWhetherABrowserControllerWasThere
     ASSERT_TRUE(Message().isVisible());
     EXPECT_EQ(Message().GetTitlePart()->GetText(), "Operation canceled");
     EXPECT_TRUE(has("My Bank"));
+    // The notice after the delete question keeps only its "Ok", which closes it.
+    ASSERT_NE(Message().GetButtonSlot(1).mButton, nullptr);
+    EXPECT_FALSE(Message().GetButtonSlot(1).mButton->isVisible()) << "no Cancel left from the question";
+    EXPECT_EQ(Message().GetButtonSlot(0).mButton->GetText(), "Ok");
+    Message().OnButtonClicked(Message().GetButtonSlot(0).mButton);
+    EXPECT_FALSE(Message().isVisible());
+    // The controller's reason is the message.
+    EXPECT_TRUE(list.RenameBankAction("My Bank", "Factory"));
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "This bank name is not allowed.");
+    EXPECT_TRUE(has("My Bank"));
     Message().Hide();
 
     // Presets selected in the results do not let a bank take a name no folder can have.
