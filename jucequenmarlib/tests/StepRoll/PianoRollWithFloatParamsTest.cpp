@@ -153,6 +153,28 @@ TEST_F(PianoRollWithFloatParamsTest, TheEditedNoteTravelsAsStepAndVoice)
     EXPECT_EQ(roll.GetEditedCell(), PianoRoll::Cell(-1, -1));
 }
 
+// A note that the sequencer's parameters take away leaves no edited note,
+// linked note or selection behind.
+TEST_F(PianoRollWithFloatParamsTest, ANoteTakenAwayByItsParametersIsNoLongerEdited)
+{
+    PianoRollWithFloatParams& roll = FloatRoll();
+    roll.AddNote(kRollRows - 1, 0);
+    roll.AddNote(2, 1);
+    roll.WriteModelToParams();
+    CallSlot<int, int>(roll, "SetEditedNote", 0, 0);
+    ASSERT_EQ(roll.GetEditedCell(), PianoRoll::Cell(kRollRows - 1, 0));
+    // Another step's change keeps it.
+    mModel.Change(Id(roll.VelocityEntry(1, 0)), 0.25f);
+    EXPECT_EQ(roll.GetEditedCell(), PianoRoll::Cell(kRollRows - 1, 0));
+    EXPECT_EQ(roll.GetLinkedNote(), std::make_pair(0, 0));
+    // Its step switched off takes it away.
+    mModel.Change(Id(roll.StepStateEntry(0)), 0.0f);
+    EXPECT_EQ(roll.GetEditedCell(), PianoRoll::Cell(-1, -1));
+    EXPECT_EQ(roll.GetSelectedCell(), PianoRoll::Cell(-1, -1));
+    EXPECT_EQ(roll.GetLinkedNote(), std::make_pair(-1, -1));
+    EXPECT_TRUE(roll.GetSelection().empty());
+}
+
 TEST_F(PianoRollWithFloatParamsTest, RefusesAListWithoutItsFirstNineEntries)
 {
     try
