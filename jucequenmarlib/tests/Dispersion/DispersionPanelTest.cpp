@@ -148,6 +148,9 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
     EXPECT_THAT(exported, ::testing::Not(HasSubstr("VoiceLed")));
     const juce::File file = juce::File::createTempFile(".txt");
     ASSERT_TRUE(panel.ExportValuesToFile(file));
+    // Nothing before or after the arrays' lines, each ended as a text line of this system.
+    EXPECT_EQ(file.loadFileAsString().toStdString(), "PitchDispersion : 0.500000, -0.250000, 0.000000\n"
+                                                     "CutoffDispersion : 1.000000, -0.100000, 0.250000\n");
     mModel.ChangeData(kPitch, Bytes({0.0f, 0.0f, 0.0f}));
     mModel.ChangeData(kCutoff, Bytes({0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(panel.ImportValuesFromFile(file), 2);

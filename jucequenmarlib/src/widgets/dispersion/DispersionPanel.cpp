@@ -25,6 +25,8 @@ constexpr const char* kLogCategory = "internal";
 constexpr const char* kNameSeparator = " : ";
 constexpr const char* kValueSeparator = ", ";
 constexpr const char* kFilePattern = "*";
+// The values file is a text file of this system: its lines end as its text files do.
+constexpr const char* kLineEnd = "\n";
 
 // Unscaled places of the panel's own children.
 constexpr int kVoicePitch = 90;
@@ -250,7 +252,7 @@ std::string DispersionPanel::ExportText() const
         const std::vector<float> values = ArrayOf(entry);
         for (std::size_t i = 0; i < values.size(); ++i)
             text += (i == 0 ? "" : kValueSeparator) + Formatted(values[i]);
-        text += juce::newLine.getDefault();
+        text += kLineEnd;
     }
     return text;
 }
