@@ -90,10 +90,32 @@ protected:
         std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
         return values;
     }
+    /// The panel's own children of a kind, in the order it placed them.
+    template <class Child> static std::vector<Child*> ChildrenOf(const DispersionPanel& panel)
+    {
+        std::vector<Child*> found;
+        for (juce::Component* child : panel.getChildren())
+            if (auto* typed = dynamic_cast<Child*>(child))
+                found.push_back(typed);
+        return found;
+    }
+    static std::vector<DispersionSlider*> Sliders(const DispersionPanel& panel)
+    {
+        return ChildrenOf<DispersionSlider>(panel);
+    }
+    static std::vector<Led*> Leds(const DispersionPanel& panel) { return ChildrenOf<Led>(panel); }
+    /// A child by the name the description styles it by.
+    template <class Child = Button> static Child& Named(DispersionPanel& panel, const std::string& name)
+    {
+        auto* child = dynamic_cast<Child*>(panel.FindChild(name, false));
+        if (child == nullptr)
+            throw std::runtime_error("no child " + name);
+        return *child;
+    }
     static std::vector<float> SliderValues(const DispersionPanel& panel)
     {
         std::vector<float> values;
-        for (const DispersionSlider* slider : panel.GetSliders())
+        for (const DispersionSlider* slider : Sliders(panel))
             values.push_back(slider->GetValue());
         return values;
     }
@@ -109,17 +131,17 @@ const char* const kAllWithLeds =
 TEST_F(DispersionPanelTest, TheSelectionPicksTheArrayAndASliderWritesAllOfIt)
 {
     auto& panel = Make(kAllWithLeds);
-    ASSERT_EQ(panel.GetSliders().size(), 3u);
-    EXPECT_EQ(panel.GetLeds().size(), 3u);
+    ASSERT_EQ(Sliders(panel).size(), 3u);
+    EXPECT_EQ(Leds(panel).size(), 3u);
     EXPECT_NE(panel.FindChild("Dispersion_Voice_2", false), nullptr);
     EXPECT_NE(panel.FindChild("disp_ResetButton", false), nullptr);
     EXPECT_THAT(SliderValues(panel), ElementsAre(0.5f, -0.25f, 0.0f));
-    EXPECT_EQ(panel.GetSliders()[0]->GetTextPart().GetText(), "0.500000");
+    EXPECT_EQ(Sliders(panel)[0]->GetTextPart().GetText(), "0.500000");
 
     mModel.ChangeIndex(kSelection, 1);
     EXPECT_THAT(SliderValues(panel), ElementsAre(0.0f, 0.0f, 0.0f));
     mModel.ClearWrites();
-    panel.GetSliders()[1]->SetValue(0.75f);
+    Sliders(panel)[1]->SetValue(0.75f);
     EXPECT_THAT(Floats(kCutoff), ElementsAre(0.0f, 0.75f, 0.0f)) << "the whole selected array";
     EXPECT_THAT(mModel.mParams.at(kCutoff).writes, ElementsAre(12.0f));
     EXPECT_THAT(Floats(kPitch), ElementsAre(0.5f, -0.25f, 0.0f)) << "the other array stays";
@@ -127,15 +149,16 @@ TEST_F(DispersionPanelTest, TheSelectionPicksTheArrayAndASliderWritesAllOfIt)
     // Reset: one write per slider, all zeros at the end.
     mModel.ClearWrites();
     DeclarativeUI::MouseEventSpec click;
-    click.mEventComponent = &panel.GetResetButton();
-    panel.onSmartComponentClicked(&panel.GetResetButton(), DeclarativeUI::MakeMouseEvent(click));
+    Button& resetButton = Named(panel, "disp_ResetButton");
+    click.mEventComponent = &resetButton;
+    panel.onSmartComponentClicked(&resetButton, DeclarativeUI::MakeMouseEvent(click));
     EXPECT_EQ(mModel.mParams.at(kCutoff).writes.size(), 3u);
     EXPECT_THAT(Floats(kCutoff), ElementsAre(0.0f, 0.0f, 0.0f));
 
     // No voices, no sliders or LEDs; a list of N + 1 entries is enough.
     auto& empty = Make(kAll, 0);
-    EXPECT_TRUE(empty.GetSliders().empty());
-    EXPECT_TRUE(empty.GetLeds().empty());
+    EXPECT_TRUE(Sliders(empty).empty());
+    EXPECT_TRUE(Leds(empty).empty());
 }
 
 TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing)
@@ -229,15 +252,16 @@ TEST_F(DispersionPanelTest, InAWindowItsControlsSitInPlaceAndTheResetButtonAnswe
     mModel.Change(kLed1, 0.0f);
     DeclarativeUI::Testing::PumpMessages(200);
 
-    EXPECT_EQ(panel.GetSelector().getBounds(), juce::Rectangle<int>(0, 0, 300, 75));
-    EXPECT_EQ(panel.GetResetButton().getBounds(), juce::Rectangle<int>(0, 120, 100, 70));
-    EXPECT_EQ(panel.GetExportButton().getBounds(), juce::Rectangle<int>(100, 120, 100, 70));
-    EXPECT_EQ(panel.GetImportButton().getBounds(), juce::Rectangle<int>(200, 120, 100, 70));
+    EXPECT_EQ(Named<Combobox>(panel, "disp_ParameterSelection").getBounds(),
+              juce::Rectangle<int>(0, 0, 300, 75));
+    EXPECT_EQ(Named(panel, "disp_ResetButton").getBounds(), juce::Rectangle<int>(0, 120, 100, 70));
+    EXPECT_EQ(Named(panel, "disp_ExportButton").getBounds(), juce::Rectangle<int>(100, 120, 100, 70));
+    EXPECT_EQ(Named(panel, "disp_ImportButton").getBounds(), juce::Rectangle<int>(200, 120, 100, 70));
     for (std::size_t voice = 0; voice < 3; ++voice)
     {
         const int x = 320 + 90 * static_cast<int>(voice);
-        EXPECT_EQ(panel.GetSliders()[voice]->getBounds(), juce::Rectangle<int>(x, 0, 70, 100)) << voice;
-        EXPECT_EQ(panel.GetLeds()[voice]->getBounds(), juce::Rectangle<int>(x, 120, 70, 70)) << voice;
+        EXPECT_EQ(Sliders(panel)[voice]->getBounds(), juce::Rectangle<int>(x, 0, 70, 100)) << voice;
+        EXPECT_EQ(Leds(panel)[voice]->getBounds(), juce::Rectangle<int>(x, 120, 70, 70)) << voice;
     }
 
     const juce::Image shot = window.createComponentSnapshot(window.getLocalBounds());
@@ -256,7 +280,7 @@ TEST_F(DispersionPanelTest, InAWindowItsControlsSitInPlaceAndTheResetButtonAnswe
     EXPECT_EQ(shot.getPixelAt(445, 155), black) << "voice 1's LED is dark";
 
     // A press and release of the reset button zeroes the selected array.
-    Button& reset = panel.GetResetButton();
+    Button& reset = Named(panel, "disp_ResetButton");
     DeclarativeUI::MouseEventSpec press;
     press.mX = 10.0f;
     press.mY = 10.0f;

@@ -75,14 +75,7 @@ public:
     /// The slider changed: the selected array becomes the sliders' values.
     void WriteSelectedArray();
     bool IsUpdating() const { return mUpdating; }
-    std::size_t GetArrayCount() const { return mArrayCount; }
     int GetSelectedArray() const;
-    const std::vector<DispersionSlider*>& GetSliders() const { return mSliders; }
-    const std::vector<Led*>& GetLeds() const { return mLeds; }
-    Button& GetResetButton() { return *mResetButton; }
-    Button& GetExportButton() { return *mExportButton; }
-    Button& GetImportButton() { return *mImportButton; }
-    Combobox& GetSelector() { return *mSelector; }
 
 private:
     void SetArray(std::size_t entry, const std::vector<float>& values);
