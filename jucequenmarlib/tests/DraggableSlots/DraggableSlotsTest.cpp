@@ -194,7 +194,7 @@ TEST_F(DraggableSlotsTest, DraggingASlotOverAnotherTakesItsPlaceAndAnnouncesItAt
     SlotsXml xml;
     xml.params += R"(<multiple_params param="Pos0"/><multiple_params param="Pos1"/>)"
                   R"(<multiple_params param="Pos2"/><multiple_params param="Pos3"/>)";
-    DraggableSlotContainer& row = Build(xml);
+    Build(xml);
     Show();
     ASSERT_THAT(LaidOutOrder(), ElementsAre("A", "B", "C", "D"));
     Testing::SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "slots_before_drag.png");
@@ -223,7 +223,8 @@ TEST_F(DraggableSlotsTest, DraggingASlotOverAnotherTakesItsPlaceAndAnnouncesItAt
     EXPECT_FLOAT_EQ(positions[0], 2.0f / 3.0f);
     EXPECT_FLOAT_EQ(positions[3], 1.0f);
     Testing::SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "slots_after_drag.png");
-    EXPECT_EQ(row.GetOrder().size(), 4u);
+    EXPECT_THAT(mModel.Get(kOrder).data, ElementsAre(1, 2, 0, 3))
+        << "the end of the drag stores nothing else";
 }
 
 TEST_F(DraggableSlotsTest, MoveSlotShiftsTheSlotsBetweenTowardsTheOldPlace)
@@ -297,7 +298,6 @@ TEST_F(DraggableSlotsTest, ASlotWithHandlesIsDraggedOnlyByAHandle)
     xml.handles = "A_Grip";
     Build(xml);
     Show();
-    ASSERT_EQ(Slot("A").GetDragHandles().size(), 1u);
 
     // The body, below the grip.
     PressAndDrag({60, 90}, Centre(2));

@@ -61,9 +61,7 @@ public:
     std::uint8_t GetSlotIndex() const { return mSlotIndex; }
     bool IsDragging() const { return mDragging; }
     void SetContainer(DraggableSlotContainer* container) { mContainer = container; }
-    DraggableSlotContainer* GetContainer() const { return mContainer; }
     DeclarativeUI::SmartComponent* GetDragStyleComponent() const { return mDragStyle; }
-    const std::vector<DeclarativeUI::SmartComponent*>& GetDragHandles() const { return mHandles; }
 
 private:
     bool IsHandle(const DeclarativeUI::SmartComponent* component) const;

@@ -53,8 +53,6 @@ public:
     void ApplyOrder();
 
     const std::vector<DraggableSlot*>& GetSlots() const { return mSlots; }
-    const std::vector<std::uint8_t>& GetOrder() const { return mOrder; }
-    std::int64_t GetSlotCount() const { return mSlotCount; }
     /// The slot's position in the list; -1 when it is not listed.
     int PositionOf(const DraggableSlot* slot) const;
 
