@@ -15,13 +15,15 @@ namespace Quenmar::JuceQuenmarLib::Testing
 namespace
 {
 
-/// Parameters with values and data blocks, counting the blocks written.
+/// Parameters with values or data blocks; a parameter without data refuses
+/// a block (counted), as the plug-in's parameters do.
 struct GateParam
 {
     float value = 0.0f;
     int values = 0;
+    bool holdsData = false;
     std::vector<std::uint8_t> data;
-    int writes = 0;
+    int refused = 0;
     DeclarativeUI::IViewControlled* view = nullptr;
 };
 
@@ -32,7 +34,7 @@ public:
     float GetValue() const override { return mParam.value; }
     int GetNbValues() const override { return mParam.values; }
     bool IsDiscrete() const override { return mParam.values > 0; }
-    bool IsData() const override { return true; }
+    bool IsData() const override { return mParam.holdsData; }
     std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
     {
         return {mParam.data.empty() ? nullptr : mParam.data.data(), mParam.data.size()};
@@ -45,8 +47,12 @@ public:
     }
     void SetDataValue(const std::vector<std::uint8_t>& block, bool) override
     {
+        if (!mParam.holdsData)
+        {
+            ++mParam.refused;
+            return;
+        }
         mParam.data = block;
-        ++mParam.writes;
     }
 
 private:
@@ -85,9 +91,14 @@ protected:
 
     TranceGateTest() { mRegistry.SetParamControllerGenerator(&mGate); }
 
-    /// A 200 x 200 ring with the given steps on (and tied), of length steps.
-    TranceGateSequencerEditor& Ring(int length, const std::string& on, const std::string& ties = {})
+    /// A 200 x 200 ring with the given steps on (and tied), of length steps;
+    /// the length parameter is discrete unless it is to hold data.
+    TranceGateSequencerEditor& Ring(int length, const std::string& on, const std::string& ties = {},
+                                    bool lengthHoldsData = false)
     {
+        mGate.mParams[kSteps].holdsData = true;
+        mGate.mParams[kTies].holdsData = true;
+        mGate.mParams[kLength].holdsData = lengthHoldsData;
         mGate.mParams[kSteps].data.assign(32, 0);
         mGate.mParams[kTies].data.assign(32, 0);
         for (std::size_t i = 0; i < on.size(); ++i)
@@ -243,20 +254,51 @@ TEST_F(TranceGateTest, RotationAndDuplicationRewriteThePattern)
     EXPECT_EQ(mGate.mParams[kSteps].data[3], 1) << "and written back";
 
     TranceGateSequencerEditor& eight = Ring(8, "xx.x...x", ".......t");
-    mGate.mParams[kLength].writes = 0;
     eight.DuplicateSequence();
     EXPECT_EQ(eight.GetPattern().mLength, 16);
+    EXPECT_EQ(eight.GetStepCount(), 16);
     EXPECT_EQ(Flags(eight.GetPattern().mSteps, 16), "xx.x...xxx.x...x");
     EXPECT_FALSE(eight.GetPattern().mTies[7]) << "no tie from step 7 into the copy";
     EXPECT_TRUE(eight.GetPattern().mTies[15]);
-    std::int32_t length = 0;
-    ASSERT_EQ(mGate.mParams[kLength].data.size(), sizeof length);
-    std::memcpy(&length, mGate.mParams[kLength].data.data(), sizeof length);
-    EXPECT_EQ(length, 16) << "the length written as a 4-byte integer";
+    EXPECT_FLOAT_EQ(mGate.mParams[kLength].value, 14.0f / 30.0f) << "value index 14: 16 steps";
 
     TranceGateSequencerEditor& twenty = Ring(20, "x");
     twenty.DuplicateSequence();
     EXPECT_EQ(twenty.GetPattern().mLength, 20) << "more than 16 steps: nothing";
+}
+
+// Every edit writes the length back with the pattern, in the form its
+// parameter holds: a 4-byte integer in a data parameter, the value index
+// (length - 2) in a discrete one, which would refuse a block.
+TEST_F(TranceGateTest, TheLengthGoesBackInTheFormItsParameterHolds)
+{
+    const struct
+    {
+        const char* what;
+        bool holdsData;
+    } cases[] = {{"a discrete length", false}, {"a data length", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mGate.mParams[kLength] = GateParam{};
+        TranceGateSequencerEditor& ring = Ring(12, "x", {}, c.holdsData);
+        ring.mouseDown(On(ring, 3));
+        ring.mouseUp(On(ring, 3));
+        ASSERT_TRUE(ring.GetPattern().mSteps[3]);
+        EXPECT_EQ(mGate.mParams[kLength].refused, 0);
+        if (c.holdsData)
+        {
+            std::int32_t length = 0;
+            ASSERT_EQ(mGate.mParams[kLength].data.size(), sizeof length);
+            std::memcpy(&length, mGate.mParams[kLength].data.data(), sizeof length);
+            EXPECT_EQ(length, 12);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(mGate.mParams[kLength].value, 10.0f / 30.0f) << "value index 10";
+            EXPECT_EQ(ring.GetStepCount(), 12) << "read back unchanged";
+        }
+    }
 }
 
 TEST_F(TranceGateTest, TheMouseTogglesPaintsTiesAndErases)

@@ -162,6 +162,18 @@ void TranceGateSequencerEditor::SendPattern()
     };
     SetParamDataValue(RoleId(kSteps), bytes(mPattern.mSteps), true);
     SetParamDataValue(RoleId(kTies), bytes(mPattern.mTies), true);
+    SendLength();
+}
+
+void TranceGateSequencerEditor::SendLength()
+{
+    // The length goes back in the form its parameter holds: a discrete
+    // parameter refuses a block, and would log that refusal at every click.
+    if (!GetParameterController(RoleId(kLength)).IsData())
+    {
+        SetParamDiscreteIndex(RoleId(kLength), mPattern.mLength - TranceGatePattern::kMinSteps, true);
+        return;
+    }
     const std::int32_t length = mPattern.mLength;
     std::vector<std::uint8_t> block(sizeof length);
     std::memcpy(block.data(), &length, sizeof length);

@@ -84,7 +84,8 @@ public:
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
 
-    /// Writes steps, ties and length to their parameters.
+    /// Writes steps, ties and length to their parameters: the length as a
+    /// 4-byte integer to a data parameter, as its value index to a discrete one.
     void SendPattern();
     void RotateLeft();
     void RotateRight();
@@ -111,6 +112,7 @@ private:
         juce::Path mDrawShape;
     };
 
+    void SendLength();
     int RoleId(std::size_t role) const;
     int ValueIndex(std::size_t role) const;
     void CopyBytes(std::size_t role, std::array<bool, TranceGatePattern::kMaxSteps>& into) const;
