@@ -25,9 +25,9 @@ protected:
 
     /// A selector of count items: active on 1 (count + 1 values), group A on
     /// 11.., group B on 21.., group C on 31.. when asked; "nb-partial" is
-    /// countText when given, else count.
+    /// countText when given, else count; itemLook goes on every item.
     PartialSelector& Selector(int count, bool groups, const std::string& look = {},
-                              const std::string& countText = {})
+                              const std::string& countText = {}, const std::string& itemLook = {})
     {
         mModel.Discrete(1, count + 1, 0.0f);
         const std::string name = "b" + std::to_string(mCount);
@@ -43,7 +43,7 @@ protected:
                 xml += R"(<multiple_params param=")" + std::to_string(10 * group + 1 + i) + R"("/>)";
         for (int i = 1; i <= count; ++i)
             xml += R"(<smartcomponent title=")" + name + "_Item_" + std::to_string(i) + R"(" x=")" +
-                   std::to_string(20 * (i - 1)) + R"(" y="0" w="18" h="18"/>)";
+                   std::to_string(20 * (i - 1)) + R"(" y="0" w="18" h="18" )" + itemLook + "/>";
         xml += "</partialselector>";
         PartialSelector& selector = Build<PartialSelector>(xml);
         selector.InitAfterAllGUILoaded();
@@ -236,6 +236,54 @@ TEST_F(PartialSelectorTest, ImageModeNamesTheImageByItemNumberAndState)
     EXPECT_NE(BuildError(R"(<partialselector x="0" y="0" w="10" h="10" param="1" partial-img-path="p"/>)")
                   .find("Partial Editor - Missing default image suffix"),
               std::string::npos);
+}
+
+// With "uses-alphas" each item keeps the overlay and background it was
+// given: the active item shows its overlay over its overlay colour at three
+// quarters of its alpha, an on item its own background, the others neither.
+TEST_F(PartialSelectorTest, InAlphaModeTheActiveItemShowsItsOwnOverlay)
+{
+    const juce::Colour overlay{0x80FF0000};
+    const juce::Colour background{0xFF2040C0};
+    const juce::Colour none{0x00FFFFFF};
+    PartialSelector& selector = Selector(3, false, R"(uses-alphas="1" partial-default-color="0xFF101010")",
+                                         {}, R"(bg-color="0xFF2040C0" fg-color="0x80FF0000")");
+    const auto overlayOf = [&selector](int item)
+    { return selector.GetItems()[static_cast<std::size_t>(item)].item->GetOverlay().GetColour(); };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(overlayOf(i), none) << "no item active yet: item " << i;
+    mModel.Change(11, 1.0f);
+    mModel.Change(1, 3.0f / 3.0f);
+    const struct
+    {
+        const char* what;
+        int item;
+        int status;
+        juce::Colour overlay;
+        juce::Colour background;
+    } cases[] = {
+        {"on: its own background", 0, PartialSelector::kStatusOn, none, background},
+        {"default", 1, PartialSelector::kStatusDefault, none, kDefault},
+        {"active: its overlay, and beneath it at 0x60", 2, PartialSelector::kStatusActive, overlay,
+         juce::Colour(0x60FF0000)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Status(selector, c.item), c.status);
+        EXPECT_EQ(overlayOf(c.item), c.overlay);
+        EXPECT_EQ(Look(selector, c.item), c.background);
+    }
+    const juce::Image screen = Screen("partial-selector-alphas.png", juce::Colours::black);
+    ASSERT_TRUE(screen.isValid());
+    EXPECT_EQ(Pixel(screen, *selector.GetItems()[0].item, 9, 9), background);
+    const juce::Colour active = Pixel(screen, *selector.GetItems()[2].item, 9, 9);
+    // On black: 0x60 of red beneath, then half of the red overlay over it.
+    EXPECT_NEAR(active.getRed(), 0x60 + (0xFF - 0x60) / 2, 3) << "the overlay over its fainter copy";
+    EXPECT_LT(active.getBlue(), 0x10) << "nothing of the item's own blue background";
+    mModel.Change(1, 2.0f / 3.0f);
+    EXPECT_EQ(overlayOf(2), none) << "no longer active: the overlay goes";
+    EXPECT_EQ(overlayOf(1), overlay);
 }
 
 TEST_F(PartialSelectorTest, TheItemsAreColouredInAWindow)
