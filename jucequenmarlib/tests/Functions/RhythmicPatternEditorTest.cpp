@@ -36,20 +36,20 @@ protected:
         mModel.mParams[kLength].value = 0.5f; // 8 steps
     }
 
-    static std::string Element(int steps, const std::string& params)
+    static std::string Element(int steps, const std::string& params, const std::string& stepAttributes = "")
     {
         std::string children = params;
         for (int i = 0; i < steps; ++i)
             children += "<button title=\"rp_s" + std::to_string(i) + "\" x=\"" +
-                        std::to_string(i * kStepPitch) + R"(" y="0" w="18" h="18"/>)";
+                        std::to_string(i * kStepPitch) + R"(" y="0" w="18" h="18" )" + stepAttributes + "/>";
         return R"(<rhythmic-pattern-editor title="rp" x="0" y="0" w="400" h="20">)" + children +
                "</rhythmic-pattern-editor>";
     }
 
-    RhythmicPatternEditor& Editor(int steps = 16)
+    RhythmicPatternEditor& Editor(int steps = 16, const std::string& stepAttributes = "")
     {
         auto& editor = BuildNamed<RhythmicPatternEditor>(
-            Element(steps, Param(kPattern, "pattern") + Param(kLength, "length")), "rp");
+            Element(steps, Param(kPattern, "pattern") + Param(kLength, "length"), stepAttributes), "rp");
         return editor;
     }
 
@@ -105,7 +105,8 @@ TEST_F(RhythmicPatternEditorTest, ReadsTheAllowedLengthsAndItsSteps)
 
 TEST_F(RhythmicPatternEditorTest, ClicksInsideTheLengthWriteTheRecord)
 {
-    auto& editor = Editor();
+    // Steps that take the mouse while disabled can be set ahead past the length.
+    auto& editor = Editor(16, R"(react-to-mouse-when-disabled="1")");
     Load(editor, Pattern(8, {0}));
     PatternEdits().clear();
     // Step 12 lies past the length: the record changes, nothing is written.
@@ -170,6 +171,44 @@ TEST_F(RhythmicPatternEditorTest, LoadsPatternsAndFollowsTheLength)
     EXPECT_FLOAT_EQ(mModel.mParams[kLength].value, 1.0f);
     EXPECT_EQ(mMixed.mData[kPattern].data, Pattern(16, {0}));
     EXPECT_TRUE(Step(5).isEnabled()) << "the new length enables the steps again";
+}
+
+// Whatever brings a stored length (the GUI opening over a saved pattern, a
+// preset loading one), only the steps inside it can be clicked: a step past
+// it would toggle and write nothing.
+TEST_F(RhythmicPatternEditorTest, OnlyTheStepsInsideTheStoredLengthAreEnabled)
+{
+    mMixed.mData[kPattern].data = Pattern(8, {1});
+    auto& editor = Editor();
+    const auto enabledCount = [this]
+    {
+        int count = 0;
+        for (int i = 0; i < 16; ++i)
+            if (Step(i).isEnabled())
+                ++count;
+        return count;
+    };
+    const auto firstDisabled = [this]
+    {
+        for (int i = 0; i < 16; ++i)
+            if (!Step(i).isEnabled())
+                return i;
+        return 16;
+    };
+    EXPECT_EQ(enabledCount(), 8) << "opened over a pattern of 8 steps";
+    EXPECT_EQ(firstDisabled(), 8);
+    const struct
+    {
+        std::uint8_t length;
+        float lengthValue;
+    } loads[] = {{4, 0.0f}, {16, 1.0f}, {8, 0.5f}};
+    for (const auto& load : loads)
+    {
+        Load(editor, Pattern(load.length, {1}));
+        EXPECT_FLOAT_EQ(mModel.mParams[kLength].value, load.lengthValue) << int(load.length);
+        EXPECT_EQ(enabledCount(), load.length) << "a loaded pattern of " << int(load.length);
+        EXPECT_EQ(firstDisabled(), load.length) << int(load.length);
+    }
 }
 
 TEST_F(RhythmicPatternEditorTest, KeepsOnlyWhatTheRecordHoldsOfLongBlocks)

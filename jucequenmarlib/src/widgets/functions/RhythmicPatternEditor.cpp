@@ -137,6 +137,17 @@ void RhythmicPatternEditor::ReadPattern()
     const std::size_t shown = std::min(copied > 0 ? copied - 1 : 0, mSteps.size());
     for (std::size_t i = 0; i < shown; ++i)
         mSteps[i]->SetToggleState(mRecord[1 + i] == kStepOn);
+    // A stored length arrives here without a change of the length parameter
+    // reaching the steps (the record already holds it): a step past it left
+    // enabled would toggle and write nothing.
+    if (copied > 0)
+        EnableStepsWithinLength();
+}
+
+void RhythmicPatternEditor::EnableStepsWithinLength()
+{
+    for (std::size_t i = 0; i < mSteps.size(); ++i)
+        mSteps[i]->setEnabled(i < mRecord[0]);
 }
 
 void RhythmicPatternEditor::ApplyPattern()
@@ -161,8 +172,7 @@ void RhythmicPatternEditor::ApplyLength()
         return;
     mRecord[0] = length;
     WriteRecord(false);
-    for (std::size_t i = 0; i < mSteps.size(); ++i)
-        mSteps[i]->setEnabled(i < length);
+    EnableStepsWithinLength();
 }
 
 void RhythmicPatternEditor::UpdateViewFromModel(int paramId)

@@ -67,6 +67,8 @@ private:
     void ReadPattern();
     void ApplyPattern();
     void ApplyLength();
+    /// Only the steps inside the record's length take clicks.
+    void EnableStepsWithinLength();
 
     Record mRecord{};
     std::vector<Button*> mSteps;
