@@ -288,30 +288,40 @@ TEST_F(HistogramTest, ScaleDoubleClickAndSteppedBars)
     h.mouseDoubleClick(At(h, 10.0f, 50.0f));
     EXPECT_FLOAT_EQ(Value(0), mModel.CreateParamController(kFirst, nullptr, &h)->GetDefaultValue());
     // A stepped bar takes the step under the pointer and shows it back, named in the tooltip.
-    mRoot->DeleteAllSmartChildren();
-    mModel.Discrete(kFirst + 8, 5, 0.0f);
+    // Shifted, the steps turn by half their count, so that every step shows as its own height.
     const struct
     {
         std::string extra;
+        int count;
         float drawn;
         float written;
         float shown;
+        const char* name;
     } steps[] = {
-        {"", 0.5f, 0.5f, 0.5f},
-        {"", 0.99f, 1.0f, 1.0f},
-        {R"(shift="0.5")", 0.2f, 0.75f, 0.25f},
+        {"", 5, 0.5f, 0.5f, 0.5f, "v2"},
+        {"", 5, 0.99f, 1.0f, 1.0f, "v4"},
+        {R"(shift="0.5")", 5, 0.2f, 1.0f, 0.25f, "v4"},
+        {R"(shift="0.5")", 5, 0.7f, 0.25f, 0.75f, "v1"},
+        {R"(shift="0.5")", 2, 0.9f, 0.0f, 1.0f, "v0"},
+        {R"(shift="0.5")", 2, 0.1f, 1.0f, 0.0f, "v1"},
     };
     for (const auto& s : steps)
     {
         mRoot->DeleteAllSmartChildren();
+        mModel.Discrete(kFirst + 8, s.count, 0.5f);
         std::string xml = R"(<histogram x="0" y="0" w="10" h="100" bars-count="1" )" + s.extra +
                           R"(><multiple_params param=")" + std::to_string(kFirst + 8) + R"("/></histogram>)";
         Histogram& stepped = Build<Histogram>(xml);
+        const std::string what =
+            s.extra + " " + std::to_string(s.count) + " steps, drawn " + std::to_string(s.drawn);
         Stroke(stepped, {5.0f, 100.0f * (1.0f - s.drawn)}, {5.0f, 100.0f * (1.0f - s.drawn)});
-        EXPECT_NEAR(mModel.mParams[kFirst + 8].value, s.written, 1e-5) << s.extra << " " << s.drawn;
-        EXPECT_NEAR(stepped.GetValue(0), s.shown, 1e-5) << s.extra << " " << s.drawn;
-        if (s.written == 0.75f)
-            EXPECT_EQ(stepped.GetTooltipText(), "Harmonic 1 Level: v3") << "the step's name";
+        EXPECT_NEAR(mModel.mParams[kFirst + 8].value, s.written, 1e-5) << what;
+        EXPECT_NEAR(stepped.GetValue(0), s.shown, 1e-5) << what;
+        EXPECT_EQ(stepped.GetTooltipText(), std::string("Harmonic 1 Level: ") + s.name) << what;
+        // The same step set from elsewhere (a preset, the host) shows at the same height.
+        mModel.Change(kFirst + 8, 0.5f);
+        mModel.Change(kFirst + 8, s.written);
+        EXPECT_NEAR(stepped.GetValue(0), s.shown, 1e-5) << what << ", set by the host";
     }
 }
 
@@ -328,7 +338,7 @@ TEST_F(HistogramTest, AShiftIsReadInTheCFormWhateverTheHostsLocale)
                          R"(<multiple_params param=")" +
                          std::to_string(kFirst + 8) + R"("/></histogram>)");
     Stroke(stepped, {5.0f, 80.0f}, {5.0f, 80.0f});
-    EXPECT_NEAR(mModel.mParams[kFirst + 8].value, 0.75f, 1e-5);
+    EXPECT_NEAR(mModel.mParams[kFirst + 8].value, 1.0f, 1e-5);
     EXPECT_NEAR(stepped.GetValue(0), 0.25f, 1e-5);
 }
 

@@ -65,6 +65,17 @@ float TrianglePhase(int n)
     return n % 4 == 3 ? 0.5f : 0.0f;
 }
 
+bool IsStepped(const DeclarativeUI::IParameterController& controller)
+{
+    return controller.IsDiscrete() && controller.GetNbValues() > 1;
+}
+
+/// The step of `count` under a value of 0..1.
+int StepOf(float value, int count)
+{
+    return std::clamp(static_cast<int>(static_cast<float>(count) * value), 0, count - 1);
+}
+
 /// The integer reading of an attribute is 1.
 bool IsOne(const rapidxml::xml_node<>& node, const char* name)
 {
@@ -199,6 +210,16 @@ float Histogram::Shown(int bar, float value) const
 {
     if (mShift == 0.0f)
         return value;
+    const DeclarativeUI::IParameterController& controller =
+        GetParameterController(mParamIds[static_cast<std::size_t>(bar)]);
+    if (IsStepped(controller))
+    {
+        // Shifted steps turn by half their count: adding the shift to the
+        // value would show the first and the last step alike (a two-step
+        // bar would always stand at the middle).
+        const int c = controller.GetNbValues();
+        return static_cast<float>((StepOf(value, c) + c / 2) % c) / static_cast<float>(c - 1);
+    }
     const float shown = Wrap(value + mShift);
     return shown == 0.0f && mValues[static_cast<std::size_t>(bar)] > mNeutral ? 1.0f : shown;
 }
@@ -238,12 +259,13 @@ void Histogram::SetBarValue(int bar, float value)
     const int id = mParamIds[static_cast<std::size_t>(bar)];
     const DeclarativeUI::IParameterController& controller = GetParameterController(id);
     float& shown = mValues[static_cast<std::size_t>(bar)];
-    if (controller.IsDiscrete() && controller.GetNbValues() > 1)
+    if (IsStepped(controller))
     {
-        // A stepped bar takes the step under the pointer; the model shows it back.
+        // A stepped bar takes the step under the pointer, turned back the way
+        // the shift turns it when shown; the model shows it back.
         const int c = controller.GetNbValues();
-        const float target = mShift != 0.0f ? Wrap(value + mShift) : value;
-        const int step = std::clamp(static_cast<int>(static_cast<float>(c) * target), 0, c - 1);
+        const int drawn = StepOf(value, c);
+        const int step = mShift != 0.0f ? (drawn + c - c / 2) % c : drawn;
         const float written = static_cast<float>(step) / static_cast<float>(c - 1);
         SetParamValue(id, written, true);
         shown = Shown(bar, controller.GetValue());
