@@ -919,3 +919,61 @@ TEST(HardwareBrowsing, ReleasingShiftTakesTheSmallKeyboardBackToItsPresets)
 }
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+// The keyboards' remove-part prompt empties that part of the two-part preset; the other part stays.
+TEST(HardwareBrowsing, TheKeyboardsRemovePartEmptiesThatPartOfTheLoadedMulti)
+{
+    struct Case
+    {
+        int32_t mSlot;
+        std::vector<std::string> mParts;
+    };
+    const Case cases[] = {{2, {"Walk Bass", ""}}, {1, {"", "Walk Pad"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mSlot);
+        LiveInstance instance;
+        ASSERT_TRUE(instance.initialised);
+        CompactKeyboard keyboard = MakeKeyboard(instance);
+        ASSERT_NE(keyboard.browser, nullptr);
+        JuceQuenmarLib::PresetManager& presets = *keyboard.controller.GetPresetManager();
+        const std::filesystem::path bank =
+            std::filesystem::path(keyboard.browser->GetModel().GetPresetsFolder().string()) / "Tarvex3" /
+            "User" / "Walk Bank";
+        auto partNames = [&]
+        {
+            std::vector<std::string> names;
+            for (const JuceQuenmarLib::PresetDataId& part : presets.GetCurrentPreset().mChildren)
+                names.push_back(part.mName);
+            return names;
+        };
+        // A saved two-part preset: the bass in part 1, the pad in part 2.
+        auto single = [](const char* name)
+        {
+            JuceQuenmarLib::PresetData preset;
+            preset.mId = JuceQuenmarLib::PresetDataId("Walk Bank", name, "Bass", "Me");
+            preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+            return preset;
+        };
+        JuceQuenmarLib::PresetData multi = single("Walk Bass");
+        ASSERT_TRUE(multi.ConvertPresetToCorvaneSlot(1, JuceQuenmarLib::PresetDataId::eMode_Multi));
+        ASSERT_TRUE(multi.ReplaceCorvaneSlotWithPluginSingle(single("Walk Pad"), 2));
+        multi.mId.mName = "Walk Multi";
+        const std::string file = (bank / "Walk Multi").string();
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, multi));
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(keyboard.browser->LoadPresetFromPath(0, 0, file, 3, true));
+        ASSERT_TRUE(presets.GetCurrentPreset().mId.IsTwoPartMulti());
+        ASSERT_EQ(partNames(), (std::vector<std::string>{"Walk Bass", "Walk Pad"}));
+
+        keyboard.hardware->RemoveSlotOnCurrentPreset(c.mSlot);
+        EXPECT_EQ(partNames(), c.mParts);
+        EXPECT_FALSE(presets.GetCurrentPreset().mId.IsTwoPartMulti());
+    }
+}
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing

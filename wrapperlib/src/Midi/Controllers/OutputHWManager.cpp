@@ -35,6 +35,8 @@ constexpr const char* kBrowserFolder = "browser";
 constexpr const char* kDescriptionSuffix = "-generated.xml";
 /// Instrument ids from here on have no name on the keyboard.
 constexpr int32_t kFirstUnnamedInstrument = 105;
+/// A load made before the call returns, not on the loader's worker.
+constexpr int kLoadNow = 0;
 } // namespace
 
 OutputHWManager::OutputHWManager(HardwareFrontEnd frontEnd) : mFrontEnd(std::move(frontEnd))
@@ -547,8 +549,10 @@ void OutputHWManager::RemoveSlotOnCurrentPreset(int32_t slot)
                                 "OutputHWManager - Trying to remove a slot that does not exists : ", slot);
         return;
     }
+    // Loading no file into the part empties it; the other part plays on.
     if (JuceQuenmarLib::PresetBrowserController* browser = BrowserController())
-        browser->LoadPresetFromPath(0, static_cast<unsigned>(slot), "", 3, false);
+        browser->LoadPresetIntoPart(kLoadNow, static_cast<unsigned>(slot), "",
+                                    JuceQuenmarLib::PresetData::eReadDefault);
 }
 
 void OutputHWManager::SetActivePlaylist(int32_t playlist)
