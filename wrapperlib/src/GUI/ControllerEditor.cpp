@@ -804,6 +804,11 @@ void ControllerEditor::PresetListener::CurrentPresetChanged()
     mOwner.OnCurrentPresetChanged();
 }
 
+void ControllerEditor::PresetListener::PartPresetChanged(const JuceQuenmarLib::PresetDataId&, unsigned, int)
+{
+    mOwner.OnCurrentPresetChanged();
+}
+
 void ControllerEditor::ListenToCurrentPresets()
 {
     if (JuceQuenmarLib::PresetManager* presets = mOwner.GetPresetManager())

@@ -182,6 +182,8 @@ private:
         explicit PresetListener(BaseController& owner) : mOwner(owner) {}
         void PresetManagerChanged() override {}
         void CurrentPresetChanged() override;
+        /// An edit of the loaded preset (a part of it included) changes its edited mark.
+        void PartPresetChanged(const JuceQuenmarLib::PresetDataId& id, unsigned part, int child) override;
 
     private:
         BaseController& mOwner;

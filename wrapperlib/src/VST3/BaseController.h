@@ -101,7 +101,7 @@ public:
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(uint32_t slot);
     /// The preset as the editor shows it (its edits included).
     JuceQuenmarLib::PresetData GetCurrentPresetData() const;
-    /// The preset manager's current preset changed.
+    /// The preset manager's current preset changed, or was edited.
     virtual void OnCurrentPresetChanged();
     ControllerEditor& GetEditor() { return *mEditor; }
     /// A pop-up when the GUI has one, and a restart request to the host.

@@ -924,6 +924,56 @@ namespace Quenmar::WrapperLib::Testing
 {
 namespace
 {
+// The third-generation keyboard marks an edited preset ("*" after its name, the Save light): the
+// first edit of the loaded preset arms the mark, and loading a preset again clears it.
+TEST(HardwareBrowsing, AnEditOfTheLoadedPresetArmsTheKeyboardsSaveMark)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    CompactKeyboard keyboard = MakeKeyboard(instance, JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard);
+    ASSERT_NE(keyboard.browser, nullptr);
+    ASSERT_TRUE(keyboard.hardware->IsTsk3Keyboard());
+    JuceQuenmarLib::PresetManager& presets = *keyboard.controller.GetPresetManager();
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    const std::string walkBass =
+        (std::filesystem::path(keyboard.browser->GetModel().GetPresetsFolder().string()) / "Tarvex3" /
+         "User" / "Walk Bank" / "Walk Bass")
+            .string();
+    struct Step
+    {
+        const char* mWhat;
+        std::function<void()> mAct;
+        bool mEdited;
+    };
+    const std::vector<Step> steps = {
+        {"a knob of the editor edits the loaded preset", [&] { instance.Edit(cutoff, ParamValue(0.3f)); },
+         true},
+        {"a second edit keeps the mark", [&] { instance.Edit(cutoff, ParamValue(0.6f)); }, true},
+        {"the preset loaded again is unedited",
+         [&] { ASSERT_TRUE(keyboard.browser->LoadPresetFromPath(0, 0, walkBass, 3, true)); }, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        instance.Advance(kSecond);
+        {
+            ScopedMessageThreadAccess access;
+            step.mAct();
+        }
+        // The preset's notices reach the front end on JUCE's message thread.
+        PluginMessageThread::WaitForPostedWork();
+        ScopedMessageThreadAccess access;
+        EXPECT_EQ(presets.IsCurrentPresetEdited(), step.mEdited);
+        EXPECT_EQ(keyboard.hardware->IsSaveLedArmed(), step.mEdited);
+    }
+}
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
 // The keyboards' remove-part prompt empties that part of the two-part preset; the other part stays.
 TEST(HardwareBrowsing, TheKeyboardsRemovePartEmptiesThatPartOfTheLoadedMulti)
 {
