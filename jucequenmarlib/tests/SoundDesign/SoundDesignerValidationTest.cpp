@@ -458,5 +458,22 @@ TEST_F(SoundDesignValidationTest, FixAllWhileATaskRunsIsRefused)
     ASSERT_TRUE(PumpUntil([&] { return mController->GetTaskState() == Controller::eTaskFinished; }));
 }
 
+TEST_F(SoundDesignValidationTest, FixOnOneRowWhileATaskRunsSavesNothing)
+{
+    FillPack({{Good("Calm Pad"), [](PresetData& p) { p.mId.mIsFavorite = true; }}});
+    Validate();
+    ValidationIssue record = mController->GetErrors().GetIssues().at(9).front();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    mController->RunTask([&] { released.wait(); });
+    EXPECT_FALSE(mController->FixAndSave(record));
+    EXPECT_EQ(Status().mText, "A task is running. Wait or cancel it");
+    EXPECT_EQ(Status().mCode, Controller::eStatusProgress);
+    EXPECT_EQ(mController->GetErrors().Count(9), 1u) << "the issue stays listed";
+    EXPECT_TRUE(ReadBack(FileOf("Deep Space", "Calm Pad")).mId.mIsFavorite) << "the file is left alone";
+    release.set_value();
+    ASSERT_TRUE(PumpUntil([&] { return mController->GetTaskState() == Controller::eTaskFinished; }));
+}
+
 } // namespace
 } // namespace SoundDesignTest

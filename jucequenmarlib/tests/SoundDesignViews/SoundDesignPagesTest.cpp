@@ -9,7 +9,9 @@
 #include "PresetBrowser/SoundDesign/Views/UtilsTabRows.h"
 #include "PresetBrowser/SoundDesign/Views/ValidationResultsCsv.h"
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace SoundDesignTest
 {
@@ -225,6 +227,43 @@ TEST_F(SoundDesignPagesTest, SelectingARowClearsTheOtherGroupsAndAnEmptyResultKe
     EXPECT_TRUE(Validator().GetErrors().GetGroups().empty());
     EXPECT_TRUE(ErrorsBox().isVisible());
     EXPECT_TRUE(WarningsBox().isVisible());
+}
+
+TEST_F(SoundDesignPagesTest, FixAndExportWaitForTheRunningTask)
+{
+    Open(FaultyPackForRows());
+    AddIssue(Controller().GetErrors(), 0, "Lower Pad");
+    ShowReports();
+    const auto& groups = Validator().GetErrors().GetGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    auto* line = dynamic_cast<LinePresetToValidate*>(groups[0]->GetList().getComponentForRowNumber(0));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(FixOf(*line), nullptr);
+
+    // A validation on the worker would be refilling the lists both of them read.
+    std::atomic<bool> release{false};
+    Controller().RunTask(
+        [&release]
+        {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    Controller().SetStatus(Controller::eStatusSuccess, "before");
+    ClickOn(*FixOf(*line));
+    PumpFor(50);
+    EXPECT_EQ(Controller().GetStatus().mText, "A task is running. Wait or cancel it");
+    EXPECT_EQ(Controller().GetErrors().Count(0), 1u) << "the issue stays listed";
+
+    const juce::File file(juce::String((Root() / "results.csv").string()));
+    Controller().SetStatus(Controller::eStatusSuccess, "before");
+    EXPECT_FALSE(Validator().ExportValidationResults(file));
+    EXPECT_FALSE(file.existsAsFile());
+    EXPECT_EQ(Controller().GetStatus().mText, "A task is running. Wait or cancel it");
+
+    release = true;
+    ASSERT_TRUE(WaitForTaskEnd());
+    EXPECT_TRUE(Validator().ExportValidationResults(file));
+    EXPECT_TRUE(file.existsAsFile());
 }
 
 TEST_F(SoundDesignPagesTest, AGroupScrollsOnlyWhenItsRowsReachHalfThePageHeight)

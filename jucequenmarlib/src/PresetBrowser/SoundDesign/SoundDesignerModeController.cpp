@@ -96,7 +96,7 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
     switch (state)
     {
     case eTaskRunning:
-        SetStatus(eStatusProgress, "A task is running. Wait or cancel it");
+        SetStatus(eStatusProgress, kTaskRunningText);
         ShowInfoBar();
         return;
     case eTaskIdle:
@@ -110,6 +110,16 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
         // A cancelled task still finishing, or a finished one not yet acknowledged.
         return;
     }
+}
+
+bool SoundDesignerModeController::RefuseWhileTaskRuns()
+{
+    const std::int32_t state = mTaskState.load();
+    if (state != eTaskRunning && state != eTaskCancelRequested)
+        return false;
+    SetStatus(eStatusProgress, kTaskRunningText);
+    ShowInfoBar();
+    return true;
 }
 
 void SoundDesignerModeController::StartWorker(Task task)

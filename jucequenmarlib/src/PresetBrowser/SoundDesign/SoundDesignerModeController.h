@@ -89,6 +89,8 @@ public:
     static constexpr const char* kExportFolderSetting = "SoundDesign_export_folder_path";
     /// The period of the information bar's timer while a task shows.
     static constexpr int kInfoBarTimerMs = 3;
+    /// The answer to a request that would work on the presets a running task works on.
+    static constexpr const char* kTaskRunningText = "A task is running. Wait or cancel it";
 
     // ---- Controller: construction, tasks, status, packs, preset access ----------------------
     /// `presetManager` is not owned (null: every preset access raises the missing-browser error).
@@ -107,6 +109,10 @@ public:
     virtual void ValidatePresetHook(ValidationReport& errors, ValidationReport& warnings, PresetData& preset);
 
     void RunTask(Task task, bool asynchronous = true);
+    /// True, with the refusal on the status line, while a task runs or is
+    /// still finishing: work started from the message thread then would touch
+    /// the lists and files the task is writing.
+    bool RefuseWhileTaskRuns();
     void SetStatus(std::int32_t code, const std::string& text);
     Status GetStatus() const;
     void ShowInfoBar();
@@ -165,6 +171,7 @@ public:
     /// "Fix" on one row: repairs the record and saves it with a report. A repair
     /// that did not remove the issue saves nothing, keeps the issue listed and
     /// reports the failure, so a fix that did nothing never shows as done.
+    /// Refused while a task runs.
     bool FixAndSave(ValidationIssue& record);
     bool FixAll(std::vector<ValidationIssue> records);
 

@@ -330,6 +330,9 @@ bool SoundDesignerModeController::SaveFixedPreset(ValidationIssue& record, bool 
 
 bool SoundDesignerModeController::FixAndSave(ValidationIssue& record)
 {
+    // A validation running on the worker rewrites the issue lists this save updates.
+    if (RefuseWhileTaskRuns())
+        return false;
     const std::string name = record.mPreset.mId.mName;
     if (FixIssue(record))
         return SaveFixedPreset(record, true);
@@ -349,14 +352,9 @@ void SoundDesignerModeController::ReportFix(bool fixed, const std::string& name)
 
 bool SoundDesignerModeController::FixAll(std::vector<ValidationIssue> records)
 {
-    const std::int32_t state = mTaskState.load();
-    if (state == eTaskRunning || state == eTaskCancelRequested)
-    {
-        // Two runs at once would both write the task state and the same files.
-        SetStatus(eStatusProgress, "A task is running. Wait or cancel it");
-        ShowInfoBar();
+    // Two runs at once would both write the task state and the same files.
+    if (RefuseWhileTaskRuns())
         return false;
-    }
     SetStatus(eStatusSuccess, "Fixing...");
     mProgress.store(0.0);
     mTaskState.store(eTaskRunning);

@@ -188,6 +188,8 @@ void TabPresetValidator::ChooseExportFile()
 
 bool TabPresetValidator::ExportValidationResults(const juce::File& file)
 {
+    if (mController.RefuseWhileTaskRuns())
+        return false;
     boost::filesystem::ofstream out(boost::filesystem::path(file.getFullPathName().toStdString()),
                                     std::ios::binary | std::ios::trunc);
     if (!out)

@@ -36,7 +36,8 @@ public:
     /// Runs the work after the current event, while this page still exists: a
     /// repair tells the observers, which rebuild the groups the click came from.
     void RunLater(std::function<void()> work);
-    /// Writes the result to the file (false when it cannot be opened).
+    /// Writes the result to the file (false when it cannot be opened, or while
+    /// a task runs and may be refilling the lists).
     bool ExportValidationResults(const juce::File& file);
 
     /// The bar that shows the help of a "Fix All" button (none: no help shown).
