@@ -333,6 +333,70 @@ TEST_F(SoundDesignPagesTest, TheParameterRowChecksItsValueAndSwitchesModes)
     Picture("sounddesign_utilities_row.png");
 }
 
+TEST_F(SoundDesignPagesTest, TheAffixAndInstrumentRowsPassTheirChoices)
+{
+    const struct
+    {
+        int mPosition;
+        int mAction;
+        const char* mAffix;
+        const char* mAfter;
+    } cases[] = {
+        {1, 1, "Dark ", "Dark Lower Pad"}, // "Prefix", "Add"
+        {2, 1, " II", "Lower Pad II"},     // "Suffix", "Add"
+        {1, 2, "Lower ", "Pad"},           // "Prefix", "Remove"
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mAfter);
+        mWindow.reset();
+        TearDownPack();
+        Open(FaultyPackForRows());
+        ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+        Pages().setCurrentTabIndex(1);
+        PumpFor(50);
+        TabUtils& utils = Utils();
+        utils.GetPosition().setSelectedId(each.mPosition, juce::dontSendNotification);
+        utils.GetAction().setSelectedId(each.mAction, juce::dontSendNotification);
+        utils.GetAffix().setText(each.mAffix, false);
+        ClickOn(utils.GetOk());
+        ASSERT_TRUE(WaitForTaskEnd());
+        EXPECT_EQ(Controller().GetStatus().mText, "Affix Changed");
+        EXPECT_EQ(FilesOf(), std::vector<std::string>{"Factory/Deep Space/" + std::string(each.mAfter)});
+    }
+
+    // "SET" passes the id of the chosen name; with none chosen, id 0, under
+    // which no preset can be filed: the preset stays where it was.
+    constexpr std::int32_t kOther = 22;
+    const struct
+    {
+        int mItem;
+        std::string mStatus;
+        fs::path mFile;
+        std::int32_t mInstrument;
+    } instruments[] = {
+        {0, "1 preset could not be rewritten", FileOf("Deep Space", "Lower Pad"), 5},
+        {kOther + 1,
+         "Instrument ID changed to " + GetInstrumentName(kOther, false) + " - Please reload the bank",
+         FileOf("Deep Space", "Lower Pad", true, GetInstrumentName(kOther, true)), kOther},
+    };
+    for (const auto& each : instruments)
+    {
+        SCOPED_TRACE(each.mItem);
+        mWindow.reset();
+        TearDownPack();
+        Open(FaultyPackForRows());
+        ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+        Pages().setCurrentTabIndex(1);
+        PumpFor(50);
+        Utils().GetInstrument().setSelectedId(each.mItem, juce::dontSendNotification);
+        ClickOn(Utils().GetSetInstrument());
+        ASSERT_TRUE(WaitForTaskEnd());
+        EXPECT_EQ(Controller().GetStatus().mText, each.mStatus);
+        EXPECT_EQ(ReadBack(each.mFile).mId.mInstrumentId, each.mInstrument);
+    }
+}
+
 TEST_F(SoundDesignPagesTest, TheParameterFieldProposesMatchingNamesAndTheHintBeforeTheCheck)
 {
     const std::vector<std::string> names = {"Filter_Cutoff", "FILTER_RESO", "Osc1_Level", "LFO_Rate"};
