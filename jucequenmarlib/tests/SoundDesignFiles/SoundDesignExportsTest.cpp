@@ -345,6 +345,24 @@ TEST_F(RecommendationTest, ResultListSourceGivesAnEmptyList)
     EXPECT_FALSE(fs::exists(Desktop() / "recommendation" / "Full Result List_GENERATED.txt"));
 }
 
+TEST_F(RecommendationTest, AllTakesTheFactoryPresetsOfEveryBankInsteadOfTheSelection)
+{
+    // The bank chosen holds one user preset; "Voltage Garden" holds the three factory ones.
+    ASSERT_TRUE(mController->SelectPack("My Bank"));
+    bool result = false;
+    RunAndWait([&]
+               { result = mController->GenerateRecommendationLists(Desktop(), true, false, false, false); });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(Status().mText, "Generated 3 / 3 files");
+    const std::vector<std::string> lines = FileLines(Desktop() / "recommendation" / "My Bank_GENERATED.txt");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+    {
+        EXPECT_EQ(line.rfind("My Bank/", 0), 0u) << line;
+        EXPECT_NE(line.find("/Factory/Voltage Garden/"), std::string::npos) << line;
+    }
+}
+
 TEST_F(RecommendationTest, CancelledWalkKeepsItsStatusAndTheLinesDone)
 {
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
