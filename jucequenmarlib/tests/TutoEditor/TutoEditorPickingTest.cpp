@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -422,6 +423,59 @@ TEST_F(TutoEditorPickingTest, TheStepEditorShowsTheDestinationsAndSetsTheirSlots
     EXPECT_EQ(panel.GetDestinationButton(4).getButtonText(), "Stop");
     EXPECT_EQ(panel.GetDestinationButton(5).getButtonText(), TutoStepEditor::kSelectComponent);
     EXPECT_FALSE(panel.GetSignalBox(5).isVisible());
+}
+
+// The step editor's layout over a panel of 960 x 600, after an update: every
+// widget where its row of the layout puts it, the title label as wide as the
+// step number it now shows, and the text area ending at five sixths of the
+// height less the bottom row and margins.
+TEST_F(TutoEditorPickingTest, TheStepEditorLaysItsWidgetsOutForTheTextsTheyShow)
+{
+    Load(TutoEditorController::kModeNone);
+    for (int n = 0; n < 9; ++n)
+        mController->AddStep(); // the tenth step is the current one
+    ASSERT_EQ(mController->mCurrentStep, 9u);
+    Step().mTexts = {{"One.", 1}, {"Two.", 2}};
+    TutoStepEditor panel(mController.get());
+    panel.setSize(960, 600);
+    panel.UpdateFromController();
+    ASSERT_EQ(panel.GetTitleLabel().getText(), "Step 10 title ");
+
+    const auto textWidth = [](juce::Label& label)
+    { return static_cast<int>(std::ceil(label.getFont().getStringWidthFloat(label.getText()))); };
+    const int titleWidth = 10 + textWidth(panel.GetTitleLabel());
+    const juce::Component& warnings = *panel.GetSpellButton().getParentComponent();
+    juce::Label* warningsLabel = nullptr;
+    for (juce::Component* child : warnings.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child);
+            label != nullptr && label->getText() == "Spell warnings:")
+            warningsLabel = label;
+    ASSERT_NE(warningsLabel, nullptr);
+    const int warningsWidth = textWidth(*warningsLabel);
+
+    const std::pair<juce::Component*, juce::Rectangle<int>> layout[] = {
+        {&panel.GetTitleLabel(), {10, 0, titleWidth, 30}},
+        {&panel.GetTitleEditor(), {titleWidth + 20, 0, 250, 30}},
+        {&panel.GetPreloadLabel(), {355, 0, 250, 30}},
+        {&panel.GetSaveStateButton(), {710, 0, 250, 30}},
+        {&panel.GetDestinationButton(0), {20, 50, 120, 30}},
+        {&panel.GetDestinationButton(5), {670, 50, 120, 30}},
+        {&panel.GetSignalBox(3), {410, 80, 120, 30}},
+        {panel.GetRows()[1].get(), {0, 65, 920, 60}},
+        {warningsLabel, {0, 460, warningsWidth, 20}},
+        {&panel.GetSpellButton(), {warningsWidth + 10, 460, warningsWidth, 20}},
+        {&panel.GetAddButton(), {0, 570, 160, 30}},
+        {&panel.GetHighlightButton(), {640, 570, 160, 30}},
+        {&panel.GetZonesButton(), {800, 570, 160, 30}},
+    };
+    for (std::size_t i = 0; i < std::size(layout); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layout[i].first->getBounds(), layout[i].second);
+    }
+    const juce::Viewport* texts = panel.GetRows()[0]->findParentComponentOfClass<juce::Viewport>();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->getBounds(), juce::Rectangle<int>(20, 115, 930, 335));
 }
 
 /// A builder of a GUI without parameters.

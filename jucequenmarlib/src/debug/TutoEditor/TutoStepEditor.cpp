@@ -201,7 +201,6 @@ void TutoStepEditor::UpdateFromController()
             mTextList.addAndMakeVisible(*row);
             mRows.push_back(std::move(row));
         }
-    resized();
 
     const bool anyStep = mController->mTutoLoaded && !mController->mSteps.empty();
     const StepController* shown = anyStep ? mController->GetCurrentStep() : nullptr;
@@ -215,6 +214,9 @@ void TutoStepEditor::UpdateFromController()
     mPreloadLabel.setText(preset.empty() ? juce::String()
                                          : kPreloadPrefix + juce::String::fromUTF8(preset.c_str()),
                           juce::dontSendNotification);
+    // Laid out after the labels change: the title label is as wide as the
+    // text it now shows ("Step 10 title " is wider than "Step 9 title ").
+    resized();
     RefreshDestinations();
 }
 
