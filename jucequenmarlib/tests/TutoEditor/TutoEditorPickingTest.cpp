@@ -11,6 +11,7 @@
 #include "Editor/Builder/Nodes/TagTable.h"
 #include "Editor/Builder/UIBuilder.h"
 #include "Tutorials/Action/TutorialAction.h"
+#include "Tutorials/TutoZoneSelection/EditedZone.h"
 #include "Tutorials/TutoZoneSelection/TutoZoneSelection.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
@@ -423,6 +424,91 @@ TEST_F(TutoEditorPickingTest, TheStepEditorShowsTheDestinationsAndSetsTheirSlots
     EXPECT_EQ(panel.GetDestinationButton(4).getButtonText(), "Stop");
     EXPECT_EQ(panel.GetDestinationButton(5).getButtonText(), TutoStepEditor::kSelectComponent);
     EXPECT_FALSE(panel.GetSignalBox(5).isVisible());
+}
+
+/// A click as the mouse gives it: a toggling button has flipped its state
+/// before its listeners hear of it.
+void Press(juce::Button& button)
+{
+    if (button.getClickingTogglesState())
+        button.setToggleState(!button.getToggleState(), juce::sendNotificationSync);
+    else
+        button.triggerClick();
+}
+
+// The selection-mode buttons: the mode and destination each click sequence
+// leaves in the controller, and which buttons then show as on. However the
+// zone editor is left, its button goes off and reads "Zones Selection".
+TEST_F(TutoEditorPickingTest, TheModeButtonsSetTheModeAndShowItOnlyInTheOnesThatAreOn)
+{
+    constexpr int kHighlight = -1;
+    constexpr int kZones = -2;
+    constexpr int kNone = TutoEditorController::kModeNone;
+    constexpr int kComponents = TutoEditorController::kModeComponents;
+    constexpr int kZoneEditing = TutoEditorController::kModeZones;
+    constexpr int kDestination = TutoEditorController::kModeDestination;
+    struct Case
+    {
+        std::vector<int> clicks; // a destination number, kHighlight or kZones
+        int mode, active;
+        bool highlightOn, zonesOn;
+        const char* zonesText;
+        int destinationOn; // -1 for none
+    };
+    const Case cases[] = {
+        {{2}, kDestination, 2, false, false, "Zones Selection", 2},
+        {{2, 2}, kNone, 2, false, false, "Zones Selection", -1},
+        {{2, 4}, kDestination, 4, false, false, "Zones Selection", 4},
+        {{kHighlight}, kComponents, 0, true, false, "Zones Editor", -1},
+        {{kHighlight, kHighlight}, kNone, 0, false, false, "Zones Editor", -1},
+        {{3, kHighlight}, kComponents, 0, true, false, "Zones Selection", -1},
+        {{kZones}, kZoneEditing, 0, false, true, "Save Zones", -1},
+        {{kZones, kZones}, kNone, 0, false, false, "Zones Selection", -1},
+        {{kHighlight, kZones}, kZoneEditing, 0, false, true, "Save Zones", -1},
+        {{1, kZones}, kZoneEditing, 0, false, true, "Save Zones", -1},
+        {{kZones, 3}, kDestination, 3, false, false, "Zones Selection", 3},
+        {{kZones, kHighlight}, kComponents, 0, true, false, "Zones Selection", -1},
+        {{kZones, kHighlight, kZones}, kZoneEditing, 0, false, true, "Save Zones", -1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        Load(kNone);
+        mController->mActiveDestination = 0;
+        TutoStepEditor panel(mController.get());
+        panel.setSize(800, 600);
+        panel.UpdateFromController();
+        for (const int click : c.clicks)
+            Press(click == kHighlight ? panel.GetHighlightButton()
+                  : click == kZones   ? panel.GetZonesButton()
+                                      : panel.GetDestinationButton(click));
+        EXPECT_EQ(mController->mSelectionMode, c.mode);
+        EXPECT_EQ(mController->mActiveDestination, c.active);
+        EXPECT_EQ(panel.GetHighlightButton().getToggleState(), c.highlightOn);
+        EXPECT_EQ(panel.GetZonesButton().getToggleState(), c.zonesOn);
+        EXPECT_EQ(panel.GetZonesButton().getButtonText().toStdString(), c.zonesText);
+        EXPECT_EQ(mZones.isVisible(), c.mode == kZoneEditing);
+        for (int k = 0; k < TutoStepEditor::kDestinationCount; ++k)
+            EXPECT_EQ(panel.GetDestinationButton(k).getToggleState(), k == c.destinationOn) << k;
+    }
+}
+
+// Zones drawn in the zone editor reach the step when "Component Selection"
+// ends the editing, as they do when it is switched off.
+TEST_F(TutoEditorPickingTest, LeavingTheZoneEditorForComponentSelectionKeepsTheZones)
+{
+    Load(TutoEditorController::kModeNone);
+    TutoStepEditor panel(mController.get());
+    panel.setSize(800, 600);
+    panel.UpdateFromController();
+    Press(panel.GetZonesButton());
+    EditedZone drawn;
+    drawn.id = "Drawn";
+    mZones.SetZones({drawn});
+    Press(panel.GetHighlightButton());
+    ASSERT_EQ(Step().mZones.size(), 1u);
+    EXPECT_EQ(Step().mZones[0].id, "Drawn");
 }
 
 // The step editor's layout over a panel of 960 x 600, after an update: every

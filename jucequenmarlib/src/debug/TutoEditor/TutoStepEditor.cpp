@@ -286,6 +286,7 @@ void TutoStepEditor::HandleButton(juce::Button* button)
     }
     else if (button == &mHighlightButton)
     {
+        const bool leavesZones = mController->mSelectionMode == TutoEditorController::kModeZones;
         mController->mSelectionMode = mController->mSelectionMode == TutoEditorController::kModeComponents
                                           ? TutoEditorController::kModeNone
                                           : TutoEditorController::kModeComponents;
@@ -293,6 +294,12 @@ void TutoStepEditor::HandleButton(juce::Button* button)
         mController->ApplySelectionMode();
         for (auto& [k, destination] : mDestinationButtons)
             SwitchOff(*destination);
+        // Leaving the zone editor this way keeps what was drawn and puts its
+        // button back, as a destination click does; left on, the button
+        // would read "Save Zones" over a hidden overlay and its next click
+        // would open the editor while switching itself off.
+        if (leavesZones)
+            CommitZones();
         RefreshDestinations();
     }
     else if (button == &mSaveStateButton)
