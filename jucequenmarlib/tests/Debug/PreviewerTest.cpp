@@ -164,19 +164,24 @@ TEST_F(PreviewerTest, WhatCannotBeShownIsSaidInTheTargetAndNothingOfTheLastPrevi
     {
         const char* text;
         const char* shown;
+        bool whole; // the message is the target's whole text
     };
     const Case cases[] = {
-        {R"(no tag at all)", ComponentPreviewer::kNoTag},
-        {R"(<smartcomponent title="A"><oops></smartcomponent>)", "Failed to parse"},
-        {R"(<no-such-widget-tag title="A" x="0" y="0" w="10" h="10"/>)", ComponentPreviewer::kNotAvailable},
+        {R"(no tag at all)", "No widget to show", true},
+        {R"(<smartcomponent title="A"><oops></smartcomponent>)", "Failed to parse", false},
+        {R"(<no-such-widget-tag title="A" x="0" y="0" w="10" h="10"/>)", ComponentPreviewer::kNotAvailable,
+         true},
     };
     for (const Case& c : cases)
     {
         mPreviewer.Preview(R"(<smartcomponent title="Good" x="0" y="0" w="20" h="20"/>)", {}, {});
         ASSERT_NE(mTarget.FindChild("Good", true), nullptr) << mTarget.GetText();
         mPreviewer.Preview(c.text, {}, {});
-        EXPECT_NE(mTarget.GetText().find(c.shown), std::string::npos)
-            << c.text << " -> " << mTarget.GetText();
+        if (c.whole)
+            EXPECT_EQ(mTarget.GetText(), c.shown) << c.text;
+        else
+            EXPECT_NE(mTarget.GetText().find(c.shown), std::string::npos)
+                << c.text << " -> " << mTarget.GetText();
         EXPECT_EQ(mTarget.GetSmartChildCount(), 0u) << c.text;
         EXPECT_EQ(mPreviewer.GetBuilder(), nullptr) << c.text;
     }

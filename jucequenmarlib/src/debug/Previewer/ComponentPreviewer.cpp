@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
@@ -92,7 +93,7 @@ std::string ComponentPreviewer::ComposePreviewText(const std::string& componentT
     const std::size_t end = text.find('>');
     const std::size_t at = std::min(close, end);
     if (at == std::string::npos)
-        QUENMAR_THROW(kNoTag);
+        throw std::invalid_argument(kNoWidget); // shown as it stands, without a source place
     text.insert(at, kCheckBounds);
     for (const std::string& style : styles)
     {

@@ -37,7 +37,6 @@ public:
     static constexpr const char* kCheckBounds = R"( check-bounds="0")";
     static constexpr const char* kNoWidget = "No widget to show";
     static constexpr const char* kNotAvailable = "Preview not available";
-    static constexpr const char* kNoTag = "No tag to preview";
     static constexpr const char* kGuiFileSuffix = "_gui.xml";
     /// The length of "<predefined-style " that opens every style text.
     static constexpr std::size_t kStyleElementStart = 18;
@@ -48,8 +47,9 @@ public:
     void Preview(const std::string& componentText, const StyleTexts& styles, const StringConstants& aliases);
     /// Drops the last preview: its builder, then its components.
     void Clear();
-    /// The whole preview document. Raises CException when the component text
-    /// has no tag or a constant reference cannot be resolved.
+    /// The whole preview document. Raises std::invalid_argument "No widget to
+    /// show" when the component text has no tag, CException when a constant
+    /// reference cannot be resolved.
     std::string ComposePreviewText(const std::string& componentText, const StyleTexts& styles,
                                    const StringConstants& aliases) const;
     /// The parsed document, or null after showing why there is none.
