@@ -52,6 +52,12 @@ bool Contains(const std::vector<std::string>& list, const std::string& text)
 }
 } // namespace
 
+bool PackInstaller::IsPlannedFolder(const std::vector<Copy>& plan, const std::string& target)
+{
+    return std::any_of(plan.begin(), plan.end(),
+                       [&target](const Copy& copy) { return copy.mIsFolder && copy.mTarget == target; });
+}
+
 const std::map<std::string, std::string>& DeprecatedInstrumentFolders()
 {
     static const std::map<std::string, std::string> kFolders = {
@@ -78,7 +84,10 @@ bool PackInstaller::PlanEntry(const std::string& source, const std::string& targ
             problem = "would replace what is not a folder: " + target;
             return false;
         }
-        plan.push_back(copy);
+        // An old instrument folder merged into the new one meets the folder
+        // the new name already brought: it is made once.
+        if (!IsPlannedFolder(plan, target))
+            plan.push_back(copy);
         return PlanFolder(source, target, record + "/", owned, plan, problem);
     }
     if (copy.mExists)

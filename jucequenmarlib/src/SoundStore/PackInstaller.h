@@ -41,7 +41,8 @@ struct PackInstallOutcome
 ///    the user is never replaced by a file, nor a file by a folder);
 ///  - replace an existing file that the pack's previous installation did not
 ///    write (its installed description lists those) and whose bytes differ.
-/// Folders are merged; nothing at a destination is ever removed. After a
+/// Folders are merged (an old instrument folder into its new one); nothing at
+/// a destination is ever removed. After a
 /// successful copy the download's pack folders are removed and the installed
 /// description (PackDescriptionFileName in the preset folder) lists the files written.
 class PackInstaller
@@ -67,6 +68,8 @@ private:
         bool mIsFolder = false;
         bool mExists = false;
     };
+    /// Whether the plan already makes (or finds) the folder `target`.
+    static bool IsPlannedFolder(const std::vector<Copy>& plan, const std::string& target);
     bool PlanFolder(const std::string& sourceFolder, const std::string& targetFolder,
                     const std::string& recordPrefix, const std::vector<std::string>& owned,
                     std::vector<Copy>& plan, std::string& problem) const;

@@ -469,6 +469,46 @@ TEST_F(PackInstallTest, SelectingAnInstalledPackRemovesItsDownloadedCopy)
     EXPECT_EQ(ReadBytes(Samples() / "Neon" / "pad.wav"), "RIFF pad");
 }
 
+TEST_F(PackInstallTest, PresetsUnderAnOldInstrumentNameJoinTheInstrumentsFolder)
+{
+    struct Case
+    {
+        const char* mGlassFolder;
+        const char* mMistFolder;
+    };
+    const Case cases[] = {
+        {"Tarvex2", "Tarvex2"}, // the old name alone
+        {"Tarvex2", "Tarvex3"}, // beside the instrument's own folder
+        {"Tarvex", "Tarvex V"}, // two old names of one instrument
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.mGlassFolder) + "+" + c.mMistFolder;
+        SCOPED_TRACE(name);
+        const fs::path pack = Root() / "layouts" / name;
+        const fs::path bank = fs::path("Factory") / kPackName;
+        WritePreset(pack / "Presets" / c.mGlassFolder / bank / "Glass", "Glass");
+        WritePreset(pack / "Presets" / c.mMistFolder / bank / "Mist", "Mist");
+        WriteBytes(pack / "Presets" / PackDescriptionFileName(kPackId), "{\"version\":\"1.0\"}");
+        WriteManifest(pack);
+        const fs::path installed = Root() / "installed" / name;
+        WriteBytes(installed / "Presets" / "Tarvex3" / "User" / "Mine", "user preset");
+        fs::create_directories(installed / "Samples");
+        fs::create_directories(installed / "Shared");
+
+        PackInstaller installer(
+            TestDestinations(installed / "Presets", installed / "Samples", installed / "Shared"));
+        const PackInstallOutcome outcome = installer.Install(kPackId, pack.string());
+        EXPECT_TRUE(outcome.mInstalled) << outcome.mProblem;
+        for (const char* preset : {"Glass", "Mist"})
+            EXPECT_TRUE(fs::is_regular_file(installed / "Presets" / "Tarvex3" / bank / preset)) << preset;
+        for (const char* old : {"Tarvex", "Tarvex V", "Tarvex2"})
+            EXPECT_FALSE(fs::exists(installed / "Presets" / old)) << old;
+        EXPECT_EQ(ReadBytes(installed / "Presets" / "Tarvex3" / "User" / "Mine"), "user preset");
+        EXPECT_TRUE(fs::is_regular_file(installed / "Presets" / PackDescriptionFileName(kPackId)));
+    }
+}
+
 TEST(PackManifestTest, Sha256AndPaths)
 {
     Quenmar::Testing::TempFolder folder;
