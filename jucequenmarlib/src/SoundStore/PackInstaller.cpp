@@ -202,6 +202,12 @@ PackInstallOutcome PackInstaller::Install(std::int32_t productId, const std::str
         }
     }
 
+    // The installed description marks the pack installed: it is written only
+    // once everything else is, so a copy that fails half way leaves a pack
+    // that is not installed (and its download, to install again).
+    std::stable_partition(plan.begin(), plan.end(),
+                          [&installedDescription](const Copy& copy)
+                          { return copy.mTarget != installedDescription.string(); });
     for (const Copy& copy : plan)
     {
         if (copy.mIsFolder)

@@ -42,7 +42,8 @@ struct PackInstallOutcome
 ///  - replace an existing file that the pack's previous installation did not
 ///    write (its installed description lists those) and whose bytes differ.
 /// Folders are merged (an old instrument folder into its new one); nothing at
-/// a destination is ever removed. After a
+/// a destination is ever removed. The installed description, which marks the
+/// pack installed, is copied last. After a
 /// successful copy the download's pack folders are removed and the installed
 /// description (PackDescriptionFileName in the preset folder) lists the files written.
 class PackInstaller

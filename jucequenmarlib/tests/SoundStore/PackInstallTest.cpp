@@ -509,6 +509,27 @@ TEST_F(PackInstallTest, PresetsUnderAnOldInstrumentNameJoinTheInstrumentsFolder)
     }
 }
 
+TEST_F(PackInstallTest, AnInstallationThatFailsHalfWayLeavesThePackToInstallAgain)
+{
+    // A sample whose name leaves no room for the name its copy is written
+    // under fails after the presets were copied.
+    constexpr std::size_t kLongName = 250;
+    WriteBytes(ServedPack() / "Samples" / "Neon" / std::string(kLongName, 'a'), "RIFF long");
+    WriteManifest(ServedPack());
+    EXPECT_FALSE(DownloadAndInstall());
+    EXPECT_TRUE(fs::is_regular_file(Presets() / "Tarvex3" / "Factory" / kPackName / "Glass"));
+    EXPECT_FALSE(fs::exists(Presets() / PackDescriptionFileName(kPackId))) << "no installed mark";
+    EXPECT_EQ(mController->GetPackState(kPackId), PackState::Owned);
+
+    // On its page the pack waits to be installed; its download is kept for that.
+    mController->SelectPack(StoreList::AllPacks, kPackName);
+    EXPECT_EQ(mController->GetPackStep(), PackStep::ReadyToInstall);
+    const fs::path download = mController->GetPackDownloadFolder(kPackId);
+    for (const char* folder : {"Presets", "Samples", "Shared"})
+        EXPECT_TRUE(fs::exists(download / folder)) << folder;
+    EXPECT_EQ(ReadBytes(Samples() / "kick.wav"), "user sample");
+}
+
 TEST(PackManifestTest, Sha256AndPaths)
 {
     Quenmar::Testing::TempFolder folder;
