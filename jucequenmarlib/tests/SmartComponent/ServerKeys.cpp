@@ -17,7 +17,7 @@ namespace
 /// JUCE's class of that name.
 int KnownKeyIndex(int juceKeyCode)
 {
-    const int codes[] = {juce::KeyPress::upKey,   juce::KeyPress::downKey,   juce::KeyPress::leftKey,
+    const int codes[] = {juce::KeyPress::upKey,    juce::KeyPress::downKey,   juce::KeyPress::leftKey,
                          juce::KeyPress::rightKey, juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey};
     for (int i = 0; i < static_cast<int>(std::size(codes)); ++i)
         if (codes[i] == juceKeyCode)
