@@ -426,6 +426,26 @@ TEST_F(TutoEditorPickingTest, TheStepEditorShowsTheDestinationsAndSetsTheirSlots
     EXPECT_FALSE(panel.GetSignalBox(5).isVisible());
 }
 
+// The step editor hears of a new or removed step once the controller holds
+// that step's destinations, so its buttons never name the former step's.
+TEST_F(TutoEditorPickingTest, TheStepEditorShowsTheDestinationsOfAStepAddedOrLeftByARemoval)
+{
+    Load(TutoEditorController::kModeNone);
+    TutoStepEditor panel(mController.get());
+    panel.setSize(800, 600);
+    panel.UpdateFromController();
+    ASSERT_EQ(panel.GetDestinationButton(0).getButtonText(), "Stop");
+
+    mController->AddStep();
+    EXPECT_EQ(panel.GetDestinationButton(0).getButtonText(), TutoStepEditor::kSelectComponent)
+        << "the new step has no signal";
+    EXPECT_FALSE(panel.GetSignalBox(0).isVisible());
+
+    mController->RemoveStep(Step().mId);
+    EXPECT_EQ(panel.GetDestinationButton(0).getButtonText(), "Stop") << "the first step is current again";
+    EXPECT_TRUE(panel.GetSignalBox(0).isVisible());
+}
+
 /// A click as the mouse gives it: a toggling button has flipped its state
 /// before its listeners hear of it.
 void Press(juce::Button& button)

@@ -307,8 +307,9 @@ void TutoEditorController::AddStep()
     else
         mRootNode->append_node(element);
     ShowCurrentZones();
-    NotifyObservers();
+    // The observers show the new step's destinations: they are rebuilt first.
     UpdateHighlights();
+    NotifyObservers();
 }
 
 void TutoEditorController::SelectStep(int id)
@@ -343,8 +344,8 @@ void TutoEditorController::RemoveStep(int id)
         mSteps.erase(mSteps.begin() + static_cast<std::ptrdiff_t>(i));
         if (mSteps.empty())
             mCurrentStep = 0;
-        NotifyObservers();
         UpdateHighlights();
+        NotifyObservers();
         ShowCurrentZones();
         return;
     }
