@@ -140,6 +140,52 @@ TEST_F(SoundDesignRewritesTest, RewrittenPresetsKeepTheirTagsAndLike)
     }
 }
 
+// A rewrite on the worker works on the rows the message thread reads and
+// edits too. While the message thread is busy (it runs no message), the
+// preset stays whole to it, and a tag it gives the preset meanwhile goes
+// along with the rewritten preset.
+TEST_F(SoundDesignRewritesTest, RewritesWaitForABusyMessageThread)
+{
+    // Longer than any rewrite of one preset takes on its own.
+    constexpr auto kBusy = std::chrono::milliseconds(500);
+    const std::vector<MarkedRewriteCase> cases = {
+        {"renamed", "Amber Bass", [](Controller& c) { c.SetAffix(true, true, "Dark "); },
+         FileOf("Voltage Garden", "Dark Amber Bass")},
+        {"same file", "Amber Bass", [](Controller& c) { c.SetParameterForAll("Filter_Cutoff", "1", false); },
+         FileOf("Voltage Garden", "Amber Bass")},
+    };
+    for (const MarkedRewriteCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mLabel);
+        TearDownPack();
+        boost::system::error_code error;
+        fs::remove_all(Root() / "Shared", error);
+        Fill({{"Voltage Garden", entry.mName}});
+        const std::string before = FileOf("Voltage Garden", entry.mName).generic_string();
+        mBrowser->GetTagsModel().AddPresetsToTag({before}, {"Blue", "Blue", "0087CC"});
+        Select("Voltage Garden");
+        mController->RunTask([this, &entry] { entry.mTask(*mController); });
+        const auto whole = [&]
+        { return mBrowser->GetModel().GetPresetKeyFromPath(before) != 0 && fs::exists(before); };
+        bool stayedWhole = true;
+        for (const auto end = std::chrono::steady_clock::now() + kBusy;
+             stayedWhole && std::chrono::steady_clock::now() < end;)
+        {
+            stayedWhole = whole();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(stayedWhole) << "the rewrite changed the preset behind the message thread";
+        mBrowser->GetTagsModel().AddPresetsToTag({before}, {"Red", "Red", "CC2200"});
+        ASSERT_TRUE(PumpUntil([this] { return mController->GetTaskState() == Controller::eTaskFinished; }));
+        EXPECT_TRUE(mController->AcknowledgeFinishedTask());
+        const std::string after = entry.mAfter.generic_string();
+        ASSERT_TRUE(fs::exists(after));
+        std::vector<std::string> tags = mBrowser->GetModel().GetPresetTags(after);
+        std::sort(tags.begin(), tags.end());
+        EXPECT_EQ(tags, (std::vector<std::string>{"Blue", "Red"}));
+    }
+}
+
 struct RefusedRewriteCase
 {
     std::string mLabel;

@@ -377,24 +377,25 @@ bool SoundDesignerModeController::SavePresetLocked(const PresetData& preset)
     if (mPresetManager == nullptr)
         return false;
     bool saved = false;
-    const bool locked = RunWithMessageManagerLock(
-        [&]
-        {
-            try
-            {
-                if (PresetBrowserController* browser = mPresetManager->GetPresetBrowserController())
-                    browser->ConnectCallingThread();
-                saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk;
-            }
-            catch (const std::exception& error)
-            {
-                PresetLog::Log("preset", LogLevel::Error, "Saving ", preset.mId.mName,
-                               " failed: ", error.what());
-            }
-        });
+    const bool locked = RunWithMessageManagerLock([&] { saved = SaveHoldingLock(preset); });
     if (!locked)
         PresetLog::Log("preset", LogLevel::Error, "The save of ", preset.mId.mName, " did not take place");
     return locked && saved;
+}
+
+bool SoundDesignerModeController::SaveHoldingLock(const PresetData& preset)
+{
+    try
+    {
+        if (PresetBrowserController* browser = mPresetManager->GetPresetBrowserController())
+            browser->ConnectCallingThread();
+        return mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk;
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Saving ", preset.mId.mName, " failed: ", error.what());
+        return false;
+    }
 }
 
 void SoundDesignerModeController::DeletePresetByPath(const std::string& path)

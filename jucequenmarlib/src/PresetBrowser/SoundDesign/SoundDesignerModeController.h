@@ -189,6 +189,8 @@ public:
     /// old file is kept aside until the new one is saved and put back when the
     /// save fails, so a failed rewrite loses nothing. A record whose save would
     /// replace another preset's file (a rename onto an existing name) is refused.
+    /// All of it runs holding the message-manager lock: nothing on the message
+    /// thread sees the preset gone between its removal and its save.
     bool RewritePreset(const std::string& oldPath, const PresetData& record);
 
     // ---- Multi-instrument and variation conversions ------------------------------------------
@@ -316,7 +318,12 @@ private:
     /// Ends a pass that rewrote presets: with `done` (when given), or with how many
     /// presets were left as they were when there are any.
     void EndRewritePass(std::size_t notRewritten, const std::optional<std::string>& done);
-    /// Gives the preset once at `oldPath`, now at `newPath`, its tags back: their files and rows.
+    /// RewritePreset's work; the caller holds the message-manager lock.
+    bool ReplacePresetLocked(const std::string& oldPath, const PresetData& record);
+    /// Saves the preset and files it in the database; the caller holds the message-manager lock.
+    bool SaveHoldingLock(const PresetData& preset);
+    /// Gives the preset once at `oldPath`, now at `newPath`, its tags back: their files and
+    /// rows. The caller holds the message-manager lock.
     void ReattachTags(const std::vector<std::string>& tags, const std::string& oldPath,
                       const std::string& newPath);
     /// Writes the preset in place; the end of the pass (the error shown) when that fails.

@@ -86,33 +86,22 @@ bool SoundDesignerModeController::OverwritesAnotherPreset(const PresetData& reco
 void SoundDesignerModeController::ReattachTags(const std::vector<std::string>& tags,
                                                const std::string& oldPath, const std::string& newPath)
 {
-    if (tags.empty())
-        return;
     PresetBrowserController& browser = RequireBrowserController();
-    // Tag files are edited on the message thread too, so the edit waits for it.
-    const bool locked = RunWithMessageManagerLock(
-        [&]
+    for (const std::string& tag : tags)
+    {
+        try
         {
-            browser.ConnectCallingThread();
-            for (const std::string& tag : tags)
-            {
-                try
-                {
-                    // The tag's file names the preset by path; writing the new path
-                    // rebuilds the tag's rows for the new row too.
-                    TagListEntry entry;
-                    entry.mName = tag;
-                    browser.GetTagsModel().ReplacePresetInTag(oldPath, newPath, entry);
-                }
-                catch (const std::exception& failure)
-                {
-                    PresetLog::Log("preset", LogLevel::Error, "Tag ", tag, " lost ", newPath, ": ",
-                                   failure.what());
-                }
-            }
-        });
-    if (!locked)
-        PresetLog::Log("preset", LogLevel::Error, "The tags of ", newPath, " were not restored");
+            // The tag's file names the preset by path; writing the new path
+            // rebuilds the tag's rows for the new row too.
+            TagListEntry entry;
+            entry.mName = tag;
+            browser.GetTagsModel().ReplacePresetInTag(oldPath, newPath, entry);
+        }
+        catch (const std::exception& failure)
+        {
+            PresetLog::Log("preset", LogLevel::Error, "Tag ", tag, " lost ", newPath, ": ", failure.what());
+        }
+    }
 }
 
 void SoundDesignerModeController::EndRewritePass(std::size_t notRewritten,
@@ -125,6 +114,20 @@ void SoundDesignerModeController::EndRewritePass(std::size_t notRewritten,
 }
 
 bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, const PresetData& record)
+{
+    // The message thread saves, refreshes the list and edits tags on the same rows: the rewrite
+    // waits for it and keeps it waiting from the removal of the old rows to the new ones, so it
+    // never lists the preset as gone and a tag given meanwhile is among those carried over.
+    bool rewritten = false;
+    if (!RunWithMessageManagerLock([&] { rewritten = ReplacePresetLocked(oldPath, record); }))
+    {
+        PresetLog::Log("preset", LogLevel::Error, "The rewrite of ", oldPath, " did not take place");
+        return false;
+    }
+    return rewritten;
+}
+
+bool SoundDesignerModeController::ReplacePresetLocked(const std::string& oldPath, const PresetData& record)
 {
     PresetBrowserController& browser = RequireBrowserController();
     const fs::path old(oldPath);
@@ -154,7 +157,7 @@ bool SoundDesignerModeController::RewritePreset(const std::string& oldPath, cons
     // like needs nothing, since the record read from the file carries it into the save.
     const std::vector<std::string> tags = browser.GetModel().GetPresetTags(oldPath);
     DeletePresetByPath(oldPath);
-    const bool saved = SavePresetLocked(record);
+    const bool saved = SaveHoldingLock(record);
     if (saved)
         ReattachTags(tags, oldPath, GetPresetPathOf(FiledIdentity(record.mId)));
     if (!hadFile)
