@@ -229,6 +229,11 @@ void PresetManagerCore::AddPresetsToDataBase(std::vector<PresetData>& presets, b
         if (mPresetDatabase != nullptr && mPresetDatabase->PresetExists(preset.mId, true))
             MakeUniquePresetName(preset.mId);
         preset.mId.mIsFactory = false;
+        // An exported playlist copy keeps its playlist mark, which would send the save to the
+        // loaded playlist entry's file: imported, it is a preset of the bank like the others.
+        preset.mId.mPlaylistPreset = 0;
+        for (PresetDataId& part : preset.mChildren)
+            part.mPlaylistPreset = 0;
         mSuppressListRefresh = true;
         if (!SavePresetFileAndUpdatePresetList(preset, 0, valuesFinal, false).mOk)
             PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Import : could not save to file ",

@@ -12,12 +12,15 @@
 // comes back on the view left; the open playlist's buttons show only while
 // one is open, and the list draws no row once the last playlist is deleted;
 // the loaded copy moved by a rename in the panel keeps its unsaved edit and
-// saves into its moved file.
+// saves into its moved file; a copy exported and imported again while another
+// entry is loaded leaves that entry's file alone.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +36,8 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/buttons/Button.h"
+
+#include "basictools/tests/TestFolders.h"
 
 // Last: it brings in Xlib.
 #include "wrapperlib/tests/GUI/ShippedEditorFixture.h"
@@ -94,6 +99,11 @@ protected:
             });
         Settle();
         return clicked;
+    }
+    static std::string FileBytes(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     /// The menu's item showing the playlist; null when none does.
     juce::Component* MenuItem(JuceQuenmarLib::PlaylistsMenu& menu, const std::string& playlist)
@@ -778,6 +788,86 @@ TEST_F(ShippedPlaylistsTest, TheLoadedCopyMovedByARenameKeepsItsEditAndSavesWher
         RunOnMessageThread([&] { playlists.DeletePlaylist(left); });
     }
     std::filesystem::remove(source);
+}
+
+// A playlist's copy exported from the toolbar carries its playlist mark in
+// the file. Imported while another entry of the playlist is loaded, it is
+// filed as a preset of the browser like any import, and the loaded entry's
+// file keeps that entry.
+TEST_F(ShippedPlaylistsTest, AnExportedCopyImportedLeavesTheLoadedEntrysFileAlone)
+{
+    constexpr const char* kSet = "Exported Copies";
+    constexpr const char* kExported = "Copper Bells";
+    constexpr const char* kLoaded = "Dusk Choir";
+    // The bank a playlist's copies have.
+    constexpr const char* kCopiesBank = "User";
+    const std::filesystem::path exported = WritePreset(kExported, kBank, false, "Me");
+    const std::filesystem::path loaded = WritePreset(kLoaded, kBank, false, "Me");
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    RunOnMessageThread(
+        [&]
+        {
+            std::string name = kSet;
+            std::string song = "Opener";
+            std::string error;
+            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+            ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
+            playlists.AddPresetFiles({exported.generic_string(), loaded.generic_string()}, name);
+            playlists.SetCurrentPlaylist(name);
+        });
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    auto* panel = Find<PlaylistComponent>("Playlist");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() == 3; })) << "a song and its two copies";
+    auto* toolbar = mBuilder->GetToolbarComponents().GetToolbarPreset();
+    ASSERT_NE(toolbar, nullptr);
+
+    // "Export Preset" of the first copy, as its file chooser finishes it.
+    ASSERT_TRUE(ClickRow(*panel, 1));
+    ASSERT_TRUE(WaitFor([&] { return Current() == kExported; })) << Current();
+    const Quenmar::Testing::TempFolder folder;
+    const std::string archive = (folder.Path() / "exported copy.tvx").string();
+    bool done = false;
+    RunOnMessageThread(
+        [&] {
+            done = toolbar->FinishExportPreset(archive, mController->GetPresetManager()->GetCurrentPreset());
+        });
+    ASSERT_TRUE(done) << "the copy is exported";
+
+    // The second copy loaded, then the archive imported.
+    ASSERT_TRUE(ClickRow(*panel, 2));
+    ASSERT_TRUE(WaitFor([&] { return Current() == kLoaded; })) << Current();
+    const std::filesystem::path copy = mController->GetPresetManager()->GetCurrentPresetPath().string();
+    const std::string before = FileBytes(copy);
+    ASSERT_FALSE(before.empty()) << copy;
+    RunOnMessageThread([&] { done = toolbar->FinishImport({archive}); });
+    EXPECT_TRUE(done) << "the import went through";
+    Settle();
+    EXPECT_TRUE(FileBytes(copy) == before) << "the loaded entry's file is left as it was";
+    JuceQuenmarLib::PresetDataId imported;
+    imported.mName = kExported;
+    imported.mPack = kCopiesBank;
+    imported.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    std::string filed;
+    RunOnMessageThread(
+        [&] {
+            filed = mController->GetPresetManager()->RequirePresetBrowserController().GetPresetPath(imported,
+                                                                                                    true);
+        });
+    EXPECT_FALSE(filed.empty()) << "the browser lists the imported preset";
+    EXPECT_TRUE(std::filesystem::exists(filed)) << filed;
+
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::PresetBrowserController& browser =
+                mController->GetPresetManager()->RequirePresetBrowserController();
+            if (!filed.empty())
+                browser.DeletePreset(browser.GetModel().GetPresetKeyFromPath(filed), filed);
+            playlists.DeletePlaylist(kSet);
+        });
+    std::filesystem::remove(exported);
+    std::filesystem::remove(loaded);
 }
 
 // "+ New Song" and "Playlist ..." act on the open playlist: they show while
