@@ -33,6 +33,7 @@
 #include "graphics/QuenmarImageManager.h"
 #include "widgets/buttons/Button.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -2388,6 +2389,130 @@ TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
     mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
     EXPECT_TRUE(strip.GetNames().empty());
     EXPECT_EQ(TextOf("Pack Info Instruments"), "Tarvex3");
+}
+
+TEST_F(StoreViewsGui, ThePackPagesPictureIsItsOwnTheFoldersDefaultOrNone)
+{
+    const fs::path shared = fs::path(mFolder.String()) / "Shared";
+    struct SharedFolderScope
+    {
+        QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
+        const std::string mPrevious = mImages.GetSharedFolder();
+        ~SharedFolderScope() { mImages.SetSharedFolder(mPrevious); }
+    } scope;
+    scope.mImages.SetSharedFolder(shared.string());
+    std::string text = Description(false, false, mCellParts);
+    const std::string end = "</pack-info-viewer>";
+    ASSERT_NE(text.find(end), std::string::npos);
+    text.insert(text.find(end), R"(<smartcomponent title="Pack Info Icon" x="420" y="0" w="20" h="20"/>)");
+    mText.assign(text.begin(), text.end());
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    Build();
+    auto& picture = Find<SmartComponent>("Pack Info Icon");
+    const fs::path icons = shared / "icons";
+    const juce::Colour own(0xFFE03020);
+    const juce::Colour fallback(0xFF2040E0);
+    const auto pictureName = [&] { return fs::path(picture.GetImagePath("bg-image")).filename().string(); };
+    const auto drawn = [&](juce::Colour colour)
+    {
+        picture.repaint();
+        PumpMessages(50);
+        return PixelsOf(picture, colour.getARGB());
+    };
+    mStore->OnStoreShown(true);
+    const struct
+    {
+        const char* mWhat;
+        const char* mWritten; ///< written before the pack is shown again; empty: none
+        const char* mRemoved; ///< removed before the pack is shown again; empty: none
+        const char* mShown;   ///< the picture's file name; empty: no picture
+        juce::Colour mColour;
+    } cases[] = {
+        {"no file: no picture", "", "", "", own},
+        {"the folder's default", "default.png", "", "default.png", fallback},
+        {"its own before the default", "1001.png", "", "1001.png", own},
+        {"the default once its own goes", "", "1001.png", "default.png", fallback},
+        {"no picture once both go", "", "default.png", "", fallback},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        if (*c.mWritten != '\0')
+            WriteIcon(icons / c.mWritten, c.mWritten == std::string("default.png") ? fallback : own);
+        if (*c.mRemoved != '\0')
+            fs::remove(icons / c.mRemoved);
+        mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+        ASSERT_EQ(TextOf("Pack Info Name"), "Neon Pads");
+        EXPECT_EQ(pictureName(), c.mShown);
+        EXPECT_EQ(picture.HasImage("bg-image"), *c.mShown != '\0');
+        if (*c.mShown != '\0')
+        {
+            EXPECT_GT(drawn(c.mColour), 150) << "the picture is drawn";
+        }
+        else
+        {
+            EXPECT_EQ(drawn(own) + drawn(fallback), 0) << "no picture is drawn";
+        }
+        if (std::string(c.mWhat) == "its own before the default")
+            Screenshot("store-pack-page-picture.png");
+
+        // A pack without an icons folder leaves the page's picture as it was.
+        mStore->SelectPack(StoreList::AllPacks, "Dust");
+        ASSERT_EQ(TextOf("Pack Info Name"), "Dust");
+        EXPECT_EQ(pictureName(), c.mShown);
+    }
+}
+
+TEST_F(StoreViewsGui, TheCountFollowsThePriceByItsWidthOrStandsAloneWithoutIt)
+{
+    Build();
+    auto& price = Find<SmartComponent>("Pack Info Price");
+    auto& count = Find<SmartComponent>("Pack Info Count");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    ASSERT_EQ(TextOf("Pack Info Price"), "$ 9.99");
+    const float priceWidth = price.GetTextPart().GetScaledFont().getStringWidthFloat("$ 9.99");
+    EXPECT_EQ(count.getX(), price.getX() + static_cast<int>(std::ceil(priceWidth)) + 8);
+    PumpMessages(100);
+    EXPECT_GT(ColourCount(count.getBoundsInParent() + Find<PackInfoViewer>("Pack Info Viewer").getPosition()),
+              2)
+        << "the count is drawn";
+    Screenshot("store-pack-page-count.png");
+
+    // Owned: no price, so the count sits the gap away from the price's edge, without its bullet.
+    mStore->SetOwnedProducts({kNeon});
+    mStore->RefreshStore(false);
+    ASSERT_EQ(TextOf("Pack Info Price"), "");
+    EXPECT_EQ(TextOf("Pack Info Count"), "2 Sounds");
+    EXPECT_EQ(count.getX(), price.getX() + 8);
+    // The moved label keeps its place when the page is laid out again.
+    Find<PackInfoViewer>("Pack Info Viewer").LayoutChildren();
+    EXPECT_EQ(count.getX(), price.getX() + 8);
+}
+
+TEST_F(StoreViewsGui, APageWithoutAPriceShowsTheCountAloneWhereItWasDeclared)
+{
+    std::string text = Description(false, false, mCellParts);
+    const std::string priceLabel = R"(<smartcomponent title="Pack Info Price")";
+    ASSERT_NE(text.find(priceLabel), std::string::npos);
+    text.replace(text.find(priceLabel), priceLabel.size(), R"(<smartcomponent title="Pack Info Other")");
+    mText.assign(text.begin(), text.end());
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    Build();
+    auto& count = Find<SmartComponent>("Pack Info Count");
+    const int declared = count.getX();
+    mStore->OnStoreShown(true);
+    for (const char* pack : {"Neon Pads", "Dust"})
+    {
+        SCOPED_TRACE(pack);
+        mStore->SelectPack(StoreList::AllPacks, pack);
+        EXPECT_EQ(TextOf("Pack Info Count"), pack == std::string("Dust") ? "1 Sound" : "2 Sounds");
+        EXPECT_EQ(count.getX(), declared);
+    }
 }
 
 TEST_F(StoreViewsGui, ProductIconsOfAnotherKindThanAFilterListCountAsMissing)
