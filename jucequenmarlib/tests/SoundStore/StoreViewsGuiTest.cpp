@@ -34,6 +34,7 @@
 #include "widgets/buttons/Button.h"
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -2513,6 +2514,52 @@ TEST_F(StoreViewsGui, APageWithoutAPriceShowsTheCountAloneWhereItWasDeclared)
         EXPECT_EQ(TextOf("Pack Info Count"), pack == std::string("Dust") ? "1 Sound" : "2 Sounds");
         EXPECT_EQ(count.getX(), declared);
     }
+}
+
+TEST_F(StoreViewsGui, ThePagesSlotsAndShowingItFollowTheCurrentPack)
+{
+    Build();
+    auto& viewer = Find<PackInfoViewer>("Pack Info Viewer");
+    mStore->OnStoreShown(true);
+    mStore->SelectPack(StoreList::AllPacks, "Neon Pads");
+    mStore->OnPackDownloadDone(kNeon, true, "presets");
+    PurchasablePack other;
+    other.mName = "Elsewhere";
+    other.mPrice = "$ 1";
+    other.mPresetCount = 5;
+
+    // Each way of refreshing the page puts the store's current pack back.
+    const struct
+    {
+        const char* mWhat;
+        std::function<void()> mRefresh;
+    } refreshes[] = {
+        {"UpdatePackInfo", [&] { CallSlot(viewer, "UpdatePackInfo", 7); }},
+        {"showing the page",
+         [&]
+         {
+             viewer.setVisible(false);
+             viewer.Show();
+             EXPECT_TRUE(viewer.isVisible());
+         }},
+    };
+    for (const auto& r : refreshes)
+    {
+        SCOPED_TRACE(r.mWhat);
+        viewer.SetPack(other);
+        ASSERT_EQ(TextOf("Pack Info Name"), "Elsewhere");
+        r.mRefresh();
+        EXPECT_EQ(TextOf("Pack Info Name"), "Neon Pads");
+        EXPECT_EQ(TextOf("Pack Info Price"), "$ 9.99");
+        EXPECT_EQ(TextOf("Pack Info Count"), "\xE2\x80\xA2 2 Sounds");
+    }
+
+    // Owned without the store telling the page: "PackStateChanged" drops the price.
+    mStore->SetOwnedProducts({kNeon});
+    ASSERT_EQ(TextOf("Pack Info Price"), "$ 9.99");
+    CallSlot(viewer, "PackStateChanged");
+    EXPECT_EQ(TextOf("Pack Info Price"), "");
+    EXPECT_EQ(TextOf("Pack Info Count"), "2 Sounds");
 }
 
 TEST_F(StoreViewsGui, ProductIconsOfAnotherKindThanAFilterListCountAsMissing)
