@@ -316,6 +316,11 @@ TEST_F(ConnectedWidgetEditorTest, TheButtonOpensTheWidgetEditorThatShowsTheSelec
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isUsingNativeTitleBar());
     window->setTopLeftPosition(kWidth + 10, 0);
+    // The uncovered windows' Expose events can wait in Xlib's queue, taken
+    // there by the render thread, where nothing here drains them: they
+    // are redrawn directly so the saved screen shows them.
+    mUIBuilder->GetDebugWindow()->repaint();
+    mRoot->repaint();
 
     Click(Find("Box"), kAlt);
     WidgetEditorAdvancedPanel& panel = *window->GetEditor()->GetAdvancedPanel();
