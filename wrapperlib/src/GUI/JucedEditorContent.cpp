@@ -212,9 +212,16 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
                 JuceQuenmarLib::DeclarativeUI::DeveloperMode::kDebugKey))
             return false;
         if (command.command == EditorKeyCommand::DeveloperReload)
+        {
             RequestRebuild();
+        }
         else
+        {
             ToggleDebugWindow(key.getModifiers().isCtrlDown());
+            // A window that opens takes the focus; the keys stay here, so that
+            // Shift+D again closes it.
+            grabKeyboardFocus();
+        }
         return true;
     case EditorKeyCommand::None:
         break;

@@ -3062,6 +3062,17 @@ TEST_F(PanelEditorTest, InDebugModeShiftDAndTheToolbarMenuOpenTheDebugWindowOver
     bool onDesktop = false;
     RunOnMessageThread([&] { onDesktop = window()->isOnDesktop() && window()->isVisible(); });
     EXPECT_TRUE(onDesktop);
+    // The new window took the focus as it came up; the keys go back to the
+    // editor, so that the next Shift+D there closes it.
+    bool editorFocused = false;
+    RunOnMessageThread(
+        [&]
+        {
+            juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+            juce::Component* top = editor.GetRootView()->getTopLevelComponent();
+            editorFocused = focused != nullptr && (focused == top || top->isParentOf(focused));
+        });
+    EXPECT_TRUE(editorFocused) << "the editor takes the keys back";
     // An Alt-click on a knob of the panel selects it into the inspectors.
     std::string moverTitle;
     std::string paramName;
