@@ -645,6 +645,18 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
         {
             // The preset that stops being current has been used until now.
             mStatistics.RecordPresetUsage(mCurrentPreset.mId);
+            // Into a part of the current multi preset only that part changes: the
+            // other part, and its unsaved edits, stay.
+            const bool intoPartOfMulti = part != 0 && record.mId.mMode != PresetDataId::eMode_Single &&
+                                         IsHostInstrument(record.mId.mInstrumentId) &&
+                                         IsHostInstrument(mCurrentPreset.mId.mInstrumentId);
+            if (intoPartOfMulti)
+            {
+                if (&record != &mCurrentPreset)
+                    TakeLoadedPart(record, static_cast<unsigned>(part));
+                mCurrentPresetPath = request.mPath;
+                return;
+            }
             if (&record != &mCurrentPreset)
                 mCurrentPreset = record;
             mCurrentPresetPath = request.mPath;
@@ -662,7 +674,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
                     hold.HoldTransition(); // the slot is quiet before its engine takes the new values
                 hold.Lock();
                 // A part whose instrument leaves is removed from the preset that was
-                // current; the loaded one becomes current afterwards, whole.
+                // current; what was loaded becomes current afterwards.
                 mHost->ApplyLoadedSlot(part, preloaded);
                 makeCurrent();
                 if (!swapping)

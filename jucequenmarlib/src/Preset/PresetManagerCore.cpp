@@ -346,36 +346,41 @@ void PresetManagerCore::SetCurrentPreset(const PresetData& data, const std::stri
     }
     else
     {
-        if (mCurrentPreset.mChildren.empty())
-            mCurrentPreset.ConvertPresetToCorvaneSlot(part, data.mId.mMode);
-        mCurrentPreset.mChildGroups.resize(mCurrentPreset.mChildren.size());
-        mCurrentPreset.RemoveSlot(part);
-        if (part <= data.mChildren.size() && part <= mCurrentPreset.mChildren.size())
-            mCurrentPreset.mChildren[part - 1] = data.mChildren[part - 1];
-        if (part <= data.mChildGroups.size() && part <= mCurrentPreset.mChildGroups.size())
-            mCurrentPreset.mChildGroups[part - 1] = data.mChildGroups[part - 1];
-        const std::int32_t instrument = mCurrentPreset.GetInstrumentOfChild(part);
-        const std::int32_t variation = mCurrentPreset.GetVariationIdxOfChild(part);
-        if (part == 1)
-        {
-            mCurrentPreset.mId.mInstrumentPart1 = instrument;
-            mCurrentPreset.mId.mInstrumentPart1VariationIdx = variation;
-        }
-        else if (part == 2)
-        {
-            mCurrentPreset.mId.mInstrumentPart2 = instrument;
-            mCurrentPreset.mId.mInstrumentPart2VariationIdx = variation;
-        }
-        if (instrument == 0)
-            mCurrentPreset.mId.mMode = 1;
-        for (const auto& [name, value] : data.mParams)
-            mCurrentPreset.mParams[name] = value;
-        for (const auto& [key, value] : data.mData)
-            mCurrentPreset.mData[key] = value;
+        TakeLoadedPart(data, part);
     }
     if (mPresetParamWrapper != nullptr)
         mPresetParamWrapper->UpdateInstrumentVersions(mCurrentPreset);
     NotifyListeners(eCurrentPresetChanged);
+}
+
+void PresetManagerCore::TakeLoadedPart(const PresetData& data, unsigned part)
+{
+    if (mCurrentPreset.mChildren.empty())
+        mCurrentPreset.ConvertPresetToCorvaneSlot(part, data.mId.mMode);
+    mCurrentPreset.mChildGroups.resize(mCurrentPreset.mChildren.size());
+    mCurrentPreset.RemoveSlot(part);
+    if (part <= data.mChildren.size() && part <= mCurrentPreset.mChildren.size())
+        mCurrentPreset.mChildren[part - 1] = data.mChildren[part - 1];
+    if (part <= data.mChildGroups.size() && part <= mCurrentPreset.mChildGroups.size())
+        mCurrentPreset.mChildGroups[part - 1] = data.mChildGroups[part - 1];
+    const std::int32_t instrument = mCurrentPreset.GetInstrumentOfChild(part);
+    const std::int32_t variation = mCurrentPreset.GetVariationIdxOfChild(part);
+    if (part == 1)
+    {
+        mCurrentPreset.mId.mInstrumentPart1 = instrument;
+        mCurrentPreset.mId.mInstrumentPart1VariationIdx = variation;
+    }
+    else if (part == 2)
+    {
+        mCurrentPreset.mId.mInstrumentPart2 = instrument;
+        mCurrentPreset.mId.mInstrumentPart2VariationIdx = variation;
+    }
+    if (instrument == 0)
+        mCurrentPreset.mId.mMode = 1;
+    for (const auto& [name, value] : data.mParams)
+        mCurrentPreset.mParams[name] = value;
+    for (const auto& [key, value] : data.mData)
+        mCurrentPreset.mData[key] = value;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

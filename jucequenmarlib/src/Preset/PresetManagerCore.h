@@ -96,6 +96,9 @@ public:
 
 protected:
     void DeliverNotification(int code);
+    /// Puts what was loaded into one part of a multi preset in that part of the
+    /// current preset; the other part keeps its preset and values.
+    void TakeLoadedPart(const PresetData& data, unsigned part);
 
     std::set<IListener*> mListeners;
     IMessageThread* mMessageThread = nullptr;

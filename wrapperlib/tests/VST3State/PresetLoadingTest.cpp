@@ -28,7 +28,9 @@
 #include <filesystem>
 #include <tuple>
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -298,6 +300,148 @@ TEST(QueuedPresetLoads, TheEngineSlotIsHeldWhileThePresetSwitches)
     controller.mEngine->mLockCalls.clear();
     EXPECT_FALSE(Request(controller, UserRoot() + "/queued/No Such Preset", 0));
     EXPECT_TRUE(controller.mEngine->mLockCalls.empty());
+}
+
+/// The preset ids of the current preset's two parts, by name ("" for an empty part).
+std::vector<std::string> PartNames(StateController& controller)
+{
+    ScopedMessageThreadAccess access;
+    std::vector<std::string> names;
+    for (const JuceQuenmarLib::PresetDataId& child :
+         controller.GetPresetManager()->GetCurrentPreset().mChildren)
+        names.push_back(child.mName);
+    return names;
+}
+
+/// A part's stored value of the current preset (-1 when the current preset has none).
+float PartValue(StateController& controller, unsigned part, const std::string& name)
+{
+    ScopedMessageThreadAccess access;
+    const auto& params = controller.GetPresetManager()->GetCurrentPreset().mParams;
+    const auto found = params.find("_Slot" + std::to_string(part) + "_" + name);
+    return found == params.end() ? -1.0f : found->second;
+}
+
+bool LoadIntoPart(StateController& controller, unsigned part, const std::string& path, int async)
+{
+    bool sent = false;
+    {
+        ScopedMessageThreadAccess access;
+        sent = controller.GetPresetManager()->RequirePresetBrowserController().LoadPresetIntoPart(
+            async, part, path, JuceQuenmarLib::PresetData::eReadDefault);
+    }
+    WaitForLoads(controller);
+    return sent;
+}
+
+// Loading into one part of a multi preset leaves the other part's preset and values in place,
+// now or queued, in either order; emptying a part leaves the other one too.
+TEST(PartPresetLoads, KeepTheOtherPart)
+{
+    const std::string bass = WritePreset("Part Bass", 0.2f);
+    const std::string pad = WritePreset("Part Pad", 0.7f);
+    const struct
+    {
+        int mAsync;
+        unsigned mFirst;
+        unsigned mSecond;
+    } cases[] = {{0, 1, 2}, {0, 2, 1}, {1, 1, 2}, {1, 2, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("async " + std::to_string(c.mAsync) + ", part " + std::to_string(c.mFirst) + " first");
+        LiveInstance instance;
+        ASSERT_TRUE(instance.initialised);
+        StateController& controller = *instance.controller;
+        std::vector<std::string> expected(2);
+        expected[c.mFirst - 1] = "Part Bass";
+
+        instance.Advance(kSecond);
+        ASSERT_TRUE(LoadIntoPart(controller, c.mFirst, bass, c.mAsync));
+        EXPECT_EQ(PartNames(controller), expected);
+
+        instance.Advance(kSecond);
+        ASSERT_TRUE(LoadIntoPart(controller, c.mSecond, pad, c.mAsync));
+        expected[c.mSecond - 1] = "Part Pad";
+        EXPECT_EQ(PartNames(controller), expected);
+        EXPECT_FLOAT_EQ(PartValue(controller, c.mFirst, "Filter_Cutoff"), 0.2f);
+        EXPECT_FLOAT_EQ(PartValue(controller, c.mSecond, "Filter_Cutoff"), 0.7f);
+
+        instance.Advance(kSecond);
+        LoadIntoPart(controller, c.mFirst, "", c.mAsync);
+        expected[c.mFirst - 1].clear();
+        EXPECT_EQ(PartNames(controller), expected);
+        EXPECT_FLOAT_EQ(PartValue(controller, c.mSecond, "Filter_Cutoff"), 0.7f);
+    }
+}
+
+/// The manager's notices in order: "part <part>" for a part change, "current" for the current preset.
+class NoticeListener : public JuceQuenmarLib::IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override { mNotices.push_back("current"); }
+    void PartPresetChanged(const JuceQuenmarLib::PresetDataId&, unsigned part, int) override
+    {
+        mNotices.push_back("part " + std::to_string(part));
+    }
+    std::vector<std::string> mNotices;
+};
+
+// A part load leaves the other part's unsaved edits marked, announces the part before the
+// current preset, and is one undo step that steps back to and forth from the whole multi preset.
+TEST(PartPresetLoads, KeepTheEditedMarkAndAreOneUndoStep)
+{
+    const std::string bass = WritePreset("Part Bass", 0.2f);
+    const std::string pad = WritePreset("Part Pad", 0.7f);
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    auto& history = controller.GetUndoHistory();
+    instance.Advance(kSecond);
+    ASSERT_TRUE(LoadIntoPart(controller, 1, bass, 1));
+    NoticeListener listener;
+    {
+        ScopedMessageThreadAccess access;
+        // What an edit of part 1's sound tells the manager.
+        manager.NotifyPresetEdited(1);
+        manager.AddListener(&listener);
+    }
+    PluginMessageThread::WaitForPostedWork();
+    listener.mNotices.clear();
+    const int steps = history.GetNumTransactions();
+
+    instance.Advance(kSecond);
+    ASSERT_TRUE(LoadIntoPart(controller, 2, pad, 1));
+    EXPECT_TRUE(manager.IsPresetModified()) << "part 1's edits are still unsaved";
+    ASSERT_FALSE(listener.mNotices.empty());
+    EXPECT_EQ(listener.mNotices.front(), "part 2");
+    EXPECT_EQ(listener.mNotices.back(), "current");
+    ASSERT_EQ(history.GetNumTransactions(), steps + 1);
+
+    const struct
+    {
+        const char* mLabel;
+        int mIndex;
+        std::vector<std::string> mParts;
+        bool mModified;
+    } undoSteps[] = {{"undo", steps, {"Part Bass", ""}, true},
+                     {"redo", steps + 1, {"Part Bass", "Part Pad"}, false}};
+    for (const auto& step : undoSteps)
+    {
+        instance.Advance(kSecond);
+        {
+            ScopedMessageThreadAccess access;
+            history.GoTo(step.mIndex);
+        }
+        WaitForLoads(controller);
+        EXPECT_EQ(PartNames(controller), step.mParts) << step.mLabel;
+        EXPECT_FLOAT_EQ(PartValue(controller, 1, "Filter_Cutoff"), 0.2f) << step.mLabel;
+        // The undo gives the mark back; the redo loads the stored multi preset whole.
+        EXPECT_EQ(manager.IsPresetModified(), step.mModified) << step.mLabel;
+    }
+    ScopedMessageThreadAccess access;
+    manager.RemoveListener(&listener);
 }
 
 TEST(PluginPresetManager, KeysAreFoundByTitle)
