@@ -462,6 +462,9 @@ void MCBBrowserModel::SelectRandom(const std::vector<MCBTreeNode*>& candidates,
         return;
     ShowNode(leaves[draw(leaves.size()) % leaves.size()], false);
     SelectActiveLeafAgain();
+    // The leaf may lie in other folders than the columns show: they follow its path, or
+    // its rows would be marked in another folder's column and clicks there miss it.
+    ShowSelectedPath();
 }
 
 MCBTreeNode* MCBBrowserModel::FindNodeAt(std::size_t listIndex, long row) const

@@ -269,5 +269,31 @@ TEST_F(MCBBrowserModelTest, RandomChoiceStaysInTheCandidates)
     EXPECT_EQ(Name(mModel->GetSelectedNode()), "z");
 }
 
+TEST_F(MCBBrowserModelTest, TheColumnsFollowTheRandomChoiceIntoAnotherFolder)
+{
+    for (const bool preSelection : {true, false})
+    {
+        SCOPED_TRACE(preSelection ? "pre-selection" : "no pre-selection");
+        MCBBrowserModel::Options options;
+        options.mPreSelection = preSelection;
+        Start("A/a1/x", options);
+        mModel->SelectRandom({Node("B")}, [](std::size_t) { return 0; });
+        ASSERT_EQ(Name(mModel->GetSelectedNode()), "w");
+        ASSERT_EQ(mModel->GetColumns().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const MCBColumnState& column = mModel->GetColumns()[i];
+            EXPECT_EQ(column.mRowCount, i == 0 ? 3 : 1) << "column " << i;
+            EXPECT_EQ(column.mSelectedRow, i == 0 ? 1 : 0) << "column " << i;
+            if (preSelection)
+                EXPECT_EQ(column.mPreSelectedRow, i == 0 ? 1 : 0) << "column " << i;
+        }
+        // The rows shown are the chosen leaf's folders, so a click there reaches them.
+        EXPECT_EQ(mModel->FindNodeAt(1, 0), Node("B/b1"));
+        EXPECT_EQ(mModel->FindNodeAt(2, 0), Node("B/b1/w"));
+        EXPECT_EQ(mModel->GetCurrentList(), 2u);
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
