@@ -4,6 +4,8 @@
 // it, and saving asks its listener and never replaces a file unasked.
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,6 +140,31 @@ TEST_F(MCBFileBrowserTest, ClicksBrowseTheFolderTreeColumnByColumn)
     EXPECT_EQ(browser.GetLists()[1]->GetSelectedRow(), 2);
     EXPECT_TRUE(browser.isVisible()) << "close-on-click is off";
     Picture("mcb-file-browser-selected.png");
+}
+
+TEST_F(MCBFileBrowserTest, ARandomChoiceShowsTheChosenFileInItsOwnFolder)
+{
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    // A fixed sequence of draws; enough of them land in another folder than the one shown.
+    std::srand(7);
+    std::set<std::string> folders;
+    for (int pick = 0; pick < 12; ++pick)
+    {
+        ASSERT_TRUE(browser.RunAction("SelectRandom"));
+        const std::string name = Param(kNameParam);
+        SCOPED_TRACE("pick " + std::to_string(pick) + ": " + name);
+        ASSERT_GE(browser.GetLists().size(), 2u);
+        const MCBBrowserListContainer& files = *browser.GetLists()[1];
+        const std::vector<std::string> rows = Rows(files);
+        ASSERT_GE(files.GetSelectedRow(), 0);
+        ASSERT_LT(static_cast<std::size_t>(files.GetSelectedRow()), rows.size());
+        EXPECT_EQ(rows[static_cast<std::size_t>(files.GetSelectedRow())], name);
+        EXPECT_EQ(files.GetPreSelectedRow(), files.GetSelectedRow());
+        const MCBBrowserListContainer& top = *browser.GetLists()[0];
+        folders.insert(Rows(top)[static_cast<std::size_t>(top.GetSelectedRow())]);
+    }
+    EXPECT_GE(folders.size(), 2u) << "the draws never left the first folder";
+    Picture("mcb-file-browser-random.png");
 }
 
 TEST_F(MCBFileBrowserTest, AClickOnALeafWithTheDefaultsSelectsItAndCloses)
