@@ -41,6 +41,15 @@ std::vector<std::string> SplitList(const std::string& text)
     return stlutils::Split(text, kListSeparator);
 }
 
+void WalkWrittenChildren(const SampleExportHelper::Node& node,
+                         const std::function<void(const SampleExportHelper::Node&)>& visit)
+{
+    for (const SampleExportHelper::Node* child = node.first_node(); child != nullptr;
+         child = child->next_sibling())
+        if (child->type() == rapidxml::node_element)
+            visit(*child);
+}
+
 bool IsPositiveInteger(const std::string& text)
 {
     try
@@ -54,10 +63,9 @@ bool IsPositiveInteger(const std::string& text)
 }
 } // namespace
 
-SampleExportHelper::Description
-SampleExportHelper::GetAllParametersAndExtensions(const Node& node, const Substitution& substitute,
-                                                  const std::string& instrumentName,
-                                                  const std::optional<std::string>& samplesFolder)
+SampleExportHelper::Description SampleExportHelper::GetAllParametersAndExtensions(
+    const Node& node, const Substitution& substitute, const std::string& instrumentName,
+    const std::optional<std::string>& samplesFolder, const ChildWalk& walk)
 {
     Description description;
     SampleExportInfo& info = description.mInfo;
@@ -70,22 +78,24 @@ SampleExportHelper::GetAllParametersAndExtensions(const Node& node, const Substi
         info.mIgnoredFolders = SplitList(*folders);
     if (const auto fullExport = Attribute(node, "full-inapp-export", substitute))
         info.mFullInAppExport = IsPositiveInteger(*fullExport);
-    for (const Node* child = node.first_node(); child != nullptr; child = child->next_sibling())
+    const auto readSample = [&](const Node& child)
     {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        const std::string name = NodeName(*child);
+        const std::string name = NodeName(child);
         if (name != kSampleTag)
             QUENMAR_THROW("[SAMPLES MANAGER] unknown tag name " + name);
-        const auto param = Attribute(*child, "param", substitute);
-        const auto processor = Attribute(*child, "processor_param", substitute);
+        const auto param = Attribute(child, "param", substitute);
+        const auto processor = Attribute(child, "processor_param", substitute);
         if (!param || !processor)
             QUENMAR_THROW("[SAMPLES MANAGER] missing param id for sample and/or processor path " + name);
         info.mSampleParams.push_back(*param);
         info.mProcessorParams.push_back(*processor);
         info.mExportSubfolders.push_back(
-            Attribute(*child, "export-subfolder", substitute).value_or(std::string()));
-    }
+            Attribute(child, "export-subfolder", substitute).value_or(std::string()));
+    };
+    if (walk)
+        walk(node, readSample);
+    else
+        WalkWrittenChildren(node, readSample);
     if (description.mExtensions.empty())
         description.mExtensions.push_back(kDefaultExtension);
     return description;

@@ -23,6 +23,10 @@ public:
     using Substitution = std::function<std::string(const std::string& text)>;
     /// A parameter name of the instrument turned into its id (-1 when unknown).
     using Resolver = std::function<std::int32_t(const std::string& name)>;
+    /// Hands each child element of a node to the visitor, in document order.
+    /// The actions reader's walk expands its loops and bindings first; without
+    /// one the children are taken as they are written.
+    using ChildWalk = std::function<void(const Node& parent, const std::function<void(const Node&)>& visit)>;
 
     /// Everything the element says, with its parameter names.
     struct Description
@@ -43,7 +47,8 @@ public:
     /// Throws CException on a child that is not "sample" or lacks a name.
     static Description GetAllParametersAndExtensions(const Node& node, const Substitution& substitute,
                                                      const std::string& instrumentName,
-                                                     const std::optional<std::string>& samplesFolder = {});
+                                                     const std::optional<std::string>& samplesFolder = {},
+                                                     const ChildWalk& walk = {});
     /// The id form: the names of `description` through the resolver; throws
     /// CException "[SAMPLES MANAGER] unknown parameter <name>" for a name it does not know.
     static ParamIds ResolveParamIds(const Description& description, const Resolver& resolver);

@@ -59,10 +59,11 @@ std::unique_ptr<SamplesManager> SamplesManager::Create(const SampleExportHelper:
                                                        const SampleExportHelper::Resolver& resolver,
                                                        ISamplesParamHost* host, std::int32_t instrumentId,
                                                        const std::string& instrumentName,
-                                                       const std::optional<std::string>& samplesFolder)
+                                                       const std::optional<std::string>& samplesFolder,
+                                                       const SampleExportHelper::ChildWalk& walk)
 {
-    const SampleExportHelper::Description description =
-        SampleExportHelper::GetAllParametersAndExtensions(node, substitute, instrumentName, samplesFolder);
+    const SampleExportHelper::Description description = SampleExportHelper::GetAllParametersAndExtensions(
+        node, substitute, instrumentName, samplesFolder, walk);
     SampleExportHelper::ParamIds ids = SampleExportHelper::ResolveParamIds(description, resolver);
     auto manager =
         std::make_unique<SamplesManager>(std::move(ids.mSampleParamIds), std::move(ids.mProcessorParamIds),

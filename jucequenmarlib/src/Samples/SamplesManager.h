@@ -54,11 +54,13 @@ public:
 
     /// Reads a "samplesmanager" element and builds the manager; throws
     /// CException (see the constructor and SampleExportHelper) on bad input.
-    /// `samplesFolder` overrides the instrument's samples folder (tests).
+    /// `samplesFolder` overrides the instrument's samples folder (tests);
+    /// `walk` is the actions reader's child walk.
     static std::unique_ptr<SamplesManager>
     Create(const SampleExportHelper::Node& node, const SampleExportHelper::Substitution& substitute,
            const SampleExportHelper::Resolver& resolver, ISamplesParamHost* host, std::int32_t instrumentId,
-           const std::string& instrumentName, const std::optional<std::string>& samplesFolder = {});
+           const std::string& instrumentName, const std::optional<std::string>& samplesFolder = {},
+           const SampleExportHelper::ChildWalk& walk = {});
 
     /// Which instruments a manager may serve: one an actions file declares
     /// ties sample parameters and only sample-playing instruments have them;

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/ControllerMidiPorts.h"
 
 #include "DeclarativeCore/SShared.h"
+#include "DeclarativeCore/UIBuilderUtils.h"
 #include "Preset/PresetManager.h"
 #include "Samples/SamplesFolder.h"
 
@@ -26,9 +27,17 @@ std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode&
         const std::optional<ParamId> id = GetSlotParamIdFromName(instrument, slot, name);
         return id ? static_cast<std::int32_t>(*id) : -1;
     };
-    action->mManager = JuceQuenmarLib::SamplesManager::Create(node, substitute, resolver, action.get(),
-                                                              static_cast<std::int32_t>(instrument),
-                                                              params.GetInstrumentName(instrument, true));
+    // The sample entries may come from the file's loops and bindings, as every action's children do.
+    auto walk = [&registry](const ActionNode& parent, const std::function<void(const ActionNode&)>& visit)
+    {
+        namespace Walk = JuceQuenmarLib::DeclarativeUI::UIBuilderUtils;
+        Walk::ForEachChildExpanded(
+            parent, registry, {}, [&visit](ActionNode& child) { visit(child); },
+            Walk::kExpandNumericAliases | Walk::kExpandNoArrays);
+    };
+    action->mManager = JuceQuenmarLib::SamplesManager::Create(
+        node, substitute, resolver, action.get(), static_cast<std::int32_t>(instrument),
+        params.GetInstrumentName(instrument, true), std::nullopt, walk);
     for (const std::int32_t id : action->mManager->GetSampleParamIds())
         params.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
     for (const std::int32_t id : action->mManager->GetProcessorParamIds())

@@ -20,6 +20,7 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/SlotSamplesManager.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
+#include "xml/xml_tools.h"
 #include "FixtureDescription.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,49 @@ TEST_F(SamplesManagers, AnExchangeForTheSameInstrumentPointsThePartsBuilderAtThe
     RunOnMessageThread([&] { EXPECT_EQ(built->GetSampleParamIds(), std::vector<std::int32_t>{SampleId()}); });
     // The pop-up followed the live manager to its successor too.
     RunOnMessageThread([&] { EXPECT_EQ(Popup()->GetEntries().size(), 1u); });
+}
+
+// The sample entries of a "samplesmanager" element are walked as every
+// action's children are: those a loop of the actions file makes count as
+// those written out, both for the manager and for the parameters it hears.
+TEST_F(SamplesManagers, SampleEntriesMadeByTheActionFilesLoopsAreTiedLikeWrittenOnes)
+{
+    const struct
+    {
+        const char* name;
+        const char* element;
+    } cases[] = {
+        {"written",
+         "<samplesmanager><sample param='Kit_Sample' processor_param='Kit_Path'/></samplesmanager>"},
+        {"looped", "<samplesmanager><for src='PAD' in='Kit'>"
+                   "<sample param='PAD_Sample' processor_param='PAD_Path'/></for></samplesmanager>"},
+    };
+    LoadPart(0);
+    const auto path = GetSlotParamIdFromName(kPart, kPartSlot, "Kit_Path");
+    ASSERT_TRUE(path.has_value());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RunOnMessageThread(
+            [&]
+            {
+                std::string text = c.element;
+                xml_tools::Document document;
+                xml_tools::ParseText(document, text, false, "<test>");
+                ActionRegistry registry;
+                registry.SetSlotIndex(kPartSlot);
+                std::unique_ptr<SlotSamplesManager> samples;
+                ASSERT_NO_THROW(samples = SlotSamplesManager::Create(
+                                    *document.first_node(), registry, kPartSlot, *mController,
+                                    mController->GetFrontEndServices(), false));
+                ASSERT_NE(samples->GetManager(), nullptr);
+                EXPECT_EQ(samples->GetManager()->GetSampleParamIds(), std::vector<std::int32_t>{SampleId()});
+                EXPECT_EQ(samples->GetManager()->GetProcessorParamIds(),
+                          std::vector<std::int32_t>{static_cast<std::int32_t>(*path)});
+                EXPECT_TRUE(samples->IsRegisteredOn(static_cast<ParamId>(SampleId())));
+                EXPECT_TRUE(samples->IsRegisteredOn(*path));
+            });
+    }
 }
 
 } // namespace
