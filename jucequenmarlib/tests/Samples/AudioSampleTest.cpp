@@ -53,6 +53,14 @@ TEST(AudioSample, DamagedRecordsReadAsFarAsTheyGo)
     // Multi-byte values are written most significant first by such a writer;
     // every value here is one byte long, so only the flag differs.
     EXPECT_EQ(AudioSample::Deserialize(bigEndian), sample);
+    // A value of two bytes shows the order: 300 is 0x02 0x2C 0x01 here, 0x02 0x01 0x2C there.
+    AudioSample wide("Pads/x.wav", 0);
+    wide.mFolderIndex = 300;
+    std::string wideBigEndian = AudioSample::Serialize(wide);
+    ASSERT_EQ(wideBigEndian.substr(wideBigEndian.size() - 3), std::string("\x02\x2C\x01"));
+    wideBigEndian[26] = '\x40';
+    std::swap(wideBigEndian[wideBigEndian.size() - 2], wideBigEndian[wideBigEndian.size() - 1]);
+    EXPECT_EQ(AudioSample::Deserialize(wideBigEndian), wide);
 
     const struct
     {
