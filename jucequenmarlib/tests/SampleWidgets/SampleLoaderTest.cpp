@@ -43,10 +43,12 @@ class RecordingSamples : public ISamplesManager
 public:
     explicit RecordingSamples(std::string folder) : mFolder(std::move(folder)) {}
     bool AddSamplesFolder(const std::string&, std::int32_t&) override { return false; }
+    /// A record relative to a root resolves only while its file is there: in the tests it is gone.
     std::int32_t ResolveSamplePath(const AudioSample& sample, std::string& fullPath) const override
     {
         fullPath = sample.GetPathText();
-        return 0;
+        const bool relative = !fullPath.empty() && fullPath.front() != '/';
+        return relative ? static_cast<std::int32_t>(SampleResultCode::kFileMissing) : 0;
     }
     bool SetSamplesFolder(std::int32_t, const std::string&) override { return false; }
     std::int32_t ApplyAudioSample(const AudioSample&, std::int32_t, bool, std::string&) override { return 0; }
@@ -396,6 +398,28 @@ TEST_F(SampleLoaderTest, ClearingComparesWholePathComponents)
         loader.ClearIfMatch(c.given, false, c.folder);
         EXPECT_EQ(mManager.mPaths[kSampleId].empty(), c.clears);
         EXPECT_EQ(mLoadedCount, c.clears ? 1 : 0);
+    }
+    // A record relative to a root whose file went with its bank: the root is
+    // not known, so the given path matches by the components the record names.
+    const struct
+    {
+        std::string given;
+        bool folder;
+        bool clears;
+    } gone[] = {
+        {kick, false, true},
+        {bank, false, true},
+        {bank, true, true},
+        {bank + " 2", true, false},
+        {(mOutside / "Snare").string(), true, false},
+        {(mOutside / "Kick 2" / "a.wav").string(), false, false},
+    };
+    for (const auto& c : gone)
+    {
+        SCOPED_TRACE(c.given + (c.folder ? " (folder, record gone)" : " (record gone)"));
+        mManager.mPaths[kSampleId] = "User/Kick/a.wav";
+        loader.ClearIfMatch(c.given, false, c.folder);
+        EXPECT_EQ(mManager.mPaths[kSampleId].empty(), c.clears);
     }
     // A parameter holding no sample matches nothing: no import step, no signal.
     mManager.mPaths.clear();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "Samples/SamplePaths.h"
 
@@ -34,6 +35,32 @@ bool IsPrefix(const std::filesystem::path& outer, const std::filesystem::path& i
         ++i;
     }
     return true;
+}
+
+/// Whether a complete path and a path relative to an unknown root can name
+/// the same place: from some component on (not the first: a root comes
+/// before), `complete` runs along `relative` until one of them ends.
+bool OverlapsUnderSomeRoot(const std::filesystem::path& complete, const std::filesystem::path& relative)
+{
+    std::vector<std::filesystem::path> outer;
+    std::vector<std::filesystem::path> inner;
+    for (const auto& part : complete)
+        if (!part.empty())
+            outer.push_back(part);
+    for (const auto& part : relative)
+        if (!part.empty())
+            inner.push_back(part);
+    if (inner.empty())
+        return false;
+    for (std::size_t start = 1; start < outer.size(); ++start)
+    {
+        std::size_t i = 0;
+        while (start + i < outer.size() && i < inner.size() && outer[start + i] == inner[i])
+            ++i;
+        if (start + i == outer.size() || i == inner.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -83,6 +110,8 @@ bool PathsOverlap(const std::string& first, const std::string& second)
         return false;
     const std::filesystem::path a = LexicalPath(first);
     const std::filesystem::path b = LexicalPath(second);
+    if (a.is_absolute() != b.is_absolute())
+        return a.is_absolute() ? OverlapsUnderSomeRoot(a, b) : OverlapsUnderSomeRoot(b, a);
     return IsPrefix(a, b) || IsPrefix(b, a);
 }
 

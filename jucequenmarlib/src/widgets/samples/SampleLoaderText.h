@@ -21,7 +21,8 @@ std::string FileNameOf(const std::string& path);
 std::string StemOf(const std::string& path);
 /// Whether one path lies inside the other or both name the same file, compared
 /// component by component ("/Kick" never matches "/Kick 2"); an empty path
-/// matches nothing.
+/// matches nothing. A relative path (a record whose file is gone, so its root
+/// is not known) is taken as lying under any root of the complete one.
 bool PathsOverlap(const std::string& first, const std::string& second);
 
 } // namespace Quenmar::JuceQuenmarLib::SampleLoaderText
