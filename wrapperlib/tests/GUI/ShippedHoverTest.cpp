@@ -21,6 +21,7 @@ namespace
 {
 
 constexpr const char* kDescription = "Toolbar_bottom_Description";
+constexpr const char* kFilterType = "Filter_Type";
 constexpr const char* kMidiButton = "Toolbar MIDI Button";
 constexpr const char* kBrowseButton = "ToolbarPreset Browser";
 constexpr const char* kResults = "PRL Body";
@@ -123,6 +124,22 @@ TEST_F(ShippedHoverTest, TheDescriptionLineNamesWhatThePointerIsOver)
 
     HoverNothing();
     EXPECT_TRUE(WaitFor([&] { return Description().empty(); })) << Description();
+}
+
+// A combo box's menu opens over where a tooltip would show: the click takes
+// the line down, and the next knob the pointer reaches is named again.
+TEST_F(ShippedHoverTest, AComboBoxClickEmptiesTheLineAndTheNextKnobIsNamedAgain)
+{
+    Hover(kFilterType);
+    EXPECT_FALSE(Description().empty()) << "the combo box's parameter is named";
+    Click(kFilterType);
+    ASSERT_TRUE(WaitFor([] { return OpenMenuWindow() != nullptr; })) << "its menu opens";
+    EXPECT_EQ(Description(), "");
+    RunOnMessageThread([] { juce::PopupMenu::dismissAllActiveMenus(); });
+    ASSERT_TRUE(WaitFor([] { return OpenMenuWindow() == nullptr; }));
+
+    Hover(kCutoff);
+    EXPECT_TRUE(WaitFor([&] { return Description().rfind("Filter Cutoff: ", 0) == 0; })) << Description();
 }
 
 TEST_F(ShippedHoverTest, ThePresetListLightsChoosesAndStepsThroughItsRows)
