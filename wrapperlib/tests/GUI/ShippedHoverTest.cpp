@@ -1,9 +1,10 @@
 // What the shipped editor shows as the pointer goes over it on a 1280x800
 // screen: the bottom toolbar's description line names the knob under the
 // pointer with its value (and follows the value as the knob turns) or reads
-// a button's help, and empties when the pointer leaves; the preset list
-// lights the row under the pointer, a click chooses and loads a preset and
-// the arrows step through the list, round from its ends (pictures/hover-*.png).
+// a button's help, and empties when the pointer leaves or a combo box's
+// menu opens; the preset list lights the row under the pointer, a click
+// chooses and loads a preset and the arrows step through the list, round
+// from its ends (pictures/hover-*.png).
 
 #include <filesystem>
 #include <string>
