@@ -582,7 +582,7 @@ int ControllerParams::RegisterController(ParamId id, IParamListener* listener)
 {
     if (id != kInvalidParamId && listener != nullptr)
         mHost.GetNotifier().AddListener(listener, id, false);
-    return mRegistrationCounter++;
+    return mRegistrationCounter.fetch_add(1);
 }
 
 void ControllerParams::UnregisterController(ParamId id, IParamListener* listener)

@@ -10,6 +10,8 @@
 #include "wrapperlib/src/VST3/ControllerSlotsPorts.h"
 #include "wrapperlib/src/VST3/ParamsPeers.h"
 
+#include <atomic>
+
 namespace Quenmar::WrapperLib
 {
 
@@ -120,7 +122,9 @@ private:
     ParamDescriptorOverrides mDescriptorOverrides;
     int32_t mEditedParamId = -1;
     int32_t mParamIdAutomation = -1;
-    int mRegistrationCounter = OriginCode(ChangeOrigin::kFirstRegistered);
+    /// Views register on the message thread while a preset load builds its
+    /// bank's actions and samples managers on the loader's thread.
+    std::atomic<int> mRegistrationCounter{OriginCode(ChangeOrigin::kFirstRegistered)};
     int32_t mBeginEditHostId = -1;
 };
 
