@@ -208,6 +208,42 @@ TEST(MultiPointEnvelopeModelTest, SnappingPullsOnlyWithinTheMagnetism)
     EXPECT_EQ(model.ClampPointX(1, 103, false), 103);
 }
 
+TEST(MultiPointEnvelopeModelTest, SnappedPointsNeverPassTheirNeighbours)
+{
+    // 16 columns of 20 pixels; the neighbours stand off the grid, within the
+    // magnetism of a line beyond them: point 1 at 0.195 (pixel 62, column 3.1)
+    // and point 3 at 0.305 (pixel 97, column 4.85).
+    const std::vector<PointValues> points{
+        {0.0f, 0.5f}, {0.195f, 0.5f}, {0.25f, 0.5f}, {0.305f, 0.5f}, {1.0f, 0.5f}};
+    const struct
+    {
+        const char* what;
+        int wanted;
+        float x;
+    } cases[] = {
+        {"stopped at the next point", 200, 0.305f},
+        {"stopped at the previous point", 10, 0.195f},
+        {"snapped between them", 83, 4.0f / 16},
+    };
+    for (const auto& c : cases)
+    {
+        Model model = Make(points);
+        model.SetGeometry({320, 110, 10});
+        model.SetGrid({true, 16, -1, 0.2f});
+        model.MovePoint(c.wanted, 55, 2, false);
+        EXPECT_FLOAT_EQ(model.GetX(2), c.x) << c.what;
+        EXPECT_LE(model.GetX(1), model.GetX(2)) << c.what;
+        EXPECT_LE(model.GetX(2), model.GetX(3)) << c.what;
+    }
+    // A point added just left of point 3, with the widest magnetism, snaps no further than it.
+    Model model = Make(points);
+    model.SetGeometry({320, 110, 10});
+    model.SetGrid({true, 16, -1, 0.5f});
+    ASSERT_EQ(model.AddPoint(91, 55, 0.5f, 0.5f), 3);
+    EXPECT_FLOAT_EQ(model.GetX(3), 0.305f);
+    EXPECT_FLOAT_EQ(model.GetX(4), 0.305f);
+}
+
 TEST(MultiPointEnvelopeModelTest, PointsMapToPixelsWithinHalfAPointOfTheEdges)
 {
     Model model = Make({{0.0f, 1.0f}, {0.5f, 0.25f}, {0.7f, 0.0f}});

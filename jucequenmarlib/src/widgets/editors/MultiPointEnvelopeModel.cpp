@@ -215,7 +215,7 @@ int MultiPointEnvelopeModel::AddPoint(int x, int y, float leftCurve, float right
     const int k = d + 1;
     InsertPointAt(k);
     const int n = mNumPoints;
-    SetX(k, mapping != nullptr ? mapping->MappedNormX(x, d) : PixelToNormX(x, d));
+    SetX(k, KeptInOrder(k, mapping != nullptr ? mapping->MappedNormX(x, d) : PixelToNormX(x, d), true));
     SetY(k, Clamp01(mapping != nullptr ? mapping->MappedNormY(y) : PixelToNormY(y)));
     if (mSettings.mXRelative && k != n - 1)
     {
@@ -331,7 +331,8 @@ MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, in
     const float old = GetX(index);
     const float nx = mapping != nullptr ? mapping->MappedNormX(cx, index - 1) : PixelToNormX(cx, index - 1);
     const float delta = nx - old;
-    SetX(index, s.mUsingRates || s.mXRelative || index == 0 ? nx : std::max(nx, GetX(index - 1)));
+    // A move that carries the later points along has no next point to stop at.
+    SetX(index, KeptInOrder(index, nx, !bound));
     if (!rel && s.mXRelative && index != GetLast())
     {
         // The next point keeps its place.
@@ -359,6 +360,20 @@ MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, in
         result.mRelayoutFollowing = true;
     }
     return result;
+}
+
+float MultiPointEnvelopeModel::KeptInOrder(int index, float x, bool stopAtNext) const
+{
+    // Relative x values and rates are lengths, not places: they have no order to keep.
+    if (mSettings.mUsingRates || mSettings.mXRelative)
+        return x;
+    // Snapping pulls towards the nearest grid line, which may lie past a
+    // neighbour that stands off the grid: the point stops at the neighbour.
+    if (index > 0)
+        x = std::max(x, GetX(index - 1));
+    if (stopAtNext && index < GetLast())
+        x = std::min(x, GetX(index + 1));
+    return x;
 }
 
 float MultiPointEnvelopeModel::ResetLevel() const

@@ -151,6 +151,9 @@ private:
     int HalfPoint() const { return mGeometry.mPointSize / 2; }
     int MappedCentreX(int index, const PixelMapping* mapping) const;
     int SnapPixel(int pixel, int extent, int divisions) const;
+    /// An absolute x for point index kept from its previous point and, when
+    /// asked, from its next one.
+    float KeptInOrder(int index, float x, bool stopAtNext) const;
     float SnapNorm(float e) const;
     static float Clamp01(float v);
 
