@@ -16,6 +16,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "KnownFolders.h"
@@ -492,6 +493,81 @@ TEST_F(ShippedToolbarTest, TheMenusZoomItemsStepTheEditorsSize)
         EXPECT_TRUE(WaitFor([&] { return mBuilder->GetCurrentResolution() == c.resolution; }))
             << "the editor is at " << Resolution();
     }
+}
+
+// The preset's name opens the menu of the instrument's presets: one chosen
+// under its type is loaded and the browser narrows to that type; the step
+// buttons then walk the browser's list on from it and back again.
+TEST_F(ShippedToolbarTest, TheNamesMenuLoadsTheChosenPresetAndTheStepsWalkOnFromIt)
+{
+    const std::string names[] = {"Menu Pick A", "Menu Pick B", "Menu Pick C"};
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : names)
+        files.push_back(WritePreset(name, kBank, false, "Me"));
+    const std::string chosen = names[1];
+    Click("Toolbar_Preset_Preset");
+    juce::Component* menu = nullptr;
+    WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; });
+    ASSERT_NE(menu, nullptr) << "the name's menu shows";
+    // Where the keys reach the type's submenu, and the preset inside it, in
+    // the menu as it opened (rebuilt alike: its ids stay those it shows).
+    int typePosition = 0;
+    int presetDowns = -1;
+    RunOnMessageThread(
+        [&]
+        {
+            const juce::PopupMenu built =
+                Toolbar().GetPresetMenu().BuildPopupMenu(JuceQuenmarLib::PresetPopupMenu::eKindTypes);
+            typePosition = EnabledItemPosition(built, "Keys");
+            for (juce::PopupMenu::MenuItemIterator it(built); it.next();)
+                if (it.getItem().text == "Keys" && it.getItem().subMenu != nullptr)
+                {
+                    int index = 0;
+                    for (juce::PopupMenu::MenuItemIterator each(*it.getItem().subMenu); each.next(); ++index)
+                        if (each.getItem().text.toStdString() == chosen)
+                            presetDowns = index;
+                }
+        });
+    ASSERT_GT(typePosition, 0) << "the menu has the presets' type";
+    ASSERT_GE(presetDowns, 0) << "the type's submenu lists " << chosen;
+    Picture("toolbar-names-menu.png");
+    RunOnMessageThread([&] { PressDownKeysThenSubmenuItem(*menu, typePosition, presetDowns); });
+    Settle();
+    EXPECT_TRUE(WaitFor([&] { return Presets().GetCurrentPreset().mId.mName == chosen; }))
+        << Presets().GetCurrentPreset().mId.mName;
+    EXPECT_TRUE(WaitFor([&] { return ShownName() == chosen; })) << ShownName();
+    JuceQuenmarLib::PresetBrowserController& browser = Presets().RequirePresetBrowserController();
+    std::vector<std::string> types;
+    std::vector<std::string> listed;
+    RunOnMessageThread(
+        [&]
+        {
+            types = browser.GetTypesFilter().GetSelectedNames();
+            for (const JuceQuenmarLib::PresetResultRow& row : browser.GetModel().GetResultRows())
+                listed.push_back(row.mId.mName);
+        });
+    EXPECT_EQ(types, std::vector<std::string>{"Keys"}) << "the browser shows the chosen type";
+    const auto at = std::find(listed.begin(), listed.end(), chosen);
+    ASSERT_NE(at, listed.end()) << "the browser lists the choice";
+    const std::size_t row = static_cast<std::size_t>(at - listed.begin());
+
+    const struct
+    {
+        const char* button;
+        std::string loaded;
+    } steps[] = {{"Toolbar_Preset_Next", listed[(row + 1) % listed.size()]},
+                 {"Toolbar_Preset_Previous", chosen},
+                 {"Toolbar_Preset_Previous", listed[(row + listed.size() - 1) % listed.size()]}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.button);
+        Click(step.button);
+        EXPECT_TRUE(WaitFor([&] { return Presets().GetCurrentPreset().mId.mName == step.loaded; }))
+            << Presets().GetCurrentPreset().mId.mName << " instead of " << step.loaded;
+        EXPECT_TRUE(WaitFor([&] { return ShownName() == step.loaded; })) << ShownName();
+    }
+    for (const std::filesystem::path& file : files)
+        std::filesystem::remove(file);
 }
 
 /// The editor opened for a user whose home folder has no documents folder.
