@@ -650,16 +650,18 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
             const bool intoPartOfMulti = part != 0 && record.mId.mMode != PresetDataId::eMode_Single &&
                                          IsHostInstrument(record.mId.mInstrumentId) &&
                                          IsHostInstrument(mCurrentPreset.mId.mInstrumentId);
+            // The current preset's file stays the whole preset's, which the browser shows as
+            // loaded and a move of the file follows; the part's file is another preset's.
             if (intoPartOfMulti)
             {
                 if (&record != &mCurrentPreset)
                     TakeLoadedPart(record, static_cast<unsigned>(part));
-                mCurrentPresetPath = request.mPath;
                 return;
             }
             if (&record != &mCurrentPreset)
                 mCurrentPreset = record;
-            mCurrentPresetPath = request.mPath;
+            // A part that becomes a preset of its own is in no file yet.
+            mCurrentPresetPath = part == 0 ? request.mPath : std::string();
             mIsCurrentPresetEdited = false;
         };
         if (mHost == nullptr)

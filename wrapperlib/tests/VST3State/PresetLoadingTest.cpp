@@ -25,11 +25,13 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <tuple>
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::WrapperLib::Testing
@@ -442,6 +444,127 @@ TEST(PartPresetLoads, KeepTheEditedMarkAndAreOneUndoStep)
     }
     ScopedMessageThreadAccess access;
     manager.RemoveListener(&listener);
+}
+
+/// A file's bytes ("" when it cannot be read).
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The part names of the preset in the file at `path`.
+std::vector<std::string> PartNamesInFile(const std::string& path)
+{
+    JuceQuenmarLib::PresetData preset;
+    std::vector<std::string> names;
+    if (!JuceQuenmarLib::PresetData::ReadPresetFile(path, preset, JuceQuenmarLib::PresetData::eReadDefault))
+        return names;
+    for (const JuceQuenmarLib::PresetDataId& child : preset.mChildren)
+        names.push_back(child.mName);
+    return names;
+}
+
+/// A single preset of this instrument in the bank "Walk Bank".
+JuceQuenmarLib::PresetData WalkSingle(const char* name)
+{
+    JuceQuenmarLib::PresetData preset;
+    preset.mId = JuceQuenmarLib::PresetDataId("Walk Bank", name, "Bass", "Me");
+    preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+    return preset;
+}
+
+// The loaded two-part preset stays the file of the current preset when a part gets another preset
+// or is emptied: the browser shows it as the loaded one, and the toolbar's Save writes it back where
+// it came from, leaving the file of the single preset that went into the part alone.
+TEST(PartPresetLoads, LeaveTheMultiPresetsFileTheOneASaveWrites)
+{
+    const struct
+    {
+        const char* mWhat;
+        bool mEmptyPart2;
+        std::vector<std::string> mSavedParts;
+    } cases[] = {
+        {"a single into part 2", false, {"Walk Bass", "Walk Pad"}},
+        {"part 2 emptied", true, {"Walk Bass", ""}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        LiveInstance instance;
+        ASSERT_TRUE(instance.initialised);
+        StateController& controller = *instance.controller;
+        JuceQuenmarLib::PresetManager& manager = *controller.GetPresetManager();
+        JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
+        const std::filesystem::path instrumentFolder =
+            std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3";
+        const std::filesystem::path bank = instrumentFolder / "User" / "Walk Bank";
+        std::filesystem::create_directories(bank);
+        const std::string pad = (bank / "Walk Pad").string();
+        JuceQuenmarLib::PresetData padPreset = WalkSingle("Walk Pad");
+        padPreset.mParams["Filter_Cutoff"] = 0.7f;
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(pad, padPreset));
+        const std::string padBytes = FileBytes(pad);
+        ASSERT_FALSE(padBytes.empty());
+
+        const std::filesystem::path file = bank / "Walk Multi";
+        JuceQuenmarLib::PresetData multi = WalkSingle("Walk Bass");
+        ASSERT_TRUE(multi.ConvertPresetToCorvaneSlot(1, JuceQuenmarLib::PresetDataId::eMode_Multi));
+        ASSERT_TRUE(multi.ReplaceCorvaneSlotWithPluginSingle(WalkSingle("Walk Lead"), 2));
+        multi.mId.mName = "Walk Multi";
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file.string(), multi));
+        {
+            ScopedMessageThreadAccess access;
+            ASSERT_TRUE(browser.LoadPresetFromPath(0, 0, file.string(),
+                                                   JuceQuenmarLib::PresetData::eReadDefault, true));
+        }
+        ASSERT_EQ(PartNames(controller), (std::vector<std::string>{"Walk Bass", "Walk Lead"}));
+
+        instance.Advance(kSecond);
+        LoadIntoPart(controller, 2, c.mEmptyPart2 ? std::string() : pad, 0);
+        ASSERT_EQ(PartNames(controller), c.mSavedParts);
+        ScopedMessageThreadAccess access;
+        EXPECT_EQ(manager.GetCurrentPresetPath().string(), file.string()) << "the current preset's file";
+
+        // What the toolbar's "Save Preset" does.
+        EXPECT_TRUE(browser.SaveCurrentPreset(false, nullptr, nullptr));
+        EXPECT_EQ(FileBytes(pad), padBytes) << "the single preset's file is left alone";
+        EXPECT_EQ(manager.GetCurrentPresetPath().string(), file.string()) << "the file saved";
+        EXPECT_EQ(PartNamesInFile(file.string()), c.mSavedParts);
+    }
+}
+
+// A part loaded while a single preset is current makes a preset of its own of that part, which no
+// file holds yet: the part's file does not become the current preset's.
+TEST(PartPresetLoads, IntoASingleMakeNoFileTheCurrentPresets)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    JuceQuenmarLib::PresetManager& manager = *controller.GetPresetManager();
+    JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
+    const std::filesystem::path bank = std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) /
+                                       "Tarvex3" / "User" / "Walk Bank";
+    std::filesystem::create_directories(bank);
+    const std::string bass = (bank / "Walk Bass").string();
+    const std::string pad = (bank / "Walk Pad").string();
+    for (const auto& [file, name] : {std::pair{bass, "Walk Bass"}, std::pair{pad, "Walk Pad"}})
+    {
+        JuceQuenmarLib::PresetData single = WalkSingle(name);
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, single));
+    }
+    {
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(browser.LoadPresetFromPath(0, 0, bass, JuceQuenmarLib::PresetData::eReadDefault, true));
+        ASSERT_EQ(manager.GetCurrentPresetPath().string(), bass);
+    }
+    instance.Advance(kSecond);
+    ASSERT_TRUE(LoadIntoPart(controller, 2, pad, 0));
+    const std::vector<std::string> parts = PartNames(controller);
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(parts[1], "Walk Pad");
+    ScopedMessageThreadAccess access;
+    EXPECT_EQ(manager.GetCurrentPresetPath().string(), "");
 }
 
 TEST(PluginPresetManager, KeysAreFoundByTitle)
