@@ -685,6 +685,33 @@ TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
     mRoot->DeleteAllSmartChildren();
 }
 
+TEST_F(NewSampleBrowserTest, ReturnChoosesTheSelectedRowAndTheNoneRowMeansNoSample)
+{
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    SampleList& samples = *panel.GetSampleList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    const struct
+    {
+        std::string stored;
+        std::int64_t row; // the row the stored path selects
+    } cases[] = {
+        {"", 0}, // the none row: Return keeps the sample empty, never its label as a path
+        {In(mSamples / "Factory" / "Basic", "b.wav"), 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        mParamModel.SetText(kPathId, c.stored);
+        ASSERT_EQ(samples.GetSelectedIndex(true), c.row);
+        const int writes = mParamModel.mParams[kPathId].writes;
+        EXPECT_TRUE(samples.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+        EXPECT_EQ(mParamModel.mParams[kPathId].writes, writes + 1);
+        EXPECT_EQ(mParamModel.Text(kPathId), c.stored);
+        EXPECT_EQ(samples.GetSelectedIndex(true), c.row);
+    }
+}
+
 TEST_F(NewSampleBrowserTest, ImportsTakeWhatTheSampleListAccepts)
 {
     // The list's wildcard accepts files without an extension: so do the imports.

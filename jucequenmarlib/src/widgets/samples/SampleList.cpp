@@ -279,8 +279,12 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
     }
     if (key.isKeyCode(juce::KeyPress::returnKey))
     {
+        // The none row's text is its label, not a path: choosing it clears the sample.
+        const SampleBrowserItem* selected = RowAt(mSelectedIndex);
+        const bool isNone = selected != nullptr && selected->IsDefault();
         if (mOwner != nullptr && !mSelectedName.empty())
-            NewSampleBrowserGuarded("key", [this] { mOwner->SampleChosen(mSelectedName, false, 0); });
+            NewSampleBrowserGuarded("key",
+                                    [this, isNone] { mOwner->SampleChosen(mSelectedName, isNone, 0); });
         return true;
     }
     return SmartComponent::keyPressed(key);
