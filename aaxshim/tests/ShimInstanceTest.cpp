@@ -316,8 +316,31 @@ TEST(PluginSearch, TheFirstCandidateWhoseLibraryOpensIsUsed)
     const std::vector<std::string> candidates = {folder.Path() + "/one/Tarvex3.vst3",
                                                  folder.Path() + "/two/Tarvex3.vst3",
                                                  folder.Path() + "/three/Tarvex3.vst3"};
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("fakehost", LogLevel::Debug);
     EXPECT_EQ(ChooseLibraryFile(candidates, MakeBundleInfo("vst3")), third);
+    // Each candidate passed over is named as it was tried: the bundle, not its inner file.
+    EXPECT_EQ(capture.LinesWith("VST file not found on "), 2);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(capture.Count("fakehost", "warning", "VST file not found on " + candidates[i]), 1) << i;
     EXPECT_EQ(ChooseLibraryFile({candidates[0]}, MakeBundleInfo("vst3")), "");
+}
+
+TEST(PluginSearch, ABuildOfAnUnknownFormatHostsNothingAndSaysWhy)
+{
+    TempFolder folder;
+    folder.Write("Quenmar/Tarvex3/x64/Tarvex3.au");
+    LocatorFolders folders;
+    folders.mAppData = folder.Path();
+    const Quenmar::Testing::SingletonLogCapture capture;
+    AAXShim_Parameters instance(MakeBundleInfo("au"), folders, AAXShim_Parameters::HostFactory());
+    EXPECT_EQ(instance.GetFakeHost(), nullptr);
+    EXPECT_EQ(capture.Count("fakehost", "error",
+                            "Extension not well defined \n[LOG] ## VST_PLUGIN_NAME = Tarvex3"
+                            "\n[LOG] ## file_extension = au"),
+              1);
+    EXPECT_EQ(capture.Count("fakehost", "error", "Fakehost null."), 1);
+    EXPECT_EQ(capture.LinesWith("Plugins Info"), 0);
 }
 
 TEST_F(ShimInstance, NoLibraryFoundMeansNothingIsLoaded)

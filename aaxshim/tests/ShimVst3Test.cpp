@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -78,6 +79,27 @@ TEST(ShimVst3State, TheHostedStateCallsNameTheirDataAreas)
     EXPECT_EQ(capture.LinesWith("[LOG] ## inpData = "), 1);
     EXPECT_EQ(capture.LinesWith("[LOG] ## inSize = "), 1);
     instance->Uninitialize();
+}
+
+// A controller with nothing to save still gives a chunk the AAX host can
+// store and hand back: its length word and the fixed extra bytes, all zero.
+TEST(ShimVst3State, AnEmptyControllerStateIsALengthOfZeroInSixtyBytes)
+{
+    auto owner = MakeVst3Instance();
+    CFakeHostVST3 host(*owner, TARVEX_MIDI_MAPPED_MODULE);
+    host.Init();
+    int32_t size = 0;
+    ASSERT_TRUE(host.GetState(size, nullptr, 0));
+    EXPECT_EQ(size, 60);
+    std::vector<unsigned char> area(64, 0xAB);
+    ASSERT_TRUE(host.GetState(size, area.data(), static_cast<int32_t>(area.size())));
+    EXPECT_EQ(size, 60);
+    EXPECT_EQ(std::count(area.begin(), area.end(), 0), static_cast<long>(area.size()));
+    // Too small an area is refused and left as it was.
+    std::vector<unsigned char> small(59, 0xAB);
+    EXPECT_FALSE(host.GetState(size, small.data(), static_cast<int32_t>(small.size())));
+    EXPECT_EQ(std::count(small.begin(), small.end(), 0xAB), static_cast<long>(small.size()));
+    host.Quit();
 }
 
 TEST(ShimVst3State, EachViewContainerKindIsTracedOnItsCategories)
