@@ -62,6 +62,16 @@ protected:
     }
 
     void Mode(int index) { mModel.Change(kResetMode, static_cast<float>(index) / 3.0f); }
+
+    /// The widgets in a window of their own, for events sent through its peer.
+    void ShowInAWindow(juce::Component& window)
+    {
+        window.setBounds(40, 30, kRootWidth, kRootHeight);
+        window.addAndMakeVisible(mRoot.get());
+        window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        window.setVisible(true);
+        PumpMessages(200);
+    }
 };
 
 TEST_F(ClipAndPeakTest, ThePeakTextShowsFullScaleAtOnceAndTheHighestLevelOnReset)
@@ -110,11 +120,7 @@ TEST_F(ClipAndPeakTest, ADoubleClickOnTheScreenRefreshesThePeakTextAndOneClickDo
     mModel.Change(kPeak, 1.0f);
     mModel.Change(kPeak, 0.5f);
     juce::Component desktop;
-    desktop.setBounds(40, 30, kRootWidth, kRootHeight);
-    desktop.addAndMakeVisible(mRoot.get());
-    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    desktop.setVisible(true);
-    PumpMessages(200);
+    ShowInAWindow(desktop);
 
     // Pressed and released as the X11 event loop delivers them, 50 ms apart.
     const juce::Point<float> centre(40.0f, 12.0f);
@@ -217,11 +223,7 @@ TEST_F(ClipAndPeakTest, AClickOnTheScreenDarkensTheLampForGood)
     mModel.Change(kPeak, 0.2f);
     ASSERT_TRUE(clip.GetToggleState());
     juce::Component desktop;
-    desktop.setBounds(40, 30, kRootWidth, kRootHeight);
-    desktop.addAndMakeVisible(mRoot.get());
-    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    desktop.setVisible(true);
-    PumpMessages(200);
+    ShowInAWindow(desktop);
     ASSERT_EQ(mRoot->createComponentSnapshot({0, 0, 20, 20}).getPixelAt(10, 10), juce::Colour(0xFFE02020u));
 
     // Pressed and released as the X11 event loop delivers them.
@@ -249,11 +251,7 @@ TEST_F(ClipAndPeakTest, AGlowMarginNarrowsTheLampOnTheScreen)
     ASSERT_TRUE(wide.GetToggleState());
     ASSERT_TRUE(tall.GetToggleState());
     juce::Component desktop;
-    desktop.setBounds(40, 30, kRootWidth, kRootHeight);
-    desktop.addAndMakeVisible(mRoot.get());
-    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    desktop.setVisible(true);
-    PumpMessages(200);
+    ShowInAWindow(desktop);
 
     const juce::Image shot = mRoot->createComponentSnapshot({0, 0, 80, 40});
     SavePng(shot, "vumeterclip_glow_margins.png");

@@ -146,6 +146,7 @@ protected:
         Validator().OnTaskFinished(page);
         PumpFor(50);
     }
+    void ReopenOnTheUtilitiesOfTheFaultyPack();
 };
 
 TEST_F(SoundDesignPagesTest, RepairsAreOfferedForRepairableTypesInTheSoundDesignModeOnly)
@@ -333,6 +334,17 @@ TEST_F(SoundDesignPagesTest, TheParameterRowChecksItsValueAndSwitchesModes)
     Picture("sounddesign_utilities_row.png");
 }
 
+/// A fresh window over the pack of faulty rows, on its utilities tab.
+void SoundDesignPagesTest::ReopenOnTheUtilitiesOfTheFaultyPack()
+{
+    mWindow.reset();
+    TearDownPack();
+    Open(FaultyPackForRows());
+    ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+    Pages().setCurrentTabIndex(1);
+    PumpFor(50);
+}
+
 TEST_F(SoundDesignPagesTest, TheAffixAndInstrumentRowsPassTheirChoices)
 {
     const struct
@@ -349,12 +361,7 @@ TEST_F(SoundDesignPagesTest, TheAffixAndInstrumentRowsPassTheirChoices)
     for (const auto& each : cases)
     {
         SCOPED_TRACE(each.mAfter);
-        mWindow.reset();
-        TearDownPack();
-        Open(FaultyPackForRows());
-        ASSERT_TRUE(Controller().SelectPack("Deep Space"));
-        Pages().setCurrentTabIndex(1);
-        PumpFor(50);
+        ASSERT_NO_FATAL_FAILURE(ReopenOnTheUtilitiesOfTheFaultyPack());
         TabUtils& utils = Utils();
         utils.GetPosition().setSelectedId(each.mPosition, juce::dontSendNotification);
         utils.GetAction().setSelectedId(each.mAction, juce::dontSendNotification);
@@ -383,12 +390,7 @@ TEST_F(SoundDesignPagesTest, TheAffixAndInstrumentRowsPassTheirChoices)
     for (const auto& each : instruments)
     {
         SCOPED_TRACE(each.mItem);
-        mWindow.reset();
-        TearDownPack();
-        Open(FaultyPackForRows());
-        ASSERT_TRUE(Controller().SelectPack("Deep Space"));
-        Pages().setCurrentTabIndex(1);
-        PumpFor(50);
+        ASSERT_NO_FATAL_FAILURE(ReopenOnTheUtilitiesOfTheFaultyPack());
         Utils().GetInstrument().setSelectedId(each.mItem, juce::dontSendNotification);
         ClickOn(Utils().GetSetInstrument());
         ASSERT_TRUE(WaitForTaskEnd());

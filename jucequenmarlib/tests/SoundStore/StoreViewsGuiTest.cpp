@@ -2338,18 +2338,26 @@ TEST_F(StoreViewsGui, TheGridsFilterBanksSlotListsMatchingPacks)
     EXPECT_EQ(grid.GetNames(), (std::vector<std::string>{"Dust", "Neon Pads"})) << "highest product id first";
 }
 
+/// Points the image manager's shared folder at a test's own for the life of the object.
+class SharedImagesFolder
+{
+public:
+    explicit SharedImagesFolder(const fs::path& folder) { mImages.SetSharedFolder(folder.string()); }
+    ~SharedImagesFolder() { mImages.SetSharedFolder(mPrevious); }
+    SharedImagesFolder(const SharedImagesFolder&) = delete;
+    SharedImagesFolder& operator=(const SharedImagesFolder&) = delete;
+
+private:
+    QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
+    const std::string mPrevious = mImages.GetSharedFolder();
+};
+
 TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
 {
     // The product's icon, drawn here as the catalogue's icons folder in the
     // shared folder would hold it (pictures come only from the shared and resource folders).
     const fs::path shared = fs::path(mFolder.String()) / "Shared";
-    struct SharedFolderScope
-    {
-        QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
-        const std::string mPrevious = mImages.GetSharedFolder();
-        ~SharedFolderScope() { mImages.SetSharedFolder(mPrevious); }
-    } scope;
-    scope.mImages.SetSharedFolder(shared.string());
+    const SharedImagesFolder scope(shared);
     const fs::path icons = shared / "icons";
     fs::create_directories(icons);
     const fs::path icon = icons / (std::to_string(SoundStoreTest::kInstrument) + ".png");
@@ -2395,13 +2403,7 @@ TEST_F(StoreViewsGui, ThePackPageShowsTheIconsOfItsProducts)
 TEST_F(StoreViewsGui, ThePackPagesPictureIsItsOwnTheFoldersDefaultOrNone)
 {
     const fs::path shared = fs::path(mFolder.String()) / "Shared";
-    struct SharedFolderScope
-    {
-        QuenmarImageManager& mImages = QuenmarImageManager::GetInstance();
-        const std::string mPrevious = mImages.GetSharedFolder();
-        ~SharedFolderScope() { mImages.SetSharedFolder(mPrevious); }
-    } scope;
-    scope.mImages.SetSharedFolder(shared.string());
+    const SharedImagesFolder scope(shared);
     std::string text = Description(false, false, mCellParts);
     const std::string end = "</pack-info-viewer>";
     ASSERT_NE(text.find(end), std::string::npos);
