@@ -78,6 +78,9 @@ public:
     static std::string GetPlaylistWord(bool plural) { return plural ? "Playlists" : "Playlist"; }
     static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
     static std::string GetArchiveExtension() { return std::string(::Quenmar::kPlaylistExtension); }
+    /// Whether the name is taken: the database lists the playlist, or its
+    /// folder is on disk (not registered yet), whose file a new playlist of
+    /// that name would write over.
     bool PlaylistExists(const std::string& name) const;
     /// Reloads the list; the views highlight the open playlist again and the menu rebuilds.
     void RefreshPlaylists();

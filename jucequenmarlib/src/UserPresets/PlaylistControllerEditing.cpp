@@ -95,7 +95,17 @@ void PlaylistController::RefreshPlaylists()
 
 bool PlaylistController::PlaylistExists(const std::string& name) const
 {
-    return mStore != nullptr && mStore->GetPlaylistKey(name, mStore->GetInstrumentKey()) != 0;
+    if (mStore == nullptr)
+        return false;
+    if (mStore->GetPlaylistKey(name, mStore->GetInstrumentKey()) != 0)
+        return true;
+    if (!PlaylistFile::IsUsableName(name))
+        return false;
+    const boost::filesystem::path folder =
+        boost::filesystem::path(PlaylistFile::PathFor(mStore->GetPresetsFolder(), InstrumentFolder(), name))
+            .parent_path();
+    boost::system::error_code error;
+    return boost::filesystem::exists(boost::filesystem::symlink_status(folder, error));
 }
 
 bool PlaylistController::CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const

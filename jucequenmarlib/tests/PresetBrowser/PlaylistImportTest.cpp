@@ -1,5 +1,6 @@
 // Playlists through the controller: renaming keeps the playlist readable at
-// every step, deleting spares presets the playlist does not own, and archives
+// every step, a new or duplicated playlist never writes over a playlist folder
+// not listed yet, deleting spares presets the playlist does not own, and archives
 // travel out and back in (under a free name, with new identifiers) while
 // hostile archives are refused without leaving anything behind. Imports end
 // on the message thread.
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -218,6 +220,66 @@ TEST_F(PlaylistImportTest, RenameAndCreateRefuseTakenAndUnsafeNames)
     EXPECT_TRUE(Controller().CreatePlaylist(again, error, true)) << error;
     EXPECT_EQ("Live (1)", again);
     EXPECT_TRUE(fs::exists(Json("Live (1)")));
+}
+
+// A playlist folder on disk that the database does not list yet (copied in
+// by hand, or not reached by a scan yet): its name is taken, so neither a new
+// playlist nor a duplicate writes over its file.
+TEST_F(PlaylistImportTest, CreateAndDuplicateNeverWriteOverAnUnlistedPlaylistsFile)
+{
+    WriteJazz();
+    const char* const kStrayUuid = "1a2b-3c4d-5e6f-7a8b";
+    WriteCopy("Stray", "Verse", kStrayUuid, "Glass");
+    const nlohmann::json stray = {
+        {"idx", 1},
+        {"instrument", "Tarvex3"},
+        {"name", "Stray"},
+        {"songs",
+         {{{"idx", 0},
+           {"name", "Verse"},
+           {"presets",
+            {{{"idx", 0},
+              {"name", "Glass"},
+              {"path", std::string("/Tarvex3/Playlists/Stray/Verse/") + kStrayUuid + "/Glass"},
+              {"uuid", kStrayUuid}}}}}}},
+        {"version", 2}};
+    std::ofstream(Json("Stray").string(), std::ios::binary) << stray.dump();
+    const std::string before = ReadText(Json("Stray"));
+    ASSERT_EQ(0, Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'Stray'"));
+
+    struct Case
+    {
+        const char* mWhat;
+        std::function<bool(std::string& error)> mMake;
+        std::string mError;
+    };
+    const std::vector<Case> cases{
+        {"a new playlist",
+         [this](std::string& error)
+         {
+             std::string name = "Stray";
+             return Controller().CreatePlaylist(name, error, false);
+         },
+         "This Playlist already exists."},
+        {"a duplicate",
+         [this](std::string& error) { return Controller().DuplicatePlaylist("Jazz", "Stray", error); },
+         "This playlist already exists"},
+    };
+    for (const Case& test : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(test.mMake(error)) << test.mWhat;
+        EXPECT_EQ(test.mError, error) << test.mWhat;
+        EXPECT_EQ(before, ReadText(Json("Stray"))) << test.mWhat;
+    }
+
+    // Asked for a free name, the new playlist takes the next one.
+    std::string name = "Stray";
+    std::string error;
+    ASSERT_TRUE(Controller().CreatePlaylist(name, error, true)) << error;
+    EXPECT_EQ("Stray (1)", name);
+    EXPECT_EQ(before, ReadText(Json("Stray")));
+    EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Stray" / "Verse" / kStrayUuid / "Glass"));
 }
 
 TEST_F(PlaylistImportTest, DeletingAPlaylistSparesPresetsItListsButDoesNotOwn)

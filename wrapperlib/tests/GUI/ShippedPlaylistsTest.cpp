@@ -13,7 +13,9 @@
 // one is open, and the list draws no row once the last playlist is deleted;
 // the loaded copy moved by a rename in the panel keeps its unsaved edit and
 // saves into its moved file; a copy exported and imported again while another
-// entry is loaded leaves that entry's file alone.
+// entry is loaded leaves that entry's file alone; a new playlist named like a
+// playlist folder not listed yet takes the next free name and leaves that
+// folder's file alone.
 
 #include <algorithm>
 #include <cstdlib>
@@ -666,6 +668,58 @@ TEST_F(ShippedPlaylistsTest, TheOpenPlaylistsButtonsAddASongAndRenameThePlaylist
     for (const char* name : {"Playlist New Song Button", "Playlist Menu Button"})
         EXPECT_FALSE(Lit(name)) << name << " acts once and stays unlit";
     RunOnMessageThread([&] { playlists.DeletePlaylist(kRenamed); });
+}
+
+// A playlist's folder that the database does not list yet (put back by hand
+// while the editor runs): a new playlist given its name with the button takes
+// the next free name and leaves that playlist's file as it was.
+TEST_F(ShippedPlaylistsTest, ANewPlaylistNamedLikeAnUnlistedFolderTakesTheNextName)
+{
+    constexpr const char* kRestored = "Restored Set";
+    const std::string made = std::string(kRestored) + " (1)";
+    auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+    const std::filesystem::path folder = std::filesystem::path(mController->GetPresetManager()
+                                                                   ->RequirePresetBrowserController()
+                                                                   .GetModel()
+                                                                   .GetPresetsFolder()
+                                                                   .string()) /
+                                         "Tarvex3" / "Playlists" / kRestored;
+    const std::filesystem::path file = folder / (std::string(kRestored) + ".json");
+    const std::string text = R"({"idx":0,"instrument":"Tarvex3","name":"Restored Set",)"
+                             R"("songs":[{"idx":0,"name":"Verse","presets":[]}],"version":2})";
+    std::filesystem::create_directories(folder / "Verse");
+    std::ofstream(file, std::ios::binary) << text;
+    const auto fileText = [&]
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    Click("ToolbarPreset Browser");
+    if (!Showing(kPanel))
+        Click(kToggle);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); })) << "the browser's PLAYLISTS shows the playlists";
+    Click("NewPlaylist");
+    auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "a new playlist asks for its name";
+    RunOnMessageThread([&] { input->SetInputText(kRestored); });
+    Click("TextInputPopup Buttons 1");
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            const std::vector<std::string> names = Playlists().GetPlaylistNames();
+            return std::find(names.begin(), names.end(), made) != names.end();
+        }))
+        << "the new playlist takes the next free name";
+    EXPECT_EQ(text, fileText()) << "the restored playlist's file is left as it was";
+    RunOnMessageThread(
+        [&]
+        {
+            playlists.DeletePlaylist(made);
+            playlists.DeletePlaylist(kRestored);
+        });
+    std::filesystem::remove_all(folder);
 }
 
 // A playlist's copy that is the loaded preset and holds an unsaved edit,
