@@ -223,7 +223,7 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     }
     PlaylistFile copy(newName, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
     const std::string root = mStore->GetPresetsFolder();
-    for (const JsonData::PlaylistSong& song : original.GetData().mSongs)
+    for (const JsonData::PlaylistSong& song : original.SongsInListOrder())
     {
         const int index = copy.AddSong(song.mName, -1);
         // A copy that cannot be read or written is left out (logged); the others follow.

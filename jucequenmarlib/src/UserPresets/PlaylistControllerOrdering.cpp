@@ -95,7 +95,8 @@ bool PlaylistController::OrderSongs(const std::string& playlist, const std::vect
     if (mStore == nullptr)
         return false;
     PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
-    std::vector<JsonData::PlaylistSong> songs = file.GetData().mSongs;
+    // The target is a place in the list the musician sees.
+    std::vector<JsonData::PlaylistSong> songs = file.SongsInListOrder();
     if (!IsValidTarget(target, songs.size()))
     {
         PresetLog::Log("playlists", LogLevel::Error, "Trying to move songs to invalid index ", target);

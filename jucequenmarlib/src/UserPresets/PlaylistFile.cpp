@@ -196,6 +196,15 @@ bool PlaylistFile::KeepCopyOfAnUnreadFile() const
     }
 }
 
+std::vector<JsonData::PlaylistSong> PlaylistFile::SongsInListOrder() const
+{
+    std::vector<JsonData::PlaylistSong> songs = mData.mSongs;
+    std::stable_sort(songs.begin(), songs.end(),
+                     [](const JsonData::PlaylistSong& first, const JsonData::PlaylistSong& second)
+                     { return first.mIdx < second.mIdx; });
+    return songs;
+}
+
 int PlaylistFile::FindSong(const std::string& name) const
 {
     for (std::size_t i = 0; i < mData.mSongs.size(); ++i)

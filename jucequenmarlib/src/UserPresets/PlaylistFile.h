@@ -93,6 +93,9 @@ public:
     PlaylistFile(const std::string& name, const std::string& instrumentFolder, IPlaylistStore& store,
                  bool readFile, int idx);
 
+    /// The songs by their places, as the list shows them: a file written
+    /// elsewhere need not keep them in that order.
+    std::vector<JsonData::PlaylistSong> SongsInListOrder() const;
     /// Index of the song with exactly that name, or -1.
     int FindSong(const std::string& name) const;
     /// Appends a song with that idx (the number of songs before it when

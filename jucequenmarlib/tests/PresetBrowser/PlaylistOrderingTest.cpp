@@ -12,6 +12,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -109,6 +110,22 @@ protected:
             }
         }
         return text;
+    }
+
+    /// "Jazz" with a third song, Bridge (empty), listed Intro Outro Bridge while
+    /// its file holds them the other way round, each with its place.
+    void WriteJazzWithSongsReversedInTheFile()
+    {
+        WriteJazz();
+        std::string error;
+        std::string bridge = "Bridge";
+        ASSERT_TRUE(Controller().AddSong("Jazz", bridge, error, false)) << error;
+        nlohmann::json document = nlohmann::json::parse(ReadText(Json("Jazz")));
+        nlohmann::json& songs = document["songs"];
+        std::reverse(songs.begin(), songs.end());
+        ASSERT_EQ("Bridge", songs[0]["name"]);
+        ASSERT_EQ(2, songs[0]["idx"]);
+        std::ofstream(Json("Jazz").string(), std::ios::binary | std::ios::trunc) << document.dump();
     }
 
     /// Entries of "Jazz" as the controller lists them.
@@ -240,6 +257,45 @@ TEST_F(PlaylistOrderingFixture, MovingASongRenumbersSongsInFileAndRows)
     EXPECT_EQ(1, Count("SELECT idx FROM Playlist_Songs WHERE name = 'Intro'"));
     EXPECT_FALSE(Controller().OrderSongs("Jazz", {"Intro"}, 2));
     EXPECT_EQ("Outro d Intro a b c", Layout("Jazz"));
+}
+
+struct SongMoveCase
+{
+    std::string mMoving;
+    int mTarget;
+    std::string mLayout;
+    std::string mRows; // the songs the list shows
+};
+
+class OrderSongsTest : public PlaylistOrderingFixture, public ::testing::WithParamInterface<SongMoveCase>
+{
+};
+
+// Another installation may keep a playlist's songs in its file in any order,
+// each with its place: a song moved in the list lands where the list shows it.
+TEST_P(OrderSongsTest, ASongFollowsTheTargetOfTheListWhateverTheFilesOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteJazzWithSongsReversedInTheFile());
+    ASSERT_TRUE(Controller().OrderSongs("Jazz", {GetParam().mMoving}, GetParam().mTarget));
+    EXPECT_EQ(GetParam().mLayout, Layout("Jazz"));
+    std::string rows;
+    for (const PlaylistEntry& entry : JazzEntries())
+        if (entry.mIsSong)
+            rows += (rows.empty() ? "" : " ") + entry.mName;
+    EXPECT_EQ(GetParam().mRows, rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderSongsTest,
+    ::testing::Values(SongMoveCase{"Bridge", 0, "Intro a b c Bridge Outro d", "Intro Bridge Outro"},
+                      SongMoveCase{"Intro", 2, "Outro d Bridge Intro a b c", "Outro Bridge Intro"}));
+
+TEST_F(PlaylistOrderingFixture, ADuplicateKeepsTheSongsInTheOrderTheListShows)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteJazzWithSongsReversedInTheFile());
+    std::string error;
+    ASSERT_TRUE(Controller().DuplicatePlaylist("Jazz", "Jazz Copy", error)) << error;
+    EXPECT_EQ("Intro a b c Outro d Bridge", Layout("Jazz Copy"));
 }
 
 TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutChange)
