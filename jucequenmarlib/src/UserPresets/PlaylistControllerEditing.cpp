@@ -244,7 +244,8 @@ int PlaylistController::LastSongOrNew(PlaylistFile& file, const std::string& pla
 {
     if (file.GetData().mSongs.empty())
         file.AddSong(GetUniqueSongName(playlist), -1);
-    return static_cast<int>(file.GetData().mSongs.size()) - 1;
+    // The last song the list shows, whatever the file's order.
+    return file.FindSong(file.SongsInListOrder().back().mName);
 }
 
 int PlaylistController::AddPresetsToLastSong(PlaylistFile& file, const std::vector<std::string>& paths,

@@ -298,6 +298,17 @@ TEST_F(PlaylistOrderingFixture, ADuplicateKeepsTheSongsInTheOrderTheListShows)
     EXPECT_EQ("Intro a b c Outro d Bridge", Layout("Jazz Copy"));
 }
 
+TEST_F(PlaylistOrderingFixture, AddedPresetsGoToTheLastSongTheListShows)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteJazzWithSongsReversedInTheFile());
+    Controller().AddPresetFiles({FileOf("Voltage Garden", "Amber Bass", true).string()}, "Jazz");
+    std::string listed;
+    for (const PlaylistEntry& entry : JazzEntries())
+        listed += (listed.empty() ? "" : " ") +
+                  (entry.mIsSong ? entry.mName : fs::path(entry.mPath).filename().string());
+    EXPECT_EQ("Intro a b c Outro d Bridge Amber Bass", listed);
+}
+
 TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutChange)
 {
     WriteJazz();
