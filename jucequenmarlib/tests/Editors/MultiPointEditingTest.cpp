@@ -1,7 +1,8 @@
 // The multipoint envelope editor's points at their real size: the margins
 // of half a point, the pinned last point, a background press that adds a
 // point and drags it, writes held back to the release, points without
-// level, a disabled editor, the stacking of an added point, the edited
+// level, a disabled editor, the stacking of an added point, presses on
+// points lying on one another, the edited
 // point's one ring as points come and go before it, the last
 // point's removal, listeners of the point list, inert
 // handles of segments that cannot bend, the clipped outline, the rules held
@@ -411,6 +412,55 @@ TEST_F(MultiPointEditingTest, AnAddedPointLiesBelowTheLaterPointsWhereTheyOverla
     };
     EXPECT_TRUE(takes({70, 36}, 2)) << "where both lie, the later point";
     EXPECT_TRUE(takes({35, 40}, 1)) << "the added point alone";
+}
+
+TEST_F(MultiPointEditingTest, APressOnStackedPointsTakesTheOneThatCanMoveAway)
+{
+    // Points dragged onto their neighbours (each drag stops on the next point's
+    // centre), then a press near the stack. Point 2 at (160, 72) and point 3 at
+    // (240, 92) when free, (320, 92) when pinned; point 0 at (0, 112).
+    struct Move
+    {
+        int point;
+        float dx, dy;
+    };
+    const struct
+    {
+        const char* what;
+        const char* extra;
+        std::vector<Move> moves;
+        juce::Point<int> at;
+        int takes;
+    } cases[] = {
+        {"left of an inner stack: the lower point",
+         R"(constrained-last-point="0")",
+         {{2, 200, 20}},
+         {236, 92},
+         2},
+        {"right of an inner stack: the upper point",
+         R"(constrained-last-point="0")",
+         {{2, 200, 20}},
+         {244, 92},
+         3},
+        {"a stack on the right edge: the lower point",
+         R"(constrained-last-point="0")",
+         {{3, 200, 0}, {2, 200, 20}},
+         {316, 92},
+         2},
+        {"on the pinned last point: the lower point", "", {{2, 300, 20}}, {316, 92}, 2},
+        {"on the first point: the upper point", "", {{1, -200, 80}}, {4, 112}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        BasicMultiPointEnvelopEditor& editor = Editor(c.extra);
+        for (const Move& move : c.moves)
+            DragBy(editor, move.point, move.dx, move.dy);
+        const int upper = c.takes == 1 ? 1 : 3;
+        ASSERT_EQ(editor.GetPoint(upper - 1)->getBounds(), editor.GetPoint(upper)->getBounds()) << c.what;
+        const juce::Component* hit = editor.getComponentAt(c.at);
+        EXPECT_TRUE(hit == editor.GetPoint(c.takes)) << c.what;
+        mRoot->DeleteAllSmartChildren();
+    }
 }
 
 TEST_F(MultiPointEditingTest, SetValueOnMouseUpHoldsTheWritesUntilTheRelease)

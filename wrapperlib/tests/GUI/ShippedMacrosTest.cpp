@@ -285,5 +285,54 @@ TEST_F(ShippedMacrosTest, AResponseCurvesPointsAreDrawnDraggedAndRemoved)
     EXPECT_EQ(Segments(count, curve->GetMaxPoints()), pointsBefore - 1);
 }
 
+TEST_F(ShippedMacrosTest, APointDraggedOntoTheLastOnTheRightEdgeIsPulledBackOut)
+{
+    Click(kEdit);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+    const std::optional<size_t> row = MapToFirstMacro(kTarget);
+    ASSERT_TRUE(row.has_value()) << "the control is listed";
+    const std::string n = std::to_string(*row + 1);
+    const std::string curveName = "Macro Envelope " + n + " Editor";
+    auto* curve = Find<JuceQuenmarLib::BasicMultiPointEnvelopEditor>(curveName);
+    ASSERT_NE(curve, nullptr);
+    const juce::Rectangle<int> curveArea = ScreenBounds(curveName);
+    const int pointsBefore = PointCount(*curve);
+    ASSERT_LT(pointsBefore, curve->GetMaxPoints());
+    Click(curveName,
+          juce::Point<int>(static_cast<int>(static_cast<float>(curveArea.getWidth()) * kAddedPointX),
+                           static_cast<int>(static_cast<float>(curveArea.getHeight()) * kAddedPointHeight)));
+    ASSERT_TRUE(WaitFor([&] { return PointCount(*curve) == pointsBefore + 1; }));
+    const int last = pointsBefore;
+    const int inner = last - 1;
+    auto param = [&](const char* axis, int index)
+    { return "Macro1_Env" + n + "_Point" + axis + std::to_string(index + 1); };
+    ASSERT_GE(Value(param("X", last)), 1.0f - kMovedValue) << "the last point stands on the right edge";
+
+    // The point before the last dragged onto it: it stops on it, both on the edge.
+    JuceQuenmarLib::DraggablePoint* point = nullptr;
+    RunOnMessageThread([&] { point = curve->GetPoint(inner); });
+    ASSERT_NE(point, nullptr);
+    const juce::Rectangle<int> from = PointBounds(*curve, inner);
+    const juce::Rectangle<int> onto = PointBounds(*curve, last);
+    Drag(*point, from.getCentre() - from.getPosition(), onto.getCentre() - from.getPosition());
+    ASSERT_EQ(PointBounds(*curve, inner), PointBounds(*curve, last)) << "the points lie on one another";
+    const float lastX = Value(param("X", last));
+    const float stackedX = Value(param("X", inner));
+    Picture("macro-panel-curve-stacked.png");
+
+    // A press on the stack, inside the curve, and a drag to the left pulls a point out of it.
+    const juce::Point<int> press =
+        onto.getCentre() - onto.getPosition() - juce::Point<int>(kGrabbablePointSide / 2, 0);
+    JuceQuenmarLib::DraggablePoint* top = nullptr;
+    RunOnMessageThread([&] { top = curve->GetPoint(last); });
+    ASSERT_NE(top, nullptr);
+    Drag(*top, press, press - juce::Point<int>(curveArea.getWidth() / 4, 0));
+    Picture("macro-panel-curve-unstacked.png");
+    EXPECT_EQ(PointCount(*curve), pointsBefore + 1) << "a drag adds no point";
+    EXPECT_LT(Value(param("X", inner)), stackedX - kMovedValue) << "the point under the last one comes out";
+    EXPECT_FLOAT_EQ(Value(param("X", last)), lastX) << "the last point stays on the edge";
+    EXPECT_NE(PointBounds(*curve, inner), PointBounds(*curve, last));
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing

@@ -301,10 +301,12 @@ void DraggablePoint::PaintLabel(juce::Graphics& g)
     g.drawText(juce::String(text), getLocalBounds(), juce::Justification::centred, true);
 }
 
-bool DraggablePoint::hitTest(int, int)
+bool DraggablePoint::hitTest(int x, int y)
 {
     // A disabled point lets the click through, unless it is set to react while disabled.
-    return isEnabled() || GetReactToMouseWhenDisabled();
+    if (!isEnabled() && !GetReactToMouseWhenDisabled())
+        return false;
+    return !mOwner.PointLetsPressThrough(*this, mIndex, getPosition() + juce::Point<int>(x, y));
 }
 
 void DraggablePoint::PaintShadow(juce::Graphics& g)

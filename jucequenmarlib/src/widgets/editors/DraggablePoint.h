@@ -99,6 +99,14 @@ public:
         {
             return false;
         }
+        /// True when a press at position (in the owner's pixels) should pass
+        /// this point by and go to the one under it: owners whose points can
+        /// lie on one another keep every stack separable this way.
+        virtual bool PointLetsPressThrough(DraggablePoint& /*point*/, int /*index*/,
+                                           juce::Point<int> /*position*/)
+        {
+            return false;
+        }
         /// The normalised right edge of the owner's last point, for owners that track one.
         virtual float GetLastPointPosition() const { return 0.0f; }
 
@@ -171,7 +179,8 @@ public:
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     /// The point takes the mouse while enabled (with its parents), or when
-    /// set to react to the mouse while disabled.
+    /// set to react to the mouse while disabled, unless its owner passes the
+    /// press on to a point under it.
     bool hitTest(int x, int y) override;
 
     /// Travel kept of a drag while Ctrl is held.

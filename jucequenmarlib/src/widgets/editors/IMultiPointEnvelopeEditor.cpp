@@ -574,6 +574,25 @@ DraggablePoint* IMultiPointEnvelopeEditor::GetDraggablePoint(int index)
     return index == 0 ? nullptr : GetPointComponent(index);
 }
 
+bool IMultiPointEnvelopeEditor::PointLetsPressThrough(DraggablePoint& /*point*/, int index,
+                                                      juce::Point<int> position)
+{
+    const DraggablePoint* below = GetPointComponent(index - 1);
+    if (below == nullptr || !below->getBounds().contains(position))
+        return false;
+    const int x = GetPointPixelX(index);
+    if (GetPointPixelX(index - 1) != x)
+        return false;
+    // A stack that holds the first point is pinned on the left: only its top can move away.
+    int bottom = index - 1;
+    while (bottom > 0 && GetPointPixelX(bottom - 1) == x)
+        --bottom;
+    if (bottom == 0)
+        return false;
+    mModel.SetGeometry({getWidth(), getHeight(), GetPointSize()});
+    return position.x < x || mModel.RightmostCentreX(index, &mPixels) <= x;
+}
+
 void IMultiPointEnvelopeEditor::PointPressed(DraggablePoint& /*point*/, int index,
                                              juce::Point<int> /*position*/, const juce::MouseEvent& event)
 {

@@ -220,6 +220,10 @@ public:
     /// Hovering a point rings it; leaving rings the point ringed before, or the one pressed.
     void PointMouseEnter(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
     void PointMouseExit(DraggablePoint& point, int index, const juce::MouseEvent& event) override;
+    /// Points stacked on one x: a press takes the one that can pull the stack
+    /// apart, the lower one when the pointer is left of the stack or the upper
+    /// one has no room to the right (the last point on the right edge, say).
+    bool PointLetsPressThrough(DraggablePoint& point, int index, juce::Point<int> position) override;
     /// Every point but the first (0 < index < count); null otherwise.
     DraggablePoint* GetDraggablePoint(int index) override;
 

@@ -311,6 +311,18 @@ int MultiPointEnvelopeModel::ClampPointX(int index, int x, bool relative, const 
     return std::max(x, MappedCentreX(index - 1, mapping));
 }
 
+bool MultiPointEnvelopeModel::BoundsAsRelative(bool relative) const
+{
+    const Settings& s = mSettings;
+    return (s.mForceRelativeMove || relative) &&
+           (s.mXRelative || (!s.mUsingRates && !s.mConstrainedLastPoint));
+}
+
+int MultiPointEnvelopeModel::RightmostCentreX(int index, const PixelMapping* mapping) const
+{
+    return ClampPointX(index, mGeometry.mWidth, BoundsAsRelative(false), mapping);
+}
+
 int MultiPointEnvelopeModel::ClampPointY(int, int y) const
 {
     if (mSettings.mWithLevel && mGrid.mSnap && mGrid.mSizeY > 0)
@@ -326,7 +338,7 @@ MultiPointEnvelopeModel::MoveResult MultiPointEnvelopeModel::MovePoint(int x, in
         return result;
     const Settings& s = mSettings;
     const bool rel = s.mForceRelativeMove || relative;
-    const bool bound = rel && (s.mXRelative || (!s.mUsingRates && !s.mConstrainedLastPoint));
+    const bool bound = BoundsAsRelative(relative);
     const int cx = ClampPointX(index, x, bound, mapping);
     const float old = GetX(index);
     const float nx = mapping != nullptr ? mapping->MappedNormX(cx, index - 1) : PixelToNormX(cx, index - 1);

@@ -140,6 +140,8 @@ public:
     /// The centre x point index may take for a wanted x (centres as `mapping`
     /// lays them out; this model's own without one).
     int ClampPointX(int index, int x, bool relative, const PixelMapping* mapping = nullptr) const;
+    /// The farthest right centre x a drag without Shift can take point index to.
+    int RightmostCentreX(int index, const PixelMapping* mapping = nullptr) const;
     /// The centre y after snapping levels to the y grid.
     int ClampPointY(int index, int y) const;
     /// Moves point index towards pixel (x, y) within the rules.
@@ -150,6 +152,8 @@ public:
 private:
     int HalfPoint() const { return mGeometry.mPointSize / 2; }
     int MappedCentreX(int index, const PixelMapping* mapping) const;
+    /// Whether a move bounds x as a Shift move does (the later points may ride along).
+    bool BoundsAsRelative(bool relative) const;
     int SnapPixel(int pixel, int extent, int divisions) const;
     /// An absolute x for point index kept from its previous point and, when
     /// asked, from its next one.
