@@ -24,6 +24,8 @@ namespace
 const char* const kSoundDesignModeFile = "sounddesignmode.txt";
 /// The slot the built-in parameters that are not per part live in.
 constexpr int kFirstSlot = 0;
+/// The part a single preset's sound takes when a part load makes it a multi preset.
+constexpr unsigned kFirstPart = 1;
 /// GetMapControllerTab when the parameter's object or its float is missing.
 constexpr float kNoTab = -1.0f;
 
@@ -647,13 +649,21 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
             mStatistics.RecordPresetUsage(mCurrentPreset.mId);
             // Into a part of the current multi preset only that part changes: the
             // other part, and its unsaved edits, stay.
-            const bool intoPartOfMulti = part != 0 && record.mId.mMode != PresetDataId::eMode_Single &&
-                                         IsHostInstrument(record.mId.mInstrumentId) &&
-                                         IsHostInstrument(mCurrentPreset.mId.mInstrumentId);
+            // A single preset with a name and a bank becomes a multi one under that name, its
+            // sound in the first part: the loaded part's name is its own file's, which a save
+            // of the multi preset would overwrite.
+            const PresetDataId& current = mCurrentPreset.mId;
+            const bool keepsSingle =
+                !IsHostInstrument(current.mInstrumentId) && !current.mName.empty() && !current.mPack.empty();
+            const bool intoPart = part != 0 && record.mId.mMode != PresetDataId::eMode_Single &&
+                                  IsHostInstrument(record.mId.mInstrumentId) &&
+                                  (IsHostInstrument(current.mInstrumentId) || keepsSingle);
             // The current preset's file stays the whole preset's, which the browser shows as
             // loaded and a move of the file follows; the part's file is another preset's.
-            if (intoPartOfMulti)
+            if (intoPart)
             {
+                if (keepsSingle)
+                    mCurrentPreset.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Multi);
                 if (&record != &mCurrentPreset)
                     TakeLoadedPart(record, static_cast<unsigned>(part));
                 return;

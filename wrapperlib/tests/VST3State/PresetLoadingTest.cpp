@@ -534,37 +534,63 @@ TEST(PartPresetLoads, LeaveTheMultiPresetsFileTheOneASaveWrites)
     }
 }
 
-// A part loaded while a single preset is current makes a preset of its own of that part, which no
-// file holds yet: the part's file does not become the current preset's.
-TEST(PartPresetLoads, IntoASingleMakeNoFileTheCurrentPresets)
+// A part loaded while a single preset is current makes that preset a multi one that keeps its
+// own name, bank and file, its sound in the other part: the toolbar's Save then writes the
+// preset's own file and leaves the file of the single preset that went into the part alone.
+TEST(PartPresetLoads, IntoASingleKeepItsNameAndFileForTheSave)
 {
-    LiveInstance instance;
-    ASSERT_TRUE(instance.initialised);
-    StateController& controller = *instance.controller;
-    JuceQuenmarLib::PresetManager& manager = *controller.GetPresetManager();
-    JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
-    const std::filesystem::path bank = std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) /
-                                       "Tarvex3" / "User" / "Walk Bank";
-    std::filesystem::create_directories(bank);
-    const std::string bass = (bank / "Walk Bass").string();
-    const std::string pad = (bank / "Walk Pad").string();
-    for (const auto& [file, name] : {std::pair{bass, "Walk Bass"}, std::pair{pad, "Walk Pad"}})
+    const struct
     {
-        JuceQuenmarLib::PresetData single = WalkSingle(name);
-        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, single));
-    }
+        unsigned mPart;
+        std::vector<std::string> mParts;
+        float mPart1Cutoff;
+    } cases[] = {{2, {"Walk Bass", "Walk Pad"}, 0.2f}, {1, {"Walk Pad", ""}, 0.7f}};
+    for (const auto& c : cases)
     {
+        SCOPED_TRACE("into part " + std::to_string(c.mPart));
+        LiveInstance instance;
+        ASSERT_TRUE(instance.initialised);
+        StateController& controller = *instance.controller;
+        JuceQuenmarLib::PresetManager& manager = *controller.GetPresetManager();
+        JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
+        const std::filesystem::path bank =
+            std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) / "Tarvex3" / "User" /
+            "Walk Bank";
+        std::filesystem::create_directories(bank);
+        const std::string bass = (bank / "Walk Bass").string();
+        const std::string pad = (bank / "Walk Pad").string();
+        for (const auto& [file, name, cutoff] :
+             {std::tuple{bass, "Walk Bass", 0.2f}, std::tuple{pad, "Walk Pad", 0.7f}})
+        {
+            JuceQuenmarLib::PresetData single = WalkSingle(name);
+            single.mParams["Filter_Cutoff"] = cutoff;
+            ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, single));
+        }
+        const std::string padBytes = FileBytes(pad);
+        ASSERT_FALSE(padBytes.empty());
+        {
+            ScopedMessageThreadAccess access;
+            ASSERT_TRUE(
+                browser.LoadPresetFromPath(0, 0, bass, JuceQuenmarLib::PresetData::eReadDefault, true));
+            ASSERT_EQ(manager.GetCurrentPresetPath().string(), bass);
+        }
+        instance.Advance(kSecond);
+        ASSERT_TRUE(LoadIntoPart(controller, c.mPart, pad, 0));
+        EXPECT_EQ(PartNames(controller), c.mParts);
+        EXPECT_FLOAT_EQ(PartValue(controller, c.mPart, "Filter_Cutoff"), 0.7f);
+        EXPECT_FLOAT_EQ(PartValue(controller, 1, "Filter_Cutoff"), c.mPart1Cutoff);
         ScopedMessageThreadAccess access;
-        ASSERT_TRUE(browser.LoadPresetFromPath(0, 0, bass, JuceQuenmarLib::PresetData::eReadDefault, true));
-        ASSERT_EQ(manager.GetCurrentPresetPath().string(), bass);
+        const JuceQuenmarLib::PresetDataId& id = manager.GetCurrentPreset().mId;
+        EXPECT_EQ(id.mName, "Walk Bass");
+        EXPECT_EQ(id.mPack, "Walk Bank");
+        EXPECT_EQ(id.mMode, JuceQuenmarLib::PresetDataId::eMode_Multi);
+        EXPECT_EQ(manager.GetCurrentPresetPath().string(), bass) << "the current preset's file";
+
+        // What the toolbar's "Save Preset" does.
+        EXPECT_TRUE(browser.SaveCurrentPreset(false, nullptr, nullptr));
+        EXPECT_TRUE(FileBytes(pad) == padBytes) << "the part's single preset file is left alone";
+        EXPECT_EQ(PartNamesInFile(bass), c.mParts) << "the preset's own file holds its parts";
     }
-    instance.Advance(kSecond);
-    ASSERT_TRUE(LoadIntoPart(controller, 2, pad, 0));
-    const std::vector<std::string> parts = PartNames(controller);
-    ASSERT_EQ(parts.size(), 2u);
-    ASSERT_EQ(parts[1], "Walk Pad");
-    ScopedMessageThreadAccess access;
-    EXPECT_EQ(manager.GetCurrentPresetPath().string(), "");
 }
 
 TEST(PluginPresetManager, KeysAreFoundByTitle)
