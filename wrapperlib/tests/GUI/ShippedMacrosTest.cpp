@@ -110,6 +110,16 @@ protected:
         return RowOf(name);
     }
 
+    /// The macro panel open with the target mapped to the first macro; `n` its row's number, from 1.
+    void OpenTheTargetsCurve(std::string& n)
+    {
+        Click(kEdit);
+        ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
+        const std::optional<size_t> row = MapToFirstMacro(kTarget);
+        ASSERT_TRUE(row.has_value()) << "the control is listed";
+        n = std::to_string(*row + 1);
+    }
+
     int PointCount(const JuceQuenmarLib::BasicMultiPointEnvelopEditor& curve)
     {
         int count = 0;
@@ -212,11 +222,8 @@ TEST_F(ShippedMacrosTest, AMacroGetsADestinationWithItsRangeAndLosesIt)
 
 TEST_F(ShippedMacrosTest, AResponseCurvesPointsAreDrawnDraggedAndRemoved)
 {
-    Click(kEdit);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
-    const std::optional<size_t> row = MapToFirstMacro(kTarget);
-    ASSERT_TRUE(row.has_value()) << "the control is listed";
-    const std::string n = std::to_string(*row + 1);
+    std::string n;
+    ASSERT_NO_FATAL_FAILURE(OpenTheTargetsCurve(n));
     const std::string curveName = "Macro Envelope " + n + " Editor";
     auto* curve = Find<JuceQuenmarLib::BasicMultiPointEnvelopEditor>(curveName);
     ASSERT_NE(curve, nullptr);
@@ -287,11 +294,8 @@ TEST_F(ShippedMacrosTest, AResponseCurvesPointsAreDrawnDraggedAndRemoved)
 
 TEST_F(ShippedMacrosTest, APointDraggedOntoTheLastOnTheRightEdgeIsPulledBackOut)
 {
-    Click(kEdit);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kPanel); }));
-    const std::optional<size_t> row = MapToFirstMacro(kTarget);
-    ASSERT_TRUE(row.has_value()) << "the control is listed";
-    const std::string n = std::to_string(*row + 1);
+    std::string n;
+    ASSERT_NO_FATAL_FAILURE(OpenTheTargetsCurve(n));
     const std::string curveName = "Macro Envelope " + n + " Editor";
     auto* curve = Find<JuceQuenmarLib::BasicMultiPointEnvelopEditor>(curveName);
     ASSERT_NE(curve, nullptr);

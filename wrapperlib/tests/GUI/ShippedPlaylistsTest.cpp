@@ -144,6 +144,26 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Showing(kPanel) && Lit(kToggle); }))
             << "the open playlist shows the playlists";
     }
+    /// A playlist of one song holding copies of the given files, made the open one.
+    void OpenPlaylistOfOneSong(const std::string& playlist, const std::string& songName,
+                               const std::vector<std::filesystem::path>& files)
+    {
+        auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
+        std::vector<std::string> paths;
+        for (const std::filesystem::path& file : files)
+            paths.push_back(file.generic_string());
+        RunOnMessageThread(
+            [&]
+            {
+                std::string name = playlist;
+                std::string song = songName;
+                std::string error;
+                ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
+                ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
+                playlists.AddPresetFiles(paths, name);
+                playlists.SetCurrentPlaylist(name);
+            });
+    }
     /// A new empty playlist made the open one, and the browser opened on it.
     void OpenBrowserOnNewPlaylist(const std::string& name)
     {
@@ -415,18 +435,7 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
 {
     const std::filesystem::path first = WritePreset(kFirst, kBank, false, "Me");
     const std::filesystem::path second = WritePreset(kSecond, kBank, false, "Me");
-    RunOnMessageThread(
-        [&]
-        {
-            auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
-            std::string name = kLivePlaylistName;
-            std::string song = "Opener";
-            std::string error;
-            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-            ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
-            playlists.AddPresetFiles({first.generic_string(), second.generic_string()}, name);
-            playlists.SetCurrentPlaylist(name);
-        });
+    ASSERT_NO_FATAL_FAILURE(OpenPlaylistOfOneSong(kLivePlaylistName, "Opener", {first, second}));
     ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
     Click("Playlist Live Button");
     ASSERT_TRUE(WaitFor([&] { return Showing("Playlist Live View"); })) << "LIVE shows the stage view";
@@ -758,17 +767,7 @@ TEST_F(ShippedPlaylistsTest, TheLoadedCopyMovedByARenameKeepsItsEditAndSavesWher
     {
         SCOPED_TRACE(c.what);
         edit += 0.125f;
-        RunOnMessageThread(
-            [&]
-            {
-                std::string name = c.playlist;
-                std::string song = kSong;
-                std::string error;
-                ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-                ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
-                playlists.AddPresetFiles({source.generic_string()}, name);
-                playlists.SetCurrentPlaylist(name);
-            });
+        ASSERT_NO_FATAL_FAILURE(OpenPlaylistOfOneSong(c.playlist, kSong, {source}));
         if (!std::exchange(browserOpen, true))
         {
             ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
@@ -858,17 +857,7 @@ TEST_F(ShippedPlaylistsTest, AnExportedCopyImportedLeavesTheLoadedEntrysFileAlon
     const std::filesystem::path exported = WritePreset(kExported, kBank, false, "Me");
     const std::filesystem::path loaded = WritePreset(kLoaded, kBank, false, "Me");
     auto& playlists = dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists());
-    RunOnMessageThread(
-        [&]
-        {
-            std::string name = kSet;
-            std::string song = "Opener";
-            std::string error;
-            ASSERT_TRUE(playlists.CreatePlaylist(name, error, false)) << error;
-            ASSERT_TRUE(playlists.AddSong(name, song, error, false)) << error;
-            playlists.AddPresetFiles({exported.generic_string(), loaded.generic_string()}, name);
-            playlists.SetCurrentPlaylist(name);
-        });
+    ASSERT_NO_FATAL_FAILURE(OpenPlaylistOfOneSong(kSet, "Opener", {exported, loaded}));
     ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
     auto* panel = Find<PlaylistComponent>("Playlist");
     ASSERT_NE(panel, nullptr);
