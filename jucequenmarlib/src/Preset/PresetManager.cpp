@@ -647,19 +647,18 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
         {
             // The preset that stops being current has been used until now.
             mStatistics.RecordPresetUsage(mCurrentPreset.mId);
-            // Into a part of the current multi preset only that part changes: the
-            // other part, and its unsaved edits, stay.
-            // A single preset with a name and a bank becomes a multi one under that name, its
-            // sound in the first part: the loaded part's name is its own file's, which a save
-            // of the multi preset would overwrite.
+            // Into a part of the current multi preset only that part changes: the other
+            // part and its unsaved edits stay, and the current preset's file stays the
+            // whole preset's, which the browser shows as loaded and a file move follows.
+            // A single with a name and a bank becomes a multi preset under that name, its
+            // sound in the first part: taking the loaded part's name would make a save
+            // overwrite that part's own file.
             const PresetDataId& current = mCurrentPreset.mId;
             const bool keepsSingle =
                 !IsHostInstrument(current.mInstrumentId) && !current.mName.empty() && !current.mPack.empty();
             const bool intoPart = part != 0 && record.mId.mMode != PresetDataId::eMode_Single &&
                                   IsHostInstrument(record.mId.mInstrumentId) &&
                                   (IsHostInstrument(current.mInstrumentId) || keepsSingle);
-            // The current preset's file stays the whole preset's, which the browser shows as
-            // loaded and a move of the file follows; the part's file is another preset's.
             if (intoPart)
             {
                 if (keepsSingle)
