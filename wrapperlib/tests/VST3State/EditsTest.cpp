@@ -93,7 +93,11 @@ TEST(Edits, EachChangeSourceHasItsOwnEffects)
         SCOPED_TRACE("source " + std::to_string(each.source));
         // The program's own change: the history's reference follows it, nothing is recorded.
         instance.Edit(cutoff, ParamValue(0.25f), OriginCode(ChangeOrigin::kProgram));
-        manager.ClearPresetModified();
+        {
+            // The edited mark is the message thread's: its preset listeners read it there.
+            ScopedMessageThreadAccess access;
+            manager.ClearPresetModified();
+        }
         listener.mHeard.clear();
         instance.handler->mCalls.clear();
         controller.mEngine->mPushed.clear();
