@@ -45,17 +45,20 @@ protected:
                                                          std::vector<std::string>{"Tarvex3"});
     }
 
-    /// Writes the fixture's preset files, fills the database and gives the
-    /// preset manager the controller. With `otherThread` the controller is
-    /// made and filled there: the message thread is then not its maker.
-    void FillBrowser(bool otherThread = false)
+    /// Writes the fixture's preset files (and `extraPresets`), fills the
+    /// database and gives the preset manager the controller. With
+    /// `otherThread` the controller is made and filled there: the message
+    /// thread is then not its maker.
+    void FillBrowser(bool otherThread = false,
+                     const std::vector<PresetDatabaseTest::FixturePreset>& extraPresets = {})
     {
-        const auto fill = [this]
+        const auto fill = [this, &extraPresets]
         {
             if (mController == nullptr)
                 mController = MakeController();
-            for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
-                PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+            for (const auto* presets : {&PresetDatabaseTest::kPresets, &extraPresets})
+                for (const PresetDatabaseTest::FixturePreset& entry : *presets)
+                    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
             mController->Init(false);
         };
         if (otherThread)

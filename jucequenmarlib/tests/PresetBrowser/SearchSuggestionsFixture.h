@@ -81,13 +81,15 @@ class SearchSuggestionsWindowTest : public BrowserWindowFixture
 {
 protected:
     /// With a `widthConstant` the GUI has the constant RESULT_WIDTH of that value.
-    explicit SearchSuggestionsWindowTest(const std::string& resultWidth = "400",
-                                         std::optional<double> widthConstant = std::nullopt,
-                                         const std::string& rowAttributes = "")
+    /// `extraPresets` are written beside the common ones.
+    explicit SearchSuggestionsWindowTest(
+        const std::string& resultWidth = "400", std::optional<double> widthConstant = std::nullopt,
+        const std::string& rowAttributes = "",
+        const std::vector<PresetDatabaseTest::FixturePreset>& extraPresets = {})
     {
         if (widthConstant)
             mRegistry.AddDoubleConstant("RESULT_WIDTH", *widthConstant, false);
-        FillBrowser(true);
+        FillBrowser(true, extraPresets);
         mController->SetRequestSender([](const PresetLoadRequest&) { return true; });
         ShowWindow(Description(resultWidth, rowAttributes), kWidth, kHeight,
                    [this] { Bar().InitAfterAllGUILoaded(); });

@@ -386,5 +386,69 @@ TEST(SearchFilterRecords, UnknownCategoriesAreRefused)
     EXPECT_NO_THROW(SearchFilter(SearchFilters::eStoreBank, "x").Apply(nullptr));
 }
 
+/// A GUI over presets whose bank and style names hold single quotes.
+class QuotedNamesSuggestionsTest : public SearchSuggestionsWindowTest
+{
+protected:
+    QuotedNamesSuggestionsTest()
+        : SearchSuggestionsWindowTest(
+              "400", std::nullopt, "",
+              {{"Ivo's Garden", "Quartz Pluck", "Pluck", "Plucked", "Me", false, {"Rock'n'Roll"}, ""}})
+    {
+    }
+
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> listed;
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            listed.push_back(row.mId.mName);
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }
+};
+
+// A quote typed is a letter like any other: it finds the names that hold it,
+// two quotes find only two in a row, and a chosen quoted name filters the presets.
+TEST_F(QuotedNamesSuggestionsTest, AQuoteInTheTextFindsTheNamesThatHoldOne)
+{
+    const struct
+    {
+        const char* mText;
+        std::vector<std::string> mChips;
+    } cases[] = {
+        {"o's", {"Bank:Ivo's Garden"}},
+        {"'N'", {"Style:Rock'n'Roll"}},
+        {"'", {"Style:Rock'n'Roll", "Bank:Ivo's Garden"}},
+        {"''", {}},
+        {"'s g", {"Bank:Ivo's Garden"}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mText);
+        Type(each.mText);
+        EXPECT_EQ(Dialog().IsShown() ? Chips() : std::vector<std::string>{}, each.mChips);
+    }
+
+    const struct
+    {
+        const char* mText;
+        std::string mChip;
+    } chosen[] = {
+        {"rock'", "Style:Rock'n'Roll"},
+        {"ivo'", "Bank:Ivo's Garden"},
+    };
+    for (const auto& each : chosen)
+    {
+        SCOPED_TRACE(each.mText);
+        Bar().ClearSearch();
+        mController->ClearFilters(true);
+        Type(each.mText);
+        ASSERT_EQ(Chips(), std::vector<std::string>{each.mChip});
+        ASSERT_TRUE(Dialog().ApplySuggestion(0));
+        DeclarativeUI::Testing::PumpMessages(50);
+        EXPECT_EQ(Listed(), std::vector<std::string>{"Quartz Pluck"});
+    }
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing
