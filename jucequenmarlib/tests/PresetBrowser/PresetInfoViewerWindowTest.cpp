@@ -4,6 +4,7 @@
 // to the files and the database, a save the controller refuses, the
 // characteristics lists, who may edit, and the delete question.
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 #include "ToolbarButtonsSupport.h"
@@ -234,6 +235,7 @@ protected:
         PresetInfoFields fields;
         fields.mName = id.mName;
         fields.mComment = id.mComment;
+        fields.mTypeName = id.mType;
         fields.mSubtypeName = id.mSubtype;
         fields.mCharacteristics = id.mCharacteristics;
         return fields;
@@ -732,6 +734,47 @@ TEST_F(PresetInfoViewerWindowTest, ANewSubtypeEditEndsWhenAnotherPresetIsShown)
     EXPECT_FALSE(types.GetTextBox()->IsEditable()) << "the shown subtype is not typed over";
     juce::PopupMenu::dismissAllActiveMenus();
     DeclarativeUI::Testing::PumpMessages(50);
+}
+
+// " + New" of a type, typed and ended with Return, saves the text as a
+// subtype of that type, which the menu then offers; the type's own name typed
+// there is no subtype of it.
+TEST_F(PresetInfoViewerWindowTest, ASubtypeTypedAfterNewIsSavedUnderItsTypeAndOfferedAgain)
+{
+    BuildWindow();
+    ParkPointer();
+    BrowserCombobox& types = *TypeSelector();
+    types.BuildMenu();
+    ASSERT_GE(types.GetItems().size(), 2u);
+    const std::string first = types.GetItems()[0];
+    const std::string second = types.GetItems()[1];
+    const struct
+    {
+        std::size_t mType;
+        std::string mTyped;
+        std::string mSavedType;
+        bool mSubtypeSaved;
+    } cases[] = {{0, "Glass Drone", first, true}, {1, second, second, false}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mTyped);
+        types.BuildMenu();
+        const int total = static_cast<int>(types.GetShownSubtypes().size());
+        types.ApplyMenuChoice(total + 1 + static_cast<int>(each.mType));
+        ASSERT_TRUE(types.GetTextBox()->IsEditable());
+        TypeAndReturn(*types.GetTextBox(), each.mTyped);
+
+        const PresetInfoFields stored = Stored("My Bank", "Flux's Pad", false);
+        EXPECT_EQ(stored.mTypeName, each.mSavedType);
+        if (each.mSubtypeSaved)
+            EXPECT_EQ(stored.mSubtypeName, each.mTyped);
+        else
+            EXPECT_NE(stored.mSubtypeName, each.mTyped) << "a type is no subtype of itself";
+        EXPECT_FALSE(types.GetTextBox()->IsEditable()) << "the edit ended with Return";
+        types.BuildMenu();
+        const std::vector<std::string>& offered = types.GetShownSubtypes();
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), each.mTyped), each.mSubtypeSaved ? 1 : 0);
+    }
 }
 
 TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
