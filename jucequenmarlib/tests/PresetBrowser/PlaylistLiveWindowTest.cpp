@@ -358,6 +358,48 @@ TEST_F(PlaylistLiveWindowTest, APresetLoadedFromElsewhereIsNoLongerShownAsPlayin
     EXPECT_EQ(juce::Colour(kHover), after.getPixelAt(at.x, at.y)) << "marked by the cursor only";
 }
 
+// The plug-in loads a playlist preset after its entry became current: the
+// comment of the loaded preset reaches the labels once the load is done.
+TEST_F(PlaylistLiveWindowTest, TheLoadedPresetsCommentFollowsTheFinishedLoad)
+{
+    MakeGig();
+    Show();
+    Playlists().SetCurrentPlaylist("Gig");
+    DeclarativeUI::Testing::PumpMessages(20);
+    Click(*mList->GetButtons()[1]);
+    ASSERT_EQ("Basalt Pad", mLoaded.back());
+    ASSERT_EQ(2, Playlists().GetCurrentEntryIndex());
+    EXPECT_EQ("", TakeSignals()["preset-comments-changed"]) << "nothing loaded yet";
+    const std::size_t loads = mLoaded.size();
+
+    const struct
+    {
+        int mShownSong;
+        const char* mComment;
+        const char* mSongPresetName;
+    } cases[] = {
+        {0, "Capo on the second fret", "A : Basalt Pad"},
+        {2, "", "C : "}, // the loaded preset's song is not shown
+        {0, "Capo on the second fret", "A : Basalt Pad"},
+    };
+    for (const auto& c : cases)
+    {
+        mPanel->ShowSong(c.mShownSong, false);
+        TakeSignals();
+        PresetData loaded;
+        loaded.mId.mName = "Basalt Pad";
+        loaded.mId.mComment = "Capo on the second fret";
+        loaded.mId.mPlaylistPreset = 3;
+        mManager.SetCurrentPreset(loaded, Playlists().GetEntries()[2].mPath, 0);
+        DeclarativeUI::Testing::PumpMessages(20);
+        auto signals = TakeSignals();
+        ASSERT_EQ(1u, signals.count("preset-comments-changed")) << c.mShownSong;
+        EXPECT_EQ(c.mComment, signals["preset-comments-changed"]) << c.mShownSong;
+        EXPECT_EQ(c.mSongPresetName, signals["song-preset-name-changed"]) << c.mShownSong;
+    }
+    EXPECT_EQ(loads, mLoaded.size()) << "hearing of the load loads nothing";
+}
+
 TEST_F(PlaylistLiveWindowTest, ButtonsScaleWithTheGuiAndAnEmptyPlaylistHidesThePanel)
 {
     DeclarativeUI::GuiScaleSource scale;

@@ -45,10 +45,14 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* ma
                                ShowSong(mShownSong + 1, true);
                        }));
     setWantsKeyboardFocus(true);
+    if (mPresetManager != nullptr)
+        mPresetManager->AddListener(&mPresetFollower);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
+    if (mPresetManager != nullptr)
+        mPresetManager->RemoveListener(&mPresetFollower);
     if (mController != nullptr)
         mController->RemoveView(this);
     StopWatchingButtons();
@@ -242,6 +246,12 @@ void PlaylistLivePanel::CurrentEntryChanged(int index)
     }
     mPresetNameChanged(presetName);
     mSongPresetNameChanged(ShownSongName() + kSongPresetSeparator + presetName);
+}
+
+void PlaylistLivePanel::LoadedPresetFollower::CurrentPresetChanged()
+{
+    if (mPanel.mController != nullptr)
+        mPanel.CurrentEntryChanged(mPanel.mController->GetCurrentEntryIndex());
 }
 
 void PlaylistLivePanel::SelectedEntryChanged(int index)

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/IPresetManager.h"
 #include "UserPresets/IPlaylistController.h"
 #include "PresetBrowser/PlaylistViews/PlaylistLiveItemAttributes.h"
 
@@ -14,7 +15,6 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-class IPresetManager;
 class PlaylistController;
 class PlaylistLiveComponent;
 class ZoomableComponent;
@@ -74,6 +74,19 @@ public:
     PlaylistLiveComponent* GetPresetList() const { return mPresetList; }
 
 private:
+    /// The plug-in loads a preset after its entry became current, so the
+    /// comment the labels show is taken again once the manager holds the preset.
+    class LoadedPresetFollower : public IPresetManager::IListener
+    {
+    public:
+        explicit LoadedPresetFollower(PlaylistLivePanel& panel) : mPanel(panel) {}
+        void PresetManagerChanged() override {}
+        void CurrentPresetChanged() override;
+
+    private:
+        PlaylistLivePanel& mPanel;
+    };
+
     void StopWatchingButtons();
     void WatchPresetButtons(bool watch);
     void BuildSongButtons();
@@ -94,6 +107,7 @@ private:
     boost::signals2::signal<void(const std::string&)> mPresetNameChanged;
     boost::signals2::signal<void(const std::string&)> mPresetCommentsChanged;
     boost::signals2::signal<void(const std::string&)> mSongPresetNameChanged;
+    LoadedPresetFollower mPresetFollower{*this};
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
 };
 
