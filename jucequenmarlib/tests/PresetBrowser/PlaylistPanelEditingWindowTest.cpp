@@ -2,7 +2,9 @@
 // mouse events through the window's peer: Shift and Ctrl clicks selecting
 // ranges and single rows of one kind, Delete asking first, copy and paste
 // from the keyboard, rows dragged inside the panel to reorder them, presets
-// dragged in from another component, and the rows as a source of presets.
+// dragged in from another component, the rows as a source of presets, and
+// songs that a file written elsewhere numbers with gaps, dragged and stepped
+// by their places in the list.
 #include "../SmartComponent/ServerPointer.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
@@ -10,12 +12,17 @@
 #include "PresetDragSupport.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/PlaylistViews/PlaylistComponent.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/panels/MessagePopup.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/viewport/ZoomableComponent.h"
 #include "../Preset/QuietPresetManager.h"
+
+#include <fstream>
+#include <map>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -31,6 +38,8 @@ struct ScopedModifiers
 };
 constexpr int kPanelY = 10;
 constexpr int kNoDoubleClickMs = 1000;
+// Six rows of 24 pixels with room to drop below the last.
+constexpr int kRoomForSixRows = 170;
 
 class PlaylistPanelEditingWindowTest : public ButtonFixture
 {
@@ -66,8 +75,9 @@ protected:
             .generic_string();
     }
 
-    /// "Gig": song A (Amber Bass, Basalt Pad), song B (Cobalt Lead), opened.
-    void Show()
+    /// "Gig": song A (Amber Bass, Basalt Pad), song B (Cobalt Lead), opened
+    /// in a panel of that height.
+    void Show(int panelHeight = 130)
     {
         std::string error;
         std::string name = "Gig";
@@ -84,7 +94,9 @@ protected:
         }
         const std::string description =
             "<components>"
-            "<zoomablecomponent title=\"Playlist Zoomable\" x=\"10\" y=\"10\" w=\"230\" h=\"130\" "
+            "<zoomablecomponent title=\"Playlist Zoomable\" x=\"10\" y=\"10\" w=\"230\" h=\"" +
+            std::to_string(panelHeight) +
+            "\" "
             "attached_comp=\"Playlist\" zooming=\"0\">"
             "<playlistcomponent title=\"Playlist\" x=\"0\" y=\"0\" w=\"230\" h=\"30\" item-h=\"24\" "
             "dragging-line-color=\"0xFFFFD000\" item-active-color=\"0xFFC07020\" text-color=\"0xFFE6E6E6\" "
@@ -216,6 +228,34 @@ protected:
         ASSERT_TRUE(mPanel->GetSlot(name, slot)) << name;
         boost::any_cast<std::function<void()>>(slot.mValue)();
         DeclarativeUI::Testing::PumpMessages(20);
+    }
+
+    /// "Gig" with an empty song C after B, its songs then numbered in its file
+    /// as one written elsewhere may number them: A 0, B 7, C 2, so the list
+    /// shows A C B. A scan reads the file again, as at the next start.
+    void ShowWithSongsNumberedWithGaps()
+    {
+        ASSERT_NO_FATAL_FAILURE(Show(kRoomForSixRows));
+        std::string error;
+        std::string song = "C";
+        ASSERT_TRUE(Playlists().AddSong("Gig", song, error, false)) << error;
+        const boost::filesystem::path file =
+            mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Playlists" / "Gig" / "Gig.json";
+        nlohmann::json document;
+        {
+            std::ifstream in(file.string(), std::ios::binary);
+            document = nlohmann::json::parse(in);
+        }
+        const std::map<std::string, int> numbers{{"A", 0}, {"B", 7}, {"C", 2}};
+        for (nlohmann::json& entry : document["songs"])
+            entry["idx"] = numbers.at(entry["name"].get<std::string>());
+        std::ofstream(file.string(), std::ios::binary | std::ios::trunc) << document.dump();
+        mController.populateDatabase(true);
+        Playlists().RefreshCurrentPlaylist();
+        DeclarativeUI::Testing::PumpMessages(30);
+        ASSERT_EQ((std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "C", "B", "  Cobalt Lead"}),
+                  Songs());
+        ASSERT_EQ(6u, mPanel->GetRowCount());
     }
 
     std::vector<std::string> Songs()
@@ -398,6 +438,64 @@ TEST_F(PlaylistPanelEditingWindowTest, RowsDraggedInsideThePanelMoveAndSongsLand
     // Song B (now row 4) onto the upper half of the first row: before song A.
     Drag(RowPoint(4), RowPoint(0, 3));
     EXPECT_EQ((std::vector<std::string>{"B", "A", "  Cobalt Lead", "  Amber Bass", "  Basalt Pad"}), Songs());
+}
+
+// A song is dragged to the place the list shows, whatever the numbers its
+// file gives the songs: after the song it is dropped on, or to the end.
+struct SongDropCase
+{
+    const char* mWhere;
+    int mRow;
+    std::vector<std::string> mSongs;
+};
+
+class SongDropOverGapsTest : public PlaylistPanelEditingWindowTest,
+                             public ::testing::WithParamInterface<SongDropCase>
+{
+};
+
+TEST_P(SongDropOverGapsTest, SongsNumberedWithGapsInTheirFileLandWhereTheyAreDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithSongsNumberedWithGaps());
+    // Song A's header onto the lower part of the row.
+    Drag(RowPoint(0), RowPoint(GetParam().mRow, kRowHeight - 4));
+    EXPECT_EQ(GetParam().mSongs, Songs());
+}
+
+// Rows: A(0) Amber Bass(1) Basalt Pad(2) C(3) B(4) Cobalt Lead(5).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SongDropOverGapsTest,
+    ::testing::Values(
+        SongDropCase{"AfterC", 3, {"C", "A", "  Amber Bass", "  Basalt Pad", "B", "  Cobalt Lead"}},
+        SongDropCase{
+            "AfterTheLastSong", 5, {"C", "B", "  Cobalt Lead", "A", "  Amber Bass", "  Basalt Pad"}}),
+    [](const ::testing::TestParamInfo<SongDropCase>& info) { return std::string(info.param.mWhere); });
+
+// The keyboards' song steps and the current song's name count a song by its
+// place in the list, whatever the numbers its file gives the songs; an empty
+// song is passed over.
+TEST_F(PlaylistPanelEditingWindowTest, SongStepsAndTheCurrentSongFollowTheListOverGapsInTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithSongsNumberedWithGaps());
+    ASSERT_TRUE(Playlists().SelectSongPreset(0, 0, false));
+    struct Step
+    {
+        bool mNext;
+        const char* mLoaded;
+        const char* mSong;
+    };
+    for (const Step& step : std::vector<Step>{
+             {true, "Cobalt Lead", "B"}, {true, "Amber Bass", "A"}, {false, "Cobalt Lead", "B"}})
+    {
+        SCOPED_TRACE(std::string(step.mNext ? "next to " : "previous to ") + step.mSong);
+        const std::size_t loads = mLoaded.size();
+        Playlists().SelectAdjacentSong(step.mNext);
+        ASSERT_EQ(loads + 1, mLoaded.size());
+        EXPECT_EQ(step.mLoaded, mLoaded.back());
+        EXPECT_EQ((std::pair<std::string, std::string>{step.mSong, step.mLoaded}),
+                  Playlists().GetCurrentSongAndPreset());
+        EXPECT_EQ(step.mSong, Playlists().GetCurrentSongName());
+    }
 }
 
 // The picture of the dragged rows starts where the rows are: it is placed
