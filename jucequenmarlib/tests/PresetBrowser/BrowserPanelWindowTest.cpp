@@ -1977,5 +1977,99 @@ TEST_F(ScrolledBrowserPanelWindowTest, ClearingAllFiltersShowsTheListFromItsFirs
     SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_panel_filters_cleared.png");
 }
 
+TEST_F(ScrolledBrowserPanelWindowTest,
+       LikedPresetsFirstShowTheListFromItsFirstRowAndTurningThemOffDoesNotScroll)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    CallPanelSlot<const std::string&, int>(Panel(), "SetSelectedPreset", "", 5);
+    CallPanelSlot<>(Panel(), "ScrollToCurrentPresetOnResultList");
+    DeclarativeUI::Testing::PumpMessages(30);
+    const int scrolled = ViewTop();
+    ASSERT_GT(scrolled, 0);
+
+    Panel().OnFavoritesToggled(false, true);
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(ViewTop(), scrolled) << "turning the liked presets first off keeps the view";
+    Panel().OnFavoritesToggled(true, true);
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(ViewTop(), 0) << "turning it on shows the list from its first row";
+    EXPECT_EQ(SelectedName(), kAllNames[5]) << "the loaded preset stays selected";
+}
+
+/// The description with the result list's header above the list, with its favourites and featured buttons.
+/// A button of the panel's header, named after the header.
+std::string PanelHeaderButton(const std::string& name)
+{
+    return "<button title=\"PRL Header " + name + R"(" x="2" y="2" w="16" h="16" text=""/>)";
+}
+
+std::string HeaderedListDescription()
+{
+    std::string text = kDescription;
+    const std::string count = R"(<label title="PRL Count")";
+    text.insert(text.find(count), std::string(R"(<presetbrowserresultlistheader title="PRL Header")") +
+                                      std::string(kHeaderLook)
+                                          .replace(0, std::strlen(R"( x="0" y="0" w="380" h="20")"),
+                                                   R"( x="216" y="8" w="416" h="20")") +
+                                      ">" + PanelHeaderButton("Favorites Button") +
+                                      PanelHeaderButton("Featured Button") +
+                                      "</presetbrowserresultlistheader>\n    ");
+    return text;
+}
+
+class HeaderedBrowserPanelWindowTest : public BrowserPanelWindowTest
+{
+protected:
+    HeaderedBrowserPanelWindowTest() : BrowserPanelWindowTest(HeaderedListDescription()) {}
+
+    bool IsOn(const std::string& button) { return Find<ButtonBase>("PRL Header " + button).GetToggleState(); }
+};
+
+// The rows by sound designer (Me, Orvine, Pell) and by bank (My Bank, Patch Stories, Voltage Garden).
+const std::vector<std::string> kByDesigner = {"Ember Keys", "Flux's Pad",  "Amber Bass",
+                                              "Basalt Pad", "Cobalt Lead", "Drift Bass"};
+const std::vector<std::string> kByBank = {"Ember Keys", "Flux's Pad", "Drift Bass",
+                                          "Amber Bass", "Basalt Pad", "Cobalt Lead"};
+
+TEST_F(HeaderedBrowserPanelWindowTest,
+       ASortedColumnEndsTheOtherOrdersAndTheThirdColumnsTypeSortsWhenItIsSorted)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    PresetBrowserModel& model = mController->GetModel();
+    EXPECT_TRUE(model.mFeaturedOrder) << "a first start orders the featured presets first";
+    EXPECT_TRUE(IsOn("Featured Button"));
+    EXPECT_FALSE(model.mFavoritesFirst);
+
+    Panel().OnFavoritesToggled(true, true);
+    EXPECT_TRUE(model.mFavoritesFirst);
+
+    auto& header = Find<PresetBrowserResultListHeader>("PRL Header");
+    // A click on the third column's sort button while it names the designers.
+    Panel().OnSortRequested(2, 0, true);
+    header.SetSortedColumn(2);
+    EXPECT_TRUE(WaitForNames(kByDesigner));
+    EXPECT_FALSE(model.mFavoritesFirst) << "a sorted column ends the liked presets first";
+    EXPECT_FALSE(IsOn("Favorites Button"));
+    EXPECT_FALSE(model.mFeaturedOrder) << "and the featured order";
+    EXPECT_FALSE(IsOn("Featured Button"));
+
+    // The column's menu now names the banks: the list sorted by it follows at once...
+    header.OnTitleChosenFromMenu(2, 2);
+    EXPECT_TRUE(WaitForNames(kByBank));
+    EXPECT_EQ(List().GetRows().at(0).mThird, "My Bank");
+
+    // ...while a list sorted by name keeps its order when the column changes.
+    Panel().OnSortRequested(0, 0, true);
+    header.SetSortedColumn(0);
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    header.SetThirdColumnKind(0);
+    Panel().OnColumnTitleChosen(2, 0, true);
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_EQ(Names(List().GetRows()), kAllNames);
+    EXPECT_EQ(List().GetRows().at(0).mThird, "Orvine Kessal");
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing
