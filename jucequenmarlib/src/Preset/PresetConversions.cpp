@@ -15,11 +15,10 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kCategory = "preset";
-constexpr int kHostKind = 60;
 
 bool IsHost(std::int32_t id)
 {
-    return id == 1 || id == 60;
+    return id == 1 || id == kMultiHostInstrumentId;
 }
 
 /// Brackets a structure change with the manager's loading state (and so
@@ -186,7 +185,7 @@ bool PresetManagerCore::IsPresetVersionSupported(const PresetData& preset, int k
     if (kind == 0)
         return true;
     RequirePresetParamWrapper();
-    if (kind == kHostKind)
+    if (kind == kMultiHostInstrumentId)
     {
         for (const PresetDataId& child : preset.mChildren)
         {

@@ -79,6 +79,10 @@ struct PresetData
 
     // ---- Host presets -----------------------------------------------------
 
+    /// A host preset's parts count from 1; a single wrapped into a host preset
+    /// goes to this one.
+    static constexpr unsigned kFirstPart = 1;
+
     /// Refreshes the part fields of a host preset's id from its children;
     /// false for any other preset.
     bool UpdatePartFields();

@@ -89,8 +89,8 @@ nlohmann::json PresetDataId::ToJson() const
 
 bool PresetDataId::IsTwoPartMulti() const
 {
-    return mMode == eMode_Multi && (mInstrumentId == 1 || mInstrumentId == 60) && mInstrumentPart1 != 0 &&
-           mInstrumentPart2 != 0;
+    return mMode == eMode_Multi && (mInstrumentId == 1 || mInstrumentId == kMultiHostInstrumentId) &&
+           mInstrumentPart1 != 0 && mInstrumentPart2 != 0;
 }
 
 std::vector<std::string> PresetDataId::CharacteristicValuesOf(const std::string& text)

@@ -1,4 +1,5 @@
 #include "Preset/PresetIdentityUpkeep.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #ifndef TARVEX_PRODUCT_VERSION
 #define TARVEX_PRODUCT_VERSION "0.0.0.0"
@@ -14,7 +15,7 @@ std::string GetProductVersionText()
 
 void StampCorvaneVersions(std::int32_t productId, PresetDataId& id, bool setLast)
 {
-    if (productId != 60)
+    if (productId != kMultiHostInstrumentId)
     {
         return;
     }

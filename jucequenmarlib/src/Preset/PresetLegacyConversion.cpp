@@ -19,7 +19,6 @@ namespace
 using namespace LegacyClassification;
 
 constexpr std::int32_t kCorvaneSingleFamily = 58;
-constexpr std::int32_t kCorvaneHost = 60;
 constexpr std::int32_t kMultiMode = 1;
 constexpr std::int32_t kSingleMode = 0;
 const char* const kNoLegacyType = "Unknown";
@@ -238,7 +237,7 @@ bool PresetData::ApplyLegacyConversions()
         mChildGroups.clear();
         mChildren.clear();
     }
-    else if (mId.mInstrumentId == kCorvaneHost && mId.mMode == kMultiMode && mChildren.size() > 1 &&
+    else if (mId.mInstrumentId == kMultiHostInstrumentId && mId.mMode == kMultiMode && mChildren.size() > 1 &&
              mChildGroups.size() > 1)
     {
         for (std::size_t part = 0; part < 2; ++part)

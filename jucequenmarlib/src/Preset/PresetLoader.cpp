@@ -22,8 +22,6 @@ namespace
 const char* const kCategory = "preset";
 /// The name a preset gets when a part is emptied out of a current preset that had none.
 const char* const kUnnamedPresetName = "Tmp";
-/// The part of a host preset a single takes when it is loaded into the host product.
-constexpr unsigned kFirstPart = 1;
 
 /// What the log's "timing" line of a preset's application names: the preset and each of its parts.
 std::string LoadTimingLabel(const PresetData& preset)
@@ -145,7 +143,7 @@ int PresetLoader::ReadyWholePreset(const PresetLoadRequest& request, PresetData&
     if (IsHostInstrument(request.mHostInstrumentId) && !IsHostInstrument(preset.mId.mInstrumentId))
     {
         // A single loaded into the host product becomes its first part.
-        preset.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Single);
+        preset.ConvertPresetToCorvaneSlot(PresetData::kFirstPart, PresetDataId::eMode_Single);
         preset.ConvertFxSelectors();
     }
     {

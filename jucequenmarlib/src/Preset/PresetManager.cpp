@@ -24,13 +24,9 @@ namespace
 const char* const kSoundDesignModeFile = "sounddesignmode.txt";
 /// The slot the built-in parameters that are not per part live in.
 constexpr int kFirstSlot = 0;
-/// The part a single preset's sound takes when a part load makes it a multi preset.
-constexpr unsigned kFirstPart = 1;
 /// GetMapControllerTab when the parameter's object or its float is missing.
 constexpr float kNoTab = -1.0f;
 
-/// The host instrument whose single keeps its parts' macros in tables of their own.
-constexpr std::int32_t kPartsHostInstrument = 60;
 /// One mapping table per slot; four macro pages each.
 constexpr int kMappingTableCount = 3;
 constexpr int kMacroPageCount = 4;
@@ -229,7 +225,7 @@ bool PresetManager::HasMacroAssignments() const
     if (mHost == nullptr)
         return false;
     // Instrument 60 keeps the macros of its two parts in tables of their own.
-    const int tables = mCurrentPreset.mId.mInstrumentId == kPartsHostInstrument ? kMappingTableCount : 1;
+    const int tables = mCurrentPreset.mId.mInstrumentId == kMultiHostInstrumentId ? kMappingTableCount : 1;
     for (int table = 0; table < tables; ++table)
         for (int page = 0; page < kMacroPageCount; ++page)
             if (mHost->HasMacroMapping(table, page))
@@ -241,14 +237,14 @@ void PresetManager::PartParameterChanged(std::int32_t paramId, unsigned part, in
 {
     PresetManagerCore::PartParameterChanged(paramId, part, child);
     const PresetDataId& id = mCurrentPreset.mId;
-    if (mHost == nullptr || id.mInstrumentId != kPartsHostInstrument || id.mMode != 0)
+    if (mHost == nullptr || id.mInstrumentId != kMultiHostInstrumentId || id.mMode != 0)
         return;
     const std::uint32_t plainId = static_cast<std::uint32_t>(paramId) & ~kInternalParamBit;
     if (plainId / kParamIdsPerSlot != 0)
         return;
     // The single's own parameters that macros cannot follow need the parts of a multi.
     const IHost::ParamMappability mappability =
-        mHost->GetParamMappability(kPartsHostInstrument, static_cast<std::uint32_t>(paramId));
+        mHost->GetParamMappability(kMultiHostInstrumentId, static_cast<std::uint32_t>(paramId));
     if (!mappability.mMappable || mappability.mMappingCount == kPerPartMappingCount)
         ConvertCurrentPresetToMulti();
 }
@@ -662,7 +658,8 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoadRequest& 
             if (intoPart)
             {
                 if (keepsSingle)
-                    mCurrentPreset.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Multi);
+                    mCurrentPreset.ConvertPresetToCorvaneSlot(PresetData::kFirstPart,
+                                                              PresetDataId::eMode_Multi);
                 if (&record != &mCurrentPreset)
                     TakeLoadedPart(record, static_cast<unsigned>(part));
                 return;

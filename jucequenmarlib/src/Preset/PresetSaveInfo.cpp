@@ -1,4 +1,5 @@
 #include "Preset/PresetData.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <stdexcept>
 
@@ -25,7 +26,7 @@ PresetData PresetData::MakeSaveInfo(const PresetDataId& newId, const PresetData&
         if (slots > 0 && info.mId.mMode == PresetDataId::eMode_Multi)
         {
             info.mChildren.resize(slots);
-            if (instrumentId != 60)
+            if (instrumentId != kMultiHostInstrumentId)
             {
                 for (PresetDataId& child : info.mChildren)
                 {
@@ -44,12 +45,12 @@ PresetData PresetData::MakeSaveInfo(const PresetDataId& newId, const PresetData&
             id = newId;
             id.mInstrumentPart1 = id.mInstrumentId;
             id.mInstVersionPart1 = id.mInstrumentVersion;
-            id.mInstrumentId = 60;
+            id.mInstrumentId = kMultiHostInstrumentId;
             id.mInstrumentVersion = id.mCVVersionLast;
             id.mMode = PresetDataId::eMode_Single;
             // A single has no parts yet: give the host single its parts, as
             // wrapping a single into a host preset does, instead of failing.
-            const unsigned hostSlots = GetSlotCount(60);
+            const unsigned hostSlots = GetSlotCount(kMultiHostInstrumentId);
             if (partIndex <= hostSlots && info.mChildren.size() < hostSlots)
             {
                 info.mChildren.resize(hostSlots);

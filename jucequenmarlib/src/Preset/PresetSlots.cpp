@@ -134,12 +134,13 @@ bool PresetData::ConvertPresetToCorvaneSlot(unsigned slot, std::int32_t mode)
         mId.mInstrumentPart2VariationIdx = single.mVariationIdx;
         mId.mInstVersionPart2 = single.mInstrumentVersion;
     }
-    mId.mInstrumentId = 60;
+    mId.mInstrumentId = kMultiHostInstrumentId;
     mId.mMode = mode;
     // This build carries no version text of the host product: its catalogue
     // generation stands in for it.
     PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "VERSION_STRING not defined !");
-    mId.mInstrumentVersion = std::to_string(InstrumentTables::GetDefault().GetVersionNumber(60));
+    mId.mInstrumentVersion =
+        std::to_string(InstrumentTables::GetDefault().GetVersionNumber(kMultiHostInstrumentId));
 
     const std::string prefix = SlotPrefixOf(slot);
     std::map<std::string, float> params;
@@ -254,9 +255,9 @@ bool PresetData::ReplaceCorvaneSlotWithPluginSingle(const PresetData& source, un
     const char* refusal = nullptr;
     if (slot > 2)
         refusal = "Cannot convert on slot bigger than 2 (corvane slots nb)";
-    else if (mId.mInstrumentId != 60)
+    else if (mId.mInstrumentId != kMultiHostInstrumentId)
         refusal = "Cannot replace a slot in a preset that is not an corvane preset.";
-    else if (source.mId.mInstrumentId == 60)
+    else if (source.mId.mInstrumentId == kMultiHostInstrumentId)
         refusal = "Must replace an corvane slot with a single instrument preset data source.";
     else if (mId.mMode != PresetDataId::eMode_Multi)
         refusal = "Corvane presets must have eMode_Multi.";
@@ -273,7 +274,8 @@ bool PresetData::ReplaceCorvaneSlotWithPluginSingle(const PresetData& source, un
     mChildGroups[slot - 1] = source.mChildren;
     SetPartFields(mId, slot, source.mId);
     PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "VERSION_STRING not defined !");
-    mId.mInstrumentVersion = std::to_string(InstrumentTables::GetDefault().GetVersionNumber(60));
+    mId.mInstrumentVersion =
+        std::to_string(InstrumentTables::GetDefault().GetVersionNumber(kMultiHostInstrumentId));
     const std::string prefix = SlotPrefixOf(slot);
     EraseWithPrefix(mParams, prefix);
     EraseWithPrefix(mData, prefix);
@@ -289,7 +291,7 @@ bool PresetData::RemoveSlot(unsigned slot)
     const char* refusal = nullptr;
     if (slot == 0)
         refusal = "This preset is a Single - cannot remove slot - ";
-    else if (mId.mInstrumentId != 1 && mId.mInstrumentId != 50 && mId.mInstrumentId != 60)
+    else if (!IsHostInstrument(mId.mInstrumentId))
         refusal = "Can remove slot ONLY on corvane - ";
     if (refusal != nullptr)
     {
@@ -316,7 +318,7 @@ bool PresetData::RemoveSlot(unsigned slot)
 
 bool PresetData::ConvertFxSelectors()
 {
-    if (mChildren.empty() || mId.mInstrumentId != 60)
+    if (mChildren.empty() || mId.mInstrumentId != kMultiHostInstrumentId)
         return false;
     constexpr float kTwelfth = 0.083333336f;
     const std::int32_t part = mChildren.front().mInstrumentId;

@@ -28,8 +28,6 @@ const std::string kFactoryOverUserMessage =
 const std::string kMultipleCollisionMessage =
     "You are trying to move a multiple selection, but one of the preset is already existing.\nOperation not "
     "permitted.";
-/// The host preset that holds parts of other instruments.
-constexpr std::int32_t kHostMultiInstrument = 60;
 
 /// Whether presets may go to a bank of that name they are not in yet; else why not.
 bool IsAllowedNewBank(const std::string& bank, bool designer, std::string& message)
@@ -417,13 +415,13 @@ PresetDataId PresetBrowserInfo::CheckSaveAllowed(SaveRequest& request)
     mHooks.GetPresetManager()->AddUsageEventWithContent(
         "Preset", request.mPartIndex != 0 ? "Save As Part" : "Save As", current.mId.ToJson(), 1);
     PresetDataId chosen = current.mId;
-    if (current.mId.mInstrumentId == kHostMultiInstrument && current.mId.mMode != 0)
+    if (current.mId.mInstrumentId == kMultiHostInstrumentId && current.mId.mMode != 0)
     {
         const int part = request.mPartIndex;
         if (part >= 1 && static_cast<std::size_t>(part) <= current.mChildren.size())
             chosen = current.mChildren[static_cast<std::size_t>(part - 1)];
     }
-    else if (current.mId.mInstrumentId == kHostMultiInstrument)
+    else if (current.mId.mInstrumentId == kMultiHostInstrumentId)
     {
         request.mPartIndex = 1;
         if (!current.mChildren.empty())

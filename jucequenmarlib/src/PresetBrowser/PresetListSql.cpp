@@ -12,9 +12,6 @@ namespace Quenmar::JuceQuenmarLib::PresetListSql
 namespace
 {
 
-/// The preset-host product's row, whose factory presets count as one bank.
-constexpr unsigned kHostProductId = 60;
-
 const char* const kResultColumns =
     " pi.name, t.name, p.name, pi.key_id, pi.file_path, sd.name, p.name, st.name, i.name, pi.key_id,"
     " pi.instrument_key, pi.favorite, p.factory, pi.mode, f.featured_idx, is_allowed.value, v.variation_idx,"
@@ -113,7 +110,7 @@ std::string GetSortExpression(int code, bool descending)
                direction;
     case eSortBank:
         return "(CASE WHEN pi.corvane_factory > 0 THEN LOWER('" +
-               EscapeSqlString(GetInstrumentName(kHostProductId, false) + " Factory") +
+               EscapeSqlString(GetInstrumentName(kMultiHostInstrumentId, false) + " Factory") +
                "') ELSE LOWER(p.name) END)" + direction;
     case eSortFeatured:
         return "f.featured_idx DESC, LOWER(pi.name)" + direction;

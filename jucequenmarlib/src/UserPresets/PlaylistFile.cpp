@@ -34,10 +34,6 @@ const char* const kPlaylistsFolder = "Playlists";
 constexpr std::int32_t kPlaylistFileVersion = 2;
 /// Files of this version and older keep no place among the instrument's playlists.
 constexpr std::int32_t kLastVersionWithoutIdx = 1;
-/// The multi-instrument preset host, whose presets hold their instruments as parts.
-constexpr std::int32_t kHostInstrument = 60;
-/// The part a single plays in a host preset.
-constexpr unsigned kFirstSlot = 1;
 const char* const kUserPack = "User";
 
 using JsonFields::ReadInteger;
@@ -597,8 +593,8 @@ bool PlaylistFile::IsMistakenHostCopy(const std::string& path) const
 {
     PresetDataId id;
     return PresetData::ReadPresetId(path, id, PresetData::eReadDefault) &&
-           id.mInstrumentId == kHostInstrument &&
-           mData.mInstrument != GetInstrumentName(kHostInstrument, true);
+           id.mInstrumentId == kMultiHostInstrumentId &&
+           mData.mInstrument != GetInstrumentName(kMultiHostInstrumentId, true);
 }
 
 bool PlaylistFile::AddPresetFilesToSong(int song,
@@ -686,21 +682,21 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(const std::string& source, cons
     }
     MakeUserPlaylistPreset(id);
     id.mIsFavorite = false;
-    if (id.mInstrumentId == kHostInstrument)
+    if (id.mInstrumentId == kMultiHostInstrumentId)
     {
         for (PresetDataId& part : preset.mChildren)
             MakeUserPlaylistPreset(part);
-        if (playlistInstrument != kHostInstrument)
+        if (playlistInstrument != kMultiHostInstrumentId)
         {
             // A host preset copied into a playlist of a single instrument is played as that instrument.
             PresetLog::Log("playlists", LogLevel::Warning, "[Playlist] Convert preset ", id.mName,
                            " from a (by mistake) Corvane preset to a ", mData.mInstrument, " preset.");
-            preset.ConvertCorvaneSlotToPluginSingle(kFirstSlot, false);
+            preset.ConvertCorvaneSlotToPluginSingle(PresetData::kFirstPart, false);
         }
     }
-    else if (playlistInstrument == kHostInstrument)
+    else if (playlistInstrument == kMultiHostInstrumentId)
     {
-        preset.ConvertPresetToCorvaneSlot(kFirstSlot, PresetDataId::eMode_Multi);
+        preset.ConvertPresetToCorvaneSlot(PresetData::kFirstPart, PresetDataId::eMode_Multi);
         preset.ConvertFxSelectors();
     }
     boost::system::error_code error;

@@ -254,7 +254,7 @@ TEST_F(PackExportTest, InAppPacksAHostSingleAsItsPartAndLeavesTheSourceAsStored)
     PresetData host = RecordOf({"Voltage Garden",
                                 "Duo Host",
                                 true,
-                                SoundDesignerModeController::kHostInstrumentId,
+                                kMultiHostInstrumentId,
                                 "Two parts.",
                                 {{"_Slot1_Filter_Cutoff", 0.25f}}});
     PresetDataId part = RecordOf({"Part Pack", "Inner Lead"}).mId;
@@ -269,7 +269,7 @@ TEST_F(PackExportTest, InAppPacksAHostSingleAsItsPartAndLeavesTheSourceAsStored)
     fs::create_directories(source.parent_path());
     std::ofstream(source.string(), std::ios::binary) << text;
     ASSERT_EQ(ReadPresetClassVersion(FileText(source)), 8u);
-    Fill({}, "Tarvex3", SoundDesignerModeController::kHostInstrumentId);
+    Fill({}, "Tarvex3", kMultiHostInstrumentId);
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
     ASSERT_EQ(mController->GetSelectedPresets().size(), 1u);
 
@@ -281,7 +281,7 @@ TEST_F(PackExportTest, InAppPacksAHostSingleAsItsPartAndLeavesTheSourceAsStored)
     PresetData stored = ReadBack(source);
     EXPECT_EQ(stored.mId.mName, "Duo Host");
     EXPECT_EQ(stored.mId.mPack, "Voltage Garden");
-    EXPECT_EQ(stored.mId.mInstrumentId, SoundDesignerModeController::kHostInstrumentId);
+    EXPECT_EQ(stored.mId.mInstrumentId, kMultiHostInstrumentId);
     EXPECT_EQ(stored.mParams, host.mParams);
     ASSERT_EQ(stored.mChildren.size(), 1u);
 

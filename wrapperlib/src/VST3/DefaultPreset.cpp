@@ -20,8 +20,6 @@ namespace Quenmar::WrapperLib::DefaultPreset
 
 namespace
 {
-/// The instrument that hosts other instruments in multi presets.
-constexpr unsigned kMultiHostInstrument = 60;
 
 bool Exists(const std::string& path)
 {
@@ -102,7 +100,7 @@ std::string FindInitPresetPath(const std::string& productName, const std::string
         return {};
 
     const std::string multiHost =
-        JuceQuenmarLib::InstrumentTables::GetDefault().GetName(kMultiHostInstrument, true);
+        JuceQuenmarLib::InstrumentTables::GetDefault().GetName(JuceQuenmarLib::kMultiHostInstrumentId, true);
     for (const xml_tools::Node* item = root->first_node("item"); item != nullptr;
          item = item->next_sibling("item"))
     {

@@ -39,11 +39,15 @@ inline constexpr std::int32_t kEffectCategory = 9;
 /// This instrument's row.
 inline constexpr std::int32_t kProductInstrumentId = 5;
 
+/// The multi-instrument preset host's row of today: a two-part preset is saved
+/// under it, and its presets hold their instruments as parts.
+inline constexpr std::int32_t kMultiHostInstrumentId = 60;
+
 /// The rows of the multi-instrument preset host: a preset of one of them is a
 /// host preset whose parts carry the instruments.
 constexpr bool IsHostInstrument(std::int64_t id)
 {
-    return id == 1 || id == 50 || id == 60;
+    return id == 1 || id == 50 || id == kMultiHostInstrumentId;
 }
 
 using InstrumentRows = std::array<InstrumentRow, kInstrumentCount>;

@@ -24,7 +24,6 @@ namespace
 const char* const kCategory = "preset";
 const char* const kImageExtension = ".png";
 constexpr std::size_t kMaxPackNameBytes = 24;
-constexpr std::int32_t kCorvaneHost = 60;
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
@@ -34,8 +33,8 @@ bool EndsWith(const std::string& text, const std::string& suffix)
 
 void MakeUserPreset(PresetData& preset)
 {
-    if (preset.mId.mInstrumentId == kCorvaneHost && preset.mId.mMode == 0)
-        preset.ConvertCorvaneSlotToPluginSingle(1, false);
+    if (preset.mId.mInstrumentId == kMultiHostInstrumentId && preset.mId.mMode == 0)
+        preset.ConvertCorvaneSlotToPluginSingle(PresetData::kFirstPart, false);
     if (preset.mId.mIsFactory)
     {
         preset.mId.mOriginalFactory = true;

@@ -27,7 +27,6 @@ using namespace LegacyConversion;
 constexpr std::int32_t kAlgorithmInstrument = 25;
 constexpr std::int32_t kCompressorInstrument = 51;
 constexpr std::int32_t kCorvaneLegacyHost = 1;
-constexpr std::int32_t kCorvaneHost = 60;
 constexpr std::int32_t kMultiMode = 1;
 constexpr float kOneThirtyFirst = 0.032258064f;
 constexpr int kEffectSelectorSteps = 13;
@@ -206,10 +205,11 @@ bool PresetData::ConvertLegacyParameters(unsigned partIndex)
         ConvertAlgorithmGrid(access);
     if (instrument == kCompressorInstrument)
         ConvertCompressorInstrument(access, version);
-    const bool hostMain = mId.mInstrumentId == kCorvaneLegacyHost || mId.mInstrumentId == kCorvaneHost;
+    const bool hostMain =
+        mId.mInstrumentId == kCorvaneLegacyHost || mId.mInstrumentId == kMultiHostInstrumentId;
     if (hostMain && IsVersionLower(mId.mInstrumentVersion, "4.90.0"))
         RenameHostMacros(*this, prefix);
-    if (partIndex == 0 && mId.mInstrumentId == kCorvaneHost && mId.mMode == kMultiMode &&
+    if (partIndex == 0 && mId.mInstrumentId == kMultiHostInstrumentId && mId.mMode == kMultiMode &&
         !mId.IsTwoPartMulti())
     {
         PresetLog::Log("common", LogLevel::Notice, "Remove macros on slot 0 on corvane single preset");
@@ -222,8 +222,8 @@ bool PresetData::ConvertLegacyParameters(unsigned partIndex)
     else
         RebaseOldMappings(*this, prefix, instrument, version);
     UpdateMacroMappings(*this, prefix, instrument, version);
-    if (mId.mInstrumentId == kCorvaneHost && mId.mMode == kMultiMode && VersionAtMost(version, "5.4.3.B") &&
-        VersionLessOrEqual(ParseVersion("5.4.1"), ParseVersion(version)))
+    if (mId.mInstrumentId == kMultiHostInstrumentId && mId.mMode == kMultiMode &&
+        VersionAtMost(version, "5.4.3.B") && VersionLessOrEqual(ParseVersion("5.4.1"), ParseVersion(version)))
         RaiseFullWetEffectMix(access);
     return true;
 }

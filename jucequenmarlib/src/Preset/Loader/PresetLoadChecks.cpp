@@ -14,8 +14,6 @@ namespace Quenmar::JuceQuenmarLib::PresetLoadChecks
 namespace
 {
 const char* const kCategory = "preset";
-/// The part of a host preset that a playlist conversion takes the single from.
-constexpr unsigned kPlaylistSinglePart = 1;
 
 /// The table names of every instrument of the preset, joined by ", ".
 std::string InstrumentNames(const PresetData& preset)
@@ -74,7 +72,7 @@ bool ConvertHostPlaylistPreset(PresetData& preset, std::int32_t loadingInstrumen
         return true;
     PRESET_LOG_LOCATED(kCategory, LogLevel::Warning,
                        "Loading a playlist Corvane preset into a single product: automatic conversion done");
-    preset.ConvertCorvaneSlotToPluginSingle(kPlaylistSinglePart, false);
+    preset.ConvertCorvaneSlotToPluginSingle(PresetData::kFirstPart, false);
     if (preset.mId.mInstrumentId == loadingInstrument)
         return true;
     PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Preset converted coming from instrument ",

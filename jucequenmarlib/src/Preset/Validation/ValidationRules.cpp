@@ -242,7 +242,7 @@ void CheckMacrosAndParts(ValidationReport& errors, ValidationReport& warnings, c
                          const std::string& path)
 {
     CheckMacroRanges(preset, warnings, 0, path);
-    if (preset.mId.mInstrumentId != 60)
+    if (preset.mId.mInstrumentId != kMultiHostInstrumentId)
         return;
     CheckMacroRanges(preset, warnings, 1, path);
     CheckMacroRanges(preset, warnings, 2, path);
@@ -283,7 +283,7 @@ void ValidatePreset(ValidationReport& errors, ValidationReport& warnings, Preset
         errors.AddIssue(9, path, preset);
         modified = true;
     }
-    if (id.mInstrumentId == 60 && id.mMode == 0)
+    if (id.mInstrumentId == kMultiHostInstrumentId && id.mMode == 0)
         errors.AddIssue(35, path, preset);
     if (!preset.IsVariationConsistent(0) || !preset.IsVariationConsistent(1) ||
         !preset.IsVariationConsistent(2))

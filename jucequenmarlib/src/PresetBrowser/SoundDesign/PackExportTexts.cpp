@@ -15,7 +15,6 @@ namespace Quenmar::JuceQuenmarLib::SoundDesignManager::PackExportTexts
 namespace
 {
 
-constexpr std::int32_t kHostInstrumentId = 60;
 /// Hosts offered for a pack whose presets all belong to one of these instruments.
 constexpr std::int32_t kSingleInstrumentHosts[] = {22, 66, 48};
 /// Instruments whose presets the maker's hardware keyboard cannot play.
@@ -97,7 +96,7 @@ void WriteHeader(std::ostream& out, const std::string& packName, const std::vect
 void WriteHosts(std::ostream& out, const std::vector<PresetDataId>& presets)
 {
     out << "\n  hosts: \n";
-    WriteHost(out, GetInstrumentSlug(kHostInstrumentId), VersionOf(kHostInstrumentId));
+    WriteHost(out, GetInstrumentSlug(kMultiHostInstrumentId), VersionOf(kMultiHostInstrumentId));
     for (const std::int32_t id : kSingleInstrumentHosts)
     {
         if (AllHaveInstrument(presets, id))

@@ -114,8 +114,8 @@ bool SoundDesignerModeController::TakesComparedEntry(const std::string& name, un
 
 const std::string& SoundDesignerModeController::SlotPrefix(unsigned slot)
 {
-    static const std::string prefix1 = GetSlotParamPrefix(1, kHostInstrumentId).first;
-    static const std::string prefix2 = GetSlotParamPrefix(2, kHostInstrumentId).first;
+    static const std::string prefix1 = GetSlotParamPrefix(1, kMultiHostInstrumentId).first;
+    static const std::string prefix2 = GetSlotParamPrefix(2, kMultiHostInstrumentId).first;
     return slot == 1 ? prefix1 : prefix2;
 }
 
@@ -155,7 +155,7 @@ void SoundDesignerModeController::AddPresetColumn(CsvTable& table, const PresetD
 
 bool SoundDesignerModeController::IsHostPreset(const PresetDataId& id)
 {
-    return id.mInstrumentId == kHostInstrumentId || id.mInstrumentId == kOlderHostInstrumentId;
+    return id.mInstrumentId == kMultiHostInstrumentId || id.mInstrumentId == kOlderHostInstrumentId;
 }
 
 void SoundDesignerModeController::ExportSelectionToCsv(const boost::filesystem::path& path, bool compare)

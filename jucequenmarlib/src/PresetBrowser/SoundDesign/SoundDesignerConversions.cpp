@@ -17,7 +17,6 @@ namespace fs = boost::filesystem;
 const std::string kLoadError = "Error when loading preset ";
 /// The effect-bus parameters of a host preset begin with this.
 const std::string kEffectBusPrefix = "FXBus";
-constexpr unsigned kFirstPart = 1;
 } // namespace
 
 std::string SoundDesignerModeController::FormatConversionCounts(std::size_t created, std::size_t replaced,
@@ -37,9 +36,9 @@ void SoundDesignerModeController::ConvertToMulti()
     pass.mCancellable = true;
     const auto step = [&](const PresetDataId&, PresetData& record, const std::string& path)
     {
-        if (record.mId.mInstrumentId == kHostInstrumentId)
+        if (record.mId.mInstrumentId == kMultiHostInstrumentId)
             return PassStep::kPassed;
-        record.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Multi);
+        record.ConvertPresetToCorvaneSlot(PresetData::kFirstPart, PresetDataId::eMode_Multi);
         RewritePreset(path, record);
         return PassStep::kDone;
     };
@@ -73,7 +72,7 @@ void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
     pass.mCancellable = true;
     const auto step = [&](const PresetDataId&, PresetData& record, const std::string& path)
     {
-        if (record.mId.mInstrumentId != kHostInstrumentId)
+        if (record.mId.mInstrumentId != kMultiHostInstrumentId)
         {
             SetStatus(eStatusError, "Preset " + record.mId.mName + " must be an Corvane preset");
             return PassStep::kPassed;

@@ -246,9 +246,9 @@ bool SoundDesignerModeController::PackageInAppPreset(const PresetDataId& id, con
                              preset);
         return true;
     }
-    const bool converted = preset.mId.mInstrumentId == kHostInstrumentId &&
+    const bool converted = preset.mId.mInstrumentId == kMultiHostInstrumentId &&
                            preset.mId.mMode == PresetDataId::eMode_Single &&
-                           preset.ConvertCorvaneSlotToPluginSingle(1, false);
+                           preset.ConvertCorvaneSlotToPluginSingle(PresetData::kFirstPart, false);
     if (!IsSafePathElement(preset.mId.mName))
     {
         // The name comes from the file and names its copy: it must stay one entry of the folder.

@@ -110,7 +110,7 @@ std::string SoundDesignerModeController::FilterParameterKey(const std::string& n
     {
         return name;
     }
-    return GetSlotParamPrefix(kFilteredHostPart, kHostInstrumentId).first + name;
+    return GetSlotParamPrefix(kFilteredHostPart, kMultiHostInstrumentId).first + name;
 }
 
 void SoundDesignerModeController::FilterByParameter(const std::string& name, int code, float number)

@@ -188,7 +188,7 @@ void SoundDesignerModeController::ImportAsFactoryBank()
     std::size_t unwritten = 0;
     for (PresetData& preset : presets)
     {
-        if (preset.mId.mInstrumentId == kHostInstrumentId)
+        if (preset.mId.mInstrumentId == kMultiHostInstrumentId)
         {
             if (!CheckHostPresetSamples(preset, samplesMissing))
             {

@@ -12,7 +12,6 @@ const std::string kLoadError = "Error when loading preset ";
 const std::string kSaveError = "Error when saving preset ";
 constexpr int kMainPart = 0;
 constexpr int kPartCount = 3;
-constexpr unsigned kFirstPart = 1;
 } // namespace
 
 void SoundDesignerModeController::RunMacroPass(const std::string& progress, const std::string& done,
@@ -53,9 +52,9 @@ void SoundDesignerModeController::ResetMacros(std::optional<std::uint64_t> macro
 void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::optional<std::uint64_t> macro)
 {
     bool converted = false;
-    if (record.mId.mInstrumentId != kHostInstrumentId && macro.has_value())
+    if (record.mId.mInstrumentId != kMultiHostInstrumentId && macro.has_value())
     {
-        record.ConvertPresetToCorvaneSlot(kFirstPart, PresetDataId::eMode_Single);
+        record.ConvertPresetToCorvaneSlot(PresetData::kFirstPart, PresetDataId::eMode_Single);
         converted = true;
     }
     const bool twoParts = record.mId.IsTwoPartMulti();
@@ -89,7 +88,7 @@ void SoundDesignerModeController::ResetPresetMacros(PresetData& record, std::opt
         for (int part = 1; part < kPartCount; ++part)
             state.RemoveMacrosParameters(part);
     if (converted)
-        state.ConvertCorvaneSlotToPluginSingle(kFirstPart, false);
+        state.ConvertCorvaneSlotToPluginSingle(PresetData::kFirstPart, false);
     record = std::move(state);
 }
 

@@ -353,8 +353,8 @@ std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
 
 int SoundDesignerModeController::BrowserInstrumentFilter() const
 {
-    return mInstrumentId == kHostInstrumentId ? static_cast<int>(PresetBrowserPlaces::kAllInstruments)
-                                              : mInstrumentId;
+    return mInstrumentId == kMultiHostInstrumentId ? static_cast<int>(PresetBrowserPlaces::kAllInstruments)
+                                                   : mInstrumentId;
 }
 
 bool SoundDesignerModeController::RunWithMessageManagerLock(const std::function<void()>& work)

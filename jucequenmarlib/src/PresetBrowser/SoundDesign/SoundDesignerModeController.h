@@ -10,6 +10,7 @@
 #include "PresetBrowser/SoundDesign/HunspellSpellChecker.h"
 #include "PresetBrowser/SoundDesign/ISoundDesignInfoBar.h"
 #include "PresetBrowser/SoundDesign/ObserverSoundDesigner.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -81,7 +82,6 @@ public:
     using Task = std::function<void()>;
 
     static constexpr std::int32_t kProductInstrumentId = 5;
-    static constexpr std::int32_t kHostInstrumentId = 60;
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kFromSelection = "From Selection";
     static constexpr const char* kNoBrowserController = IPresetManager::kNoBrowserControllerText;

@@ -378,7 +378,7 @@ void SoundDesignerModeController::CheckSameInstrument()
         }
     }
     mSameInstrument.store(true);
-    mHostInstrument.store(reference == kHostInstrumentId);
+    mHostInstrument.store(reference == kMultiHostInstrumentId);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager

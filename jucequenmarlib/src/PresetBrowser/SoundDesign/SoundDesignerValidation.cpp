@@ -253,7 +253,7 @@ bool SoundDesignerModeController::FixIssue(ValidationIssue& record)
         record.mPreset.RemoveMacrosParameters(0);
         return true;
     case eHostPartsOff:
-        if (id.mInstrumentId != kHostInstrumentId)
+        if (id.mInstrumentId != kMultiHostInstrumentId)
             return false;
         for (const char* name : {"Part1_OnOff", "Part2_OnOff"})
         {
@@ -281,7 +281,7 @@ bool SoundDesignerModeController::FixMacroRanges(PresetData& preset)
     PresetData applied = preset;
     if (!mPresetManager->ApplyPresetDataToController(applied, false))
         return false;
-    const int lastSlot = preset.mId.mInstrumentId == kHostInstrumentId ? 2 : 0;
+    const int lastSlot = preset.mId.mInstrumentId == kMultiHostInstrumentId ? 2 : 0;
     bool changed = false;
     for (int slot = 0; slot <= lastSlot; ++slot)
         for (unsigned macro = 0; macro < kMacroCount; ++macro)

@@ -35,8 +35,6 @@ using PresetTransferNames::ImportKind;
 
 constexpr int kUsageRevision = 1;
 constexpr unsigned kOwnInstrument = PresetBrowserController::kOwnInstrumentId;
-/// The multi-instrument host's own presets take any imported preset.
-constexpr std::int32_t kMultiHostInstrument = 60;
 /// A preset imported alone is loaded at once, checked against the disk.
 constexpr int kSynchronousLoad = 0;
 constexpr int kImportLoadReadFlags = 1;
@@ -432,7 +430,7 @@ bool BrowserToolbarPreset::ShowImportedPresets(PresetBrowserController& controll
     const PresetDataId& imported = presets.front().mId;
     const std::int32_t current = mPresetManager->GetCurrentPreset().mId.mInstrumentId;
     // A preset of another instrument stays imported, but this sound cannot play it.
-    if (current != kMultiHostInstrument && current != imported.mInstrumentId)
+    if (current != kMultiHostInstrumentId && current != imported.mInstrumentId)
         return false;
     const boost::filesystem::path root =
         boost::filesystem::path(mPresetManager->GetPresetsFolder()) / imported.GetInstrumentFolderName();

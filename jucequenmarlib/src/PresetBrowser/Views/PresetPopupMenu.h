@@ -3,6 +3,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetBrowserPlaces.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -131,7 +132,7 @@ private:
     PresetManager* mPresetManager;
     int mMode;
     bool mDisplayMultiChild;
-    int mInstrumentId = 60;
+    int mInstrumentId = kMultiHostInstrumentId;
     int mQueryMode = eModeAll;
     bool mShowFilterSection = true;
     bool mShowSubtype = false;

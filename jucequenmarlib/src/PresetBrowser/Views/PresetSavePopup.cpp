@@ -52,7 +52,6 @@ constexpr int kPeopleNameLength = 21;
 constexpr int kBankLength = 24;
 constexpr int kTypeLength = 20;
 constexpr int kCommentLength = 250;
-constexpr std::int32_t kHostInstrument = 60;
 constexpr std::int32_t kMultiMode = 1;
 constexpr int kAllBanks = 2;
 constexpr int kUserBanks = 1;
@@ -270,7 +269,7 @@ std::string PresetSavePopup::MakeTitle(int part) const
         const int slot = IsHostInstrument(instrument) ? part : part - 1;
         return "Save As (" + GetSlotParamPrefix(slot, instrument).second + ")";
     }
-    if (mSourceId.mInstrumentId == kHostInstrument && mSourceId.mMode == kMultiMode)
+    if (mSourceId.mInstrumentId == kMultiHostInstrumentId && mSourceId.mMode == kMultiMode)
         return std::string("Save As ") + kHostDisplayName + " Preset";
     return "Save As";
 }

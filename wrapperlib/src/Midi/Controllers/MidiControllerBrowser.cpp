@@ -5,6 +5,7 @@
 #include "log/CLog.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,6 @@ constexpr const char* kControllers = "controllers";
 /// "MapControllerTab" spans three parts over 0..1.
 constexpr float kControlledSlotSpan = 3.0f;
 constexpr int kLastSlot = 2;
-/// A multi of this instrument kind whose second part is set already has its part 2.
-constexpr int32_t kTwoPartInstrument = 60;
 constexpr const char* kSecondPartText = "PART 2";
 constexpr const char* kAddSecondPartText = "ADD P2";
 
@@ -182,9 +181,10 @@ void MidiControllerBrowser::UpdateAddPartText()
     if (mManager.GetBrowserController() == nullptr || mManager.GetLoadingPart().value_or(0) == 0)
         return;
     JuceQuenmarLib::PresetManager* presets = mManager.GetPresetManager();
-    const bool hasSecondPart = presets != nullptr &&
-                               presets->GetCurrentPreset().mId.mInstrumentId == kTwoPartInstrument &&
-                               presets->GetCurrentPreset().mId.mInstrumentPart2 != 0;
+    const bool hasSecondPart =
+        presets != nullptr &&
+        presets->GetCurrentPreset().mId.mInstrumentId == JuceQuenmarLib::kMultiHostInstrumentId &&
+        presets->GetCurrentPreset().mId.mInstrumentPart2 != 0;
     mTextAddPartButton(hasSecondPart ? kSecondPartText : kAddSecondPartText);
 }
 

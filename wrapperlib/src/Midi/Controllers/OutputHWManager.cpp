@@ -12,6 +12,7 @@
 #include "log/CLog.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <algorithm>
 #include <exception>
@@ -353,7 +354,6 @@ bool PresetIdsDiffer(const JuceQuenmarLib::PresetDataId& a, const JuceQuenmarLib
 {
     return a.mName != b.mName || a.mPack != b.mPack || a.mInstrumentId != b.mInstrumentId;
 }
-constexpr int32_t kMultiHostInstrument = 60;
 } // namespace
 
 bool OutputHWManager::IsShownPresetBrowsed(const JuceQuenmarLib::PresetData& loaded) const
@@ -364,7 +364,8 @@ bool OutputHWManager::IsShownPresetBrowsed(const JuceQuenmarLib::PresetData& loa
     if (part != 0 && loaded.mChildren.size() >= static_cast<size_t>(part))
         return PresetIdsDiffer(shown, loaded.mChildren[static_cast<size_t>(part - 1)]);
     bool browsing = false;
-    if (id.mInstrumentId != kMultiHostInstrument || id.IsTwoPartMulti() || loaded.mChildren.empty())
+    if (id.mInstrumentId != JuceQuenmarLib::kMultiHostInstrumentId || id.IsTwoPartMulti() ||
+        loaded.mChildren.empty())
         browsing = PresetIdsDiffer(shown, id);
     else if (mShownPreset.mChildren.empty())
         browsing = PresetIdsDiffer(
@@ -372,8 +373,8 @@ bool OutputHWManager::IsShownPresetBrowsed(const JuceQuenmarLib::PresetData& loa
     else
         browsing = PresetIdsDiffer(mShownPreset.mChildren.front(), loaded.mChildren.front());
     // A single preset turned into this multi is still the loaded one when shown under its name.
-    if (browsing && part == 0 && id.mInstrumentId == kMultiHostInstrument && id.mConvertedToMulti &&
-        id.IsTwoPartMulti() && !loaded.mChildren.empty())
+    if (browsing && part == 0 && id.mInstrumentId == JuceQuenmarLib::kMultiHostInstrumentId &&
+        id.mConvertedToMulti && id.IsTwoPartMulti() && !loaded.mChildren.empty())
     {
         const bool isAPart = !PresetIdsDiffer(shown, loaded.mChildren.front()) ||
                              (loaded.mChildren.size() > 1 && !PresetIdsDiffer(shown, loaded.mChildren[1]));

@@ -4,13 +4,13 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include "Preset/PresetManager.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 namespace Quenmar::WrapperLib
 {
 
 namespace
 {
-constexpr int32_t kMultiInstrument = 60;
 constexpr uint16_t kMaxSelectedIcon = 2;
 } // namespace
 
@@ -69,7 +69,7 @@ void Tsk3BrowsePresetsScreen::UpdateIcons()
     if (!mManager.IsBrowsing())
     {
         left = loaded.mInstrumentId;
-        if (left == kMultiInstrument)
+        if (left == JuceQuenmarLib::kMultiHostInstrumentId)
         {
             left = loaded.mInstrumentPart1;
             right = loaded.mInstrumentPart2;
@@ -77,8 +77,9 @@ void Tsk3BrowsePresetsScreen::UpdateIcons()
     }
     else
     {
-        const int32_t own =
-            shown.mInstrumentId == kMultiInstrument ? shown.mInstrumentPart1 : shown.mInstrumentId;
+        const int32_t own = shown.mInstrumentId == JuceQuenmarLib::kMultiHostInstrumentId
+                                ? shown.mInstrumentPart1
+                                : shown.mInstrumentId;
         switch (mManager.GetLoadingPart().value_or(0))
         {
         case 0:
