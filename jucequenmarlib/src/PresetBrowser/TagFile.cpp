@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
@@ -238,12 +239,19 @@ bool TagFile::SyncDatabase()
     database.Execute({"DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {mKey}});
     std::string rows;
     std::vector<SqlValue> values;
+    std::set<std::int64_t> mirrored;
     for (const JsonData::TagPreset& entry : mData.mPresets)
     {
         const auto found = keys.find(entry.mPath);
         if (found == keys.end() || found->second == 0)
         {
             // Not in the database (yet): the file keeps it, the mirror does not.
+            continue;
+        }
+        if (!mirrored.insert(found->second).second)
+        {
+            // A file written elsewhere may list a preset twice; a second row
+            // would fail the whole insert and leave the tag uneditable.
             continue;
         }
         rows += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";

@@ -164,6 +164,26 @@ TEST_F(ControllerTagsTest, ATagWhoseLabelClashesIsNotMirrored)
     EXPECT_TRUE(log.Contains("Tag Blue has no database row"));
 }
 
+// A file written by another program may list a preset twice: the tag still
+// shows it once and takes later edits.
+TEST_F(ControllerTagsTest, APresetListedTwiceIsMirroredOnceAndTheTagStaysEditable)
+{
+    const std::string kept = AddPreset("Kept");
+    const std::string other = AddPreset("Other");
+    const std::string entry = R"({"date_added":7,"name":"Kept","path":"/Tarvex3/User/Bank/Kept"})";
+    WriteFile(TagPath("Blue"),
+              R"({"color":"0087CC","display_name":"Blue","idx":4,"name":"Blue","presets":[)" + entry + "," +
+                  entry + R"(],"show_in_menu":true,"version":1})");
+    mController.InitDefaultTags();
+    PresetBrowserModel& model = mController.GetModel();
+    EXPECT_EQ(model.GetPresetTags(kept), std::vector<std::string>{"Blue"});
+
+    mController.GetTagsModel().AddPresetsToTag({other}, {"Blue", "Blue", "0087CC"});
+    EXPECT_EQ(model.GetPresetTags(other), std::vector<std::string>{"Blue"});
+    EXPECT_NE(ReadFile(TagPath("Blue")).find("/Tarvex3/User/Bank/Other"), std::string::npos);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 2);
+}
+
 // ---- Tag files across starts ------------------------------------------------------------------
 
 namespace
