@@ -7,6 +7,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/ScopedTransaction.h"
 
+#include "encoding/Encoding.h"
 #include "error/CException.h"
 #include "stlutils/UnreadableCopy.h"
 #include "xml/xml_tools.h"
@@ -273,6 +274,14 @@ bool TagFile::SyncDatabase()
 
 void TagFile::AddPreset(const std::string& path)
 {
+    if (!IsValidUtf8(path))
+    {
+        // The file holds UTF-8 only: such an entry would stop every later
+        // write of the tag, and its edits would be lost at the next start.
+        PresetLog::Log("preset", LogLevel::Error, "Tag ", mName,
+                       " not given to a preset whose path is not UTF-8: ", RepairUtf8(path));
+        return;
+    }
     const std::string relative = mModel.GetRelativePresetPath(path);
     const auto same = [&relative](const JsonData::TagPreset& entry) { return entry.mPath == relative; };
     if (std::any_of(mData.mPresets.begin(), mData.mPresets.end(), same))

@@ -184,6 +184,24 @@ TEST_F(ControllerTagsTest, APresetListedTwiceIsMirroredOnceAndTheTagStaysEditabl
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 2);
 }
 
+// A tag file holds UTF-8 only: a preset whose file name is other bytes is
+// not tagged, and the other presets tagged with it are kept across starts.
+TEST_F(ControllerTagsTest, APresetWhosePathIsNoUtf8IsNotTaggedAndTheOthersAreKept)
+{
+    const std::string good = AddPreset("Good");
+    const std::string latin = AddPreset("Caf\xe9");
+    const TagListEntry blue{"Blue", "Blue", "0087CC"};
+    PresetLogCapture log;
+    mController.GetTagsModel().AddPresetsToTag({latin, good}, blue);
+    EXPECT_TRUE(log.Contains("Tag Blue not given to a preset whose path is not UTF-8")) << log.All();
+    EXPECT_NE(ReadFile(TagPath("Blue")).find("/Tarvex3/User/Bank/Good"), std::string::npos);
+
+    mController.InitDefaultTags();
+    PresetBrowserModel& model = mController.GetModel();
+    EXPECT_EQ(model.GetPresetTags(good), std::vector<std::string>{"Blue"}) << "kept at the next start";
+    EXPECT_TRUE(model.GetPresetTags(latin).empty());
+}
+
 // ---- Tag files across starts ------------------------------------------------------------------
 
 namespace
