@@ -46,6 +46,19 @@ bool HasExtension(const fs::path& path, const char* extension)
     return path.extension().string() == extension;
 }
 
+/// The backup's path in `resources`: its own name, or with " (n)" added
+/// while that exists. An earlier backup is kept: the projects that failed
+/// to import then exist only in it.
+fs::path FreshBackupPath(const fs::path& resources)
+{
+    const fs::path name(PlaylistLegacyImporter::kBackupArchive);
+    fs::path path = resources / name;
+    for (int number = 1; fs::exists(fs::symlink_status(path)); ++number)
+        path = resources /
+               (name.stem().string() + " (" + std::to_string(number) + ")" + name.extension().string());
+    return path;
+}
+
 } // namespace
 
 bool PlaylistLegacyImporter::ParseFromFile(std::vector<LegacyPlaylistInfo>& outInfo, const std::string& path)
@@ -409,7 +422,7 @@ bool PlaylistLegacyImporter::ImportLegacyCVN(LegacyProjectPlaylists& out, const 
             out[name] = playlists;
         }
     }
-    if (!BackupFolder((folders.mResourcesFolder / kBackupArchive).string(), projects.string()))
+    if (!BackupFolder(FreshBackupPath(folders.mResourcesFolder).string(), projects.string()))
         return false;
     return ClearPath(projects);
 }

@@ -98,7 +98,8 @@ public:
 
     // ---- The one-time migration of the projects folder ----------------------------------------
     /// Imports every project archive of the resources' "projects" folder once,
-    /// then packs that folder into a backup archive and removes it. True with
+    /// then packs that folder into a backup archive and removes it. An earlier
+    /// backup is kept: the new one gets the next free " (n)" name. True with
     /// nothing imported when there is no project marker.
     static bool ImportLegacyCVN(LegacyProjectPlaylists& out, const LegacyImportFolders& folders);
     static bool GetAvailableProjectsCVN(const std::string& folder, std::vector<std::string>& names);

@@ -334,6 +334,30 @@ TEST_F(PlaylistLegacyTest, TheBackupKeepsEachFilesModificationTime)
     }
 }
 
+// A projects folder laid down again (a reinstall, a removal that stopped
+// half-way) is migrated again: the earlier backup, the only copy of the
+// projects that failed to import, is kept beside the new one.
+TEST_F(PlaylistLegacyTest, AnEarlierBackupIsNeverWrittenOver)
+{
+    const fs::path resources = mTemp / "resources";
+    const fs::path projects = resources / "projects";
+    WriteText(resources / "ProjectsBackup.zip", "earlier");
+    for (const char* expected : {"ProjectsBackup (1).zip", "ProjectsBackup (2).zip"})
+    {
+        SCOPED_TRACE(expected);
+        WriteText(projects / "project_info.xml", "<info/>");
+        WriteArchive(projects / "Demo Playlist.qplst",
+                     {{"Demo Playlist.qplst/Playlist/plugin.concert.xml", kDescription}});
+        LegacyProjectPlaylists out;
+        ASSERT_TRUE(PlaylistLegacyImporter::ImportLegacyCVN(out, {Root(), resources}));
+        EXPECT_FALSE(fs::exists(projects));
+        EXPECT_EQ("earlier", ReadText(resources / "ProjectsBackup.zip"));
+        std::ifstream in((resources / expected).string(), std::ios::binary);
+        const Quenmar::zip::ZipFile backup(in);
+        EXPECT_EQ(1u, backup.mDataMap.count("projects/project_info.xml"));
+    }
+}
+
 // A project on another file system than the playlists (a separate home, a
 // memory file system) gets whole copies of its presets, not empty files.
 TEST_F(PlaylistLegacyTest, PresetsAreCopiedWholeFromAnotherFileSystem)
