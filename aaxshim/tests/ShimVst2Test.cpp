@@ -363,6 +363,7 @@ public:
     AAX_Result SetViewSize(AAX_Point& size) override
     {
         mSizes.emplace_back(size.vert, size.horz);
+        mThreads.push_back(std::this_thread::get_id());
         return AAX_SUCCESS;
     }
     AAX_Result HandleParameterMouseDown(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
@@ -370,6 +371,7 @@ public:
     AAX_Result HandleParameterMouseUp(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
 
     std::vector<std::pair<float, float>> mSizes;
+    std::vector<std::thread::id> mThreads;
 };
 
 } // namespace
@@ -442,5 +444,43 @@ TEST(ShimVst2Editor, TheEffectsSizeReachesTheOpenAAXViewOnly)
     host.DestroyGUI();
     EXPECT_EQ(sizeWindow(320, 240), 1);
     EXPECT_EQ(container.mSizes, (std::vector<std::pair<float, float>>{{200.0f, 300.0f}, {240.0f, 320.0f}}));
+    host.Quit();
+}
+
+TEST(ShimVst2Editor, ASizeAskedFromTheEditorsOwnThreadReachesTheAAXViewFromTheGuiTimer)
+{
+    auto owner = MakeVst2Instance();
+    CFakeHostVST2 host(*owner, TARVEX_RECORDING_VST2_MODULE);
+    host.Init();
+    SizeRecordingContainer container;
+    const auto sizeWindowElsewhere = [&host](int32_t width, VstIntPtr height)
+    {
+        VstIntPtr answer = 0;
+        std::thread editorThread(
+            [&]
+            {
+                answer = CFakeHostVST2::HostCallback(host.GetEffect(), Vst2::kAudioMasterSizeWindow, width,
+                                                     height, nullptr, 0.0f);
+            });
+        editorThread.join();
+        return answer;
+    };
+    host.CreateGUI(&container);
+    host.TimerWakeup();
+    EXPECT_EQ(sizeWindowElsewhere(320, 240), 1);
+    EXPECT_EQ(sizeWindowElsewhere(640, 480), 1);
+    EXPECT_EQ(container.mSizes.size(), 1u) << "nothing reaches the view before the GUI timer";
+    host.TimerWakeup();
+    host.TimerWakeup();
+    // A size asked for while the editor closes never reaches the next one.
+    EXPECT_EQ(sizeWindowElsewhere(800, 600), 1);
+    host.DestroyGUI();
+    host.CreateGUI(&container);
+    host.TimerWakeup();
+    host.TimerWakeup();
+    EXPECT_EQ(container.mSizes,
+              (std::vector<std::pair<float, float>>{{200.0f, 300.0f}, {480.0f, 640.0f}, {200.0f, 300.0f}}));
+    EXPECT_EQ(container.mThreads,
+              std::vector<std::thread::id>(container.mSizes.size(), std::this_thread::get_id()));
     host.Quit();
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace Quenmar::AAXShim
@@ -23,6 +24,14 @@ constexpr size_t kTextRoom = 256;
 constexpr size_t kMidiDataBytes = 4;
 constexpr size_t kCheckBlockSamples = 512;
 constexpr int kCheckProcessPasses = 5;
+/// A window size in one atomic word: the width in the high half, the height in the low half.
+constexpr int kSizeHalfBits = 32;
+constexpr uint64_t kSizeHalfMask = 0xFFFFFFFFu;
+
+uint64_t PackSize(int32_t width, int32_t height)
+{
+    return (static_cast<uint64_t>(width) << kSizeHalfBits) | (static_cast<uint64_t>(height) & kSizeHalfMask);
+}
 
 std::string CopyText(const char* text)
 {
@@ -433,6 +442,7 @@ void CFakeHostVST2::SetState(int32_t size, const void* data)
 void CFakeHostVST2::CreateGUI(AAX_IViewContainer* container)
 {
     mSizePending = true;
+    mRequestedSize.store(kNoRequestedSize);
     mViewContainer = container;
     if (mEffect == nullptr || container == nullptr)
     {
@@ -454,6 +464,7 @@ void CFakeHostVST2::DestroyGUI()
     }
     mViewContainer = nullptr;
     mSizePending = false;
+    mRequestedSize.store(kNoRequestedSize);
 }
 
 void CFakeHostVST2::GetViewSize(float& width, float& height)
@@ -494,16 +505,37 @@ AAX_Result CFakeHostVST2::TimerWakeup()
         Dispatch(kEffEditGetRect, 0, 0, &rect);
         if (rect != nullptr)
         {
-            AAX_Point size;
-            size.vert = static_cast<float>(rect->bottom - rect->top);
-            size.horz = static_cast<float>(rect->right - rect->left);
-            Log().Log("gui", LogLevel::Info, "VST2 - TimerWakeup set view size to ", size.vert, "x",
-                      size.horz);
-            mViewContainer->SetViewSize(size);
+            const int32_t width = rect->right - rect->left;
+            const int32_t height = rect->bottom - rect->top;
+            Log().Log("gui", LogLevel::Info, "VST2 - TimerWakeup set view size to ", height, "x", width);
+            ResizeView(width, height);
             mSizePending = false;
         }
     }
+    ApplyRequestedSize();
     return AAX_SUCCESS;
+}
+
+void CFakeHostVST2::ResizeView(int32_t width, int32_t height)
+{
+    if (mViewContainer == nullptr)
+    {
+        return;
+    }
+    AAX_Point size;
+    size.vert = static_cast<float>(height);
+    size.horz = static_cast<float>(width);
+    mViewContainer->SetViewSize(size);
+}
+
+void CFakeHostVST2::ApplyRequestedSize()
+{
+    const uint64_t requested = mRequestedSize.exchange(kNoRequestedSize);
+    if (requested != kNoRequestedSize)
+    {
+        ResizeView(static_cast<int32_t>(requested >> kSizeHalfBits),
+                   static_cast<int32_t>(requested & kSizeHalfMask));
+    }
 }
 
 void CFakeHostVST2::MainThreadTimer()
@@ -598,12 +630,19 @@ VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr val
     case kAudioMasterSizeWindow:
         log.Log("fakehost", LogLevel::Info, "VST2 - staticHostCallback - audioMasterSizeWindow ",
                 VarLine("index", index), VarLine("value", value));
-        if (mViewContainer != nullptr && index >= 1 && value >= 1)
+        if (index < 1 || value < 1 || value > std::numeric_limits<int32_t>::max())
         {
-            AAX_Point size;
-            size.vert = static_cast<float>(value);
-            size.horz = static_cast<float>(index);
-            mViewContainer->SetViewSize(size);
+            return 1;
+        }
+        if (OnMainThread())
+        {
+            ResizeView(index, static_cast<int32_t>(value));
+        }
+        else
+        {
+            // The AAX view is the host's GUI object: only its GUI thread may touch it,
+            // and it may be gone by the time another thread would reach it.
+            mRequestedSize.store(PackSize(index, static_cast<int32_t>(value)));
         }
         return 1;
     case kAudioMasterGetSampleRate:

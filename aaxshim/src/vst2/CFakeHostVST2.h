@@ -22,7 +22,9 @@ namespace Quenmar::AAXShim
 ///
 /// Threads: Process on the render thread; everything else on the AAX host's
 /// main thread. Automation the effect reports from another thread reaches the
-/// AAX data model from the next main-thread timer.
+/// AAX data model from the next main-thread timer, and a window size it asks
+/// for from another thread (its editor lives on its own message thread)
+/// reaches the AAX view from the next GUI timer.
 class CFakeHostVST2 : public IFakeHost
 {
 public:
@@ -65,6 +67,10 @@ private:
     /// Lines are written and the AAX data model is called only on the main thread.
     bool OnMainThread() const;
     VstIntPtr OnCallback(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
+    /// Gives the open AAX view a size (main thread).
+    void ResizeView(int32_t width, int32_t height);
+    /// The size the effect asked for off the main thread, to the open view.
+    void ApplyRequestedSize();
     void FillTimeInfo(const AAXShim_Context& context);
     /// The buffer's MIDI packets to the effect, all in one call.
     void PushMidiInput(const AAXShim_Context& context);
@@ -97,6 +103,10 @@ private:
     std::atomic<AAXShim_Context*> mCurrentContext{nullptr};
     AAX_IViewContainer* mViewContainer = nullptr;
     bool mSizePending = true;
+    /// A window size asked for off the main thread, width in the high half and
+    /// height in the low half, for TimerWakeup; kNoRequestedSize when none.
+    static constexpr uint64_t kNoRequestedSize = 0;
+    std::atomic<uint64_t> mRequestedSize{kNoRequestedSize};
     /// The state the last size request measured, written by the next GetState with an area.
     HostStateSnapshot mStateSnapshot;
     /// Automation reported off the main thread, for MainThreadTimer.
