@@ -197,14 +197,19 @@ void PlaylistController::BuildEntries(const std::string& name, std::vector<Playl
     entries.clear();
     songs.clear();
     GetSongs(name, songs);
-    // A file written elsewhere may number its songs with gaps (0, 7, 2); the list, the song steps
-    // and the moves all count a song by its place, so the songs are numbered by place here.
+    // A file written elsewhere may number its songs and presets with gaps (0, 7, 2); the list, the
+    // steps, the live panel's buttons and the moves all count a song and a preset by its place, so
+    // both are numbered by place here.
     for (std::size_t place = 0; place < songs.size(); ++place)
     {
         PlaylistSongEntry& song = songs[place];
         song.mIdx = static_cast<std::int32_t>(place);
-        for (PlaylistPresetEntry& preset : song.mPresets)
+        for (std::size_t presetPlace = 0; presetPlace < song.mPresets.size(); ++presetPlace)
+        {
+            PlaylistPresetEntry& preset = song.mPresets[presetPlace];
+            preset.mIdx = static_cast<std::int32_t>(presetPlace);
             preset.mSongIdx = song.mIdx;
+        }
         entries.push_back(HeaderEntry(song));
         for (const PlaylistPresetEntry& preset : song.mPresets)
             entries.push_back(PresetEntry(preset, song.mName));

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <nlohmann/json.hpp>
 
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <iomanip>
@@ -542,6 +544,43 @@ TEST_F(PlaylistModelTest, SongAndPresetTextsDescribeTheLoadedEntryAndTheCursor)
     EXPECT_EQ((std::pair<std::string, std::string>{"A", "No preset"}), c.GetCurrentSongAndPreset());
     EXPECT_EQ("B", c.GetSongOfEntry(4).mName);
     EXPECT_EQ(-1, c.GetSongOfEntry(5).mKey);
+}
+
+// A file written elsewhere may number a song's presets with gaps; the list
+// numbers them by their places, so that the number shown, the preset picked
+// by its place (the live panel's buttons, MIDI) and the loaded preset's name
+// all name the same preset.
+TEST_F(PlaylistModelTest, PresetsNumberedWithGapsInTheirFileAreCountedByTheirPlaces)
+{
+    OpenGig();
+    const fs::path file =
+        mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Playlists" / "Gig" / "Gig.json";
+    nlohmann::json document;
+    {
+        std::ifstream in(file.string(), std::ios::binary);
+        document = nlohmann::json::parse(in);
+    }
+    for (nlohmann::json& song : document["songs"])
+        for (nlohmann::json& preset : song["presets"])
+            preset["idx"] = 3 + 5 * preset["idx"].get<int>();
+    std::ofstream(file.string(), std::ios::binary | std::ios::trunc) << document.dump();
+    mController.populateDatabase(true);
+    Controller().RefreshCurrentPlaylist();
+    ASSERT_EQ("A Amber Bass Basalt Pad B Cobalt Lead", Layout());
+
+    PlaylistController& c = Controller();
+    for (const auto& [entry, place] : std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {4, 0}})
+    {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(place, Entry(entry).mPreset.mIdx);
+    }
+    ASSERT_EQ(2u, Entry(0).mSong.mPresets.size());
+    EXPECT_EQ(1, Entry(0).mSong.mPresets[1].mIdx) << "the header's copy of its song";
+
+    ASSERT_TRUE(c.SelectSongPreset(0, Entry(2).mPreset.mIdx, false));
+    EXPECT_EQ("Basalt Pad", LastLoaded());
+    EXPECT_EQ((std::pair<std::string, std::string>{"A", "Basalt Pad"}), c.GetCurrentSongAndPreset());
+    EXPECT_EQ("2 *Basalt Pad", c.GetSelectedEntryDisplayName(true));
 }
 
 TEST_F(PlaylistModelTest, AnEditOfTheOpenPlaylistKeepsTheLoadedCopyCurrentWhereverItMoved)

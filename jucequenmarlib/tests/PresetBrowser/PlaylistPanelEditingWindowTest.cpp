@@ -21,6 +21,7 @@
 #include "../Preset/QuietPresetManager.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -230,15 +231,10 @@ protected:
         DeclarativeUI::Testing::PumpMessages(20);
     }
 
-    /// "Gig" with an empty song C after B, its songs then numbered in its file
-    /// as one written elsewhere may number them: A 0, B 7, C 2, so the list
-    /// shows A C B. A scan reads the file again, as at the next start.
-    void ShowWithSongsNumberedWithGaps()
+    /// Rewrites "Gig"'s file as one written elsewhere may be; a scan reads
+    /// it again, as at the next start.
+    void RewriteFile(const std::function<void(nlohmann::json&)>& edit)
     {
-        ASSERT_NO_FATAL_FAILURE(Show(kRoomForSixRows));
-        std::string error;
-        std::string song = "C";
-        ASSERT_TRUE(Playlists().AddSong("Gig", song, error, false)) << error;
         const boost::filesystem::path file =
             mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Playlists" / "Gig" / "Gig.json";
         nlohmann::json document;
@@ -246,13 +242,29 @@ protected:
             std::ifstream in(file.string(), std::ios::binary);
             document = nlohmann::json::parse(in);
         }
-        const std::map<std::string, int> numbers{{"A", 0}, {"B", 7}, {"C", 2}};
-        for (nlohmann::json& entry : document["songs"])
-            entry["idx"] = numbers.at(entry["name"].get<std::string>());
+        edit(document);
         std::ofstream(file.string(), std::ios::binary | std::ios::trunc) << document.dump();
         mController.populateDatabase(true);
         Playlists().RefreshCurrentPlaylist();
         DeclarativeUI::Testing::PumpMessages(30);
+    }
+
+    /// "Gig" with an empty song C after B, its songs then numbered in its file
+    /// as one written elsewhere may number them: A 0, B 7, C 2, so the list
+    /// shows A C B.
+    void ShowWithSongsNumberedWithGaps()
+    {
+        ASSERT_NO_FATAL_FAILURE(Show(kRoomForSixRows));
+        std::string error;
+        std::string song = "C";
+        ASSERT_TRUE(Playlists().AddSong("Gig", song, error, false)) << error;
+        RewriteFile(
+            [](nlohmann::json& document)
+            {
+                const std::map<std::string, int> numbers{{"A", 0}, {"B", 7}, {"C", 2}};
+                for (nlohmann::json& entry : document["songs"])
+                    entry["idx"] = numbers.at(entry["name"].get<std::string>());
+            });
         ASSERT_EQ((std::vector<std::string>{"A", "  Amber Bass", "  Basalt Pad", "C", "B", "  Cobalt Lead"}),
                   Songs());
         ASSERT_EQ(6u, mPanel->GetRowCount());
@@ -496,6 +508,33 @@ TEST_F(PlaylistPanelEditingWindowTest, SongStepsAndTheCurrentSongFollowTheListOv
                   Playlists().GetCurrentSongAndPreset());
         EXPECT_EQ(step.mSong, Playlists().GetCurrentSongName());
     }
+}
+
+// A file written elsewhere may number a song's presets with gaps (4 and 9);
+// the rows still number them 1, 2 by their places, and are named by their
+// entry's index.
+TEST_F(PlaylistPanelEditingWindowTest, PresetRowsAreNumberedByTheirPlacesWhateverTheirFileSays)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    RewriteFile(
+        [](nlohmann::json& document)
+        {
+            for (nlohmann::json& song : document["songs"])
+                for (nlohmann::json& preset : song["presets"])
+                    preset["idx"] = 3 + 5 * preset["idx"].get<int>();
+        });
+    ASSERT_EQ(5u, mPanel->GetRowCount());
+    const std::vector<int> places = {-1, 0, 1, -1, 0};
+    for (std::size_t row = 0; row < places.size(); ++row)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ("Playlist_Item_" + std::to_string(row), mPanel->GetRow(row)->getName().toStdString());
+        if (auto* preset = dynamic_cast<PresetsDetailComponent*>(mPanel->GetRow(row)))
+            EXPECT_EQ(places[row], preset->mPreset.mIdx);
+        else
+            EXPECT_EQ(-1, places[row]) << "a song header";
+    }
+    SavePng(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), "playlist_panel_numbers_by_place.png");
 }
 
 // The picture of the dragged rows starts where the rows are: it is placed
