@@ -660,6 +660,34 @@ TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelection
     EXPECT_EQ(editor.GetPoints()[1].point->GetStyle().mFillColour, rest);
 }
 
+TEST_F(ParamDataFunctionEditorTest, AStepPaintedOverALoneSelectedPointLeavesNoStaleSelection)
+{
+    mModel.Discrete(kDrawMode, 4, 1.0f / 3.0f);
+    auto& editor = Editor("", Param(kDrawMode, "draw-mode"));
+    editor.UpdateViewFromModel(kDrawMode);
+    // The default function: one point centred at (108, 108).
+    Load(editor, StoredFunctionBlock(0, {}));
+    ASSERT_EQ(editor.GetPoints().size(), 1u);
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = 120.0f;
+    spec.mY = 115.0f;
+    spec.mMouseDownX = 90.0f;
+    spec.mMouseDownY = 90.0f;
+    spec.mEventComponent = &editor;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier;
+    editor.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+    ASSERT_EQ(editor.GetSelectedPoints().size(), 1u) << "the rubber band takes the lone point";
+    // Ctrl let go while dragging: the step replaces the lone point with new ones.
+    spec.mX = 50.0f;
+    spec.mY = 58.0f;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+    editor.mouseDrag(DeclarativeUI::MakeMouseEvent(spec));
+    ASSERT_EQ(editor.GetPoints().size(), 4u);
+    // The selected point is gone: a later press must not clear it again.
+    EXPECT_TRUE(editor.GetSelectedPoints().empty());
+    editor.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+}
+
 TEST_F(ParamDataFunctionEditorTest, ShiftInvertsTheSnappingOfADragAndCtrlNeverSnaps)
 {
     constexpr int kSnap = 14;

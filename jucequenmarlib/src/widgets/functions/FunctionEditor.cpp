@@ -954,11 +954,13 @@ void FunctionEditor::PaintStep(const juce::MouseEvent& event)
     {
         const float x0 = edge(j);
         const float x1 = edge(j + 1);
-        // With fewer than two points the step replaces them all.
+        // With fewer than two points the step replaces them all: they leave the
+        // gesture and the selection (a rubber band may hold them) before they go.
         if (mPoints.size() < 2)
         {
             mDragOrigins.clear();
             mCurrentPoint = nullptr;
+            ClearSelection();
         }
         const FunctionPointPairs pairs = mPoints.InsertStep(x0, x1, level, type, *this, *this);
         if (pairs.empty())
