@@ -1043,6 +1043,68 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
     EXPECT_EQ(signalled, 1) << "closing the success message tells the GUI";
 }
 
+// A preset imported alone is loaded when the sound playing is this
+// instrument's or the multi-instrument host's; over another instrument's
+// sound it stays imported, and the import says it went wrong.
+TEST_F(PresetToolbarWindowTest, AnImportedPresetLoadsOnlyOverItsOwnInstrumentOrTheHost)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path archive = folder / "ember.tvx";
+    ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string(), mManager.GetCurrentPreset()))
+        << Message().GetMessagePart()->GetText();
+    const std::int32_t own = mManager.GetCurrentPreset().mId.mInstrumentId;
+    constexpr std::int32_t kHost = 60;
+    constexpr std::int32_t kOtherInstrument = 7;
+    const struct
+    {
+        std::int32_t mPlaying;
+        bool mLoaded;
+    } cases[] = {{own, true}, {kHost, true}, {kOtherInstrument, false}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mPlaying);
+        mManager.GetCurrentPreset().mId.mInstrumentId = each.mPlaying;
+        Message().Hide();
+        mRequests.clear();
+        mController->GetPacksFilter().SetSelectedNames({}, false);
+        EXPECT_EQ(Toolbar().FinishImport({archive.string()}), each.mLoaded);
+        EXPECT_EQ(mRequests.size(), each.mLoaded ? 1u : 0u);
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessagePart()->GetText(),
+                  each.mLoaded ? "Presets imported successfully."
+                               : "An error occured while importing " + archive.string());
+        EXPECT_EQ(mController->GetPacksFilter().GetSelectedNames(), std::vector<std::string>{"My Bank"})
+            << "the preset is imported either way";
+    }
+}
+
+// While the import dialog is open its progress message shows, and from then
+// on neither a click outside nor Escape closes the message pop-up; a
+// cancelled dialog leaves the folder the next one opens in as it was.
+TEST_F(PresetToolbarWindowTest, TheImportDialogsMessageNoLongerClosesOnAStrayClickOrKey)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path before = Toolbar().GetLastFolder();
+    const std::uint8_t closing = ATopLevelComponent::kCloseOnClick | ATopLevelComponent::kCloseOnEscape;
+    Message().SetOptions(static_cast<std::uint8_t>(Message().GetOptions() | closing));
+    const auto chooser = OpenFileChooser;
+    Toolbar().OpenImportDialog(mController->GetImportFilePattern());
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() != nullptr; }));
+    EXPECT_EQ(chooser()->getName().toStdString(), "Import");
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessagePart()->GetText(), "Importing, please wait . . .");
+    EXPECT_EQ(Message().GetOptions() & closing, 0);
+    chooser()->exitModalState(0);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() == nullptr; }));
+    EXPECT_FALSE(Message().isVisible()) << "a cancelled import hides its progress";
+    EXPECT_EQ(Message().GetOptions() & closing, 0) << "the behaviour stays off";
+    EXPECT_EQ(Toolbar().GetLastFolder(), before);
+}
+
 // The export archives the preset that was current when its chooser opened,
 // the one the chooser's title names, also when another preset is loaded
 // while the chooser is open (a program change from the host).
