@@ -12,6 +12,7 @@
 #include "BrowserWindowFixture.h"
 #include "DeclarativeUI/TagCreators.h"
 #include "MenuTexts.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetParamWrapper.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetManager.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <thread>
 #include <typeinfo>
 
@@ -1103,6 +1105,66 @@ TEST_F(PresetToolbarWindowTest, TheImportDialogsMessageNoLongerClosesOnAStrayCli
     EXPECT_FALSE(Message().isVisible()) << "a cancelled import hides its progress";
     EXPECT_EQ(Message().GetOptions() & closing, 0) << "the behaviour stays off";
     EXPECT_EQ(Toolbar().GetLastFolder(), before);
+}
+
+/// The file browser a chooser's window shows.
+const juce::FileBrowserComponent* FileBrowserIn(const juce::Component& window)
+{
+    for (const juce::Component* child : window.getChildren())
+    {
+        if (const auto* browser = dynamic_cast<const juce::FileBrowserComponent*>(child))
+            return browser;
+        if (const juce::FileBrowserComponent* deeper = FileBrowserIn(*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// The export choosers open in the folder of the last file chosen and offer
+// the instrument's name, the kind of export, the preset's or bank's name and
+// the local time as the file's name; a bank's folder in the title follows
+// the kind of the preset playing, not the bank's.
+TEST_F(PresetToolbarWindowTest, TheExportChoosersOfferTheInstrumentTheNameAndTheTime)
+{
+    BuildToolbar(false);
+    MakeCurrent("Ember Keys", false, "My Bank");
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "offered";
+    boost::filesystem::create_directories(folder);
+    ASSERT_TRUE(Toolbar().FinishExportPreset((folder / "first.tvx").string(), mManager.GetCurrentPreset()));
+    const std::regex stamp("_[0-9]{8}_[0-9]{2}h[0-9]{2}");
+    const struct
+    {
+        const char* mLabel;
+        bool mFactoryPlaying;
+        std::function<void()> mOpen;
+        std::string mTitle;
+        std::string mName;
+    } cases[] = {
+        {"the current preset", false, [this] { Toolbar().ExportPreset(); },
+         "Export Preset User\\My Bank\\Ember Keys",
+         GetInstrumentName(kProductInstrumentId, false) + "_Preset_Ember Keys"},
+        {"a user bank under a factory preset", true, [this] { Toolbar().ExportBank("My Bank"); },
+         "Export Bank Factory\\My Bank", GetInstrumentName(kProductInstrumentId, true) + "_Bank_My Bank"},
+    };
+    const auto chooser = OpenFileChooser;
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        if (each.mFactoryPlaying)
+            MakeCurrent("Amber Bass", true, "Voltage Garden");
+        each.mOpen();
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() != nullptr; }));
+        EXPECT_EQ(chooser()->getName().toStdString(), each.mTitle);
+        const juce::FileBrowserComponent* browser = FileBrowserIn(*chooser());
+        ASSERT_NE(browser, nullptr);
+        const juce::File offered = browser->getSelectedFile(0);
+        EXPECT_EQ(offered.getParentDirectory().getFullPathName().toStdString(), folder.string());
+        const std::string name = offered.getFileName().toStdString();
+        EXPECT_EQ(name.substr(0, each.mName.size()), each.mName);
+        EXPECT_TRUE(std::regex_match(name.substr(std::min(name.size(), each.mName.size())), stamp)) << name;
+        chooser()->exitModalState(0);
+        ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return chooser() == nullptr; }));
+    }
 }
 
 // The export archives the preset that was current when its chooser opened,
