@@ -132,8 +132,23 @@ TEST_F(ADSREnvelopeTest, PointsFollowTheTimesAndLevels)
     EXPECT_TRUE(envelope.GetPoint(3).isVisible());
     // Bipolar: unbound levels sit in the middle.
     mRoot->DeleteAllSmartChildren();
-    ADSREnvelope& bipolar = Envelope(R"(bipolar="1")");
+    ADSREnvelope& bipolar =
+        Envelope(R"(bipolar="1" bg-color="ff000000" fg-color="ffffffff" draw-glow="0" line-thickness="2")");
     EXPECT_EQ(Centre(bipolar, 4).y, kHeight / 2);
+    // ... but a missing delay still takes no time: the attack starts at the left
+    // edge and the release ends at the right one.
+    EXPECT_EQ(Centre(bipolar, 1).x, 0);
+    EXPECT_EQ(Centre(bipolar, 2).x, 100);
+    EXPECT_EQ(Centre(bipolar, 4).x, kWidth);
+    // A quarter into the attack the drawn curve has left the middle on its way up.
+    const juce::Image image = bipolar.createComponentSnapshot(bipolar.getLocalBounds());
+    SavePng(image, "adsr_envelope_bipolar.png");
+    int curveY = -1;
+    for (int y = 0; y < kHeight && curveY < 0; ++y)
+        if (image.getPixelAt(kWidth / 12, y).getBrightness() > 0.8f)
+            curveY = y;
+    EXPECT_GE(curveY, 0);
+    EXPECT_LT(curveY, kHeight / 2 - 5) << "the attack rises from the left edge";
 }
 
 TEST_F(ADSREnvelopeTest, PointsTakeTheirSideFromTheGuiScale)

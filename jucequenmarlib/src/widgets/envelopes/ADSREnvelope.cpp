@@ -55,6 +55,23 @@ constexpr double kUnplacedLastPointPosition = 0.3;
 const char* const kSlotSetSegmentPointColor = "SetSegmentPointColor";
 const char* const kFeedbackTypes[] = {"smooth-scanner", "hard-scanner", "vertical-bar"};
 
+/// The roles whose value is a height above the bottom: the point levels and the playing level.
+bool IsLevelRole(int role)
+{
+    switch (role)
+    {
+    case ADSREnvelope::kSustain:
+    case ADSREnvelope::kPeak:
+    case ADSREnvelope::kInitialPeak:
+    case ADSREnvelope::kReleaseLevel:
+    case ADSREnvelope::kAmplitudeStart:
+    case ADSREnvelope::kFeedbackValue:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const rapidxml::xml_attribute<>* Find(const char* name, const rapidxml::xml_node<>& node,
                                       const rapidxml::xml_node<>* style)
 {
@@ -357,7 +374,10 @@ void ADSREnvelope::LayoutChildren()
         else if (role == kPeak)
             mRoleValues[kPeak] = height - GetScale() * mAttributes.pointSize / 2.0f;
         else
-            mRoleValues[static_cast<std::size_t>(role)] = mAttributes.bipolar ? height / 2.0f : 0.0f;
+            // Only a level sits in the middle of a bipolar envelope: a time (the
+            // missing delay) in the middle would push the whole curve right.
+            mRoleValues[static_cast<std::size_t>(role)] =
+                mAttributes.bipolar && IsLevelRole(role) ? height / 2.0f : 0.0f;
         PlacePointsForRole(role, false);
     }
     mPoints[0]->SetCentrePosition(0, static_cast<int>(CentreY(0)));
@@ -390,59 +410,56 @@ bool ADSREnvelope::ComputeRoleValue(int role)
     const DeclarativeUI::IParameterController& controller = GetParameterController(RoleId(role));
     const float v = controller.GetValue();
     float value = 0.0f;
-    switch (role)
-    {
-    case kSustain:
-    case kPeak:
-    case kInitialPeak:
-    case kReleaseLevel:
-    case kAmplitudeStart:
-    case kFeedbackValue:
+    if (IsLevelRole(role))
     {
         const float g = mAttributes.bipolar ? side : side / 2.0f;
         const float o = mAttributes.bipolar ? side / 2.0f : 0.0f;
         value = v * (height - g) + o;
-        break;
     }
-    case kAttackCurve:
-    case kDecayCurve:
-    case kReleaseCurve:
-        value = Mapped(role, v);
-        if (std::fabs(value) < kStraightCurve)
+    else
+    {
+        switch (role)
+        {
+        case kAttackCurve:
+        case kDecayCurve:
+        case kReleaseCurve:
+            value = Mapped(role, v);
+            if (std::fabs(value) < kStraightCurve)
+                value = 0.0f;
+            break;
+        case kAttack:
+        case kDecay:
+        case kRelease:
+        case kDelay:
+        {
+            const bool linear = mAttributes.linearTime;
+            const bool rates = mAttributes.usingRates;
+            const float maximum = MappedMaximum(role);
+            float e = 0.0f;
+            if (linear)
+                e = rates ? maximum - Mapped(role, v) : Mapped(role, v);
+            else
+                e = rates ? 1.0f - v : v;
+            const float g = linear ? maximum : 1.0f;
+            const float n = mHasDelay ? 4.0f : 3.0f;
+            value = g != 0.0f ? e / (g * n) * (width - mSustainLineLength) : 0.0f;
+            break;
+        }
+        case kCurrentPhase:
+        {
+            int stage = controller.GetDiscreteIndex();
+            if (stage != 0 && !mHasDelay)
+                ++stage;
+            value = static_cast<float>(stage);
+            break;
+        }
+        case kPhasePosition:
+            value = v;
+            break;
+        default:
             value = 0.0f;
-        break;
-    case kAttack:
-    case kDecay:
-    case kRelease:
-    case kDelay:
-    {
-        const bool linear = mAttributes.linearTime;
-        const bool rates = mAttributes.usingRates;
-        const float maximum = MappedMaximum(role);
-        float e = 0.0f;
-        if (linear)
-            e = rates ? maximum - Mapped(role, v) : Mapped(role, v);
-        else
-            e = rates ? 1.0f - v : v;
-        const float g = linear ? maximum : 1.0f;
-        const float n = mHasDelay ? 4.0f : 3.0f;
-        value = g != 0.0f ? e / (g * n) * (width - mSustainLineLength) : 0.0f;
-        break;
-    }
-    case kCurrentPhase:
-    {
-        int stage = controller.GetDiscreteIndex();
-        if (stage != 0 && !mHasDelay)
-            ++stage;
-        value = static_cast<float>(stage);
-        break;
-    }
-    case kPhasePosition:
-        value = v;
-        break;
-    default:
-        value = 0.0f;
-        break;
+            break;
+        }
     }
     const bool changed = mRoleValues[static_cast<std::size_t>(role)] != value;
     mRoleValues[static_cast<std::size_t>(role)] = value;
