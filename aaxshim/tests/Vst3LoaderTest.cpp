@@ -224,7 +224,7 @@ public:
         if (bus != 0 || channel != 0)
             return kResultFalse;
         if (controller == 7)
-            id = kVolumeParameter;
+            id = mVolumeTarget.load();
         else if (controller == Vst::kPitchBend)
             id = kBendParameter;
         else if (controller == Vst::kAfterTouch)
@@ -279,6 +279,8 @@ public:
     std::mutex mMutex;
     std::map<Vst::ParamID, std::vector<std::pair<int32, double>>> mPoints;
     std::vector<Vst::Event> mEvents;
+    /// Where CC 7 goes: a MIDI learn moves it.
+    std::atomic<Vst::ParamID> mVolumeTarget{kVolumeParameter};
     /// Added to each parameter's id: a plug-in whose ids are not its indexes.
     Vst::ParamID mIdOffset = 0;
     std::vector<std::pair<Vst::ParamID, double>> mControllerValues;
@@ -508,6 +510,57 @@ TEST_F(Vst3Loader, EveryProducingThreadHasItsOwnRingToTheProcessor)
         EXPECT_DOUBLE_EQ(received.back().second, 1.0) << id;
     }
     EXPECT_FALSE(points.at(kProgramParameter).empty());
+}
+
+TEST_F(Vst3Loader, AMidiLearnDuringRenderingMovesOnlyTheLearnedController)
+{
+    // The main thread rebuilds the mapping after each learn while the render
+    // thread looks controllers up. Every CC 7 reaches one of its two targets,
+    // and the bend, whose assignment never changes, is never lost on the way.
+    constexpr Vst::ParamID kLearnedParameter = 12;
+    constexpr int kLearns = 200;
+    std::atomic<bool> rendering{true};
+    std::atomic<int> renders{0};
+    std::thread render(
+        [&]
+        {
+            while (rendering.load())
+            {
+                mMidi.mPackets = {MidiPacket(0, 0xB0, 7, 64), MidiPacket(1, 0xE0, 0x00, 0x40)};
+                CHandleMidi::PushInputMidiEvents(&mMidi, mLoader.GetInputEvents(), mLoader.GetInputChanges(),
+                                                 mLoader, mQueue);
+                mLoader.SetAudioBuffers(nullptr, mOutputs);
+                mLoader.Process(kSamples);
+                ++renders;
+            }
+        });
+    for (int learn = 0; learn < kLearns; ++learn)
+    {
+        // At least one buffer between two learns: the render thread keeps up.
+        const int from = renders.load();
+        while (renders.load() == from)
+            std::this_thread::yield();
+        mPlugin.mVolumeTarget.store(learn % 2 == 0 ? kLearnedParameter : kVolumeParameter);
+        EXPECT_EQ(mLoader.restartComponent(Vst::kMidiCCAssignmentChanged), kResultOk);
+    }
+    mPlugin.mVolumeTarget.store(kLearnedParameter);
+    mLoader.restartComponent(Vst::kMidiCCAssignmentChanged);
+    rendering.store(false);
+    render.join();
+
+    auto points = mPlugin.Points();
+    const size_t learned = points[kLearnedParameter].size();
+    const size_t volume = points[kVolumeParameter].size();
+    EXPECT_EQ(learned + volume, static_cast<size_t>(renders.load()));
+    EXPECT_EQ(points[kBendParameter].size(), static_cast<size_t>(renders.load()));
+    EXPECT_EQ(points.size(), 3u) << "no controller reached a parameter it was never assigned to";
+
+    // After the last learn, CC 7 moves only the learned parameter.
+    Process({MidiPacket(0, 0xB0, 7, 127)});
+    points = mPlugin.Points();
+    ASSERT_EQ(points[kLearnedParameter].size(), learned + 1);
+    EXPECT_EQ(points[kVolumeParameter].size(), volume);
+    EXPECT_EQ(points[kLearnedParameter].back(), (std::pair<int32, double>{0, 1.0}));
 }
 
 TEST_F(Vst3Loader, EditsOffTheMainThreadReachTheAAXSideFromTheTimer)

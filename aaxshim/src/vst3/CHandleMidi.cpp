@@ -42,16 +42,6 @@ void SendMapped(Vst::IParameterChanges& changes, ControllerQueue& queue, int32_t
     queue.Push(id, value);
 }
 
-int32_t MappedParameter(const CVST3Loader& loader, int32_t channel, int32_t entry)
-{
-    const CVST3Loader::MidiMappingTable* table = loader.GetMidiMapping(channel);
-    if (table == nullptr || entry < 0 || entry >= CVST3Loader::kMidiMappingSize)
-    {
-        return -1;
-    }
-    return (*table)[static_cast<size_t>(entry)];
-}
-
 Vst::Event MakeEvent(const AAX_CMidiPacket& packet, Vst::Event::EventTypes type)
 {
     Vst::Event event{};
@@ -116,7 +106,7 @@ void CHandleMidi::PushInputMidiEvents(AAX_IMIDINode* node, Vst::IEventList* even
         case kController:
         {
             // A data byte past 127 is no controller: it must not reach the aftertouch or bend entries.
-            const int32_t id = d1 <= kLastController ? MappedParameter(loader, channel, d1) : -1;
+            const int32_t id = d1 <= kLastController ? loader.GetMappedParameter(channel, d1) : -1;
             if (id != -1)
             {
                 SendMapped(changes, controllerQueue, id, offset, d2 / kMaxData);
@@ -136,7 +126,7 @@ void CHandleMidi::PushInputMidiEvents(AAX_IMIDINode* node, Vst::IEventList* even
         }
         case kAfterTouch:
         {
-            const int32_t id = MappedParameter(loader, channel, CVST3Loader::kAfterTouchEntry);
+            const int32_t id = loader.GetMappedParameter(channel, CVST3Loader::kAfterTouchEntry);
             if (id != -1)
             {
                 SendMapped(changes, controllerQueue, id, offset, (d1 & 0x7F) / kMaxData);
@@ -145,7 +135,7 @@ void CHandleMidi::PushInputMidiEvents(AAX_IMIDINode* node, Vst::IEventList* even
         }
         case kPitchBend:
         {
-            const int32_t id = MappedParameter(loader, channel, CVST3Loader::kPitchBendEntry);
+            const int32_t id = loader.GetMappedParameter(channel, CVST3Loader::kPitchBendEntry);
             if (id != -1)
             {
                 const double value = (((d2 << 7) & 0x3FFF) + (d1 & 0x7F)) / kMaxPitchBend;

@@ -366,31 +366,32 @@ void CVST3Loader::BuildMidiMapping()
     {
         return;
     }
-    if (!mMidiTables)
-    {
-        mMidiTables = std::make_unique<std::array<MidiMappingTable, kMidiChannels>>();
-    }
+    // Each entry goes straight from its old parameter to its new one, never
+    // through "none": a controller whose assignment stays keeps working while
+    // the render thread reads the tables.
     for (int32 channel = 0; channel < kMidiChannels; ++channel)
     {
-        MidiMappingTable& table = (*mMidiTables)[static_cast<size_t>(channel)];
+        MidiMappingTable& table = mMidiTables[static_cast<size_t>(channel)];
         for (int32 controller = 0; controller < kMidiMappingSize; ++controller)
         {
             Vst::ParamID id = 0;
             const bool assigned = mMidiMapping->getMidiControllerAssignment(
                                       0, static_cast<int16>(channel),
                                       static_cast<Vst::CtrlNumber>(controller), id) == kResultTrue;
-            table[static_cast<size_t>(controller)] = assigned ? static_cast<int32_t>(id) : -1;
+            table[static_cast<size_t>(controller)].mId.store(assigned ? static_cast<int32_t>(id) : -1,
+                                                             std::memory_order_relaxed);
         }
     }
 }
 
-const CVST3Loader::MidiMappingTable* CVST3Loader::GetMidiMapping(int32_t channel) const
+int32_t CVST3Loader::GetMappedParameter(int32_t channel, int32_t entry) const
 {
-    if (!mMidiTables || channel < 0 || channel >= kMidiChannels)
+    if (channel < 0 || channel >= kMidiChannels || entry < 0 || entry >= kMidiMappingSize)
     {
-        return nullptr;
+        return -1;
     }
-    return &(*mMidiTables)[static_cast<size_t>(channel)];
+    return mMidiTables[static_cast<size_t>(channel)][static_cast<size_t>(entry)].mId.load(
+        std::memory_order_relaxed);
 }
 
 bool CVST3Loader::setupProcessing(bool offline)

@@ -57,8 +57,6 @@ public:
     static constexpr int32_t kMaxSamplesPerBlock = 8192;
     static constexpr double kDefaultSampleRate = 44100.0;
 
-    using MidiMappingTable = std::array<int32_t, kMidiMappingSize>;
-
     CVST3Loader(Steinberg::IPluginFactory* factory, const Steinberg::PClassInfo& classInfo,
                 IFakeHostOwner& owner);
     virtual ~CVST3Loader();
@@ -99,7 +97,9 @@ public:
     Vst2::ParameterChanges& GetInputChanges() { return mInputChanges; }
     /// The render thread's own ring to the processor (MIDI program changes).
     Vst2::ParameterChangeTransfer& GetRenderTransfer() { return mRenderTransfer; }
-    const MidiMappingTable* GetMidiMapping(int32_t channel) const;
+    /// The parameter a MIDI channel's mapping entry (controller number,
+    /// kAfterTouchEntry or kPitchBendEntry) moves; -1 when none or out of range.
+    int32_t GetMappedParameter(int32_t channel, int32_t entry) const;
     /// The program-change parameter of a MIDI channel and its step count (-1, 0 when none).
     int32_t GetProgramChangeParameter(int32_t channel) const { return mProgramChange[channel].mId; }
     int32_t GetProgramChangeSteps(int32_t channel) const { return mProgramChange[channel].mSteps; }
@@ -198,7 +198,17 @@ private:
         int32_t mSteps = 0;
     };
     std::array<ProgramChange, kMidiChannels> mProgramChange{};
-    std::unique_ptr<std::array<MidiMappingTable, kMidiChannels>> mMidiTables;
+
+    /// One mapping entry. A MIDI learn rebuilds the tables on the main thread
+    /// while the render thread looks entries up: each entry is atomic on its
+    /// own, since every lookup reads one entry and needs no other to match it.
+    struct MappingEntry
+    {
+        std::atomic<int32_t> mId{-1};
+    };
+    using MidiMappingTable = std::array<MappingEntry, kMidiMappingSize>;
+    /// Part of the loader, so that they exist before any render can start.
+    std::array<MidiMappingTable, kMidiChannels> mMidiTables;
 
     /// Silence for the channels the AAX buffers do not provide, and room
     /// for the outputs nobody reads.
