@@ -74,6 +74,19 @@ bool IsSingleFolderName(const std::string& bank)
     return !bank.empty() && name.filename() == name && bank != "." && bank != ".." &&
            bank.find_first_of("/\\") == std::string::npos;
 }
+
+/// A subtype only exists under its own type: a new type left without a
+/// subtype drops the old type's one, while an empty subtype under the same
+/// type keeps the preset's own (several presets shown with differing
+/// subtypes leave the field empty).
+void ApplyTypeAndSubtype(const PresetInfoFields& edit, PresetDataId& id)
+{
+    const bool typeChanged = !edit.mTypeName.empty() && edit.mTypeName != id.mType;
+    if (typeChanged)
+        id.mType = edit.mTypeName;
+    if (typeChanged || !edit.mSubtypeName.empty())
+        id.mSubtype = edit.mSubtypeName;
+}
 } // namespace
 
 void PresetBrowserBanks::ShowBankChange()
@@ -372,10 +385,7 @@ bool PresetBrowserBanks::ApplyPresetInfo(const PresetInfoFields& edit, const std
         id.mArtist.clear();
     else if (!(edit.mArtist.empty() && (mBrowser.GetSelectionCount() >= 2 || stored.mArtist.empty())))
         id.mArtist = edit.mArtist;
-    if (!edit.mTypeName.empty())
-        id.mType = edit.mTypeName;
-    if (!edit.mSubtypeName.empty())
-        id.mSubtype = edit.mSubtypeName;
+    ApplyTypeAndSubtype(edit, id);
     if (characteristicsChanged)
         id.mCharacteristics = databaseCharacteristics;
     id.mSaveTime = NowInSeconds();

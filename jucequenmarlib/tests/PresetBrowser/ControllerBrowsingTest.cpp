@@ -853,6 +853,58 @@ TEST_F(ControllerBrowsingTest, EditedInformationRenamesMovesAndRewritesThePreset
     EXPECT_FALSE(mController.ApplyPresetInfo(edit, "987654", false)) << "no such preset";
 }
 
+// An edit of several presets leaves a field empty where their values differ.
+// A subtype exists only under its type, so each preset's own old type decides:
+// a new type without a subtype drops the old type's subtype, the same type
+// keeps the preset's own, and no type given keeps both.
+TEST_F(ControllerBrowsingTest, SeveralPresetsGivenATypeWithoutASubtypeKeepOnlySubtypesOfIt)
+{
+    struct After
+    {
+        const char* mName;
+        const char* mBank;
+        bool mFactory;
+        const char* mType;
+        const char* mSubtype;
+    };
+    const struct
+    {
+        const char* mEditType;
+        std::vector<After> mAfter;
+    } cases[] = {
+        {"",
+         {{"Ember Keys", "My Bank", false, "Keys", "Other"},
+          {"Amber Bass", "Voltage Garden", true, "Bass", "Synth Bass"}}},
+        {"Bass",
+         {{"Ember Keys", "My Bank", false, "Bass", ""},
+          {"Amber Bass", "Voltage Garden", true, "Bass", "Synth Bass"}}},
+    };
+    mController.SetSelectionCount(2);
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mEditType);
+        PresetInfoFields edit;
+        edit.mTypeName = each.mEditType;
+        for (const After& after : each.mAfter)
+            ASSERT_TRUE(mController.ApplyPresetInfo(edit, KeyOf(after.mName), false));
+        for (const After& after : each.mAfter)
+        {
+            SCOPED_TRACE(after.mName);
+            const PresetDataId row = mController.GetPresetInfoByKey(std::stoll(KeyOf(after.mName)));
+            EXPECT_EQ(row.mType, after.mType);
+            EXPECT_EQ(row.mSubtype, after.mSubtype);
+            PresetData file;
+            ASSERT_TRUE(PresetData::ReadPresetFile(FileOf(after.mBank, after.mName, after.mFactory), file,
+                                                   PresetData::eReadDefault));
+            EXPECT_EQ(file.mId.mType, after.mType);
+            EXPECT_EQ(file.mId.mSubtype, after.mSubtype);
+        }
+    }
+    const std::vector<std::string> bass =
+        mController.GetModel().GetSubtypesOfType("Bass", PresetBrowserController::kOwnInstrumentId);
+    EXPECT_EQ(std::count(bass.begin(), bass.end(), "Other"), 0) << "the browser lists no Other under Bass";
+}
+
 TEST_F(ControllerBrowsingTest, ARenamedPresetKeepsItsTagsWhenTheTagIsGivenAnotherPreset)
 {
     const std::string key = KeyOf("Ember Keys");

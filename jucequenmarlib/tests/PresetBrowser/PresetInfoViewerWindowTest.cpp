@@ -777,6 +777,51 @@ TEST_F(PresetInfoViewerWindowTest, ASubtypeTypedAfterNewIsSavedUnderItsTypeAndOf
     }
 }
 
+// The type's own name typed after " + New" gives the preset that type with
+// no subtype. A subtype exists only under its own type: a preset whose type
+// changes leaves its old subtype behind, in its file and in its row, so the
+// new type's subtypes never list it; a preset that keeps its type keeps its
+// own subtype.
+TEST_F(PresetInfoViewerWindowTest, ANewTypeWithoutASubtypeLeavesTheOldTypesSubtypeBehind)
+{
+    BuildWindow();
+    MakeCurrent("Ember Keys", false, "My Bank");
+    Viewer().UpdateInfo();
+    ParkPointer();
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 1u);
+    BrowserCombobox& types = *TypeSelector();
+    const struct
+    {
+        const char* mNewUnder;
+        const char* mSubtype;
+    } cases[] = {{"Keys", "Other"}, {"Bass", ""}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mNewUnder);
+        types.BuildMenu();
+        const std::vector<std::string>& typeNames = types.GetItems();
+        const auto type = std::find(typeNames.begin(), typeNames.end(), each.mNewUnder);
+        ASSERT_NE(type, typeNames.end());
+        types.ApplyMenuChoice(static_cast<int>(types.GetShownSubtypes().size()) + 1 +
+                              static_cast<int>(type - typeNames.begin()));
+        TypeAndReturn(*types.GetTextBox(), each.mNewUnder);
+
+        const PresetInfoFields row = Stored("My Bank", "Ember Keys", false);
+        EXPECT_EQ(row.mTypeName, each.mNewUnder);
+        EXPECT_EQ(row.mSubtypeName, each.mSubtype);
+        PresetData file;
+        ASSERT_TRUE(PresetData::ReadPresetFile(FileOf("My Bank", "Ember Keys", false), file,
+                                               PresetData::eReadDefault));
+        EXPECT_EQ(file.mId.mType, each.mNewUnder);
+        EXPECT_EQ(file.mId.mSubtype, each.mSubtype);
+    }
+    // What the browser's subtype filter and the types menu offer under the new type.
+    const std::vector<std::string> bass =
+        mController->GetModel().GetSubtypesOfType("Bass", PresetBrowserController::kOwnInstrumentId);
+    EXPECT_EQ(std::count(bass.begin(), bass.end(), "Other"), 0) << "no bass subtype";
+    EXPECT_EQ(std::count(bass.begin(), bass.end(), "Synth Bass"), 1);
+}
+
 TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
 {
     BuildWindow();
