@@ -822,6 +822,34 @@ TEST_F(PresetInfoViewerWindowTest, ANewTypeWithoutASubtypeLeavesTheOldTypesSubty
     EXPECT_EQ(std::count(bass.begin(), bass.end(), "Synth Bass"), 1);
 }
 
+// " + New" ended with Escape changes nothing stored, and the selector shows
+// the stored subtype again rather than the emptied text.
+TEST_F(PresetInfoViewerWindowTest, ANewSubtypeAbandonedWithEscapeShowsTheStoredTypeAgain)
+{
+    BuildWindow();
+    ParkPointer();
+    BrowserCombobox& types = *TypeSelector();
+    ASSERT_EQ(types.GetEnteredText(), "Warm Pad");
+    types.BuildMenu();
+    types.ApplyMenuChoice(static_cast<int>(types.GetShownSubtypes().size()) + 1);
+    ASSERT_TRUE(types.GetTextBox()->IsEditable());
+    ASSERT_EQ(types.GetEnteredText(), "");
+    types.GetTextBox()->GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    DeclarativeUI::Testing::PumpMessages(50);
+    Snapshot("info_viewer_new_subtype_escaped.png");
+    EXPECT_EQ(types.GetEnteredText(), "Warm Pad");
+    EXPECT_EQ(types.mCurrentType, "Pad");
+    EXPECT_FALSE(types.GetTextBox()->IsEditable());
+    const PresetInfoFields stored = Stored("My Bank", "Flux's Pad", false);
+    EXPECT_EQ(stored.mTypeName, "Pad");
+    EXPECT_EQ(stored.mSubtypeName, "Warm Pad");
+    // A click on the shown subtype opens the types menu again instead of resuming the edit.
+    Click(*types.GetTextBox());
+    EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([] { return IsMenuShown(); }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    DeclarativeUI::Testing::PumpMessages(50);
+}
+
 TEST_F(PresetInfoViewerWindowTest, InSoundDesignModeAFactoryPresetOpensToEditsAndShortcuts)
 {
     BuildWindow();

@@ -385,6 +385,19 @@ void PresetInfoViewer::FillEditors(const PresetInfoFields& info)
     SetShownText(mComments, info.mComment, multiple);
     ShowCharacteristics(several ? StoredCharacteristics(info.mKeys) : info.mCharacteristics);
 
+    ShowStoredType(info);
+    if (TextBox* typeBox = mType->GetTextBox())
+        typeBox->SetEmptyText(multiple);
+    mPack->SetText((info.mDifferingFields & PresetInfoFields::kPackIdBit) != 0 ? std::string()
+                                                                               : info.mPackName);
+    if (TextBox* packBox = mPack->GetTextBox())
+        packBox->SetEmptyText(multiple);
+    mType->repaint();
+    mPack->repaint();
+}
+
+void PresetInfoViewer::ShowStoredType(const PresetInfoFields& info)
+{
     const bool typeDiffers =
         (info.mDifferingFields & (PresetInfoFields::kTypeIdBit | PresetInfoFields::kSubtypeIdBit)) != 0;
     const std::string typeText = typeDiffers                  ? std::string()
@@ -395,14 +408,6 @@ void PresetInfoViewer::FillEditors(const PresetInfoFields& info)
     mType->mPreviousType = mType->mCurrentType;
     // A new subtype typed for the presets shown before is not resumed on these.
     mType->mNewItemMode = false;
-    if (TextBox* typeBox = mType->GetTextBox())
-        typeBox->SetEmptyText(multiple);
-    mPack->SetText((info.mDifferingFields & PresetInfoFields::kPackIdBit) != 0 ? std::string()
-                                                                               : info.mPackName);
-    if (TextBox* packBox = mPack->GetTextBox())
-        packBox->SetEmptyText(multiple);
-    mType->repaint();
-    mPack->repaint();
 }
 
 void PresetInfoViewer::ShowCharacteristics(const std::map<std::string, std::vector<std::string>>& shown)
@@ -799,6 +804,10 @@ void PresetInfoViewer::onSmartComponentEditingFinished(DeclarativeUI::SmartCompo
 {
     if (!accepted)
     {
+        // A new subtype abandoned with Escape changed nothing stored: the
+        // selector shows the stored type again instead of its emptied text.
+        if (component == mType)
+            ShowStoredType(mInfo);
         FocusResultListIfInside();
         return;
     }

@@ -108,6 +108,8 @@ private:
     std::map<std::string, std::vector<std::string>>
     StoredCharacteristics(const std::vector<std::string>& keys) const;
     void FillEditors(const PresetInfoFields& info);
+    /// The type selector's text, current type and previous type from the record.
+    void ShowStoredType(const PresetInfoFields& info);
     void ShowCharacteristics(const std::map<std::string, std::vector<std::string>>& shown);
     /// The summary list shows the names chosen in the set lists.
     void ShowChosenInSummary();
