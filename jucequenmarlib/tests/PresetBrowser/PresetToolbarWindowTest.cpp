@@ -188,6 +188,15 @@ protected:
     }
 
     /// Makes the fixture preset of that name the current preset.
+    /// A folder beside the test's database for exported files.
+    boost::filesystem::path TransferFolder() const
+    {
+        const boost::filesystem::path folder =
+            boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
+        boost::filesystem::create_directories(folder);
+        return folder;
+    }
+
     void MakeCurrent(const std::string& name, bool factory, const std::string& bank)
     {
         const boost::filesystem::path file = mController->GetModel().GetPresetsFolder() / "Tarvex3" /
@@ -1012,8 +1021,7 @@ TEST_F(PresetToolbarWindowTest, AnExportedPresetImportsBackIntoItsBankAndLoads)
 {
     BuildToolbar(false);
     MakeCurrent("Ember Keys", false, "My Bank");
-    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
-    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path folder = TransferFolder();
     const boost::filesystem::path archive = folder / "ember.tvx";
     const boost::filesystem::path before = Toolbar().GetLastFolder();
 
@@ -1052,8 +1060,7 @@ TEST_F(PresetToolbarWindowTest, AnImportedPresetLoadsOnlyOverItsOwnInstrumentOrT
 {
     BuildToolbar(false);
     MakeCurrent("Ember Keys", false, "My Bank");
-    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
-    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path folder = TransferFolder();
     const boost::filesystem::path archive = folder / "ember.tvx";
     ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string(), mManager.GetCurrentPreset()))
         << Message().GetMessagePart()->GetText();
@@ -1240,8 +1247,7 @@ TEST_F(PresetToolbarWindowTest, TheElementsImportAttributesReachTheControllerAnd
     EXPECT_EQ(Toolbar().GetPresetLoadDelay(), 30000);
 
     MakeCurrent("Ember Keys", false, "My Bank");
-    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
-    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path folder = TransferFolder();
     const boost::filesystem::path archive = folder / "ember.tvx";
     ASSERT_TRUE(Toolbar().FinishExportPreset(archive.string(), mManager.GetCurrentPreset()))
         << Message().GetMessagePart()->GetText();
@@ -1308,8 +1314,7 @@ TEST_F(PresetToolbarWindowTest, AnExportedBankHoldsOnlyThisInstrumentsPresets)
                       "VALUES (7, 'Other', 'Other', '1', 0)",
                       {}});
     database.Execute({"UPDATE Preset_Id SET instrument_key = 7 WHERE name = ?", {std::string("Flux's Pad")}});
-    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
-    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path folder = TransferFolder();
     const boost::filesystem::path archive = folder / "bank.tvx";
     ASSERT_TRUE(Toolbar().FinishExportBank("My Bank", archive.string()))
         << Message().GetMessagePart()->GetText();
@@ -1379,8 +1384,7 @@ TEST_F(PresetToolbarWindowTest, FailedTransfersSayWhy)
 {
     BuildToolbar(false);
     MakeCurrent("Ember Keys", false, "My Bank");
-    const boost::filesystem::path folder = boost::filesystem::path(mFile.Path()).parent_path() / "transfer";
-    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path folder = TransferFolder();
     const struct
     {
         const char* mLabel;
