@@ -4,7 +4,8 @@
 // made from the "+ New Playlist" of a result row's or the preset's menu; a list
 // longer than the panel, scrolled with the wheel to its last playlist, which
 // is then clicked and dropped on; its live view, whose song and preset
-// buttons load with one click; the arrows stepping over a preset whose file
+// buttons load with one click, over a file that numbers a song's presets with
+// gaps too; the arrows stepping over a preset whose file
 // is gone; a playlist opened before the browser shows
 // the playlists, and the open one deleted goes back to the preset list with
 // the live view's toggle still telling its state; a tag chosen beside them
@@ -496,6 +497,93 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
         });
     std::filesystem::remove(first);
     std::filesystem::remove(second);
+}
+
+// A playlist file written elsewhere may number a song's presets with gaps and
+// out of order (0, 5, 2): the list shows them by their numbers, and on stage a
+// click loads and lights the preset its button shows, and the arrows step on
+// from there.
+TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsThePresetShownWhateverTheFilesNumbers)
+{
+    constexpr const char* kThird = "Cedar Pad";
+    constexpr const char* kGapped = "Gapped Set";
+    const std::vector<std::filesystem::path> files{WritePreset(kFirst, kBank, false, "Me"),
+                                                   WritePreset(kSecond, kBank, false, "Me"),
+                                                   WritePreset(kThird, kBank, false, "Me")};
+    ASSERT_NO_FATAL_FAILURE(OpenPlaylistOfOneSong(kGapped, "Opener", files));
+    // The file numbered as one written elsewhere may number it, then read
+    // again by the folder scan, as at the next start.
+    JuceQuenmarLib::PresetBrowserController& browser =
+        mController->GetPresetManager()->RequirePresetBrowserController();
+    const boost::filesystem::path root = browser.GetModel().GetPresetsFolder() / "Tarvex3";
+    const std::filesystem::path json =
+        (root / "Playlists" / kGapped / (std::string(kGapped) + ".json")).string();
+    nlohmann::json document = nlohmann::json::parse(FileBytes(json));
+    nlohmann::json& stored = document["songs"][0]["presets"];
+    ASSERT_EQ(stored.size(), 3u);
+    const int numbers[] = {0, 5, 2};
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i]["idx"] = numbers[i];
+    std::ofstream(json, std::ios::binary | std::ios::trunc) << document.dump();
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::PresetPathsAndStamps stamps;
+            browser.FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
+            browser.processPresetsFiles(root.generic_string(), true, stamps, "", false);
+            dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists()).RefreshCurrentPlaylist();
+        });
+    Settle();
+    const std::vector<std::string> listed{kFirst, kThird, kSecond};
+    ASSERT_EQ(Entries(), listed) << "the list shows the presets by their numbers";
+
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    Picture("playlist-gapped.png");
+    Click("Playlist Live Button");
+    ASSERT_TRUE(WaitFor([&] { return Showing("Playlist Live View"); })) << "LIVE shows the stage view";
+    auto* presets = Find<JuceQuenmarLib::PlaylistLiveComponent>("Live Playlist Component");
+    ASSERT_NE(presets, nullptr);
+    std::vector<JuceQuenmarLib::Button*> buttons;
+    std::vector<std::string> shown;
+    RunOnMessageThread(
+        [&]
+        {
+            for (juce::Component* child : presets->getChildren())
+                if (auto* button = dynamic_cast<JuceQuenmarLib::Button*>(child))
+                {
+                    buttons.push_back(button);
+                    shown.push_back(button->GetText());
+                }
+        });
+    ASSERT_EQ(shown, listed) << "the buttons follow the list";
+    const auto lit = [&]
+    {
+        std::vector<std::string> names;
+        RunOnMessageThread(
+            [&]
+            {
+                for (JuceQuenmarLib::Button* button : buttons)
+                    if (button->GetToggleState())
+                        names.push_back(button->GetText());
+            });
+        return names;
+    };
+    for (const std::size_t index : {std::size_t{1}, std::size_t{2}, std::size_t{0}, std::size_t{1}})
+    {
+        Click(*buttons[index]);
+        EXPECT_TRUE(WaitFor([&] { return Current() == listed[index]; }))
+            << "button " << index << " loads " << listed[index] << ": " << Current();
+        EXPECT_EQ(lit(), std::vector<std::string>{listed[index]}) << "button " << index;
+    }
+    // Down goes on to the preset the list shows next.
+    RunOnMessageThread([] { PressDownKeyWhereFocused(); });
+    EXPECT_TRUE(WaitFor([&] { return Current() == kSecond; })) << "Down after the middle: " << Current();
+    EXPECT_EQ(lit(), std::vector<std::string>{kSecond});
+    Picture("playlist-live-gapped.png");
+    RunOnMessageThread(
+        [&] { dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists()).DeletePlaylist(kGapped); });
+    for (const std::filesystem::path& file : files)
+        std::filesystem::remove(file);
 }
 
 // A preset whose copy's file went missing from the disk does not load, and
