@@ -227,7 +227,7 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     {
         const int index = copy.AddSong(song.mName, -1);
         // A copy that cannot be read or written is left out (logged); the others follow.
-        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+        for (const JsonData::PlaylistPreset& preset : PlaylistFile::PresetsInListOrder(song))
             copy.AddPresetToSong(PlaylistFile::FullPath(root, preset.mPath), index, -1);
     }
     if (!copy.Save(true))

@@ -108,7 +108,7 @@ bool PlaylistController::OrderSongs(const std::string& playlist, const std::vect
     for (const JsonData::PlaylistSong& song : songs)
     {
         entries.push_back({true, song.mName, std::string(), song.mName, std::string()});
-        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+        for (const JsonData::PlaylistPreset& preset : PlaylistFile::PresetsInListOrder(song))
             entries.push_back({false, preset.mName,
                                PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath), song.mName,
                                preset.mUuid});

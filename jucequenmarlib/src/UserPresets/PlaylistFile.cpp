@@ -201,6 +201,22 @@ std::vector<JsonData::PlaylistSong> PlaylistFile::SongsInListOrder() const
     return songs;
 }
 
+std::vector<JsonData::PlaylistPreset> PlaylistFile::PresetsInListOrder(const JsonData::PlaylistSong& song)
+{
+    std::vector<JsonData::PlaylistPreset> presets = song.mPresets;
+    std::stable_sort(presets.begin(), presets.end(),
+                     [](const JsonData::PlaylistPreset& first, const JsonData::PlaylistPreset& second)
+                     { return first.mIdx < second.mIdx; });
+    return presets;
+}
+
+void PlaylistFile::NumberPresetsByPlace(JsonData::PlaylistSong& song)
+{
+    song.mPresets = PresetsInListOrder(song);
+    for (std::size_t i = 0; i < song.mPresets.size(); ++i)
+        song.mPresets[i].mIdx = static_cast<std::int32_t>(i);
+}
+
 int PlaylistFile::FindSong(const std::string& name) const
 {
     for (std::size_t i = 0; i < mData.mSongs.size(); ++i)
@@ -290,8 +306,7 @@ std::map<std::string, std::int64_t> PlaylistFile::CheckPresets()
                            }),
             presets.end());
         if (presets.size() != before)
-            for (std::size_t i = 0; i < presets.size(); ++i)
-                presets[i].mIdx = static_cast<std::int32_t>(i);
+            NumberPresetsByPlace(song);
     }
     return keys;
 }
@@ -658,8 +673,7 @@ void PlaylistFile::KeepOwnCopiesOnly()
         };
         presets.erase(std::remove_if(presets.begin(), presets.end(), foreign), presets.end());
         if (presets.size() != before)
-            for (std::size_t i = 0; i < presets.size(); ++i)
-                presets[i].mIdx = static_cast<std::int32_t>(i);
+            NumberPresetsByPlace(song);
     }
 }
 
@@ -728,13 +742,15 @@ bool PlaylistFile::AddPresetToSong(const std::string& sourcePath, int song, int 
         return false;
     }
     mStore.AddPresetToDatabase(preset.mId, destination);
+    // The index is a place in the list the musician sees, whatever the file's numbers.
+    NumberPresetsByPlace(target);
     auto& presets = target.mPresets;
     const std::size_t at = index >= 0 && static_cast<std::size_t>(index) <= presets.size()
                                ? static_cast<std::size_t>(index)
                                : presets.size();
     presets.insert(presets.begin() + static_cast<std::ptrdiff_t>(at),
                    {name, mStore.GetRelativePresetPath(destination), uuid, static_cast<std::int32_t>(at)});
-    for (std::size_t i = at; i < presets.size(); ++i)
+    for (std::size_t i = at + 1; i < presets.size(); ++i)
         presets[i].mIdx = static_cast<std::int32_t>(i);
     return true;
 }

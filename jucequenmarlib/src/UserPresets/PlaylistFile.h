@@ -96,6 +96,9 @@ public:
     /// The songs by their places, as the list shows them: a file written
     /// elsewhere need not keep them in that order.
     std::vector<JsonData::PlaylistSong> SongsInListOrder() const;
+    /// The song's entries by their places, as the list shows them: a file
+    /// written elsewhere may number them with gaps or out of order.
+    static std::vector<JsonData::PlaylistPreset> PresetsInListOrder(const JsonData::PlaylistSong& song);
     /// Index of the song with exactly that name, or -1.
     int FindSong(const std::string& name) const;
     /// Appends a song with that idx (the number of songs before it when
@@ -195,6 +198,9 @@ public:
     static std::string FullPath(const std::string& presetsFolder, const std::string& storedPath);
 
 private:
+    /// Puts the song's entries in the order the list shows and numbers them
+    /// 0, 1, 2, ..., so that an edit keeps what the musician sees.
+    static void NumberPresetsByPlace(JsonData::PlaylistSong& song);
     /// Whether the file is a copy this playlist keeps: inside its folder, in
     /// a song's identifier folder.
     bool IsOwnCopy(const std::string& fullPath) const;

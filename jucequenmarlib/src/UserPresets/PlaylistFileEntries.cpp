@@ -64,12 +64,12 @@ void PlaylistFile::RemoveListedPresets(const std::vector<std::string>& uuids, in
 {
     if (song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
         return;
-    auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
+    JsonData::PlaylistSong& listedSong = mData.mSongs[static_cast<std::size_t>(song)];
+    auto& presets = listedSong.mPresets;
     const auto listed = [&uuids](const JsonData::PlaylistPreset& preset)
     { return std::find(uuids.begin(), uuids.end(), preset.mUuid) != uuids.end(); };
     presets.erase(std::remove_if(presets.begin(), presets.end(), listed), presets.end());
-    for (std::size_t i = 0; i < presets.size(); ++i)
-        presets[i].mIdx = static_cast<std::int32_t>(i);
+    NumberPresetsByPlace(listedSong);
 }
 
 void PlaylistFile::SetSongsFromEntries(const std::vector<PlaylistEntry>& entries)

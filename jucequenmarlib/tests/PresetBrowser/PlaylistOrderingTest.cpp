@@ -1,6 +1,7 @@
 // Reordering playlists, songs and presets, renaming a copy, and copying,
 // pasting and deleting entries: files, folders and database rows move
-// together, and refused moves change nothing.
+// together, refused moves change nothing, and edits of a file that numbers
+// a song's presets with gaps follow the places the list shows.
 #include "BrowserControllerFixture.h"
 
 #include "Preset/PresetData.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -130,6 +132,32 @@ protected:
 
     /// Entries of "Jazz" as the controller lists them.
     std::vector<PlaylistEntry> JazzEntries() { return Controller().BuildEntries("Jazz"); }
+    /// The songs and copies (by file name) of a playlist as the list shows them.
+    std::string Listed(const std::string& name)
+    {
+        std::string text;
+        for (const PlaylistEntry& entry : Controller().BuildEntries(name))
+            text += (text.empty() ? "" : " ") +
+                    (entry.mIsSong ? entry.mName : fs::path(entry.mPath).filename().string());
+        return text;
+    }
+
+    /// "Jazz" with Intro's presets numbered in its file as one written
+    /// elsewhere may number them: a 0, b 5, c 2, so the list shows a c b. A
+    /// scan reads the file again, as at the next start.
+    void WriteJazzWithIntroNumberedWithGaps()
+    {
+        WriteJazz();
+        nlohmann::json document = nlohmann::json::parse(ReadText(Json("Jazz")));
+        const std::map<std::string, int> numbers{{"u-a", 0}, {"u-b", 5}, {"u-c", 2}};
+        for (nlohmann::json& song : document["songs"])
+            if (song["name"] == "Intro")
+                for (nlohmann::json& preset : song["presets"])
+                    preset["idx"] = numbers.at(preset["uuid"].get<std::string>());
+        std::ofstream(Json("Jazz").string(), std::ios::binary | std::ios::trunc) << document.dump();
+        mController.populateDatabase(true);
+        ASSERT_EQ("Intro a c b Outro d", Listed("Jazz"));
+    }
 };
 
 // ---- Playlists ---------------------------------------------------------------------------------
@@ -308,6 +336,95 @@ TEST_F(PlaylistOrderingFixture, AddedPresetsGoToTheLastSongTheListShows)
                   (entry.mIsSong ? entry.mName : fs::path(entry.mPath).filename().string());
     EXPECT_EQ("Intro a b c Outro d Bridge Amber Bass", listed);
 }
+
+// Another installation may number a song's presets in its file with gaps and
+// out of order, each with its place: every edit acts on the presets where the
+// list shows them, keeps that order, and writes the file numbered by place.
+enum class GappedEdit
+{
+    kRemoveFirst,
+    kMoveSong,
+    kAddToSong,
+    kAddAtPlace,
+    kCopyGone,
+    kDuplicate,
+    kDragWithinSong,
+    kDragToAnotherSong,
+};
+
+struct GappedCase
+{
+    const char* mWhat;
+    GappedEdit mEdit;
+    std::string mListed; // the playlist edited (or its duplicate) as the list then shows it
+};
+
+class GappedPresetsTest : public PlaylistOrderingFixture, public ::testing::WithParamInterface<GappedCase>
+{
+protected:
+    /// Applies the edit; the playlist it leaves to look at.
+    std::string Edit(GappedEdit edit)
+    {
+        const std::string amber = FileOf("Voltage Garden", "Amber Bass", true).string();
+        std::string error;
+        std::vector<PlaylistEntry> entries = JazzEntries();
+        switch (edit)
+        {
+        case GappedEdit::kRemoveFirst:
+            Controller().RemovePresets(
+                "Jazz", {*std::find_if(entries.begin(), entries.end(),
+                                       [](const PlaylistEntry& entry) { return entry.mUuid == "u-a"; })});
+            break;
+        case GappedEdit::kMoveSong:
+            EXPECT_TRUE(Controller().OrderSongs("Jazz", {"Outro"}, -1));
+            break;
+        case GappedEdit::kAddToSong:
+            Controller().AddPresetToNamedSong(amber, "Jazz", "Intro");
+            break;
+        case GappedEdit::kAddAtPlace:
+            Controller().AddPresetsToNamedSong({{amber, 1}}, "Jazz", "Intro");
+            break;
+        case GappedEdit::kCopyGone:
+        {
+            fs::remove_all(PlaylistsFolder() / "Jazz" / "Intro" / "u-a");
+            std::string bridge = "Bridge";
+            EXPECT_TRUE(Controller().AddSong("Jazz", bridge, error, false)) << error;
+            break;
+        }
+        case GappedEdit::kDuplicate:
+            EXPECT_TRUE(Controller().DuplicatePlaylist("Jazz", "Jazz Copy", error)) << error;
+            return "Jazz Copy";
+        case GappedEdit::kDragWithinSong:
+            // Rows: Intro(0) a(1) c(2) b(3) Outro(4) d(5).
+            EXPECT_TRUE(Controller().OrderPresets("Jazz", entries, {"u-a"}, 2));
+            break;
+        case GappedEdit::kDragToAnotherSong:
+            EXPECT_TRUE(Controller().OrderPresets("Jazz", entries, {"u-c"}, 5));
+            break;
+        }
+        return "Jazz";
+    }
+};
+
+TEST_P(GappedPresetsTest, EditsFollowThePresetsPlacesWhateverTheFilesNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteJazzWithIntroNumberedWithGaps());
+    const std::string playlist = Edit(GetParam().mEdit);
+    EXPECT_EQ(GetParam().mListed, Listed(playlist));
+    EXPECT_EQ(GetParam().mListed, Layout(playlist)) << "the file keeps the list's order, numbered by place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GappedPresetsTest,
+    ::testing::Values(GappedCase{"RemoveFirst", GappedEdit::kRemoveFirst, "Intro c b Outro d"},
+                      GappedCase{"MoveSong", GappedEdit::kMoveSong, "Outro d Intro a c b"},
+                      GappedCase{"AddToSong", GappedEdit::kAddToSong, "Intro a c b Amber Bass Outro d"},
+                      GappedCase{"AddAtPlace", GappedEdit::kAddAtPlace, "Intro a Amber Bass c b Outro d"},
+                      GappedCase{"CopyGone", GappedEdit::kCopyGone, "Intro c b Outro d Bridge"},
+                      GappedCase{"Duplicate", GappedEdit::kDuplicate, "Intro a c b Outro d"},
+                      GappedCase{"DragWithinSong", GappedEdit::kDragWithinSong, "Intro c a b Outro d"},
+                      GappedCase{"DragToAnotherSong", GappedEdit::kDragToAnotherSong, "Intro a b Outro d c"}),
+    [](const ::testing::TestParamInfo<GappedCase>& info) { return std::string(info.param.mWhat); });
 
 TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutChange)
 {
