@@ -638,9 +638,11 @@ bool PlaylistFile::AddPresetFilesToSong(int song,
                 continue;
             rewritten = true;
         }
-        auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
-        presets.push_back({boost::filesystem::path(path).filename().string(), stored, uuid,
-                           static_cast<std::int32_t>(presets.size())});
+        // A found copy joins the end of the song as the list shows it.
+        JsonData::PlaylistSong& target = mData.mSongs[static_cast<std::size_t>(song)];
+        NumberPresetsByPlace(target);
+        target.mPresets.push_back({boost::filesystem::path(path).filename().string(), stored, uuid,
+                                   static_cast<std::int32_t>(target.mPresets.size())});
     }
     return rewritten;
 }

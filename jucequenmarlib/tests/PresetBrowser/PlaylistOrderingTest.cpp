@@ -350,6 +350,7 @@ enum class GappedEdit
     kDuplicate,
     kDragWithinSong,
     kDragToAnotherSong,
+    kCopyFoundByTheScan,
 };
 
 struct GappedCase
@@ -401,6 +402,11 @@ protected:
         case GappedEdit::kDragToAnotherSong:
             EXPECT_TRUE(Controller().OrderPresets("Jazz", entries, {"u-c"}, 5));
             break;
+        case GappedEdit::kCopyFoundByTheScan:
+            // A copy in the song's folder that the file does not list yet.
+            WriteCopy("Jazz", "Intro", "u-e", "e");
+            mController.populateDatabase(true);
+            break;
         }
         return "Jazz";
     }
@@ -423,7 +429,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GappedCase{"CopyGone", GappedEdit::kCopyGone, "Intro c b Outro d Bridge"},
                       GappedCase{"Duplicate", GappedEdit::kDuplicate, "Intro a c b Outro d"},
                       GappedCase{"DragWithinSong", GappedEdit::kDragWithinSong, "Intro c a b Outro d"},
-                      GappedCase{"DragToAnotherSong", GappedEdit::kDragToAnotherSong, "Intro a b Outro d c"}),
+                      GappedCase{"DragToAnotherSong", GappedEdit::kDragToAnotherSong, "Intro a b Outro d c"},
+                      GappedCase{"CopyFoundByTheScan", GappedEdit::kCopyFoundByTheScan,
+                                 "Intro a c b e Outro d"}),
     [](const ::testing::TestParamInfo<GappedCase>& info) { return std::string(info.param.mWhat); });
 
 TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutChange)
