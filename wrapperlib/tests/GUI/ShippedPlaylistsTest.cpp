@@ -501,8 +501,8 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsASongsPresetsWithOneClick)
 
 // A playlist file written elsewhere may number a song's presets with gaps and
 // out of order (0, 5, 2): the list shows them by their numbers, and on stage a
-// click loads and lights the preset its button shows, and the arrows step on
-// from there.
+// click loads, lights and names the preset its button shows, and the arrows
+// step on from there.
 TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsThePresetShownWhateverTheFilesNumbers)
 {
     constexpr const char* kThird = "Cedar Pad";
@@ -574,6 +574,11 @@ TEST_F(ShippedPlaylistsTest, TheLiveViewLoadsThePresetShownWhateverTheFilesNumbe
         EXPECT_TRUE(WaitFor([&] { return Current() == listed[index]; }))
             << "button " << index << " loads " << listed[index] << ": " << Current();
         EXPECT_EQ(lit(), std::vector<std::string>{listed[index]}) << "button " << index;
+        // What the information view and the keyboards' screens name as playing.
+        std::pair<std::string, std::string> playing;
+        RunOnMessageThread([&] { playing = Playlists().GetCurrentSongAndPreset(); });
+        EXPECT_EQ(playing, (std::pair<std::string, std::string>{"Opener", listed[index]}))
+            << "button " << index;
     }
     // Down goes on to the preset the list shows next.
     RunOnMessageThread([] { PressDownKeyWhereFocused(); });
