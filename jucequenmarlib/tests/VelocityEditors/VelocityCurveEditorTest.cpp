@@ -133,14 +133,38 @@ TEST_F(VelocityCurveEditorTest, DraggingWritesTheHandlesAndTheParametersMoveThem
     // The model moves a handle; equal values change nothing.
     mModel.Change(kPairs + 1, 0.25f);
     EXPECT_EQ(editor.GetPoint(0).getPosition(), juce::Point<int>(0, 75));
-    // The count raised from 2 to 4: two new handles wait in the bottom-right corner.
+    // The count raised from 2 to 4: every handle takes its stored place, the
+    // two new ones the bottom-right corner their pairs hold.
+    for (int id : {kPairs + 4, kPairs + 6})
+        mModel.mParams[id].value = 1.0f;
     mModel.Change(kCount, 1.0f);
-    EXPECT_EQ(Positions(editor), (std::vector<juce::Point<int>>{{0, 100}, {200, 0}, {200, 100}, {200, 100}}));
+    EXPECT_EQ(Positions(editor), (std::vector<juce::Point<int>>{{0, 75}, {200, 50}, {200, 100}, {200, 100}}));
     // A count of 1 or the current count is ignored.
     mModel.Change(kCount, 0.25f);
     EXPECT_EQ(editor.GetPointCount(), 4);
     mModel.Change(kCount, 1.0f);
     EXPECT_EQ(editor.GetPointCount(), 4);
+}
+
+TEST_F(VelocityCurveEditorTest, ACountToldAfterItsHandlesShowsAndKeepsTheStoredCurve)
+{
+    DeprecatedVelocityCurveEditor& editor = Editor();
+    // A stored four-handle curve whose handles were told before the count
+    // (or not at all, being unchanged): only the count arrives now.
+    const float stored[] = {0.0f, 0.0f, 0.25f, 0.75f, 0.5f, 0.25f, 1.0f, 1.0f};
+    for (int i = 0; i < 2 * kPairCount; ++i)
+        mModel.mParams[kPairs + i].value = stored[i];
+    mModel.Change(kCount, 1.0f);
+    EXPECT_EQ(Positions(editor), (std::vector<juce::Point<int>>{{0, 100}, {50, 25}, {100, 75}, {200, 0}}));
+    // Dragging one handle writes it and leaves the others as stored.
+    auto& third = editor.GetPoint(2);
+    third.mouseDown(Mouse(third, {5.0f, 5.0f}, {5.0f, 5.0f}));
+    third.mouseDrag(Mouse(third, {5.0f, 15.0f}, {5.0f, 5.0f}));
+    third.mouseUp(Mouse(third, {5.0f, 15.0f}, {5.0f, 5.0f}));
+    const float written[] = {0.0f, 0.0f, 0.25f, 0.75f, 0.5f, 0.15f, 1.0f, 1.0f};
+    for (int i = 0; i < 2 * kPairCount; ++i)
+        EXPECT_NEAR(Value(kPairs + i), written[i], 1.0e-6f) << "parameter " << i;
+    EXPECT_FLOAT_EQ(Value(kCount), 1.0f);
 }
 
 TEST_F(VelocityCurveEditorTest, VelocityMarksLightAndFade)

@@ -90,6 +90,15 @@ void DeprecatedVelocityCurveEditor::WritePointsToParams()
     }
 }
 
+juce::Point<int> DeprecatedVelocityCurveEditor::StoredPosition(int handle) const
+{
+    const auto pair = static_cast<std::size_t>(handle);
+    const int size = PointSize();
+    return {
+        static_cast<int>(static_cast<float>(getWidth() - size) * ValueOf(mPointIds[2 * pair])),
+        static_cast<int>(static_cast<float>(getHeight() - size) * (1.0f - ValueOf(mPointIds[2 * pair + 1])))};
+}
+
 void DeprecatedVelocityCurveEditor::UpdateViewFromModel(int paramId)
 {
     const auto feedback = std::find(mFeedbackIds.begin(), mFeedbackIds.end(), paramId);
@@ -110,11 +119,7 @@ void DeprecatedVelocityCurveEditor::UpdateViewFromModel(int paramId)
         const auto pair = static_cast<std::size_t>(coordinate - mPointIds.begin()) / 2;
         if (static_cast<int>(pair) >= GetPointCount())
             return;
-        const int size = PointSize();
-        const juce::Point<int> target(
-            static_cast<int>(static_cast<float>(getWidth() - size) * ValueOf(mPointIds[2 * pair])),
-            static_cast<int>(static_cast<float>(getHeight() - size) *
-                             (1.0f - ValueOf(mPointIds[2 * pair + 1]))));
+        const juce::Point<int> target = StoredPosition(static_cast<int>(pair));
         DeprecatedBasicPoint& point = GetPoint(static_cast<int>(pair));
         if (point.getPosition() != target)
         {
@@ -132,7 +137,13 @@ void DeprecatedVelocityCurveEditor::UpdateViewFromModel(int paramId)
         ResetPoints();
         for (int i = 2; i < n; ++i)
             AddPoint(1.0f, 1.0f);
-        RebuildCurve();
+        // The handles' own parameters need not be told again (a preset may
+        // leave them as they were, or tell them before the count): every
+        // handle takes its stored place now, so the curve shown is the one
+        // stored and the next edit does not write default handles over it.
+        for (int i = 0; i < GetPointCount(); ++i)
+            GetPoint(i).setTopLeftPosition(StoredPosition(i));
+        UpdatePoints();
     }
 }
 

@@ -67,6 +67,8 @@ public:
 private:
     void timerCallback() override { Tick(); }
     float ValueOf(int id) const;
+    /// Where a handle's two parameters place it (top-left corner, before the constraints).
+    juce::Point<int> StoredPosition(int handle) const;
 
     int mCountId = -1;
     std::vector<int> mPointIds;
