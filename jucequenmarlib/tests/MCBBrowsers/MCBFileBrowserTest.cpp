@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -772,6 +773,47 @@ TEST_F(MCBFileBrowserTest, ADeclaredListOfSeveralRowsPerLineWrapsAndItsCopiesKee
     EXPECT_EQ(copy.GetRow(2)->getX(), 0);
     EXPECT_EQ(copy.GetRow(2)->getY(), 2 * 20);
     Picture("mcb-file-browser-three-per-line.png");
+}
+
+TEST_F(MCBFileBrowserTest, AColumnSeparatorStandsBesideTheRowsOfItsLineBelowTheRowSeparators)
+{
+    for (const char* folder : {"Drums", "Keys", "Pads"})
+        Touch("Sounds/Factory/" + std::string(folder) + "/One.wav");
+    std::string children = BrowserChildren(480, 200);
+    const std::string listsEnd = R"(bg-color="0xFF1C1E22"/>)";
+    children.replace(children.find(listsEnd), listsEnd.size(),
+                     R"(bg-color="0xFF1C1E22"><MCBBrowserlistcontainer title="declared" x="0" y="0" w="200" )"
+                     R"(h="120" bg-color="0xFF24272D" number-of-column="3"/></smartcomponent>)");
+    const std::string rowSize = R"(title="row" x="0" y="0" w="160")";
+    children.replace(children.find(rowSize), rowSize.size(), R"(title="row" x="0" y="0" w="50")");
+    // Rows of three a line, a row separator 4 high between them and a bar between the rows of a line.
+    children += R"(<MCBItemseparator title="gap" x="0" y="0" w="10" h="4" list-names="declared" )"
+                R"(bg-color="0xFF505058"/>)"
+                R"(<MCBItemseparator title="bar" x="0" y="0" w="2" h="20" list-names="declared" )"
+                R"(is-vertical="true" bg-color="0xFFC08040"/>)";
+    MCBFileBrowser& browser = OpenFirstFolder(children);
+    MCBBrowserListContainer& declared = *browser.GetLists()[0];
+    ASSERT_EQ(declared.getName(), "declared");
+    ASSERT_EQ(declared.GetSeparatorHeight(), 4);
+    std::map<std::string, MCBSeparator*> separators;
+    for (juce::Component* child : declared.GetContent().getChildren())
+        if (auto* separator = dynamic_cast<MCBSeparator*>(child))
+            separators[separator->getName().toStdString()] = separator;
+    // The bars after rows 0 and 3 (the first gap of lines 0 and 1), after row 4 the second one.
+    for (const long row : {0L, 3L, 4L})
+    {
+        SCOPED_TRACE(row);
+        ASSERT_NE(declared.GetRow(row + 1), nullptr);
+        const auto found = separators.find("bar_" + std::to_string(row));
+        ASSERT_NE(found, separators.end());
+        const juce::Rectangle<int> bar = found->second->getBounds();
+        const juce::Rectangle<int> left = declared.GetRow(row)->getBounds();
+        const juce::Rectangle<int> right = declared.GetRow(row + 1)->getBounds();
+        EXPECT_EQ(bar.getY(), left.getY()) << "level with the rows it separates";
+        EXPECT_LE(std::abs(right.getY() - bar.getY()), 1);
+    }
+    ASSERT_NE(separators.find("gap_2"), separators.end()) << "a row separator closes each line";
+    Picture("mcb-file-browser-column-separators.png");
 }
 
 TEST_F(MCBFileBrowserTest, ListCopiesTakeTheTemplatesAttributes)

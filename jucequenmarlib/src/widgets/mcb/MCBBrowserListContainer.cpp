@@ -287,7 +287,8 @@ void MCBBrowserListContainer::CreateSeparator(long after)
     mContent->AddSmartChild(std::move(copy));
     mContent->addAndMakeVisible(made);
     const int rowWidth = mRowTemplate == nullptr ? 0 : Scaled(mRowTemplate->getWidth(), GetComponentScale());
-    made->InitFromSeparator(*separatorTemplate, after, GetRowHeight(), rowWidth, mItemsPerLine);
+    made->InitFromSeparator(*separatorTemplate, after, GetRowHeight(), rowWidth, mItemsPerLine,
+                            GetSeparatorHeight());
     mSeparators.push_back(made);
 }
 

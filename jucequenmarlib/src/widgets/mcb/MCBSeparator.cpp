@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DeclarativeCore/SShared.h"
+#include "MultiColumnBrowser/MCBItemLooks.h"
 #include "Utils/XMLUtils.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
@@ -56,7 +57,7 @@ std::unique_ptr<MCBSeparator> MCBSeparator::CopyOf(const MCBSeparator& separator
 }
 
 void MCBSeparator::InitFromSeparator(const MCBSeparator& separatorTemplate, long index, int rowHeight,
-                                     int rowWidth, int perLine)
+                                     int rowWidth, int perLine, int rowGap)
 {
     mIsVertical = separatorTemplate.mIsVertical;
     mSeparatorIndex = index;
@@ -97,10 +98,12 @@ void MCBSeparator::InitFromSeparator(const MCBSeparator& separatorTemplate, long
     const long column = (index + 1) % perLine;
     if (mIsVertical)
     {
-        // Beside the two rows it separates: the line of row `index`.
-        const long rowLine = index / perLine;
-        setBounds(static_cast<int>((x + rowWidth) * (column == 0 ? perLine - 1 : column)),
-                  static_cast<int>(rowLine * rowHeight), width, height);
+        // Beside the two rows it separates, at the height the list gives row `index`.
+        const MultiColumnBrowser::MCBItemLooks::Bounds row = MultiColumnBrowser::MCBItemLooks::LayoutRow(
+            {0, 0, rowWidth, rowHeight}, 1.0f, static_cast<int>(index), perLine, 0.0f,
+            static_cast<float>(rowGap));
+        setBounds(static_cast<int>((x + rowWidth) * (column == 0 ? perLine - 1 : column)), row.mY, width,
+                  height);
     }
     else
     {

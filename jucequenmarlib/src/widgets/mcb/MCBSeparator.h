@@ -34,8 +34,10 @@ public:
 
     /// Takes the template's looks and places the copy after row `index`
     /// (index -1 keeps the template's name and place; `perLine` 0 keeps its place).
+    /// `rowGap` is the height of the list's row separators, which push each
+    /// line of rows down: a column separator stands beside the rows of its line.
     void InitFromSeparator(const MCBSeparator& separatorTemplate, long index, int rowHeight, int rowWidth,
-                           int perLine);
+                           int perLine, int rowGap = 0);
 
     const std::vector<std::string>& GetListNames() const { return mListNames; }
     bool IsVertical() const { return mIsVertical; }
