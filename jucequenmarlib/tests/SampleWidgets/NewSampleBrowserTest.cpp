@@ -782,6 +782,53 @@ TEST_F(NewSampleBrowserTest, AFactoryBankNamedLikeTheDefaultUserBankOpensTheUser
     EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{"mine"});
 }
 
+// A user folder imported under the name of a factory bank ("Drums") is a
+// bank of its own: its row is the one selected, its samples can be removed,
+// stepping goes on from it, and removing it leaves a loaded factory sample
+// of the same bank name where it is.
+TEST_F(NewSampleBrowserTest, AUserBankNamedLikeAFactoryBankIsTheUserOne)
+{
+    fs::create_directories(mSamples / "User" / "Drums");
+    WriteWav(mSamples / "User" / "Drums" / "mine.wav", 400, 8000);
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    SampleBankList& banks = *panel.GetFactoryBankList();
+    ASSERT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "My Samples", "Drums"}));
+    ASSERT_FALSE(banks.GetRows()[3]->IsFactory());
+
+    banks.OnItemSelected(banks.GetRows()[3], true);
+    EXPECT_EQ(panel.GetShownCategory(), "User");
+    EXPECT_EQ(banks.GetSelectedIndex(true), 3);
+    EXPECT_FALSE(panel.IsFactoryShown());
+    SampleList& samples = *panel.GetSampleList();
+    ASSERT_EQ(Labels(samples), std::vector<std::string>{"mine"});
+    EXPECT_NE(samples.GetRows()[0]->GetRemoveButton(), nullptr);
+
+    // Past the user Drums' last sample: round to the first bank.
+    panel.SampleChosen(In(mSamples / "User" / "Drums", "mine.wav"), false, 0);
+    panel.LoadRelative(1, true, true);
+    EXPECT_EQ(panel.GetShownBank(), "Basic");
+
+    panel.SampleChosen(In(mSamples / "Factory" / "Drums", "kick.wav"), false, 0);
+    panel.BankSelected("Drums", true);
+    ASSERT_EQ(banks.GetSelectedIndex(true), 1);
+    panel.RemoveBank("Drums");
+    EXPECT_FALSE(fs::exists(mSamples / "User" / "Drums"));
+    EXPECT_TRUE(fs::exists(mSamples / "Factory" / "Drums" / "kick.wav"));
+    EXPECT_EQ(panel.GetShownCategory(), "Factory");
+    EXPECT_EQ(panel.GetShownBank(), "Drums");
+    EXPECT_EQ(panel.GetLoadedCategory(), "Factory");
+    EXPECT_EQ(panel.GetLoadedBank(), "Drums");
+    EXPECT_EQ(panel.GetLoadedSample(), In(mSamples / "Factory" / "Drums", "kick.wav"));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
+        [&] {
+            return Labels(banks) == std::vector<std::string>{"Basic", "Drums", "My Samples"};
+        },
+        5000));
+    EXPECT_EQ(Labels(samples), std::vector<std::string>{"kick"});
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0);
+}
+
 TEST_F(NewSampleBrowserTest, EveryPieceOfTheWildcardIsAnExtension)
 {
     const fs::path folder = mOutside / "Mixed";

@@ -132,6 +132,24 @@ void SampleBankList::SelectByName(const std::string& name)
         mSelectedRow = row;
 }
 
+void SampleBankList::SelectBank(const std::string& name, bool isFactory)
+{
+    SelectByName(name);
+    const SampleBrowserItem* first = RowAt(mSelectedIndex);
+    if (first == nullptr || first->IsFactory() == isFactory)
+        return;
+    const std::string named = first->GetFullName();
+    SelectFirst([&](const SampleBrowserItem& row)
+                { return row.GetFullName() == named && row.IsFactory() == isFactory; });
+    if (SampleBrowserItem* row = RowAt(mSelectedIndex))
+    {
+        mSelectedName = named;
+        mSelectedRow = row;
+    }
+    else
+        SelectByName(name);
+}
+
 int SampleBankList::LayoutItems()
 {
     const SampleBrowserItemStyle& style = GetStyle();

@@ -45,6 +45,10 @@ public:
     }
 
     void SelectByName(const std::string& name) override;
+    /// Selects the bank of that name in the category: a user folder may be
+    /// named like a factory bank. Without a row of the category, the first
+    /// row of the name.
+    void SelectBank(const std::string& name, bool isFactory);
     int LayoutItems() override;
     void Populate(bool isFactory, bool addNoneRow) override;
     void RemoveItem(const std::string& name) override;

@@ -131,9 +131,11 @@ template <class Form> void SampleBrowserOf<Form>::RemoveLibraryBank(const std::s
     const fs::path folder = Steps::RemoveUserBank(mSettings, name);
     if (folder.empty())
         return;
-    if (name == mShownBank)
+    // Only the user bank is gone: a factory bank of the same name stays shown and loaded.
+    const std::string user = mSettings.UserCategory();
+    if (name == mShownBank && mShownCategory == user)
         LeaveRemovedBank();
-    if (name == mLoadedBank)
+    if (name == mLoadedBank && mLoadedCategory == user)
     {
         mLoadedCategory = mSettings.FactoryCategory();
         mLoadedBank = mSettings.mDefaultBank;

@@ -150,7 +150,7 @@ void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool u
     if (mBankList != nullptr)
     {
         mBankList->SetRootFolder(mSettings.mRootFolder, reloadBanks, true, false);
-        mBankList->SelectByName(bank);
+        mBankList->SelectBank(bank, mShownCategory == mSettings.FactoryCategory());
         if (const SampleBrowserItem* row = mBankList->RowAt(mBankList->GetSelectedIndex(true)))
             mFactoryShown = row->IsFactory();
     }
@@ -213,7 +213,7 @@ template <> bool NewSampleBrowser::StepBank(int step, bool confirm)
         }
         else
             Activate(*mBankList, b == -1 ? 0 : b == 0 ? (m == 1 ? 0 : 1) : (b + 1) % m, confirm);
-        mBankList->SelectByName(mShownBank);
+        mBankList->SelectBank(mShownBank, mShownCategory == mSettings.FactoryCategory());
         if (!mSampleList->GetRows().empty())
             return true;
     }
