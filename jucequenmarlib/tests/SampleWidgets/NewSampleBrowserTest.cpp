@@ -385,6 +385,34 @@ TEST_F(NewSampleBrowserTest, TheCurrentSlotDecidesWhichPathIsFollowedAndWrittenA
     EXPECT_EQ(panel.GetLoadedSample(), a);
 }
 
+// With a cue parameter the category still follows the path, as the bank
+// does: a chosen user sample is shown again in its user bank (not in an
+// empty "Factory" folder of the bank's name), and a cue is marked in the
+// user bank shown as well as in a factory one.
+TEST_F(NewSampleBrowserTest, WithACueTheCategoryFollowsThePathToo)
+{
+    fs::create_directories(mSamples / "User" / "My Bank");
+    WriteWav(mSamples / "User" / "My Bank" / "kick.wav", 400, 8000);
+    WriteWav(mSamples / "User" / "My Bank" / "snare.wav", 400, 8000);
+    NewSampleBrowser& panel = Panel(Param(kPathId, "sample-path") + Param(kCueId, "cue-sample-path"));
+    const std::string kick = In(mSamples / "User" / "My Bank", "kick.wav");
+    mParamModel.SetText(kPathId, kick);
+    EXPECT_EQ(panel.GetLoadedCategory(), "User");
+    EXPECT_EQ(panel.GetLoadedBank(), "My Bank");
+    panel.Show();
+    SampleList& samples = *panel.GetSampleList();
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"kick", "snare"}));
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0);
+
+    panel.BankSelected("Drums", true);
+    panel.SampleCued(In(mSamples / "Factory" / "Drums", "kick.wav"), 0);
+    EXPECT_EQ(samples.GetSelectedIndex(false), 0);
+    panel.BankSelected("My Bank", false);
+    panel.SampleCued(In(mSamples / "User" / "My Bank", "snare.wav"), 0);
+    EXPECT_EQ(samples.GetSelectedIndex(false), 1);
+    EXPECT_EQ(panel.GetLoadedSample(), kick);
+}
+
 TEST_F(NewSampleBrowserTest, OnlyAnExistingSampleFolderMovesAPathToTheDefaultBank)
 {
     NewSampleBrowser& panel = Panel();

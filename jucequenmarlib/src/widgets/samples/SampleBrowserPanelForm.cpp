@@ -113,11 +113,10 @@ template <> void NewSampleBrowser::FollowPath(int paramId)
             folder = folder.parent_path();
         mLoadedBank = mExplorerView ? Folders::ToUtf8(folder) : folder.filename().u8string();
         const fs::path up = folder.parent_path();
+        // The category follows the path as the bank does, a cued one too:
+        // kept from before, a user sample would seem to lie in a factory bank.
         if (mSettings.mBankSubfolder.empty())
-        {
-            if (mRoles.mCue == -1)
-                mLoadedCategory = up.filename().u8string();
-        }
+            mLoadedCategory = up.filename().u8string();
         else
             mLoadedCategory = mExplorerView ? Folders::ToUtf8(up)
                                             : up.parent_path().filename().u8string() + mSettings.Suffix();
