@@ -11,10 +11,15 @@ void AdaptPresetSamplesForExport(ISampleExportInfoSource& source, PresetData& pr
     SampleExportInfo info;
     if (!source.GetSampleExportInfo(preset.mId.mInstrumentId, info))
         return;
+    // The files already listed keep their places: another file of one of
+    // their names is numbered.
     std::vector<SampleFileEntry> entries;
+    for (const FileToExport& file : files)
+        entries.push_back({file.mSource, file.mArchivePath, file.mUnused});
+    const std::size_t listed = entries.size();
     CollectSamplesForExport(preset, entries, info, std::string(), inApp);
-    for (const SampleFileEntry& entry : entries)
-        files.push_back({entry.mSource, entry.mDestination.generic_string(), entry.mBase});
+    for (std::size_t i = listed; i < entries.size(); ++i)
+        files.push_back({entries[i].mSource, entries[i].mDestination.generic_string(), entries[i].mBase});
 }
 
 void AdaptPresetSamplesForImport(ISampleExportInfoSource& source, PresetData& preset,

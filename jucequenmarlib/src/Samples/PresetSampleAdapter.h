@@ -21,6 +21,7 @@ public:
 
 /// Prepares a preset's sample references for an export with its samples:
 /// rewrites the records and adds the files, relative to the samples folder.
+/// A place a file already in `files` has is not given to another file.
 /// The in-app export also carries the samples the description leaves out.
 void AdaptPresetSamplesForExport(ISampleExportInfoSource& source, PresetData& preset,
                                  std::vector<FileToExport>& files, bool inApp);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 using namespace PresetTest;
@@ -293,6 +295,51 @@ TEST(SampleExport, SamplesSharingAFileNameTravelAsSeparateFiles)
         const std::string path = AudioSample::Deserialize(imported[0].mData.at(slot.mKey)).GetPath();
         EXPECT_EQ(ReadFile(samplesB / path), slot.mContents) << slot.mKey << " reads " << path;
     }
+}
+
+// Presets of one pack exported together, each with its own "kick.wav" from
+// another folder: back on the other machine each preset plays its own kick
+// (the second file was not taken for the first), and a preset using the
+// first file again shares it.
+TEST(SampleExport, PresetsOfOneExportKeepSameNamedSamplesApart)
+{
+    TempFolder folder;
+    const fs::path first = folder.Path() / "home" / "a" / "kick.wav";
+    const fs::path second = folder.Path() / "home" / "b" / "kick.wav";
+    WriteFile(first, "first kick");
+    WriteFile(second, "second kick");
+    const struct
+    {
+        const char* mName;
+        fs::path mSample;
+        const char* mContents;
+    } cases[] = {
+        {"Hit", first, "first kick"}, {"Other Hit", second, "second kick"}, {"Again", first, "first kick"}};
+    std::vector<PresetData> presets;
+    for (const auto& c : cases)
+    {
+        presets.push_back(SamplePreset("Pads", c.mSample.string()));
+        presets.back().mId.mName = c.mName;
+    }
+    FakeInfoSource source(Info(folder.Path() / "SamplesA"));
+    const fs::path archive = folder.Path() / "out.zip";
+    const PresetFilesCollector collect = MakeSampleExportCollector(source);
+    const ExportCollector plain = [&collect](PresetData& preset, std::vector<FileToExport>& files)
+    { collect(preset, files, false); };
+    ASSERT_TRUE(Export(archive, presets, plain, {}).mSuccess);
+
+    const fs::path samplesB = folder.Path() / "SamplesB";
+    FakeInfoSource target(Info(samplesB));
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target), {samplesB, {}}));
+    ASSERT_EQ(imported.size(), 3u);
+    std::map<std::string, std::string> paths; // by preset name: the archive holds them in its own order
+    for (const PresetData& preset : imported)
+        paths[preset.mId.mName] = RecordOf(preset).GetPath();
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFile(samplesB / paths[c.mName]), c.mContents) << c.mName << " reads " << paths[c.mName];
+    EXPECT_EQ(paths["Again"], paths["Hit"]);
 }
 
 // Sent to hardware, files of the same name from two sample folders keep

@@ -10,6 +10,7 @@
 #include "ZipFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -253,6 +254,10 @@ ExportResult Export(const boost::filesystem::path& target, std::vector<PresetDat
         return {false, "Cannot export an empty preset list"};
     }
     zip::ZipFile zip;
+    // The files of every preset so far: the collector keeps a place one
+    // preset gives a file from going to another file of the same name in the
+    // next, or an import would read one file for both presets.
+    std::vector<FileToExport> carried;
     for (PresetData& preset : presets)
     {
         MakeUserPreset(preset);
@@ -263,9 +268,11 @@ ExportResult Export(const boost::filesystem::path& target, std::vector<PresetDat
                                " could not be exported in the zip");
             return {false, "Cannot export preset " + preset.mId.mName};
         }
-        std::vector<FileToExport> files;
+        const std::size_t first = carried.size();
         if (collector)
-            collector(preset, files);
+            collector(preset, carried);
+        const std::vector<FileToExport> files(carried.begin() + static_cast<std::ptrdiff_t>(first),
+                                              carried.end());
         std::ostringstream stream;
         WritePresetArchive(stream, preset);
         AddFilesToStream(stream, files);

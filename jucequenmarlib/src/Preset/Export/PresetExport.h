@@ -20,7 +20,8 @@ struct ExportResult
     std::string mMessage;
 };
 
-/// Adds the files a preset needs beside its archive (its samples).
+/// Adds the files a preset needs beside its archive (its samples) to the
+/// files of the presets exported before it.
 using ExportCollector = std::function<void(PresetData&, std::vector<FileToExport>&)>;
 /// The same for the preset manager's exports; in-app is set only for the sound
 /// designer's in-app export, which also carries samples an export leaves out.
