@@ -312,6 +312,44 @@ TEST_F(IPCServerTest, AClientHearsNotificationsBetweenItsRequests)
     EXPECT_EQ(reply, "echo:second");
 }
 
+// A server of the test's own answers as the library's server never does: a
+// notification ahead of the reply it is waited for, then a reply that is no
+// message at all. The first reaches the handler and the reply still arrives;
+// the second fails its request only, and the connection serves on.
+TEST_F(IPCServerTest, ANotificationAheadOfTheReplyAndAMalformedReply)
+{
+    std::string error;
+    const Platform::LocalSocket listener = Platform::LocalSocket::Listen(mPath, error);
+    ASSERT_TRUE(listener.IsOpen()) << error;
+    Notes notes;
+    IPCClient client = IPCClient::AtPath("cli", mPath, notes.Handler(), 5000);
+    ASSERT_EQ(client.Request("a"), IPCErrorCode::kSuccess);
+    const Platform::LocalSocket session = listener.Accept();
+    ASSERT_TRUE(session.IsOpen());
+    const auto answer = [&](const std::vector<std::string>& messages)
+    {
+        std::string asked;
+        ASSERT_EQ(session.Receive(asked, 1024, false), Platform::LocalSocket::Received::kMessage);
+        for (const std::string& message : messages)
+            ASSERT_TRUE(session.Send(message, false));
+    };
+    std::string reply;
+    ASSERT_NO_FATAL_FAILURE(answer({ComposeMessage("srv", std::nullopt, true, "tick"),
+                                    ComposeMessage("srv", std::nullopt, false, "echo:a")}));
+    EXPECT_EQ(client.GetReply(reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:a");
+    EXPECT_EQ(notes.WaitFor(1), std::vector<std::string>{"tick"});
+
+    ASSERT_EQ(client.Request("b", false), IPCErrorCode::kSuccess);
+    ASSERT_NO_FATAL_FAILURE(answer({"no header at all"}));
+    EXPECT_EQ(client.GetReply(reply), IPCErrorCode::kMalformed);
+
+    ASSERT_EQ(client.Request("c", false), IPCErrorCode::kSuccess) << "the connection stays open";
+    ASSERT_NO_FATAL_FAILURE(answer({ComposeMessage("srv", std::nullopt, false, "echo:c")}));
+    EXPECT_EQ(client.GetReply(reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:c");
+}
+
 // A server that never answers a client with no time-out: the client's thread
 // waits for the reply without limit, yet destroying the client ends the wait.
 TEST_F(IPCServerTest, DestroyingAClientThatWaitsWithoutTimeOutForAReplyEndsTheWait)
