@@ -28,6 +28,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -422,6 +423,68 @@ TEST_F(OutputHWManagerTest, TransposeLedsLightTheSideOfTheOffsetInThePartsColour
     manager.SetTransposePart(0);
     manager.UpdateTransposeLEDs();
     EXPECT_TRUE(mParams.TakeFloats().empty()) << "the part shortcuts are off";
+}
+
+// The third-generation keyboard's part shortcut, held, points its octave and transpose lights at
+// the part it names (one of the lights' two parts); let go, the lights are left as they are.
+TEST_F(OutputHWManagerTest, ThePartShortcutHoldsItsParameterAndPointsTheTransposeLedsAtItsPart)
+{
+    mControllerName = JuceQuenmarLib::MidiControllerNames::kThirdGenKeyboard;
+    mParams.Add("ControlPartShortcuts", {}, ParamValue(0.0f));
+    // No offset parameters: every light shows the part's unlit colour, 0 or 1 of four.
+    const char* lights[] = {"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor",
+                            "HWTransposePlusLEDColor"};
+    for (const char* led : lights)
+        mParams.Add(led, {"p1", "p2", "p1 lit", "p2 lit"}, ParamValue(-1.0f));
+    Quenmar::Testing::TempFolder folder;
+    const std::string description = (folder.Path() / "keyboard.xml").string();
+    std::ofstream(description)
+        << "<rootnode><syxcomponents><tsk3_browser title=\"K\"/></syxcomponents></rootnode>";
+    HardwareFrontEnd frontEnd = FrontEnd();
+    frontEnd.mFindResource = [&description](const std::string&) { return description; };
+    OutputHWManager manager(std::move(frontEnd));
+    ASSERT_TRUE(manager.BuildSysexBrowser(mControllerName, true));
+    JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(manager.GetControllerBrowser()->GetSlot("PartShortcutPressed", slot));
+    auto& pressed = boost::any_cast<std::function<void(int, int)>&>(slot.mValue);
+    mParams.TakeChanges();
+
+    using Floats = std::vector<std::pair<std::string, float>>;
+    auto lightsAt = [&lights](float value)
+    {
+        Floats floats;
+        for (const char* led : lights)
+            floats.emplace_back(led, value);
+        return floats;
+    };
+    struct Step
+    {
+        const char* mWhat;
+        int mPart;
+        int mValue;
+        bool mHeld;
+        Floats mFloats;
+    };
+    Floats second = lightsAt(0.25f);
+    second.insert(second.begin(), {"ControlPartShortcuts", 1.0f});
+    const Step steps[] = {
+        {"held for the second part", 1, 1, true, second},
+        {"a third part is no part of the lights: they stay on the second", 2, 1, true, {}},
+        {"the first part", 0, 1, true, lightsAt(0.0f)},
+        {"let go", 1, 0, false, {{"ControlPartShortcuts", 0.0f}}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        pressed(step.mPart, step.mValue);
+        EXPECT_EQ(manager.IsPartShortcutHeld(), step.mHeld);
+        EXPECT_EQ(mParams.TakeFloats(), step.mFloats);
+    }
+
+    mControllerName = "Some Keyboard";
+    pressed(1, 1);
+    EXPECT_FALSE(manager.IsPartShortcutHeld()) << "only the third-generation keyboard has the shortcut";
+    EXPECT_TRUE(mParams.TakeFloats().empty());
 }
 
 TEST_F(OutputHWManagerTest, NothingBeforeThePresetBrowserExistsLeavesTheManagerAsAnError)
