@@ -478,7 +478,11 @@ void ForEachChildExpanded(const Node& element, SShared& registry, std::string_vi
     for (Node* child = element.first_node(); child != nullptr; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
+        {
+            if ((flags & kExpandWithText) != 0 && filter.empty())
+                callback(*child);
             continue;
+        }
         const std::string_view name = NameOf(*child);
         if (name == "for")
             RunLoop(*child, element, registry, filter, callback, flags);

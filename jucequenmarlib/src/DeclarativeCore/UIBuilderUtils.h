@@ -57,6 +57,9 @@ enum : int
     kExpandTiming = 2,
     /// "array", "replace" and "group" are refused.
     kExpandNoArrays = 4,
+    /// Text and other non-element children reach an unfiltered callback too,
+    /// for elements whose children are runs of text between tags.
+    kExpandWithText = 8,
 };
 
 /// One loop variable of a "for" element, in declaration order.

@@ -190,6 +190,17 @@ TEST_F(TextLayoutTest, ParameterRunsShowTheirValueAndFollowIt)
     EXPECT_EQ(layout->GetAttributedText().getText(), "Cutoff: 880.0 Hz, patch Brass, again 880.0 Hz");
 }
 
+TEST_F(TextLayoutTest, LoopsAndConditionsInsideContentAddTheirRunsInPlace)
+{
+    auto layout = Make(
+        R"(<text-layout><content>Bands:<for src='band' from='1' to='3'> band</for><if constant='0'> never</if><if constant='1'>, cutoff <param param="Cutoff"/></if> end</content></text-layout>)");
+    layout->UpdateAfterChildrenLoading();
+    EXPECT_EQ(Texts(*layout), "[Bands:][ 1][ 2][ 3][, cutoff ][440.0 Hz][ end]");
+    ASSERT_EQ(layout->GetEntryCount(), 1u);
+    mModel.ChangeFromModel(kCutoff, 880.0f);
+    EXPECT_EQ(layout->GetAttributedText().getText(), "Bands: 1 2 3, cutoff 880.0 Hz end");
+}
+
 TEST_F(TextLayoutTest, BadNodesAreRefusedWithTheirName)
 {
     const struct

@@ -74,11 +74,11 @@ std::unique_ptr<TextLayout> TextLayout::Create(const Node& node, const std::stri
         node, shared, kContentNode,
         [&](Node& content)
         {
-            // The runs are walked as written, text nodes included: the
-            // builder's child walk hands on elements only and would drop the text.
+            // Text between the tags is a run of its own, so the walk hands it on too.
             const Style empty;
-            for (const Node* child = content.first_node(); child != nullptr; child = child->next_sibling())
-                ParseNode(*child, empty, parsed, shared);
+            DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
+                content, shared, {}, [&](Node& child) { ParseNode(child, empty, parsed, shared); },
+                DeclarativeUI::UIBuilderUtils::kExpandWithText);
         },
         0);
     return std::make_unique<TextLayout>(name, shared.GetParamControllerGenerator(), parsed.mParamIds,
