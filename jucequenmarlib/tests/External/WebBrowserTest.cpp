@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "basictools/tests/TestFolders.h"
 #include "widgets/external/WebBrowser.h"
 
@@ -47,6 +48,38 @@ TEST_F(WebBrowserTest, ShowsLoadingOnWhiteUntilGivenAPage)
     EXPECT_EQ(browser.GetBackground().GetColour(), juce::Colour(0xffffffffu));
     EXPECT_FALSE(browser.OpenPage()) << "no page yet";
     EXPECT_TRUE(mOpened.empty());
+}
+
+TEST_F(WebBrowserTest, ItsTextShowsOnTheWhite)
+{
+    const auto darkPixels = [](const juce::Image& image)
+    {
+        int dark = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getBrightness() < 0.5f)
+                    ++dark;
+        return dark;
+    };
+    WebBrowser& browser = Browser();
+    juce::Image image = browser.createComponentSnapshot(browser.getLocalBounds());
+    SavePng(image, "webbrowser-loading.png");
+    EXPECT_EQ(image.getPixelAt(2, 2), juce::Colours::white);
+    EXPECT_EQ(image.getPixelAt(197, 97), juce::Colours::white);
+    EXPECT_GT(darkPixels(image), 40) << "\"Loading...\" shows without a colour in the description";
+
+    browser.SetUrl("https://example.org/manual");
+    image = browser.createComponentSnapshot(browser.getLocalBounds());
+    SavePng(image, "webbrowser-page.png");
+    int textRows = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getBrightness() < 0.5f)
+            {
+                ++textRows;
+                break;
+            }
+    EXPECT_GT(textRows, 20) << "the page's address on a line of its own under the notice";
 }
 
 TEST_F(WebBrowserTest, OnlyHttpsPagesReachTheUsersBrowser)

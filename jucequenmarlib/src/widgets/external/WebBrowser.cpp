@@ -17,6 +17,9 @@ namespace
 constexpr const char* kSignalNewUrl = "newurl";
 constexpr const char* kSignalNewUrlFinished = "newurlfinished";
 constexpr juce::uint32 kPlaceholderBackground = 0xffffffffu;
+/// The framework's default text colour is transparent: without one of its
+/// own the placeholder's text would never show on the white.
+constexpr juce::uint32 kPlaceholderText = 0xff000000u;
 constexpr const char* kOpenedText = "Opened in your web browser:\n";
 constexpr const char* kRefusedText = "Only https pages are opened:\n";
 
@@ -28,6 +31,9 @@ WebBrowser::WebBrowser(const std::string& name, std::string runtimeFolder)
     RegisterSignal(kSignalNewUrl, &mNewUrl);
     RegisterSignal(kSignalNewUrlFinished, &mNewUrlFinished);
     SetBackgroundColour(juce::Colour(kPlaceholderBackground));
+    SetTextColour(juce::Colour(kPlaceholderText));
+    // The page's address goes on a line of its own under its notice.
+    GetTextPart().SetLayoutMode(TextDrawable::kMultiLine);
     SetText(kLoadingText);
 }
 
