@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/displays/Spinner.h"
 #include "widgets/displays2/Shadower.h"
@@ -146,6 +147,32 @@ TEST_F(DynaListTest, TheGridWrapsAtTheListsWidthAndPlacesAnyFirstElement)
             EXPECT_EQ(list.GetElements()[i]->getPosition(), c.positions[i]) << c.width << " element " << i;
         EXPECT_EQ(list.getHeight(), 2 + c.positions.back().y + 20);
     }
+}
+
+TEST_F(DynaListTest, EveryCopyIsDrawnLikeTheTemplateAtItsOwnPlace)
+{
+    mRegistry.GetComponents().clear();
+    DynaList& list = Build<DynaList>(
+        R"(<dynalist x="0" y="0" w="100" h="100" template-comp="Cell" display="grid" padding="4" )"
+        R"(initial-nb-elem="3" bg-color="0xFF101010">)"
+        R"(<smartcomponent title="Cell" x="0" y="0" w="40" h="30" bg-color="0xFF2080F0">)"
+        R"(<smartcomponent title="Mark" x="10" y="10" w="10" h="10" bg-color="0xFFF0C020"/></smartcomponent>)"
+        "</dynalist>");
+    const juce::Image image = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(image, "dynalist-grid.png");
+    const juce::Colour cell(0xFF2080F0u);
+    const juce::Colour mark(0xFFF0C020u);
+    const juce::Colour gap(0xFF101010u);
+    // Two cells fit a row of 100 (4 + 40 + 4 + 40 + 4); the third wraps.
+    const juce::Point<int> origins[] = {{4, 4}, {48, 4}, {4, 38}};
+    for (const juce::Point<int>& origin : origins)
+    {
+        EXPECT_EQ(image.getPixelAt(origin.x + 2, origin.y + 2), cell) << origin.toString();
+        EXPECT_EQ(image.getPixelAt(origin.x + 15, origin.y + 15), mark) << origin.toString();
+    }
+    EXPECT_EQ(image.getPixelAt(2, 2), gap);
+    EXPECT_EQ(image.getPixelAt(50, 40), gap) << "no fourth cell";
+    EXPECT_EQ(list.getHeight(), 4 + 38 + 30);
 }
 
 TEST_F(DynaListTest, ABadDescriptionFailsTheBuildWithItsMessage)
