@@ -97,6 +97,23 @@ TEST_F(VelocityClockTest, CloseVelocitiesArePushedApartAndStayInside)
     }
 }
 
+TEST_F(VelocityClockTest, TheNumbersAreDrawnAtTheDescriptionsFontSize)
+{
+    const auto textHeight = [this](const char* size)
+    {
+        auto& viewer = Build<VelocityViewer>(
+            std::string(R"(<velocityviewer x="0" y="0" w="60" h="300" text-color="0xFFFFFFFF" )") +
+            R"(font="DejaVuSans.ttf" text-fontsize=")" + size + R"("/>)");
+        viewer.SetSelectedVelocityRange(64, 64);
+        const std::vector<int> rows = TextRows(Paint(viewer));
+        return rows.empty() ? 0 : rows.back() - rows.front() + 1;
+    };
+    const int small = textHeight("8");
+    const int large = textHeight("24");
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, 2 * small) << small << " " << large;
+}
+
 TEST_F(VelocityClockTest, TheClockKeepsSixteenAnglesAndContinuesThroughTwelve)
 {
     mModel.mParams[kPhase].value = 0.0f;

@@ -78,7 +78,8 @@ void VelocityViewer::PaintBackground(juce::Graphics& g)
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const float rowHeight = GetComponentScale() * mNotesHeight;
-    const juce::Font font = GetTextPart().GetFont();
+    // At the description's size and the GUI scale, like every text drawn.
+    const juce::Font font = GetTextPart().GetScaledFont();
     g.setFont(font);
     const auto textHeight = [&](int value)
     {
