@@ -175,6 +175,33 @@ TEST_F(DynaListTest, EveryCopyIsDrawnLikeTheTemplateAtItsOwnPlace)
     EXPECT_EQ(list.getHeight(), 4 + 38 + 30);
 }
 
+TEST_F(DynaListTest, TheGridKeepsItsCellsWhenElementsGoOrHide)
+{
+    DynaList& list = List(R"(display="grid" padding="2" initial-nb-elem="5")");
+    // As the editor does once its whole GUI is built: from now on the Flex lays out.
+    list.InitAfterAllGUILoaded();
+    const auto positions = [&list]
+    {
+        std::vector<juce::Point<int>> all;
+        for (const SmartComponent* element : list.GetElements())
+            all.push_back(element->getPosition());
+        return all;
+    };
+    const std::vector<juce::Point<int>> grid{{2, 2}, {44, 2}, {2, 24}, {44, 24}, {2, 46}};
+    EXPECT_EQ(positions(), grid);
+    Call(list, "DeleteBack");
+    EXPECT_EQ(positions(), std::vector<juce::Point<int>>(grid.begin(), grid.end() - 1));
+    EXPECT_EQ(list.getHeight(), 2 + 24 + 20);
+    // A hidden element takes no cell: the ones after it move up one.
+    list.GetElements()[1]->setVisible(false);
+    const std::vector<juce::Point<int>> after = positions();
+    EXPECT_EQ(after[0], grid[0]);
+    EXPECT_EQ(after[2], grid[1]);
+    EXPECT_EQ(after[3], grid[2]);
+    list.GetElements()[1]->setVisible(true);
+    EXPECT_EQ(positions(), std::vector<juce::Point<int>>(grid.begin(), grid.end() - 1));
+}
+
 TEST_F(DynaListTest, ABadDescriptionFailsTheBuildWithItsMessage)
 {
     const struct

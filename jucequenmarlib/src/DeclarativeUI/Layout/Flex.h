@@ -51,8 +51,11 @@ public:
     /// "<attribute>: '<word>' doesn't exist.".
     void ReadFlexAttributes(const Node* element, SShared& shared, const Node* style, bool horizontal);
 
-    /// Rebuilds the flex items and lays the children out.
-    void Layout();
+    /// Rebuilds the flex items and lays the children out. Every layout the
+    /// container starts itself (a child shown, hidden, resized or deleted)
+    /// comes here, so a container that places its children its own way
+    /// replaces this.
+    virtual void Layout();
     /// The content length on the measured axis (1 without items).
     int ComputeContentLength() const;
     /// Sets the length on the measured axis, keeping it in the ancestor's records.

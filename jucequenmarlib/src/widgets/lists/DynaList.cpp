@@ -233,7 +233,7 @@ void DynaList::Relayout(std::size_t start)
             if (element->isVisible())
                 height += gap + element->getHeight();
         setSize(getWidth(), std::max(height, 1));
-        Layout();
+        Flex::Layout();
     }
     else
     {
@@ -268,10 +268,15 @@ void DynaList::Relayout(std::size_t start)
 
 void DynaList::LayoutChildren()
 {
+    Layout();
+}
+
+void DynaList::Layout()
+{
     // Before binding the template child is still being built inside the list's declared size.
     if (mTemplate == nullptr)
     {
-        Flex::LayoutChildren();
+        Flex::Layout();
         return;
     }
     Relayout(0);

@@ -66,6 +66,8 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
+    /// The list's own placement, also for the layouts the Flex starts itself.
+    void Layout() override;
     bool CreateSlot(const std::string& name) override;
     void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
