@@ -61,6 +61,30 @@ TEST_F(TextFilesTest, CommentsAreExportedOneLineAPresetWithoutSeparators)
                                                Relative("Cobalt Lead") + ";A reedy lead"}));
 }
 
+// Without a pack, or with no rows selected, there is nothing to export: the
+// selection's own message stays and no file is written.
+TEST_F(TextFilesTest, CommentsExportWithoutASelectionKeepsTheSelectionsMessage)
+{
+    const struct
+    {
+        const char* mSource;
+        const char* mStatus;
+        const char* mFile;
+    } cases[] = {
+        {"", "Please select a pack", "_COMMENTS.csv"},
+        {SoundDesignerModeController::kFromSelection, "Unable to get presets from the result list selection",
+         "Full Result List_COMMENTS.csv"},
+    };
+    for (const auto& each : cases)
+    {
+        mController->SelectPack(each.mSource);
+        Run(&SoundDesignerModeController::ExportComments);
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError) << each.mSource;
+        EXPECT_EQ(Status().mText, each.mStatus);
+        EXPECT_FALSE(fs::exists(Desktop() / each.mFile)) << each.mFile;
+    }
+}
+
 TEST_F(TextFilesTest, ImportedCommentsAreUnquotedAndWrittenToThePresets)
 {
     ImportCommentsFile(Relative("Amber Bass") + ",\"Nice pad\"\n" + Relative("Basalt Pad") + ";\"\r\n" +

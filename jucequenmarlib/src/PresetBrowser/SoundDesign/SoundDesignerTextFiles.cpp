@@ -34,6 +34,10 @@ void SoundDesignerModeController::ExportComments()
 {
     SetStatus(eStatusSuccess, "Exporting comments to text");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    // No pack chosen, or no rows selected: the selection has said so, and an
+    // empty file under a success message would hide it.
+    if (presets.empty() && GetStatus().mCode == eStatusError)
+        return;
     ResolveExportFolder();
     if (!CanNameExportFile(GetPackName()))
         return;
