@@ -461,6 +461,44 @@ TEST_F(SoundDesignPagesTest, TheParameterFieldProposesMatchingNamesAndTheHintBef
     ASSERT_TRUE(PumpUntil([&field] { return field.GetPopup() == nullptr; }));
 }
 
+TEST_F(SoundDesignPagesTest, TheDownArrowEntersTheListAndTypingThereGoesOnInTheField)
+{
+    Open(FaultyPackForRows());
+    Pages().setCurrentTabIndex(1);
+    PumpFor(50);
+    mManager.SetPresetParamWrapper(std::make_unique<EnvelopeParameters>(&mManager));
+    ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+    Controller().CheckSameInstrument();
+    ASSERT_TRUE(Controller().IsSameInstrument());
+    TypeaheadEditor& field = Utils().GetParameterName();
+    ClickOn(field.GetEditor());
+    field.GetEditor().setText("env_1", true);
+    ASSERT_TRUE(PumpUntil(
+        [&field] { return field.GetPopup() != nullptr && field.GetPopup()->GetSuggestions().size() == 11; },
+        3000));
+
+    // A modified arrow stays with the editor; the plain one enters the list on its first row.
+    juce::TextEditor& editor = field.GetEditor();
+    EXPECT_FALSE(field.keyPressed(
+        juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), &editor));
+    EXPECT_TRUE(field.keyPressed(juce::KeyPress(juce::KeyPress::downKey), &editor));
+    TypeaheadPopupMenu& popup = *field.GetPopup();
+    EXPECT_EQ(popup.GetList().getSelectedRow(), 0);
+    EXPECT_TRUE(PumpUntil([&popup] { return popup.GetList().hasKeyboardFocus(true); }, 3000));
+
+    // A letter typed in the list goes on in the field, which narrows the proposals.
+    EXPECT_TRUE(field.keyPressed(juce::KeyPress('2', {}, '2'), &popup));
+    EXPECT_EQ(field.GetText(), "env_12");
+    EXPECT_TRUE(PumpUntil([&editor] { return editor.hasKeyboardFocus(true); }, 3000));
+    ASSERT_TRUE(PumpUntil(
+        [&field]
+        {
+            return field.GetPopup() != nullptr &&
+                   field.GetPopup()->GetSuggestions() == std::vector<std::string>{"Env_12"};
+        },
+        3000));
+}
+
 TEST_F(SoundDesignPagesTest, TheExportFolderComesFromTheSettingAndTheChosenFolder)
 {
     Open(FaultyPackForRows());
