@@ -432,6 +432,16 @@ TEST_F(TutoEditorWindowTest, NamePromptRefusesTakenAndWrongNames)
     Click(Toolbar().GetPromptSaveButton());
     EXPECT_EQ(Toolbar().GetNameEditor().getText(), TutoEditorToolbar::kWrongCharacter);
     EXPECT_FALSE(fs::exists(fs::path(mTutorials).parent_path() / "escape.xml"));
+    // A tutorial made from the prompt loads while the prompt still shows: the step editor waits.
+    Toolbar().GetNameEditor().setText("Fresh");
+    Click(Toolbar().GetPromptSaveButton());
+    ASSERT_TRUE(Controller().mTutoLoaded);
+    EXPECT_EQ(Toolbar().GetNameLabel().getText(), "Fresh");
+    EXPECT_TRUE(Toolbar().GetCancelButton().isVisible());
+    EXPECT_FALSE(StepEditor().isVisible());
+    EXPECT_FALSE(Content().GetListViewport().isVisible());
+    Toolbar().GetNameEditor().setText("../escape");
+    Click(Toolbar().GetPromptSaveButton());
     Click(Toolbar().GetCancelButton());
     EXPECT_FALSE(Toolbar().GetNameExistsLabel().isVisible());
     EXPECT_TRUE(Toolbar().GetSaveButton().isVisible());

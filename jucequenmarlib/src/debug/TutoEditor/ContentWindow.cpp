@@ -86,7 +86,8 @@ void ContentWindow::UpdateFromController()
             mController, n++, juce::String::fromUTF8(step.mTitle.c_str()), step.mId, selected));
         mListHolder.addAndMakeVisible(*mRows.back());
     }
-    mStepEditor.setVisible(mController->mTutoLoaded);
+    // A tutorial made from the name prompt loads while the prompt still shows.
+    mStepEditor.setVisible(mListShown && mController->mTutoLoaded);
     for (juce::TextButton* button : {&mNewStep, &mMoveUp, &mMoveDown})
         button->setVisible(mController->mTutoLoaded);
     resized();
@@ -124,6 +125,7 @@ void ContentWindow::MoveCurrentStep(bool up)
 
 void ContentWindow::SetListShown(bool shown)
 {
+    mListShown = shown;
     mListHolder.setVisible(shown);
     mListViewport.setVisible(shown);
     mStepEditor.setVisible(shown && mController != nullptr && mController->mTutoLoaded);

@@ -62,6 +62,8 @@ private:
     juce::TextButton mMoveDown{"Move Down"};
     juce::Colour mBackground;
     int mStepCount = 0;
+    /// False while the toolbar asks for a name or a confirmation.
+    bool mListShown = true;
     std::vector<std::unique_ptr<TutoStepItem>> mRows;
 };
 
