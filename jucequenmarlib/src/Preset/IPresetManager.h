@@ -147,7 +147,9 @@ public:
     /// The current preset (part) was edited.
     virtual void NotifyPresetEdited(unsigned part) = 0;
     /// The listeners hear the current preset as a change of `part`, without marking it edited
-    /// (its stored information changed, not its sound).
+    /// (its stored information changed, not its sound). From another thread the announcement is
+    /// posted whole: the message thread takes the current preset's id when it tells them, and
+    /// the part stays the one announced.
     virtual void AnnouncePartChange(unsigned part) = 0;
     /// Tells every listener that the current preset changed, at once, on the calling
     /// thread (the message thread).

@@ -209,12 +209,30 @@ void PresetManagerCore::NotifyPresetEdited(unsigned part)
 
 void PresetManagerCore::AnnouncePartChange(unsigned part)
 {
+    if (mMessageThread == nullptr || mMessageThread->IsMessageThread())
+    {
+        DeliverPartChange(part);
+        return;
+    }
+    // The listeners, the current preset and the last change belong to the message thread:
+    // the announcement goes there whole, and a later edit's change cannot take its part.
+    std::weak_ptr<PresetManagerCore*> alive = mAlive;
+    mMessageThread->Post(
+        [alive, part]
+        {
+            if (const auto owner = alive.lock())
+                (*owner)->DeliverPartChange(part);
+        });
+}
+
+void PresetManagerCore::DeliverPartChange(unsigned part)
+{
     if (mListeners.empty())
         return;
     mLastChangedChildId = mCurrentPreset.mId;
     mLastChangedPartIndex = part;
     mLastChangedChildIndex = -1;
-    NotifyListeners(ePartPresetChanged);
+    DeliverNotification(ePartPresetChanged);
 }
 
 void PresetManagerCore::NotifyCurrentPresetChanged()

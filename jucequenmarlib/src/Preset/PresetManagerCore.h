@@ -96,6 +96,8 @@ public:
 
 protected:
     void DeliverNotification(int code);
+    /// On the message thread: the listeners hear the current preset as a change of `part`.
+    void DeliverPartChange(unsigned part);
     /// Puts what was loaded into one part of a multi preset in that part of the
     /// current preset; the other part keeps its preset and values.
     void TakeLoadedPart(const PresetData& data, unsigned part);

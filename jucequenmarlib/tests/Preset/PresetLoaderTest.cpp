@@ -1,3 +1,4 @@
+#include "ManualMessageThread.h"
 #include "PresetTestSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -228,6 +229,26 @@ TEST_F(PresetLoaderTest, AMissingPartEmptiesThatPartOfTheCurrentPreset)
     EXPECT_EQ(read.mId.mName, "Duet");
     EXPECT_EQ(read.GetInstrumentOfChild(1), 0);
     EXPECT_EQ(read.GetInstrumentOfChild(2), kProductInstrumentId);
+}
+
+TEST_F(PresetLoaderTest, APartLoadOffTheMessageThreadAnnouncesItsOwnPart)
+{
+    MakeCurrentHostPreset("Duet");
+    Testing::ManualMessageThread messageThread;
+    mManager.SetMessageThread(&messageThread);
+    const std::string single = WriteSingle("Warm Brass");
+    PresetData read;
+    int code = -1;
+    // Stage 1 of a queued load, on a thread of its own as on the loader's.
+    std::thread([&] { code = mManager.GetLoader().InitPresetToLoad(Request(single, 2), read); }).join();
+    ASSERT_EQ(code, PresetLoader::eInitReady);
+    EXPECT_TRUE(mListener.mChanges.empty()) << "posted to the message thread";
+
+    // An edit of the other part is told before the load's announcement reaches the listeners.
+    mManager.PartParameterChanged(42, 1, -1);
+    messageThread.Pump();
+    EXPECT_EQ(mListener.mChanges, (std::vector<std::string>{"Left/1/-1", "Duet/2/-1"}));
+    mManager.SetMessageThread(nullptr);
 }
 
 TEST_F(PresetLoaderTest, APresetIsAdaptedToWhereItIsLoaded)

@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "ManualMessageThread.h"
 #include "Preset/IPresetManager.h"
 #include "QuietPresetManager.h"
 #include "Preset/PresetManager.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <thread>
 
@@ -29,22 +29,7 @@ public:
     std::vector<std::thread::id> mThreads;
 };
 
-/// A message thread the test pumps by hand: the test's own thread.
-class ManualMessageThread : public IPresetManager::IMessageThread
-{
-public:
-    bool IsMessageThread() const override { return std::this_thread::get_id() == mThread; }
-    void Post(std::function<void()> callback) override { mPosted.push_back(std::move(callback)); }
-    void Pump()
-    {
-        auto posted = std::move(mPosted);
-        mPosted.clear();
-        for (auto& callback : posted)
-            callback();
-    }
-    std::thread::id mThread = std::this_thread::get_id();
-    std::deque<std::function<void()>> mPosted;
-};
+using Testing::ManualMessageThread;
 
 TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
 {
@@ -58,13 +43,13 @@ TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
     manager.NotifyListeners(IPresetManager::ePresetManagerChanged);
     EXPECT_EQ(listener.mCalls, std::vector<std::string>{"manager"});
 
-    // From a worker: posted, and the part read when delivered.
+    // From a worker: posted, and its own part when delivered.
     std::thread worker([&manager] { manager.NotifyPresetEdited(1); });
     worker.join();
     EXPECT_EQ(listener.mCalls.size(), 1u);
     manager.NotifyPresetEdited(2); // a later change before the post is handled
     messageThread.Pump();
-    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"manager", "part 2 -1", "part 2 -1"}));
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"manager", "part 2 -1", "part 1 -1"}));
     for (std::thread::id thread : listener.mThreads)
         EXPECT_EQ(thread, messageThread.mThread);
     EXPECT_TRUE(manager.IsCurrentPresetEdited());
