@@ -5,6 +5,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetDatabase.h"
 #include "Preset/IPresetParamWrapper.h"
+#include "Preset/Loader/AsyncPresetLoader.h"
 #include "Preset/Loader/PresetLoadChecks.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
@@ -129,6 +130,9 @@ int PresetLoader::PreparePreset(const PresetLoadRequest& request, PresetData& pr
 
 int PresetLoader::EmptyPart(unsigned part, PresetData& preset)
 {
+    // The current preset is the message thread's, which may be changing it right now.
+    if (AsyncPresetLoader::IsOnLoaderThread())
+        return eInitOnMessageThread;
     preset = mManager.GetCurrentPreset();
     if (preset.mId.mName.empty())
         preset.mId.mName = kUnnamedPresetName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/Loader/IPresetLoadTarget.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
 
@@ -21,7 +22,9 @@ class PresetManager;
 /// this product; FinishLoad hands it to the preset manager, which applies it.
 ///
 /// Threads: both stages run on the thread of the request (the caller's for a
-/// synchronous load, the asynchronous loader's worker for a queued one). The
+/// synchronous load, the asynchronous loader's worker for a queued one). A
+/// part to empty starts from the current preset, which the worker may not
+/// read: there stage 1 leaves that request to the message thread. The
 /// current request is replaced between clearing and setting the load mark;
 /// other threads read a copy taken under its lock, never half of two.
 class PresetLoader
@@ -33,6 +36,8 @@ public:
         eInitReady = 0,       ///< the preset is ready, or the part is to be emptied
         eInitFileMissing = 1, ///< nothing at the path of a whole preset
         eInitRefused = 2,     ///< unreadable, or refused
+        /// On the asynchronous loader's worker: a part to empty, loaded whole on the message thread.
+        eInitOnMessageThread = IPresetLoadTarget::kLoadOnMessageThread,
     };
     /// Results of ApplyLoadedPreset.
     enum ApplyResult : int
@@ -60,7 +65,8 @@ public:
 
     /// Stage 1: the preset to load into `preset` (InitResult). A part whose
     /// file is missing is emptied: `preset` is then the current preset
-    /// without that part. The undo step of the load is the manager's apply:
+    /// without that part (on the loader's worker, eInitOnMessageThread and
+    /// `preset` untouched). The undo step of the load is the manager's apply:
     /// a refused load leaves no step behind.
     int InitPresetToLoad(const PresetLoadRequest& request, PresetData& preset);
     /// Stage 2: the manager applies the prepared preset. False when it has no
@@ -97,7 +103,7 @@ private:
     void TakeRequest(const PresetLoadRequest& request);
     /// Stage 1 after the request was taken; each refusal ends the load.
     int PreparePreset(const PresetLoadRequest& request, PresetData& preset);
-    /// A missing part: the current preset without that part.
+    /// A missing part: the current preset without that part (not on the loader's worker).
     int EmptyPart(unsigned part, PresetData& preset);
     /// The whole preset is ready: adapted to this product and recorded as opened.
     int ReadyWholePreset(const PresetLoadRequest& request, PresetData& preset);

@@ -35,6 +35,8 @@ class FakeTarget : public IPresetLoadTarget
 public:
     int InitPresetToLoad(const PresetLoadRequest& request, PresetData& preset) override
     {
+        if (request.mPath == mLeftToMessageThread && !IsMessageThread())
+            return kLoadOnMessageThread;
         if (!boost::filesystem::exists(request.mPath))
             return ePresetFileMissing;
         return PresetData::ReadPresetFile(request.mPath, preset, 0) ? ePresetLoaded : ePresetLoadFailed;
@@ -43,6 +45,9 @@ public:
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mPrepared.push_back(preset.mId.mName + "/" + std::to_string(request.mPart));
+        if (IsMessageThread())
+            mPreparedHere.push_back(preset.mId.mName + "/" + std::to_string(request.mPart) + "/" +
+                                    std::to_string(request.mAsync));
         mPreparing = true;
         mCondition.notify_all();
         mCondition.wait(lock, [this] { return mGateOpen; });
@@ -119,6 +124,8 @@ public:
     std::condition_variable mCondition;
     std::deque<std::function<void()>> mPosted;
     std::vector<std::string> mPrepared;
+    std::vector<std::string> mPreparedHere; ///< on the message thread, with the request's mAsync
+    std::string mLeftToMessageThread; ///< the path whose stage 1 the worker leaves to the message thread
     std::vector<std::string> mCompleted;
     std::vector<int> mReports;
     bool mGateOpen = true;
@@ -224,6 +231,33 @@ TEST_F(AsyncPresetLoaderTest, FailuresAreReported)
         ASSERT_TRUE(target.PumpUntil([&target] { return target.mReports.size() == 2; })) << c.mLabel;
         EXPECT_EQ(target.mReports.back(), ePresetLoaded) << c.mLabel;
         EXPECT_EQ(target.mCompleted, std::vector<std::string>{"Next/" + std::to_string(c.mPart)}) << c.mLabel;
+    }
+}
+
+// What stage 1 leaves to the message thread is read, prepared and switched there as a
+// synchronous load, and its result is reported like a queued one's.
+TEST_F(AsyncPresetLoaderTest, ALoadLeftToTheMessageThreadRunsThereWhole)
+{
+    const struct
+    {
+        bool mPrepares;
+        std::vector<std::string> mCompleted;
+        int mCode;
+    } cases[] = {{true, {"Here/2"}, ePresetLoaded}, {false, {}, ePresetLoadFailed}};
+    for (const auto& c : cases)
+    {
+        FakeTarget target;
+        target.mPrepareResult = c.mPrepares;
+        const std::string path = MakePreset("Here");
+        target.mLeftToMessageThread = path;
+        AsyncPresetLoader loader(target);
+        ASSERT_TRUE(loader.RequestLoad(Async(path, 2)));
+        ASSERT_TRUE(target.PumpUntil([&target] { return !target.mReports.empty(); })) << c.mCode;
+        EXPECT_EQ(target.mPreparedHere, std::vector<std::string>{"Here/2/0"}) << c.mCode;
+        EXPECT_EQ(target.mPrepared.size(), 1u) << "nothing was prepared on the worker";
+        EXPECT_EQ(target.mCompleted, c.mCompleted) << c.mCode;
+        EXPECT_EQ(target.mReports, std::vector<int>{c.mCode});
+        EXPECT_TRUE(target.PumpUntil([&loader] { return !loader.IsLoading() && loader.IsIdle(); }));
     }
 }
 

@@ -446,6 +446,65 @@ TEST(PartPresetLoads, KeepTheEditedMarkAndAreOneUndoStep)
     manager.RemoveListener(&listener);
 }
 
+// A queued part load, or a queued part to empty, leaves the current preset, its listeners and
+// its last change to the message thread, which edits the preset meanwhile: the listeners hear
+// the part that was loaded, not the one edited last.
+TEST(PartPresetLoads, LeaveThePresetToTheMessageThreadThatEditsIt)
+{
+    constexpr auto kEditing = std::chrono::milliseconds(300);
+    constexpr auto kEditPause = std::chrono::microseconds(50);
+    const std::string pad = WritePreset("Part Pad", 0.7f);
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    NoticeListener listener;
+    {
+        ScopedMessageThreadAccess access;
+        manager.AddListener(&listener);
+    }
+    const struct
+    {
+        const char* mWhat;
+        std::string mPath;
+        std::vector<std::string> mParts;
+    } cases[] = {{"a load", pad, {"", "Part Pad"}}, {"an emptied part", "", {"", ""}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        instance.Advance(kSecond);
+        bool sent = false;
+        // The request and the edits in one turn of the message thread: the loader's thread
+        // takes the request while the preset is liked and its part 1 edited, again and again.
+        ASSERT_TRUE(juce::MessageManager::callAsync(
+            [&]
+            {
+                sent = manager.RequirePresetBrowserController().LoadPresetIntoPart(
+                    1, 2, c.mPath, JuceQuenmarLib::PresetData::eReadDefault);
+                bool liked = false;
+                const auto end = std::chrono::steady_clock::now() + kEditing;
+                while (std::chrono::steady_clock::now() < end)
+                {
+                    liked = !liked;
+                    manager.SetCurrentPresetFavorite(liked);
+                    manager.NotifyPresetEdited(1);
+                    std::this_thread::sleep_for(kEditPause);
+                }
+                listener.mNotices.clear();
+            }));
+        PluginMessageThread::WaitForPostedWork();
+        WaitForLoads(controller);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(PartNames(controller), c.mParts);
+        ScopedMessageThreadAccess access;
+        ASSERT_FALSE(listener.mNotices.empty());
+        EXPECT_EQ(listener.mNotices.front(), "part 2");
+        EXPECT_EQ(listener.mNotices.back(), "current");
+    }
+    ScopedMessageThreadAccess access;
+    manager.RemoveListener(&listener);
+}
+
 /// A file's bytes ("" when it cannot be read).
 std::string FileBytes(const std::string& path)
 {

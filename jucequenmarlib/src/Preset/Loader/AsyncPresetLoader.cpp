@@ -113,14 +113,8 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
         number = NumberRequest(0);
     }
     PresetData preset;
-    const int code = mTarget.InitPresetToLoad(request, preset);
-    if (code != ePresetLoaded)
+    if (PrepareNow(request, preset) != ePresetLoaded)
         return false;
-    {
-        std::lock_guard<std::mutex> apply(mApplyMutex);
-        if (!mTarget.PreparePreset(preset, request))
-            return false;
-    }
     if (mTarget.IsMessageThread())
         return CompleteOnMessageThread(preset, request);
     auto shared = std::make_shared<PresetData>(std::move(preset));
@@ -206,6 +200,36 @@ bool AsyncPresetLoader::CompleteOnMessageThread(PresetData& preset, const Preset
     }
 }
 
+int AsyncPresetLoader::PrepareNow(const PresetLoadRequest& request, PresetData& preset)
+{
+    const int code = mTarget.InitPresetToLoad(request, preset);
+    if (code != ePresetLoaded)
+        return code;
+    std::lock_guard<std::mutex> apply(mApplyMutex);
+    return mTarget.PreparePreset(preset, request) ? ePresetLoaded : ePresetLoadFailed;
+}
+
+int AsyncPresetLoader::LoadOnMessageThread(const PresetLoadRequest& queued)
+{
+    // This thread's values go into the live bank: the load is a synchronous one.
+    PresetLoadRequest request = queued;
+    request.mAsync = 0;
+    PresetData preset;
+    try
+    {
+        const int code = PrepareNow(request, preset);
+        if (code != ePresetLoaded)
+            return code;
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "Preset load failed: ", PresetLog::QuotePath(request.mPath), ": ", error.what());
+        return ePresetLoadFailed;
+    }
+    return CompleteOnMessageThread(preset, request) ? ePresetLoaded : ePresetLoadFailed;
+}
+
 int AsyncPresetLoader::PrepareQueued(const Queued& queued, PresetData& preset)
 {
     const PresetLoadRequest& request = queued.mRequest;
@@ -239,15 +263,20 @@ void AsyncPresetLoader::LoadQueued(const Queued& queued)
     const int code = PrepareQueued(queued, *preset);
     if (code == ePresetLoadSkipped || IsSuperseded(part, queued.mNumber))
         return;
-    if (code != ePresetLoaded)
+    if (code == IPresetLoadTarget::kLoadOnMessageThread)
+    {
+        preset.reset();
+    }
+    else if (code != ePresetLoaded)
     {
         PostReport(request, code);
         return;
     }
 
-    // Step 2 on the message thread. The worker waits for it so that the next
-    // load does not overwrite the preload slots before the switch, but a
-    // newer request, a cancel or a stop ends the wait.
+    // Step 2 on the message thread (or the whole load, without a prepared
+    // preset). The worker waits for it so that the next load does not
+    // overwrite the preload slots before the switch, but a newer request, a
+    // cancel or a stop ends the wait.
     std::weak_ptr<AsyncPresetLoader*> alive = mAlive;
     const std::uint64_t number = queued.mNumber;
     mTarget.PostToMessageThread(
@@ -259,8 +288,12 @@ void AsyncPresetLoader::LoadQueued(const Queued& queued)
             AsyncPresetLoader& loader = **owner;
             if (!loader.IsSuperseded(request.mPart, number))
             {
-                const bool applied = loader.CompleteOnMessageThread(*preset, request);
-                loader.mTarget.ReportLoadResult(request, applied ? ePresetLoaded : ePresetLoadFailed);
+                int result = ePresetLoadFailed;
+                if (preset == nullptr)
+                    result = loader.LoadOnMessageThread(request);
+                else if (loader.CompleteOnMessageThread(*preset, request))
+                    result = ePresetLoaded;
+                loader.mTarget.ReportLoadResult(request, result);
             }
             std::lock_guard<std::mutex> lock(loader.mMutex);
             loader.mCompletedNumber = std::max(loader.mCompletedNumber, number);

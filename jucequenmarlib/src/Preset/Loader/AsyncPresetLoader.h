@@ -22,7 +22,9 @@ namespace Quenmar::JuceQuenmarLib
 /// Requests are numbered: a request for the whole preset supersedes every
 /// load that is queued or running, a request for a part supersedes those of
 /// that part, and a synchronous request supersedes them all (a cancel). A
-/// superseded load stops at its next step and reports nothing.
+/// superseded load stops at its next step and reports nothing. A queued
+/// request whose stage 1 needs the current preset (a part to empty) is loaded
+/// whole on the message thread, as a synchronous one, in place of its step 2.
 ///
 /// Threads: RequestLoad and Stop from any thread (the message thread in
 /// practice; Stop never from the worker). The queue and the numbers are kept
@@ -74,6 +76,11 @@ private:
     int PrepareQueued(const Queued& queued, PresetData& preset);
     /// Step 2: whether the values were applied; an exception is a failure.
     bool CompleteOnMessageThread(PresetData& preset, const PresetLoadRequest& request);
+    /// Stage 1 and step 1 on this thread (exceptions pass): the result code.
+    int PrepareNow(const PresetLoadRequest& request, PresetData& preset);
+    /// A queued request that stage 1 left to the message thread, loaded there
+    /// whole as a synchronous one: the result code; an exception is a failure.
+    int LoadOnMessageThread(const PresetLoadRequest& queued);
     /// Gives the request its number and makes older loads of its part (all
     /// parts for part 0) superseded. Call with mMutex held.
     std::uint64_t NumberRequest(unsigned part);

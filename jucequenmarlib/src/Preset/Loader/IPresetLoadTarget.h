@@ -21,9 +21,14 @@ class IPresetLoadTarget
 public:
     virtual ~IPresetLoadTarget() = default;
 
+    /// What InitPresetToLoad answers on the loader's worker for a request that
+    /// needs the current preset, which only the message thread may read (a part
+    /// to empty): the loader runs that request there, whole, as a synchronous load.
+    static constexpr int kLoadOnMessageThread = 4;
+
     /// Reads and checks the file into `preset` (PresetLoader::InitPresetToLoad
-    /// of the manager's loader): 0 ready, 1 missing, 2 unreadable or refused.
-    /// On the thread of the request.
+    /// of the manager's loader): 0 ready, 1 missing, 2 unreadable or refused,
+    /// or kLoadOnMessageThread. On the thread of the request.
     virtual int InitPresetToLoad(const PresetLoadRequest& request, PresetData& preset) = 0;
     /// Step 1. `preset` has been read and converted. True when its values
     /// were written. Must not wait for the message thread.
