@@ -63,26 +63,40 @@ TEST_F(TextFilesTest, CommentsAreExportedOneLineAPresetWithoutSeparators)
 
 // Without a pack, or with no rows selected, there is nothing to export: the
 // selection's own message stays and no file is written.
-TEST_F(TextFilesTest, CommentsExportWithoutASelectionKeepsTheSelectionsMessage)
+TEST_F(TextFilesTest, ExportsWithoutASelectionKeepTheSelectionsMessageAndWriteNothing)
 {
+    using Export = void (SoundDesignerModeController::*)();
+    const struct
+    {
+        Export mExport;
+        const char* mSuffix;
+    } exports[] = {
+        {&SoundDesignerModeController::ExportComments, "_COMMENTS.csv"},
+        {&SoundDesignerModeController::ExportArtists, "_ARTISTS.csv"},
+        {&SoundDesignerModeController::ExportPackInfoYaml, "_info.yml"},
+        {&SoundDesignerModeController::ExportPackCsv, ".csv"},
+        {&SoundDesignerModeController::ExportInApp, "_InApp"},
+    };
     const struct
     {
         const char* mSource;
         const char* mStatus;
-        const char* mFile;
-    } cases[] = {
-        {"", "Please select a pack", "_COMMENTS.csv"},
+        const char* mPack;
+    } sources[] = {
+        {"", "Please select a pack", ""},
         {SoundDesignerModeController::kFromSelection, "Unable to get presets from the result list selection",
-         "Full Result List_COMMENTS.csv"},
+         "Full Result List"},
     };
-    for (const auto& each : cases)
-    {
-        mController->SelectPack(each.mSource);
-        Run(&SoundDesignerModeController::ExportComments);
-        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError) << each.mSource;
-        EXPECT_EQ(Status().mText, each.mStatus);
-        EXPECT_FALSE(fs::exists(Desktop() / each.mFile)) << each.mFile;
-    }
+    for (const auto& each : exports)
+        for (const auto& source : sources)
+        {
+            const std::string file = std::string(source.mPack) + each.mSuffix;
+            mController->SelectPack(source.mSource);
+            Run(each.mExport);
+            EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusError) << file;
+            EXPECT_EQ(Status().mText, source.mStatus) << file;
+            EXPECT_FALSE(fs::exists(Desktop() / file)) << file;
+        }
 }
 
 TEST_F(TextFilesTest, ImportedCommentsAreUnquotedAndWrittenToThePresets)

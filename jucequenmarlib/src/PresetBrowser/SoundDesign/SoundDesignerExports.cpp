@@ -147,6 +147,11 @@ void SoundDesignerModeController::ResolveExportFolder()
     mExportFolder = folder;
 }
 
+bool SoundDesignerModeController::SelectionFailed(const std::vector<PresetDataId>& presets) const
+{
+    return presets.empty() && GetStatus().mCode == eStatusError;
+}
+
 std::string SoundDesignerModeController::GetExportFolder() const
 {
     const std::lock_guard<std::mutex> guard(mStatusMutex);
@@ -157,6 +162,8 @@ void SoundDesignerModeController::ExportPackInfoYaml()
 {
     SetStatus(eStatusProgress, "Exporting to .Yaml");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (SelectionFailed(presets))
+        return;
     ResolveExportFolder();
     const std::string pack = GetPackName();
     if (!CanNameExportFile(pack))
@@ -186,6 +193,8 @@ void SoundDesignerModeController::ExportPackCsv()
     const std::string pack = GetPackName();
     SetStatus(eStatusSuccess, "Exporting " + pack + " to CSV");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (SelectionFailed(presets))
+        return;
     ResolveExportFolder();
     if (!CanNameExportFile(pack))
         return;
@@ -300,6 +309,8 @@ void SoundDesignerModeController::ExportInApp()
 {
     SetStatus(eStatusProgress, "Exporting to In App");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (SelectionFailed(presets))
+        return;
     ResolveExportFolder();
     const std::string pack = GetPackName();
     if (!CanNameExportFile(pack))

@@ -119,6 +119,10 @@ public:
     bool SelectPack(const std::string& name);
     std::vector<std::string> GetPackNames();
     std::vector<PresetDataId> GetSelectedPresets();
+    /// True when GetSelectedPresets gave nothing because it failed (no pack
+    /// chosen, no rows selected): its error is on the status line, and an
+    /// export must neither write a file nor report success over it.
+    bool SelectionFailed(const std::vector<PresetDataId>& presets) const;
     bool SavePresetLocked(const PresetData& preset);
     void DeletePresetByPath(const std::string& path);
 

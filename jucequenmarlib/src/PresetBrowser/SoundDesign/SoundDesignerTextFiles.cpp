@@ -34,9 +34,7 @@ void SoundDesignerModeController::ExportComments()
 {
     SetStatus(eStatusSuccess, "Exporting comments to text");
     const std::vector<PresetDataId> presets = GetSelectedPresets();
-    // No pack chosen, or no rows selected: the selection has said so, and an
-    // empty file under a success message would hide it.
-    if (presets.empty() && GetStatus().mCode == eStatusError)
+    if (SelectionFailed(presets))
         return;
     ResolveExportFolder();
     if (!CanNameExportFile(GetPackName()))
@@ -138,6 +136,8 @@ void SoundDesignerModeController::ExportArtists()
     SetStatus(eStatusSuccess, "Exporting artists to csv");
     SetProgress(0.0);
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (SelectionFailed(presets))
+        return;
     ResolveExportFolder();
     if (!CanNameExportFile(GetPackName()))
         return;
