@@ -73,6 +73,11 @@ juce::Font AFont::GetFont(const std::string& name)
     {
         return cached->second;
     }
+    // A file that failed is told once: the fonts are asked for at every paint.
+    if (mFailedNames.count(name) != 0)
+    {
+        return juce::Font();
+    }
     juce::Font font;
     if (IsSystemFontName(name))
     {
@@ -85,6 +90,7 @@ juce::Font AFont::GetFont(const std::string& name)
         if (typeface == nullptr)
         {
             GraphicsLog::Log(LogLevel::Error, "Font ", name, " could not be loaded.");
+            mFailedNames.insert(name);
             return juce::Font();
         }
         font = juce::Font(typeface);

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -35,8 +36,8 @@ public:
     /// name, else the font file "fonts/" + name (height 14). A missing file
     /// throws CException "Font <name> not existing on folder fonts/"; a file
     /// that is refused, too large or no font logs "Font <name> could not be
-    /// loaded." and gives the default font (not cached, so the next request
-    /// tries again).
+    /// loaded." once and gives the default font, then and at every later
+    /// request, without reading the file again.
     juce::Font GetFont(const std::string& name);
 
     /// The name under which the font's typeface was first asked for, else its
@@ -58,6 +59,7 @@ private:
     std::map<std::string, juce::Font> mFontCache;
     juce::StringArray mSystemNames;
     std::unordered_map<std::string, std::string> mRequestedNames;
+    std::set<std::string> mFailedNames;
     int mLoadedFileCount = 0;
 };
 

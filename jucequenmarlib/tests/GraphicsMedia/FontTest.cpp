@@ -91,6 +91,40 @@ TEST_F(FontTest, FilesOfOneFamilyAreEachNamedByTheirOwnFile)
     }
 }
 
+// The text font of the menus and the default icon font of the buttons come
+// from Debian's packages; the GUI asks for them by these names.
+TEST_F(FontTest, TheShippedTextAndIconFontsLoadAsTheirOwnTypefaces)
+{
+    for (const char* name : {"Inter-Regular.ttf", "fontawesome-webfont.ttf"})
+    {
+        const std::filesystem::path shipped = std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / name;
+        ASSERT_TRUE(std::filesystem::is_regular_file(shipped)) << shipped;
+        std::filesystem::copy_file(shipped, mResources / "fonts" / name);
+    }
+    AFont fonts;
+    const juce::Font text = fonts.GetFont("Inter-Regular.ttf");
+    EXPECT_EQ(text.getTypefaceName(), "Inter");
+    EXPECT_EQ(fonts.GetFontName(text), "Inter-Regular.ttf");
+    const juce::Font dejaVu = fonts.GetFont("DejaVuSans.ttf");
+    EXPECT_GT(text.getStringWidthFloat("Tarvex"), 10.0f);
+    EXPECT_NE(text.getStringWidthFloat("Tarvex"), dejaVu.getStringWidthFloat("Tarvex"))
+        << "Inter's own glyphs, not the fallback's";
+
+    const juce::Font icons = fonts.GetFont("fontawesome-webfont.ttf");
+    EXPECT_EQ(icons.getTypefaceName(), "FontAwesome");
+    EXPECT_EQ(fonts.GetFontName(icons), "fontawesome-webfont.ttf");
+    const juce::juce_wchar heart = 0xF004;
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    icons.getTypefacePtr()->getGlyphPositions(juce::String::charToString(heart), glyphs, offsets);
+    ASSERT_EQ(glyphs.size(), 1);
+    juce::Path outline;
+    EXPECT_TRUE(icons.getTypefacePtr()->getOutlineForGlyph(glyphs[0], outline));
+    EXPECT_FALSE(outline.isEmpty()) << "the heart is drawn";
+    EXPECT_EQ(fonts.GetLoadedFileCount(), 3);
+    EXPECT_FALSE(mLog.Contains("could not be loaded")) << mLog.All();
+}
+
 TEST_F(FontTest, TheIconFontDrawsEveryCodePointOfItsTable)
 {
     std::ifstream table(TARVEX_ICON_TABLE);
@@ -189,6 +223,8 @@ TEST_F(FontTest, MissingAndRefusedNamesGiveClearErrors)
             EXPECT_TRUE(mLog.Contains(c.mLogged)) << c.mName << "\n" << mLog.All();
             EXPECT_TRUE(mLog.Contains("Font " + c.mName + " could not be loaded.")) << c.mName;
             EXPECT_EQ(fonts.GetFont(c.mName).getTypefaceName(), juce::Font().getTypefaceName());
+            EXPECT_EQ(mLog.Count("Font " + c.mName + " could not be loaded."), 1u)
+                << c.mName << ": told once, asked for twice";
         }
         EXPECT_EQ(fonts.GetLoadedFileCount(), 0) << c.mName;
     }
@@ -208,7 +244,12 @@ TEST_F(FontTest, DamagedOversizedAndWronglyCasedFilesAreNotLoaded)
     EXPECT_TRUE(mLog.Contains("holds no font")) << mLog.All();
     EXPECT_EQ(fonts.GetFont("Huge.ttf").getTypefaceName(), juce::Font().getTypefaceName());
     EXPECT_TRUE(mLog.Contains("Huge.ttf is too large")) << mLog.All();
-    EXPECT_EQ(fonts.GetLoadedFileCount(), 1) << "the oversized file is never read";
+    // Asked for again, as at every paint: neither read nor told again.
+    fonts.GetFont("Broken.ttf");
+    fonts.GetFont("Huge.ttf");
+    EXPECT_EQ(mLog.Count("holds no font"), 1u) << mLog.All();
+    EXPECT_EQ(mLog.Count("Huge.ttf is too large"), 1u) << mLog.All();
+    EXPECT_EQ(fonts.GetLoadedFileCount(), 1) << "the oversized file is never read, the broken one once";
 
     // A name that differs in case from the file is reported as such.
     EXPECT_THROW(fonts.GetFont("dejavusans.ttf"), CException);

@@ -4,7 +4,8 @@
 // aside. The instance opens it on a worker, which fails; the instrument
 // still opens whole on a 1280x800 screen: no error pop-up, a knob turned
 // with the pointer moves its parameter, the browser opens empty, and the
-// browser's poll reports the failure once, not at each poll.
+// browser's poll reports the failure once, not at each poll; no font the
+// editor asks for is missing from the bundle.
 
 #include <algorithm>
 #include <cstddef>
@@ -177,6 +178,9 @@ TEST_P(ShippedNoDatabaseTest, TheEditorOpensWholeAndPlaysWithTheBrowserEmpty)
     const std::string log = mLog.Text();
     EXPECT_EQ(Occurrences(log, kPollReport), 1u) << log;
     EXPECT_EQ(Occurrences(log, kBuildError), 0u) << log;
+    // Every font the editor and the browser ask for is in the bundle.
+    EXPECT_EQ(Occurrences(log, "could not be loaded"), 0u) << log;
+    EXPECT_EQ(Occurrences(log, "not existing on folder fonts/"), 0u) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocked, ShippedNoDatabaseTest,
