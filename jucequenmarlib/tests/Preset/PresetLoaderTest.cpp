@@ -1,4 +1,4 @@
-#include "ManualMessageThread.h"
+#include "HeldMessageThread.h"
 #include "PresetTestSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -234,7 +234,7 @@ TEST_F(PresetLoaderTest, AMissingPartEmptiesThatPartOfTheCurrentPreset)
 TEST_F(PresetLoaderTest, APartLoadOffTheMessageThreadAnnouncesItsOwnPart)
 {
     MakeCurrentHostPreset("Duet");
-    Testing::ManualMessageThread messageThread;
+    Testing::HeldMessageThread messageThread{Testing::HeldMessageThread::Owner::kItsMaker};
     mManager.SetMessageThread(&messageThread);
     const std::string single = WriteSingle("Warm Brass");
     PresetData read;
@@ -246,7 +246,7 @@ TEST_F(PresetLoaderTest, APartLoadOffTheMessageThreadAnnouncesItsOwnPart)
 
     // An edit of the other part is told before the load's announcement reaches the listeners.
     mManager.PartParameterChanged(42, 1, -1);
-    messageThread.Pump();
+    messageThread.RunAll();
     EXPECT_EQ(mListener.mChanges, (std::vector<std::string>{"Left/1/-1", "Duet/2/-1"}));
     mManager.SetMessageThread(nullptr);
 }

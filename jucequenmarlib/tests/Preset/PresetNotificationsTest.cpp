@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "ManualMessageThread.h"
+#include "HeldMessageThread.h"
 #include "Preset/IPresetManager.h"
 #include "QuietPresetManager.h"
 #include "Preset/PresetManager.h"
@@ -29,12 +29,12 @@ public:
     std::vector<std::thread::id> mThreads;
 };
 
-using Testing::ManualMessageThread;
+using Testing::HeldMessageThread;
 
 TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
 {
     Testing::QuietPresetManager manager;
-    ManualMessageThread messageThread;
+    HeldMessageThread messageThread{HeldMessageThread::Owner::kItsMaker};
     manager.SetMessageThread(&messageThread);
     RecordingListener listener;
     manager.AddListener(&listener);
@@ -48,7 +48,7 @@ TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
     worker.join();
     EXPECT_EQ(listener.mCalls.size(), 1u);
     manager.NotifyPresetEdited(2); // a later change before the post is handled
-    messageThread.Pump();
+    messageThread.RunAll();
     EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"manager", "part 2 -1", "part 1 -1"}));
     for (std::thread::id thread : listener.mThreads)
         EXPECT_EQ(thread, messageThread.mThread);
@@ -61,7 +61,7 @@ TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
 
 TEST(PresetNotifications, PostedNotificationsOfAManagerThatIsGoneDoNothing)
 {
-    ManualMessageThread messageThread;
+    HeldMessageThread messageThread{HeldMessageThread::Owner::kItsMaker};
     RecordingListener listener;
     {
         Testing::QuietPresetManager manager;
@@ -69,7 +69,7 @@ TEST(PresetNotifications, PostedNotificationsOfAManagerThatIsGoneDoNothing)
         manager.AddListener(&listener);
         std::thread([&manager] { manager.NotifyListeners(IPresetManager::eCurrentPresetChanged); }).join();
     }
-    messageThread.Pump();
+    messageThread.RunAll();
     EXPECT_TRUE(listener.mCalls.empty());
 }
 
