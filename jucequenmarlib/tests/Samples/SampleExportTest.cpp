@@ -56,6 +56,28 @@ public:
     SampleExportInfo mInfo;
 };
 
+/// The presets sent through an export archive written in `folder` with the
+/// samples as `from` finds them, and imported on another machine whose
+/// samples are as `to` says: what the import gives back.
+std::vector<PresetData> ExportedAndImported(const fs::path& folder, std::vector<PresetData> presets,
+                                            const SampleExportInfo& from, const SampleExportInfo& to)
+{
+    FakeInfoSource source(from);
+    const fs::path archive = folder / "out.zip";
+    const PresetFilesCollector collect = MakeSampleExportCollector(source);
+    const ExportCollector plain = [&collect](PresetData& preset, std::vector<FileToExport>& files)
+    { collect(preset, files, false); };
+    EXPECT_TRUE(Export(archive, presets, plain, {}).mSuccess);
+
+    FakeInfoSource target(to);
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    EXPECT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target),
+                       {fs::path(to.mSamplesFolder), {}}));
+    EXPECT_TRUE(failed.empty());
+    return imported;
+}
+
 TEST(SampleExport, CollectRewritesRecordsToTheirDestination)
 {
     const struct
@@ -211,21 +233,11 @@ TEST(SampleExport, WavTravelsThroughAnExportArchive)
     fs::create_directories(userWav.parent_path());
     const std::vector<float> written = WriteTestWav(userWav.string());
 
-    FakeInfoSource source(Info(folder.Path() / "SamplesA"));
-    std::vector<PresetData> presets = {SamplePreset("Pads", userWav.string())};
-    const fs::path archive = folder.Path() / "out.zip";
-    const PresetFilesCollector collect = MakeSampleExportCollector(source);
-    const ExportCollector plain = [&collect](PresetData& preset, std::vector<FileToExport>& files)
-    { collect(preset, files, false); };
-    ASSERT_TRUE(Export(archive, presets, plain, {}).mSuccess);
-
     const fs::path samplesB = folder.Path() / "SamplesB";
-    FakeInfoSource target(Info(samplesB));
-    std::vector<PresetData> imported;
-    std::vector<PresetDataId> failed;
-    ASSERT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target), {samplesB, {}}));
+    const std::vector<PresetData> imported =
+        ExportedAndImported(folder.Path(), {SamplePreset("Pads", userWav.string())},
+                            Info(folder.Path() / "SamplesA"), Info(samplesB));
     ASSERT_EQ(imported.size(), 1u);
-    EXPECT_TRUE(failed.empty());
     const std::string relative = RecordOf(imported[0]).GetPath();
     EXPECT_EQ(relative, "User/drums/Pads/kick.wav");
 
@@ -270,25 +282,10 @@ TEST(SampleExport, SamplesSharingAFileNameTravelAsSeparateFiles)
     for (const auto& slot : slots)
         preset.mData[slot.mKey] = AudioSample::Serialize(AudioSample(slot.mPath, 0));
 
-    FakeInfoSource source(info);
-    std::vector<PresetData> presets = {preset};
-    const fs::path archive = folder.Path() / "out.zip";
-    const PresetFilesCollector collect = MakeSampleExportCollector(source);
-    const ExportCollector plain = [&collect](PresetData& exported, std::vector<FileToExport>& files)
-    { collect(exported, files, false); };
-    ASSERT_TRUE(Export(archive, presets, plain, {}).mSuccess);
-
     const fs::path samplesB = folder.Path() / "SamplesB";
-    FakeInfoSource target(
-        [&]
-        {
-            SampleExportInfo other = info;
-            other.mSamplesFolder = samplesB.generic_string();
-            return other;
-        }());
-    std::vector<PresetData> imported;
-    std::vector<PresetDataId> failed;
-    ASSERT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target), {samplesB, {}}));
+    SampleExportInfo other = info;
+    other.mSamplesFolder = samplesB.generic_string();
+    const std::vector<PresetData> imported = ExportedAndImported(folder.Path(), {preset}, info, other);
     ASSERT_EQ(imported.size(), 1u);
     for (const auto& slot : slots)
     {
@@ -321,18 +318,9 @@ TEST(SampleExport, PresetsOfOneExportKeepSameNamedSamplesApart)
         presets.push_back(SamplePreset("Pads", c.mSample.string()));
         presets.back().mId.mName = c.mName;
     }
-    FakeInfoSource source(Info(folder.Path() / "SamplesA"));
-    const fs::path archive = folder.Path() / "out.zip";
-    const PresetFilesCollector collect = MakeSampleExportCollector(source);
-    const ExportCollector plain = [&collect](PresetData& preset, std::vector<FileToExport>& files)
-    { collect(preset, files, false); };
-    ASSERT_TRUE(Export(archive, presets, plain, {}).mSuccess);
-
     const fs::path samplesB = folder.Path() / "SamplesB";
-    FakeInfoSource target(Info(samplesB));
-    std::vector<PresetData> imported;
-    std::vector<PresetDataId> failed;
-    ASSERT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target), {samplesB, {}}));
+    const std::vector<PresetData> imported =
+        ExportedAndImported(folder.Path(), presets, Info(folder.Path() / "SamplesA"), Info(samplesB));
     ASSERT_EQ(imported.size(), 3u);
     std::map<std::string, std::string> paths; // by preset name: the archive holds them in its own order
     for (const PresetData& preset : imported)
