@@ -60,7 +60,9 @@ def generate(root):
         lines.append("\t</param>")
     lines.append(f"\t<defaultmappingmacro name={quoteattr(DEFAULT_MACROS_NAME)}>")
     for macro, dests in macros.items():
-        lines.append(f"\t\t<macro name={quoteattr(macro)} display_param_name={quoteattr(macro)}>")
+        # No display parameter: the macro is named by its own name (a display
+        # parameter names a parameter whose value would follow the name).
+        lines.append(f"\t\t<macro name={quoteattr(macro)}>")
         lines += [dest_line("\t\t\t", *d) for d in dests]
         lines.append("\t\t</macro>")
     lines.append("\t</defaultmappingmacro>")

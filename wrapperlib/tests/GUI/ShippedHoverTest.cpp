@@ -4,7 +4,8 @@
 // a button's help, and empties when the pointer leaves or a combo box's
 // menu opens; the preset list lights the row under the pointer, a click
 // chooses and loads a preset and the arrows step through the list, round
-// from its ends (pictures/hover-*.png).
+// from its ends, each load without a complaint in the log
+// (pictures/hover-*.png).
 
 #include <filesystem>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "DeclarativeCore/IViewControlled.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+
+#include "wrapperlib/tests/VST3/LogLines.h"
 
 // Last: it brings in Xlib.
 #include "wrapperlib/tests/GUI/ShippedEditorFixture.h"
@@ -33,6 +36,9 @@ const std::vector<std::string> kPresets = {"Hover One", "Hover Two", "Hover Thre
 class ShippedHoverTest : public ShippedEditorTest
 {
 protected:
+    /// What the loads said.
+    LogLines mLog{"LogInRelease 1\npreset debug\ndescription info\n"};
+
     std::string Description()
     {
         std::string text;
@@ -206,8 +212,10 @@ TEST_F(ShippedHoverTest, ThePresetListLightsChoosesAndStepsThroughItsRows)
     EXPECT_EQ(selected, std::vector<int>{last}) << "Up from the first row goes round to the last";
     std::string lastName;
     RunOnMessageThread([&] { lastName = results->GetRows()[static_cast<std::size_t>(last)].mName; });
-    EXPECT_TRUE(WaitFor([&] { return Current() == lastName; })) << Current();
+    EXPECT_TRUE(WaitFor([&] { return Current() == lastName; })) << Current() << "\n" << mLog.Text();
     Picture("hover-stepped.png");
+    // Each load sets up the default macros: they name parameters the instrument has.
+    EXPECT_FALSE(mLog.Contains("Can't find parameter")) << mLog.Text();
 
     for (const auto& file : files)
         std::filesystem::remove(file);
