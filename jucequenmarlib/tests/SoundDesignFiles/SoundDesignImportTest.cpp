@@ -8,6 +8,8 @@
 #include "ZipFile.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -100,6 +102,36 @@ TEST_F(BankImportTest, FactoryBankIsWrittenUnderTheBankName)
     }
     Quenmar::JuceQuenmarLib::SamplesLog::SetObserver(nullptr);
     EXPECT_EQ(sampleLog.mErrors.load(), 0);
+}
+
+TEST_F(BankImportTest, AnImportKeepsItsBankWhenTheNextImportIsChosenMeanwhile)
+{
+    const std::string file = WriteExportFile({"Glass One", "Glass Two"});
+    mController->SetImportFilePath(file);
+    mController->SetImportBankName("Factory Bank");
+    mController->RunTask([this] { mController->ImportAsFactoryBank(); });
+    // The import waits for the message thread before it reads the file; meanwhile the page
+    // stores the choice of another import, which the controller then refuses.
+    const std::string started = "Importing as factory bank Factory Bank";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTaskWaitMs);
+    while (Status().mText != started && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Status().mText, started);
+    mController->SetImportBankName("Vintage Factory");
+    mController->RunTask([this] { mController->ImportAsFactoryBank(); });
+    EXPECT_EQ(Status().mText, SoundDesignerModeController::kTaskRunningText);
+
+    ASSERT_TRUE(PumpUntil(
+        [this] { return mController->GetTaskState() == SoundDesignerModeController::eTaskFinished; }));
+    EXPECT_TRUE(mController->AcknowledgeFinishedTask());
+    EXPECT_EQ(Status().mText, "Successfully imported as Factory");
+    for (const std::string name : {"Glass One", "Glass Two"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadBack(FileOf("Factory Bank", name)).mId.mPack, "Factory Bank");
+        EXPECT_FALSE(fs::exists(FileOf("Vintage Factory", name)));
+    }
+    EXPECT_EQ(mController->GetImportBankName(), "Vintage Factory");
 }
 
 TEST_F(BankImportTest, UnwritableFactoryPresetIsReportedAsAFailure)

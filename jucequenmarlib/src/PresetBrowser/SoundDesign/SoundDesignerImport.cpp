@@ -28,13 +28,39 @@ fs::path FactoryTarget(const std::string& presetsRoot, const PresetDataId& id)
 }
 } // namespace
 
-bool SoundDesignerModeController::OpenImportFile(const std::string& what, std::vector<PresetData>& presets,
-                                                 std::size_t& refused)
+std::string SoundDesignerModeController::GetImportFilePath() const
 {
-    SetStatus(eStatusBusy, "Importing as " + what + " " + GetImportBankName());
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    return mImportFilePath;
+}
+
+void SoundDesignerModeController::SetImportFilePath(const std::string& path)
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    mImportFilePath = path;
+}
+
+std::string SoundDesignerModeController::GetImportBankName() const
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    return mImportBankName;
+}
+
+void SoundDesignerModeController::SetImportBankName(const std::string& name)
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    mImportBankName = name;
+}
+
+bool SoundDesignerModeController::OpenImportFile(const std::string& what, std::vector<PresetData>& presets,
+                                                 std::size_t& refused, std::string& bank)
+{
+    // Taken once: a later choice on the export page is for the next import, not this one.
+    bank = GetImportBankName();
+    const fs::path source = fs::path(GetImportFilePath());
+    SetStatus(eStatusBusy, "Importing as " + what + " " + bank);
     // Saving the imported presets files them in the database from this thread.
     RequireBrowserController();
-    const fs::path source = fs::path(GetImportFilePath());
     bool read = false;
     refused = 0;
     const bool ran = RunWithMessageManagerLock(
@@ -92,7 +118,8 @@ void SoundDesignerModeController::ImportAsDefaultBank()
 {
     std::vector<PresetData> presets;
     std::size_t refused = 0;
-    if (!OpenImportFile("default bank", presets, refused))
+    std::string bank;
+    if (!OpenImportFile("default bank", presets, refused, bank))
     {
         return;
     }
@@ -180,7 +207,8 @@ void SoundDesignerModeController::ImportAsFactoryBank()
 {
     std::vector<PresetData> presets;
     std::size_t refused = 0;
-    if (!OpenImportFile("factory bank", presets, refused))
+    std::string bank;
+    if (!OpenImportFile("factory bank", presets, refused, bank))
     {
         return;
     }
@@ -202,7 +230,7 @@ void SoundDesignerModeController::ImportAsFactoryBank()
         }
         preset.mId.mIsFactory = true;
         preset.mId.mIsFavorite = false;
-        preset.mId.mPack = GetImportBankName();
+        preset.mId.mPack = bank;
         if (!WriteFactoryPreset(preset))
         {
             PresetLog::Log("preset", LogLevel::Error, "Cannot write the factory preset ", preset.mId.mName);

@@ -159,10 +159,12 @@ public:
     const std::string& GetResourcesFolder() const { return mResourcesFolder; }
     /// The export folder the last export resolved (tasks write it on the worker).
     std::string GetExportFolder() const;
-    const std::string& GetImportFilePath() const { return mImportFilePath; }
-    void SetImportFilePath(const std::string& path) { mImportFilePath = path; }
-    const std::string& GetImportBankName() const { return mImportBankName; }
-    void SetImportBankName(const std::string& name) { mImportBankName = name; }
+    /// The file and bank of the next import. The export page stores them even while a
+    /// task runs (which then refuses the import); a running import keeps those it started with.
+    std::string GetImportFilePath() const;
+    void SetImportFilePath(const std::string& path);
+    std::string GetImportBankName() const;
+    void SetImportBankName(const std::string& name);
     bool IsSameInstrument() const { return mSameInstrument.load(); }
     bool IsHostInstrument() const { return mHostInstrument.load(); }
     bool IsUsingResultList() const { return mUseResultList; }
@@ -345,7 +347,9 @@ private:
                             std::vector<PresetData>& kept);
     void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,
                        bool archiveWritten);
-    bool OpenImportFile(const std::string& what, std::vector<PresetData>& presets, std::size_t& refused);
+    /// Reads the import file into `presets`; `bank` receives the bank name stored when it began.
+    bool OpenImportFile(const std::string& what, std::vector<PresetData>& presets, std::size_t& refused,
+                        std::string& bank);
     bool WriteFactoryPreset(PresetData& preset);
     bool CheckHostPresetSamples(PresetData& preset, bool& samplesMissing);
     static bool IsPresetPathInside(const std::string& root, const std::string& path);
@@ -391,7 +395,8 @@ private:
     ValidationReport mWarnings;
     std::string mImportFilePath;
     std::string mImportBankName;
-    /// Guards the status and the pack name, which tasks write on the worker.
+    /// Guards the status and the pack name, which tasks write on the worker, and the
+    /// import's file and bank, which the message thread writes while a task may read them.
     mutable std::mutex mStatusMutex;
     Status mStatus;
     std::string mPackName;

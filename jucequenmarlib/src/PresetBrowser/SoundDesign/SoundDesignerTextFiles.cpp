@@ -64,9 +64,10 @@ void SoundDesignerModeController::ExportComments()
 void SoundDesignerModeController::ImportComments()
 {
     SetStatus(eStatusBusy, "Importing comments into presets");
-    std::ifstream file(GetImportFilePath());
+    const std::string source = GetImportFilePath();
+    std::ifstream file(source);
     boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(GetImportFilePath(), error) || !file.is_open())
+    if (!boost::filesystem::is_regular_file(source, error) || !file.is_open())
     {
         SetStatus(eStatusError, "Error when trying to open file");
         return;
