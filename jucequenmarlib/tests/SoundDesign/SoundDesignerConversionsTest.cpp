@@ -126,6 +126,69 @@ TEST_F(SoundDesignConversionsTest, VariationCopiesAreCreatedThenReplaced)
     EXPECT_EQ(Controller::FormatConversionCounts(1, 2, 5), "(Presets :1 created, 2 replaced, 2 left)");
 }
 
+struct UnwrittenConversionCase
+{
+    std::string mLabel;
+    std::string mFolder;
+    std::int32_t mInstrument;
+    /// Writes the presets of the bank "Hosts", one of which cannot be written back.
+    std::function<void()> mPresets;
+    std::function<void(EffectController&)> mRun;
+};
+
+TEST_F(SoundDesignConversionsTest, APresetLeftAsItWasMakesTheConversionAFailure)
+{
+    const std::string hostFolder = GetInstrumentName(60, true);
+    const auto writeSpaced = [this](const PackPreset& entry, const std::string& folder)
+    {
+        // The file is found under the name; the record stores one no save accepts.
+        PackPreset spaced = entry;
+        spaced.mName = " " + entry.mName;
+        const fs::path path = FileOf(entry.mBank, entry.mName, true, folder);
+        fs::create_directories(path.parent_path());
+        PresetData record = RecordOf(spaced);
+        ASSERT_TRUE(PresetData::WritePresetFile(path, record));
+    };
+    const std::vector<UnwrittenConversionCase> cases = {
+        {"a host preset of that name already there", "Tarvex3", 60,
+         [&]
+         {
+             WritePreset({"Hosts", "Amber Bass"});
+             WritePreset({"Hosts", "Cold Pad"});
+             WritePreset({"Hosts", "Amber Bass", true, 60}, hostFolder);
+         },
+         [](EffectController& c) { c.ConvertToMulti(); }},
+        {"effect settings into a host preset whose name no save accepts", "Tarvex3", 60,
+         [&]
+         {
+             WritePreset({"Hosts", "Base Host", true, 60, "Comment.", {{"FXBus1_Type", 0.25f}}});
+             writeSpaced({"Hosts", "Other Host", true, 60}, "Tarvex3");
+         },
+         [](EffectController& c) { c.DuplicateFx("Base Host"); }},
+        {"a variation copy whose name no save accepts", "Lumeris", 22,
+         [&]
+         {
+             WritePreset({"Hosts", "Bright Verb", true, 22}, "Lumeris");
+             writeSpaced({"Hosts", "Amber Verb", true, 22}, "Lumeris");
+         },
+         [](EffectController& c) { c.ConvertToVariationOf(22, "Stereo"); }},
+    };
+    for (const UnwrittenConversionCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mLabel);
+        TearDownPack();
+        entry.mPresets();
+        Fill({}, entry.mFolder, entry.mInstrument);
+        EffectController controller(&mManager, entry.mInstrument);
+        ASSERT_TRUE(controller.SelectPack("Hosts"));
+        controller.RunTask([&] { entry.mRun(controller); });
+        ASSERT_TRUE(PumpUntil([&] { return controller.GetTaskState() == Controller::eTaskFinished; }));
+        EXPECT_TRUE(controller.AcknowledgeFinishedTask());
+        EXPECT_EQ(controller.GetStatus().mText, "1 preset could not be rewritten");
+        EXPECT_EQ(controller.GetStatus().mCode, Controller::eStatusError);
+    }
+}
+
 class SoundDesignMacrosTest : public SoundDesignFixture
 {
 };

@@ -34,16 +34,18 @@ void SoundDesignerModeController::ConvertToMulti()
     pass.mProgress = "Converting to Multi";
     pass.mUnreadableError = NamedError(kLoadError);
     pass.mCancellable = true;
+    std::size_t notRewritten = 0;
     const auto step = [&](const PresetDataId&, PresetData& record, const std::string& path)
     {
         if (record.mId.mInstrumentId == kMultiHostInstrumentId)
             return PassStep::kPassed;
         record.ConvertPresetToCorvaneSlot(PresetData::kFirstPart, PresetDataId::eMode_Multi);
-        RewritePreset(path, record);
+        if (!RewritePreset(path, record))
+            ++notRewritten;
         return PassStep::kDone;
     };
     if (RunSelectionPass(pass, step) == PassEnd::kFinished)
-        SetStatus(eStatusSuccess, "Conversion Done");
+        EndRewritePass(notRewritten, "Conversion Done");
 }
 
 void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
@@ -70,6 +72,7 @@ void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
     { return kLoadError + id.mName; };
     pass.mPassOver = [&](const PresetDataId& id) { return id.mName == baseName; };
     pass.mCancellable = true;
+    std::size_t notRewritten = 0;
     const auto step = [&](const PresetDataId&, PresetData& record, const std::string& path)
     {
         if (record.mId.mInstrumentId != kMultiHostInstrumentId)
@@ -80,12 +83,12 @@ void SoundDesignerModeController::DuplicateFx(const std::string& baseName)
         for (const auto& [name, value] : base.mParams)
             if (name.compare(0, kEffectBusPrefix.size(), kEffectBusPrefix) == 0)
                 record.mParams[name] = value;
-        RewritePreset(path, record);
+        if (!RewritePreset(path, record))
+            ++notRewritten;
         return PassStep::kDone;
     };
-    if (RunPassOver(selection, pass, step) != PassEnd::kFinished)
-        return;
-    SetStatus(eStatusSuccess, "Duplicate FX from " + baseName + ": OK");
+    if (RunPassOver(selection, pass, step) == PassEnd::kFinished)
+        EndRewritePass(notRewritten, "Duplicate FX from " + baseName + ": OK");
 }
 
 void SoundDesignerModeController::ConvertToVariation(const std::string& variation)
@@ -125,6 +128,7 @@ void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, c
 
     std::size_t created = 0;
     std::size_t replaced = 0;
+    std::size_t notWritten = 0;
     std::size_t selected = 0;
     const auto counts = [&] { return FormatConversionCounts(created, replaced, selected); };
     const fs::path root = fs::path(mPresetsRoot) / GetInstrumentName(static_cast<unsigned>(productId), true);
@@ -140,23 +144,28 @@ void SoundDesignerModeController::ConvertToVariationOf(std::int32_t productId, c
         record.mParams[entry->mParamName] = value;
         std::string target = record.mId.GetPresetFilePath(root, record.mId.mIsFactory).string();
         boost::system::error_code error;
+        // A copy not written counts among those left.
         if (!fs::exists(target, error))
         {
-            ++created;
-            SavePresetLocked(record);
+            if (SavePresetLocked(record))
+                ++created;
+            else
+                ++notWritten;
             return PassStep::kDone;
         }
         // The database keeps paths with slashes; the old copy is kept aside until the save is done.
         std::replace(target.begin(), target.end(), '\\', '/');
-        ++replaced;
-        RewritePreset(target, record);
+        if (RewritePreset(target, record))
+            ++replaced;
+        else
+            ++notWritten;
         return PassStep::kDone;
     };
     const PassEnd end = RunSelectionPass(pass, step, &selected);
     if (end == PassEnd::kCancelled)
         SetStatus(eStatusProgress, "Convertion cancelled " + counts());
     else if (end == PassEnd::kFinished)
-        SetStatus(eStatusSuccess, "Convert to Variation" + variation + ": OK " + counts());
+        EndRewritePass(notWritten, "Convert to Variation" + variation + ": OK " + counts());
 }
 
 } // namespace Quenmar::JuceQuenmarLib::SoundDesignManager
