@@ -174,6 +174,30 @@ TEST_F(SCListTest, KeysWalkTheSelectionAndStopAtTheEnds)
     EXPECT_FALSE(list.MoveWithHeldKeys([](int code) { return code == juce::KeyPress::leftKey; }));
 }
 
+TEST_F(SCListTest, OnlyItemsShownOrHiddenChangeHowFarTheKeysReach)
+{
+    SCList& list = List({1, 2, 3}, "", true);
+    const auto down = [&list]
+    { return list.MoveWithHeldKeys([](int code) { return code == juce::KeyPress::downKey; }); };
+    // The clear buttons of the two items not chosen go out of sight.
+    for (const int index : {1, 2})
+        list.FindCleanChild(list.GetItems()[static_cast<std::size_t>(index)].item)->setVisible(false);
+    EXPECT_EQ(list.GetVisibleCount(), 3);
+    ClickItem(list, 0);
+    down();
+    down();
+    EXPECT_EQ(list.GetLastActive(), 2) << "every item is still in reach";
+
+    // A hidden item takes the last place out of reach; shown again, it is back.
+    list.GetItems()[2].item->setVisible(false);
+    EXPECT_EQ(list.GetVisibleCount(), 2);
+    down();
+    EXPECT_EQ(list.GetLastActive(), 1);
+    list.GetItems()[2].item->setVisible(true);
+    down();
+    EXPECT_EQ(list.GetLastActive(), 2);
+}
+
 TEST_F(SCListTest, TheSlotAndSelectBeyondTheEnd)
 {
     SCList& list = List({1, 2, 3}, R"(active-color="0xFF3060C0")");

@@ -264,7 +264,9 @@ bool SCList::MoveWithHeldKeys(const std::function<bool(int)>& isHeld)
 
 bool SCList::canSmartComponentChangeVisibility(SmartComponent* component, bool visible)
 {
-    if (component != nullptr && component->isVisible() != visible)
+    // Only items count: a clean child shown or hidden (say on hover) leaves
+    // the items the keys can reach as they were.
+    if (component != nullptr && component->isVisible() != visible && IndexOf(component) >= 0)
         mVisibleCount += visible ? 1 : -1;
     return true;
 }
