@@ -58,7 +58,26 @@ TEST(LoggerOutputViewTokens, EachLineTakesTheMostSevereLevelItNamesElseTheLineAb
     for (const auto& c : cases)
         EXPECT_EQ(TokenTypes(c.text), c.types) << c.text;
 
+    // The editor reads again from a line it cached or scrolled to, after it
+    // read other lines: a line without a level still takes the line above's.
+    const juce::String text = "no level yet\nerror: first\n  continued\n\nnotice: last\n";
+    juce::CodeDocument document;
+    document.replaceAllContent(text);
     LoggerOutputView::CodeTok tokeniser;
+    juce::CodeDocument::Iterator all(document);
+    while (!all.isEOF())
+        tokeniser.readNextToken(all);
+    const struct
+    {
+        int line;
+        int type;
+    } restarts[] = {{2, 4}, {3, 4}, {0, 0}, {4, 2}, {3, 4}};
+    for (const auto& r : restarts)
+    {
+        juce::CodeDocument::Iterator source(juce::CodeDocument::Position(document, r.line, 0));
+        EXPECT_EQ(tokeniser.readNextToken(source), r.type) << "from line " << r.line;
+    }
+
     const auto scheme = tokeniser.getDefaultColourScheme();
     ASSERT_EQ(scheme.types.size(), 7);
     EXPECT_EQ(scheme.types[4].name, "error");
@@ -144,6 +163,32 @@ TEST_F(LoggerOutputViewTest, BuiltFromADescriptionItShowsTheLogsLinesInTheirLeve
 
     root.reset();
     CLog::GetInstance().Log("gui", LogLevel::Error, "after the view");
+}
+
+TEST_F(LoggerOutputViewTest, AContinuedErrorScrolledBackIntoViewIsStillRed)
+{
+    // An error of two lines in the middle of a long log: shown at the end, then scrolled back to.
+    LoggerOutputView view("log");
+    view.setBounds(0, 0, 400, 60);
+    view.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    view.setVisible(true);
+    for (int line = 0; line < 30; ++line)
+        view.AddLine(line == 9    ? "| gui | error | failed to open\n"
+                     : line == 10 ? "    while reading the bank\n"
+                                  : "| gui | info  | line " + std::to_string(line) + "\n");
+    view.DrainQueue();
+    DeclarativeUI::Testing::PumpMessages(100);
+    view.GetEditor().scrollToLine(10);
+    DeclarativeUI::Testing::PumpMessages(100);
+
+    const juce::Image shot = view.createComponentSnapshot(view.getLocalBounds());
+    SavePng(shot, "logger_output_scrolled_back.png");
+    const int lineHeight = view.GetEditor().getLineHeight();
+    // Right of the line numbers.
+    const juce::Rectangle<int> continued(40, 0, 360, lineHeight);
+    EXPECT_TRUE(BandHolds(shot, continued, juce::Colour(0xffff0000u))) << "the continued error line is red";
+    EXPECT_TRUE(BandHolds(shot, continued.translated(0, lineHeight), juce::Colour(0xff000000u)));
+    EXPECT_FALSE(BandHolds(shot, continued.translated(0, lineHeight), juce::Colour(0xffff0000u)));
 }
 
 TEST_F(LoggerOutputViewTest, ALoggingStormFromSeveralThreadsNeverWaitsForTheMessageThread)

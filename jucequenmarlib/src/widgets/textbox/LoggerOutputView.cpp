@@ -27,19 +27,59 @@ constexpr std::array<LevelToken, 7> kLevelTokens{{
     {"assert", 0xffff0000u},
 }};
 
-} // namespace
+constexpr int kNoLevel = -1;
 
-int LoggerOutputView::CodeTok::readNextToken(juce::CodeDocument::Iterator& source)
+/// The most severe level the text names, kNoLevel when it names none.
+int LevelNamed(const juce::String& text)
+{
+    int type = kNoLevel;
+    for (std::size_t level = 0; level < kLevelTokens.size(); ++level)
+        if (text.contains(kLevelTokens[level].name))
+            type = static_cast<int>(level);
+    return type;
+}
+
+/// The rest of the iterator's line, up to its line feed (left unread).
+juce::String ReadLine(juce::CodeDocument::Iterator& source)
 {
     juce::String line;
     while (!source.isEOF() && source.peekNextChar() != kLineFeed)
         line += juce::String::charToString(source.nextChar());
-    for (std::size_t type = 0; type < kLevelTokens.size(); ++type)
-        if (line.contains(kLevelTokens[type].name))
-            mLastTokenType = static_cast<int>(type);
+    return line;
+}
+
+/// The level of the nearest line above a line's start that names one; the
+/// first level (0) when none does.
+int TypeAbove(juce::CodeDocument::Iterator lineStart)
+{
+    while (!lineStart.isSOF())
+    {
+        lineStart.previousChar();
+        lineStart.skipToStartOfLine();
+        juce::CodeDocument::Iterator reader(lineStart);
+        if (const int type = LevelNamed(ReadLine(reader)); type != kNoLevel)
+            return type;
+    }
+    return 0;
+}
+
+} // namespace
+
+int LoggerOutputView::CodeTok::readNextToken(juce::CodeDocument::Iterator& source)
+{
+    const juce::CodeDocument::Iterator lineStart(source);
+    const int line = source.getLine();
+    int type = LevelNamed(ReadLine(source));
     if (!source.isEOF())
         source.skip();
-    return mLastTokenType;
+    // The editor re-reads from any line it caches or scrolls to, after
+    // whatever line it read last: a line without a level takes the type of
+    // the line above it, which is the last one read only when reading in order.
+    if (type == kNoLevel)
+        type = line == mLastLine + 1 ? mLastTokenType : TypeAbove(lineStart);
+    mLastTokenType = type;
+    mLastLine = line;
+    return type;
 }
 
 juce::CodeEditorComponent::ColourScheme LoggerOutputView::CodeTok::getDefaultColourScheme()

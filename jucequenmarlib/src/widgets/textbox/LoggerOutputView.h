@@ -45,6 +45,8 @@ public:
 
     private:
         int mLastTokenType = 0;
+        /// The line mLastTokenType belongs to; -1 before any.
+        int mLastLine = -1;
     };
 
     explicit LoggerOutputView(const std::string& name);
