@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "StepRollSupport.h"
+#include "math/mapping/LinearPotardMapping.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/steproll/PianoRollWithFloatParams.h"
 #include "widgets/steproll/VelocityRollWithFloatParams.h"
@@ -49,7 +50,8 @@ protected:
 
     /// Entry i of the list is bound to kFirstEntry + i; `skip` leaves one slider out.
     VelocityRollWithFloatParams& VelRoll(std::size_t bound = 0, int skip = -1,
-                                         const std::string& kind = R"(type="fader" fader-size="8")")
+                                         const std::string& kind = R"(type="fader" fader-size="8")",
+                                         const std::string& attributes = "")
     {
         const std::vector<std::string> names = PianoRollWithFloatParams::RoleNames(kVSteps, kVVoices);
         const std::string name = "vel" + std::to_string(mCount++);
@@ -77,8 +79,8 @@ protected:
         return BuildNamed<VelocityRollWithFloatParams>(
             "<velocityroll title=\"" + name +
                 R"(" x="0" y="0" w="200" h="100" steps-count="2" )"
-                R"(max-steps-per-column="2" steps-color="ff2080e0" edited-note-color="ffffffff">)" +
-                children + "</velocityroll>",
+                R"(max-steps-per-column="2" steps-color="ff2080e0" edited-note-color="ffffffff" )" +
+                attributes + ">" + children + "</velocityroll>",
             name);
     }
     int Id(int entry) const { return kFirstEntry + entry; }
@@ -265,6 +267,75 @@ TEST_F(VelocityRollTest, WritesOnlyTheTrackLength)
     EXPECT_FALSE(mModel.mParams[Id(static_cast<int>(trackEntry))].edits.empty());
     for (int e = 3; e < static_cast<int>(trackEntry); ++e)
         EXPECT_TRUE(mModel.mParams[Id(e)].edits.empty()) << e;
+}
+
+/// The list's fifth entry reads its values through a mapping of its own (1 - value).
+class MappedFifthEntryTest : public VelocityRollTest
+{
+protected:
+    class MappedController : public ModelController
+    {
+    public:
+        using ModelController::ModelController;
+        const MappingTools::IPotardMapping* GetMapping() const override { return &mMapping; }
+
+    private:
+        MappingTools::ReversePotardMapping mMapping;
+    };
+
+    class Generator : public DeclarativeUI::IParameterControllerGenerator
+    {
+    public:
+        Generator(MixedModel& base, int mappedId) : mBase(base), mMappedId(mappedId) {}
+        std::unique_ptr<DeclarativeUI::IParameterController>
+        CreateParamController(int id, DeclarativeUI::IViewOwner* owner,
+                              DeclarativeUI::IViewControlled* view) override
+        {
+            if (id != mMappedId)
+                return mBase.CreateParamController(id, owner, view);
+            ModelParam& param = mBase.mFloats.mParams[id];
+            param.view = view;
+            return std::make_unique<MappedController>(id, param);
+        }
+        void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                     DeclarativeUI::IViewControlled*) override
+        {
+        }
+
+    private:
+        MixedModel& mBase;
+        int mMappedId;
+    };
+
+    MappedFifthEntryTest() { mRegistry.SetParamControllerGenerator(&mGenerator); }
+
+    static constexpr int kFifthEntry = 4;
+    Generator mGenerator{mMixed, kFirstEntry + kFifthEntry};
+};
+
+// The numbers inside the notes are the fifth entry's mapped values, as on the
+// piano roll over the same list: a new note's param1 of 0 reads 1 and is
+// drawn; read through another entry it would read 0, which hides the note.
+TEST_F(MappedFifthEntryTest, NotesShowTheirParam1ThroughTheFifthEntrysMapping)
+{
+    const std::size_t onOff = PianoRollWithFloatParams::RoleNames(kVSteps, kVVoices).size() - 1;
+    mModel.mParams[Id(static_cast<int>(onOff))].value = 1.0f;
+    VelocityRollWithFloatParams& roll =
+        VelRoll(0, -1, R"(type="fader" fader-size="8")", R"(show-param-in-step="1" text-color="ffffffff")");
+    // Rows of 10 pixels: row 51 of step 1 lies below the sliders.
+    roll.setSize(kVWidth, 1280);
+    Gesture(roll, {150.0f, 515.0f}, {});
+    ASSERT_FLOAT_EQ(roll.GetLength(51, 1), 1.0f);
+    ASSERT_FLOAT_EQ(roll.GetParam1(51, 1), 0.0f);
+
+    const juce::Rectangle<int> note(100, 500, 100, 30);
+    const juce::Image shot = roll.createComponentSnapshot(note);
+    SavePng(shot, "velocity_roll_note_text.png");
+    int noteColoured = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            noteColoured += shot.getPixelAt(x, y) == kStepsColour ? 1 : 0;
+    EXPECT_GT(noteColoured, 400) << "the note is drawn";
 }
 
 class VelocityRollWindowTest : public VelocityRollTest

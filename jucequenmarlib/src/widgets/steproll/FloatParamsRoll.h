@@ -59,6 +59,9 @@ protected:
                                  const std::string& name, DeclarativeUI::SShared& shared);
 
     int RoleId(Role role) const override;
+    /// The list's fifth entry, where the data roll keeps its param1 grid: the
+    /// numbers written inside the notes take its value mapping.
+    int Param1TextId() const override { return EntryId(kParam1TextEntry); }
     /// A step's entries changed: its state (voice kNone) or one voice's pitch, length or velocity.
     virtual void UpdateStepFromParams(int step, int voice) = 0;
     /// Passes a list parameter's change on; false when the parameter is not in the list.
@@ -75,6 +78,8 @@ protected:
     int mVoices;
 
 private:
+    static constexpr int kParam1TextEntry = 4;
+
     int mPitchBase;
     int mLengthBase;
     int mVelocityBase;

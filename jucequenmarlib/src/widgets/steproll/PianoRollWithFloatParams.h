@@ -41,12 +41,8 @@ public:
 
 protected:
     void UpdateStepFromParams(int step, int voice) override;
-    /// The list's fifth entry, as on the data roll.
-    int Param1TextId() const override { return EntryId(kParam1TextEntry); }
 
 private:
-    static constexpr int kParam1TextEntry = 4;
-
     void Report(int row, int step);
 
     bool mPitchReset = true;
