@@ -17,6 +17,7 @@
 #include "basictools/tests/TestFolders.h"
 #include "debug/TutoEditor/ScreenSpans.h"
 #include "debug/TutoEditor/TutoEditorToolbar.h"
+#include "debug/TutoEditor/TutoStepEditor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -366,6 +367,25 @@ TEST_F(TutoEditorFilesTest, AStepPresetIsNamedAfterTheTutorialAndTheStep)
     EXPECT_EQ(Bytes(stored), "sound 2") << "replaced";
     ASSERT_TRUE(mController->Save());
     EXPECT_THAT(Bytes(mIntroPath), HasSubstr("preset=\"/Tarvex3/Tutorials/Intro_Step3\""));
+}
+
+// The step editor's button stores the current sound as the current step's
+// preset, and the panel then names it; a step without preset names none.
+TEST_F(TutoEditorFilesTest, TheStepEditorStoresTheSoundAsTheStepsPresetAndNamesIt)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    TutoStepEditor panel(mController.get());
+    panel.setSize(800, 600);
+    mController->SelectStep(1);
+    EXPECT_EQ(panel.GetPreloadLabel().getText(), "Preload preset: /Tarvex3/Factory/Bass");
+
+    panel.buttonClicked(&panel.GetSaveStateButton());
+    EXPECT_EQ(Bytes(mPresets.mRoot / "Tarvex3" / "Tutorials" / "Intro_Step2"), "sound 1");
+    EXPECT_EQ(mController->GetCurrentStep()->mPreset, "/Tarvex3/Tutorials/Intro_Step2");
+    EXPECT_EQ(panel.GetPreloadLabel().getText(), "Preload preset: /Tarvex3/Tutorials/Intro_Step2");
+
+    mController->SelectStep(0);
+    EXPECT_EQ(panel.GetPreloadLabel().getText(), "");
 }
 
 /// The titles of the root's screen elements, in document order.
