@@ -655,6 +655,11 @@ TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
     browser.ImportMultiple(loops + ";" + Folders::ToUtf8(mOutside / "Loops" / "notes.txt") + ";" + single);
     EXPECT_TRUE(fs::exists(users / "Loops(3)"));
     EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(users / "Loops(3)" / "single.wav"));
+    // A list ending in a folder copies the file it names but loads nothing.
+    browser.ImportMultiple(single + ";" + loops);
+    EXPECT_TRUE(fs::exists(users / "Loops(3)" / "single(1).wav"));
+    EXPECT_TRUE(fs::exists(users / "Loops(4)" / "loop.wav"));
+    EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(users / "Loops(3)" / "single.wav"));
     browser.ImportFolder(Folders::ToUtf8(mOutside / "single.wav"), true); // not a folder: ignored
     EXPECT_FALSE(fs::exists(users / "single.wav"));
 }

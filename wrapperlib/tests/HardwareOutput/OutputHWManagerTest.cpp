@@ -17,6 +17,7 @@
 #include "wrapperlib/tests/VST3Midi/RecordingMidiOutput.h"
 
 #include "basictools/tests/TestFolders.h"
+#include "jucequenmarlib/tests/Preset/QuietPresetHost.h"
 #include "encoding/Accessibility.h"
 #include "Midi/MidiControllerNames.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -1862,6 +1863,67 @@ TEST_F(CompactKeyboard, EnteringTheFilterWalkShowsTheViewsFilterPaneUnlessAPaneS
             EXPECT_EQ(manager.GetTskm3Browser().GetId(), Tskm3Browser::kBrowsingFilters) << label;
         }
     }
+}
+
+namespace
+{
+/// The instrument side's controller tab: the part the keyboard's controls drive (0 both, 1, 2).
+class ControllerTabHost : public JuceQuenmarLib::Testing::QuietPresetHost
+{
+public:
+    BuiltInValue GetBuiltInParam(BuiltInParam param, int) const override
+    {
+        if (param != BuiltInParam::kMapControllerTab)
+            return {};
+        return {true, mTab};
+    }
+    float mTab = 0.0f;
+};
+} // namespace
+
+// A change of the controlled part on a two-part multi puts the compact keyboard into its
+// controlling-part state with the preset shown again and the two-line popup naming the part; a
+// part being loaded, a single preset or both parts controlled show the preset alone.
+TEST_F(CompactKeyboard, ControllingOnePartOfAMultiShowsThePartAndTheLongPressHint)
+{
+    ControllerTabHost host;
+    mPresets->SetHost(&host);
+    PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mMode = 1;
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart1 = 3;
+    loaded.mInstrumentPart2 = 4;
+    const std::string popup =
+        Bytes({0x17, 0x01}) + "Controlling P2" + Bytes({0, 0x02}) + "Long press to edit" + Bytes({0});
+    const struct
+    {
+        const char* what;
+        float tab;
+        unsigned loadingPart;
+        bool single;
+        bool controlling;
+        int32_t partLed;
+    } cases[] = {
+        {"part 2 of a multi", 2.0f / 3.0f, 0, false, true, 3},
+        {"both parts", 0.0f, 0, false, false, 1},
+        {"a part being loaded", 2.0f / 3.0f, 1, false, false, 3},
+        {"a single preset", 2.0f / 3.0f, 0, true, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OutputHWManager manager(FrontEnd());
+        host.mTab = c.tab;
+        manager.SetPartMode(c.loadingPart);
+        loaded.mMode = c.single ? 0 : 1;
+        Screens();
+        manager.UpdateControlledPart();
+        const std::vector<std::string> sent = Screens();
+        EXPECT_EQ(manager.GetTskm3Browser().GetId() == Tskm3Browser::kControllingPart, c.controlling);
+        EXPECT_EQ(!sent.empty() && sent.back() == popup, c.controlling);
+        EXPECT_EQ(manager.GetPartLedValue(), c.partLed);
+    }
+    mPresets->SetHost(nullptr);
 }
 
 TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)
