@@ -968,6 +968,35 @@ TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
     EXPECT_FLOAT_EQ(editor.GetPoints()[0].y, 1.0f);
 }
 
+// Only the wrap segment of a one-shot function has no handle to bend. A
+// reshape that reorders or adds points must leave every other segment's
+// handle reachable, the first one after a horizontal flip included.
+TEST_F(ParamDataFunctionEditorTest, AfterAReshapeEveryHandleButTheWrapOneShows)
+{
+    const struct
+    {
+        const char* attributes;
+        int operation;
+    } cases[] = {
+        {R"(edge-continuity="false")", FunctionEditor::kMenuHorizontalFlip},
+        {R"(edge-continuity="false")", FunctionEditor::kMenuDuplicate},
+        {R"(edge-continuity="false")", FunctionEditor::kMenuVerticalFlip},
+        {"", FunctionEditor::kMenuHorizontalFlip},
+    };
+    for (const auto& c : cases)
+    {
+        auto& editor = Editor(c.attributes);
+        Load(editor, StoredFunctionBlock(3, {0.0f, 0.2f, 0.5f, 0.3f, 0.8f, 0.7f, 0.8f, 0.4f, 0.5f}));
+        editor.ApplyBackgroundMenuResult(c.operation);
+        const FunctionPoints& points = editor.GetPoints();
+        const bool looped = points.IsLoop();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(points[i].segment->isVisible(), looped || i + 1 < points.size())
+                << c.attributes << " operation " << c.operation << ", segment " << i << " of "
+                << points.size();
+    }
+}
+
 TEST_F(ParamDataFunctionEditorTest, TheCopyBlockChildFillsACopyToSubMenu)
 {
     const auto submenu = [](const juce::PopupMenu& menu)

@@ -58,6 +58,12 @@ void FunctionPoints::MirrorHorizontal()
     const std::size_t n = mPoints.size();
     if (n == 0)
         return;
+    // A handle's visibility belongs to its place in the list, not to its
+    // breakpoint: the hidden wrap handle of a one-shot function must not
+    // travel to the front with the breakpoint that owned it.
+    std::vector<bool> shown(n);
+    for (std::size_t i = 0; i < n; ++i)
+        shown[i] = mPoints[i].segment->isVisible();
     for (auto& p : mPoints)
     {
         p.SetNormalizedPosition(1.0f - p.x, p.y);
@@ -73,7 +79,10 @@ void FunctionPoints::MirrorHorizontal()
     mPoints.back().SetBend(ClampBend(-firstBend));
     Relink();
     for (std::size_t i = 0; i < n; ++i)
+    {
+        mPoints[i].segment->setVisible(shown[i]);
         UpdateSegmentHandle(i);
+    }
     UpdateWrapSegment();
 }
 
