@@ -160,6 +160,37 @@ TEST_F(HistogramTest, ToolsDrawLinesEraseAndKeepToTheFreeHarmonics)
     EXPECT_EQ(h.GetTooltipText(), "Harmonic 1 Level: 0.800");
 }
 
+// A shifted bar shows its parameter plus the shift: drawing must write the
+// pointer's height less the shift, so that the bar stands where it was drawn
+// and the host's echo of that value shows it there too, whatever the shift.
+TEST_F(HistogramTest, AShiftedBarStandsWhereItIsDrawn)
+{
+    const struct
+    {
+        const char* shift;
+        float drawn;
+        float written;
+    } cases[] = {
+        {"0.25", 0.5f, 0.25f},
+        {"0.25", 0.1f, 0.85f},
+        {"0.5", 0.8f, 0.3f},
+        {"-0.25", 0.5f, 0.75f},
+    };
+    for (const auto& c : cases)
+    {
+        mRoot->DeleteAllSmartChildren();
+        Histogram& h = Make(8, std::string(R"(bars-count="8" shift=")") + c.shift + "\"");
+        const std::string what = std::string("shift ") + c.shift + ", drawn " + std::to_string(c.drawn);
+        Stroke(h, {10.0f, 100.0f * (1.0f - c.drawn)}, {10.0f, 100.0f * (1.0f - c.drawn)});
+        EXPECT_NEAR(Value(0), c.written, 1e-5) << what;
+        EXPECT_NEAR(h.GetValue(0), c.drawn, 1e-5) << what;
+        // The host sending the value back shows the same height.
+        mModel.Change(kFirst, 0.0f);
+        mModel.Change(kFirst, c.written);
+        EXPECT_NEAR(h.GetValue(0), c.drawn, 1e-5) << what << ", set by the host";
+    }
+}
+
 TEST_F(HistogramTest, PresetsWriteTheWaveSpectra)
 {
     const struct

@@ -271,7 +271,9 @@ void Histogram::SetBarValue(int bar, float value)
         shown = Shown(bar, controller.GetValue());
         return;
     }
-    const float p = mShift != 0.0f ? Wrap(value + mShift) : value;
+    // The bar shows its parameter plus the shift, so the parameter takes the
+    // drawn height less the shift: the bar then stands where it was drawn.
+    const float p = mShift != 0.0f ? Wrap(value - mShift) : value;
     SetParamValue(id, p, false);
     shown = Shown(bar, p);
 }
