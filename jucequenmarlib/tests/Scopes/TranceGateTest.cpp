@@ -137,6 +137,13 @@ protected:
 
     juce::MouseEvent On(TranceGateSequencerEditor& ring, int step, bool right = false)
     {
+        return WithButton(ring, step,
+                          right ? juce::ModifierKeys::rightButtonModifier
+                                : juce::ModifierKeys::leftButtonModifier);
+    }
+
+    juce::MouseEvent WithButton(TranceGateSequencerEditor& ring, int step, int button)
+    {
         const juce::Point<float> p = StepCentre(ring, step);
         DeclarativeUI::MouseEventSpec spec;
         spec.mX = p.x;
@@ -144,8 +151,7 @@ protected:
         spec.mMouseDownX = mDown.x;
         spec.mMouseDownY = mDown.y;
         spec.mEventComponent = &ring;
-        spec.mModifiers =
-            right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        spec.mModifiers = button;
         return DeclarativeUI::MakeMouseEvent(spec);
     }
 
@@ -312,6 +318,10 @@ TEST_F(TranceGateTest, TheMouseTogglesPaintsTiesAndErases)
     ring.mouseUp(On(ring, 2));
     EXPECT_EQ(Flags(ring.GetPattern().mSteps, 8), "x.......");
     EXPECT_EQ(mGate.mParams[kSteps].data[2], 0) << "written back";
+    // The middle button switches no step on.
+    ring.mouseDown(WithButton(ring, 3, juce::ModifierKeys::middleButtonModifier));
+    ring.mouseUp(WithButton(ring, 3, juce::ModifierKeys::middleButtonModifier));
+    EXPECT_EQ(Flags(ring.GetPattern().mSteps, 8), "x.......") << "a middle click";
 
     // Dragging from an off step paints the steps passed over.
     ring.mouseDown(On(ring, 4));

@@ -405,8 +405,10 @@ void TranceGateSequencerEditor::mouseDown(const juce::MouseEvent& event)
     mHoverStep = step;
     mHoverValid = true;
     mPressedWasOn = mPattern.mSteps[static_cast<std::size_t>(step)];
+    // A press switches an off step on with the left button only (a middle
+    // press switches nothing), and an on step off with the right one.
     const bool right = event.mods.isRightButtonDown();
-    if (!mPressedWasOn && !right)
+    if (!mPressedWasOn && event.mods.isLeftButtonDown())
     {
         mPattern.mSteps[static_cast<std::size_t>(step)] = true;
         SendPattern();
