@@ -125,6 +125,8 @@ TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)
     for (int i = 1; i <= 4; ++i)
         for (const char* suffix : {"_off", "_x"})
             WritePng(mResources / "parts" / (std::to_string(i) + suffix + ".png"), 4, 4, juce::Colours::grey);
+    // A preset holds item 2 at 1.0 when the editor opens.
+    mModel.mParams[33].value = 1.0f;
     PartialSelector& selector =
         Selector(4, true, R"(partial-img-path="parts" partial-default-img="_off" partial-disabled-img="_x")");
     const auto image = [&selector](int item)
@@ -133,6 +135,7 @@ TEST_F(PartialSelectorTest, OneGroupCItemAtOneDisablesEveryItemWithoutGroupC)
             selector.GetItems()[static_cast<std::size_t>(item)].item->GetImagePath("bg-image");
         return path.substr(path.rfind('/') + 1);
     };
+    EXPECT_EQ(image(0), "1_x.png") << "disabled from the opening";
     mModel.mParams[32].value = 0.5f;
     mModel.Change(33, 1.0f);
     EXPECT_EQ(Status(selector, 0), PartialSelector::kStatusDisabled);

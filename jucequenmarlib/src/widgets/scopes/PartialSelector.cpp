@@ -224,6 +224,9 @@ void PartialSelector::SelectFromParameters(bool notify)
 
 void PartialSelector::InitAfterAllGUILoaded()
 {
+    // The parameters tell of changes only: an item a preset already holds at
+    // 1.0 in group C disables the others from the opening.
+    RecomputeAnyGroupC();
     SelectFromParameters(true);
     SetLastActive(ActiveIndex());
     for (int i = 0; i < ItemCount(); ++i)
