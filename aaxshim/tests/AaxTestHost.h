@@ -286,8 +286,8 @@ public:
     }
     AAX_Result GetCurrentMeter(int32_t* n, int32_t* d) const override
     {
-        *n = 4;
-        *d = 4;
+        *n = mNumerator;
+        *d = mDenominator;
         return AAX_SUCCESS;
     }
     AAX_Result IsTransportPlaying(bool* playing) const override
@@ -312,6 +312,8 @@ public:
     }
 
     double mTempo = 120.0;
+    int32_t mNumerator = 4;
+    int32_t mDenominator = 4;
     bool mPlaying = false;
     int64_t mLocation = 0;
     int64_t mTicks = 0;

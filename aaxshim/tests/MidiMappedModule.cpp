@@ -1,6 +1,7 @@
-// A VST3 module for the shim's MIDI tests: one object that is component,
-// audio processor, edit controller and MIDI mapping, whose controller keeps
-// every value its host sets. Controller 1 of channel 1 moves parameter 3.
+// A VST3 module for the shim's MIDI and transport tests: one object that is
+// component, audio processor, edit controller and MIDI mapping, whose
+// controller keeps every value its host sets and whose processor keeps the
+// time information of its last process call. Controller 1 of channel 1 moves parameter 3.
 // Its factory lists a controller class before the audio class, as a module
 // with separate classes does.
 #include "pluginterfaces/base/ipluginbase.h"
@@ -8,6 +9,7 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <atomic>
 #include <cstring>
@@ -29,6 +31,10 @@ struct SetCall
     Vst::ParamValue mValue;
 };
 std::vector<SetCall> gSetCalls;
+
+/// The time information of the last process call that had any.
+Vst::ProcessContext gLastContext{};
+bool gHasContext = false;
 
 class Plugin : public Vst::IComponent,
                public Vst::IAudioProcessor,
@@ -118,7 +124,15 @@ public:
     uint32 PLUGIN_API getLatencySamples() override { return 0; }
     tresult PLUGIN_API setupProcessing(Vst::ProcessSetup&) override { return kResultOk; }
     tresult PLUGIN_API setProcessing(TBool) override { return kResultOk; }
-    tresult PLUGIN_API process(Vst::ProcessData&) override { return kResultOk; }
+    tresult PLUGIN_API process(Vst::ProcessData& data) override
+    {
+        if (data.processContext != nullptr)
+        {
+            gLastContext = *data.processContext;
+            gHasContext = true;
+        }
+        return kResultOk;
+    }
     uint32 PLUGIN_API getTailSamples() override { return 0; }
 
     // IEditController
@@ -238,4 +252,14 @@ extern "C" __attribute__((visibility("default"))) int RecordedSetCalls(unsigned*
         values[i] = gSetCalls[static_cast<size_t>(i)].mValue;
     }
     return count;
+}
+
+/// The test's view of the processor: the time information of the last
+/// process call; 0 when none had any.
+extern "C" __attribute__((visibility("default"))) int LastProcessContext(Vst::ProcessContext* context)
+{
+    if (!gHasContext)
+        return 0;
+    *context = gLastContext;
+    return 1;
 }

@@ -7,6 +7,7 @@
 #include "basictools/tests/SingletonLogCapture.h"
 #include "library/DynamicLibrary.h"
 #include "log/CLog.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>
 
@@ -342,5 +343,63 @@ TEST(ShimVst3Midi, ControllerMovesReachTheEditControllerWithTheEditorClosed)
     const auto calls = RecordedSetCalls(module);
     ASSERT_EQ(calls.size(), sweep.size() + 1);
     EXPECT_EQ(calls.back(), std::make_pair(kModWheelParameter, 20 / 127.0));
+    host.Quit();
+}
+
+// Tempo-synced sound follows the AAX transport: each buffer's time
+// information reaches the processor, the position in quarter notes from the
+// tick position that matches the transport's state.
+TEST(ShimVst3Process, EachBufferCarriesTheAAXTransportToTheProcessor)
+{
+    auto owner = MakeVst3Instance();
+    CFakeHostVST3 host(*owner, TARVEX_MIDI_MAPPED_MODULE);
+    host.Init();
+    host.Setup();
+    DynamicLibrary module;
+    ASSERT_TRUE(module.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+    using LastContextProc = int (*)(Steinberg::Vst::ProcessContext*);
+    const auto lastContext = module.GetFunction<LastContextProc>("LastProcessContext");
+    ASSERT_NE(lastContext, nullptr);
+
+    TestContext context(64, 0, 2);
+    auto* slots = static_cast<AAXShim_Context*>(context.Slots());
+    context.mBufferLength = 64;
+    context.mSampleRate = 96000.0f;
+    TestTransport& transport = context.mTransport;
+    transport.mTempo = 97.5;
+    transport.mNumerator = 7;
+    transport.mDenominator = 8;
+    transport.mLocation = 441000;
+    // 1.5 quarter notes at the current position, 2.25 at the sample location.
+    transport.mTicks = 1440000;
+    transport.mCustomTicks = 2160000;
+    constexpr uint32_t kAlwaysValid = Steinberg::Vst::ProcessContext::kProjectTimeMusicValid |
+                                      Steinberg::Vst::ProcessContext::kTempoValid |
+                                      Steinberg::Vst::ProcessContext::kTimeSigValid;
+    const struct
+    {
+        bool mPlaying;
+        uint32_t mState;
+        double mQuarters;
+    } rows[] = {
+        {false, kAlwaysValid, 1.5},
+        {true, kAlwaysValid | Steinberg::Vst::ProcessContext::kPlaying, 2.25},
+        // Stopping again clears the playing flag.
+        {false, kAlwaysValid, 1.5},
+    };
+    for (const auto& row : rows)
+    {
+        transport.mPlaying = row.mPlaying;
+        host.Process(*slots);
+        Steinberg::Vst::ProcessContext seen{};
+        ASSERT_EQ(lastContext(&seen), 1) << row.mPlaying;
+        EXPECT_EQ(seen.state, row.mState) << row.mPlaying;
+        EXPECT_DOUBLE_EQ(seen.projectTimeMusic, row.mQuarters) << row.mPlaying;
+        EXPECT_DOUBLE_EQ(seen.sampleRate, 96000.0);
+        EXPECT_DOUBLE_EQ(seen.tempo, 97.5);
+        EXPECT_EQ(seen.timeSigNumerator, 7);
+        EXPECT_EQ(seen.timeSigDenominator, 8);
+        EXPECT_EQ(seen.projectTimeSamples, 441000);
+    }
     host.Quit();
 }
