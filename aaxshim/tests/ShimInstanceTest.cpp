@@ -1,5 +1,6 @@
 // The data model, the render callback, the transport reader and the plug-in search
 // of the shim, with a scripted in-process host in place of a plug-in library.
+#include "AAXShim_HostServices.h"
 #include "AAXShim_Parameters.h"
 #include "AAXShim_RenderCallback.h"
 #include "AAXShim_Transport.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -363,6 +365,8 @@ TEST_F(ShimInstance, NoLibraryFoundMeansNothingIsLoaded)
 
 TEST_F(ShimInstance, AAXUpdatesReachBothSidesOfTheHostedPluginOnlyOutsideItsGestures)
 {
+    const Quenmar::Testing::SingletonLogCapture capture;
+    CLog::GetInstance().SetCategoryLevel("parameters", LogLevel::Debug);
     auto instance = MakeInstance();
     ASSERT_EQ(instance->SetParameterNormalizedValue("1", 0.8), AAX_SUCCESS);
     EXPECT_EQ(mScript.mSetParameter, (std::vector<std::pair<int32_t, double>>{{1, 0.8}}));
@@ -377,7 +381,55 @@ TEST_F(ShimInstance, AAXUpdatesReachBothSidesOfTheHostedPluginOnlyOutsideItsGest
     instance->GetParameterNormalizedValue("0", &stored);
     EXPECT_DOUBLE_EQ(stored, 0.1);
     EXPECT_EQ(mScript.mSetParameter.size(), 1u);
+    EXPECT_EQ(capture.Count("parameters", "debug",
+                            "AAXShim_Parameters::UpdateParameterNormalizedValue Parameter 0 was changed from "
+                            "GUI: no need to process it."),
+              1);
     EXPECT_EQ(instance->SetParameterNormalizedValue("77", 0.1), AAX_ERROR_INVALID_PARAMETER_ID);
+}
+
+// Field 10 tells the render callback which data model an instance is; a
+// block of another size than that pointer's is never written beyond zeros.
+TEST_F(ShimInstance, TheHostsPrivateBlocksAreZeroedAndOneNamesTheDataModel)
+{
+    auto instance = MakeInstance();
+    Quenmar::AAXShim::Testing::RecordingHostServices services;
+    SetHostServices(&services);
+    const struct
+    {
+        AAX_CFieldIndex mField;
+        uint32_t mSize;
+        bool mNamesTheModel;
+    } rows[] = {
+        {kField_Reserved7, 8, false},   {kField_Reserved9, 8, false},    {kField_PrivateData, 8, true},
+        {kField_PrivateData, 4, false}, {kField_PrivateData, 16, false},
+    };
+    for (const auto& row : rows)
+    {
+        services.mFailures.clear();
+        // One guard byte past the block shows nothing is written beyond it.
+        std::vector<unsigned char> block(row.mSize + 1, 0xAB);
+        EXPECT_EQ(instance->ResetFieldData(row.mField, block.data(), row.mSize), AAX_SUCCESS);
+        EXPECT_EQ(block.back(), 0xAB) << row.mField << " " << row.mSize;
+        block.pop_back();
+        if (row.mNamesTheModel)
+        {
+            AAXShim_PrivateData data;
+            std::memcpy(&data, block.data(), sizeof data);
+            EXPECT_EQ(data.mParameters, instance.get());
+        }
+        else
+        {
+            EXPECT_EQ(std::count(block.begin(), block.end(), 0), static_cast<long>(row.mSize))
+                << row.mField << " " << row.mSize;
+        }
+        const bool wrongSize = row.mField == kField_PrivateData && row.mSize != sizeof(AAXShim_PrivateData);
+        EXPECT_EQ(services.mFailures,
+                  wrongSize ? std::vector<std::string>{"iDataSize == sizeof(AAXShim_PrivateData)"}
+                            : std::vector<std::string>{})
+            << row.mSize;
+    }
+    SetHostServices(nullptr);
 }
 
 TEST_F(ShimInstance, MasterBypassFollowsAndDrivesTheHostedBypass)
