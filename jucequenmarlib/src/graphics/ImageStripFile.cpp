@@ -1,6 +1,7 @@
 #include "graphics/ImageStripFile.h"
 
 #include "graphics/GraphicsLog.h"
+#include "graphics/ImageFileDecoder.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/ResourceLimits.h"
 
@@ -136,19 +137,20 @@ juce::Image ReadStripImage(const std::string& path, int index)
     const juce::int64 offset = header.mOffsets[frame];
     stream.setPosition(offset);
     const std::optional<ImageSize> frameSize = ReadImageSizeFromStream(stream);
-    stream.setPosition(offset);
-    juce::ImageFileFormat* format = juce::ImageFileFormat::findImageFormatForStream(stream);
-    if (format == nullptr)
-    {
-        return {};
-    }
     if (!frameSize)
     {
         // Cut short, or declaring a picture above the size limit: decoding
         // it could allocate without bound.
         return Fail(path, "frame " + std::to_string(frame) + " has no acceptable size in its header");
     }
-    return format->decodeImage(stream);
+    // The frame's bytes run to the next frame's offset, or to the end.
+    const juce::int64 next = frame + 1 < header.mCount ? header.mOffsets[frame + 1] : fileLength;
+    const juce::int64 end = next > offset ? next : fileLength;
+    stream.setPosition(offset);
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock(bytes, static_cast<size_t>(end - offset));
+    return ImageFileDecoder::Decode(bytes.getData(), bytes.getSize(),
+                                    path + " (frame " + std::to_string(frame) + ")");
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,4 +1,5 @@
 #include "graphics/QuenmarImageManager.h"
+#include "graphics/ImageFileDecoder.h"
 
 #include "error/CException.h"
 #include "resources/Resources.h"
@@ -321,7 +322,7 @@ juce::Image QuenmarImageManager::DecodeImageFile(const std::string& path)
                          " has no acceptable size in its header, not decoded");
         return {};
     }
-    return juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(path.c_str())));
+    return ImageFileDecoder::ReadFileCached(juce::File(juce::String::fromUTF8(path.c_str())));
 }
 
 juce::Image QuenmarImageManager::LoadImageFromFile(const std::string& name, const ImageNameContext& context)

@@ -6,6 +6,7 @@
 #include "log/LogLevel.h"
 #include "xml/xml_tools.h"
 #include "graphics/GraphicsLog.h"
+#include "graphics/ImageFileDecoder.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,9 +21,47 @@ juce::String Text(const char* text, std::size_t size)
     return juce::String::fromUTF8(text, static_cast<int>(size));
 }
 
+constexpr std::string_view kImageTag = "image";
+constexpr const char* kImageLink = "xlink:href";
+
+/// The picture an "image" element names, as JUCE's SVG parser would find it:
+/// embedded PNG or JPEG data, else a file. Invalid when there is none.
+juce::Image LinkedPicture(const juce::String& link, const std::string& source)
+{
+    if (!link.startsWith("data:"))
+    {
+        const juce::File file = juce::File().getParentDirectory().getChildFile(link);
+        return file.existsAsFile() ? ImageFileDecoder::ReadFile(file) : juce::Image();
+    }
+    const int comma = link.indexOf(",");
+    juce::MemoryOutputStream bytes;
+    if (comma < 0 ||
+        !juce::Base64::convertFromBase64(bytes, link.substring(comma + 1).removeCharacters("\t\n\r ")))
+        return {};
+    return ImageFileDecoder::Decode(bytes.getData(), bytes.getDataSize(), source + " (embedded picture)");
+}
+
+/// JUCE's SVG parser decodes an element's picture with JUCE's own readers,
+/// which crash on a damaged one: an element is kept only when its picture
+/// decodes here (a missing one draws nothing either way).
+bool KeepsItsPicture(const xml_tools::Node& element, const std::string& source)
+{
+    const xml_tools::Attribute* link = element.first_attribute(kImageLink);
+    if (link == nullptr)
+        return true;
+    const juce::String text = Text(link->value(), link->value_size());
+    if (!text.startsWith("data:") && !juce::File().getParentDirectory().getChildFile(text).existsAsFile())
+        return true;
+    if (LinkedPicture(text, source).isValid())
+        return true;
+    GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] SVG file ", source,
+                     ": a picture that cannot be decoded is left out");
+    return false;
+}
+
 /// Copies the node's attributes and children below target. The parse has
 /// bounded the nesting, so the recursion stays shallow.
-void CopyContent(const xml_tools::Node& node, juce::XmlElement& target)
+void CopyContent(const xml_tools::Node& node, juce::XmlElement& target, const std::string& source)
 {
     for (const xml_tools::Attribute* a = node.first_attribute(); a != nullptr; a = a->next_attribute())
     {
@@ -40,8 +79,10 @@ void CopyContent(const xml_tools::Node& node, juce::XmlElement& target)
         if (child->type() != rapidxml::node_element)
             continue;
         const juce::String name = Text(child->name(), child->name_size());
+        if (name == juce::String(kImageTag.data(), kImageTag.size()) && !KeepsItsPicture(*child, source))
+            continue;
         if (juce::XmlElement::isValidXmlName(name))
-            CopyContent(*child, *target.createNewChildElement(name));
+            CopyContent(*child, *target.createNewChildElement(name), source);
     }
 }
 
@@ -75,7 +116,7 @@ std::unique_ptr<juce::XmlElement> ReadSvgFile(const std::string& path)
         return nullptr;
     }
     auto svg = std::make_unique<juce::XmlElement>(Text(root->name(), root->name_size()));
-    CopyContent(*root, *svg);
+    CopyContent(*root, *svg, path);
     return svg;
 }
 

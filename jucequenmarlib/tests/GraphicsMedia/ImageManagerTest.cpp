@@ -136,6 +136,22 @@ TEST_F(ImageManagerTest, OversizedImageAndSvgFilesAreNotRead)
     EXPECT_TRUE(mLog.Contains("SVG file " + InResources("vector/huge.svg") + " is too large")) << mLog.All();
 }
 
+// A damaged picture in a folder a user can write to (a skin, a bank's
+// picture) gives no picture and a log line, and the process goes on.
+TEST_F(ImageManagerTest, ADamagedPictureIsRefusedAndThePictureBesideItLoads)
+{
+    std::string bytes = PngBytes(64, 48, juce::Colours::red);
+    for (std::size_t i = 60; i < 68; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    WriteBytes(mResources / "pics" / "damaged.png", bytes);
+    mManager.ReloadImage("pics/damaged.png");
+    EXPECT_FALSE(mManager.GetImage("pics/damaged.png").isValid());
+    EXPECT_TRUE(mLog.Contains("PNG picture " + InResources("pics/damaged.png") + " not decoded"))
+        << mLog.All();
+    mManager.ReloadImage("pics/plain.png");
+    EXPECT_TRUE(mManager.GetImage("pics/plain.png").isValid());
+}
+
 TEST_F(ImageManagerTest, StripFramesComeFromNumberedFilesOrTheFolderStripFile)
 {
     struct Case
@@ -237,6 +253,36 @@ TEST_F(ImageManagerTest, CraftedSvgFilesGiveNoDrawableAndGoodOnesDrawWhole)
     const juce::Image picture = Drawn(*styled);
     EXPECT_EQ(picture.getPixelAt(5, 5), juce::Colours::lime) << "the style sheet's class";
     EXPECT_EQ(picture.getPixelAt(15, 5), juce::Colours::blue) << "the group's fill";
+}
+
+// An SVG's embedded pictures are decoded by JUCE's parser with JUCE's own
+// readers: a damaged one is left out (the rest of the drawing stays), a sound
+// one draws.
+TEST_F(ImageManagerTest, AnSvgsDamagedPictureIsLeftOutAndASoundOneDraws)
+{
+    const std::string sound = PngBytes(10, 10, juce::Colours::red);
+    std::string damaged = PngBytes(64, 48, juce::Colours::red);
+    for (std::size_t i = 60; i < 68; ++i)
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    const auto embedded = [](const std::string& png, int x)
+    {
+        return "<image x=\"" + std::to_string(x) +
+               "\" y=\"0\" width=\"5\" height=\"10\" "
+               "xlink:href=\"data:image/png;base64," +
+               juce::Base64::toBase64(png.data(), png.size()).toStdString() + "\"/>";
+    };
+    WriteBytes(mResources / "vector" / "pictures.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+               "width=\"20\" height=\"10\">" +
+                   embedded(sound, 0) + embedded(damaged, 5) +
+                   "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>");
+    juce::Drawable* drawable = mManager.GetDrawable("vector/pictures.svg");
+    ASSERT_NE(drawable, nullptr);
+    const juce::Image picture = Drawn(*drawable);
+    EXPECT_EQ(picture.getPixelAt(2, 5), juce::Colours::red) << "the sound picture";
+    EXPECT_EQ(picture.getPixelAt(7, 5).getAlpha(), 0) << "no damaged picture";
+    EXPECT_EQ(picture.getPixelAt(15, 5), juce::Colours::blue) << "the rest of the drawing";
+    EXPECT_TRUE(mLog.Contains("a picture that cannot be decoded is left out")) << mLog.All();
 }
 
 // Two editors open at different GUI sizes share the manager: each must get

@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/SmartFilledBank.h"
+#include "graphics/ImageFileDecoder.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
@@ -312,7 +313,7 @@ void BankMenu::ImportImageFrom(const std::string& bank, const juce::File& file)
         path = GetBankImagePath(bank);
         if (path.empty())
             throw std::runtime_error("the bank name is no file name");
-        const juce::Image square = CentredSquare(juce::ImageFileFormat::loadFrom(file));
+        const juce::Image square = CentredSquare(ImageFileDecoder::ReadFile(file));
         if (square.isValid())
             ReplaceBankImage(bank, square);
     }

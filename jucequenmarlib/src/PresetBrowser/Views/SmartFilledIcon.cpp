@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "graphics/ImageFileDecoder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +24,7 @@ juce::Image SmartFilledIcon::ImageOfName(const std::string& name)
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
         return {};
-    return juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(name.c_str())));
+    return ImageFileDecoder::ReadFileCached(juce::File(juce::String::fromUTF8(name.c_str())));
 }
 
 juce::Rectangle<int> SmartFilledIcon::ShapeItem(int index, juce::Rectangle<int> place) const

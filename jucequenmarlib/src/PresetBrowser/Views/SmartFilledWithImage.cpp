@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "graphics/ImageFileDecoder.h"
 
 #include "DeclarativeCore/SShared.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
@@ -73,7 +74,7 @@ void SmartFilledWithImage::PaintItemContent(juce::Graphics& g, int index, juce::
     const std::string path = GetImagePathForName(name);
     const juce::Image image =
         path.empty() ? juce::Image()
-                     : juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(path.c_str())));
+                     : ImageFileDecoder::ReadFileCached(juce::File(juce::String::fromUTF8(path.c_str())));
     const juce::Rectangle<int> area = ImageArea(box);
     const float fontHeight = static_cast<float>(box.getBottom() - area.getBottom()) * kNameFontRatio;
     g.setColour(text);

@@ -1,4 +1,5 @@
 #include "SoundStore/Views/PurchasablePacksFilter.h"
+#include "graphics/ImageFileDecoder.h"
 #include "SoundStore/Views/PackTexts.h"
 #include "SoundStore/StoreQueries.h"
 #include "SoundStore/Views/StoreViewController.h"
@@ -85,7 +86,7 @@ juce::Rectangle<int> CloneBounds(const juce::Component& model, float factor, juc
 juce::Image PackPicture(const PresetPackShortInfo& pack)
 {
     const std::string path = pack.GetImagePath();
-    return path.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(Text(path)));
+    return path.empty() ? juce::Image() : ImageFileDecoder::ReadFileCached(juce::File(Text(path)));
 }
 
 } // namespace

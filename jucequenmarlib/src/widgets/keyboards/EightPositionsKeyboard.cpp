@@ -1,4 +1,5 @@
 #include "widgets/keyboards/EightPositionsKeyboard.h"
+#include "graphics/ImageFileDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,8 @@ void EightPositionsKeyboardKey::RefreshImage(bool force)
     position = computed;
     if (static_cast<std::size_t>(position) >= mPositionPaths.size())
         return;
-    currentImage = juce::ImageCache::getFromFile(juce::File(juce::String(GetKeyPositionImagePath(position))));
+    currentImage =
+        ImageFileDecoder::ReadFileCached(juce::File(juce::String(GetKeyPositionImagePath(position))));
     repaint();
 }
 
@@ -288,7 +290,7 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
              ++p)
         {
             upper->mPositionPaths.push_back(info.upperPaths[p]);
-            const juce::Image image = juce::ImageCache::getFromFile(
+            const juce::Image image = ImageFileDecoder::ReadFileCached(
                 juce::File(juce::String(upper->GetKeyPositionImagePath(static_cast<int>(p)))));
             info.width[p] = image.getWidth();
             info.upperHeight[p] = image.getHeight();
@@ -296,7 +298,7 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
             if (lower != nullptr && !info.lowerPaths[p].empty())
             {
                 lower->mPositionPaths.push_back(info.lowerPaths[p]);
-                const juce::Image lowerImage = juce::ImageCache::getFromFile(
+                const juce::Image lowerImage = ImageFileDecoder::ReadFileCached(
                     juce::File(juce::String(lower->GetKeyPositionImagePath(static_cast<int>(p)))));
                 info.width[p] = lowerImage.getWidth();
                 info.lowerHeight[p] = lowerImage.getHeight();
