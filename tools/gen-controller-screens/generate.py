@@ -30,6 +30,10 @@ LINE_BYTES = 16  # page titles stay within the width of a screen line
 VALUE_POPUP = "ValuePopup"
 # Whether the value beside a label carries its unit: left out where it would not fit the button.
 UNIT_CHOICES = {"yes": "true", "no": "false"}
+# The controls of a page are the tabs of its control group: the keyboard draws the lit one (the
+# control the encoder edits) as the selected tab and the others as tabs beside it. Without a style
+# the keyboard draws every text button alike, lit or not.
+CONTROL_BUTTON_STYLE = "active-tab"
 
 
 class TableError(Exception):
@@ -116,7 +120,8 @@ def render(pages):
             f"text-l2=\"PAGE {number} OF {total}\">")
         for index, (label, param, unit) in enumerate(controls):
             add(f"\t\t\t\t<tsk3_buttoncontrolled title={quoteattr(name + '_' + param)} index=\"{index}\" "
-                f"param={quoteattr(param)} text={quoteattr(label)} unit=\"{unit}\"/>")
+                f"param={quoteattr(param)} text={quoteattr(label)} unit=\"{unit}\" "
+                f"style=\"{CONTROL_BUTTON_STYLE}\"/>")
         next_text = "PRESETS" if number == total else "NEXT"
         add(f"\t\t\t\t<tsk3_button title={quoteattr(name + '_Next')} index=\"{NEXT_BUTTON}\" "
             f"text=\"{next_text}\" icon=\"arrow-right\" monostable=\"true\"/>")

@@ -2,10 +2,10 @@
 // each one in the resources, each builds through the real builder over the
 // instrument's own parameters, and what the keyboard would show is measured:
 // labels and value texts within the keyboard's widths, full pages, the page
-// walk and the encoder reaching the lit control; every popup the keyboard
-// holds is one the instrument sends and shows over every page; and the
-// keyboard's shipped definition sends the pages' screen messages through its
-// output port.
+// walk, the encoder reaching the lit control and that control's button drawn
+// apart from the others; every popup the keyboard holds is one the instrument
+// sends and shows over every page; and the keyboard's shipped definition sends
+// the pages' screen messages through its output port.
 #include "wrapperlib/src/ContentLoader/ContentLoader.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
@@ -116,7 +116,7 @@ protected:
             if (value.IsFloat())
                 mValues[id] = value.GetFloat();
             else
-                mData[id] = value;
+                RecordData(id, value);
         };
         frontEnd.mMaxDataLength = [](int32_t) { return size_t{256}; };
         frontEnd.mParamValue = [this](int32_t id) { return ParamValue(Value(id)); };
@@ -199,12 +199,41 @@ protected:
         mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(button, true));
         mManager->DispatchControllerEvent(ControllerEvent::ScreenButton(button, false));
     }
+    void RecordData(int32_t id, const ParamValue& value)
+    {
+        mData[id] = value;
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        value.GetData(bytes, length);
+        if (bytes != nullptr)
+            mSent.emplace_back(bytes, bytes + length);
+    }
+    /// Sends what the buttons of the page still hold back for their refresh period.
+    static void FlushButtons(Tsk3Screen2L& page)
+    {
+        for (const auto& child : page.GetChildren())
+            child->timerCallback(SysexComponent::kRefreshTimer);
+    }
+    /// The display kind each keyboard button was last sent, by button index (a button's message
+    /// has the type index + 1 and the kind in field 0).
+    std::map<int, uint8_t> SentButtonKinds() const
+    {
+        constexpr size_t kKindAt = 2;
+        std::map<int, uint8_t> kinds;
+        for (const std::vector<uint8_t>& message : mSent)
+            if (message.size() > kKindAt && message[0] >= 1 && message[0] <= kKeyboardButtons &&
+                message[1] == 0)
+                kinds[message[0] - 1] = message[kKindAt];
+        return kinds;
+    }
 
     std::string mController;
     std::set<std::string> mAskedNames;
     std::map<int32_t, float> mValues;
     /// The last data value written into each parameter (the screen messages).
     std::map<int32_t, ParamValue> mData;
+    /// Every data value written, in order (the screen messages one after another).
+    std::vector<std::vector<uint8_t>> mSent;
     std::map<int32_t, IParamListener*> mListeners;
     std::unique_ptr<OutputHWManager> mManager;
 };
@@ -332,6 +361,48 @@ TEST_F(ShippedControllerScreensTest, TheLastButtonWalksThePagesTheBackButtonRetu
         Press(1);
         EXPECT_TRUE(second->IsToggled());
         EXPECT_FALSE(dynamic_cast<SysexButton*>(pages[0]->GetChildren().front().get())->IsToggled());
+    }
+}
+
+TEST_F(ShippedControllerScreensTest, TheKeyboardMarksTheButtonOfTheControlTheEncoderEdits)
+{
+    constexpr int kControls = kKeyboardButtons - 1;
+    for (const std::string& controller : ShippedControllers())
+    {
+        ASSERT_TRUE(Build(controller)) << controller;
+        const std::vector<Tsk3Screen2L*> pages = SoundPages();
+        ASSERT_FALSE(pages.empty());
+        std::map<int, uint8_t> first;
+        for (Tsk3Screen2L* page : pages)
+        {
+            mSent.clear();
+            Press(kKeyboardButtons - 1);
+            ASSERT_EQ(ShowingPage(), page->GetName());
+            FlushButtons(*page);
+            const std::map<int, uint8_t> kinds = SentButtonKinds();
+            ASSERT_EQ(kinds.size(), static_cast<size_t>(kKeyboardButtons)) << page->GetName();
+            // The first control is lit: its button alone looks different; the others look alike.
+            for (int index = 1; index < kControls; ++index)
+            {
+                EXPECT_NE(kinds.at(index), kinds.at(0)) << page->GetName() << " button " << index;
+                EXPECT_EQ(kinds.at(index), kinds.at(1)) << page->GetName() << " button " << index;
+            }
+            if (first.empty())
+                first = kinds;
+        }
+        // Back on the first page, another control takes the mark with the encoder.
+        Press(kKeyboardButtons - 1);
+        Press(kKeyboardButtons - 1);
+        ASSERT_EQ(ShowingPage(), pages.front()->GetName());
+        FlushButtons(*pages.front());
+        mSent.clear();
+        Press(2);
+        FlushButtons(*pages.front());
+        const std::map<int, uint8_t> kinds = SentButtonKinds();
+        ASSERT_EQ(kinds.count(0), 1u);
+        ASSERT_EQ(kinds.count(2), 1u);
+        EXPECT_EQ(kinds.at(2), first.at(0)) << "the pressed control is marked";
+        EXPECT_EQ(kinds.at(0), first.at(1)) << "the control it took over from is not";
     }
 }
 
