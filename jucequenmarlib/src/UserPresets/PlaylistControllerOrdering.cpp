@@ -228,15 +228,32 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
     if (!file.IsValid() || file.IsDamaged())
         return false;
     std::vector<PlaylistEntry> pasted;
+    std::vector<PresetDataId> ids;
+    // The folders this paste made: a copy that fails takes the earlier ones away
+    // too, or the next scan would find them and list them in the playlist.
+    std::vector<fs::path> made;
+    const auto removeMade = [&made]
+    {
+        boost::system::error_code ignored;
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+            fs::remove_all(*folder, ignored);
+    };
     for (PlaylistEntry entry : mClipboard)
     {
         const std::string fileName = fs::path(entry.mPath).filename().string();
         if (!PlaylistFile::IsUsableName(entry.mSongName) || !PlaylistFile::IsUsableName(fileName))
+        {
+            removeMade();
             return false;
+        }
         const std::string uuid = PlaylistFile::NewPresetUuid();
-        const fs::path folder = fs::path(file.GetFolder()) / entry.mSongName / uuid;
+        const fs::path songFolder = fs::path(file.GetFolder()) / entry.mSongName;
+        const fs::path folder = songFolder / uuid;
         const fs::path destination = folder / fileName;
         boost::system::error_code error;
+        if (!fs::exists(songFolder, error))
+            made.push_back(songFolder);
+        made.push_back(folder);
         fs::create_directories(folder, error);
         std::error_code copyError;
         const bool copied =
@@ -250,14 +267,17 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
             PresetLog::Log("playlists", LogLevel::Error,
                            "[PlaylistController::PasteCopiedElements] Failed to copy file : ", entry.mPath,
                            " to ", destination.generic_string(), " : ", reason);
-            fs::remove_all(folder, error);
+            removeMade();
             return false;
         }
-        mStore->AddPresetToDatabase(id, destination.generic_string());
         entry.mUuid = uuid;
         entry.mPath = destination.generic_string();
         pasted.push_back(std::move(entry));
+        ids.push_back(std::move(id));
     }
+    // Filed only once every copy is made, so that a failed paste leaves no row behind.
+    for (std::size_t i = 0; i < pasted.size(); ++i)
+        mStore->AddPresetToDatabase(ids[i], pasted[i].mPath);
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), pasted.begin(), pasted.end());
     file.SetSongsFromEntries(entries);
     return SaveChanged(file, playlist);

@@ -523,6 +523,27 @@ TEST_F(PlaylistOrderingFixture, PastedCopiesLeaveNoFolderOfTheirSourceSongBehind
     EXPECT_EQ("Intro a b c Outro d", Layout("Jazz"));
 }
 
+// A copy renamed after it was copied is no longer where the clipboard found it:
+// the paste fails, and the copies it made before that one go with it, files and
+// rows, or the next scan would list them in the playlist pasted into.
+TEST_F(PlaylistOrderingFixture, APasteThatFailsPartWayLeavesNoCopyBehind)
+{
+    WriteJazz();
+    ASSERT_NO_FATAL_FAILURE(WriteOther());
+    Controller().SetCurrentPlaylist("Jazz");
+    Controller().CopyEntries({1, 2}); // a and b of Intro
+    std::string error;
+    ASSERT_TRUE(Controller().RenamePreset("Jazz", "b", "u-b", "b2", error)) << error;
+
+    EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Other"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Intro"));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Other/%'"));
+    EXPECT_EQ("Main", Layout("Other"));
+    mController.populateDatabase(true);
+    EXPECT_EQ("Main", Layout("Other")) << "the next scan finds nothing to add";
+    EXPECT_EQ("Intro a b2 c Outro d", Layout("Jazz"));
+}
+
 TEST_F(PlaylistOrderingFixture, DeletedEntriesLoseTheirCopiesAndLeaveTheClipboard)
 {
     WriteJazz();
