@@ -267,6 +267,9 @@ public:
 private:
     /// The songs and flat list of the current playlist, in the layout in use.
     void ReadCurrentEntries();
+    /// Takes the clipboard's entries as the playlist they were copied from holds
+    /// them now: moved, renamed or carried along by a renamed song since the copy.
+    void FollowClipboard();
     /// Runs `show` on the view on the message thread (at once without one);
     /// dropped when the controller or the view is gone by then.
     void PostToView(std::function<void(IPlaylistView&)> show);

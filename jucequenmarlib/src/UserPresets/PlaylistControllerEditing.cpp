@@ -185,6 +185,8 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     if (!file.Rename(newName, error))
         return false;
     mStore->SetPlaylistLastChange(newName);
+    if (mClipboardSource == oldName)
+        mClipboardSource = newName;
     const bool wasOpen = oldName == mCurrentPlaylist;
     RefreshPlaylists();
     if (wasOpen)

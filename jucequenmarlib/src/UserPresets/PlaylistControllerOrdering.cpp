@@ -212,10 +212,25 @@ void PlaylistController::CopyEntries(const std::set<int>& indexes)
             mClipboard.push_back(mEntries[static_cast<std::size_t>(index)]);
 }
 
+void PlaylistController::FollowClipboard()
+{
+    const std::vector<PlaylistEntry> source =
+        mClipboardSource == mCurrentPlaylist ? mEntries : BuildEntries(mClipboardSource);
+    for (PlaylistEntry& copied : mClipboard)
+    {
+        const auto now = std::find_if(source.begin(), source.end(),
+                                      [&copied](const PlaylistEntry& entry)
+                                      { return !entry.mIsSong && entry.mUuid == copied.mUuid; });
+        if (now != source.end())
+            copied = *now;
+    }
+}
+
 bool PlaylistController::PasteCopiedElements(int target, const std::string& name)
 {
     if (mClipboard.empty() || mStore == nullptr)
         return false;
+    FollowClipboard();
     const std::string playlist = name.empty() ? mCurrentPlaylist : name;
     if (playlist.empty())
         return false;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -523,8 +524,8 @@ TEST_F(PlaylistOrderingFixture, PastedCopiesLeaveNoFolderOfTheirSourceSongBehind
     EXPECT_EQ("Intro a b c Outro d", Layout("Jazz"));
 }
 
-// A copy renamed after it was copied is no longer where the clipboard found it:
-// the paste fails, and the copies it made before that one go with it, files and
+// A copied entry whose file went from the disk since cannot be pasted: the
+// paste fails, and the copies it made before that one go with it, files and
 // rows, or the next scan would list them in the playlist pasted into.
 TEST_F(PlaylistOrderingFixture, APasteThatFailsPartWayLeavesNoCopyBehind)
 {
@@ -532,8 +533,7 @@ TEST_F(PlaylistOrderingFixture, APasteThatFailsPartWayLeavesNoCopyBehind)
     ASSERT_NO_FATAL_FAILURE(WriteOther());
     Controller().SetCurrentPlaylist("Jazz");
     Controller().CopyEntries({1, 2}); // a and b of Intro
-    std::string error;
-    ASSERT_TRUE(Controller().RenamePreset("Jazz", "b", "u-b", "b2", error)) << error;
+    ASSERT_TRUE(fs::remove(PlaylistsFolder() / "Jazz" / "Intro" / "u-b" / "b"));
 
     EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Other"));
     EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Intro"));
@@ -541,7 +541,55 @@ TEST_F(PlaylistOrderingFixture, APasteThatFailsPartWayLeavesNoCopyBehind)
     EXPECT_EQ("Main", Layout("Other"));
     mController.populateDatabase(true);
     EXPECT_EQ("Main", Layout("Other")) << "the next scan finds nothing to add";
-    EXPECT_EQ("Intro a b2 c Outro d", Layout("Jazz"));
+}
+
+// A copied entry moved to another song, renamed, or carried along by a
+// renamed song or playlist is pasted from where its copy lies now.
+TEST_F(PlaylistOrderingFixture, ACopiedEntryEditedSinceIsPastedFromWhereItNowIs)
+{
+    const struct
+    {
+        const char* what;
+        std::function<bool(PlaylistController&, std::string&)> edit;
+        const char* source; // the copied playlist afterwards
+        const char* pasted; // the copy's file name in "Other"
+    } cases[] = {
+        {"moved to another song",
+         [](PlaylistController& c, std::string&)
+         {
+             std::vector<PlaylistEntry> entries = c.GetEntries();
+             return c.OrderPresets("Jazz", entries, {"u-a"}, 5);
+         },
+         "Jazz", "a"},
+        {"renamed",
+         [](PlaylistController& c, std::string& error)
+         { return c.RenamePreset("Jazz", "a", "u-a", "Bright", error); },
+         "Jazz", "Bright"},
+        {"its song renamed",
+         [](PlaylistController& c, std::string& error)
+         { return c.RenameSong("Jazz", "Intro", "Verse", error); },
+         "Jazz", "a"},
+        {"its playlist renamed",
+         [](PlaylistController& c, std::string& error) { return c.RenamePlaylist("Jazz", "Swing", error); },
+         "Swing", "a"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteJazz();
+        ASSERT_NO_FATAL_FAILURE(WriteOther());
+        Controller().SetCurrentPlaylist("Jazz");
+        Controller().CopyEntries({1});
+        std::string error;
+        ASSERT_TRUE(c.edit(Controller(), error)) << error;
+
+        EXPECT_TRUE(Controller().PasteCopiedElements(-2, "Other"));
+        EXPECT_EQ(std::string("Main ") + c.pasted, Layout("Other"));
+        EXPECT_TRUE(Controller().PasteCopiedElements(-2, "Other")) << "and again";
+        Controller().SetCurrentPlaylist("");
+        Controller().DeletePlaylist(c.source);
+        Controller().DeletePlaylist("Other");
+    }
 }
 
 TEST_F(PlaylistOrderingFixture, DeletedEntriesLoseTheirCopiesAndLeaveTheClipboard)
