@@ -936,6 +936,53 @@ TEST_F(ShippedPlaylistsTest, TheLoadedCopyMovedByARenameKeepsItsEditAndSavesWher
     std::filesystem::remove(source);
 }
 
+// A row copied from its menu and renamed before it is pasted: the paste
+// from the same menu adds a copy of the renamed preset below it.
+TEST_F(ShippedPlaylistsTest, ARowCopiedThenRenamedIsPastedFromItsMenu)
+{
+    constexpr const char* kPlaylist = "Copied Then Renamed";
+    constexpr const char* kRenamed = "Amber Keys Live";
+    const std::filesystem::path source = WritePreset(kFirst, kBank, false, "Me");
+    ASSERT_NO_FATAL_FAILURE(OpenPlaylistOfOneSong(kPlaylist, "Opener", {source}));
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserOnOpenPlaylist());
+    auto* panel = Find<PlaylistComponent>("Playlist");
+    auto* input = Find<JuceQuenmarLib::TextInputPopup>("TextInputPopup");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() == 2; })) << "a song and its copy";
+    // The row menu lists Rename, Copy, Paste, Delete and Duplicate.
+    const auto chooseFromRowMenu = [&](int position)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::Component& row = *panel->GetItem(1);
+                mPointer->RightClickAt(row, row.getLocalBounds().getCentre());
+            });
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "the row menu shows";
+        RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, position); });
+        Settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseFromRowMenu(2));
+    ASSERT_NO_FATAL_FAILURE(chooseFromRowMenu(1));
+    ASSERT_TRUE(WaitFor([&] { return input->isShowing(); })) << "Rename asks for the new name";
+    RunOnMessageThread([&] { input->SetInputText(kRenamed); });
+    Click("TextInputPopup Buttons 1");
+    ASSERT_TRUE(WaitFor([&] { return Entries() == std::vector<std::string>{kRenamed}; })) << Entries().size();
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromRowMenu(3));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Entries() == std::vector<std::string>{kRenamed, kRenamed};
+        }))
+        << "the paste adds a copy: " << Entries().size();
+    Picture("playlist-pasted-after-rename.png");
+    RunOnMessageThread(
+        [&] { dynamic_cast<JuceQuenmarLib::PlaylistController&>(Playlists()).DeletePlaylist(kPlaylist); });
+    std::filesystem::remove(source);
+}
+
 // A playlist's copy exported from the toolbar carries its playlist mark in
 // the file. Imported while another entry of the playlist is loaded, it is
 // filed as a preset of the browser like any import, and the loaded entry's
