@@ -34,6 +34,7 @@
 #include "widgets/buttons/Button.h"
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <filesystem>
 
@@ -1699,6 +1700,32 @@ TEST_F(StoreViewsGui, TheActionCopyShowsEveryStateAndOwnedWhileAnOwnedPackDownlo
     mStore->OnPackDownloadDone(kNeon, false, "");
     EXPECT_EQ(clones().mAction->GetText(), "Owned");
     IndexedButtonCheck(clones().mDownload, true, false, true);
+}
+
+TEST_F(StoreViewsGui, ADownloadThatCannotStartLeavesItsButtonUnpressed)
+{
+    // A plain file where the store's folders go: no download can start.
+    {
+        std::ofstream blocker((fs::path(mFolder.String()) / "work").string());
+        blocker << "not a folder";
+    }
+    Build(true, true);
+    auto& grid = Find<PurchasablePacksFilter>("Store All Packs");
+    mStore->OnStoreShown(true);
+    ASSERT_EQ(grid.GetNames().size(), 2u);
+    const int dust = grid.GetNames()[0] == "Dust" ? 0 : 1;
+    mStore->SetOwnedProducts({kDust});
+    mStore->RefreshStore(false);
+    IndexedButton* download = grid.GetCellClones(dust).mDownload;
+    IndexedButtonCheck(download, true, false, true);
+    Click(*download, {12, 11});
+    // The click acts once it is over.
+    PumpMessages(200);
+    EXPECT_TRUE(mService.mDownloads.empty());
+    EXPECT_FALSE(mStore->IsPackDownloading(kDust));
+    ASSERT_EQ(grid.GetCellClones(dust).mDownload, download);
+    // Nothing runs: the button offers the download again instead of showing one under way.
+    IndexedButtonCheck(download, true, false, true);
 }
 
 TEST_F(StoreViewsGui, HoveringACellShowsItsPlayIconAndLeavingHidesIt)

@@ -851,6 +851,8 @@ void PurchasablePacksFilter::RunCellAction(const std::string& packName, int kind
     case IndexedButton::kDownload:
         // Installing downloads the pack first when it is not there yet.
         mStore.InstallPack(mStore.GetPackProductId(packName));
+        // The click toggled the button; a download that did not start must not leave it pressed.
+        UpdateDownloadButtons(packName);
         break;
     default:
         break;
