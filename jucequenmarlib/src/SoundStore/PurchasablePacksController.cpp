@@ -101,10 +101,16 @@ void PurchasablePacksController::LoadNamesContaining(const std::string& text)
         pattern += c;
     }
     pattern += "%";
-    RefreshNames({"SELECT name FROM " + QuoteSqlIdentifier(mTable) +
-                      " WHERE name LIKE ? ESCAPE '\\' ORDER BY product_id DESC",
-                  {pattern}},
-                 true);
+    SqlStatement query{"SELECT name FROM " + QuoteSqlIdentifier(mTable) + " WHERE name LIKE ? ESCAPE '\\'",
+                       {pattern}};
+    // The table holds other instruments' packs too, which this store cannot open.
+    if (!mExtraColumn.empty())
+    {
+        query.mText += " AND " + QuoteSqlIdentifier(mExtraColumn) + " = ?";
+        query.mValues.emplace_back(ReadKey(mExtraValue));
+    }
+    query.mText += " ORDER BY product_id DESC";
+    RefreshNames(query, true);
 }
 
 void PurchasablePacksController::BuildWhereClause(const std::string& separator, SqlStatement& out,

@@ -56,8 +56,8 @@ public:
     /// A changed selection is the store's pack choice.
     void NotifySelectionChanged() override;
 
-    /// Lists every store pack whose name holds `text` (ASCII letters in
-    /// either case, "%" and "_" only as themselves), highest product id first.
+    /// Lists the store packs (of the restriction value's instrument) whose name holds `text` (ASCII letters
+    /// in either case, "%" and "_" only as themselves), highest product id first.
     void LoadNamesContaining(const std::string& text);
 
     void ShowPackState(const std::string& packName, PackState state);

@@ -324,6 +324,12 @@ TEST_F(StoreFilterControllersTest, ANameSearchListsThePacksHoldingTheText)
         {"_", {}},
         {"' OR 1=1 --", {}},
     };
+    // Another instrument's packs share the table; this store never lists them.
+    for (const char* row : {"11, 9, 'Dust'", "12, 9, 'Neon Keys'"})
+        ASSERT_EQ(Db().execute(std::string("INSERT INTO Purchasable_Packs (product_id, instrument_id, name, "
+                                           "baseline, description, icons_folder) VALUES (") +
+                               row + ", '', '', '')"),
+                  0);
     PurchasablePacksController& list = Packs(StoreList::AllPacks);
     list.SetSelectedNames({"Dust"}, false);
     for (const Case& c : cases)
