@@ -1726,6 +1726,8 @@ TEST_F(StoreViewsGui, ADownloadThatCannotStartLeavesItsButtonUnpressed)
     ASSERT_EQ(grid.GetCellClones(dust).mDownload, download);
     // Nothing runs: the button offers the download again instead of showing one under way.
     IndexedButtonCheck(download, true, false, true);
+    PumpMessages(100);
+    Screenshot("store-grid-download-not-started.png");
 }
 
 TEST_F(StoreViewsGui, HoveringACellShowsItsPlayIconAndLeavingHidesIt)
