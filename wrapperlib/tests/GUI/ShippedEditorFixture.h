@@ -225,6 +225,24 @@ protected:
         XMapWindow(mDisplay, mParent);
         XSync(mDisplay, False);
         ASSERT_NO_FATAL_FAILURE(Open());
+        SweepRemovedPresets();
+    }
+
+    /// The tests of one program share its user folders: the rows of presets
+    /// whose files an earlier test removed go as the editor opens, as a
+    /// start's scan takes them, so that the lists hold only presets that load.
+    void SweepRemovedPresets()
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::PresetBrowserController& browser =
+                    mController->GetPresetManager()->RequirePresetBrowserController();
+                browser.WaitForPopulation();
+                browser.DeleteMissingPresets();
+                browser.RefreshPresetList(true, false);
+            });
+        Settle();
     }
 
     void TearDown() override
