@@ -187,18 +187,19 @@ bool SoundStoreController::DownloadPack(std::int32_t productId, int retries)
             mAutoInstall = false;
         return false;
     }
-    std::string kind = kPreviewKind;
-    if (IsPackOwned(productId))
-    {
-        kind = HasDownloadedPackage(productId, true) ? kSamplesKind : kWholePackKind;
-        SetPackState(productId, PackState::InProgress);
-    }
-    // Without a folder of its own the store has nowhere safe to put the pack.
+    // Without a folder of its own the store has nowhere safe to put the pack. Checked before the
+    // pack shows its download in progress: a request never sent must leave its state alone.
     if (!CreateTemporaryFolder())
     {
         StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name,
                       "\": no temporary folder");
         return false;
+    }
+    std::string kind = kPreviewKind;
+    if (IsPackOwned(productId))
+    {
+        kind = HasDownloadedPackage(productId, true) ? kSamplesKind : kWholePackKind;
+        SetPackState(productId, PackState::InProgress);
     }
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Download pack ", name, " starting...");
     mDownloadRetryCounter = retries;

@@ -381,17 +381,25 @@ TEST_F(PackInstallTest, TheTemporaryFolderIsPrivateAndRequired)
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(fs::path(mController->GetTemporaryFolder()).parent_path(), Root() / "work");
 
-    // Without a folder to make it in, nothing is asked of the service.
+    // Without a folder to make it in, nothing is asked of the service, and the
+    // owned pack does not show a download that never started.
     SoundStoreController homeless((Root() / "other.db3").string(), nullptr, {"Tarvex3"}, kInstrument,
                                   &mService, {Presets().string(), Samples().string(), Shared().string()}, "");
     homeless.Init(false);
-    homeless.SyncPurchasablePacks({});
-    Sync({Item(kPackId, kPackName)});
+    PurchasableCatalogue catalogue(kProductText, InstrumentName);
+    catalogue.OnContentReply(true, {Item(kPackId, kPackName)});
+    homeless.SyncPurchasablePacks(catalogue.ConvertContent());
+    homeless.SetOwnedProducts({kPackId});
     homeless.OnStoreShown(true);
+    ASSERT_EQ(homeless.GetPackState(kPackId), PackState::Owned);
     mService.mDownloads.clear();
+    StoreLogCapture log;
     EXPECT_FALSE(homeless.DownloadPack(kPackId));
+    EXPECT_EQ(log.Count("Can't download pack \"Neon Pads\": no temporary folder"), 1u);
     EXPECT_TRUE(mService.mDownloads.empty());
     EXPECT_TRUE(homeless.GetTemporaryFolder().empty());
+    EXPECT_EQ(homeless.GetPackState(kPackId), PackState::Owned);
+    EXPECT_FALSE(homeless.IsPackDownloading(kPackId));
 }
 
 TEST_F(PackInstallTest, InstalledTestsNeverDelete)
