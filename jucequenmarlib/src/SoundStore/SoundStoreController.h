@@ -304,6 +304,9 @@ private:
     const PresetPackShortInfo* FindCachedPack(std::int32_t productId, const char* lookup,
                                               const char* whileLoading) const;
     void ChangeStep(PackStep step);
+    /// Adds the presets of the pack's download (or, once installed, of the preset folder) to the
+    /// database; what stopped the scan, empty when nothing did.
+    std::string ScanPackPresets(std::int32_t productId, bool hideInBrowser);
     bool CurrentPackPreviewReady();
     bool CurrentPackPackageReady();
     /// Deletes the pack's downloaded copy and the database rows of its presets.

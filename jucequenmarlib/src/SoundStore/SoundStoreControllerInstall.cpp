@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 
 namespace Quenmar::JuceQuenmarLib
@@ -228,6 +227,17 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
 {
     CTiming timing("[SoundStore] AddPackPresetsToDB " + std::to_string(productId), LogLevel::Info,
                    StoreLog::kTiming);
+    const std::string problem = ScanPackPresets(productId, hideInBrowser);
+    if (!problem.empty())
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+                      "Error when adding presets from downloaded pack:", problem);
+    RefreshStore(false);
+    if (productId == mCurrentPack.mProductId)
+        RefreshPackPresetList();
+}
+
+std::string SoundStoreController::ScanPackPresets(std::int32_t productId, bool hideInBrowser)
+{
     const std::string name = GetPackName(productId);
     fs::path source = GetPackDownloadFolder(productId);
     boost::system::error_code error;
@@ -236,21 +246,23 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
     else
         source /= "Presets";
     PresetPathsAndStamps stamps;
-    std::optional<CTiming> processing(std::in_place,
-                                      "[SoundStore] Processing Files " + std::to_string(productId),
-                                      LogLevel::Info, StoreLog::kTiming);
-    for (fs::directory_iterator it(source, error), end; it != end && !error; it.increment(error))
+    CTiming processing("[SoundStore] Processing Files " + std::to_string(productId), LogLevel::Info,
+                       StoreLog::kTiming);
+    // The scan below raises what it meets in a folder (a link loop, an unreadable folder): the
+    // download or the preset folder must not take the store down with it.
+    try
     {
-        if (fs::symlink_status(it->path(), error).type() == fs::directory_file)
-            processPresetsFiles(it->path().generic_string(), true, stamps, name, hideInBrowser);
+        for (fs::directory_iterator it(source, error), end; it != end && !error; it.increment(error))
+        {
+            if (fs::symlink_status(it->path(), error).type() == fs::directory_file)
+                processPresetsFiles(it->path().generic_string(), true, stamps, name, hideInBrowser);
+        }
     }
-    processing.reset();
-    if (error)
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
-                      "Error when adding presets from downloaded pack:", error.message());
-    RefreshStore(false);
-    if (productId == mCurrentPack.mProductId)
-        RefreshPackPresetList();
+    catch (const fs::filesystem_error& failure)
+    {
+        return failure.what();
+    }
+    return error ? error.message() : std::string();
 }
 
 bool SoundStoreController::InstallPack(std::int32_t productId)

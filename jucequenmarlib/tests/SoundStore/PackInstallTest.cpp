@@ -402,6 +402,33 @@ TEST_F(PackInstallTest, TheTemporaryFolderIsPrivateAndRequired)
     EXPECT_FALSE(homeless.IsPackDownloading(kPackId));
 }
 
+TEST_F(PackInstallTest, AFolderTheScanCannotReadStopsTheScanNotTheStore)
+{
+    // A link that points at itself makes the preset scan raise a file-system error.
+    const struct
+    {
+        const char* mWhere;
+        bool mInDownload;
+    } cases[] = {{"in the download", true}, {"in the preset folder", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhere);
+        fs::remove_all(Presets() / "Tarvex3" / "Factory");
+        fs::remove(Presets() / PackDescriptionFileName(kPackId));
+        BuildPack(ServedPack());
+        const fs::path loop = c.mInDownload ? ServedPack() / "Presets" / "Tarvex3" / "Factory" / "Loop"
+                                            : Presets() / "Tarvex3" / "User" / "Loop";
+        fs::create_symlink(loop.filename(), loop);
+        StoreLogCapture log;
+        ASSERT_TRUE(mController->DownloadPack(kPackId));
+        EXPECT_NO_THROW(mController->OnPackDownloadDone(kPackId, true, ""));
+        EXPECT_NO_THROW(mController->InstallNextQueuedPack());
+        EXPECT_EQ(log.Count("Error when adding presets from downloaded pack:"), 1u);
+        EXPECT_FALSE(mController->IsPackDownloading(kPackId)) << "the report and the installation went on";
+        fs::remove(loop);
+    }
+}
+
 TEST_F(PackInstallTest, InstalledTestsNeverDelete)
 {
     WriteBytes(Presets() / "1001.json", "{\"version\":\"1.0\"}");
