@@ -234,6 +234,9 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
     RefreshStore(false);
     if (productId == mCurrentPack.mProductId)
         RefreshPackPresetList();
+    else if (!hideInBrowser && !mStoreOpen)
+        // Installed while the store is closed: the browser lists the pack's presets at once.
+        RefreshPresetList(true, true);
 }
 
 std::string SoundStoreController::ScanPackPresets(std::int32_t productId, bool hideInBrowser)

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -427,6 +428,28 @@ TEST_F(PackInstallTest, AFolderTheScanCannotReadStopsTheScanNotTheStore)
         EXPECT_FALSE(mController->IsPackDownloading(kPackId)) << "the report and the installation went on";
         fs::remove(loop);
     }
+}
+
+TEST_F(PackInstallTest, APackInstalledWhileTheStoreIsClosedIsListedByTheBrowser)
+{
+    ASSERT_TRUE(mController->DownloadPack(kPackId));
+    mController->OnStoreShown(false);
+    mController->GetTimers().Advance(SoundStoreController::kCloseMs);
+    ASSERT_FALSE(mController->IsStoreOpen());
+    const auto listed = [this]
+    {
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : mController->GetModel().GetResultRows())
+            names.push_back(row.mId.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_TRUE(listed().empty());
+    mController->OnPackDownloadDone(kPackId, true, "");
+    EXPECT_TRUE(listed().empty()) << "the download's presets are hidden";
+    ASSERT_TRUE(mController->InstallNextQueuedPack());
+    ASSERT_TRUE(mController->IsPackInstalled(kPackId));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Glass", "Mist"}));
 }
 
 TEST_F(PackInstallTest, InstalledTestsNeverDelete)
