@@ -318,9 +318,14 @@ std::optional<std::string> SoundStoreController::GetGenreOfSubgenre(const std::s
 
 std::string SoundStoreController::GetVisibilityCondition(int ignoreStore) const
 {
+    if (!mStoreOpen || ignoreStore != 0 || mTemporaryFolder.empty())
+        return PresetBrowserController::GetVisibilityCondition(ignoreStore);
     boost::system::error_code error;
-    if (!mStoreOpen || ignoreStore != 0 || mTemporaryFolder.empty() ||
-        !boost::filesystem::is_directory(mTemporaryFolder, error))
+    const bool folder = boost::filesystem::is_directory(mTemporaryFolder, error);
+    if (error)
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+                      "SoundStoreController: temporary directory error: ", error.message());
+    if (!folder)
         return PresetBrowserController::GetVisibilityCondition(ignoreStore);
     // Downloaded previews live in the temporary folder: the store lists them although they are hidden.
     // instr, not LIKE: "_" and "%" in the folder's path must not act as wildcards.

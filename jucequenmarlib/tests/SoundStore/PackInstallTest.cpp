@@ -214,6 +214,21 @@ TEST_F(PackInstallTest, DownloadedPreviewsAreListedOnlyWhileTheStoreIsOpen)
     EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"0"}));
 }
 
+TEST_F(PackInstallTest, ATemporaryFolderThatCannotBeReadHidesThePreviewsAndIsLogged)
+{
+    EXPECT_TRUE(mController->DownloadPack(kPackId));
+    mController->OnPackDownloadDone(kPackId, true, "presets");
+    // The folder was replaced by a link to itself: its status cannot be read.
+    const fs::path folder = mController->GetTemporaryFolder();
+    fs::remove_all(folder);
+    fs::create_symlink(folder.filename(), folder);
+    StoreLogCapture log;
+    EXPECT_EQ(Rows(Db(), "SELECT COUNT(*) FROM Preset_Id pi WHERE " + mController->GetVisibilityCondition(0)),
+              (std::vector<std::string>{"0"}));
+    EXPECT_EQ(log.Count("SoundStoreController: temporary directory error: "), 1u) << log.All();
+    fs::remove(folder);
+}
+
 TEST_F(PackInstallTest, ATamperedPackIsRefusedWhole)
 {
     const std::map<std::string, std::string> before = Snapshot(Presets());
