@@ -63,11 +63,13 @@ constexpr const char* kMessagePopup = "MessagePopup";
 constexpr const char* kImported = "Presets imported successfully.";
 
 /// How a user reaches a command: an item of the toolbar's main menu, of the
-/// preset menu (the preset information's menu button) or a key.
+/// preset menu (the preset information's menu button), of the menu of the
+/// loaded preset's row in the browser's list, or a key.
 enum class Reach
 {
     kMainMenu,
     kPresetMenu,
+    kRowMenu,
     kKey
 };
 
@@ -126,6 +128,41 @@ protected:
         Settle();
     }
 
+    /// The menu of the loaded preset's row in the browser's list, opened with
+    /// a right click on it, then the item with that text chosen with the menu's keys.
+    void ChooseFromRowMenu(const std::string& text)
+    {
+        if (!Showing(kBrowser))
+            Click(kBrowseButton);
+        auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+        ASSERT_NE(results, nullptr);
+        const std::string loaded = Presets().GetCurrentPreset().mId.mName;
+        int position = 0;
+        juce::Rectangle<int> bounds;
+        RunOnMessageThread(
+            [&]
+            {
+                const auto& rows = results->GetRows();
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                    if (rows[row].mName == loaded)
+                    {
+                        bounds = results->GetRowBounds(static_cast<int>(row));
+                        position = EnabledItemPosition(results->BuildRowMenu({static_cast<int>(row)}), text);
+                    }
+            });
+        ASSERT_FALSE(bounds.isEmpty()) << loaded << " is listed";
+        ASSERT_GT(position, 0) << "the row's menu offers " << text;
+        RunOnMessageThread([&] { mPointer->RightClickAt(*results, bounds.getCentre()); });
+        juce::Component* menu = nullptr;
+        WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; });
+        ASSERT_NE(menu, nullptr) << "the row's menu shows";
+        // The menu opens under the pointer: moved off it, the keys start from its top.
+        RunOnMessageThread([&] { mPointer->MoveTo(*mController->GetEditor().GetRootView(), {1, 1}); });
+        Settle();
+        RunOnMessageThread([&] { PressDownKeysThenReturn(*menu, position); });
+        Settle();
+    }
+
     void Run(const Trigger& trigger)
     {
         switch (trigger.reach)
@@ -135,6 +172,9 @@ protected:
             break;
         case Reach::kPresetMenu:
             ASSERT_NO_FATAL_FAILURE(ChooseFromPresetMenu(trigger.item));
+            break;
+        case Reach::kRowMenu:
+            ASSERT_NO_FATAL_FAILURE(ChooseFromRowMenu(trigger.item));
             break;
         case Reach::kKey:
             RunOnMessageThread(
@@ -362,6 +402,7 @@ TEST_F(ShippedToolbarTest, ThePresetMenusDeleteRemovesThePresetsFileOnceAnswered
     EXPECT_EQ(mainMenuDeletes, 0) << "the main menu leaves deleting to the preset menu";
     const Trigger triggers[] = {
         {"the preset menu's Delete Preset", Reach::kPresetMenu, "Delete Preset", 0},
+        {"the row menu's Delete Preset", Reach::kRowMenu, "Delete Preset", 0},
     };
     int index = 0;
     for (const Trigger& trigger : triggers)
@@ -370,6 +411,8 @@ TEST_F(ShippedToolbarTest, ThePresetMenusDeleteRemovesThePresetsFileOnceAnswered
         const std::filesystem::path file = LoadAndEdit("Doomed " + std::to_string(++index), 0.5f);
         ASSERT_NO_FATAL_FAILURE(Run(trigger));
         ASSERT_TRUE(WaitFor([&] { return Showing("MessagePopup"); })) << "delete asks first";
+        if (trigger.reach == Reach::kRowMenu)
+            EXPECT_EQ(ShownMessage(), "Are you sure you want to delete 1 preset?");
         EXPECT_TRUE(std::filesystem::exists(file)) << "nothing is deleted before the answer";
         Click("MessagePopup Buttons 1");
         EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(file); })) << file;
@@ -399,6 +442,28 @@ TEST_F(ShippedToolbarTest, TheHeartWritesAndClearsTheLikedMarkInThePresetsFile)
         EXPECT_TRUE(WaitFor([&] { return likedInFile() == liked; })) << liked;
     }
     EXPECT_NE(CutoffIn(file), std::optional<float>(0.25f)) << "the mark alone is written, not the edit";
+
+    // The heart of the preset's row in the browser's list marks the same file, and the
+    // toolbar's heart follows it.
+    auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+    ASSERT_NE(results, nullptr);
+    for (const bool liked : {true, false})
+    {
+        juce::Point<int> heart;
+        RunOnMessageThread(
+            [&]
+            {
+                const auto& rows = results->GetRows();
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                    if (rows[row].mName == "Hearted")
+                        heart = {results->GetHeartCentreX(),
+                                 results->GetRowBounds(static_cast<int>(row)).getCentreY()};
+            });
+        ASSERT_GT(heart.y, 0) << "the preset is listed";
+        Click("PRL Body", heart);
+        EXPECT_TRUE(WaitFor([&] { return likedInFile() == liked; })) << liked;
+        EXPECT_TRUE(WaitFor([&] { return Lit("Toolbar_Preset_Favorite") == liked; })) << liked;
+    }
     std::filesystem::remove(file);
 }
 
