@@ -128,6 +128,25 @@ protected:
         Settle();
     }
 
+    /// A click on the heart of the named preset's row in the browser's list.
+    void ClickRowHeart(const std::string& name)
+    {
+        auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+        ASSERT_NE(results, nullptr);
+        juce::Point<int> heart;
+        RunOnMessageThread(
+            [&]
+            {
+                const auto& rows = results->GetRows();
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                    if (rows[row].mName == name)
+                        heart = {results->GetHeartCentreX(),
+                                 results->GetRowBounds(static_cast<int>(row)).getCentreY()};
+            });
+        ASSERT_GT(heart.y, 0) << name << " is listed";
+        Click("PRL Body", heart);
+    }
+
     /// The menu of the loaded preset's row in the browser's list, opened with
     /// a right click on it, then the item with that text chosen with the menu's keys.
     void ChooseFromRowMenu(const std::string& text)
@@ -445,26 +464,50 @@ TEST_F(ShippedToolbarTest, TheHeartWritesAndClearsTheLikedMarkInThePresetsFile)
 
     // The heart of the preset's row in the browser's list marks the same file, and the
     // toolbar's heart follows it.
-    auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
-    ASSERT_NE(results, nullptr);
     for (const bool liked : {true, false})
     {
-        juce::Point<int> heart;
-        RunOnMessageThread(
-            [&]
-            {
-                const auto& rows = results->GetRows();
-                for (std::size_t row = 0; row < rows.size(); ++row)
-                    if (rows[row].mName == "Hearted")
-                        heart = {results->GetHeartCentreX(),
-                                 results->GetRowBounds(static_cast<int>(row)).getCentreY()};
-            });
-        ASSERT_GT(heart.y, 0) << "the preset is listed";
-        Click("PRL Body", heart);
+        ASSERT_NO_FATAL_FAILURE(ClickRowHeart("Hearted"));
         EXPECT_TRUE(WaitFor([&] { return likedInFile() == liked; })) << liked;
         EXPECT_TRUE(WaitFor([&] { return Lit("Toolbar_Preset_Favorite") == liked; })) << liked;
     }
     std::filesystem::remove(file);
+}
+
+// The header's heart puts the liked presets first, and the GUI built again (a skin
+// chosen) still shows them first with the heart lit; a second click ends it.
+TEST_F(ShippedToolbarTest, TheHeadersHeartPutsTheLikedPresetsFirstAlsoAfterARebuild)
+{
+    const std::filesystem::path liked = WritePreset("Zz Liked", kBank, false, "Me");
+    const std::filesystem::path plain = WritePreset("Aa Plain", kBank, false, "Me");
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing("PRL Body"); }));
+    ASSERT_NO_FATAL_FAILURE(ClickRowHeart("Zz Liked"));
+    const auto first = [&]
+    {
+        std::string name;
+        RunOnMessageThread(
+            [&]
+            {
+                auto* results = Find<JuceQuenmarLib::PresetBrowserResultList>("PRL Body");
+                if (results != nullptr && !results->GetRows().empty())
+                    name = results->GetRows().front().mName;
+            });
+        return name;
+    };
+    ASSERT_NE(first(), "Zz Liked");
+    Click("PRL Header Favorites Button");
+    EXPECT_TRUE(WaitFor([&] { return first() == "Zz Liked"; })) << first();
+
+    ASSERT_NO_FATAL_FAILURE(Rebuild());
+    if (!Showing(kBrowser))
+        Click(kBrowseButton);
+    EXPECT_TRUE(WaitFor([&] { return Lit("PRL Header Favorites Button"); }));
+    EXPECT_TRUE(WaitFor([&] { return first() == "Zz Liked"; })) << first();
+
+    Click("PRL Header Favorites Button");
+    EXPECT_TRUE(WaitFor([&] { return first() != "Zz Liked"; })) << first();
+    std::filesystem::remove(liked);
+    std::filesystem::remove(plain);
 }
 
 TEST_F(ShippedToolbarTest, AnArchiveOfOnePresetImportedOnTheOpeningSoundIsLoaded)
