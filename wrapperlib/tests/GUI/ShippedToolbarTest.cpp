@@ -16,6 +16,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "widgets/panels/MessagePopup.h"
@@ -508,6 +509,36 @@ TEST_F(ShippedToolbarTest, TheHeadersHeartPutsTheLikedPresetsFirstAlsoAfterARebu
     EXPECT_TRUE(WaitFor([&] { return first() != "Zz Liked"; })) << first();
     std::filesystem::remove(liked);
     std::filesystem::remove(plain);
+}
+
+// A column chosen to sort by ends the liked presets first for good: the browser
+// closed and opened again does not bring them back first.
+TEST_F(ShippedToolbarTest, ASortedColumnEndsLikedFirstAlsoForTheBrowserOpenedAgain)
+{
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing("PRL Body"); }));
+    Click("PRL Header Favorites Button");
+    JuceQuenmarLib::PresetBrowserModel& model = Presets().RequirePresetBrowserController().GetModel();
+    ASSERT_TRUE(WaitFor([&] { return model.mFavoritesFirst; }));
+    RunOnMessageThread(
+        [&]
+        {
+            auto* panel =
+                dynamic_cast<JuceQuenmarLib::PresetBrowser*>(mBuilder->FindComponentByName(kBrowser));
+            ASSERT_NE(panel, nullptr);
+            // The header's notice of a click on the type column's sort button.
+            panel->OnSortRequested(1, 0, true);
+        });
+    Settle();
+    ASSERT_FALSE(model.mFavoritesFirst);
+    ASSERT_FALSE(Lit("PRL Header Favorites Button"));
+
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return !Showing(kBrowser); }));
+    Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing("PRL Body"); }));
+    EXPECT_FALSE(model.mFavoritesFirst) << "the sorted column's order stays";
+    EXPECT_FALSE(Lit("PRL Header Favorites Button"));
 }
 
 TEST_F(ShippedToolbarTest, AnArchiveOfOnePresetImportedOnTheOpeningSoundIsLoaded)

@@ -14,6 +14,7 @@
 #include "widgets/panels/MessagePopup.h"
 
 #include <functional>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -495,7 +496,9 @@ void PresetBrowser::OnSortRequested(int column, int titleIndex, bool ascending)
     }
     model.mFeaturedOrder = false;
     mController.SetRandomOrder(false);
-    model.mFavoritesFirst = false;
+    // The stored choice follows the header: the panel shown again reads it back.
+    if (std::exchange(model.mFavoritesFirst, false))
+        SetPreference(PresetBrowserController::kFavoritesFirstPreference, 0.0f);
     RefreshList();
 }
 
