@@ -216,6 +216,9 @@ bool PresetBrowserScan::processPresetsFiles(const std::string& folder, PresetPat
                     int index = playlist.FindSong(songName);
                     if (index < 0)
                         index = playlist.AddSong(songName, -1);
+                    // A song the playlist cannot hold: its copies are left where they are.
+                    if (index < 0)
+                        continue;
                     for (const boost::filesystem::path& entry : SortedSubfolders(song))
                     {
                         PresetData::SettleSaveLeftovers(entry);

@@ -7,6 +7,7 @@
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/PlaylistArchive.h"
 
+#include "encoding/Encoding.h"
 #include "stlutils/UnreadableCopy.h"
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
@@ -35,6 +36,7 @@ constexpr std::int32_t kPlaylistFileVersion = 2;
 /// Files of this version and older keep no place among the instrument's playlists.
 constexpr std::int32_t kLastVersionWithoutIdx = 1;
 const char* const kUserPack = "User";
+const char* const kPresetWhosePath = "preset whose path";
 
 using JsonFields::ReadInteger;
 using JsonFields::ReadList;
@@ -225,8 +227,21 @@ int PlaylistFile::FindSong(const std::string& name) const
     return -1;
 }
 
+bool PlaylistFile::CanHold(const char* what, const std::string& text, const std::string& shown) const
+{
+    if (IsValidUtf8(text))
+        return true;
+    // The file holds UTF-8 only: such an entry would stop every later write
+    // of the playlist, and its edits would be lost at the next start.
+    PresetLog::Log("playlists", LogLevel::Error, "Playlist ", RepairUtf8(mData.mName), " not given a ", what,
+                   " is not UTF-8: ", RepairUtf8(shown));
+    return false;
+}
+
 int PlaylistFile::AddSong(const std::string& name, int idx)
 {
+    if (!CanHold("song whose name", name, name))
+        return -1;
     JsonData::PlaylistSong song;
     song.mName = name;
     song.mIdx = idx < 0 ? static_cast<std::int32_t>(mData.mSongs.size()) : idx;
@@ -621,6 +636,8 @@ bool PlaylistFile::AddPresetFilesToSong(int song,
     for (const auto& [uuid, path] : files)
     {
         const std::string stored = mStore.GetRelativePresetPath(path);
+        if (!CanHold(kPresetWhosePath, stored, path) || !CanHold(kPresetWhosePath, uuid, path))
+            continue;
         bool known = false;
         for (const JsonData::PlaylistSong& any : mData.mSongs)
             for (const JsonData::PlaylistPreset& preset : any.mPresets)
@@ -736,6 +753,9 @@ bool PlaylistFile::AddPresetToSong(const std::string& sourcePath, int song, int 
     const std::string uuid = NewPresetUuid();
     const std::string destination =
         (boost::filesystem::path(GetFolder()) / target.mName / uuid / name).generic_string();
+    const std::string stored = mStore.GetRelativePresetPath(destination);
+    if (!CanHold(kPresetWhosePath, stored, sourcePath))
+        return false;
     PresetData preset;
     if (!ConvertPresetToPlaylistPreset(sourcePath, destination, preset))
     {
@@ -751,7 +771,7 @@ bool PlaylistFile::AddPresetToSong(const std::string& sourcePath, int song, int 
                                ? static_cast<std::size_t>(index)
                                : presets.size();
     presets.insert(presets.begin() + static_cast<std::ptrdiff_t>(at),
-                   {name, mStore.GetRelativePresetPath(destination), uuid, static_cast<std::int32_t>(at)});
+                   {name, stored, uuid, static_cast<std::int32_t>(at)});
     for (std::size_t i = at + 1; i < presets.size(); ++i)
         presets[i].mIdx = static_cast<std::int32_t>(i);
     return true;

@@ -102,7 +102,8 @@ public:
     /// Index of the song with exactly that name, or -1.
     int FindSong(const std::string& name) const;
     /// Appends a song with that idx (the number of songs before it when
-    /// `idx` is negative) and makes its folder. Returns its index.
+    /// `idx` is negative) and makes its folder. Returns its index; -1 (logged,
+    /// nothing added) for a name that is not UTF-8, which the file cannot hold.
     int AddSong(const std::string& name, int idx);
     /// Writes the file (folders made). With `syncDatabase` the rows come
     /// first: the playlist's and its songs' rows, then its preset rows, after
@@ -156,14 +157,16 @@ public:
     /// `song` unless an entry has that path already. Each new copy of this
     /// playlist is converted in place first (one that does not convert is
     /// not listed); a listed host preset in a single instrument's playlist
-    /// is converted in place. Each entry is named by its file. True when a
+    /// is converted in place. Each entry is named by its file; a copy whose
+    /// path or identifier is not UTF-8 is not listed (logged). True when a
     /// file was written over by its conversion. The folder scan rebuilds the
     /// playlists with it.
     bool AddPresetFilesToSong(int song, const std::vector<std::pair<std::string, std::string>>& files);
     /// Copies a preset file into the song at `song` under a new identifier,
     /// as a user playlist preset, and files the copy's row; placed at `index`
     /// (the end when -1 or past it), later entries renumbered. False (nothing
-    /// added) when the preset does not read or the copy cannot be written.
+    /// added) when the preset does not read or the copy cannot be written, or
+    /// (logged, nothing copied) when the copy's path would not be UTF-8.
     bool AddPresetToSong(const std::string& sourcePath, int song, int index);
     /// Reads `source`, makes it a user playlist preset (a factory preset
     /// remembers its origin) of the playlist's instrument and writes it to
@@ -212,6 +215,9 @@ private:
     /// Whether the file is a host preset while the playlist is not the host's.
     bool IsMistakenHostCopy(const std::string& path) const;
     void Read();
+    /// Whether `text` can go into the file (UTF-8 only); otherwise logs that
+    /// no `what` (naming `shown`) is given to the playlist.
+    bool CanHold(const char* what, const std::string& text, const std::string& shown) const;
     /// Writes the record to mPath; false (logged) when it cannot.
     bool WriteFile();
     /// The playlist's row key for this instrument; 0 when none.

@@ -416,6 +416,51 @@ TEST_F(PlaylistImportTest, AnArchiveWhoseFileWasRenamedImportsUnderItsFolderName
     EXPECT_TRUE(fs::exists(Json("Jazz")));
 }
 
+// An archive zipped elsewhere may name its files in other bytes than UTF-8,
+// which a playlist file cannot hold: the scan that follows the import leaves
+// those copies and songs out, so that the list and the file agree and the
+// playlist takes later edits.
+TEST_F(PlaylistImportTest, CopiesAndSongsOfAnArchiveNamedInNoUtf8StayOutOfTheImportedPlaylist)
+{
+    const std::string preset = ReadText(FileOf("My Bank", "Ember Keys", false));
+    const std::string json =
+        R"({"idx":0,"instrument":"Tarvex3","name":"Gig","songs":[{"idx":0,"name":"Intro","presets":[)"
+        R"({"idx":0,"name":"Warm","path":"/Tarvex3/Playlists/Gig/Intro/0a1b-2c3d-4e5f-6789/Warm",)"
+        R"("uuid":"0a1b-2c3d-4e5f-6789"}]}],"version":2})";
+    const fs::path archive = mOutside / "Gig.qplst";
+    WriteArchive(archive, {{"Gig/Gig.json", json},
+                           {std::string("Gig/Intro/") + kUuid + "/Warm", preset},
+                           {"Gig/Intro/1111-2222-3333-4444/Caf\xe9", preset},
+                           {"Gig/Caf\xe9/5555-6666-7777-8888/Warm", preset}});
+    std::string name;
+    ASSERT_TRUE(Import(archive, name));
+    std::vector<PlaylistSongEntry> songs;
+    ASSERT_TRUE(Controller().GetSongs("Gig", songs));
+    std::vector<std::string> rows;
+    for (const PlaylistSongEntry& listed : songs)
+    {
+        rows.push_back(listed.mName);
+        for (const PlaylistPresetEntry& copy : listed.mPresets)
+            rows.push_back(fs::path(copy.mFilePath).filename().string());
+    }
+    EXPECT_EQ(std::vector<std::string>({"Intro", "Warm"}), rows) << "the list shows what the file holds";
+
+    std::string song = "Encore", error;
+    ASSERT_TRUE(Controller().AddSong("Gig", song, error, false)) << error;
+
+    const JsonData::Playlist imported = Read("Gig");
+    std::vector<std::string> layout;
+    for (const JsonData::PlaylistSong& listed : imported.mSongs)
+    {
+        layout.push_back(listed.mName);
+        for (const JsonData::PlaylistPreset& copy : listed.mPresets)
+            layout.push_back(copy.mPath);
+    }
+    EXPECT_EQ(std::vector<std::string>(
+                  {"Intro", std::string("/Tarvex3/Playlists/Gig/Intro/") + kUuid + "/Warm", "Encore"}),
+              layout);
+}
+
 TEST_F(PlaylistImportTest, ForeignEntriesOfAnImportedPlaylistAreDropped)
 {
     const fs::path user = FileOf("My Bank", "Ember Keys", false);

@@ -6,6 +6,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "Preset/PresetData.h"
+#include "encoding/Encoding.h"
 #include "Preset/PresetIdentityUpkeep.h"
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -991,6 +992,155 @@ TEST_F(PlaylistModelTest, AReorderedGridWritesItsPresetsWithoutItsEmptySlots)
                   return text;
               }())
         << "the grid is listed again from the rows, its slots filled anew";
+}
+
+} // namespace
+
+namespace
+{
+
+// ---- Names the playlist file cannot hold -----------------------------------------------------------------
+
+/// The playlist's file as the next start reads it: "song: preset preset | song:".
+std::string FileLayout(const fs::path& file)
+{
+    std::ifstream stream(file.string(), std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    const JsonData::Playlist playlist = JsonData::PlaylistFromJson(nlohmann::json::parse(text.str()));
+    std::string layout;
+    for (const JsonData::PlaylistSong& song : playlist.mSongs)
+    {
+        layout += (layout.empty() ? "" : " | ") + song.mName + ":";
+        for (const JsonData::PlaylistPreset& preset : PlaylistFile::PresetsInListOrder(song))
+            layout += " " + preset.mName;
+    }
+    return layout;
+}
+
+// A playlist file holds UTF-8 only: a preset whose file name (or song) is
+// other bytes is left out wherever it comes from, while the presets that come
+// with it and every later edit still reach the file kept for the next start.
+TEST_F(PlaylistModelTest, APresetOrSongNamedInNoUtf8IsLeftOutAndThePlaylistKeepsItsEdits)
+{
+    const std::string latin = "Caf\xe9";
+    // Only the file's name is other bytes: its header names it in UTF-8, as every write does.
+    const fs::path bad = FileOf("My Bank", latin, false);
+    fs::copy_file(FileOf("My Bank", "Ember Keys", false), bad);
+    const std::string good = FileOf("Voltage Garden", "Amber Bass", true).generic_string();
+    const auto empty = [this](std::string name)
+    {
+        std::string error, song = "A";
+        ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+        ASSERT_TRUE(Controller().AddSong(name, song, error, false)) << error;
+    };
+    const fs::path root = Root() / "Tarvex3" / "Playlists";
+    // A copy put in a playlist's folder by another tool or an archive: playlist / song / uuid / file.
+    const auto place = [&](const std::string& playlist, const std::string& song, const std::string& uuid,
+                           const fs::path& source)
+    {
+        const fs::path copy = root / playlist / song / uuid / source.filename();
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(source, copy);
+        return copy.generic_string();
+    };
+    const struct
+    {
+        const char* mWhat;
+        std::function<void(const std::string&)> mAdd;
+        bool mRefusesSong;
+    } ways[] = {
+        {"added to the playlist",
+         [&](const std::string& name)
+         {
+             empty(name);
+             Controller().AddPresetFiles({bad.generic_string(), good}, name);
+         },
+         false},
+        {"dropped at its end",
+         [&](const std::string& name)
+         {
+             empty(name);
+             Controller().AddPresets({bad.generic_string(), good}, name, -1);
+         },
+         false},
+        {"dragged onto a song",
+         [&](const std::string& name)
+         {
+             empty(name);
+             Controller().AddPresetsToNamedSong({{bad.generic_string(), -1}, {good, 0}}, name, "A");
+         },
+         false},
+        {"dragged onto the new playlist button",
+         [&](const std::string& name)
+         {
+             std::string given = name, error;
+             ASSERT_TRUE(
+                 Controller().CreatePlaylist(given, error, false, {{{}, bad.generic_string()}, {{}, good}}))
+                 << error;
+             ASSERT_TRUE(Controller().RenameSong(name, "Song 1", "A", error)) << error;
+         },
+         false},
+        {"found by the folder scan",
+         [&](const std::string& name)
+         {
+             empty(name);
+             place(name, "A", "0a1b-0000-0000-0001", good);
+             place(name, "A", "0a1b-0000-0000-0002", bad);
+             place(name, "A", "\xe9t\xe9", good);
+             place(name, latin, "0a1b-0000-0000-0003", good);
+             Scan();
+         },
+         true},
+        {"kept by the legacy import",
+         [&](const std::string& name)
+         {
+             empty(name);
+             LegacyPlaylistInfo a{0, "A", "", {}};
+             a.mPresets.push_back(
+                 {0, place(name, "A", "0a1b-0000-0000-0001", good), "Amber Bass", "0a1b-0000-0000-0001"});
+             a.mPresets.push_back(
+                 {1, place(name, "A", "0a1b-0000-0000-0002", bad), latin, "0a1b-0000-0000-0002"});
+             LegacyPlaylistInfo other{1, latin, "", {}};
+             other.mPresets.push_back(
+                 {0, place(name, latin, "0a1b-0000-0000-0003", good), "Amber Bass", "0a1b-0000-0000-0003"});
+             // Files only: the scan that follows enters the copies' rows.
+             Controller().SaveLegacyPlaylists({{name, {a, other}}});
+             Scan();
+         },
+         true},
+    };
+    int n = 0;
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.mWhat);
+        const std::string name = "Set " + std::to_string(++n);
+        ErrorLines errors;
+        way.mAdd(name);
+        EXPECT_TRUE(errors.Has("Playlist " + name + " not given a preset whose path is not UTF-8: "));
+        EXPECT_EQ(way.mRefusesSong,
+                  errors.Has("Playlist " + name + " not given a song whose name is not UTF-8: "));
+        for (const std::string& line : errors.mLines)
+            EXPECT_TRUE(Quenmar::IsValidUtf8(line)) << line;
+
+        std::string song = "Encore", error;
+        EXPECT_TRUE(Controller().AddSong(name, song, error, false)) << error;
+        const fs::path file = PlaylistFile::PathFor(Root().generic_string(), "Tarvex3", name);
+        EXPECT_EQ("A: Amber Bass | Encore:", FileLayout(file));
+        // The next start scans the folders again and finds nothing more to list.
+        Scan();
+        EXPECT_EQ("A: Amber Bass | Encore:", FileLayout(file));
+        std::vector<PlaylistSongEntry> songs;
+        EXPECT_TRUE(Controller().GetSongs(name, songs));
+        std::string rows;
+        for (const PlaylistSongEntry& listed : songs)
+        {
+            rows += (rows.empty() ? "" : " | ") + listed.mName + ":";
+            for (const PlaylistPresetEntry& preset : listed.mPresets)
+                rows += " " + fs::path(preset.mFilePath).filename().string();
+        }
+        EXPECT_EQ("A: Amber Bass | Encore:", rows) << "the rows the list shows";
+    }
 }
 
 } // namespace
