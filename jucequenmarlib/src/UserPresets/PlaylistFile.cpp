@@ -99,7 +99,8 @@ Playlist PlaylistFromJson(const nlohmann::json& document)
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumentFolder,
                            IPlaylistStore& store, bool readFile, int idx)
     : mStore(store), mInstrumentFolder(instrumentFolder),
-      mValid(IsUsableName(name) && IsUsableName(instrumentFolder))
+      // The file holds UTF-8 only: a playlist of another name could never be written.
+      mValid(IsUsableName(name) && IsValidUtf8(name) && IsUsableName(instrumentFolder))
 {
     mData.mVersion = kPlaylistFileVersion;
     mData.mName = name;
@@ -107,7 +108,7 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
     mData.mIdx = idx;
     if (!mValid)
     {
-        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Refused playlist name ", name);
+        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Refused playlist name ", RepairUtf8(name));
         return;
     }
     mPath = PathFor(store.GetPresetsFolder(), instrumentFolder, name);
@@ -238,9 +239,14 @@ bool PlaylistFile::CanHold(const char* what, const std::string& text, const std:
     return false;
 }
 
+bool PlaylistFile::CanHoldSongName(const std::string& name) const
+{
+    return CanHold("song whose name", name, name);
+}
+
 int PlaylistFile::AddSong(const std::string& name, int idx)
 {
-    if (!CanHold("song whose name", name, name))
+    if (!CanHoldSongName(name))
         return -1;
     JsonData::PlaylistSong song;
     song.mName = name;

@@ -88,8 +88,8 @@ class PlaylistFile : public JsonFile<JsonData::Playlist>
 {
 public:
     /// Reads the file when `readFile`. A name that cannot be a folder name
-    /// (empty, "." or "..", or holding a path separator) makes an invalid
-    /// playlist that is never written.
+    /// (empty, "." or "..", or holding a path separator), or that is not
+    /// UTF-8, makes an invalid playlist that is never written.
     PlaylistFile(const std::string& name, const std::string& instrumentFolder, IPlaylistStore& store,
                  bool readFile, int idx);
 
@@ -145,7 +145,8 @@ public:
     /// Rebuilds the songs from a flat list (each song header followed by its
     /// entries), numbering songs and entries by their places; each copy moves
     /// into its new song's folder. Entries before the first header, and the
-    /// empty slots of a grid, are dropped.
+    /// empty slots of a grid, are dropped, and so is a song whose name is not
+    /// UTF-8 (logged) with its entries.
     void SetSongsFromEntries(const std::vector<PlaylistEntry>& entries);
     /// Moves one copy into the song's folder (song / identifier / file name)
     /// and points the entry and its row there. A copy that is not this
@@ -218,6 +219,7 @@ private:
     /// Whether `text` can go into the file (UTF-8 only); otherwise logs that
     /// no `what` (naming `shown`) is given to the playlist.
     bool CanHold(const char* what, const std::string& text, const std::string& shown) const;
+    bool CanHoldSongName(const std::string& name) const;
     /// Writes the record to mPath; false (logged) when it cannot.
     bool WriteFile();
     /// The playlist's row key for this instrument; 0 when none.

@@ -78,18 +78,24 @@ void PlaylistFile::SetSongsFromEntries(const std::vector<PlaylistEntry>& entries
     // Folders that copies leave: one that ends empty and names no song is removed, else the
     // folder scan would list it as a song of its own.
     std::set<std::string> leftFolders;
+    // Rows written before such names were refused may list a song the file cannot hold.
+    bool refusedSong = false;
     for (const PlaylistEntry& entry : entries)
     {
         if (entry.mIsSong)
         {
+            refusedSong = !CanHoldSongName(entry.mName);
+            if (refusedSong)
+                continue;
             JsonData::PlaylistSong song;
             song.mName = entry.mName;
             song.mIdx = static_cast<std::int32_t>(songs.size());
             songs.push_back(std::move(song));
             continue;
         }
-        // An empty slot of a grid is no preset; a preset before the first song belongs to none.
-        if (entry.mPreset.mPlaceholder || songs.empty())
+        // An empty slot of a grid is no preset; a preset before the first song, or in a refused
+        // one, belongs to none.
+        if (entry.mPreset.mPlaceholder || songs.empty() || refusedSong)
             continue;
         auto& presets = songs.back().mPresets;
         JsonData::PlaylistPreset preset{entry.mName, mStore.GetRelativePresetPath(entry.mPath), entry.mUuid,

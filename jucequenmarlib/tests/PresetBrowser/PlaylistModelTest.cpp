@@ -1143,4 +1143,40 @@ TEST_F(PlaylistModelTest, APresetOrSongNamedInNoUtf8IsLeftOutAndThePlaylistKeeps
     }
 }
 
+// Rows may still list a song the file never held (written before the file
+// refused such names): a reorder leaves that song out, with its presets, and
+// the reordered playlist reaches its file.
+TEST_F(PlaylistModelTest, AReorderLeavesOutASongOfTheRowsWhoseNameIsNoUtf8)
+{
+    OpenGig();
+    Database& database = mController.GetModel().GetDatabase();
+    ASSERT_EQ(0, database.Execute({"INSERT INTO Playlist_Songs (playlist_key, name, idx) "
+                                   "SELECT key_id, ?, 2 FROM Playlists_V2 WHERE name = 'Gig'",
+                                   {std::string("Caf\xe9")}}));
+    Controller().RebuildEntries();
+    ASSERT_EQ("A Amber Bass Basalt Pad B Cobalt Lead Caf\xe9", Layout());
+    std::vector<PlaylistEntry> entries = Controller().GetEntries();
+
+    ErrorLines errors;
+    EXPECT_TRUE(Controller().OrderPresets("Gig", entries, {Entry(1).mUuid}, 3));
+    EXPECT_TRUE(errors.Has("Playlist Gig not given a song whose name is not UTF-8: Caf\xef\xbf\xbd"));
+    EXPECT_EQ("A: Basalt Pad | B: Amber Bass Cobalt Lead",
+              FileLayout(PlaylistFile::PathFor(Root().generic_string(), "Tarvex3", "Gig")));
+}
+
+// A playlist folder named in other bytes than UTF-8 names a playlist no file
+// can hold: the scan lists no playlist, and writes no rows, for it.
+TEST_F(PlaylistModelTest, APlaylistFolderNamedInNoUtf8IsNoPlaylist)
+{
+    const fs::path copy =
+        Root() / "Tarvex3" / "Playlists" / "Caf\xe9" / "A" / "0a1b-0000-0000-0001" / "Amber Bass";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(FileOf("Voltage Garden", "Amber Bass", true), copy);
+    Scan();
+    Controller().LoadPlaylists();
+    EXPECT_TRUE(Controller().GetPlaylistNames().empty());
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM Playlists_V2"));
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM Playlist_Songs"));
+}
+
 } // namespace
