@@ -4,6 +4,10 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/SoundDesign/HunspellSpellChecker.h"
 
+#include <mutex>
+#include <set>
+#include <thread>
+
 namespace
 {
 using namespace SoundDesignTest;
@@ -187,6 +191,10 @@ struct SettingsHost : Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
     void OnPresetValuesApplied() override {}
     bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
     {
+        {
+            const std::lock_guard<std::mutex> guard(mReadersMutex);
+            mReaders.insert(std::this_thread::get_id());
+        }
         const auto it = mSettings.find({key, slot});
         if (it == mSettings.end())
             return false;
@@ -200,6 +208,10 @@ struct SettingsHost : Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
     void SaveSlotPreferences(unsigned) override { ++mSaves; }
     std::map<std::pair<std::string, unsigned>, std::string> mSettings;
     int mSaves = 0;
+    /// The threads that read the settings: the plug-in keeps them without a lock, for the
+    /// message thread alone.
+    mutable std::mutex mReadersMutex;
+    mutable std::set<std::thread::id> mReaders;
 };
 
 TEST_F(TextFilesTest, ExportsFollowTheExportFolderSetting)
@@ -220,6 +232,31 @@ TEST_F(TextFilesTest, ExportsFollowTheExportFolderSetting)
     Run(&SoundDesignerModeController::ExportArtists);
     EXPECT_TRUE(fs::exists(folder / "Voltage Garden_ARTISTS.csv"));
     EXPECT_FALSE(fs::exists(Desktop() / "Voltage Garden_ARTISTS.csv"));
+}
+
+TEST_F(TextFilesTest, TasksReadTheFolderSettingOnTheMessageThreadOnly)
+{
+    SettingsHost host;
+    mManager.SetHost(&host);
+    const std::unique_ptr<PresetManager, void (*)(PresetManager*)> forget(&mManager, [](PresetManager* m)
+                                                                          { m->SetHost(nullptr); });
+    const fs::path folder = Root() / "proofreading";
+    fs::create_directories(folder);
+    mController->SetExportFolder(folder.string());
+    const std::pair<void (SoundDesignerModeController::*)(), const char*> exports[] = {
+        {&SoundDesignerModeController::ExportComments, "Voltage Garden_COMMENTS.csv"},
+        {&SoundDesignerModeController::ExportArtists, "Voltage Garden_ARTISTS.csv"},
+        {&SoundDesignerModeController::ExportSpellIssues, "preset_spell_issues.txt"},
+        {&SoundDesignerModeController::ExportPackInfoYaml, "Voltage Garden_info.yml"},
+        {&SoundDesignerModeController::ExportPackCsv, "Voltage Garden.csv"},
+    };
+    for (const auto& [operation, file] : exports)
+    {
+        Run(operation);
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+    }
+    const std::lock_guard<std::mutex> guard(host.mReadersMutex);
+    EXPECT_EQ(host.mReaders, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(TextFilesTest, NoSpellingWarningsGiveAnEmptyFile)

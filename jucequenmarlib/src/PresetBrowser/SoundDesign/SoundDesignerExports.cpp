@@ -164,7 +164,6 @@ void SoundDesignerModeController::ExportPackInfoYaml()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    ResolveExportFolder();
     const std::string pack = GetPackName();
     if (!CanNameExportFile(pack))
         return;
@@ -195,7 +194,6 @@ void SoundDesignerModeController::ExportPackCsv()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    ResolveExportFolder();
     if (!CanNameExportFile(pack))
         return;
     std::ofstream file(GetExportFolder() + "/" + pack + ".csv", std::ios::trunc);
@@ -311,7 +309,6 @@ void SoundDesignerModeController::ExportInApp()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    ResolveExportFolder();
     const std::string pack = GetPackName();
     if (!CanNameExportFile(pack))
         return;

@@ -163,7 +163,6 @@ void SoundDesignerModeController::WriteParameterFile(const std::string& key,
                        " cannot name a file: the list of matches is not written");
         return;
     }
-    ResolveExportFolder();
     std::ofstream file(GetExportFolder() + "/" + key + ".csv", std::ios::trunc);
     if (!file.is_open())
     {

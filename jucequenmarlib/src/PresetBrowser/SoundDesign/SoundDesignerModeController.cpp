@@ -84,6 +84,7 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
     const std::int32_t state = mTaskState.load();
     if (!asynchronous && state != eTaskRunning && state != eTaskCancelRequested)
     {
+        ResolveExportFolder();
         mProgress.store(0.0);
         mTaskState.store(eTaskRunning);
         ShowInfoBar();
@@ -101,6 +102,8 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
         return;
     case eTaskIdle:
         JoinWorker();
+        // The folder setting may only be read on the message thread: the task gets it here.
+        ResolveExportFolder();
         mProgress.store(0.0);
         mTaskState.store(eTaskRunning);
         ShowInfoBar();

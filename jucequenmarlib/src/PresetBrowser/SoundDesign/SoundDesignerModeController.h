@@ -108,6 +108,7 @@ public:
     /// Called for each preset the validation could read, after its rules ran.
     virtual void ValidatePresetHook(ValidationReport& errors, ValidationReport& warnings, PresetData& preset);
 
+    /// Starts the task with the export folder taken from its setting (see ResolveExportFolder).
     void RunTask(Task task, bool asynchronous = true);
     /// True, with the refusal on the status line, while a task runs or is
     /// still finishing: work started from the message thread then would touch
@@ -157,7 +158,7 @@ public:
     std::int32_t& GetCurrentPage() { return mCurrentPage; }
     void SetCurrentPage(std::int32_t page) { mCurrentPage = page; }
     const std::string& GetResourcesFolder() const { return mResourcesFolder; }
-    /// The export folder the last export resolved (tasks write it on the worker).
+    /// The export folder taken when the last task started, or set since.
     std::string GetExportFolder() const;
     /// The file and bank of the next import. The export page stores them even while a
     /// task runs (which then refuses the import); a running import keeps those it started with.
@@ -216,6 +217,7 @@ public:
     void ExportInApp();
     void ExportPackCsv();
     /// The export folder from the setting "SoundDesign_export_folder_path", else the desktop.
+    /// Message thread only: the setting lives in the front end's settings, which have no lock.
     void ResolveExportFolder();
 
     // ---- Bank import as default or factory presets -------------------------------------------

@@ -36,7 +36,6 @@ void SoundDesignerModeController::ExportComments()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    ResolveExportFolder();
     if (!CanNameExportFile(GetPackName()))
         return;
     std::ofstream file(GetExportFolder() + "/" + GetPackName() + "_COMMENTS.csv", std::ios::trunc);
@@ -139,7 +138,6 @@ void SoundDesignerModeController::ExportArtists()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    ResolveExportFolder();
     if (!CanNameExportFile(GetPackName()))
         return;
     try
@@ -166,7 +164,6 @@ void SoundDesignerModeController::ExportArtists()
 void SoundDesignerModeController::ExportSpellIssues()
 {
     SetStatus(eStatusSuccess, "Exporting spell issues to text");
-    ResolveExportFolder();
     std::ofstream file(GetExportFolder() + "/preset_spell_issues.txt", std::ios::trunc);
     if (!file.is_open())
     {
