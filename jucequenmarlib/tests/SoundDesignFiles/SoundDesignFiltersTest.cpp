@@ -275,7 +275,9 @@ protected:
     std::string Export(bool compare)
     {
         const fs::path sheet = Desktop() / "compare.csv";
-        RunAndWait([&] { mController->ExportSelectionToCsv(sheet, compare); });
+        // As the export page does: the selection is taken on the message thread.
+        RunAndWait([&, selection = mController->TakeResultListSelection()]
+                   { mController->ExportSelectionToCsv(sheet, compare, selection); });
         return FileText(sheet);
     }
     static PresetData Single(const std::string& name, float cutoff)

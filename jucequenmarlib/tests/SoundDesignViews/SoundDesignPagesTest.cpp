@@ -10,6 +10,7 @@
 #include "PresetBrowser/SoundDesign/Views/ValidationResultsCsv.h"
 
 #include <atomic>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -497,6 +498,36 @@ TEST_F(SoundDesignPagesTest, TheDownArrowEntersTheListAndTypingThereGoesOnInTheF
                    field.GetPopup()->GetSuggestions() == std::vector<std::string>{"Env_12"};
         },
         3000));
+}
+
+TEST_F(SoundDesignPagesTest, TheParameterExportWritesTheRowsSelectedWhenItWasConfirmed)
+{
+    Open(FaultyPackForRows());
+    Pages().setCurrentTabIndex(2);
+    PumpFor(50);
+    const fs::path preset = Root() / "compared" / "copy";
+    fs::create_directories(preset.parent_path());
+    PresetData record = RecordOf({"Deep Space", "Lower Copy"});
+    ASSERT_TRUE(PresetData::WritePresetFile(preset, record));
+    PresetBrowserModel& model = mBrowser->GetModel();
+    PresetResultRow row;
+    row.mFilePath = preset.string();
+    model.GetResultRowsForUpdate() = {row};
+    model.mSelectedRows = {0};
+
+    const fs::path sheet = Root() / "sheet.csv";
+    ClickOn(Export().GetButton("Export all params\nto .CSV"));
+    ASSERT_NE(Export().GetChooser(), nullptr);
+    Export().CompleteChooser(juce::File(sheet.string()));
+    // The browser empties its list at once (a new search): the worker must not be reading it.
+    model.mSelectedRows.clear();
+    model.GetResultRowsForUpdate().clear();
+    ASSERT_TRUE(WaitForTaskEnd());
+    EXPECT_EQ(Controller().GetStatus().mText, "Export done");
+    std::ifstream in(sheet.string());
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "Preset,\"Lower Copy\"");
 }
 
 TEST_F(SoundDesignPagesTest, TheExportFolderComesFromTheSettingAndTheChosenFolder)

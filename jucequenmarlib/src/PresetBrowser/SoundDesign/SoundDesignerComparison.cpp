@@ -158,17 +158,29 @@ bool SoundDesignerModeController::IsHostPreset(const PresetDataId& id)
     return id.mInstrumentId == kMultiHostInstrumentId || id.mInstrumentId == kOlderHostInstrumentId;
 }
 
-void SoundDesignerModeController::ExportSelectionToCsv(const boost::filesystem::path& path, bool compare)
+SoundDesignerModeController::ResultSelection SoundDesignerModeController::TakeResultListSelection() const
+{
+    const PresetBrowserController* browser =
+        mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr || !browser->IsListActivated())
+    {
+        return std::nullopt;
+    }
+    const PresetBrowserModel& model = browser->GetModel();
+    return model.GetFilePathsAt(model.mSelectedRows);
+}
+
+void SoundDesignerModeController::ExportSelectionToCsv(const boost::filesystem::path& path, bool compare,
+                                                       const ResultSelection& selection)
 {
     SetStatus(eStatusBusy, "Exporting to CSV...");
-    PresetBrowserController& browser = RequireBrowserController();
-    const PresetBrowserModel& model = browser.GetModel();
-    if (!browser.IsListActivated())
+    RequireBrowserController();
+    if (!selection)
     {
         SetStatus(eStatusError, "Unable to get presets from the result list selection");
         return;
     }
-    const std::vector<std::string> paths = model.GetFilePathsAt(model.mSelectedRows);
+    const std::vector<std::string>& paths = *selection;
     if (compare && paths.size() < 2)
     {
         SetStatus(eStatusError, "Need to select at least 2 presets in the result list.");

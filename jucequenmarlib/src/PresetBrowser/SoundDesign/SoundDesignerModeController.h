@@ -243,7 +243,13 @@ public:
     void FilterByParameter(const std::string& name, int code, float number);
 
     // ---- Preset comparison CSV ---------------------------------------------------------------
-    void ExportSelectionToCsv(const boost::filesystem::path& path, bool compare);
+    /// The file paths of the rows selected in the browser's result list; none without a browser
+    /// controller or an activated result list. Read on the message thread, which owns the list.
+    using ResultSelection = std::optional<std::vector<std::string>>;
+    ResultSelection TakeResultListSelection() const;
+    /// Writes the presets of `selection`, taken from the result list as the export was asked for.
+    void ExportSelectionToCsv(const boost::filesystem::path& path, bool compare,
+                              const ResultSelection& selection);
     /// Adds column `column` to the table: the identity `id` and the entries of `record`
     /// that belong to `slot` (0 the preset itself, 1 or 2 a part of a host preset).
     void AddPresetColumn(CsvTable& table, const PresetData& record, const PresetDataId& id, unsigned slot,

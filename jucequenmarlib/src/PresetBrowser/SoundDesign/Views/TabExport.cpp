@@ -166,7 +166,9 @@ void TabExport::ExportParameters(bool diff)
            [this, diff](const juce::File& file)
            {
                const boost::filesystem::path path(file.getFullPathName().toStdString());
-               Task([path, diff](Controller& c) { c.ExportSelectionToCsv(path, diff); });
+               // The result list belongs to the message thread: the worker gets its selection.
+               Task([path, diff, selection = mController.TakeResultListSelection()](Controller& c)
+                    { c.ExportSelectionToCsv(path, diff, selection); });
            });
 }
 
