@@ -968,6 +968,51 @@ TEST_F(Tsk3PartSwapTest, UndoingAPartSwapReloadsThePresetKeptWhenItStarted)
     }
 }
 
+// Back from the removal prompt returns to the part swap it interrupted, through another page and
+// back as well; a prompt opened from home goes home, whatever swap came before it.
+TEST_F(Tsk3PartSwapTest, BackFromTheRemovalPromptReturnsOnlyToTheSwapItInterrupted)
+{
+    // A page entered, with the part being loaded while it shows (2 during a swap of part 2).
+    using Step = std::pair<int64_t, unsigned>;
+    const Step swap{Tsk3Browser::kSwappingPart, 2u};
+    const Step promptInSwap{Tsk3Browser::kRemovingPart2, 2u};
+    const Step home{Tsk3Browser::kBrowsingPresets, 0u};
+    const Step promptFromHome{Tsk3Browser::kRemovingPart2, 0u};
+    const Step settings{Tsk3Browser::kKeyboardSettings, 2u};
+    struct Case
+    {
+        const char* mName;
+        std::vector<Step> mPath;
+        std::vector<int64_t> mBackTo;
+    };
+    const std::vector<Case> cases = {
+        {"from a swap", {swap, promptInSwap}, {Tsk3Browser::kSwappingPart}},
+        {"from a swap, through another page",
+         {swap, promptInSwap, settings},
+         {Tsk3Browser::kRemovingPart2, Tsk3Browser::kSwappingPart}},
+        {"from home after a prompt in a swap",
+         {swap, promptInSwap, home, promptFromHome},
+         {Tsk3Browser::kBrowsingPresets}},
+        {"from home after a swap", {swap, home, promptFromHome}, {Tsk3Browser::kBrowsingPresets}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mManager->SetPartMode(0u);
+        Keyboard().SetState(Tsk3Browser::kBrowsingPresets, false);
+        for (const auto& [state, part] : c.mPath)
+        {
+            mManager->SetPartMode(part);
+            Keyboard().SetState(state, false);
+        }
+        for (const int64_t state : c.mBackTo)
+        {
+            ASSERT_TRUE(Keyboard().GoBack());
+            EXPECT_EQ(Keyboard().GetState(), state);
+        }
+    }
+}
+
 // A refresh of the keyboard (a rebuilt GUI, a new controller) takes it home only when no part is
 // being loaded: while one is, it stays on the page that chooses the part's preset.
 TEST_F(Tsk3PartSwapTest, ARefreshGoesHomeOnlyWhenNoPartIsBeingLoaded)

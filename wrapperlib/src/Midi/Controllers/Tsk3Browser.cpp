@@ -124,6 +124,10 @@ bool Tsk3Browser::AcceptsPresetUpdate() const
 void Tsk3Browser::OnStateChanging(int64_t from, int64_t to, bool fromHistory)
 {
     mEnteringState = to;
+    // Back from the removal prompt returns to a part swap only when the prompt interrupted one: a
+    // part kept by an earlier swap would otherwise send a prompt opened from home into that swap.
+    if (to == kRemovingPart2 && from != kSwappingPart && !fromHistory)
+        mSavedPart = kNoPartLoading;
     JuceQuenmarLib::PresetBrowserController* browser = mManager.GetBrowserController();
     switch (from)
     {
