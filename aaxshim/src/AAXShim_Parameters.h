@@ -107,7 +107,8 @@ private:
     /// Render callback skips the instance while set; set and cleared around
     /// every chunk restore.
     std::atomic<bool> suspendProcessing{false};
-    /// Written by the hosted editor's gestures (its thread), read here.
+    /// Clear while any edit gesture of the hosted editor is open (the VST3
+    /// loader counts them, and ends those left open when the editor closes).
     std::atomic<bool> forwardHostChanges{true};
     std::atomic<int> mRendersRunning{0};
     std::atomic<int32_t> mOutputChannels{2};

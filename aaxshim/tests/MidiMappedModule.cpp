@@ -1,7 +1,9 @@
 // A VST3 module for the shim's MIDI and transport tests: one object that is
 // component, audio processor, edit controller and MIDI mapping, whose
-// controller keeps every value its host sets and whose processor keeps the
-// time information of its last process call. Controller 1 of channel 1 moves parameter 3.
+// controller keeps every value its host sets and makes the edit gestures a
+// test asks for, as a control of its editor would, and whose processor keeps
+// the time information of its last process call. Controller 1 of channel 1
+// moves parameter 3.
 // Its factory lists a controller class before the audio class, as a module
 // with separate classes does.
 #include "pluginterfaces/base/ipluginbase.h"
@@ -35,6 +37,9 @@ std::vector<SetCall> gSetCalls;
 /// The time information of the last process call that had any.
 Vst::ProcessContext gLastContext{};
 bool gHasContext = false;
+
+/// The host's component handler, as the controller was given it.
+Vst::IComponentHandler* gHandler = nullptr;
 
 class Plugin : public Vst::IComponent,
                public Vst::IAudioProcessor,
@@ -163,7 +168,11 @@ public:
         gSetCalls.push_back({id, value});
         return kResultOk;
     }
-    tresult PLUGIN_API setComponentHandler(Vst::IComponentHandler*) override { return kResultOk; }
+    tresult PLUGIN_API setComponentHandler(Vst::IComponentHandler* handler) override
+    {
+        gHandler = handler;
+        return kResultOk;
+    }
     IPlugView* PLUGIN_API createView(FIDString) override { return nullptr; }
 
     // IMidiMapping
@@ -262,4 +271,13 @@ extern "C" __attribute__((visibility("default"))) int LastProcessContext(Vst::Pr
         return 0;
     *context = gLastContext;
     return 1;
+}
+
+/// Begins (begin non-zero) or ends an edit gesture on a parameter, through
+/// the host's component handler; false without one.
+extern "C" __attribute__((visibility("default"))) bool EditGesture(unsigned id, int begin)
+{
+    if (gHandler == nullptr)
+        return false;
+    return (begin != 0 ? gHandler->beginEdit(id) : gHandler->endEdit(id)) == kResultOk;
 }

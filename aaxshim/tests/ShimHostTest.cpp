@@ -533,6 +533,23 @@ TEST_F(ShimHost, ShowsTheEditorInTheHostsWindow)
     EXPECT_EQ(reopened.horz, size.horz);
     EXPECT_EQ(reopened.vert, size.vert);
     EXPECT_GT(screenColours("aaxshim-editor-reopened.png"), 200);
+
+    // Closed in the middle of a drag on the knob, the editor never sees the
+    // release: the close itself gives the host back the parameter it touched.
+    const size_t touches = instance.mAutomation.mTouches.size();
+    container.mMouse.clear();
+    XTestFakeMotionEvent(container.mDisplay, -1, kCutoffKnobX, kCutoffKnobY, CurrentTime);
+    XTestFakeButtonEvent(container.mDisplay, 1, True, CurrentTime);
+    XFlush(container.mDisplay);
+    for (int waited = 0; waited < 10 && instance.mAutomation.mTouches.size() == touches; ++waited)
+        runTimers(std::chrono::seconds(1));
+    ASSERT_EQ(instance.mAutomation.mTouches.size(), touches + 1) << "the press did not begin a gesture";
+    EXPECT_EQ(instance.mAutomation.mTouches.back(), parameter);
     ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+    XTestFakeButtonEvent(container.mDisplay, 1, False, CurrentTime);
+    XFlush(container.mDisplay);
+    runTimers(std::chrono::seconds(1));
+    ASSERT_EQ(instance.mAutomation.mReleases.size(), instance.mAutomation.mTouches.size());
+    EXPECT_EQ(instance.mAutomation.mReleases.back(), parameter);
     gui->Uninitialize();
 }

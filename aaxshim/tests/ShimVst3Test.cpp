@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,132 @@ TEST(ShimVst3Editor, GesturesAndResizeRequestsReachTheHostsViewContainer)
     container.mCalls.clear();
     host.HandleParameterMouse(12, IAAXHost::kMouseDown);
     EXPECT_TRUE(container.mCalls.empty());
+}
+
+namespace
+{
+
+/// An instance of the instrument whose editor is played by the MIDI-mapped
+/// module: its controller makes the gestures a control of the editor would,
+/// through the shim's component handler, while the AAX host's automation goes
+/// to the instrument.
+class EditorGestures : public ::testing::Test
+{
+protected:
+    using EditGestureProc = bool (*)(unsigned, int);
+
+    void SetUp() override
+    {
+        mAutomation.mTarget = mOwner.get();
+        ASSERT_NE(mOwner->GetFakeHost(), nullptr) << "the VST3 bundle was refused";
+        ASSERT_EQ(mOwner->Initialize(&mController, &mAutomation), AAX_SUCCESS);
+        ASSERT_TRUE(mModule.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+        mEditGesture = mModule.GetFunction<EditGestureProc>("EditGesture");
+        ASSERT_NE(mEditGesture, nullptr);
+        mEditor.Init();
+        mEditor.CreateGUI(&mContainer);
+        const int32_t count = mOwner->GetFakeHost()->GetParameterCount();
+        for (mTarget = 0; mTarget < count; ++mTarget)
+        {
+            std::string name;
+            float value = 0.0f;
+            bool automatable = false;
+            if (mOwner->GetFakeHost()->GetParameterInfo(mTarget, name, value, automatable) && automatable)
+                break;
+        }
+        ASSERT_LT(mTarget, count) << "no automatable parameter";
+    }
+    void TearDown() override
+    {
+        mEditor.Quit();
+        mOwner->Uninitialize();
+    }
+
+    void Begin(unsigned id) { ASSERT_TRUE(mEditGesture(id, 1)); }
+    void End(unsigned id) { ASSERT_TRUE(mEditGesture(id, 0)); }
+
+    /// Moves the target parameter as the AAX host's automation does; true
+    /// when the instrument's controller followed.
+    bool AutomationReachesThePlugIn()
+    {
+        const float before = HostedValue();
+        const double step = 0.1 * static_cast<double>(++mMoves % 3);
+        const double target = before < 0.5f ? 0.6 + step : 0.4 - step;
+        EXPECT_EQ(mOwner->SetParameterNormalizedValue(std::to_string(mTarget).c_str(), target), AAX_SUCCESS);
+        return HostedValue() != before;
+    }
+
+    std::unique_ptr<AAXShim_Parameters> mOwner = MakeVst3Instance();
+    TestController mController;
+    TestAutomation mAutomation;
+    DynamicLibrary mModule;
+    EditGestureProc mEditGesture = nullptr;
+    CFakeHostVST3 mEditor{*mOwner, TARVEX_MIDI_MAPPED_MODULE};
+    RecordingContainer mContainer;
+    int32_t mTarget = 0;
+
+private:
+    float HostedValue()
+    {
+        std::string name;
+        float value = -1.0f;
+        bool automatable = false;
+        mOwner->GetFakeHost()->GetParameterInfo(mTarget, name, value, automatable);
+        return value;
+    }
+
+    int mMoves = 0;
+};
+
+} // namespace
+
+// The AAX host's automation is held while any control of the editor is
+// dragged, and reaches the plug-in again once the last drag has ended.
+TEST_F(EditorGestures, AutomationIsHeldUntilTheLastOpenGestureEnds)
+{
+    ASSERT_TRUE(AutomationReachesThePlugIn()) << "the automation never reaches the plug-in";
+    Begin(5);
+    EXPECT_FALSE(AutomationReachesThePlugIn());
+    // A second control dragged meanwhile, and a second gesture of the first one.
+    Begin(6);
+    Begin(5);
+    End(5);
+    EXPECT_FALSE(AutomationReachesThePlugIn()) << "held by two gestures on 5 and one on 6";
+    End(5);
+    EXPECT_FALSE(AutomationReachesThePlugIn()) << "held by the gesture on 6";
+    // An end nobody began neither releases nor frees anything.
+    End(7);
+    EXPECT_FALSE(AutomationReachesThePlugIn()) << "held by the gesture on 6";
+    End(6);
+    EXPECT_TRUE(AutomationReachesThePlugIn());
+    EXPECT_EQ(mAutomation.mTouches, (std::vector<std::string>{"5", "6", "5"}));
+    EXPECT_EQ(mAutomation.mReleases, (std::vector<std::string>{"5", "5", "6"}));
+}
+
+// An editor closed in the middle of a drag never ends the drag itself: the
+// close does, so that the AAX host's automation reaches the plug-in again and
+// the host's touch of the parameter is released, once.
+TEST_F(EditorGestures, ClosingTheEditorEndsTheGesturesItLeftOpen)
+{
+    Begin(5);
+    Begin(6);
+    mEditor.DestroyGUI();
+    EXPECT_TRUE(AutomationReachesThePlugIn()) << "a gesture left open holds the automation back";
+    EXPECT_EQ(mAutomation.mReleases, (std::vector<std::string>{"5", "6"}));
+    // The control's late release ends nothing more.
+    End(6);
+    EXPECT_EQ(mAutomation.mReleases.size(), 2u);
+
+    // A drag begun on the editor's own thread, not yet handed to the AAX side
+    // when the editor closes, is ended too.
+    mEditor.CreateGUI(&mContainer);
+    std::thread([this] { Begin(8); }).join();
+    mEditor.DestroyGUI();
+    mEditor.MainThreadTimer();
+    EXPECT_TRUE(AutomationReachesThePlugIn())
+        << "a gesture delivered after the close holds the automation back";
+    EXPECT_EQ(mAutomation.mTouches, (std::vector<std::string>{"5", "6", "8"}));
+    EXPECT_EQ(mAutomation.mReleases, (std::vector<std::string>{"5", "6", "8"}));
 }
 
 TEST(ShimVst3Editor, AMissingModuleIsLoggedAndItsMissingProcessorReportedWithoutThrowing)

@@ -423,6 +423,12 @@ void CFakeHostVST3::DestroyGUI()
         mPlugFrame = nullptr;
     }
     mViewContainer = nullptr;
+    // A control dragged as the editor closed never sees its release: its
+    // gesture would hold the AAX host's automation back for good.
+    if (mLoader)
+    {
+        mLoader->EndOpenGestures();
+    }
 }
 
 void CFakeHostVST3::GetViewSize(float& width, float& height)

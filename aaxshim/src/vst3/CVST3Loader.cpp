@@ -634,6 +634,11 @@ void CVST3Loader::OnTimer()
             mController->setParamNormalized(change.mId, change.mValue);
         }
     }
+    DeliverDeferredCalls();
+}
+
+void CVST3Loader::DeliverDeferredCalls()
+{
     std::vector<HandlerCall> calls;
     {
         std::lock_guard<std::mutex> lock(mDeferredMutex);
@@ -739,6 +744,7 @@ tresult PLUGIN_API CVST3Loader::beginEdit(Vst::ParamID id)
         return kResultOk;
     }
     mOwner.TouchAAXParameter(std::to_string(id));
+    ++mOpenGestures[static_cast<int32_t>(id)];
     mOwner.SetForwardHostChanges(false);
     return kResultOk;
 }
@@ -761,9 +767,41 @@ tresult PLUGIN_API CVST3Loader::endEdit(Vst::ParamID id)
     {
         return kResultOk;
     }
+    // An end without its begin (or after the editor's close ended it) has nothing to release.
+    const auto open = mOpenGestures.find(static_cast<int32_t>(id));
+    if (open == mOpenGestures.end())
+    {
+        return kResultOk;
+    }
     mOwner.ReleaseAAXParameter(std::to_string(id));
-    mOwner.SetForwardHostChanges(true);
+    if (--open->second == 0)
+    {
+        mOpenGestures.erase(open);
+    }
+    if (mOpenGestures.empty())
+    {
+        mOwner.SetForwardHostChanges(true);
+    }
     return kResultOk;
+}
+
+void CVST3Loader::EndOpenGestures()
+{
+    // Gestures begun on the editor's thread but not yet delivered are open too.
+    DeliverDeferredCalls();
+    if (mOpenGestures.empty())
+    {
+        return;
+    }
+    for (const auto& [id, count] : mOpenGestures)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            mOwner.ReleaseAAXParameter(std::to_string(id));
+        }
+    }
+    mOpenGestures.clear();
+    mOwner.SetForwardHostChanges(true);
 }
 
 tresult PLUGIN_API CVST3Loader::restartComponent(int32 flags)

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,6 +91,10 @@ public:
     /// Moves the values the processor reported into the controller, and
     /// delivers component-handler calls made on other threads.
     void OnTimer();
+    /// Ends every edit gesture of the plug-in still open (its editor closed
+    /// mid-drag): the AAX host releases their parameters, and its updates
+    /// reach the plug-in again.
+    void EndOpenGestures();
 
     // ---- Render thread ----------------------------------------------------------
     Steinberg::Vst::ProcessContext& GetProcessContext() { return mProcessContext; }
@@ -154,6 +159,7 @@ private:
         double mValue = 0.0;
     };
     bool DeferIfNotMainThread(const HandlerCall& call);
+    void DeliverDeferredCalls();
     Steinberg::tresult DeliverRestart(Steinberg::int32 flags);
 
     IFakeHostOwner& mOwner;
@@ -217,6 +223,11 @@ private:
 
     std::mutex mDeferredMutex;
     std::vector<HandlerCall> mDeferred;
+
+    /// The plug-in's edit gestures still open (main thread), by parameter id
+    /// with how many of each: two controls may drag at once, and the AAX
+    /// host's updates must stay held until the last of them ends.
+    std::map<int32_t, int> mOpenGestures;
 };
 
 } // namespace Quenmar::AAXShim
