@@ -326,10 +326,11 @@ std::int64_t PresetBrowserModel::GetTypeKey(const std::string& name)
 std::int64_t PresetBrowserModel::GetSubtypeKey(const std::string& subtype, const std::string& type)
 {
     const std::int64_t typeKey = GetTypeKey(type);
-    if (subtype.empty() || typeKey == 0)
+    if (typeKey == 0)
     {
         return 0;
     }
+    // No subtype is the type's empty-named subtype, which presets of the type alone point at.
     return QueryKey({"SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtype, typeKey}});
 }
 

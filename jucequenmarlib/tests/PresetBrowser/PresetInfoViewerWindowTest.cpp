@@ -822,6 +822,38 @@ TEST_F(PresetInfoViewerWindowTest, ANewTypeWithoutASubtypeLeavesTheOldTypesSubty
     EXPECT_EQ(std::count(bass.begin(), bass.end(), "Synth Bass"), 1);
 }
 
+// A type chosen alone for several presets is theirs, with no subtype: its
+// lack of a subtype is no unknown subtype.
+TEST_F(PresetInfoViewerWindowTest, ATypeChosenAloneForSeveralPresetsIsGivenToEachOfThem)
+{
+    BuildWindow();
+    ClickRow(RowOf("Ember Keys"));
+    ClickRow(RowOf("Flux's Pad"), true);
+    ParkPointer();
+    Viewer().UpdateInfo();
+    ASSERT_EQ(Viewer().GetInfo().mKeys.size(), 2u);
+    BrowserCombobox& types = *TypeSelector();
+    types.BuildMenu();
+    const std::vector<std::string>& typeNames = types.GetItems();
+    const auto bass = std::find(typeNames.begin(), typeNames.end(), "Bass");
+    ASSERT_NE(bass, typeNames.end());
+    types.ApplyMenuChoice(static_cast<int>(types.GetShownSubtypes().size()) + 1 +
+                          static_cast<int>(bass - typeNames.begin()));
+    TypeAndReturn(*types.GetTextBox(), "Bass");
+    for (const char* name : {"Ember Keys", "Flux's Pad"})
+    {
+        SCOPED_TRACE(name);
+        const PresetInfoFields row = Stored("My Bank", name, false);
+        EXPECT_EQ(row.mTypeName, "Bass");
+        EXPECT_EQ(row.mSubtypeName, "");
+        PresetData file;
+        ASSERT_TRUE(
+            PresetData::ReadPresetFile(FileOf("My Bank", name, false), file, PresetData::eReadDefault));
+        EXPECT_EQ(file.mId.mType, "Bass");
+        EXPECT_EQ(file.mId.mSubtype, "");
+    }
+}
+
 // " + New" ended with Escape changes nothing stored, and the selector shows
 // the stored subtype again rather than the emptied text.
 TEST_F(PresetInfoViewerWindowTest, ANewSubtypeAbandonedWithEscapeShowsTheStoredTypeAgain)

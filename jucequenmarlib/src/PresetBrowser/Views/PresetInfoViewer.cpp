@@ -532,8 +532,8 @@ PresetInfoFields PresetInfoViewer::MakeRecordToSave()
     if (!type.empty())
     {
         model.AddType(type);
-        if (!subtype.empty())
-            model.AddSubtype(subtype, type);
+        // Also a type alone: its empty-named subtype is then known, as the presets given it need.
+        model.AddSubtype(subtype, type);
     }
     if (TextBox* typeText = mType->GetTextBox())
         typeText->SetEditable(false);
