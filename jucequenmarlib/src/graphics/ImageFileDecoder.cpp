@@ -3,9 +3,11 @@
 #include "graphics/GraphicsLog.h"
 #include "graphics/ResourceLimits.h"
 
+#include <gif_lib.h>
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@ namespace
 {
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr unsigned char kJpegSignature[] = {0xFF, 0xD8, 0xFF};
+constexpr unsigned char kGifSignature[] = {'G', 'I', 'F', '8'};
 /// Bytes of one decoded pixel: red, green, blue, alpha.
 constexpr std::size_t kRgbaBytes = 4;
 constexpr png_byte kOpaque = 0xFF;
@@ -209,6 +212,133 @@ juce::Image DecodeJpeg(const unsigned char* data, std::size_t size, const std::s
     return image;
 }
 
+// ---- GIF ----------------------------------------------------------------------------------
+// The first picture of the file, as JUCE's reader takes it: its own size, its
+// own colour table else the file's, transparent where the control block
+// before it says so.
+
+constexpr int kGifPasses = 4;
+constexpr int kInterlaceStart[kGifPasses] = {0, 4, 2, 1};
+constexpr int kInterlaceStep[kGifPasses] = {8, 8, 4, 2};
+constexpr int kGraphicsControl = 0xF9;
+
+struct GifReading
+{
+    const unsigned char* mData = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mOffset = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int length)
+{
+    auto* reading = static_cast<GifReading*>(gif->UserData);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(length, 0)), reading->mSize - reading->mOffset);
+    std::memcpy(out, reading->mData + reading->mOffset, count);
+    reading->mOffset += count;
+    return static_cast<int>(count);
+}
+
+/// Reads an extension; sets `transparent` from a graphics control block.
+bool ReadGifExtension(GifFileType* gif, int& transparent)
+{
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+        return false;
+    GraphicsControlBlock control;
+    if (code == kGraphicsControl && block != nullptr &&
+        DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        transparent = control.TransparentColor;
+    while (block != nullptr)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+            return false;
+    return true;
+}
+
+/// The picture's colour indexes, row by row, undoing the interlacing.
+bool ReadGifRows(GifFileType* gif, std::vector<GifPixelType>& indexes, int width, int height)
+{
+    const auto row = [&](int y)
+    { return indexes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); };
+    if (!gif->Image.Interlace)
+    {
+        for (int y = 0; y < height; ++y)
+            if (DGifGetLine(gif, row(y), width) != GIF_OK)
+                return false;
+        return true;
+    }
+    for (int pass = 0; pass < kGifPasses; ++pass)
+        for (int y = kInterlaceStart[pass]; y < height; y += kInterlaceStep[pass])
+            if (DGifGetLine(gif, row(y), width) != GIF_OK)
+                return false;
+    return true;
+}
+
+juce::Image DecodeGifWith(GifFileType* gif, const std::string& source)
+{
+    int transparent = NO_TRANSPARENT_COLOR;
+    for (;;)
+    {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK || record == TERMINATE_RECORD_TYPE)
+            return Refused(source, "GIF", gif->Error != 0 ? GifErrorString(gif->Error) : "no picture");
+        if (record == EXTENSION_RECORD_TYPE)
+        {
+            if (!ReadGifExtension(gif, transparent))
+                return Refused(source, "GIF", GifErrorString(gif->Error));
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) != GIF_OK)
+            return Refused(source, "GIF", GifErrorString(gif->Error));
+        const int width = gif->Image.Width;
+        const int height = gif->Image.Height;
+        if (width <= 0 || height <= 0 ||
+            !WithinLimits(static_cast<std::size_t>(width), static_cast<std::size_t>(height)))
+            return Refused(source, "GIF", "its size is out of bounds");
+        std::vector<GifPixelType> indexes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        if (!ReadGifRows(gif, indexes, width, height))
+            return Refused(source, "GIF", GifErrorString(gif->Error));
+        const ColorMapObject* colours = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+        std::vector<unsigned char> pixels(indexes.size() * kRgbaBytes);
+        for (std::size_t i = 0; i < indexes.size(); ++i)
+        {
+            unsigned char* pixel = pixels.data() + i * kRgbaBytes;
+            const int index = indexes[i];
+            if (index == transparent)
+                continue; // transparent black
+            if (colours != nullptr && index < colours->ColorCount)
+            {
+                const GifColorType& colour = colours->Colors[index];
+                pixel[0] = colour.Red;
+                pixel[1] = colour.Green;
+                pixel[2] = colour.Blue;
+            }
+            pixel[3] = kOpaque;
+        }
+        return ImageFromRgba(pixels.data(), width, height, transparent != NO_TRANSPARENT_COLOR);
+    }
+}
+
+juce::Image DecodeGif(const unsigned char* data, std::size_t size, const std::string& source)
+{
+    GifReading reading;
+    reading.mData = data;
+    reading.mSize = size;
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reading, ReadGifBytes, &error);
+    if (gif == nullptr)
+        return Refused(source, "GIF", GifErrorString(error));
+    juce::Image image = WithinLimits(static_cast<std::size_t>(std::max(gif->SWidth, 0)),
+                                     static_cast<std::size_t>(std::max(gif->SHeight, 0)))
+                            ? DecodeGifWith(gif, source)
+                            : Refused(source, "GIF", "its size is out of bounds");
+    DGifCloseFile(gif, &error);
+    return image;
+}
+
 } // namespace
 
 juce::Image ImageFileDecoder::Decode(const void* data, std::size_t size, const std::string& source)
@@ -220,6 +350,8 @@ juce::Image ImageFileDecoder::Decode(const void* data, std::size_t size, const s
         return DecodePng(bytes, size, source);
     if (StartsWith(bytes, size, kJpegSignature))
         return DecodeJpeg(bytes, size, source);
+    if (StartsWith(bytes, size, kGifSignature))
+        return DecodeGif(bytes, size, source);
     return juce::ImageFileFormat::loadFrom(data, size);
 }
 

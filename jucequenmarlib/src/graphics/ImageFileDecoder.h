@@ -9,12 +9,13 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// Decodes picture files, which may come from folders a user can write to
-/// (skins, bank pictures, imported packs). PNG and JPEG go through Debian's
-/// libpng and libjpeg-turbo, which report a damaged file as an error: JUCE's
-/// own readers take the whole process down on one (its PNG reader jumps into
-/// a stack frame that has returned, its JPEG reader carries on past a fatal
-/// error). The pictures are those JUCE's readers give for sound files. Other
-/// formats go to JUCE.
+/// (skins, bank pictures, imported packs). PNG, JPEG and GIF go through
+/// Debian's libpng, libjpeg-turbo and giflib, which report a damaged file as
+/// an error: JUCE's own readers take the whole process down on one (its PNG
+/// reader jumps into a stack frame that has returned, its JPEG reader carries
+/// on past a fatal error, its GIF reader writes past its buffers). The
+/// pictures are those JUCE's readers give for sound files. Other formats go
+/// to JUCE.
 class ImageFileDecoder
 {
 public:

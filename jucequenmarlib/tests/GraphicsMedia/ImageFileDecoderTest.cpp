@@ -1,13 +1,15 @@
-// Picture files decoded by libpng and libjpeg-turbo: for sound files the same
-// pictures as JUCE's own readers give (PNG of every colour type, depth,
-// transparency and interlacing, JPEG as JUCE writes it, the shipped
-// pictures), and for damaged files no picture and a log line where JUCE's
-// readers would crash the process.
+// Picture files decoded by libpng, libjpeg-turbo and giflib: for sound files
+// the same pictures as JUCE's own readers give (PNG of every colour type,
+// depth, transparency and interlacing, GIF with either colour table,
+// transparency and interlacing, JPEG as JUCE writes it, the shipped pictures),
+// and for damaged files no picture and a log line where JUCE's readers would
+// crash the process.
 
 #include "GraphicsTestSupport.h"
 
 #include "graphics/ImageFileDecoder.h"
 
+#include <gif_lib.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -125,6 +127,71 @@ std::string JuceJpeg()
     return std::string(static_cast<const char*>(out.getData()), out.getDataSize());
 }
 
+/// A GIF written by giflib: one picture of colour indexes in a pattern, with
+/// the colour table in the file or in the picture, a transparent index and
+/// interlacing as asked.
+struct GifKind
+{
+    const char* mLabel;
+    bool mLocalColours;
+    int mTransparent; // -1: none
+    bool mInterlaced;
+};
+
+int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+}
+
+std::string WrittenGif(const GifKind& kind, int width, int height)
+{
+    constexpr int kColours = 8;
+    GifColorType colours[kColours];
+    for (int i = 0; i < kColours; ++i)
+        colours[i] = {static_cast<GifByteType>(i * 32), static_cast<GifByteType>(255 - i * 30),
+                      static_cast<GifByteType>(i * 11)};
+    std::string bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, AppendGifBytes, &error);
+    ColorMapObject* screenMap = kind.mLocalColours ? nullptr : GifMakeMapObject(kColours, colours);
+    ColorMapObject* pictureMap = kind.mLocalColours ? GifMakeMapObject(kColours, colours) : nullptr;
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, width, height, 8, 0, screenMap);
+    if (kind.mTransparent >= 0)
+    {
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, kind.mTransparent};
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    }
+    EGifPutImageDesc(gif, 0, 0, width, height, kind.mInterlaced, pictureMap);
+    std::vector<int> order;
+    if (kind.mInterlaced)
+    {
+        for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+            for (int y = start; y < height; y += step)
+                order.push_back(y);
+    }
+    else
+    {
+        for (int y = 0; y < height; ++y)
+            order.push_back(y);
+    }
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+    for (const int y : order)
+    {
+        for (int x = 0; x < width; ++x)
+            row[static_cast<std::size_t>(x)] = static_cast<GifPixelType>((x * 3 + y * 5) % kColours);
+        EGifPutLine(gif, row.data(), width);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(screenMap);
+    GifFreeMapObject(pictureMap);
+    return bytes;
+}
+
 /// Where the two pictures differ ("" when they are the same).
 std::string Difference(const juce::Image& ours, const juce::Image& juces)
 {
@@ -175,6 +242,19 @@ TEST_F(ImageFileDecoderTest, SoundFilesGiveThePicturesJucesReadersGive)
     for (const PngKind& kind : kinds)
     {
         const std::string bytes = WrittenPng(kind, 23, 17);
+        const juce::Image ours = Ours(bytes);
+        ASSERT_TRUE(ours.isValid()) << kind.mLabel << "\n" << mLog.All();
+        EXPECT_EQ(Difference(ours, Juces(bytes)), "") << kind.mLabel;
+    }
+    const GifKind gifs[] = {
+        {"GIF", false, -1, false},
+        {"GIF with its own colours", true, -1, false},
+        {"GIF with a transparent index", false, 3, false},
+        {"GIF interlaced", false, -1, true},
+    };
+    for (const GifKind& kind : gifs)
+    {
+        const std::string bytes = WrittenGif(kind, 21, 19);
         const juce::Image ours = Ours(bytes);
         ASSERT_TRUE(ours.isValid()) << kind.mLabel << "\n" << mLog.All();
         EXPECT_EQ(Difference(ours, Juces(bytes)), "") << kind.mLabel;
@@ -231,12 +311,40 @@ TEST_F(ImageFileDecoderTest, DamagedFilesGiveNoPictureAndALogLine)
         badJpeg[i] = static_cast<char>(badJpeg[i] ^ 0x5A);
     damages.push_back({"JPEG tables flipped", badJpeg});
 
+    const std::string gif = WrittenGif({"GIF", false, 3, true}, 40, 30);
+    damages.push_back({"GIF cut short", gif.substr(0, gif.size() / 2)});
+    damages.push_back({"GIF cut inside its header", gif.substr(0, 9)});
+    std::string hugeGif = gif;
+    hugeGif[6] = '\xFF';
+    hugeGif[7] = '\xFF';
+    damages.push_back({"GIF declaring a huge screen", hugeGif});
+
     for (const Damage& damage : damages)
     {
         mLog.Clear();
         EXPECT_FALSE(Ours(damage.mBytes).isValid()) << damage.mLabel;
         EXPECT_TRUE(mLog.Contains("picture test not decoded: ")) << damage.mLabel << "\n" << mLog.All();
     }
+}
+
+// Every byte of a GIF set to other values in turn, and the file cut at every
+// byte: JUCE's reader writes past its buffers on some of them; here each gives
+// a picture or none, and the process goes on.
+TEST_F(ImageFileDecoderTest, AGifDamagedAtAnyByteDecodesOrIsRefused)
+{
+    const std::string gif = WrittenGif({"GIF", false, 3, true}, 12, 9);
+    int refused = 0;
+    for (std::size_t at = 0; at < gif.size(); ++at)
+    {
+        for (const int value : {0x00, 0x0C, 0x7F, 0x80, 0xFF})
+        {
+            std::string bytes = gif;
+            bytes[at] = static_cast<char>(value);
+            refused += Ours(bytes).isValid() ? 0 : 1;
+        }
+        refused += Ours(gif.substr(0, at)).isValid() ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // The cached read shares JUCE's image cache: the same file is decoded once,
