@@ -277,8 +277,11 @@ TEST_F(ShippedMacrosTest, AResponseCurvesPointsAreDrawnDraggedAndRemoved)
     const juce::Point<int> centre = box.getCentre() - box.getPosition();
     Drag(*point, centre, centre - juce::Point<int>(curveArea.getWidth() / 4, curveArea.getHeight() / 2));
     EXPECT_EQ(PointCount(*curve), pointsBefore + 1) << "a drag of a point adds none";
-    EXPECT_GT(Value(y), yBefore + kMovedValue) << "the response rises";
-    EXPECT_LT(Value(x), xBefore - kMovedValue) << "the point moves left";
+    // The point's parameters are written as the editor hands the drag on, not at once.
+    EXPECT_TRUE(WaitFor([&] { return Value(y) > yBefore + kMovedValue; }))
+        << "the response rises: " << yBefore << " -> " << Value(y);
+    EXPECT_TRUE(WaitFor([&] { return Value(x) < xBefore - kMovedValue; }))
+        << "the point moves left: " << xBefore << " -> " << Value(x);
     Picture("macro-panel-curve-dragged.png");
 
     // A right click on it removes it.
