@@ -425,6 +425,15 @@ std::vector<std::pair<unsigned, double>> RecordedSetCalls(const DynamicLibrary& 
     return calls;
 }
 
+/// The MIDI-mapped module started by the host, and its library opened for the
+/// test's view of what the module was given.
+void StartMidiMappedModule(CFakeHostVST3& host, DynamicLibrary& module)
+{
+    host.Init();
+    host.Setup();
+    ASSERT_TRUE(module.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+}
+
 } // namespace
 
 // The controller learns the MIDI-driven values from the main thread's timer
@@ -435,10 +444,8 @@ TEST(ShimVst3Midi, ControllerMovesReachTheEditControllerWithTheEditorClosed)
     constexpr unsigned kModWheelParameter = 3;
     auto owner = MakeVst3Instance();
     CFakeHostVST3 host(*owner, TARVEX_MIDI_MAPPED_MODULE);
-    host.Init();
-    host.Setup();
     DynamicLibrary module;
-    ASSERT_TRUE(module.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+    ASSERT_NO_FATAL_FAILURE(StartMidiMappedModule(host, module));
     TestContext context(64, 0, 2);
     auto* slots = static_cast<AAXShim_Context*>(context.Slots());
     context.mBufferLength = 64;
@@ -480,10 +487,8 @@ TEST(ShimVst3Process, EachBufferCarriesTheAAXTransportToTheProcessor)
 {
     auto owner = MakeVst3Instance();
     CFakeHostVST3 host(*owner, TARVEX_MIDI_MAPPED_MODULE);
-    host.Init();
-    host.Setup();
     DynamicLibrary module;
-    ASSERT_TRUE(module.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+    ASSERT_NO_FATAL_FAILURE(StartMidiMappedModule(host, module));
     using LastContextProc = int (*)(Steinberg::Vst::ProcessContext*);
     const auto lastContext = module.GetFunction<LastContextProc>("LastProcessContext");
     ASSERT_NE(lastContext, nullptr);

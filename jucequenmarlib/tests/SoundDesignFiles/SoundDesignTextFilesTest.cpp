@@ -52,6 +52,15 @@ protected:
     {
         return ReadBack(FileOf("Voltage Garden", name)).mId.mComment;
     }
+
+    /// A folder of its own chosen as the exports' folder, as "Select Folder" does.
+    fs::path ChooseExportFolder()
+    {
+        const fs::path folder = Root() / "proofreading";
+        fs::create_directories(folder);
+        mController->SetExportFolder(folder.string());
+        return folder;
+    }
 };
 
 TEST_F(TextFilesTest, CommentsAreExportedOneLineAPresetWithoutSeparators)
@@ -214,16 +223,27 @@ struct SettingsHost : Quenmar::JuceQuenmarLib::Testing::QuietPresetHost
     mutable std::set<std::thread::id> mReaders;
 };
 
+/// A settings host in the preset manager for one case: the manager forgets it
+/// before it goes, whatever the case's outcome.
+class HostedSettings
+{
+public:
+    explicit HostedSettings(PresetManager& manager) : mManager(manager) { mManager.SetHost(&mHost); }
+    ~HostedSettings() { mManager.SetHost(nullptr); }
+    HostedSettings(const HostedSettings&) = delete;
+    HostedSettings& operator=(const HostedSettings&) = delete;
+
+    SettingsHost mHost;
+
+private:
+    PresetManager& mManager;
+};
+
 TEST_F(TextFilesTest, ExportsFollowTheExportFolderSetting)
 {
-    SettingsHost host;
-    mManager.SetHost(&host);
-    // The manager forgets the host before the host goes, whatever the case's outcome.
-    const std::unique_ptr<PresetManager, void (*)(PresetManager*)> forget(&mManager, [](PresetManager* m)
-                                                                          { m->SetHost(nullptr); });
-    const fs::path folder = Root() / "proofreading";
-    fs::create_directories(folder);
-    mController->SetExportFolder(folder.string());
+    HostedSettings settings(mManager);
+    SettingsHost& host = settings.mHost;
+    const fs::path folder = ChooseExportFolder();
     EXPECT_EQ(Status().mText, "New path : " + folder.string());
     EXPECT_EQ(host.mSettings[std::make_pair(std::string("SoundDesign_export_folder_path"), 0u)],
               folder.string());
@@ -236,13 +256,9 @@ TEST_F(TextFilesTest, ExportsFollowTheExportFolderSetting)
 
 TEST_F(TextFilesTest, TasksReadTheFolderSettingOnTheMessageThreadOnly)
 {
-    SettingsHost host;
-    mManager.SetHost(&host);
-    const std::unique_ptr<PresetManager, void (*)(PresetManager*)> forget(&mManager, [](PresetManager* m)
-                                                                          { m->SetHost(nullptr); });
-    const fs::path folder = Root() / "proofreading";
-    fs::create_directories(folder);
-    mController->SetExportFolder(folder.string());
+    const HostedSettings settings(mManager);
+    const SettingsHost& host = settings.mHost;
+    const fs::path folder = ChooseExportFolder();
     const std::pair<void (SoundDesignerModeController::*)(), const char*> exports[] = {
         {&SoundDesignerModeController::ExportComments, "Voltage Garden_COMMENTS.csv"},
         {&SoundDesignerModeController::ExportArtists, "Voltage Garden_ARTISTS.csv"},
