@@ -1,6 +1,7 @@
 #include "graphics/SvgFile.h"
 
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "log/LogLevel.h"
@@ -25,19 +26,22 @@ constexpr std::string_view kImageTag = "image";
 constexpr const char* kImageLink = "xlink:href";
 
 /// The picture an "image" element names, as JUCE's SVG parser would find it:
-/// embedded PNG or JPEG data, else a file. Invalid when there is none.
-juce::Image LinkedPicture(const juce::String& link, const std::string& source)
+/// embedded data, else a file. None when it names no file there is; invalid
+/// when the data or file does not decode.
+std::optional<juce::Image> LinkedPicture(const juce::String& link, const std::string& source)
 {
     if (!link.startsWith("data:"))
     {
         const juce::File file = juce::File().getParentDirectory().getChildFile(link);
-        return file.existsAsFile() ? ImageFileDecoder::ReadFile(file) : juce::Image();
+        if (!file.existsAsFile())
+            return std::nullopt;
+        return ImageFileDecoder::ReadFile(file);
     }
     const int comma = link.indexOf(",");
     juce::MemoryOutputStream bytes;
     if (comma < 0 ||
         !juce::Base64::convertFromBase64(bytes, link.substring(comma + 1).removeCharacters("\t\n\r ")))
-        return {};
+        return juce::Image();
     return ImageFileDecoder::Decode(bytes.getData(), bytes.getDataSize(), source + " (embedded picture)");
 }
 
@@ -49,10 +53,8 @@ bool KeepsItsPicture(const xml_tools::Node& element, const std::string& source)
     const xml_tools::Attribute* link = element.first_attribute(kImageLink);
     if (link == nullptr)
         return true;
-    const juce::String text = Text(link->value(), link->value_size());
-    if (!text.startsWith("data:") && !juce::File().getParentDirectory().getChildFile(text).existsAsFile())
-        return true;
-    if (LinkedPicture(text, source).isValid())
+    const std::optional<juce::Image> picture = LinkedPicture(Text(link->value(), link->value_size()), source);
+    if (!picture || picture->isValid())
         return true;
     GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] SVG file ", source,
                      ": a picture that cannot be decoded is left out");
