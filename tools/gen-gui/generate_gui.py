@@ -892,7 +892,7 @@ def build(root):
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
     # Last, so that it covers the sections while it shows.
-    main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
+    main += preset_browser.browser_panel(root, 0, sections_top, total_w, keyboard_y - GAP - sections_top)
     # The toolbar's preset columns drop down over the browser as well.
     main += preset_columns.columns(GAP, GAP + preset_browser.TOOLBAR_H + 2)
     main += preset_browser.search_suggestions(root)

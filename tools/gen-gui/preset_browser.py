@@ -90,6 +90,27 @@ HEADER_LOOK = (f'font="DejaVuSans.ttf" fontsize-title="{FIXED_TEXT_SIZE}" fontsi
                'text-active-color="FFFFFFFF" text-color-grey="FF808088"')
 HEADER_BUTTON_W = 22
 HEADER_BUTTONS = (("Favorites Button", "\u2665"), ("Featured Button", "\u2605"))
+# A click on a column's title sorts the list by it (a second click
+# turns the order round); the sorted column shows its direction arrow at its
+# right end, and the third column has a button beside it that chooses what it
+# shows (designer or bank). The columns' shares of the width are the header's
+# own (HEADER_SOURCE), read from its table so that the buttons follow it.
+# They draw no background, so they take clicks on their whole box.
+HEADER_SOURCE = "jucequenmarlib/src/PresetBrowser/Views/PresetBrowserResultListHeader.cpp"
+HEADER_COLUMNS = re.compile(r"kThreeColumns\[\] = \{(.*?)\n\};", re.S)
+HEADER_COLUMN = re.compile(r"\{([0-9.]+)f, ([0-9.]+)f, ")
+HEADER_FEATURED_OFFSET = 40
+HEADER_ICON_W = 18
+HEADER_ICON_GAP = 4
+# A title is a label: the header gives it the sorted or the grey colour, which
+# a button's own state colours would take back.
+HEADER_TITLE_LOOK = (f'text-color="FF808088" text-font="{FONT}" text-fontsize="{FIXED_TEXT_SIZE}" '
+                     'text-justify="l" alpha-hit-test="0"')
+HEADER_ICON_LOOK = (f'bg-color="00000000" bg-active-color="00000000" text-color="{TEXT_COLOUR}" '
+                    f'text-font="fontawesome-webfont.ttf" text-fontsize="{FIXED_TEXT_SIZE}" monostable="1" '
+                    'alpha-hit-test="0"')
+SORT_ASCENDING_GLYPH = "\uf0d8"
+TYPE_CHOICE_GLYPH = "\uf0d7"
 TITLE_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TITLE_COLOUR}" text-justify="l"'
 
 # The toolbar's widgets, left to right: (tag, name, x, width, text, look).
@@ -160,7 +181,44 @@ def toolbar(x, y, w):
     return lines
 
 
-def browser_panel(x, y, w, h):
+def header_columns(root, width):
+    """(x, text x, width) of each column of a header this wide, as the header lays them out."""
+    with open(os.path.join(root, HEADER_SOURCE), encoding="utf-8") as source:
+        table = HEADER_COLUMNS.search(source.read())
+    if table is None:
+        raise ValueError(f"{HEADER_SOURCE}: no table of the three columns")
+    columns, x = [], 0
+    for share, inset in HEADER_COLUMN.findall(table.group(1)):
+        column_w = int(width * float(share))
+        columns.append((x, x + int(width * float(inset)), column_w))
+        x += column_w
+    if len(columns) != 3:
+        raise ValueError(f"{HEADER_SOURCE}: {len(columns)} columns where three are drawn")
+    return columns
+
+
+def header_column_buttons(root, width):
+    """The title, sort and type-choice buttons of the header's columns."""
+    lines = []
+    icon = f'y="1" w="{HEADER_ICON_W}" h="{HEADER_H - 2}"'
+    featured_x = header_columns(root, width)[0][2] - HEADER_BUTTON_W // 2 - HEADER_FEATURED_OFFSET
+    for number, (x, text_x, column_w) in enumerate(header_columns(root, width), 1):
+        # The name column's right end holds the featured-order button.
+        end = featured_x if number == 1 else x + column_w
+        sort_x = end - HEADER_ICON_GAP - HEADER_ICON_W
+        title_end = sort_x
+        if number == 3:
+            title_end = sort_x - HEADER_ICON_GAP - HEADER_ICON_W
+            lines.append(f'        <button title="PRL Header Sel Button {number}" x="{title_end}" {icon} '
+                         f'text={quoteattr(TYPE_CHOICE_GLYPH)} {HEADER_ICON_LOOK}/>')
+        lines.append(f'        <button title="PRL Header Sort Button {number}" x="{sort_x}" {icon} '
+                     f'text={quoteattr(SORT_ASCENDING_GLYPH)} {HEADER_ICON_LOOK}/>')
+        lines.append(f'        <label title="PRL Header Header Component {number}" x="{text_x}" y="1" '
+                     f'w="{title_end - HEADER_ICON_GAP - text_x}" h="{HEADER_H - 2}" text="" {HEADER_TITLE_LOOK}/>')
+    return lines
+
+
+def browser_panel(root, x, y, w, h):
     """The lines of the browser panel, hidden until the toolbar shows it."""
     left = BROWSER_PAD
     right = left + FILTER_W + BROWSER_PAD
@@ -184,6 +242,7 @@ def browser_panel(x, y, w, h):
     for index, (name, text) in enumerate(HEADER_BUTTONS):
         header.append(f'        <button title="PRL Header {name}" x="{index * (HEADER_BUTTON_W + 4)}" y="1" '
                       f'w="{HEADER_BUTTON_W}" h="{HEADER_H - 2}" text={quoteattr(text)} {BUTTON_LOOK}/>')
+    header += header_column_buttons(root, result_w)
     header.append('      </presetbrowserresultlistheader>')
     return [
         f'    <presetbrowser title="{BROWSER}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{BROWSER_COLOUR}" '

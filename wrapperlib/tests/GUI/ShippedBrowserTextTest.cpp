@@ -42,12 +42,16 @@ TEST_F(ShippedBrowserTextTest, EveryTextReadsWholeAtNinePixelsTheSuggestionsToo)
     const std::vector<ComponentReading> browser = TextsOf(kBrowser);
     const std::vector<std::string> names = ReadingNames(browser);
     // The lists, the filters and the information, not a few strays. A filter
-    // list's names are drawn by its item buttons, named after the list.
+    // list's names are drawn by its item buttons, named after the list, the
+    // header's column titles by its title buttons.
     for (const std::string view : {"PRL Header", "List Types Filter", "List Packs Filter",
                                    "Preset Name Editor Caption", "Browser Types Title"})
         EXPECT_TRUE(std::any_of(names.begin(), names.end(),
                                 [&view](const std::string& name)
-                                { return name == view || name.rfind(view + " filters button ", 0) == 0; }))
+                                {
+                                    return name == view || name.rfind(view + " filters button ", 0) == 0 ||
+                                           name.rfind(view + " Header Component ", 0) == 0;
+                                }))
             << view << " draws no text";
     EXPECT_FALSE(TextsOf("PRL Body").empty()) << "the result list draws its rows";
     ExpectLegible(browser);

@@ -273,7 +273,15 @@ TEST_F(ShippedChipsTest, TheHeadersTitlesStartWhereTheirColumnsTextsStart)
             [&]
             {
                 ASSERT_FALSE(results->GetRows().empty());
-                titles = TextStarts(*header);
+                // Each title is drawn by the label that sorts by its column.
+                for (int column = 1; column <= 3; ++column)
+                {
+                    auto* title = Find(kHeader + std::string(" Header Component ") + std::to_string(column));
+                    ASSERT_NE(title, nullptr);
+                    const std::vector<float> starts = TextStarts(*title);
+                    ASSERT_EQ(starts.size(), 1u) << "column " << column << " has one title";
+                    titles.push_back(starts.front());
+                }
                 const juce::Rectangle<int> row = results->GetRowBounds(0);
                 ASSERT_FALSE(row.isEmpty()) << "the first row is shown";
                 texts = TextStarts(*results, row);

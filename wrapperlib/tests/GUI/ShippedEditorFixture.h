@@ -481,7 +481,7 @@ protected:
     /// known to the browser's database and listed (this program's user
     /// folders hold no bank of their own); its path.
     std::filesystem::path WritePreset(const std::string& name, const std::string& bank, bool factory,
-                                      const std::string& designer)
+                                      const std::string& designer, const std::string& type = "Keys")
     {
         JuceQuenmarLib::PresetBrowserController& browser =
             mController->GetPresetManager()->RequirePresetBrowserController();
@@ -489,7 +489,7 @@ protected:
         JuceQuenmarLib::PresetData preset;
         preset.mId.mName = name;
         preset.mId.mPack = bank;
-        preset.mId.mType = "Keys";
+        preset.mId.mType = type;
         preset.mId.mSoundDesigner = designer;
         preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
         preset.mId.mIsFactory = factory;
