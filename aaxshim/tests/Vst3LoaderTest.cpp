@@ -581,6 +581,30 @@ TEST_F(Vst3Loader, EditsOffTheMainThreadReachTheAAXSideFromTheTimer)
     EXPECT_EQ(mPlugin.Points().at(3), (std::vector<std::pair<int32, double>>{{0, 0.5}}));
 }
 
+// A state restore drops the values queued for the processor before it, from
+// the main thread and from the editor's, but the MIDI of the first buffer
+// played after it reaches the processor whole; later values arrive again.
+TEST_F(Vst3Loader, ARestoreDropsTheQueuedValuesButNotTheNextBuffersMidi)
+{
+    mLoader.AddMainThreadChange(3, 0.5);
+    std::thread([&] { mLoader.performEdit(4, 0.25); }).join();
+    mLoader.DropPendingChanges();
+    Process({MidiPacket(2, 0xB0, 7, 127), MidiPacket(4, 0xE0, 0x7F, 0x7F), MidiPacket(6, 0xC0, 3, 0),
+             MidiPacket(8, 0xD0, 0x40, 0), MidiPacket(10, 0x90, 60, 100)});
+    auto points = mPlugin.Points();
+    EXPECT_EQ(points.count(3), 0u) << "a value queued before the restore";
+    EXPECT_EQ(points.count(4), 0u) << "an editor value queued before the restore";
+    EXPECT_EQ(points[kVolumeParameter], (std::vector<std::pair<int32, double>>{{2, 1.0}}));
+    EXPECT_EQ(points[kBendParameter], (std::vector<std::pair<int32, double>>{{4, 1.0}}));
+    EXPECT_EQ(points[kProgramParameter], (std::vector<std::pair<int32, double>>{{6, 3.0 / 7.0}}));
+    EXPECT_EQ(points[kPressureParameter], (std::vector<std::pair<int32, double>>{{8, 64.0 / 127.0}}));
+    EXPECT_EQ(mPlugin.mEvents.size(), 1u);
+
+    mLoader.AddMainThreadChange(3, 0.75);
+    Process();
+    EXPECT_EQ(mPlugin.Points()[3], (std::vector<std::pair<int32, double>>{{0, 0.75}}));
+}
+
 TEST_F(Vst3Loader, RestartFlags)
 {
     EXPECT_EQ(mLoader.restartComponent(1), kResultFalse);

@@ -526,11 +526,15 @@ void CVST3Loader::ReportLatency()
     }
 }
 
-void CVST3Loader::DrainInto(Vst2::ParameterChangeTransfer& transfer)
+void CVST3Loader::DrainInto(Vst2::ParameterChangeTransfer& transfer, bool discard)
 {
     Vst2::ParameterChange change;
     while (transfer.Get(change))
     {
+        if (discard)
+        {
+            continue;
+        }
         int32 queueIndex = 0;
         if (Vst::IParamValueQueue* queue = mInputChanges.addParameterData(change.mId, queueIndex))
         {
@@ -577,13 +581,14 @@ void CVST3Loader::Process(int32_t samples)
     }
     mProcessData.inputEvents = mInputEvents.get();
     mProcessData.outputEvents = mOutputEvents.get();
-    DrainInto(mMainTransfer);
-    DrainInto(mHandlerTransfer);
-    DrainInto(mRenderTransfer);
-    if (mDropPending.exchange(false, std::memory_order_acq_rel))
-    {
-        mInputChanges.ClearQueue();
-    }
+    // A state restore drops the values the main thread and the editor queued
+    // before it. This buffer's MIDI is already in the input changes (and its
+    // program changes in the render ring): it was played after the restore, so
+    // it reaches the processor.
+    const bool dropQueued = mDropPending.exchange(false, std::memory_order_acq_rel);
+    DrainInto(mMainTransfer, dropQueued);
+    DrainInto(mHandlerTransfer, dropQueued);
+    DrainInto(mRenderTransfer, false);
     mOutputChanges.ClearQueue();
     mProcessData.inputParameterChanges = &mInputChanges;
     mProcessData.outputParameterChanges = &mOutputChanges;

@@ -86,7 +86,8 @@ public:
     // ---- Main thread ----------------------------------------------------------
     /// A value for the processor from the AAX data model.
     void AddMainThreadChange(int32_t id, double value);
-    /// The pending values for the processor are dropped at the next process call.
+    /// The values queued for the processor on the main and editor threads are
+    /// dropped at the next process call (that buffer's MIDI is kept).
     void DropPendingChanges() { mDropPending.store(true, std::memory_order_release); }
     /// Moves the values the processor reported into the controller, and
     /// delivers component-handler calls made on other threads.
@@ -143,7 +144,8 @@ private:
     void BuildMidiMapping();
     void RefreshAAXValues();
     void ReportLatency();
-    void DrainInto(Vst2::ParameterChangeTransfer& transfer);
+    /// Moves a ring's values into the input changes, or empties it without them.
+    void DrainInto(Vst2::ParameterChangeTransfer& transfer, bool discard);
 
     /// A component-handler call made off the main thread, for OnTimer.
     struct HandlerCall
