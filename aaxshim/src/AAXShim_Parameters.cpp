@@ -2,6 +2,7 @@
 
 #include "AAXShim_HostServices.h"
 #include "AAXShim_Log.h"
+#include "CWrapperGUI.h"
 #include "vst2/CFakeHostVST2.h"
 #include "vst3/CFakeHostVST3.h"
 #include "stlutils/AsciiCase.h"
@@ -137,6 +138,10 @@ AAXShim_Parameters::~AAXShim_Parameters()
 {
     CLog& log = Log();
     log.Log("parameters", LogLevel::Info, QUENMAR_HERE);
+    if (mGUI != nullptr)
+    {
+        mGUI->ForgetParameters();
+    }
     if (fakeHost)
     {
         fakeHost->Quit();

@@ -14,6 +14,8 @@
 namespace Quenmar::AAXShim
 {
 
+class CWrapperGUI;
+
 /// The data model of one AAX instance: it finds, checks and starts the
 /// hosted plug-in, mirrors its parameters as AAX parameters (plus "Master
 /// Bypass"), and keeps the instance's state in two chunks: the AAX
@@ -64,6 +66,14 @@ public:
     void RefreshParameterTitles() override;
 
     IFakeHost* GetFakeHost() const { return fakeHost.get(); }
+    /// The GUI showing this instance, told when the instance goes; a GUI
+    /// going first lets go of the instance.
+    void SetGUI(CWrapperGUI* gui) { mGUI = gui; }
+    void ForgetGUI(const CWrapperGUI* gui)
+    {
+        if (mGUI == gui)
+            mGUI = nullptr;
+    }
     bool IsProcessingSuspended() const { return suspendProcessing.load(); }
     bool GetForwardHostChanges() const { return forwardHostChanges.load(); }
 
@@ -104,6 +114,7 @@ private:
 
     const BundleInfo mInfo;
     std::unique_ptr<IFakeHost> fakeHost;
+    CWrapperGUI* mGUI = nullptr;
     /// Render callback skips the instance while set; set and cleared around
     /// every chunk restore.
     std::atomic<bool> suspendProcessing{false};

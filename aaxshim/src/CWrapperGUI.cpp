@@ -19,13 +19,16 @@ CWrapperGUI::CWrapperGUI()
 
 CWrapperGUI::~CWrapperGUI()
 {
-    Log().Log("gui", LogLevel::Debug, "CWrapperGUI::DTOR");
+    // An editor still open is closed while its instance lives; a GUI that
+    // outlived its instance has nothing left to close.
     DeleteViewContainer();
+    Attach(nullptr);
+    Log().Log("gui", LogLevel::Debug, "CWrapperGUI::DTOR");
 }
 
 AAX_Result CWrapperGUI::Initialize(AAX_IEffectParameters* effectParameters)
 {
-    mParameters = dynamic_cast<AAXShim_Parameters*>(effectParameters);
+    Attach(dynamic_cast<AAXShim_Parameters*>(effectParameters));
     CreateViewContents();
     return mParameters != nullptr ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
 }
@@ -33,8 +36,28 @@ AAX_Result CWrapperGUI::Initialize(AAX_IEffectParameters* effectParameters)
 AAX_Result CWrapperGUI::Uninitialize()
 {
     DeleteViewContainer();
-    mParameters = nullptr;
+    Attach(nullptr);
     return AAX_SUCCESS;
+}
+
+void CWrapperGUI::Attach(AAXShim_Parameters* parameters)
+{
+    if (mParameters != nullptr)
+    {
+        mParameters->ForgetGUI(this);
+    }
+    mParameters = parameters;
+    if (mParameters != nullptr)
+    {
+        mParameters->SetGUI(this);
+    }
+}
+
+void CWrapperGUI::ForgetParameters()
+{
+    // The instance closes the hosted editor itself as it stops its host.
+    mParameters = nullptr;
+    mContainer = nullptr;
 }
 
 void CWrapperGUI::CreateViewContents()

@@ -11,6 +11,10 @@ class AAXShim_Parameters;
 /// view container to the instance's in-process host, which opens the hosted
 /// plug-in's editor in it.
 ///
+/// The AAX host may destroy the GUI and the instance's data model in either
+/// order: the data model tells its GUI when it goes, so that a GUI outliving
+/// it never reaches it again, and a GUI going first closes its editor.
+///
 /// Threads: the AAX host's GUI (main) thread.
 class CWrapperGUI : public AAX_IEffectGUI
 {
@@ -28,7 +32,11 @@ public:
     AAX_Result GetViewSize(AAX_Point* size) const override;
     AAX_Result TimerWakeup() override;
 
+    /// The instance's data model is going: the GUI lets go of it and its host.
+    void ForgetParameters();
+
 private:
+    void Attach(AAXShim_Parameters* parameters);
     void CreateViewContents();
     void CreateViewContainer();
     void DeleteViewContainer();

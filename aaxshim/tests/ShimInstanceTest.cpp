@@ -4,6 +4,7 @@
 #include "AAXShim_Parameters.h"
 #include "AAXShim_RenderCallback.h"
 #include "AAXShim_Transport.h"
+#include "CWrapperGUI.h"
 #include "PluginLocator.h"
 #include "aaxshim/tests/AaxTestHost.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -65,6 +67,8 @@ struct Script
     std::vector<bool> mOfflineSwitches;
     /// Called while the hosted state is being restored.
     std::function<void()> mDuringRestore;
+    int mEditorsOpened = 0;
+    int mEditorsClosed = 0;
 };
 
 class ScriptedHost : public IFakeHost
@@ -123,8 +127,8 @@ public:
         if (index >= 0 && index < GetParameterCount())
             mScript.mValues[static_cast<size_t>(index)] = static_cast<float>(value);
     }
-    void DestroyGUI() override {}
-    void CreateGUI(AAX_IViewContainer*) override {}
+    void DestroyGUI() override { ++mScript.mEditorsClosed; }
+    void CreateGUI(AAX_IViewContainer*) override { ++mScript.mEditorsOpened; }
     void GetViewSize(float&, float&) override {}
     bool GetState(int32_t& size, void* data, int32_t capacity) override
     {
@@ -186,26 +190,47 @@ BundleInfo Vst3Info()
     return MakeBundleInfo("vst3");
 }
 
+/// A host window without a native window behind it.
+class PlainContainer : public AAX_IViewContainer
+{
+public:
+    int32_t GetType() override { return AAX_eViewContainer_Type_HWND; }
+    void* GetPtr() override { return nullptr; }
+    AAX_Result GetModifiers(uint32_t*) override { return AAX_SUCCESS; }
+    AAX_Result SetViewSize(AAX_Point&) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseDown(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseDrag(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+    AAX_Result HandleParameterMouseUp(AAX_CParamID, uint32_t) override { return AAX_SUCCESS; }
+};
+
 /// One instance on a scripted host whose library file exists.
 class ShimInstance : public ::testing::Test
 {
 protected:
     std::unique_ptr<AAXShim_Parameters> MakeInstance(bool initialize = true)
     {
-        LocatorFolders folders;
-        folders.mAppData = mFolder.Path();
-        mFolder.Write("Quenmar/Tarvex3/x64/Tarvex3.vst3/Contents/x86_64-linux/Tarvex3.so");
-        auto instance =
-            std::make_unique<AAXShim_Parameters>(Vst3Info(), folders,
-                                                 [this](IFakeHostOwner& owner, const std::string& file)
-                                                 {
-                                                     mLibraryFiles.push_back(file);
-                                                     return std::make_unique<ScriptedHost>(owner, mScript);
-                                                 });
+        auto instance = std::make_unique<AAXShim_Parameters>(Vst3Info(), Folders(), Factory(mScript));
         mAutomation.mTarget = instance.get();
         if (initialize)
             instance->Initialize(&mController, &mAutomation);
         return instance;
+    }
+
+    LocatorFolders Folders()
+    {
+        LocatorFolders folders;
+        folders.mAppData = mFolder.Path();
+        mFolder.Write("Quenmar/Tarvex3/x64/Tarvex3.vst3/Contents/x86_64-linux/Tarvex3.so");
+        return folders;
+    }
+
+    AAXShim_Parameters::HostFactory Factory(Script& script)
+    {
+        return [this, &script](IFakeHostOwner& owner, const std::string& file)
+        {
+            mLibraryFiles.push_back(file);
+            return std::make_unique<ScriptedHost>(owner, script);
+        };
     }
 
     std::vector<std::string> ParameterIds(const AAX_IEffectParameters& parameters)
@@ -386,6 +411,41 @@ TEST_F(ShimInstance, AAXUpdatesReachBothSidesOfTheHostedPluginOnlyOutsideItsGest
                             "GUI: no need to process it."),
               1);
     EXPECT_EQ(instance->SetParameterNormalizedValue("77", 0.1), AAX_ERROR_INVALID_PARAMETER_ID);
+}
+
+// The AAX host may destroy an instance's GUI and its data model in either
+// order. A GUI destroyed with its editor open closes the editor while the
+// instance lives. A GUI outliving its instance never reaches it again: here a
+// second instance takes the first one's place in memory, as the host's
+// allocator may arrange, and must not see the old GUI close its editor.
+TEST_F(ShimInstance, TheGuiAndItsInstanceMayGoInEitherOrder)
+{
+    PlainContainer container;
+    {
+        auto instance = MakeInstance();
+        std::unique_ptr<AAX_IEffectGUI> gui(CWrapperGUI::Create());
+        ASSERT_EQ(gui->Initialize(instance.get()), AAX_SUCCESS);
+        ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+        EXPECT_EQ(mScript.mEditorsOpened, 1);
+        gui.reset();
+        EXPECT_EQ(mScript.mEditorsClosed, 1) << "the GUI went with its editor open";
+    }
+
+    alignas(AAXShim_Parameters) unsigned char place[sizeof(AAXShim_Parameters)];
+    auto* first = new (place) AAXShim_Parameters(Vst3Info(), Folders(), Factory(mScript));
+    std::unique_ptr<AAX_IEffectGUI> gui(CWrapperGUI::Create());
+    ASSERT_EQ(gui->Initialize(first), AAX_SUCCESS);
+    ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+    first->~AAXShim_Parameters();
+    Script other;
+    auto* second = new (place) AAXShim_Parameters(Vst3Info(), Folders(), Factory(other));
+    AAX_Point size;
+    EXPECT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
+    EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+    EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+    gui.reset();
+    EXPECT_EQ(other.mEditorsClosed, 0) << "a GUI reached the instance that took its own one's place";
+    second->~AAXShim_Parameters();
 }
 
 // Field 10 tells the render callback which data model an instance is; a
