@@ -30,6 +30,10 @@ public:
         return mBytes;
     }
 
+    /// The state was replaced (restored): a measure taken before is stale, and
+    /// the next write reads afresh.
+    void Forget() { mHeld = false; }
+
 private:
     std::vector<char> mBytes;
     bool mHeld = false;

@@ -105,6 +105,26 @@ TEST_F(ShimVst2, TheStateChunkIsTheEffectsChunkPlusSixtyZeroBytes)
     EXPECT_EQ(SaveChunk(*mInstance, AAX_FourCC("Trv3"))->Data(), data);
 }
 
+// A state restored between the host's size request and its write is the
+// state written, not the one the size request measured before the restore.
+TEST_F(ShimVst2, AStateRestoredAfterTheSizeRequestIsTheOneWritten)
+{
+    ASSERT_NE(mInstance->GetFakeHost(), nullptr);
+    const AAX_CTypeID id = AAX_FourCC("Trv3");
+    ASSERT_EQ(mInstance->SetParameterNormalizedValue("0", 0.3), AAX_SUCCESS);
+    const auto saved = SaveChunk(*mInstance, id);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(mInstance->SetParameterNormalizedValue("0", 0.8), AAX_SUCCESS);
+    ASSERT_NE(SaveChunk(*mInstance, id)->Data(), saved->Data()) << "the value is not in the state";
+
+    uint32_t size = 0;
+    ASSERT_EQ(mInstance->GetChunkSize(id, &size), AAX_SUCCESS);
+    ASSERT_EQ(mInstance->SetChunk(id, saved->Get()), AAX_SUCCESS);
+    TestChunk written(std::max<uint32_t>(size, static_cast<uint32_t>(saved->Data().size())));
+    ASSERT_EQ(mInstance->GetChunk(id, written.Get()), AAX_SUCCESS);
+    EXPECT_EQ(written.Data(), saved->Data());
+}
+
 namespace
 {
 

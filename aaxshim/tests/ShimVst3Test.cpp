@@ -83,6 +83,35 @@ TEST(ShimVst3State, TheHostedStateCallsNameTheirDataAreas)
     instance->Uninitialize();
 }
 
+// A state restored between the AAX host's size request and its write is the
+// state written, not the one the size request measured before the restore.
+TEST(ShimVst3State, AStateRestoredAfterTheSizeRequestIsTheOneWritten)
+{
+    auto instance = MakeVst3Instance();
+    ASSERT_NE(instance->GetFakeHost(), nullptr) << "the VST3 bundle was refused";
+    TestController controller;
+    TestAutomation automation;
+    automation.mTarget = instance.get();
+    ASSERT_EQ(instance->Initialize(&controller, &automation), AAX_SUCCESS);
+    char id[32] = {};
+    // Index 0 is the master bypass; 1 the first hosted parameter.
+    ASSERT_EQ(instance->GetParameterIDFromIndex(1, id, sizeof id), AAX_SUCCESS);
+    double value = 0.0;
+    ASSERT_EQ(instance->GetParameterNormalizedValue(id, &value), AAX_SUCCESS);
+    const auto saved = SaveChunk(*instance, kHostedChunk);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(instance->SetParameterNormalizedValue(id, value < 0.5 ? 0.9 : 0.1), AAX_SUCCESS);
+    ASSERT_NE(SaveChunk(*instance, kHostedChunk)->Data(), saved->Data()) << id << " is not in the state";
+
+    uint32_t size = 0;
+    ASSERT_EQ(instance->GetChunkSize(kHostedChunk, &size), AAX_SUCCESS);
+    ASSERT_EQ(instance->SetChunk(kHostedChunk, saved->Get()), AAX_SUCCESS);
+    TestChunk written(std::max<uint32_t>(size, static_cast<uint32_t>(saved->Data().size())));
+    ASSERT_EQ(instance->GetChunk(kHostedChunk, written.Get()), AAX_SUCCESS);
+    EXPECT_EQ(written.Data(), saved->Data());
+    instance->Uninitialize();
+}
+
 // A controller with nothing to save still gives a chunk the AAX host can
 // store and hand back: its length word and the fixed extra bytes, all zero.
 TEST(ShimVst3State, AnEmptyControllerStateIsALengthOfZeroInSixtyBytes)

@@ -434,6 +434,7 @@ void CFakeHostVST2::SetState(int32_t size, const void* data)
     {
         return;
     }
+    mStateSnapshot.Forget();
     Dispatch(kEffSetChunk, 0, size - kHostedStateChunkExtra, const_cast<void*>(data));
 }
 

@@ -332,6 +332,7 @@ void CFakeHostVST3::SetState(int32_t size, const void* data)
         return;
     }
     mLoader->DropPendingChanges();
+    mStateSnapshot.Forget();
     MemoryStream stream(const_cast<char*>(static_cast<const char*>(data)) + kLengthBytes, stateSize);
     controller->setState(&stream);
     Log().Log("fakehost", LogLevel::Debug, "SetState ", VarLine("controller_size", stateSize));
