@@ -502,5 +502,15 @@ TEST(ShimVst2Editor, ASizeAskedFromTheEditorsOwnThreadReachesTheAAXViewFromTheGu
               (std::vector<std::pair<float, float>>{{200.0f, 300.0f}, {480.0f, 640.0f}, {200.0f, 300.0f}}));
     EXPECT_EQ(container.mThreads,
               std::vector<std::thread::id>(container.mSizes.size(), std::this_thread::get_id()));
+
+    // A size then asked on the main thread is newer than the one still waiting
+    // from the editor's thread: the view keeps it.
+    container.mSizes.clear();
+    EXPECT_EQ(sizeWindowElsewhere(320, 240), 1);
+    EXPECT_EQ(
+        CFakeHostVST2::HostCallback(host.GetEffect(), Vst2::kAudioMasterSizeWindow, 640, 480, nullptr, 0.0f),
+        1);
+    host.TimerWakeup();
+    EXPECT_EQ(container.mSizes, (std::vector<std::pair<float, float>>{{480.0f, 640.0f}}));
     host.Quit();
 }

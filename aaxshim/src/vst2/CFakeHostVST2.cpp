@@ -637,6 +637,9 @@ VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr val
         }
         if (OnMainThread())
         {
+            // This size is newer than one the editor's thread asked for before:
+            // the next GUI timer must not set the view back to that one.
+            mRequestedSize.store(kNoRequestedSize);
             ResizeView(index, static_cast<int32_t>(value));
         }
         else
