@@ -273,25 +273,15 @@ AAX_Result AAXShim_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, d
     const std::string identifier = id != nullptr ? id : "";
     if (fakeHost && identifier != kMasterBypassID)
     {
-        int32_t index = -1;
         if (!forwardHostChanges.load())
         {
             Log().Log("parameters", LogLevel::Debug, "AAXShim_Parameters::UpdateParameterNormalizedValue",
                       " Parameter ", identifier, " was changed from GUI: no need to process it.");
+            mHeldUpdates.insert(identifier);
         }
-        else if (ParseIndex(identifier, index))
+        else
         {
-            std::string name;
-            float current = kUnknownValue;
-            bool automatable = false;
-            if (fakeHost->GetParameterInfo(index, name, current, automatable) &&
-                std::fabs(value - current) > kForwardThreshold && current != kUnknownValue)
-            {
-                Log().Log("parameters", LogLevel::Debug, "AAXShim_Parameters::UpdateParameterNormalizedValue",
-                          " Update parameter ", name, " from ", current, " to ", value);
-                fakeHost->SetParameter(index, value);
-                fakeHost->AddInputChangeForProcessing(index, value);
-            }
+            ForwardToHost(identifier, value);
         }
     }
     if (fakeHost && fakeHost->GetBypassParameterIndex() != -1)
@@ -313,6 +303,48 @@ AAX_Result AAXShim_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, d
         ReportAssertFailure("result == 0", __FILE__, __LINE__);
     }
     return result;
+}
+
+void AAXShim_Parameters::ForwardToHost(const std::string& identifier, double value)
+{
+    int32_t index = -1;
+    if (!fakeHost || !ParseIndex(identifier, index))
+    {
+        return;
+    }
+    std::string name;
+    float current = kUnknownValue;
+    bool automatable = false;
+    if (fakeHost->GetParameterInfo(index, name, current, automatable) &&
+        std::fabs(value - current) > kForwardThreshold && current != kUnknownValue)
+    {
+        Log().Log("parameters", LogLevel::Debug, "AAXShim_Parameters::UpdateParameterNormalizedValue",
+                  " Update parameter ", name, " from ", current, " to ", value);
+        fakeHost->SetParameter(index, value);
+        fakeHost->AddInputChangeForProcessing(index, value);
+    }
+}
+
+void AAXShim_Parameters::SetForwardHostChanges(bool forward)
+{
+    forwardHostChanges.store(forward);
+    if (!forward)
+    {
+        return;
+    }
+    // The gesture held back only the echo of the plug-in's own edits, which
+    // it has already. Automation of other parameters that played meanwhile
+    // would be lost: the plug-in gets what the AAX side now holds.
+    std::set<std::string> held;
+    held.swap(mHeldUpdates);
+    for (const std::string& identifier : held)
+    {
+        double value = 0.0;
+        if (GetParameterNormalizedValue(identifier.c_str(), &value) == AAX_SUCCESS)
+        {
+            ForwardToHost(identifier, value);
+        }
+    }
 }
 
 void AAXShim_Parameters::RefreshParameterTitles()

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Quenmar::AAXShim
@@ -62,7 +63,9 @@ public:
     AAX_Result TouchAAXParameter(const std::string& id) override;
     AAX_Result SetAAXParameterValue(const std::string& id, double value) override;
     AAX_Result ReleaseAAXParameter(const std::string& id) override;
-    void SetForwardHostChanges(bool forward) override { forwardHostChanges.store(forward); }
+    /// Clear while an edit gesture of the hosted editor runs; set again, it
+    /// sends the hosted plug-in the AAX values stored meanwhile.
+    void SetForwardHostChanges(bool forward) override;
     void RefreshParameterTitles() override;
 
     IFakeHost* GetFakeHost() const { return fakeHost.get(); }
@@ -95,6 +98,8 @@ private:
     void CreateHost(const BundleInfo& info, const LocatorFolders& folders, const HostFactory& factory);
     bool CheckHost(const BundleInfo& info);
     void CheckStems();
+    /// An AAX value to both sides of the hosted plug-in, unless it already has it.
+    void ForwardToHost(const std::string& identifier, double value);
     /// Sets suspendProcessing and waits until no render of this instance runs.
     void SuspendProcessing();
     /// No render of this instance runs during its life; the instance plays
@@ -121,6 +126,8 @@ private:
     /// Clear while any edit gesture of the hosted editor is open (the VST3
     /// loader counts them, and ends those left open when the editor closes).
     std::atomic<bool> forwardHostChanges{true};
+    /// The hosted parameters whose AAX values changed while forwarding was held (main thread).
+    std::set<std::string> mHeldUpdates;
     std::atomic<int> mRendersRunning{0};
     std::atomic<int32_t> mOutputChannels{2};
 

@@ -411,6 +411,15 @@ TEST_F(ShimInstance, AAXUpdatesReachBothSidesOfTheHostedPluginOnlyOutsideItsGest
                             "GUI: no need to process it."),
               1);
     EXPECT_EQ(instance->SetParameterNormalizedValue("77", 0.1), AAX_ERROR_INVALID_PARAMETER_ID);
+    // A value moved during the gesture and back to the hosted one needs nothing.
+    instance->SetParameterNormalizedValue("2", 0.7);
+    instance->SetParameterNormalizedValue("2", 0.0);
+    // When the gesture ends, what the AAX side stored meanwhile reaches the plug-in, once.
+    instance->SetForwardHostChanges(true);
+    EXPECT_EQ(mScript.mSetParameter, (std::vector<std::pair<int32_t, double>>{{1, 0.8}, {0, 0.1}}));
+    EXPECT_EQ(mScript.mProcessorChanges, (std::vector<std::pair<int32_t, double>>{{1, 0.8}, {0, 0.1}}));
+    instance->SetForwardHostChanges(true);
+    EXPECT_EQ(mScript.mSetParameter.size(), 2u);
 }
 
 // The AAX host may destroy an instance's GUI and its data model in either
