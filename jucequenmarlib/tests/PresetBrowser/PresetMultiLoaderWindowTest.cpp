@@ -388,6 +388,12 @@ TEST_F(PresetMultiLoaderTest, EqualNamesShareAGroupAndTheFirstVoicesGroupIsCurre
          {0, 0, 0},
          {{0, 1}, {1, 1}, {2, 1}},
          {"1", "1", "1"}},
+        // Groups are numbered without gaps: the second name is group 2 wherever it starts.
+        {{"Amber Bass", "Amber Bass", "Basalt Pad"},
+         true,
+         {0, 0, 1},
+         {{0, 1}, {1, 1}, {2, 0}},
+         {"1", "1", "2"}},
     };
     for (const Case& each : cases)
     {
@@ -476,6 +482,14 @@ TEST_F(PresetMultiLoaderTest, AVoiceOpeningANewGroupCarriesTheGroupSuffixOnce)
     EXPECT_THAT(Groups(), ElementsAre(0, 1, 2));
     EXPECT_EQ(Loader(3).GetText(), "Amber Bass (2)");
     EXPECT_THAT(MenuEntries(Multi().BuildGroupMenu()).back(), "Create New group #4 disabled");
+
+    // Shown afresh, each voice keeps the group its name's suffix tells.
+    MakeMulti({"Amber Bass", "Amber Bass", "Amber Bass"});
+    Refresh();
+    Multi().AssignVoiceToGroup(2, 1);
+    Refresh();
+    EXPECT_THAT(Groups(), ElementsAre(0, 0, 1));
+    EXPECT_EQ(Find<DeclarativeUI::SmartComponent>("PresetMultiLoader_SC_Group3").GetText(), "2");
 }
 
 TEST_F(PresetMultiLoaderTest, RenamingAVoiceRenamesItsGroupWithUndoSteps)

@@ -280,7 +280,8 @@ void PresetMultiLoaderComponent::RebuildGroups()
 {
     mCurrentGroup = kNoGroup;
     const bool single = GetComponentPreset().mMode == PresetDataId::eMode_Single;
-    // Names in voice order; a voice takes the position of the first equal name.
+    // One entry per group, in voice order: a labelled voice joins the group of
+    // the first equal name, so that the groups are numbered without gaps.
     std::vector<std::string> names;
     for (PresetMultiLoaderVoice& voice : mVoices)
     {
@@ -289,10 +290,13 @@ void PresetMultiLoaderComponent::RebuildGroups()
         else
         {
             const auto same = std::find(names.begin(), names.end(), voice.mPreset.mName);
-            voice.mGroup = static_cast<int>(voice.mGroupLabel != nullptr && same != names.end()
-                                                ? same - names.begin()
-                                                : static_cast<std::ptrdiff_t>(names.size()));
-            names.push_back(voice.mPreset.mName);
+            if (voice.mGroupLabel != nullptr && same != names.end())
+                voice.mGroup = static_cast<int>(same - names.begin());
+            else
+            {
+                voice.mGroup = static_cast<int>(names.size());
+                names.push_back(voice.mPreset.mName);
+            }
         }
         SetLabelGroup(voice);
     }
