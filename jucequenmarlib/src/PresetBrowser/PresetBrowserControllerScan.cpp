@@ -296,10 +296,16 @@ bool PresetBrowserScan::processPresetsFiles(const std::string& folder, PresetPat
         }
         transaction.Commit();
     }
+    const bool changed = !updates.empty() || !inserts.empty();
+    // Stopped part way, the copies not filed yet have no rows: a save now
+    // would drop their entries, and the next scan would list them again at
+    // the ends of their songs. The files stay as they are until a scan ends.
+    if (mFilling.IsFillStopped())
+        return changed;
     // A playlist whose file could not be read keeps its file as it is (Save refuses it).
     for (PlaylistFile& playlist : playlistFiles)
         playlist.Save(true);
-    return !updates.empty() || !inserts.empty();
+    return changed;
 }
 
 void PresetBrowserScan::updatePresetFromFile(const PendingPresetFile& record, const std::string& key,

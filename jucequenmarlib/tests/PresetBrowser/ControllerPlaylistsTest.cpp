@@ -2,6 +2,7 @@
 // playlist folders, the playlist files and their damaged forms, the check of
 // playlist rows whose file is gone, and stepping in playlist mode.
 #include "BrowserControllerFixture.h"
+#include "BrowserPartFakes.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IOutputHWManager.h"
@@ -349,6 +350,61 @@ TEST_F(ControllerPlaylistsTest, SavingAPlaylistMirrorsItsPresetsAndDropsEntriesW
     EXPECT_FALSE(listedTwice.Save(true));
     EXPECT_EQ(ReadText(PlaylistJson("Gig")), before);
     EXPECT_EQ(PresetRows(database, "Gig").size(), 3u);
+}
+
+/// A population stopped once the first playlist copy has its row: the host
+/// closing while the database is being rebuilt.
+class StoppedAtFirstCopyRow : public IScanFilling
+{
+public:
+    explicit StoppedAtFirstCopyRow(Database& database) : mDatabase(database) {}
+    void KeepUpdateLock() override {}
+    bool IsFillStopped() const override
+    {
+        return mDatabase.QueryInt("SELECT COUNT(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/%'") > 0;
+    }
+    bool OwnTransaction() const override { return true; }
+
+private:
+    Database& mDatabase;
+};
+
+// The copies not filed yet when the population stops have no rows: the
+// playlist files keep every entry in the musician's order, which the next
+// whole scan keeps too.
+TEST_F(ControllerPlaylistsTest, AScanStoppedWhileFilingRowsLeavesThePlaylistFilesAsTheyAre)
+{
+    WriteGig();
+    Populate();
+    // Beta is played before Alpha: not the order of the folders' names.
+    JsonData::Playlist gig = JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    auto& intro = gig.mSongs.at(0).mPresets;
+    ASSERT_EQ(intro.size(), 2u);
+    std::swap(intro[0], intro[1]);
+    intro[0].mIdx = 0;
+    intro[1].mIdx = 1;
+    const std::string ordered = JsonData::ToJson(gig).dump();
+    std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << ordered;
+    // The database is rebuilt: the copies' rows are gone.
+    Database& database = mController.GetModel().GetDatabase();
+    database.execute("DELETE FROM Preset_Id WHERE file_path LIKE '%/Playlists/%'");
+
+    StoppedAtFirstCopyRow filling(database);
+    FakeRows rows(mController.GetModel());
+    PresetBrowserScan scan(ScanPorts{mController.GetModel(), mController.GetPlaylistStore(), filling, rows});
+    PresetPathsAndStamps stamps;
+    mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
+    scan.processPresetsFiles((Root() / "Tarvex3").generic_string(), stamps, "", false);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/%'"), 1);
+    EXPECT_EQ(ReadText(PlaylistJson("Gig")), ordered);
+
+    Populate();
+    const JsonData::Playlist after =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    ASSERT_EQ(after.mSongs.at(0).mPresets.size(), 2u);
+    EXPECT_EQ(after.mSongs[0].mPresets[0].mName, "Beta");
+    EXPECT_EQ(after.mSongs[0].mPresets[1].mName, "Alpha");
+    EXPECT_EQ(after.mSongs.at(2).mPresets.size(), 1u);
 }
 
 // Every key of an entry is required: one without identifier or place, or
