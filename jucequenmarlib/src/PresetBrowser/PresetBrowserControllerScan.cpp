@@ -206,8 +206,9 @@ bool PresetBrowserScan::processPresetsFiles(const std::string& folder, PresetPat
                     boost::filesystem::remove(pack.path());
                     continue;
                 }
+                // A folder whose file is lost keeps no place: its playlist goes to the end.
                 playlistFiles.emplace_back(pack.path().filename().string(), root.filename().string(),
-                                           mPlaylists, true, 0);
+                                           mPlaylists, true, PlaylistFile::kNoPlace);
                 PlaylistFile& playlist = playlistFiles.back();
                 // In name order: the directory's own order differs between file systems.
                 for (const boost::filesystem::path& song : SortedSubfolders(pack.path()))

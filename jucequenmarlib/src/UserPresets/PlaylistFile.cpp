@@ -100,12 +100,13 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
                            IPlaylistStore& store, bool readFile, int idx)
     : mStore(store), mInstrumentFolder(instrumentFolder),
       // The file holds UTF-8 only: a playlist of another name could never be written.
-      mValid(IsUsableName(name) && IsValidUtf8(name) && IsUsableName(instrumentFolder))
+      mValid(IsUsableName(name) && IsValidUtf8(name) && IsUsableName(instrumentFolder)),
+      mHasStoredIdx(idx != kNoPlace)
 {
     mData.mVersion = kPlaylistFileVersion;
     mData.mName = name;
     mData.mInstrument = instrumentFolder;
-    mData.mIdx = idx;
+    mData.mIdx = mHasStoredIdx ? idx : 0;
     if (!mValid)
     {
         PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Refused playlist name ", RepairUtf8(name));
@@ -287,6 +288,15 @@ bool PlaylistFile::Save(bool syncDatabase)
                        ": its preset rows could not be written");
         return false;
     }
+    // Written without its rows, a playlist that keeps no place still gets
+    // its row now, so that the file takes the end place: saved at place 0,
+    // playlists written one after another would all share the first place.
+    if (!syncDatabase && !mHasStoredIdx)
+    {
+        const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
+        if (instrument != 0)
+            MakeRows(instrument);
+    }
     PresetLog::Log("playlists", LogLevel::Info, "Saving playlist ", mPath);
     return WriteFile();
 }
@@ -338,20 +348,12 @@ bool PlaylistFile::SyncDatabase()
     const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
     if (instrument == 0)
         return true;
-    // A playlist whose file keeps no place of its own goes to the end of the
-    // instrument's list when its row is made; a row keeps the place it has.
-    if (!mHasStoredIdx && mStore.GetPlaylistKey(mData.mName, instrument) == 0)
-        mData.mIdx = static_cast<std::int32_t>(mStore.GetPlaylistNames(instrument).size());
-    mStore.InsertPlaylist(mData.mName, instrument, mData.mIdx);
+    const std::int64_t key = MakeRows(instrument);
     mStore.SetPlaylistLastChange(mData.mName);
-    const std::int64_t key = mStore.GetPlaylistKey(mData.mName, instrument);
     if (key == 0)
         return false;
     for (const JsonData::PlaylistSong& song : mData.mSongs)
-    {
-        mStore.InsertPlaylistSong(key, song.mName, song.mIdx);
         mStore.SetPlaylistSongIdx(key, song.mName, song.mIdx);
-    }
     const std::map<std::string, std::int64_t> presetKeys = CheckPresets();
     std::vector<PlaylistPresetRow> rows;
     rows.reserve(presetKeys.size());
@@ -364,6 +366,20 @@ bool PlaylistFile::SyncDatabase()
             rows.push_back({presetKeys.at(preset.mPath), songKey, preset.mIdx, preset.mUuid});
     }
     return mStore.ReplacePlaylistPresetRows(key, rows);
+}
+
+std::int64_t PlaylistFile::MakeRows(std::int64_t instrument)
+{
+    // A playlist whose file keeps no place of its own goes to the end of the
+    // instrument's list when its row is made; a row keeps the place it has.
+    if (!mHasStoredIdx && mStore.GetPlaylistKey(mData.mName, instrument) == 0)
+        mData.mIdx = static_cast<std::int32_t>(mStore.GetPlaylistNames(instrument).size());
+    mStore.InsertPlaylist(mData.mName, instrument, mData.mIdx);
+    const std::int64_t key = mStore.GetPlaylistKey(mData.mName, instrument);
+    if (key != 0)
+        for (const JsonData::PlaylistSong& song : mData.mSongs)
+            mStore.InsertPlaylistSong(key, song.mName, song.mIdx);
+    return key;
 }
 
 std::string PlaylistFile::GetFolder() const

@@ -87,6 +87,11 @@ inline void FromJson(const nlohmann::json& document, Playlist& playlist)
 class PlaylistFile : public JsonFile<JsonData::Playlist>
 {
 public:
+    /// `idx` for a maker that does not know the playlist's place: the file
+    /// read gives it, or else the playlist goes to the end of the
+    /// instrument's list when its row is made.
+    static constexpr int kNoPlace = -1;
+
     /// Reads the file when `readFile`. A name that cannot be a folder name
     /// (empty, "." or "..", or holding a path separator), or that is not
     /// UTF-8, makes an invalid playlist that is never written.
@@ -232,6 +237,10 @@ private:
     /// Keeps a copy of the file before a playlist that did not read it
     /// replaces it, when that file does not read; false when no copy could be kept.
     bool KeepCopyOfAnUnreadFile() const;
+    /// Makes the playlist's row and its songs' rows where they are missing
+    /// (a playlist keeping no place goes to the end of the instrument's
+    /// list); the playlist's row key, 0 when none could be made.
+    std::int64_t MakeRows(std::int64_t instrument);
     /// False when the preset rows could not be written.
     bool SyncDatabase() override;
     /// Drops the entries whose preset file or row is gone (deleting a row
@@ -246,7 +255,7 @@ private:
     bool mRead = false;
     /// The playlist's place is known: given by the maker, or kept by the file
     /// read (files of version 1 keep none).
-    bool mHasStoredIdx = true;
+    bool mHasStoredIdx;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

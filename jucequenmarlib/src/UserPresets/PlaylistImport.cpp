@@ -325,7 +325,7 @@ void PlaylistImport::SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists
     const std::string instrument = OwnInstrumentFolder(store);
     for (const auto& [name, songs] : playlists)
     {
-        PlaylistFile file(name, instrument, store, true, 0);
+        PlaylistFile file(name, instrument, store, true, PlaylistFile::kNoPlace);
         if (!file.IsValid())
             continue;
         for (const LegacyPlaylistInfo& song : songs)

@@ -206,7 +206,8 @@ TEST_F(PlaylistOrderingFixture, APlaylistFileWithoutAPlaceJoinsTheEndOfTheList)
     std::string error;
     for (std::string name : {"P0", "P1"})
         ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
-    // Files of version 1 keep no place; a version 2 file keeps the one it has.
+    // Files of version 1 keep no place, nor does a folder without its file;
+    // a version 2 file keeps the one it has.
     const struct
     {
         std::string mName;
@@ -214,12 +215,14 @@ TEST_F(PlaylistOrderingFixture, APlaylistFileWithoutAPlaceJoinsTheEndOfTheList)
         int mIdx;
     } cases[] = {
         {"Old", R"({"version":1,"name":"Old","instrument":"Tarvex3","songs":[]})", 2},
+        {"NoFile", "", 3},
         {"Kept", R"({"version":2,"idx":4,"name":"Kept","instrument":"Tarvex3","songs":[]})", 4},
     };
     for (const auto& c : cases)
     {
         fs::create_directories(Json(c.mName).parent_path());
-        std::ofstream(Json(c.mName).string(), std::ios::binary) << c.mText;
+        if (!c.mText.empty())
+            std::ofstream(Json(c.mName).string(), std::ios::binary) << c.mText;
         mController.populateDatabase(true);
         EXPECT_EQ(c.mIdx, Count("SELECT idx FROM Playlists_V2 WHERE name = '" + c.mName + "'")) << c.mName;
         EXPECT_EQ(c.mIdx, Read(c.mName).mIdx) << c.mName;
@@ -229,6 +232,21 @@ TEST_F(PlaylistOrderingFixture, APlaylistFileWithoutAPlaceJoinsTheEndOfTheList)
     mController.populateDatabase(true);
     EXPECT_EQ(2, Count("SELECT idx FROM Playlists_V2 WHERE name = 'Old'"));
     EXPECT_EQ(0, Count("SELECT idx FROM Playlists_V2 WHERE name = 'P0'"));
+}
+
+// Migrated playlists are written without their rows (the scan that follows
+// enters the copies): each still takes the next place at the end.
+TEST_F(PlaylistOrderingFixture, MigratedPlaylistsTakeTheNextPlacesAtTheEnd)
+{
+    std::string error;
+    for (std::string name : {"P0", "P1"})
+        ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    Controller().SaveLegacyPlaylists({{"Old A", {}}, {"Old B", {}}});
+    EXPECT_EQ(2, Read("Old A").mIdx);
+    EXPECT_EQ(3, Read("Old B").mIdx);
+    mController.populateDatabase(true);
+    Controller().LoadPlaylists();
+    EXPECT_EQ((std::vector<std::string>{"P0", "P1", "Old A", "Old B"}), Controller().GetPlaylistNames());
 }
 
 // ---- Songs and presets -------------------------------------------------------------------------
