@@ -3,7 +3,8 @@
 // runs to its end through its own buttons, lighting the sections it talks
 // about and setting the panel as its steps say. Started over the open
 // browser, a tour closes it, loads the patch it starts from and badges its
-// zones whole inside the window.
+// zones whole inside the window. The pointer over a jack a step names shows
+// that jack's tooltip.
 
 #include <cmath>
 #include <optional>
@@ -312,6 +313,79 @@ TEST_F(ShippedTutorialsTest, ATourStartedOverTheBrowserClosesItStartsFromItsPatc
     EXPECT_GE(badged, 3) << "the tour's named zones carry badges";
     Click(TutoListComponent::kClose);
     EXPECT_TRUE(WaitFor([&] { return !Showing(kMain); }));
+}
+
+TEST_F(ShippedTutorialsTest, TheCableStepsTooltipsShowOverTheJacksTheyName)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
+    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
+    auto* list = Find<TutoListComponent>("Tuto_List");
+    ASSERT_NE(list, nullptr);
+    JuceQuenmarLib::Button* tour = nullptr;
+    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
+    Click(*tour);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    Click(TutoListComponent::kNext);
+    Click(TutoListComponent::kNext);
+    ASSERT_EQ(Text(TutoListComponent::kSteps), "3/5");
+
+    auto* focus = Find<TutoFocusComponent>(kFocus);
+    ASSERT_NE(focus, nullptr);
+    struct Jack
+    {
+        const char* mComponent;
+        const char* mZone; ///< the zone whose tooltips the pointer shows there, empty: none
+    };
+    const Jack jacks[] = {
+        {"Patch Out 2", "out"}, // Osc 1 Saw
+        {"Patch In 16", "in"},  // Filter Audio In 1
+        {"Patch Out 1", ""},    // Osc 1 Sine, which the cable does not leave from
+    };
+    for (const Jack& jack : jacks)
+    {
+        SCOPED_TRACE(jack.mComponent);
+        RunOnMessageThread(
+            [&]
+            {
+                auto* target = mBuilder->FindComponentByName(jack.mComponent);
+                ASSERT_NE(target, nullptr);
+                mPointer->MoveTo(*target, target->getLocalBounds().getCentre());
+            });
+        Settle();
+        bool shown = false;
+        std::string hovered;
+        std::vector<juce::Rectangle<int>> boxes;
+        RunOnMessageThread(
+            [&]
+            {
+                shown = focus->AreTooltipsShown();
+                hovered = focus->GetHoveredZone();
+                if (const auto found = focus->GetTooltips().find(hovered);
+                    found != focus->GetTooltips().end())
+                    for (const auto& tooltip : found->second)
+                        boxes.push_back(focus->localAreaToGlobal(
+                            juce::Rectangle<int>(tooltip.mScaledRect.mX, tooltip.mScaledRect.mY,
+                                                 tooltip.mScaledRect.mW, tooltip.mScaledRect.mH)));
+            });
+        if (std::string(jack.mZone).empty())
+        {
+            EXPECT_FALSE(shown) << "a tooltip shows over a jack the step does not name (" << hovered << ")";
+            continue;
+        }
+        EXPECT_TRUE(shown) << "no tooltip over the jack";
+        EXPECT_EQ(hovered, jack.mZone);
+        const juce::Rectangle<int> at = ScreenBounds(jack.mComponent);
+        const juce::Image shot = Picture(std::string("tutorial-tooltip-") + jack.mZone + ".png");
+        for (const juce::Rectangle<int>& box : boxes)
+        {
+            EXPECT_TRUE(box.getX() <= at.getCentreX() && at.getCentreX() < box.getRight())
+                << "the tooltip " << box.toString() << " stands under the jack " << at.toString();
+            EXPECT_GT(
+                Count(shot, box.reduced(2), [&](juce::Colour c) { return c == focus->GetFocusColour(); }),
+                box.getWidth() * box.getHeight() / 4)
+                << "the tooltip's box is drawn";
+        }
+    }
 }
 
 } // namespace
