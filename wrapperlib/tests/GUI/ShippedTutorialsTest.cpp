@@ -6,6 +6,7 @@
 // zones whole inside the window. The pointer over a jack a step names shows
 // that jack's tooltip.
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -388,5 +389,92 @@ TEST_F(ShippedTutorialsTest, TheCableStepsTooltipsShowOverTheJacksTheyName)
     }
 }
 
+TEST_F(ShippedTutorialsTest, EveryTooltipOfTheTourReadsInWholeWordsUnsqueezed)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
+    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
+    auto* list = Find<TutoListComponent>("Tuto_List");
+    ASSERT_NE(list, nullptr);
+    JuceQuenmarLib::Button* tour = nullptr;
+    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
+    Click(*tour);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    auto* focus = Find<TutoFocusComponent>(kFocus);
+    ASSERT_NE(focus, nullptr);
+
+    int tooltips = 0;
+    for (int step = 1; step <= 5; ++step)
+    {
+        SCOPED_TRACE(step);
+        std::vector<std::pair<std::string, juce::Point<int>>> zones;
+        RunOnMessageThread(
+            [&]
+            {
+                for (const auto& zone : focus->GetZones())
+                    if (focus->GetTooltips().count(zone.mId) != 0)
+                        zones.emplace_back(zone.mId,
+                                           juce::Point<int>(zone.mWorkRect.mX + zone.mWorkRect.mW / 2,
+                                                            zone.mWorkRect.mY + zone.mWorkRect.mH / 2));
+            });
+        for (const auto& [id, centre] : zones)
+        {
+            SCOPED_TRACE(id);
+            RunOnMessageThread([&, at = centre] { mPointer->MoveTo(*focus, at); });
+            Settle();
+            Picture("tutorial-tooltip-" + std::to_string(step) + "-" + id + ".png");
+            std::string hovered;
+            std::size_t badgeLetters = 0;
+            std::string letters;     // the tooltips' glyphs in drawing order
+            std::vector<bool> opens; // the letter starts a word
+            std::vector<BadgeGlyph> glyphs;
+            RunOnMessageThread(
+                [&]
+                {
+                    hovered = focus->AreTooltipsShown() ? focus->GetHoveredZone() : std::string();
+                    const int badge = static_cast<int>(focus->GetBadgeSize());
+                    for (const auto& zone : focus->GetZones())
+                        if (!zone.mId.empty() && zone.mWorkRect.mH > badge)
+                            badgeLetters += zone.mId.size();
+                    for (const auto& tooltip : focus->GetTooltips().at(id))
+                    {
+                        bool open = true;
+                        for (const char c : tooltip.mText)
+                        {
+                            if (std::isspace(static_cast<unsigned char>(c)) != 0)
+                            {
+                                open = true;
+                                continue;
+                            }
+                            letters += c;
+                            opens.push_back(open);
+                            open = false;
+                        }
+                    }
+                    juce::Image image(juce::Image::ARGB, focus->getWidth(), focus->getHeight(), true);
+                    BadgeGlyphRecorder recorder(image);
+                    {
+                        juce::Graphics g(recorder);
+                        focus->paint(g);
+                    }
+                    glyphs = recorder.mGlyphs;
+                });
+            ASSERT_EQ(hovered, id) << "the pointer on the zone shows its tooltips";
+            ++tooltips;
+            ASSERT_EQ(glyphs.size(), badgeLetters + letters.size())
+                << "every letter of " << letters << " is drawn";
+            for (std::size_t i = 0; i < letters.size(); ++i)
+            {
+                const BadgeGlyph& glyph = glyphs[badgeLetters + i];
+                EXPECT_GE(glyph.mHorizontalScale, kUnsqueezed)
+                    << "'" << letters[i] << "' of " << letters << " squeezed";
+                if (i > 0 && !opens[i])
+                    EXPECT_NEAR(glyph.mTop, glyphs[badgeLetters + i - 1].mTop, 1.0f)
+                        << "a word of " << letters << " is broken before '" << letters[i] << "'";
+            }
+        }
+        Click(TutoListComponent::kNext);
+    }
+    EXPECT_GE(tooltips, 4) << "the tour's tooltips were shown";
+}
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
