@@ -964,7 +964,8 @@ TEST_F(FilterListWindowTest, APageMovesByItsColumnsLessOneItemUpToTheLastFullPag
         ASSERT_TRUE(recorder.Listen(list, signal, std::string(signal) + ":")) << signal;
     list.InitAfterAllGUILoaded();
     plain.InitAfterAllGUILoaded();
-    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"DisablePrevious:1", "DisableNext:0"}));
+    // Without names the first page is the last: no next page to offer.
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"DisablePrevious:1", "DisableNext:1"}));
     recorder.mCalls.clear();
     const std::string names = "A,B,C,D,E,F,G";
     CallSlot<const std::string&>(list, V::kFillWithNamesSlot, names);
@@ -1025,6 +1026,18 @@ TEST_F(FilterListWindowTest, APageMovesByItsColumnsLessOneItemUpToTheLastFullPag
     CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string(""));
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"IsEmpty:1", "DisableNext:1", "HideSeeAll:1"}));
     EXPECT_EQ(list.getHeight(), 1);
+
+    // Fewer names than a row: the one page stays, and paging either way offers no next page.
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("A,B"));
+    for (const char* slot : {V::kScrollNextSlot, V::kScrollPreviousSlot})
+    {
+        SCOPED_TRACE(slot);
+        recorder.mCalls.clear();
+        CallSlot<>(list, slot);
+        EXPECT_EQ(list.GetFirstShownIndex(), 0);
+        EXPECT_EQ(shown(list), "AB");
+        EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"DisablePrevious:1", "DisableNext:1"}));
+    }
 }
 
 const char* const kEditableLists = R"(<components>

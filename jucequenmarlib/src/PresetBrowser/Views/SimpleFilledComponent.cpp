@@ -1366,13 +1366,15 @@ void SimpleFilledComponent::Scroll(bool forward)
     // The pages overlap by one item; one column still moves by one.
     const int step = std::max(1, columns - 1);
     const int count = static_cast<int>(mItemCount);
-    mFirstShownIndex = forward ? std::min(mFirstShownIndex + step, std::max(count - columns, 0))
-                               : std::max(mFirstShownIndex - step, 0);
+    // Fewer items than a row fit on the first page, which is then the last too.
+    const int lastFirst = std::max(count - columns, 0);
+    mFirstShownIndex =
+        forward ? std::min(mFirstShownIndex + step, lastFirst) : std::max(mFirstShownIndex - step, 0);
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
     Emit(mDisablePreviousSignal, "DisablePrevious", mFirstShownIndex == 0 ? 1 : 0);
     if (alive == nullptr)
         return;
-    Emit(mDisableNextSignal, "DisableNext", mFirstShownIndex == count - columns ? 1 : 0);
+    Emit(mDisableNextSignal, "DisableNext", mFirstShownIndex == lastFirst ? 1 : 0);
 }
 
 void SimpleFilledComponent::SetActiveTextColour(const std::string& text)
