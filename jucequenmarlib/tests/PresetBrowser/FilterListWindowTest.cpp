@@ -606,17 +606,25 @@ TEST_F(FilterListWindowTest, AnIconItemIsAsWideAsItsPictureAtTheItemHeight)
     SavePng(shot, "filter_icon_items.png");
 }
 
+/// The delete glyph's icon font among the test's resources; the font cache is
+/// the process's, so its fonts go when the returned guard does.
+struct IconFontForTest
+{
+    explicit IconFontForTest(const std::filesystem::path& resources)
+    {
+        std::filesystem::create_directories(resources / "fonts");
+        std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
+                                   resources / "fonts" / "Quenmar.ttf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ~IconFontForTest() { AFont::Destroy(); }
+    IconFontForTest(const IconFontForTest&) = delete;
+    IconFontForTest& operator=(const IconFontForTest&) = delete;
+};
+
 TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearItsRightEdge)
 {
-    // The delete glyph's icon font; the font cache is the process's, its fonts go with the test.
-    std::filesystem::create_directories(mResources / "fonts");
-    std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / "Quenmar.ttf",
-                               mResources / "fonts" / "Quenmar.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
-    struct DropFonts
-    {
-        ~DropFonts() { AFont::Destroy(); }
-    } dropFonts;
+    const IconFontForTest iconFont(mResources);
     const auto inkOfGlyph = [&](const char* cross)
     {
         auto& strip = Build<ActiveFiltersComponent>(
@@ -652,6 +660,57 @@ TEST_F(FilterListWindowTest, WithCrossEachActiveFilterCarriesTheDeleteGlyphNearI
     strip.SetNames({"Pad"}, 0, true);
     EXPECT_TRUE(strip.GetItem(0)->GetDeleteButton()->isVisible());
     EXPECT_FALSE(strip.GetItem(1)->GetDeleteButton()->isVisible()) << "the last element now";
+}
+
+/// Flowing, a filter's item is wider by the cross's room and centres its name
+/// in the rest, so a long name neither runs under the glyph nor loses its
+/// start; the clear item, without a cross, keeps its name in its middle.
+TEST_F(FilterListWindowTest, AFlowingFilterCentresItsNameLeftOfItsDeleteCross)
+{
+    const IconFontForTest iconFont(mResources);
+    auto& strip = Build<ActiveFiltersComponent>(
+        R"(<activefilterscomponent x="0" y="0" w="380" h="40" item-h="32" padding="4"
+            title-text-color="0xFFFF0000" text-color-hover="0xFF00FF00" cross="1" last-element="1"
+            last-element-name="Clear all filters"/>)");
+    strip.SetNames({"Analog Strings Wide"}, 0, true);
+    const juce::Image shot = strip.createComponentSnapshot(strip.getLocalBounds());
+    SavePng(shot, "active_filter_flow_cross.png");
+    const auto isName = [](juce::Colour c)
+    { return c.getRed() > 160 && c.getGreen() < 100 && c.getBlue() < 100; };
+    const auto nameInk = [&](juce::Rectangle<int> box)
+    {
+        int ink = 0;
+        int sumX = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (isName(shot.getPixelAt(x, y)))
+                {
+                    ++ink;
+                    sumX += x;
+                }
+        return std::make_pair(ink, ink == 0 ? 0.0 : static_cast<double>(sumX) / ink);
+    };
+    const juce::Rectangle<int> filter = strip.GetItemBounds(0);
+    ASSERT_FALSE(filter.isEmpty());
+    ASSERT_NE(strip.GetItem(0)->GetDeleteButton(), nullptr);
+    // The glyph's square (as wide as three quarters of the item's height) and
+    // its margins at the right edge: none of the name's ink.
+    const juce::Rectangle<int> glyph =
+        strip.GetItem(0)->GetDeleteButton()->getBounds() + filter.getPosition();
+    const juce::Rectangle<int> underGlyph = glyph.withRight(filter.getRight()).withTrimmedLeft(2);
+    EXPECT_EQ(nameInk(underGlyph).first, 0) << "the name runs under the cross";
+    const auto [filterInk, filterMiddle] = nameInk(filter);
+    EXPECT_GT(filterInk, 50);
+    // Centred in the room left of the cross, so the name's start is not cut off either.
+    const int crossRoom = 30;
+    EXPECT_NEAR(filterMiddle, filter.getX() + (filter.getWidth() - crossRoom) / 2.0, 4);
+    EXPECT_EQ(nameInk(filter.withWidth(3)).first, 0) << "the name's start falls off the item";
+
+    const juce::Rectangle<int> clear = strip.GetLastElementBounds();
+    ASSERT_FALSE(clear.isEmpty());
+    const auto [clearInk, clearMiddle] = nameInk(clear);
+    EXPECT_GT(clearInk, 50);
+    EXPECT_NEAR(clearMiddle, clear.getCentreX(), 4);
 }
 
 /// The flags read as expressions: above 0 is on, whatever the form of the number.

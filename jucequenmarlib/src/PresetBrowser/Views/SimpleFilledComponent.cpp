@@ -41,7 +41,8 @@ constexpr int kFlowTextMargin = 10;
 constexpr int kFlowMinHeights = 2;
 /// The separator line's height at scale 1.
 constexpr float kSeparatorThickness = 2.0f;
-/// A flowing item with a delete cross is this much wider, before scaling.
+/// A flowing item with a delete cross is this much wider, before scaling: the
+/// cross's room at its right edge, which its name keeps out of.
 constexpr float kFlowCrossWidth = 30.0f;
 /// How far a description pop-up stands off its item: fixed for lists whose
 /// items size to their content, else in step with the zoom.
@@ -949,12 +950,31 @@ void SimpleFilledComponent::PlaceItemButtons()
         item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
         LayoutItem(static_cast<int>(i));
         item.GetTextPart().SetFontSize(static_cast<float>(item.getHeight()) * kFontHeightRatio);
+        if (Flows() && mStyle.mCross)
+            PlaceTextBesideCross(item, !IsLastElementIndex(static_cast<int>(i)));
         ShowItem(static_cast<int>(i), true);
         // Where the item lies is where the list finds it (its pointer, its pictures, its title).
         if (i < mNames.size())
             mItemBounds[i] = item.getBounds();
         else
             mLastElementBounds = item.getBounds();
+    }
+}
+
+void SimpleFilledComponent::PlaceTextBesideCross(EditableButton& item, bool withCross) const
+{
+    // The name is centred in the room left of the cross: shifted by a fixed
+    // amount instead, its first letters would fall off the item's left edge.
+    // The item that clears the filters carries no cross: its name keeps the middle.
+    const float room =
+        static_cast<float>(item.getWidth()) -
+        (withCross ? static_cast<float>(static_cast<int>(kFlowCrossWidth * GetComponentScale())) : 0.0f);
+    for (ADrawable* look : {&item.GetMainDrawable(), &item.GetHoverDrawable(), &item.GetDisabledDrawable()})
+    {
+        const juce::Rectangle<float> text = look->GetTextPart().GetBounds();
+        const juce::Rectangle<float> placed = text.withX(0.0f).withWidth(std::max(0.0f, room));
+        if (text != placed)
+            look->GetTextPart().SetBounds(placed);
     }
 }
 

@@ -396,6 +396,8 @@ private:
     void PaintItemsUnder(juce::Graphics& g);
     /// Places the items, then sizes the list to them.
     void LayOutItems();
+    /// A flowing item with a delete cross centres its name in the room left of the cross.
+    void PlaceTextBesideCross(EditableButton& item, bool withCross) const;
     void PlaceItems();
     /// The list's height follows its shown rows ("bottom-padding" adds room
     /// under them); with "adapt-to-children-width" its width follows its one
