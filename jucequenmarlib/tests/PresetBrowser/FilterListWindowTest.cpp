@@ -713,6 +713,45 @@ TEST_F(FilterListWindowTest, AFlowingFilterCentresItsNameLeftOfItsDeleteCross)
     EXPECT_NEAR(clearMiddle, clear.getCentreX(), 4);
 }
 
+/// The names line up as the list's text justification says, centred when it says nothing.
+TEST_F(FilterListWindowTest, ItemsTakeTheListsTextJustification)
+{
+    const struct
+    {
+        const char* mJustify;
+        int mExpectedOffset; // the name's ink middle from the item's middle, roughly
+    } cases[] = {{"", 0}, {R"( text-justify="l")", -40}, {R"( text-justify="r")", 40}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.mJustify);
+        auto& list = Build<SimpleFilledComponent>(
+            std::string(R"(<simplefilledcomponent x="0" y="0" w="400" h="40" elem-by-row="2" item-h="32"
+                padding="4" item-bg-color="0xFF303036" title-text-color="0xFFFF0000")") +
+            each.mJustify + "/>");
+        list.SetNames({"Pad", "Lead"}, 0, true);
+        const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+        const juce::Rectangle<int> item = list.GetItemBounds(0);
+        ASSERT_FALSE(item.isEmpty());
+        int ink = 0;
+        long sumX = 0;
+        for (int y = item.getY(); y < item.getBottom(); ++y)
+            for (int x = item.getX(); x < item.getRight(); ++x)
+                if (const juce::Colour c = shot.getPixelAt(x, y); c.getRed() > 160 && c.getGreen() < 100)
+                {
+                    ++ink;
+                    sumX += x;
+                }
+        ASSERT_GT(ink, 20);
+        const double offset = static_cast<double>(sumX) / ink - item.getCentreX();
+        if (each.mExpectedOffset == 0)
+            EXPECT_NEAR(offset, 0.0, 4.0);
+        else if (each.mExpectedOffset < 0)
+            EXPECT_LT(offset, each.mExpectedOffset);
+        else
+            EXPECT_GT(offset, each.mExpectedOffset);
+    }
+}
+
 /// The flags read as expressions: above 0 is on, whatever the form of the number.
 TEST_F(FilterListWindowTest, FlagsAreExpressionsOnAboveZeroAndTheItemHeightIsRequired)
 {

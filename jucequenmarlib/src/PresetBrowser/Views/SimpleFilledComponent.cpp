@@ -816,7 +816,8 @@ std::unique_ptr<EditableButton> SimpleFilledComponent::MakeItem(std::size_t inde
     item->setWantsKeyboardFocus(!mKeyboard.IsKeyboardNavigation());
     item->GetTextPart().SetFont(juce::Font(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio));
     item->GetTextPart().SetFontSize(static_cast<float>(mStyle.mItemHeight) * kFontHeightRatio);
-    item->GetTextPart().SetJustification(juce::Justification::centred);
+    // The list's justification (own or inherited, else centred): its names line up as it says.
+    item->GetTextPart().SetJustification(GetTextPart().GetJustification());
     item->SetInputRestriction(EditableButton::kMaxNameLength, EditableButton::kNameAlphabet);
     item->SetMaxDisplayCharacters(mStyle.mMaxDisplayChars);
     // The icon keeps the description's size however wide the name makes the item.
@@ -867,6 +868,7 @@ void SimpleFilledComponent::SetItemName(int index, const std::string& name)
     item.SetText(name);
     // The add item is typed into in place.
     item.SetEditable(name == GetAddItemName());
+    item.GetTextPart().SetJustification(GetTextPart().GetJustification());
     item.SetAccessibilityTexts(GetItemAccessibilityTitle(name), "", "", true);
     RefreshItem(index);
 }
