@@ -240,5 +240,28 @@ TEST_F(PresetCommandsTest, ShowMacroPrintsMappingTrees)
         });
 }
 
+TEST_F(PresetCommandsTest, ShowMacroStopsAtAMappingLoop)
+{
+    // Mappings read from files can loop back (the cutoff drives the macro
+    // again); any depth then prints each parameter of the loop once.
+    mTarget.mSlotParameters[{1, "_Slot1___Macro1"}] = 1000010;
+    mTarget.mMappings[1000001] = {10};
+    mTarget.mValues[10] = 0.5f;
+    const std::string once =
+        "__Macro1 (0.500000n)\n  |-> _Slot1___Macro1 (0.000000n)\n  |     |-> _Slot1_Cutoff "
+        "(0.000000n)\n  |           |-> __Macro1 (0.500000n)\n  |-> _Slot2___Macro1 "
+        "(0.000000n)\n        |-> _Slot2_Brightness (0.000000n) -> empty\n";
+    ExpectReplies(
+        *MakeConsoleOnce(), [this](const std::string& line) { return Ask(line); },
+        {
+            {"show_macro __Macro1 4", once},
+            {"show_macro __Macro1 2000000000", once},
+            {"show_macro _Slot1___Macro1 9",
+             "_Slot1___Macro1 (0.000000n)\n  |-> _Slot1_Cutoff (0.000000n)\n        |-> __Macro1 "
+             "(0.500000n)\n              |-> _Slot1___Macro1 (0.000000n)\n              |-> _Slot2___Macro1 "
+             "(0.000000n)\n                    |-> _Slot2_Brightness (0.000000n) -> empty\n"},
+        });
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib

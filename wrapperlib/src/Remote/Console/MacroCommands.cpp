@@ -22,11 +22,14 @@ constexpr const char* kBranch = "  |-> ";
 constexpr const char* kLastIndent = "      ";
 constexpr const char* kInnerIndent = "  |   ";
 
+/// `path` holds the parameters above this one: mappings loaded from files can
+/// form a loop, and a client may ask for any depth, so a parameter already on
+/// the path is printed without its targets instead of again and again.
 void PrintMappingTree(IConsoleTarget& target, std::string& output, uint32_t id, int depth,
-                      const std::string& indent)
+                      const std::string& indent, std::vector<uint32_t>& path)
 {
     output += target.GetParameterDisplayName(id) + " (" + FormatFixed6(target.GetNormalized(id)) + "n)";
-    if (depth <= 0)
+    if (depth <= 0 || std::find(path.begin(), path.end(), id) != path.end())
     {
         output += "\n";
         return;
@@ -35,12 +38,15 @@ void PrintMappingTree(IConsoleTarget& target, std::string& output, uint32_t id, 
     if (targets.empty())
         output += " -> empty";
     output += "\n";
+    path.push_back(id);
     for (std::size_t i = 0; i < targets.size(); ++i)
     {
         output += indent + kBranch;
         const bool last = i + 1 == targets.size();
-        PrintMappingTree(target, output, targets[i], depth - 1, indent + (last ? kLastIndent : kInnerIndent));
+        PrintMappingTree(target, output, targets[i], depth - 1, indent + (last ? kLastIndent : kInnerIndent),
+                         path);
     }
+    path.pop_back();
 }
 
 /// The slot a "_SlotN" name addresses (0 without the prefix or number).
@@ -94,8 +100,9 @@ std::string ShowMacro(IConsoleTarget& target, const Tokens& words)
             id = target.FindSlotPrefixedParameter(slot, name);
         else
             id = target.FindOwnInstrumentParameter(name);
+        std::vector<uint32_t> path;
         if (id)
-            PrintMappingTree(target, output, *id, depth, std::string());
+            PrintMappingTree(target, output, *id, depth, std::string(), path);
         else
             output += name + " [param not found]\n";
     }
