@@ -39,6 +39,7 @@ using DeclarativeUI::Testing::PumpMessagesUntil;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 /// The rows a list has made so far (rows are made only around the view).
 int MadeRows(const MCBBrowserListContainer& list)
@@ -176,6 +177,34 @@ TEST_F(MCBFileBrowserTest, AClickOnALeafWithTheDefaultsSelectsItAndCloses)
     Click(*browser.GetLists()[1], 0);
     EXPECT_EQ(Param(kPathParam), PathOf("Sounds/User/Mine/Warm.wav"));
     EXPECT_FALSE(browser.isVisible());
+}
+
+// The standard binding, titled children naming the roles, binds as the role attributes do.
+TEST_F(MCBFileBrowserTest, TheStandardParameterBindingBindsTheRolesItsTitlesName)
+{
+    MCBFileBrowser& browser =
+        BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" selected-item-name="FileName" )",
+                         R"(<multiple_params title="selected-item" param="FilePath"/>)"
+                         R"(<multiple_params title="pre-selected-item" param="PreSelectedPath"/>)");
+    Click(*browser.GetLists()[0], 2);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    Click(*browser.GetLists()[1], 0);
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/User/Mine/Warm.wav"));
+    EXPECT_EQ(Param(kNameParam), "Warm");
+}
+
+TEST_F(MCBFileBrowserTest, AParameterTitleNamingNoRoleIsRefused)
+{
+    try
+    {
+        BuildFileBrowser(R"(root-folder="Sounds" extensions=".wav" )",
+                         R"(<multiple_params title="chosen-item" param="FileName"/>)");
+        ADD_FAILURE() << "a title naming no role was taken";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_THAT(error.what(), HasSubstr("unsupported parameter chosen-item"));
+    }
 }
 
 TEST_F(MCBFileBrowserTest, KeysMoveThePreSelectionAcrossColumnsAndReturnSelects)

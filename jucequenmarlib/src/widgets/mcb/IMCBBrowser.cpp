@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "DeclarativeCore/BuilderConstants.h"
+#include "DeclarativeCore/ParametersAttributes.h"
 #include "DeclarativeCore/SShared.h"
 #include "DeclarativeUI/Layout/Easing.h"
 #include "Utils/XMLUtils.h"
@@ -30,6 +31,7 @@ namespace
 
 constexpr const char* kRoleNames[] = {"selected-item", "pre-selected-item", "selected-item-name",
                                       "pre-selected-item-name", "legacy-activated"};
+constexpr const char* kParamPrefix = "param";
 constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kDeleteTitle = "Delete";
 constexpr const char* kDeleteQuestion = "Are you sure you want to remove this file ?";
@@ -76,12 +78,18 @@ IMCBBrowser::ParamListArgs IMCBBrowser::BindParams(const Node& node, const std::
     args.roleNames.assign(std::begin(kRoleNames), std::end(kRoleNames));
     args.roleNames.insert(args.roleNames.end(), extraRoles.begin(), extraRoles.end());
     args.generator = shared.GetParamControllerGenerator();
+    // The standard binding (titled "params" children, "multi-param"), whose titles name the
+    // roles; an attribute named like a role binds that role when the binding leaves it out.
+    const DeclarativeUI::ParametersAttributes binding =
+        DeclarativeUI::ParametersAttributes::Parse(node, name, shared, kParamPrefix);
+    args.titles = binding.titles;
+    args.ids = binding.ids;
     const Node* style = shared.GetPredefinedStyleNode(&node);
     for (const std::string& role : args.roleNames)
     {
         const std::string param =
             shared.ResolveConstants(XMLUtils::GetStringAttribute(role, &node, style, ""));
-        if (param.empty())
+        if (param.empty() || std::find(args.titles.begin(), args.titles.end(), role) != args.titles.end())
             continue;
         bool internal = false;
         args.titles.push_back(role);

@@ -100,7 +100,8 @@ public:
     static constexpr int kAnimationPeriodMs = 20;
     static constexpr const char* kListPrefix = "List #";
 
-    /// The parameter roles bound from the node's attributes of the same names.
+    /// The parameter roles bound by the node's parameter binding and its attributes named
+    /// like the roles.
     static ParamListArgs BindParams(const Node& node, const std::string& name, DeclarativeUI::SShared& shared,
                                     const std::vector<std::string>& extraRoles);
     static Settings ReadSettings(const Node& node, DeclarativeUI::SShared& shared);
