@@ -4,6 +4,7 @@
 // checks that its ring is used only under its lock, and a model whose data
 // parameters carry a stream's address as the front end writes it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -40,6 +41,7 @@ public:
     std::size_t Read(float* out, std::size_t count) override
     {
         EXPECT_TRUE(mLocked) << "the ring is used without the lock";
+        mLargestRequest = std::max(mLargestRequest, count);
         std::size_t taken = 0;
         for (; taken < count && !mSamples.empty(); ++taken)
         {
@@ -53,6 +55,8 @@ public:
     float mRate;
     bool mLocked = false;
     std::deque<float> mSamples;
+    /// The most samples one read asked for.
+    std::size_t mLargestRequest = 0;
 };
 
 /// A stream parameter: its data are the address of a stream reader (or none).

@@ -251,6 +251,25 @@ TEST_F(OscilloscopeTest, AReadAfterALongStallStillTakesTheSamples)
     EXPECT_TRUE(mStream.mSamples.empty());
 }
 
+TEST_F(OscilloscopeTest, AReadAfterASleepAsksForNoMoreThanTheStreamHolds)
+{
+    constexpr std::int64_t kNanosPerSecond = 1000 * kNanosPerMs;
+    Oscilloscope& scope = Scope();
+    Show(juce::Colours::black);
+    // A hundred seconds would ask for 4.4 million samples; a day overflows an int.
+    for (const std::int64_t stall : {100 * kNanosPerSecond, 24 * 3600 * kNanosPerSecond})
+    {
+        SCOPED_TRACE(stall / kNanosPerSecond);
+        mStream.mSamples.clear();
+        mStream.mLargestRequest = 0;
+        mStreams.Bind(kStreamId, &mStream); // a new binding starts an empty history
+        mStream.Push(5000, 0.5f);
+        scope.Tick(Now() + stall);
+        EXPECT_EQ(scope.GetHistory().size(), 5000u) << "what waits is read";
+        EXPECT_LE(mStream.mLargestRequest, static_cast<std::size_t>(kRate)) << "at most a second of samples";
+    }
+}
+
 TEST_F(OscilloscopeTest, TheOpenGLBandsFollowTheColumns)
 {
     OpenGLOscilloscope::Picture picture;

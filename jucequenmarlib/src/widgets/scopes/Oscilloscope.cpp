@@ -30,6 +30,8 @@ constexpr float kNearZero = 0.001f;
 constexpr float kMisfitTolerance = 0.05f;
 constexpr float kMergeSteps = 20.0f;
 constexpr double kNanosToSeconds = 1e-9;
+/// The most a read asks for: more than a stream's ring ever holds.
+constexpr double kMaxReadSeconds = 1.0;
 constexpr int kTextLeft = 10;
 constexpr int kRateTextTop = 10;
 constexpr int kPeriodTextTop = 40;
@@ -281,7 +283,10 @@ void Oscilloscope::ReadStream(std::int64_t nowNanos)
     if (elapsed <= 0)
         return;
     mLastReadTime = nowNanos;
-    mSamplesRead = static_cast<int>(static_cast<double>(elapsed) * kNanosToSeconds * mSampleRate);
+    // After a long stall (a machine woken from sleep) the elapsed time would
+    // ask for hours of samples: a buffer of gigabytes, or more than an int holds.
+    mSamplesRead = static_cast<int>(std::min(static_cast<double>(elapsed) * kNanosToSeconds * mSampleRate,
+                                             kMaxReadSeconds * mSampleRate));
     if (mSamplesRead <= 0)
         return;
     mScratch.resize(static_cast<std::size_t>(mSamplesRead));
