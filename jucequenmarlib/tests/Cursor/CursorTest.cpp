@@ -159,6 +159,16 @@ TEST_F(CursorTest, AContinuousOrSingleValueParameterIsNotDragged)
         EXPECT_TRUE(Edits().empty());
         EXPECT_FLOAT_EQ(cursor.GetValue(), 0.3f);
     }
+    // A parameter name the plug-in does not know binds nothing: the cursor
+    // stays at 0 and a drag on it, on the bar or the handle, is ignored
+    // instead of failing inside the host's event loop.
+    Cursor& unbound = Build<Cursor>(R"(<cursor x="0" y="0" w="200" h="40" param="NoSuchParameter" )"
+                                    R"(horizontal="1"></cursor>)");
+    EXPECT_EQ(unbound.GetValue(), 0.0f);
+    EXPECT_NO_THROW(Drag(unbound, 190, 20));
+    EXPECT_NO_THROW(unbound.mouseDown(At(unbound, 190, 20)));
+    EXPECT_NO_THROW(unbound.mouseUp(At(unbound, 190, 20)));
+    EXPECT_EQ(unbound.GetValue(), 0.0f);
 }
 
 TEST_F(CursorTest, TheHandleFollowsTheBarAndWidensTheHitArea)

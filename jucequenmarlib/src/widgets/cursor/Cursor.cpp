@@ -194,6 +194,10 @@ void Cursor::UpdateViewFromModel(int paramId)
 
 void Cursor::HandleDrag(juce::Point<float> position)
 {
+    // A parameter name the plug-in does not know binds no controller: there
+    // is nothing to write, and a failure here would escape into the host.
+    if (!HasControllers())
+        return;
     DeclarativeUI::IParameterController& controller = GetParameterController(mParamId);
     const int n = controller.GetNbValues();
     if (!(n - 1 > 0))
