@@ -224,6 +224,16 @@ TEST_F(DynaListTest, ABadDescriptionFailsTheBuildWithItsMessage)
         const std::string error = BuildError(c.element);
         EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
     }
+
+    // A list that starts empty finds a bad connection only when a click asks
+    // for its first copy: that must not fail inside the host's event loop.
+    DynaList& empty = List(
+        R"(padding="4")",
+        R"(<signals><connect src="Nope" signal="MouseDownVoid" dest="Row" slot="CloseComponentVoid"/></signals>)");
+    EXPECT_NO_THROW(Call(empty, "EmplaceBack"));
+    EXPECT_NO_THROW(Resize(empty, 3));
+    ASSERT_EQ(empty.GetElements().size(), 2u) << "Resize stops at the copy that failed";
+    EXPECT_EQ(empty.getHeight(), 4 + 2 * (4 + 20)) << "the list still fits its copies";
 }
 
 TEST_F(DynaListTest, TheTemplateNameMayComeFromAConstantOrThePredefinedStyle)

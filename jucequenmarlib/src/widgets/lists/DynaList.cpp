@@ -9,6 +9,8 @@
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/displays/Spinner.h"
 #include "widgets/displays2/Shadower.h"
@@ -23,6 +25,7 @@ namespace
 {
 
 constexpr const char* kGridDisplay = "grid";
+constexpr const char* kGuiCategory = "gui";
 
 } // namespace
 
@@ -77,15 +80,34 @@ std::unique_ptr<SmartComponent> DynaList::Create(const rapidxml::xml_node<>& nod
 bool DynaList::CreateSlot(const std::string& name)
 {
     if (name == "Resize")
-        RegisterSlot<int>(name, std::function<void(int)>(
-                                    [this](int n) { Resize(static_cast<std::size_t>(std::max(n, 0))); }));
+    {
+        const auto resize = [this](int n)
+        { ChangeFromSlot([this, n] { Resize(static_cast<std::size_t>(std::max(n, 0))); }); };
+        RegisterSlot<int>(name, std::function<void(int)>(resize));
+    }
     else if (name == "EmplaceBack")
-        RegisterSlot<>(name, std::function<void()>([this] { EmplaceBack(); }));
+        RegisterSlot<>(name, std::function<void()>([this] { ChangeFromSlot([this] { EmplaceBack(); }); }));
     else if (name == "DeleteBack")
         RegisterSlot<>(name, std::function<void()>([this] { DeleteBack(); }));
     else
         return Flex::CreateSlot(name);
     return true;
+}
+
+void DynaList::ChangeFromSlot(const std::function<void()>& change)
+{
+    // A list that starts empty makes its first copy here, on a click: a
+    // connection naming a component the template lacks is only found now.
+    try
+    {
+        change();
+    }
+    catch (const CException& error)
+    {
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error, error.what());
+        // The copy that failed stays, unconnected; the list still fits what it holds.
+        Relayout(0);
+    }
 }
 
 void DynaList::UpdateAfterChildrenLoading()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,9 @@ public:
     DeclarativeUI::SmartComponent* GetTemplate() const { return mTemplate; }
 
 private:
+    /// Runs a change asked for by a slot, logging a description error found
+    /// only then instead of letting it escape into the host's event loop.
+    void ChangeFromSlot(const std::function<void()>& change);
     void RemoveLast();
     void Connect(DeclarativeUI::SmartComponent& copy, const std::string& suffix);
     DeclarativeUI::SmartComponent* FindInCopy(DeclarativeUI::SmartComponent& copy, const std::string& name);
