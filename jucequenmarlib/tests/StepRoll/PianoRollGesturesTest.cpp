@@ -284,5 +284,24 @@ TEST_F(PianoRollGesturesTest, DeleteAndSelectAllKeys)
     EXPECT_EQ(WrittenLengths(), std::vector<float>(kRows * kSteps, 0.0f));
 }
 
+// A pattern that arrives from the parameters (a preset, an undo) replaces the
+// notes a selection stood on: Delete must not remove the new pattern's notes.
+TEST_F(PianoRollGesturesTest, ASelectionGoesWithThePatternItWasMadeOn)
+{
+    PianoRoll& roll = Roll(R"(enable-del-key="1" multi-select="1" enable-select-all="1")");
+    Note(roll, 1, 0, 3);
+    Note(roll, 2, 5, 5);
+    roll.keyPressed(juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0));
+    ASSERT_EQ(roll.GetSelection(), (std::vector<PianoRoll::Cell>{{1, 0}, {2, 5}}));
+
+    std::vector<float> lengths(kRows * kSteps, 0.0f);
+    lengths[1 * kSteps + 0] = 1.0f; // starts where a selected note started
+    lengths[2 * kSteps + 4] = 3.0f; // covers a selected cell of row 2 without starting there
+    mMixed.ChangeCurve(kState, lengths);
+    EXPECT_TRUE(roll.GetSelection().empty());
+    roll.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(WrittenLengths(), lengths) << "no note of the new pattern is deleted";
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

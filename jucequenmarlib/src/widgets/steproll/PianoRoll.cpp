@@ -650,6 +650,8 @@ void PianoRoll::UpdateViewFromModel(int paramId)
             mNoteLengths.KeepFinite(0.0f, static_cast<float>(mSteps), 0.0f);
         ClearEditedCell();
         ClearDragState();
+        // A new pattern must not leave a selection that Delete or a drag would act on.
+        DropStaleSelection();
         break;
     }
     case kSequencerParam1State:
@@ -674,6 +676,13 @@ void PianoRoll::UpdateViewFromModel(int paramId)
     }
     if (changed)
         repaint();
+}
+
+void PianoRoll::DropStaleSelection()
+{
+    if (std::any_of(mSelection.begin(), mSelection.end(),
+                    [this](const Cell& note) { return mNoteLengths.At(note.first, note.second) <= 0.0f; }))
+        mSelection.clear();
 }
 
 void PianoRoll::NotifyEditedStep()

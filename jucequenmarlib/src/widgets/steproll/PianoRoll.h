@@ -199,6 +199,8 @@ protected:
     void SetEntry(int entry, float value);
     void ClearEditedCell();
     void ClearDragState();
+    /// Drops the selection once one of its notes no longer starts where it was selected.
+    void DropStaleSelection();
     float StepWidth() const;
     float RowHeight() const;
     /// The track length is bound to a float parameter (not one float per row).

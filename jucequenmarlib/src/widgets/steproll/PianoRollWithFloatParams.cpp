@@ -123,9 +123,7 @@ void PianoRollWithFloatParams::UpdateViewFromModel(int paramId)
         ClearEditedCell();
         ClearDragState();
     }
-    if (std::any_of(mSelection.begin(), mSelection.end(),
-                    [this](const Cell& note) { return mNoteLengths.At(note.first, note.second) <= 0.0f; }))
-        mSelection.clear();
+    DropStaleSelection();
     repaint();
 }
 
