@@ -545,6 +545,40 @@ TEST_F(ADSREnvelopeTest, TheDotStandsWhereTheDrawnCurveReachesTheFeedbackLevel)
     }
 }
 
+/// Amounts strong enough that exp(amount) overflows a float still draw a
+/// curve between the points' levels, and the playing dot stays on it.
+TEST_F(ADSREnvelopeTest, StrongCurveAmountsDrawWithinTheEnvelope)
+{
+    for (const char* amount : {"120", "-120", "100000"})
+    {
+        mRoot->DeleteAllSmartChildren();
+        mModel.Discrete(kPhase, 5, 0.0f);
+        ADSREnvelope& envelope = Envelope(
+            std::string("fake-decay-release-curve=\"") + amount + "\"",
+            Role("feedback_current_phase", kPhase) + Role("feedback_phase_position", kPhasePosition), 0.5f);
+        mModel.mParams[kPhasePosition].value = 0.5f;
+        mModel.Change(kPhase, 2.0f / 5.0f); // decay
+        const float top = static_cast<float>(std::min(Centre(envelope, 2).y, Centre(envelope, 3).y));
+        const float bottom = static_cast<float>(std::max(Centre(envelope, 2).y, Centre(envelope, 3).y));
+        int vertices = 0;
+        const juce::Path path = envelope.BuildEnvelopePath();
+        for (juce::Path::Iterator step(path); step.next(); ++vertices)
+        {
+            ASSERT_TRUE(std::isfinite(step.x1) && std::isfinite(step.y1)) << amount << " vertex " << vertices;
+            if (step.x1 > Centre(envelope, 2).x && step.x1 < Centre(envelope, 3).x)
+            {
+                EXPECT_GE(step.y1, top - 0.5f) << amount;
+                EXPECT_LE(step.y1, bottom + 0.5f) << amount;
+            }
+        }
+        EXPECT_GT(vertices, Centre(envelope, 3).x - Centre(envelope, 2).x) << amount << ": one per column";
+        juce::Point<float> dot;
+        ASSERT_TRUE(envelope.ComputeDotPosition(dot)) << amount;
+        EXPECT_TRUE(std::isfinite(dot.y) && dot.y >= top - 0.5f && dot.y <= bottom + 0.5f)
+            << amount << " dot at " << dot.y;
+    }
+}
+
 TEST_F(ADSREnvelopeTest, AFeedbackTypeDrawsInOpenGLFromTheVertexList)
 {
     mModel.Discrete(kPhase, 5, 0.0f);

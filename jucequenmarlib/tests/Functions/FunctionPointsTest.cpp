@@ -99,6 +99,10 @@ TEST_F(FunctionPointsTest, EvaluatesBothCurveLaws)
         EXPECT_NEAR(mPoints.GetCurveValue(c.x0, c.y0, c.x1, c.y1, c.x, c.bend), c.want, 1e-4f)
             << c.tension << " x " << c.x << " bend " << c.bend;
     }
+    // An editor that allows no tension at all still draws the plain ease, not NaN.
+    mPoints.SetMaxTension(0.0f);
+    mPoints.SetTensionMode(true);
+    EXPECT_NEAR(mPoints.GetCurveValue(0.0f, 0.0f, 1.0f, 1.0f, 0.25f, 0.0f), quarterEase, 1e-4f);
 }
 
 TEST_F(FunctionPointsTest, KeepsPointsOrderedLinkedAndNumbered)

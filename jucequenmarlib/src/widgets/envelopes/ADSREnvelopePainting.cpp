@@ -24,6 +24,18 @@ constexpr float kGlowSize = 32.0f;
 constexpr int kSustainStage = 4;
 
 using GridEmphasis::ScaleAlpha;
+
+/// How far along the way from its start level to its end level an
+/// exponential segment of the given amount is at the share u (0..1) of its
+/// width: expm1(amount u) / expm1(amount). For a strong positive amount both
+/// terms overflow a float (inf / inf), so that ratio is taken as
+/// exp(amount (u - 1)) expm1(-amount u) / expm1(-amount), whose terms stay finite.
+float CurveShare(float u, float amount)
+{
+    if (amount > 0.0f)
+        return std::exp(amount * (u - 1.0f)) * std::expm1(-amount * u) / std::expm1(-amount);
+    return std::expm1(amount * u) / std::expm1(amount);
+}
 } // namespace
 
 juce::Colour ADSREnvelope::GridLineColour(int line) const
@@ -67,8 +79,7 @@ void ADSREnvelope::AddCurveSegment(juce::Path& path, juce::Point<float> from, ju
     float previousY = from.y;
     for (int k = 1; k <= steps; ++k)
     {
-        const float y =
-            from.y + (to.y - from.y) * std::expm1(amount * static_cast<float>(k) / span) / std::expm1(amount);
+        const float y = from.y + (to.y - from.y) * CurveShare(static_cast<float>(k) / span, amount);
         path.lineTo(from.x + static_cast<float>(k), y);
         if (trackDot && !found && dotX != nullptr && (previousY - level) * (y - level) <= 0.0f)
         {
@@ -128,7 +139,7 @@ bool ADSREnvelope::ComputeDotPosition(juce::Point<float>& dot) const
     {
         const float p = IsBound(kPhasePosition) ? mRoleValues[kPhasePosition] : 0.0f;
         dot.x = s.x + inset + dx * p;
-        dot.y = f != 0.0f ? s.y + dy * std::expm1(p * f) / std::expm1(f) : s.y + dy * p;
+        dot.y = f != 0.0f ? s.y + dy * CurveShare(p, f) : s.y + dy * p;
         return true;
     }
     dot.y = static_cast<float>(getHeight()) - mRoleValues[kFeedbackValue];

@@ -19,7 +19,9 @@ constexpr float kTensionExponent = 1.5f;
 float CosineCurveValue(float x0, float y0, float x1, float y1, float x, float bend, float maxTension)
 {
     const float t = (x - x0) / (x1 - x0);
-    const float sharpness = std::exp(kTensionExponent * std::fabs(bend) / maxTension) - 1.0f;
+    // Without any tension allowed the law is the plain ease its sharpening tends to.
+    const float sharpness =
+        maxTension != 0.0f ? std::exp(kTensionExponent * std::fabs(bend) / maxTension) - 1.0f : 0.0f;
     const float p = sharpness * maxTension * kTensionGain + 1.0f;
     const float pi = juce::MathConstants<float>::pi;
     const float g = bend >= 0.0f ? (1.0f - std::cos(pi * std::pow(t, p))) / 2.0f
