@@ -31,18 +31,29 @@ std::string GetSampleResultText(std::int32_t code)
 
 ISamplesManager::~ISamplesManager()
 {
-    // A listener may remove itself while it is told: walk a copy.
+    // A listener may remove itself, or another one that is going away, while
+    // it is told: walk a copy and tell only those still registered.
     const std::set<IListener*> listeners = mListeners;
     for (IListener* listener : listeners)
-        listener->SamplesManagerDestroyed(this);
+        if (IsListening(listener))
+            listener->SamplesManagerDestroyed(this);
+}
+
+bool ISamplesManager::IsListening(IListener* listener) const
+{
+    return mListeners.count(listener) != 0;
 }
 
 void ISamplesManager::HandListenersTo(ISamplesManager& replacement)
 {
+    // Each listener leaves this manager only on its turn, so one destroyed by
+    // an earlier listener's handling has removed itself and is not moved.
     const std::set<IListener*> listeners = mListeners;
-    mListeners.clear();
     for (IListener* listener : listeners)
     {
+        if (!IsListening(listener))
+            continue;
+        mListeners.erase(listener);
         replacement.AddListener(listener);
         listener->SamplesManagerReplaced(this, &replacement);
     }
@@ -77,7 +88,8 @@ void ISamplesManager::NotifyStatus(std::int32_t paramId, std::int32_t result, co
     mLastResults[paramId] = result;
     const std::set<IListener*> listeners = mListeners;
     for (IListener* listener : listeners)
-        listener->SampleStatusChanged(paramId, result, path);
+        if (IsListening(listener))
+            listener->SampleStatusChanged(paramId, result, path);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

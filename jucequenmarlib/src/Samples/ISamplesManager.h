@@ -92,6 +92,7 @@ public:
 
 protected:
     void NotifyStatus(std::int32_t paramId, std::int32_t result, const std::string& path);
+    bool IsListening(IListener* listener) const;
 
     std::set<IListener*> mListeners;
     /// The last outcome reported for each sample parameter.

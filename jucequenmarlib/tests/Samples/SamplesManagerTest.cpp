@@ -409,6 +409,88 @@ TEST_F(SamplesManagerTest, RefreshTellsEveryListenerAndExportInfoNamesParameters
     EXPECT_EQ(listener.mDestroyed, gone);
 }
 
+/// A listener whose handling of any notice destroys another listener, which
+/// then leaves its manager as every listener does in its destructor.
+class DestroyingListener : public RecordingListener
+{
+public:
+    void SampleStatusChanged(std::int32_t paramId, std::int32_t result, const std::string& path) override
+    {
+        RecordingListener::SampleStatusChanged(paramId, result, path);
+        DestroyOther();
+    }
+    void SamplesManagerDestroyed(ISamplesManager* manager) override
+    {
+        RecordingListener::SamplesManagerDestroyed(manager);
+        DestroyOther();
+    }
+    void SamplesManagerReplaced(ISamplesManager* oldManager, ISamplesManager* newManager) override
+    {
+        RecordingListener::SamplesManagerReplaced(oldManager, newManager);
+        DestroyOther();
+    }
+
+    int Notices() const
+    {
+        return static_cast<int>(mStatuses.size()) + (mDestroyed != nullptr ? 1 : 0) +
+               (mReplaced.second != nullptr ? 1 : 0);
+    }
+
+    std::vector<ISamplesManager*> mManagers;
+    DestroyingListener* mOther = nullptr;
+
+private:
+    void DestroyOther()
+    {
+        for (ISamplesManager* manager : mManagers)
+            manager->RemoveListener(mOther);
+        mOther = nullptr;
+    }
+};
+
+TEST_F(SamplesManagerTest, AListenerDestroyedWhileListenersAreToldIsNotTold)
+{
+    enum class Walk
+    {
+        Status,
+        Destruction,
+        Handover
+    };
+    for (const Walk walk : {Walk::Status, Walk::Destruction, Walk::Handover})
+    {
+        SCOPED_TRACE(static_cast<int>(walk));
+        auto manager = std::make_unique<SamplesManager>(std::vector<std::int32_t>{kSampleId},
+                                                        std::vector<std::int32_t>{kProcessorId}, mSamples,
+                                                        &mHost, kSamplesInstrument);
+        SamplesManager next({kSampleId}, {kProcessorId}, mSamples, &mHost, kSamplesInstrument);
+        DestroyingListener first;
+        DestroyingListener second;
+        first.mOther = &second;
+        second.mOther = &first;
+        for (DestroyingListener* listener : {&first, &second})
+        {
+            listener->mManagers = {manager.get(), &next};
+            manager->AddListener(listener);
+        }
+
+        if (walk == Walk::Status)
+            manager->RefreshSamples();
+        else if (walk == Walk::Destruction)
+            manager.reset();
+        else
+            manager->HandListenersTo(next);
+
+        // Whichever was told first destroyed the other before its turn.
+        EXPECT_EQ(first.Notices() + second.Notices(), 1);
+        for (DestroyingListener* listener : {&first, &second})
+        {
+            if (manager)
+                manager->RemoveListener(listener);
+            next.RemoveListener(listener);
+        }
+    }
+}
+
 TEST(SamplesManagerCreation, RefusesWhatItCannotServe)
 {
     FakeHost host;
