@@ -146,6 +146,32 @@ TEST_F(SCListTest, TheActiveColourFollowsTheSelectionAndNoColourMeansNone)
     }
 }
 
+TEST_F(SCListTest, AnItemAppendedWithoutColourKeepsItsOwnWhenDeselected)
+{
+    // Append-only order: a ctrl-click on an empty selection adds the item
+    // without colouring it, before any item was ever coloured.
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
+    const struct
+    {
+        std::vector<std::pair<int, juce::ModifierKeys>> clicks;
+        int item;
+        juce::uint32 colour;
+    } cases[] = {
+        {{{0, ctrl}, {2, {}}}, 0, kNormal},
+        {{{0, ctrl}, {0, ctrl}}, 0, kNormal},
+        {{{0, ctrl}, {2, {}}}, 2, kActive},
+        {{{0, ctrl}, {2, {}}, {1, {}}}, 2, kNormal},
+    };
+    for (const auto& c : cases)
+    {
+        SCList& list = List({1, 2, 3}, R"(active-color="0xFF3060C0" multi-select-order="true")");
+        for (const auto& [index, mods] : c.clicks)
+            ClickItem(list, index, mods);
+        EXPECT_EQ(ColourOf(list, c.item), juce::Colour(c.colour))
+            << c.clicks.size() << " clicks, item " << c.item;
+    }
+}
+
 TEST_F(SCListTest, KeysWalkTheSelectionAndStopAtTheEnds)
 {
     const struct

@@ -135,12 +135,14 @@ void SCList::HighlightItem(int index)
 
 void SCList::Unhighlight(int index)
 {
-    if (!mActiveColour || index < 0 || index >= static_cast<int>(mItems.size()))
+    // Without a normal colour no item was ever coloured: an item selected
+    // without highlighting (appended by ctrl-click) keeps its own colour.
+    if (!mActiveColour || !mNormalColour || index < 0 || index >= static_cast<int>(mItems.size()))
         return;
     SmartComponent* item = mItems[static_cast<std::size_t>(index)].item;
     if (item == nullptr)
         return;
-    item->SetBackgroundColour(mNormalColour.value_or(juce::Colour()));
+    item->SetBackgroundColour(*mNormalColour);
     item->repaint();
 }
 
