@@ -105,15 +105,19 @@ TEST_F(RibbonTest, CreationNeedsAnImageAttributeThatCanBeFound)
     ribbon.mouseUp(At(ribbon, 150.0f, 5.0f, 100.0f, 5.0f));
 }
 
-// A strip one pixel wide has no width to drag along: the drag sends no value (it would be 0 / 0).
+// A strip one pixel wide has no width to drag along: the drag sends no value
+// and the marker stays at the left edge (either would be 0 / 0).
 TEST_F(RibbonTest, AStripWithoutUsableWidthSendsNoValueWhenDragged)
 {
     Ribbon& ribbon = Strip(Marker(), 1);
     ribbon.mouseDown(At(ribbon, 0.0f, 5.0f, 0.0f, 5.0f));
+    EXPECT_EQ(ribbon.MarkerX(), 0) << "held at the press";
     ribbon.mouseDrag(At(ribbon, 0.0f, 5.0f, 0.0f, 5.0f));
     EXPECT_FLOAT_EQ(mModel.mParams[5].value, Ribbon::kCentre);
+    EXPECT_EQ(ribbon.MarkerX(), 0) << "dragged";
     ribbon.mouseUp(At(ribbon, 0.0f, 5.0f, 0.0f, 5.0f));
     EXPECT_FLOAT_EQ(mModel.mParams[5].value, Ribbon::kCentre);
+    EXPECT_EQ(ribbon.MarkerX(), 0) << "released, back at the press";
 }
 
 } // namespace

@@ -64,6 +64,10 @@ int Ribbon::ImageWidth() const
 int Ribbon::MarkerAt(float x) const
 {
     const auto usable = static_cast<float>(getWidth() - 1);
+    // A strip of one pixel or less has no run for the marker: it stays at the
+    // left edge rather than at 0 / 0.
+    if (usable <= 0.0f)
+        return 0;
     return static_cast<int>(x - x / usable * static_cast<float>(ImageWidth()));
 }
 
@@ -88,7 +92,10 @@ void Ribbon::mouseDrag(const juce::MouseEvent& event)
     const auto usable = static_cast<float>(getWidth() - 1);
     // A strip of one pixel or less has no width to drag along: its value would be 0 / 0.
     if (usable <= 0.0f)
+    {
+        mImageX = MarkerAt(0.0f);
         return;
+    }
     const float x = juce::jlimit(0.0f, usable, static_cast<float>(event.x));
     mImageX = MarkerAt(x);
     const float value = (usable + x - static_cast<float>(mPressX)) * (kCentre / usable);
