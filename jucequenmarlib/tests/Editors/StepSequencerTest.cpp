@@ -153,6 +153,30 @@ TEST_F(StepSequencerTest, ToolsWriteTheStepsAsOneGestureEach)
     }
 }
 
+/// An editor closed while the musician still draws: the release never comes, so the
+/// sequencer's going must close every edit the drawing opened.
+TEST_F(StepSequencerTest, AnEditorClosedMidGestureClosesTheDrawnStepsEdits)
+{
+    StepSequencer& sequencer = Sequencer(4);
+    SetSteps(std::vector<float>(4, 0.5f));
+    auto& pressed = dynamic_cast<DeclarativeUI::SmartComponent&>(*sequencer.getChildComponent(0));
+    const float x = 20.0f;
+    const float y = 0.2f * kHeight;
+    pressed.mouseDown(On(pressed, x, y, x, y, false));
+    for (int to = 1; to <= 2; ++to)
+        pressed.mouseDrag(On(pressed, x + static_cast<float>(to * kStepPitch), y, x, y, false));
+    for (int i = 0; i <= 2; ++i)
+        ASSERT_NEAR(Step(i), 0.8f, 0.02f) << "drawn across step " << i;
+    mRoot->DeleteAllSmartChildren();
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::vector<std::string>& edits = mModel.mParams[kFirstStep + i].edits;
+        EXPECT_EQ(std::count(edits.begin(), edits.end(), "end"),
+                  std::count(edits.begin(), edits.end(), "begin"))
+            << "step " << i;
+    }
+}
+
 TEST_F(StepSequencerTest, SlotsEraseRandomiseAndRotateTheSteps)
 {
     StepSequencer& sequencer = Sequencer(3, R"(reset-value="0.4")");

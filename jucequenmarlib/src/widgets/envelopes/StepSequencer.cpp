@@ -99,6 +99,15 @@ StepSequencer::StepSequencer(const std::string& name, const StepSequencerAttribu
 
 StepSequencer::~StepSequencer()
 {
+    // An editor closed in the middle of a drawing gesture gets no release: the pressed step and
+    // the steps drawn across would keep their edits open in the host and hold its automation.
+    if (mPressedStep != nullptr)
+        mOpenEdits.push_back(mPressedStep);
+    mOpenEdits.erase(std::remove_if(mOpenEdits.begin(), mOpenEdits.end(),
+                                    [this](DeclarativeUI::SmartComponent* child)
+                                    { return getIndexOfChildComponent(child) < 0; }),
+                     mOpenEdits.end());
+    EndOpenEdits(nullptr);
     for (int i = 0; i < getNumChildComponents(); ++i)
         if (auto* child = dynamic_cast<DeclarativeUI::SmartComponent*>(getChildComponent(i)))
             child->RemoveListener(this);
