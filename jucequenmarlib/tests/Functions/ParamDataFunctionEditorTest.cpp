@@ -202,6 +202,58 @@ TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
     EXPECT_EQ(editor.GetPoints().size(), 2u);
 }
 
+/// A "points-limit" above what the data parameter holds: a point the record cannot keep would
+/// show until the next load and then be gone, so clicks past the record's room add nothing.
+TEST_F(ParamDataFunctionEditorTest, ClicksAddNoMorePointsThanTheParameterStores)
+{
+    constexpr std::size_t kSmallRoom = 10;
+    const struct
+    {
+        const char* what;
+        std::size_t blockSize;
+        std::uint32_t loaded;
+        std::size_t want;
+    } cases[] = {
+        {"a full-size parameter", FunctionRecord::kBytes, 70, FunctionRecord::kMaxPoints},
+        {"a parameter of ten points", FunctionRecord::kCountBytes + FunctionRecord::kEntryBytes * kSmallRoom,
+         6, kSmallRoom},
+    };
+    for (const auto& c : cases)
+    {
+        auto& editor = Editor(R"(points-limit="80")");
+        // The stored points are crowded on the left; the clicks land on the free right half.
+        std::vector<float> values;
+        for (std::uint32_t i = 0; i < c.loaded; ++i)
+            values.insert(values.end(),
+                          {0.3f * static_cast<float>(i) / static_cast<float>(c.loaded), 0.5f, 0.5f});
+        Load(editor, StoredFunctionBlock(c.loaded, values, c.blockSize));
+        ASSERT_EQ(editor.GetPoints().size(), c.loaded) << c.what;
+        for (int k = 0; k < 8; ++k)
+        {
+            const float x = 110.0f + 12.0f * static_cast<float>(k);
+            editor.mouseDown(At(editor, x, 30.0f, x, 30.0f));
+            editor.mouseUp(At(editor, x, 30.0f, x, 30.0f));
+        }
+        std::uint32_t stored = 0;
+        std::memcpy(&stored, Stored().data(), sizeof stored);
+        EXPECT_EQ(stored, c.want) << c.what;
+        EXPECT_EQ(editor.GetPoints().size(), stored) << c.what << ": every point shown is stored";
+        Load(editor, Stored());
+        EXPECT_EQ(editor.GetPoints().size(), c.want) << c.what << ", after a reload";
+    }
+    // Doubling forty points would give more than the record keeps: refused.
+    auto& editor = Editor(R"(points-limit="80")");
+    std::vector<float> values;
+    for (int i = 0; i < 40; ++i)
+        values.insert(values.end(), {static_cast<float>(i) / 39.0f, 0.5f, 0.5f});
+    Load(editor, StoredFunctionBlock(40, values));
+    editor.DoubleCurve();
+    std::uint32_t stored = 0;
+    std::memcpy(&stored, Stored().data(), sizeof stored);
+    EXPECT_EQ(editor.GetPoints().size(), 40u);
+    EXPECT_EQ(stored, 40u);
+}
+
 TEST_F(ParamDataFunctionEditorTest, AGestureInAWindowWritesEachChangeAsOneHostEdit)
 {
     mModel.Discrete(kSustain, 32);

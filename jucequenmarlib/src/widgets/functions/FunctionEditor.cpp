@@ -473,7 +473,7 @@ void FunctionEditor::Adopt(const FunctionPointPairs& pairs, juce::Colour pointCo
 
 void FunctionEditor::AddPointAt(float sx, float sy, bool noSnap)
 {
-    if (mPoints.size() >= mPointsLimit)
+    if (mPoints.size() >= PointRoom())
     {
         mCurrentPoint = nullptr;
         return;
@@ -601,7 +601,7 @@ void FunctionEditor::ResetFunction(bool withPoints)
 
 void FunctionEditor::DoubleCurve()
 {
-    if (mPoints.size() > mPointsLimit / 2)
+    if (mPoints.size() > PointRoom() / 2)
         return;
     Adopt(mPoints.DoubleCurve(*this, *this), mPointColour);
     UpdatePointColours();
@@ -935,7 +935,7 @@ void FunctionEditor::PaintStep(const juce::MouseEvent& event)
     const float level = 1.0f - UnitFraction(event.position.y - mMargin, UsableHeight());
     const auto edge = [columns](int column)
     { return static_cast<float>(column) / static_cast<float>(columns); };
-    if ((mDrawing && k == mLastColumn) || mPointsLimit < mPoints.size() + kStepPoints)
+    if ((mDrawing && k == mLastColumn) || PointRoom() < mPoints.size() + kStepPoints)
     {
         mPoints.SetStepLevel(edge(k), edge(k + 1), level, type);
         WriteFunction();

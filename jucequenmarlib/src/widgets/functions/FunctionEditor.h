@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -269,6 +270,9 @@ protected:
     /// Applies the other roles' notifications (the function data is the subclass's).
     void UpdateRole(Role role);
     int ParamOf(Role role) const { return GetParamList()[role]; }
+    /// How many points the function may hold: "points-limit", or less where the storage
+    /// cannot keep that many (a point shown but not stored would be lost at the next load).
+    virtual std::size_t PointRoom() const { return mPointsLimit; }
 
     FunctionPoints mPoints;
     OpenGLRenderedSmartComponent mPointContainer;

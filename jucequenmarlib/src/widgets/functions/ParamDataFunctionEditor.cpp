@@ -1,5 +1,8 @@
 #include "widgets/functions/ParamDataFunctionEditor.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "DeclarativeCore/EditGesture.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -22,6 +25,17 @@ void ParamDataFunctionEditor::WriteFunction()
 {
     if (!mUpdatingFromModel)
         StoreFunction(true);
+}
+
+std::size_t ParamDataFunctionEditor::PointRoom() const
+{
+    if (!IsDeclared(kFunctionData))
+        return FunctionEditor::PointRoom();
+    const int size = GetParameterController(ParamOf(kFunctionData)).GetDataSize();
+    // A parameter too small for a count is never written: it keeps the editor's own room.
+    if (size < static_cast<int>(FunctionRecord::kCountBytes))
+        return FunctionEditor::PointRoom();
+    return std::min(FunctionEditor::PointRoom(), FunctionRecord::CapacityOf(static_cast<std::size_t>(size)));
 }
 
 void ParamDataFunctionEditor::StoreFunction(bool asGesture)

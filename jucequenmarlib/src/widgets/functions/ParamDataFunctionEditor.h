@@ -26,6 +26,9 @@ public:
 
     const FunctionRecord& GetRecord() const { return mRecord; }
 
+protected:
+    std::size_t PointRoom() const override;
+
 private:
     void RebuildFromData();
     /// Writes the record: as one host edit gesture for the user's edits,
