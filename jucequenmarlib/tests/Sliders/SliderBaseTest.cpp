@@ -160,6 +160,20 @@ TEST_F(SliderBaseTest, EveryDragIsOneHostGestureAndModelChangesAreNotEchoed)
     EXPECT_EQ(level.writes.size(), writes);
 }
 
+// An editor closed in the middle of a drag: the release never comes, so the
+// slider's going closes the gesture its press opened.
+TEST_F(SliderBaseTest, ASliderDestroyedMidDragClosesItsGesture)
+{
+    ISlider& slider = Build(R"(<slider param="Level" unbounded-drag="0"/>)");
+    const FakeParam& level = mModel.Get(kLevel);
+    slider.mouseDown(MouseAt(slider, 20.0f, 50.0f, kLeft, 20.0f, 50.0f));
+    slider.mouseDrag(MouseAt(slider, 20.0f, 30.0f, kLeft, 20.0f, 50.0f));
+    ASSERT_EQ(level.openGestures, 1);
+    mSlider.reset();
+    EXPECT_EQ(level.openGestures, 0);
+    EXPECT_EQ(level.beginEdits, level.endEdits);
+}
+
 TEST_F(SliderBaseTest, DoubleClickResetsToTheDefaultOrTheCustomValue)
 {
     struct Case

@@ -99,10 +99,9 @@ StepSequencer::StepSequencer(const std::string& name, const StepSequencerAttribu
 
 StepSequencer::~StepSequencer()
 {
-    // An editor closed in the middle of a drawing gesture gets no release: the pressed step and
-    // the steps drawn across would keep their edits open in the host and hold its automation.
-    if (mPressedStep != nullptr)
-        mOpenEdits.push_back(mPressedStep);
+    // An editor closed in the middle of a drawing gesture gets no release: the steps drawn
+    // across would keep their edits open in the host and hold its automation. The pressed
+    // step is a slider, which closes its own drag gesture as it goes.
     mOpenEdits.erase(std::remove_if(mOpenEdits.begin(), mOpenEdits.end(),
                                     [this](DeclarativeUI::SmartComponent* child)
                                     { return getIndexOfChildComponent(child) < 0; }),

@@ -61,6 +61,11 @@ ISlider::ISlider(const std::string& name, const ISliderAttribute& settings,
 
 ISlider::~ISlider()
 {
+    // An editor closed in the middle of a drag gets no release: the gesture
+    // the press opened would stay open in the host and hold its automation.
+    if (mDragGesture != kNoHeldGesture)
+        GetParameterController(mDragGesture).EndEdit();
+    CloseHeldGesture();
     UnregisterSignal("ValueScaledChanged", &mValueScaledChanged);
     UnregisterSignal("MouseWheelMove", &mMouseWheelMove);
     mHoverTimer.stopTimer();

@@ -223,6 +223,9 @@ public:
     /// for the reset that follows it (kNoHeldGesture: none).
     static constexpr int kNoHeldGesture = -2;
     int mGestureHeldForDoubleClick = kNoHeldGesture;
+    /// The parameter whose drag gesture a press opened and no release has
+    /// closed yet (kNoHeldGesture: none).
+    int mDragGesture = kNoHeldGesture;
 
 protected:
     /// Registers a slot of this slider taking an int or a text.

@@ -102,6 +102,7 @@ void ISlider::StartDrag(const juce::MouseEvent& event, int paramId, float displa
 {
     DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
     controller.BeginEdit();
+    mDragGesture = paramId;
     const MappingTools::RangedPotardMapping& mapping = GetMappingInUse(paramId);
     mFineRemainder = SliderValueText::GetFineRemainder(mapping, mapping.NormalizedToValue(displayed));
     controller.NotifyClick(event.mods.isRightButtonDown(), false);
@@ -233,6 +234,8 @@ void ISlider::mouseUp(const juce::MouseEvent& event)
     if (IsMouseDisabled())
         return;
     int id = GetParameterController(-1).GetParamId();
+    // From here the release (or the double click it waits for) owns the gesture.
+    mDragGesture = kNoHeldGesture;
     if (!HandleMouseEvent(SliderMouseKind::kRelease, event, id))
     {
         // The release of a double click's second press: the toolkit sends
