@@ -129,6 +129,19 @@ protected:
         EXPECT_TRUE(id.has_value()) << name;
         return id ? mController->GetParamFloatValue(*id) : -1.0f;
     }
+
+    /// The menu's Tutorials, then the list's first tour: its window shows.
+    void StartTheFirstTour()
+    {
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
+        ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
+        auto* list = Find<TutoListComponent>("Tuto_List");
+        ASSERT_NE(list, nullptr);
+        JuceQuenmarLib::Button* tour = nullptr;
+        RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
+        Click(*tour);
+        ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    }
 };
 
 TEST_F(ShippedTutorialsTest, TheMenusTutorialsListsTheShippedToursAndTheFirstPatchRunsToItsEnd)
@@ -222,14 +235,7 @@ TEST_F(ShippedTutorialsTest, QuitEndsATourAtOnceAndTheListsCloseButtonClosesIt)
     Click("Tutorials Panel Close");
     EXPECT_TRUE(WaitFor([&] { return !Showing(kListPanel); })) << "its close button closes the list";
 
-    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
-    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
-    auto* list = Find<TutoListComponent>("Tuto_List");
-    ASSERT_NE(list, nullptr);
-    JuceQuenmarLib::Button* tour = nullptr;
-    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
-    Click(*tour);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstTour());
     Click(TutoListComponent::kNext);
     Click(TutoListComponent::kPrev);
     EXPECT_EQ(Text(TutoListComponent::kSteps), "1/5") << "Prev goes back a step";
@@ -247,14 +253,7 @@ TEST_F(ShippedTutorialsTest, ATourStartedOverTheBrowserClosesItStartsFromItsPatc
     ASSERT_TRUE(WaitFor([&] { return Text(kPresetName) == kOtherPreset; })) << "the other preset loads";
     ASSERT_TRUE(Showing(kBrowser));
 
-    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
-    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
-    auto* list = Find<TutoListComponent>("Tuto_List");
-    ASSERT_NE(list, nullptr);
-    JuceQuenmarLib::Button* tour = nullptr;
-    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
-    Click(*tour);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstTour());
     EXPECT_TRUE(WaitFor([&] { return !Showing(kBrowser); }))
         << "the tour closes the browser over its sections";
     auto* browse = Find<JuceQuenmarLib::Button>(kBrowseButton);
@@ -318,14 +317,7 @@ TEST_F(ShippedTutorialsTest, ATourStartedOverTheBrowserClosesItStartsFromItsPatc
 
 TEST_F(ShippedTutorialsTest, TheCableStepsTooltipsShowOverTheJacksTheyName)
 {
-    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
-    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
-    auto* list = Find<TutoListComponent>("Tuto_List");
-    ASSERT_NE(list, nullptr);
-    JuceQuenmarLib::Button* tour = nullptr;
-    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
-    Click(*tour);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstTour());
     Click(TutoListComponent::kNext);
     Click(TutoListComponent::kNext);
     ASSERT_EQ(Text(TutoListComponent::kSteps), "3/5");
@@ -391,14 +383,7 @@ TEST_F(ShippedTutorialsTest, TheCableStepsTooltipsShowOverTheJacksTheyName)
 
 TEST_F(ShippedTutorialsTest, EveryTooltipOfTheTourReadsInWholeWordsUnsqueezed)
 {
-    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Tutorials"));
-    ASSERT_TRUE(WaitFor([&] { return Showing(kListPanel); }));
-    auto* list = Find<TutoListComponent>("Tuto_List");
-    ASSERT_NE(list, nullptr);
-    JuceQuenmarLib::Button* tour = nullptr;
-    RunOnMessageThread([&] { tour = list->GetGroups().at(0).mButtons.at(0).get(); });
-    Click(*tour);
-    ASSERT_TRUE(WaitFor([&] { return Showing(kMain); }));
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstTour());
     auto* focus = Find<TutoFocusComponent>(kFocus);
     ASSERT_NE(focus, nullptr);
 
