@@ -58,18 +58,30 @@ std::unique_ptr<AAXShim_Parameters> MakeVst3Instance()
                                                 AAXShim_Parameters::HostFactory());
 }
 
+/// The instrument's VST3 build hosted and initialised, as an AAX host starts it.
+struct HostedVst3
+{
+    std::unique_ptr<AAXShim_Parameters> mInstance = MakeVst3Instance();
+    TestController mController;
+    TestAutomation mAutomation;
+
+    void Initialise()
+    {
+        ASSERT_NE(mInstance->GetFakeHost(), nullptr) << "the VST3 bundle was refused";
+        mAutomation.mTarget = mInstance.get();
+        ASSERT_EQ(mInstance->Initialize(&mController, &mAutomation), AAX_SUCCESS);
+    }
+};
+
 } // namespace
 
 TEST(ShimVst3State, TheHostedStateCallsNameTheirDataAreas)
 {
     const Quenmar::Testing::SingletonLogCapture capture;
     CLog::GetInstance().SetCategoryLevel("fakehost", LogLevel::Debug);
-    auto instance = MakeVst3Instance();
-    ASSERT_NE(instance->GetFakeHost(), nullptr) << "the VST3 bundle was refused";
-    TestController controller;
-    TestAutomation automation;
-    automation.mTarget = instance.get();
-    ASSERT_EQ(instance->Initialize(&controller, &automation), AAX_SUCCESS);
+    HostedVst3 hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Initialise());
+    std::unique_ptr<AAXShim_Parameters>& instance = hosted.mInstance;
 
     auto saved = SaveChunk(*instance, kHostedChunk);
     ASSERT_TRUE(saved);
@@ -87,12 +99,9 @@ TEST(ShimVst3State, TheHostedStateCallsNameTheirDataAreas)
 // state written, not the one the size request measured before the restore.
 TEST(ShimVst3State, AStateRestoredAfterTheSizeRequestIsTheOneWritten)
 {
-    auto instance = MakeVst3Instance();
-    ASSERT_NE(instance->GetFakeHost(), nullptr) << "the VST3 bundle was refused";
-    TestController controller;
-    TestAutomation automation;
-    automation.mTarget = instance.get();
-    ASSERT_EQ(instance->Initialize(&controller, &automation), AAX_SUCCESS);
+    HostedVst3 hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Initialise());
+    std::unique_ptr<AAXShim_Parameters>& instance = hosted.mInstance;
     char id[32] = {};
     // Index 0 is the master bypass; 1 the first hosted parameter.
     ASSERT_EQ(instance->GetParameterIDFromIndex(1, id, sizeof id), AAX_SUCCESS);
