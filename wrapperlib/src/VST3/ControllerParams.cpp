@@ -32,6 +32,13 @@ std::string IdText(ParamId id)
 {
     return std::to_string(static_cast<uint32_t>(id));
 }
+
+/// A host takes normalised values only; a ribbon or a modulation curve may
+/// overshoot its range by a rounding, which some hosts record as it came.
+double HostNormalized(float value)
+{
+    return std::clamp(static_cast<double>(value), 0.0, 1.0);
+}
 } // namespace
 
 using ReservedTable = IParamsHost::ReservedTable;
@@ -501,7 +508,7 @@ void ControllerParams::PerformHostEdit(ParamId id, const ParamValue& current,
 {
     mEditedParamId = static_cast<int32_t>(id);
     Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
-    const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
+    const double normalized = current.IsFloat() ? HostNormalized(current.GetFloat()) : 0.0;
     const bool accepted = mHost.PerformHostEdit(id, normalized);
     mEditedParamId = -1;
     if (!accepted && !mMappings.IsInitialMappingLoad())
@@ -648,7 +655,7 @@ Vst::ParamValue ControllerParams::getParamNormalized(Vst::ParamID tag)
     const VstParam* parameter = FindVstParam(tag, mHost.GetSlotData(0, 0));
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return 0.0;
-    return static_cast<double>(parameter->GetValue().GetFloat());
+    return HostNormalized(parameter->GetValue().GetFloat());
 }
 
 } // namespace Quenmar::WrapperLib

@@ -328,6 +328,30 @@ TEST_F(ParameterManager, ProgramChangesAreReportedToTheHostAndHostChangesAreNot)
     EXPECT_EQ(mController->getParamNormalized(kInvalidParamId), 0.0);
 }
 
+TEST_F(ParameterManager, AValueJustOutsideItsRangeReachesTheHostAtTheNearestEnd)
+{
+    struct Case
+    {
+        float value;
+        const char* performed;
+    };
+    const Case cases[] = {{1.0004f, "1.000000"}, {-0.0003f, "0.000000"}, {0.5f, "0.500000"}};
+    const ParamId id = AnyContinuousParam();
+    for (const Case& row : cases)
+    {
+        mHandler.calls.clear();
+        {
+            ScopedMessageThreadAccess access;
+            EXPECT_TRUE(
+                mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(row.value)));
+        }
+        ASSERT_EQ(mHandler.calls.size(), 1u) << row.value;
+        EXPECT_EQ(mHandler.calls[0], "perform " + std::to_string(id) + " " + row.performed) << row.value;
+        EXPECT_GE(mController->getParamNormalized(id), 0.0);
+        EXPECT_LE(mController->getParamNormalized(id), 1.0);
+    }
+}
+
 TEST_F(ParameterManager, ChangesFromOtherThreadsArePostedToTheMessageThread)
 {
     const ParamId id = AnyContinuousParam();
