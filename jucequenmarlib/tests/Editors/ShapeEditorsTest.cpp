@@ -4,6 +4,7 @@
 // precision, the clamps, the locked release level and the corner weights),
 // bad bindings are refused, and pictures of each.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -369,6 +370,35 @@ TEST_F(EnvelopeMixerTest, TiesGrabTheLowerPointAndHighlightsKeepTheLowestSegment
     CallSlot<>(mixer, "segment-2-no-hl");
     EXPECT_EQ(mixer.DrawnHighlight(), 3);
     EXPECT_FALSE(mixer.IsSegmentHighlighted(2));
+}
+
+/// A drag the release cannot finish the usual way, because the mixer was disabled or
+/// closed under the pointer, still closes the host gesture its press opened.
+TEST_F(EnvelopeMixerTest, ADragCutShortStillEndsItsEdits)
+{
+    const auto balanced = [this](int id)
+    {
+        const std::vector<std::string>& edits = mModel.mParams[id].edits;
+        return std::count(edits.begin(), edits.end(), "begin") == 1 &&
+               std::count(edits.begin(), edits.end(), "end") == 1;
+    };
+    {
+        EnvelopeMixer& mixer = Mixer();
+        const juce::Point<float> centre = mixer.PointPixel(4).toFloat();
+        mixer.mouseDown(Mouse(mixer, centre, centre));
+        mixer.setEnabled(false);
+        mixer.mouseUp(Mouse(mixer, centre, centre));
+        EXPECT_TRUE(balanced(9) && balanced(10)) << "disabled during the drag";
+        EXPECT_EQ(mixer.GetSelectedPoint(), -1);
+    }
+    for (auto& [id, param] : mModel.mParams)
+        param.edits.clear();
+    EnvelopeMixer& mixer = Mixer();
+    const juce::Point<float> corner = mixer.PointPixel(1).toFloat();
+    mixer.mouseDown(Mouse(mixer, corner, corner));
+    mixer.mouseDrag(Mouse(mixer, corner + juce::Point<float>(5.0f, 5.0f), corner));
+    mRoot->DeleteAllSmartChildren();
+    EXPECT_TRUE(balanced(3) && balanced(4)) << "closed during the drag";
 }
 
 TEST_F(EnvelopeMixerTest, MissingParametersAndImagesAreRefused)

@@ -94,7 +94,12 @@ EnvelopeMixer::EnvelopeMixer(const std::string& name, const EnvelopeMixerAttribu
     repaint();
 }
 
-EnvelopeMixer::~EnvelopeMixer() = default;
+EnvelopeMixer::~EnvelopeMixer()
+{
+    // Closed in the middle of a drag, the release never comes: the host would keep the
+    // point's two parameters in a gesture and hold their automation.
+    ReleaseGrab();
+}
 
 void EnvelopeMixer::RegisterSegmentSlots()
 {
@@ -271,17 +276,33 @@ void EnvelopeMixer::mouseDrag(const juce::MouseEvent& event)
     SmartComponent::mouseDrag(event);
 }
 
+void EnvelopeMixer::ReleaseGrab()
+{
+    if (mSelectedPoint <= 0)
+        return;
+    const auto index = static_cast<std::size_t>(2 * (mSelectedPoint - 1));
+    mSelectedPoint = -1;
+    GetParamControllerAtIdx(index).EndEdit();
+    GetParamControllerAtIdx(index + 1).EndEdit();
+}
+
 void EnvelopeMixer::mouseUp(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
+    {
+        // Disabled while a point was dragged: the release still closes the gesture the
+        // press opened, else the host would hold the point's automation.
+        if (mSelectedPoint > 0)
+        {
+            ReleaseGrab();
+            repaint();
+        }
         return;
+    }
     mDownPosition = {};
     if (mSelectedPoint > 0)
     {
-        const auto index = static_cast<std::size_t>(2 * (mSelectedPoint - 1));
-        GetParamControllerAtIdx(index).EndEdit();
-        GetParamControllerAtIdx(index + 1).EndEdit();
-        mSelectedPoint = -1;
+        ReleaseGrab();
         repaint();
     }
     SmartComponent::mouseUp(event);

@@ -90,6 +90,8 @@ public:
 private:
     float Value(int index) const;
     void RegisterSegmentSlots();
+    /// Ends the grabbed point's edits on its X then Y parameter; nothing without a grab.
+    void ReleaseGrab();
     /// The point images' size as shares of the widget, once it has a size.
     void MeasureImageShare();
 
