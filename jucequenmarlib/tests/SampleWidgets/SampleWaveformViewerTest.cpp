@@ -156,6 +156,42 @@ TEST_F(SampleWaveformViewerTest, FewFramesAreDrawnOnePointPerFrame)
     EXPECT_FLOAT_EQ(drawing.mPoints.back().x, kWidth + 1.0f) << "the last point reaches past the edge";
 }
 
+TEST_F(SampleWaveformViewerTest, FilesShorterThanAMillisecondAreShownAndAnnounced)
+{
+    // A single-cycle waveform of 32 frames at 48 kHz lasts two thirds of a
+    // millisecond; a file with a header and no frames is a sound of length 0.
+    // Both are read files, not failures: drawn as they are, their lengths
+    // told to the markers, and no error logged.
+    const struct
+    {
+        const char* name;
+        int frames;
+    } cases[] = {{"single-cycle.wav", 32}, {"no-frames.wav", 0}};
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ninternal error\n");
+    SampleWaveformViewer& viewer = Viewer();
+    const std::string before = WriteWav(mSamples / "before.wav", 1000, 8000);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Show(viewer, before);
+        const std::string path = WriteWav(mSamples / c.name, c.frames, 48000);
+        Show(viewer, path);
+        EXPECT_EQ(viewer.GetSamples().size(), static_cast<std::size_t>(c.frames));
+        EXPECT_EQ(mLengths.back(), std::make_pair(static_cast<double>(c.frames), 48000.0));
+        EXPECT_DOUBLE_EQ(mSeconds.back(), c.frames / 48000.0);
+        const WaveformDrawing& drawing = viewer.GetDrawing();
+        ASSERT_TRUE(drawing.mPointsMode);
+        if (c.frames > 0)
+        {
+            ASSERT_EQ(drawing.mPoints.size(), static_cast<std::size_t>(c.frames));
+            EXPECT_FLOAT_EQ(drawing.mPoints[1].y, -ReadFirstChannel(path)[1]);
+        }
+        else
+            EXPECT_TRUE(drawing.IsEmpty());
+    }
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+}
+
 TEST_F(SampleWaveformViewerTest, EmptyAndUnreadablePathsDrawNothing)
 {
     SampleWaveformViewer& viewer = Viewer();
@@ -167,13 +203,15 @@ TEST_F(SampleWaveformViewerTest, EmptyAndUnreadablePathsDrawNothing)
     const fs::path garbage = mSamples / "garbage.wav";
     std::ofstream(garbage) << "no sound here";
     const std::string missing = (mOutside / "missing.wav").string();
-    for (const std::string& path : {garbage.string(), mOutside.string(), missing})
+    const std::string quad = WriteWav(mSamples / "quad.wav", 1200, 8000, Shape::kSine, 4);
+    for (const std::string& path : {garbage.string(), mOutside.string(), missing, quad})
     {
         SCOPED_TRACE(path);
         Show(viewer, inside);
         Show(viewer, path);
         EXPECT_TRUE(viewer.GetSamples().empty());
         EXPECT_TRUE(viewer.GetDrawing().IsEmpty());
+        EXPECT_EQ(mLengths.back().first, 1000.0) << "a refused file announces no length";
     }
 
     Show(viewer, "");

@@ -50,8 +50,10 @@ bool StartsWith(const std::filesystem::path& path, const std::filesystem::path& 
 
 } // namespace
 
-SampleFileLoader::SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs, Reach reach)
-    : mFolders(std::move(folders)), mMaxDurationMs(maxDurationMs), mReach(reach)
+SampleFileLoader::SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs, Reach reach,
+                                   std::uint64_t minDurationMs)
+    : mFolders(std::move(folders)), mMaxDurationMs(maxDurationMs), mReach(reach),
+      mMinDurationMs(minDurationMs)
 {
 }
 
@@ -107,8 +109,8 @@ bool SampleFileLoader::Load(const std::string& path, SampleSlotData& data, std::
 bool SampleFileLoader::Read(const std::string& path, SampleSlotData& data, std::string& error) const
 {
     SndfileWrapper::SoundFile file; // closed when it goes, whatever happens
-    if (!SndfileWrapper::Open(file, path) || !file.IsOpen() || file.GetInfo().frames <= 0 ||
-        file.GetInfo().samplerate <= 0)
+    if (!SndfileWrapper::Open(file, path) || !file.IsOpen() || file.GetInfo().frames < 0 ||
+        (file.GetInfo().frames == 0 && mMinDurationMs != 0) || file.GetInfo().samplerate <= 0)
     {
         error = MissingFileError(path);
         return false;
@@ -123,9 +125,16 @@ bool SampleFileLoader::Read(const std::string& path, SampleSlotData& data, std::
         QUENMAR_LOG(kCategory, LogLevel::Warning, "sample memory: ", path, " is cut to its first ", cap,
                     " frames");
     const float duration = static_cast<float>(got) * (kMsPerFrameNumerator / static_cast<float>(rate));
-    if (duration < static_cast<float>(kMinDurationMs))
+    // Without a minimum nothing read is too short: only a channel layout
+    // that reads nothing is refused.
+    if (mMinDurationMs == 0 && info.channels != kMono && info.channels != kStereo)
     {
-        error = path + " length is less than " + std::to_string(kMinDurationMs) + "ms.";
+        error = MissingFileError(path);
+        return false;
+    }
+    if (duration < static_cast<float>(mMinDurationMs))
+    {
+        error = path + " length is less than " + std::to_string(mMinDurationMs) + "ms.";
         // A header that promises frames the file does not hold fails the same
         // way at every load while the file stays as it is.
         if (!whole && (info.channels == kMono || info.channels == kStereo))

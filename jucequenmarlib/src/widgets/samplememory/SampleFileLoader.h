@@ -40,9 +40,11 @@ public:
     static constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{512} << 20;
     static constexpr std::uint64_t kMinDurationMs = 1;
 
-    /// maxDurationMs 0 reads whole files (up to the size cap).
+    /// maxDurationMs 0 reads whole files (up to the size cap). A file shorter
+    /// than minDurationMs is refused; with 0 every file that opens is read,
+    /// one without frames too (a view shows it as the sound it is).
     SampleFileLoader(std::vector<std::string> folders, std::uint64_t maxDurationMs,
-                     Reach reach = Reach::InsideFolders);
+                     Reach reach = Reach::InsideFolders, std::uint64_t minDurationMs = kMinDurationMs);
 
     /// True with the slot's new data; false with the text to show the user.
     bool Load(const std::string& path, SampleSlotData& data, std::string& error) const;
@@ -60,6 +62,7 @@ private:
     std::vector<std::string> mFolders;
     std::uint64_t mMaxDurationMs;
     Reach mReach;
+    std::uint64_t mMinDurationMs;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

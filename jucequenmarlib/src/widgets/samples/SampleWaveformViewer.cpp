@@ -35,6 +35,7 @@ constexpr float kLineWidth = 2.0f;
 constexpr std::uint8_t kPointGlowAlpha = 51;
 constexpr std::uint8_t kColumnGlowAlpha = 26;
 constexpr int kLoadDelayMs = 1;
+constexpr std::uint64_t kNoMinimumDurationMs = 0;
 
 void SetColour(juce::Colour colour, std::uint8_t alpha)
 {
@@ -65,7 +66,10 @@ SampleWaveformViewer::SampleWaveformViewer(const std::string& name,
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, paramId, this), mParamId(paramId),
       mLoader(
-          std::make_shared<SampleFileLoader>(std::vector<std::string>(), 0, SampleFileLoader::Reach::AnyFile))
+          // However short a file is, it is the user's sound: a single cycle
+          // lasts less than the millisecond a sample memory asks for.
+          std::make_shared<SampleFileLoader>(std::vector<std::string>(), 0, SampleFileLoader::Reach::AnyFile,
+                                             kNoMinimumDurationMs))
 {
     if (!GetParameterController(mParamId).IsData())
         QUENMAR_THROW("SampleWaveformViewer : parameter should be a data.");
