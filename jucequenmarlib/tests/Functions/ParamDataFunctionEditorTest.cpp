@@ -677,6 +677,55 @@ TEST_F(ParamDataFunctionEditorTest, PaintsStepsAcrossTheColumnsDragged)
     editor.mouseUp(At(editor, column(9), 8.0f, column(2), 58.0f));
 }
 
+TEST_F(ParamDataFunctionEditorTest, RepaintingACellFlattensItWithItsHandlesOnTheStep)
+{
+    // Column 2 spans x 0.125 .. 0.1875 (screen 33 .. 45.5); y 58 is level 0.5.
+    mModel.Discrete(kDrawMode, 4, 1.0f / 3.0f);
+    auto& editor = Editor("", Param(kDrawMode, "draw-mode"));
+    editor.UpdateViewFromModel(kDrawMode);
+    Load(editor, StoredFunctionBlock(0, {}));
+    const FunctionPoints& points = editor.GetPoints();
+    const float x = 38.0f;
+    // The handle of the step's top segment (from its inner left point) sits at the step's level.
+    const auto topHandleY = [&]
+    {
+        const BendableSegment& handle = *points[1].segment;
+        return handle.getY() + handle.getHeight() / 2;
+    };
+    const auto paint = [&](float y)
+    {
+        editor.mouseDown(At(editor, x, y, x, y));
+        editor.mouseUp(At(editor, x, y, x, y));
+    };
+    editor.mouseDown(At(editor, x, 58.0f, x, 58.0f));
+    ASSERT_EQ(points.size(), 4u);
+    // Moving within the cell during the gesture only changes the level.
+    editor.mouseDrag(At(editor, x, 33.0f, x, 58.0f));
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_FLOAT_EQ(points[2].screenY, 33.0f);
+    EXPECT_EQ(topHandleY(), 33) << "same gesture";
+    editor.mouseUp(At(editor, x, 33.0f, x, 58.0f));
+    // A new gesture over the painted cell takes the new level, adding nothing.
+    paint(83.0f);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_FLOAT_EQ(points[1].screenY, 83.0f);
+    EXPECT_EQ(topHandleY(), 83) << "new gesture";
+    // A point added inside the cell goes when the cell is painted again.
+    mModel.Change(kDrawMode, 0.0f);
+    paint(20.0f);
+    ASSERT_EQ(points.size(), 5u);
+    mModel.Change(kDrawMode, 1.0f / 3.0f);
+    paint(58.0f);
+    ASSERT_EQ(points.size(), 4u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_TRUE(points[i].x <= 0.125f || points[i].x >= 0.1875f) << i;
+    EXPECT_FLOAT_EQ(points[2].screenY, 58.0f);
+    EXPECT_EQ(topHandleY(), 58);
+    std::uint32_t count = 0;
+    std::memcpy(&count, Stored().data(), sizeof count);
+    EXPECT_EQ(count, 4u);
+}
+
 TEST_F(ParamDataFunctionEditorTest, SelectsWithTheRubberBandAndDragsTheSelectionTogether)
 {
     const juce::Colour rest{0xFF101010u};

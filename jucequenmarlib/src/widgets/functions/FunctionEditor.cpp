@@ -963,20 +963,10 @@ void FunctionEditor::PaintStep(const juce::MouseEvent& event)
             ClearSelection();
         }
         const FunctionPointPairs pairs = mPoints.InsertStep(x0, x1, level, type, *this, *this);
-        if (pairs.empty())
-            continue;
-        mCurrentPoint = pairs.back().first;
-        Adopt(pairs, mPointColour);
-        const auto added = static_cast<unsigned>(pairs.size());
-        const auto lowest =
-            static_cast<unsigned>(std::min_element(pairs.begin(), pairs.end(),
-                                                   [](const auto& a, const auto& b)
-                                                   { return a.first->GetIndex() < b.first->GetIndex(); })
-                                      ->first->GetIndex());
-        if (lowest <= mSustainIndex)
-            SetSustainIndex(mSustainIndex + added);
-        if (lowest <= mLoopStartIndex)
-            SetLoopStartIndex(mLoopStartIndex + added);
+        // A cell painted before adds no points, but it is still cleared inside
+        // and its handles follow the new level.
+        if (!pairs.empty())
+            AdoptStep(pairs);
         for (std::size_t i = mPoints.size(); i-- > 0;)
             if (i < mPoints.size() && mPoints[i].x > x0 && mPoints[i].x < x1)
                 DeletePoint(i);
@@ -990,6 +980,22 @@ void FunctionEditor::PaintStep(const juce::MouseEvent& event)
     repaint();
     mDrawing = true;
     mLastColumn = k;
+}
+
+void FunctionEditor::AdoptStep(const FunctionPointPairs& pairs)
+{
+    mCurrentPoint = pairs.back().first;
+    Adopt(pairs, mPointColour);
+    const auto added = static_cast<unsigned>(pairs.size());
+    const auto lowest =
+        static_cast<unsigned>(std::min_element(pairs.begin(), pairs.end(),
+                                               [](const auto& a, const auto& b)
+                                               { return a.first->GetIndex() < b.first->GetIndex(); })
+                                  ->first->GetIndex());
+    if (lowest <= mSustainIndex)
+        SetSustainIndex(mSustainIndex + added);
+    if (lowest <= mLoopStartIndex)
+        SetLoopStartIndex(mLoopStartIndex + added);
 }
 
 bool FunctionEditor::keyPressed(const juce::KeyPress& key)

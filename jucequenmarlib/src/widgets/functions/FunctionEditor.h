@@ -341,6 +341,8 @@ private:
     void ShowMenu(const std::vector<MenuItem>& items, std::function<void(int)> apply);
     void ShowMenu(juce::PopupMenu menu, std::function<void(int)> apply);
     void SelectInRubberBand(const juce::MouseEvent& event);
+    /// The points a painted step added join the editor; the indexes after them move along.
+    void AdoptStep(const FunctionPointPairs& pairs);
 };
 
 } // namespace Quenmar::JuceQuenmarLib

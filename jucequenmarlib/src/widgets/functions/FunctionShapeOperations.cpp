@@ -248,8 +248,9 @@ void FunctionPoints::SetStepLevel(float x0, float x1, float level, StepType type
         {
             SetLevel(mPoints[p], level);
             UpdateSegmentHandle(p);
-            if (type == StepType::RampUp)
-                UpdateSegmentHandle(p == 0 ? mPoints.size() - 1 : p - 1);
+            // The segment into p ends at the new level: for a flat step it is
+            // the top, whose handle was placed while p still had the old one.
+            UpdateSegmentHandle(p == 0 ? mPoints.size() - 1 : p - 1);
         }
     }
 }
