@@ -172,6 +172,30 @@ TEST_F(ParamDataFunctionEditorTest, AStoredNaNOrInfinityIsReadAsANumberInItsRang
     EXPECT_EQ(Stored(), StoredFunctionBlock(3, {0.0f, 1.0f, 0.5f, 0.4f, 0.0f, 0.75f, 1.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(ParamDataFunctionEditorTest, AStoredPointFarBeyondThePeriodCostsNoVertexPerPixel)
+{
+    // A record whose x lie far past 1 (a damaged preset): the curve is
+    // sampled across the editor only. Further out, sampling by pixels never ended.
+    struct Case
+    {
+        const char* what;
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {"a bent segment out to the point", {0.5f, 0.5f, 0.7f, 10000.0f, 0.5f, 0.5f}},
+        {"the wrap segment in to the first point", {10000.0f, 0.5f, 0.5f, 10001.0f, 0.2f, 0.5f}},
+    };
+    auto& editor = Editor();
+    for (const Case& c : cases)
+    {
+        Load(editor, StoredFunctionBlock(2, c.values));
+        ASSERT_EQ(editor.GetPoints().size(), 2u) << c.what;
+        editor.RebuildVertexList();
+        EXPECT_GT(editor.GetVertexCount(), 1) << c.what;
+        EXPECT_LE(editor.GetVertexCount(), 2 * kWidth) << c.what;
+    }
+}
+
 TEST_F(ParamDataFunctionEditorTest, ClicksAddPointsAndTheSustainFollows)
 {
     mModel.Discrete(kSustain, 32);

@@ -340,6 +340,9 @@ void FunctionPoints::BuildPolyline(float width, float height, float margin, floa
         return;
     }
     const float period = width - 2.0f * m;
+    // Pixels are sampled inside the target only: a stored point far beyond
+    // the period would otherwise cost a vertex per pixel up to it, without
+    // end once the pixel steps stop adding up in a float.
     const auto first = centre(*mPoints.front().point);
     if (mLoop)
     {
@@ -348,7 +351,7 @@ void FunctionPoints::BuildPolyline(float width, float height, float margin, floa
         const auto wrap = [&](float x)
         { return GetCurveValue(last.x - period, last.y, first.x, first.y, x, bend); };
         emit(m, height - clampY(wrap(m)));
-        for (float x = m + 1.0f; x < first.x; x += 1.0f)
+        for (float x = m + 1.0f; x < std::min(first.x, width); x += 1.0f)
             emit(x, height - wrap(x));
     }
     emit(first.x, height - first.y);
@@ -369,7 +372,7 @@ void FunctionPoints::BuildPolyline(float width, float height, float margin, floa
             emit(sampleEnd, height - end.y);
         else if (mTensionMode || std::fabs(bend) >= kStraightBend)
         {
-            for (float x = start.x + 1.0f; x <= sampleEnd; x += 1.0f)
+            for (float x = start.x + 1.0f; x <= std::min(sampleEnd, width); x += 1.0f)
                 emit(x, height - clampY(v(x)));
             if (sampleEnd == evalEnd)
                 emit(end.x, height - end.y);
