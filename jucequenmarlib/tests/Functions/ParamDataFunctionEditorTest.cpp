@@ -1093,6 +1093,39 @@ TEST_F(ParamDataFunctionEditorTest, ContextMenusOfferWhatFitsAndApplyIt)
     EXPECT_FLOAT_EQ(editor.GetPoints()[0].y, 1.0f);
 }
 
+TEST_F(ParamDataFunctionEditorTest, APointMenuChoiceDoesNothingOnceItsPointHasGone)
+{
+    auto& editor = Editor();
+    const auto three = StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.4f, 0.5f});
+    Load(editor, three);
+    juce::Component desktop;
+    desktop.setBounds(60, 60, kWidth, kHeight);
+    mRoot->removeChildComponent(&editor);
+    desktop.addAndMakeVisible(editor);
+    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    juce::Desktop& screen = juce::Desktop::getInstance();
+    const int before = screen.getNumComponents();
+    DraggablePoint& middle = *editor.GetPoints()[1].point;
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = 8.0f;
+    spec.mY = spec.mMouseDownY = 8.0f;
+    spec.mEventComponent = &middle;
+    spec.mModifiers = juce::ModifierKeys::rightButtonModifier;
+    middle.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    ASSERT_TRUE(
+        DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before; }));
+    juce::Component* menu = screen.getComponent(screen.getNumComponents() - 1);
+    // A preset load rebuilds the points while "Delete point" is highlighted.
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    Load(editor, three);
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !editor.IsMenuOpen(); }));
+    EXPECT_EQ(editor.GetPoints().size(), 3u) << "the loaded points stay";
+    EXPECT_TRUE(Edits().empty());
+    desktop.removeChildComponent(&editor);
+    mRoot->addChildComponent(editor);
+}
+
 // Only the wrap segment of a one-shot function has no handle to bend. A
 // reshape that reorders or adds points must leave every other segment's
 // handle reachable, the first one after a horizontal flip included.

@@ -1056,8 +1056,18 @@ void FunctionEditor::PointPressed(DraggablePoint& /*point*/, int index, juce::Po
     {
         if (!mMenuOpen)
         {
-            const auto at = static_cast<std::size_t>(index);
-            ShowMenu(PointMenuItems(at), [this, at](int result) { ApplyPointMenuResult(at, result); });
+            // A preset or an undo may rebuild the points while the menu is open:
+            // the choice applies to the point it was opened on, where that point
+            // is now, and to nothing once it has gone.
+            const juce::Component::SafePointer<DraggablePoint> pressed(point);
+            ShowMenu(PointMenuItems(static_cast<std::size_t>(index)),
+                     [this, pressed](int result)
+                     {
+                         if (pressed == nullptr)
+                             return;
+                         if (const FunctionPoint* now = mPoints.Find(*pressed))
+                             ApplyPointMenuResult(now->index, result);
+                     });
         }
         return;
     }
