@@ -48,6 +48,20 @@ std::vector<std::string> Labels(const SampleBrowserList& list)
     return labels;
 }
 
+/// What a sample list tells its owner, one line per call.
+struct SampleOwnerRecorder : SampleList::Owner
+{
+    void FocusBankList() override { calls.push_back("focus"); }
+    void SampleChosen(const std::string& name, bool, std::uint64_t) override
+    {
+        calls.push_back("chosen " + name);
+    }
+    void SampleCued(const std::string& name, std::uint64_t) override { calls.push_back("cued " + name); }
+    void DeleteSample(const std::string& path) override { calls.push_back("delete " + path); }
+    void CloseAfterChoice(const std::string& name) override { calls.push_back("close " + name); }
+    std::vector<std::string> calls;
+};
+
 class NewSampleBrowserTest : public ButtonFixture
 {
 protected:
@@ -684,18 +698,7 @@ TEST_F(NewSampleBrowserTest, ACueListCuesOnKeysAndChoosesOnReturn)
     mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
     auto* list = dynamic_cast<SampleList*>(mRoot->FindChild("cues", true));
     ASSERT_NE(list, nullptr);
-    struct Recorder : SampleList::Owner
-    {
-        void FocusBankList() override { calls.push_back("focus"); }
-        void SampleChosen(const std::string& name, bool, std::uint64_t) override
-        {
-            calls.push_back("chosen " + name);
-        }
-        void SampleCued(const std::string& name, std::uint64_t) override { calls.push_back("cued " + name); }
-        void DeleteSample(const std::string& path) override { calls.push_back("delete " + path); }
-        void CloseAfterChoice(const std::string& name) override { calls.push_back("close " + name); }
-        std::vector<std::string> calls;
-    } owner;
+    SampleOwnerRecorder owner;
     list->SetOwner(&owner);
     list->SetRootFolder(Folders::ToUtf8(mSamples / "Factory" / "Basic"), true, true, false);
     ASSERT_EQ(list->GetRows().size(), 2u);
@@ -1073,6 +1076,52 @@ TEST_F(NewSampleBrowserTest, RowBordersKeepTheCueAndTheCursorThroughALayout)
     ASSERT_EQ(Labels(tree), (std::vector<std::string>{"Alpha", "Inner", "deep", "cue", "root"}));
     EXPECT_EQ(tree.GetCursorIndex(), 1);
     EXPECT_EQ(marks(tree), (std::vector<std::string>{"Inner", "cue"}));
+    mRoot->DeleteAllSmartChildren();
+}
+
+TEST_F(NewSampleBrowserTest, ReturnAndRightOnASampleNeverOpenAFolderInstead)
+{
+    const fs::path top = mOutside / "Keys";
+    fs::create_directories(top / "Alpha");
+    for (const fs::path& file : {top / "one.wav", top / "two.wav", top / "Alpha" / "in.wav"})
+        WriteWav(file, 10, 8000);
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
+        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
+    ASSERT_NE(tree, nullptr);
+    SampleOwnerRecorder owner;
+    tree->SetOwner(&owner);
+    tree->SetFolderMode(true);
+    tree->SetRootFolder(Folders::ToUtf8(top), true, false, false);
+    const std::vector<std::string> closed{"Alpha", "one", "two"};
+    ASSERT_EQ(Labels(*tree), closed);
+    const std::string one = In(top, "one.wav");
+    const std::string two = In(top, "two.wav");
+
+    // A click on a sample of a list that does not cue chooses it and puts
+    // the cursor there; nothing is cued, and the first row is a folder.
+    tree->OnItemSelected(tree->GetRows()[1], false);
+    ASSERT_EQ(tree->GetCursorIndex(), 1);
+    for (const int key : {juce::KeyPress::returnKey, juce::KeyPress::rightKey})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(tree->keyPressed(juce::KeyPress(key)));
+        EXPECT_EQ(Labels(*tree), closed) << "the folder at the top stays closed";
+        EXPECT_FALSE(tree->GetRows()[0]->mExpanded);
+        EXPECT_EQ(tree->GetCursorIndex(), 1);
+    }
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"chosen " + one});
+
+    // With a cued sample, Return chooses that one.
+    tree->SelectByName(two, true);
+    owner.calls.clear();
+    EXPECT_TRUE(tree->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"chosen " + two});
+    EXPECT_EQ(tree->GetSelectedIndex(true), 2);
+    EXPECT_EQ(Labels(*tree), closed);
     mRoot->DeleteAllSmartChildren();
 }
 

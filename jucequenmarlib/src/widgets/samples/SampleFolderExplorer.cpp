@@ -217,6 +217,17 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& key)
         return false;
     const std::int64_t before = mCursor;
     const std::int64_t cued = std::max<std::int64_t>(GetSelectedIndex(false), 0);
+    // On a sample the keys act on the cued sample; with nothing cued the
+    // first row stands in, and a folder there is left as it is rather than
+    // opened or closed by a key meant for a sample.
+    const auto actOnCued = [&](bool confirm)
+    {
+        SampleBrowserItem* target = RowAt(cued);
+        if (target == nullptr || target->IsFolder())
+            return;
+        OnItemSelected(target, confirm);
+        SetSelectedIndex(cued, confirm);
+    };
     NewSampleBrowserGuarded("key",
                             [&]
                             {
@@ -224,10 +235,7 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& key)
                                 if (isReturn && folder)
                                     OnItemSelected(cursor, true);
                                 else if (isReturn)
-                                {
-                                    OnItemSelected(RowAt(cued), true);
-                                    SetSelectedIndex(cued, true);
-                                }
+                                    actOnCued(true);
                                 else if (isLeft && cursor->mDepth == 0)
                                 {
                                     if (GetOwner() != nullptr)
@@ -238,10 +246,7 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& key)
                                 else if (isRight && folder && !cursor->mExpanded)
                                     OnItemSelected(cursor, true);
                                 else if (isRight && !folder)
-                                {
-                                    OnItemSelected(RowAt(cued), false);
-                                    SetSelectedIndex(cued, false);
-                                }
+                                    actOnCued(false);
                                 else if (isUp)
                                     MoveCursor(mCursor - 1);
                                 else if (isDown)
