@@ -1125,6 +1125,50 @@ TEST_F(NewSampleBrowserTest, ReturnAndRightOnASampleNeverOpenAFolderInstead)
     mRoot->DeleteAllSmartChildren();
 }
 
+TEST_F(NewSampleBrowserTest, AFactoryBanksInnerFoldersStayFactoryContent)
+{
+    const fs::path basic = mSamples / "Factory" / "Basic";
+    fs::create_directories(basic / "Layers" / "Soft");
+    WriteWav(basic / "Layers" / "pad.wav", 10, 8000);
+    WriteWav(basic / "Layers" / "Soft" / "air.wav", 10, 8000);
+    const std::string text =
+        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
+        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100"/>)"
+        R"(</zoomablecomponent></components>)";
+    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
+    ASSERT_NE(tree, nullptr);
+    const auto removable = [&]
+    {
+        std::vector<std::string> labels;
+        for (const SampleBrowserItem* row : tree->GetRows())
+            if (row->GetRemoveButton() != nullptr || !row->IsFactory())
+                labels.push_back(row->GetLabel());
+        return labels;
+    };
+    tree->SetRootFolder(Folders::ToUtf8(basic), true, true, false);
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Layers", "a", "b"}));
+    EXPECT_TRUE(removable().empty());
+    tree->OnItemSelected(tree->GetRows()[0], true); // open Layers
+    tree->OnItemSelected(tree->GetRows()[1], true); // open Layers/Soft
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Layers", "Soft", "air", "pad", "a", "b"}));
+    EXPECT_TRUE(removable().empty()) << "opening a folder offers no removal of factory samples";
+    // Read again, the opened path opens again, and its rows are factory ones too.
+    tree->SetRootFolder(Folders::ToUtf8(basic), true, true, false);
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Layers", "Soft", "air", "pad", "a", "b"}));
+    EXPECT_TRUE(removable().empty());
+
+    // A user bank's inner rows keep offering removal.
+    const fs::path user = mSamples / "User" / "Mine";
+    fs::create_directories(user / "Takes");
+    WriteWav(user / "Takes" / "t.wav", 10, 8000);
+    tree->SetRootFolder(Folders::ToUtf8(user), true, false, false);
+    tree->OnItemSelected(tree->GetRows()[0], true);
+    ASSERT_EQ(Labels(*tree), (std::vector<std::string>{"Takes", "t"}));
+    EXPECT_EQ(removable(), (std::vector<std::string>{"Takes", "t"}));
+    mRoot->DeleteAllSmartChildren();
+}
+
 TEST_F(NewSampleBrowserTest, LinkedBanksThatLeadOutsideAreRefused)
 {
     NewSampleBrowser& panel = Panel();

@@ -114,7 +114,8 @@ void SampleFolderExplorer::ApplyExpandCollapse()
         SampleBrowserItem& row = *GetRows()[i];
         if (row.mExpandRequested)
         {
-            AddFolderContents(row.GetFullName(), i + 1, row.mDepth + 1, false);
+            // A factory folder's contents are factory content too: no removal offered.
+            AddFolderContents(row.GetFullName(), i + 1, row.mDepth + 1, row.IsFactory());
             row.mExpandRequested = false;
             row.mExpanded = true;
             row.SetFolderGlyph(SampleBrowserItem::kFolderOpenGlyph);
@@ -141,7 +142,7 @@ void SampleFolderExplorer::RestoreExpandedPath()
         {
             row.mExpanded = true;
             row.SetFolderGlyph(SampleBrowserItem::kFolderOpenGlyph);
-            AddFolderContents(row.GetFullName(), i + 1, row.mDepth + 1, false);
+            AddFolderContents(row.GetFullName(), i + 1, row.mDepth + 1, row.IsFactory());
             ++k;
         }
     }
