@@ -743,6 +743,43 @@ TEST_F(NewSampleBrowserTest, ReturnChoosesTheSelectedRowAndTheNoneRowMeansNoSamp
     }
 }
 
+// The arrow keys step on from the row they last reached; once the list shows
+// other samples (another bank, or the same one read again after a removal)
+// they go on from that sample where it is still listed, else from the top.
+TEST_F(NewSampleBrowserTest, TheArrowKeysStartAfreshInABankShownAnew)
+{
+    WriteWav(mSamples / "Factory" / "Drums" / "snare.wav", 10, 8000);
+    WriteWav(mSamples / "Factory" / "Basic" / "c.wav", 10, 8000);
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    SampleList& samples = *panel.GetSampleList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b", "c"}));
+    const auto down = [&]
+    {
+        EXPECT_TRUE(samples.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+        return mParamModel.Text(kPathId);
+    };
+    const fs::path basic = mSamples / "Factory" / "Basic";
+    down();
+    down();
+    EXPECT_EQ(down(), In(basic, "b.wav"));
+
+    panel.BankSelected("Drums", true);
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"kick", "snare"}));
+    EXPECT_EQ(down(), In(mSamples / "Factory" / "Drums", "kick.wav")) << "the new bank's first sample";
+
+    // Back in Basic on b, a removal above it reads the bank again: Down goes
+    // on to the sample after b.
+    panel.BankSelected("Basic", true);
+    down();
+    down();
+    ASSERT_EQ(down(), In(basic, "b.wav"));
+    fs::remove(basic / "a.wav");
+    panel.RefreshLists(false, true, true, false);
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "b", "c"}));
+    EXPECT_EQ(down(), In(basic, "c.wav"));
+}
+
 TEST_F(NewSampleBrowserTest, ImportsTakeWhatTheSampleListAccepts)
 {
     // The list's wildcard accepts files without an extension: so do the imports.

@@ -49,6 +49,7 @@ void SampleFolderExplorer::Populate(bool isFactory, bool /*addNoneRow*/)
 {
     AddFolderContents(GetRootFolder(), 0, 0, isFactory);
     RestoreExpandedPath();
+    FindMarkedRows();
 }
 
 void SampleFolderExplorer::AddFolderContents(const std::string& folder, std::size_t first,

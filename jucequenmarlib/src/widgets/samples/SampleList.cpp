@@ -96,6 +96,10 @@ void SampleList::Populate(bool isFactory, bool addNoneRow)
     file.mIsFactory = isFactory;
     for (const std::string& path : paths)
         InsertItem(path, file, GetRows().size(), true);
+    // The keys step on from the cued sample where the new rows still list
+    // it, never from the place it had among the rows that went.
+    if (!IsPopup())
+        FindMarkedRows();
 }
 
 SampleList::Metrics SampleList::RowMetrics() const
@@ -166,7 +170,15 @@ std::int64_t SampleList::GetSelectedIndex(bool which) const
 
 void SampleList::SetSelectedIndex(std::int64_t index, bool which)
 {
-    (which || IsPopup() ? mSelectedIndex : mPreselectedIndex) = index;
+    if (which || IsPopup())
+    {
+        mSelectedIndex = index;
+        return;
+    }
+    // Named too, so that the mark is found again once the rows are rebuilt.
+    mPreselectedIndex = index;
+    const SampleBrowserItem* row = RowAt(index);
+    mPreselectedName = row != nullptr ? row->GetFullName() : std::string();
 }
 
 void SampleList::SelectByName(const std::string& name)
