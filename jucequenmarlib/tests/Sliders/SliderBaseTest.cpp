@@ -174,6 +174,22 @@ TEST_F(SliderBaseTest, ASliderDestroyedMidDragClosesItsGesture)
     EXPECT_EQ(level.beginEdits, level.endEdits);
 }
 
+// Disabled in the middle of a drag (a section switched off by another
+// control): the release still closes the press's gesture.
+TEST_F(SliderBaseTest, ASliderDisabledMidDragClosesItsGestureAtTheRelease)
+{
+    ISlider& slider = Build(R"(<slider param="Level" unbounded-drag="0"/>)");
+    const FakeParam& level = mModel.Get(kLevel);
+    slider.mouseDown(MouseAt(slider, 20.0f, 50.0f, kLeft, 20.0f, 50.0f));
+    slider.mouseDrag(MouseAt(slider, 20.0f, 30.0f, kLeft, 20.0f, 50.0f));
+    ASSERT_EQ(level.openGestures, 1);
+    slider.setEnabled(false);
+    slider.mouseUp(MouseAt(slider, 20.0f, 30.0f, 0, 20.0f, 50.0f));
+    EXPECT_EQ(level.openGestures, 0);
+    mSlider.reset();
+    EXPECT_EQ(level.beginEdits, level.endEdits) << "and its going ends nothing twice";
+}
+
 TEST_F(SliderBaseTest, DoubleClickResetsToTheDefaultOrTheCustomValue)
 {
     struct Case

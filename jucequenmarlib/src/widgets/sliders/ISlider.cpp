@@ -63,8 +63,7 @@ ISlider::~ISlider()
 {
     // An editor closed in the middle of a drag gets no release: the gesture
     // the press opened would stay open in the host and hold its automation.
-    if (mDragGesture != kNoHeldGesture)
-        GetParameterController(mDragGesture).EndEdit();
+    CloseDragGesture();
     CloseHeldGesture();
     UnregisterSignal("ValueScaledChanged", &mValueScaledChanged);
     UnregisterSignal("MouseWheelMove", &mMouseWheelMove);

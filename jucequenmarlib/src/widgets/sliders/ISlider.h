@@ -248,6 +248,8 @@ private:
     void ChooseReleasePoint(const juce::MouseEvent& event);
     /// Ends the gesture a double click's release left open, if any.
     void CloseHeldGesture();
+    /// Ends the gesture a press opened and no release has closed yet.
+    void CloseDragGesture();
     /// The double click's reset (or the mix-ins' own double-click action).
     void ApplyDoubleClick(const juce::MouseEvent& event);
     /// One wheel step's value change, inside the caller's gesture.

@@ -98,6 +98,14 @@ void ISlider::mouseDown(const juce::MouseEvent& event)
     SmartComponent::mouseDown(event);
 }
 
+void ISlider::CloseDragGesture()
+{
+    if (mDragGesture == kNoHeldGesture)
+        return;
+    GetParameterController(mDragGesture).EndEdit();
+    mDragGesture = kNoHeldGesture;
+}
+
 void ISlider::StartDrag(const juce::MouseEvent& event, int paramId, float displayed)
 {
     DeclarativeUI::IParameterController& controller = GetParameterController(paramId);
@@ -232,7 +240,12 @@ void ISlider::mouseUp(const juce::MouseEvent& event)
     }
     mIsDragging = false;
     if (IsMouseDisabled())
+    {
+        // Disabled in the middle of a drag: the release does nothing else,
+        // but the host must not keep the press's gesture open.
+        CloseDragGesture();
         return;
+    }
     int id = GetParameterController(-1).GetParamId();
     // From here the release (or the double click it waits for) owns the gesture.
     mDragGesture = kNoHeldGesture;
