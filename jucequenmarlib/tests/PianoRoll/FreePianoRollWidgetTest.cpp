@@ -4,6 +4,7 @@
 // the roll, the transport and scale parameters, and pictures of all three.
 
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
@@ -564,6 +565,52 @@ TEST_F(FreePianoRollWidgetTest, LeavingTheLaneFromAStickLeavesNoNoteHighlighted)
     EXPECT_EQ(roll.GetNotes()[0].flags & hover, 0);
     EXPECT_EQ(Stored()[0].flags & hover, 0) << "the stored notes carry no hover";
     EXPECT_EQ(lane.GetShownNotes()[0].flags & hover, 0);
+}
+
+/// Writes notes to the "Data" block and lets the roll read them (nothing selected).
+void Store(Roll& roll, std::vector<std::uint8_t>& data, std::initializer_list<FreeNote> notes)
+{
+    NoteList list;
+    for (const FreeNote& note : notes)
+        list[list.count++] = note;
+    FreeNoteBlock::Write(list, data);
+    roll.UpdateViewFromModel(kData);
+}
+
+TEST_F(FreePianoRollWidgetTest, ArrowKeysMoveTheSelectionWhateverNoteThePointerRestsOn)
+{
+    // The pointer rests on an unselected note that cannot go further that
+    // way: the selection still moves by the key.
+    const struct
+    {
+        const char* what;
+        FreeNote rested;
+        int key;
+        float start;
+        int pitch;
+    } cases[] = {
+        {"right, beside a note ending at the track's end", FreeNote{15.0f, 1.0f, 64, 100, 0, 0, 64},
+         juce::KeyPress::rightKey, 3.0f, 60},
+        {"left, beside a note at step 0", FreeNote{0.0f, 1.0f, 64, 100, 0, 0, 64}, juce::KeyPress::leftKey,
+         1.0f, 60},
+        {"up, beside a note on the top row", FreeNote{10.0f, 1.0f, 71, 100, 0, 0, 71}, juce::KeyPress::upKey,
+         2.0f, 61},
+    };
+    Roll& roll = BuildRoll();
+    for (const auto& c : cases)
+    {
+        Store(roll, mMixed.mData[kData].data, {FreeNote{2.0f, 1.0f, 60, 100, 0, 0, 60}, c.rested});
+        roll.mouseDown(At(roll, 50.0f, YOfPitch(60), 50.0f, YOfPitch(60))); // selects the note at step 2
+        roll.mouseUp(At(roll, 50.0f, YOfPitch(60), 50.0f, YOfPitch(60)));
+        const float restX = (c.rested.start + 0.5f) * 20.0f;
+        roll.mouseMove(At(roll, restX, YOfPitch(c.rested.pitch), restX, YOfPitch(c.rested.pitch)));
+        EXPECT_TRUE(roll.keyPressed(juce::KeyPress(c.key, 0, 0))) << c.what;
+        const NoteList stored = Stored();
+        ASSERT_EQ(stored.count, 2u) << c.what;
+        const FreeNote& moved = stored[0].pitch == c.rested.pitch ? stored[1] : stored[0];
+        EXPECT_EQ(moved.start, c.start) << c.what;
+        EXPECT_EQ(moved.pitch, c.pitch) << c.what;
+    }
 }
 
 /// The areas a component asks to have painted again.

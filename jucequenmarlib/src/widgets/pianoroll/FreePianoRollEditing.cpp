@@ -495,6 +495,9 @@ template <std::size_t N> bool FreePianoRollEditing<N>::Nudge(NudgeKey key, Nudge
     this->mWorkingNotes = this->mNotes;
     this->mEditingWorkingCopy = true;
     this->mFreeMove = true;
+    // The selection moves by its anchor: the note the pointer happens to rest
+    // on may be unselected and must not bound the move.
+    this->mHoveredNote = -1;
     ResizeSelectionEnd(length, false);
     MoveSelection(steps, rows);
     this->SweepNotes(0);
