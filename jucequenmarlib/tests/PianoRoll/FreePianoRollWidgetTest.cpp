@@ -613,6 +613,32 @@ TEST_F(FreePianoRollWidgetTest, ArrowKeysMoveTheSelectionWhateverNoteThePointerR
     }
 }
 
+TEST_F(FreePianoRollWidgetTest, KeysAfterALaneClickUseTheRangeTheLaneSet)
+{
+    // A note picked in the lane sets the range; with the pointer still over
+    // the lane, Ctrl+D repeats that note right after it.
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    Store(roll, mMixed.mData[kData].data,
+          {FreeNote{2.0f, 1.0f, 60, 100, 0, 0, 60}, FreeNote{8.0f, 1.0f, 64, 100, 0, 0, 64}});
+    roll.mouseDown(At(roll, 50.0f, YOfPitch(60), 50.0f, YOfPitch(60)));
+    roll.mouseUp(At(roll, 50.0f, YOfPitch(60), 50.0f, YOfPitch(60)));
+    ASSERT_EQ(roll.GetRange(), (FreeRange{2.0f, 3.0f}));
+
+    const float top = (0.95f - 99.0f * 0.95f / 127.0f) * kLaneHeight + 1.0f; // velocity 100
+    lane.mouseMove(At(lane, 170.0f, top, 170.0f, top));
+    lane.mouseDown(At(lane, 170.0f, top, 170.0f, top));
+    lane.mouseUp(At(lane, 170.0f, top, 170.0f, top));
+    lane.mouseMove(At(lane, 171.0f, top, 171.0f, top));
+    ASSERT_EQ(roll.GetRange(), (FreeRange{8.0f, 9.0f}));
+
+    EXPECT_TRUE(roll.keyPressed(juce::KeyPress('d', juce::ModifierKeys::commandModifier, 0)));
+    const NoteList stored = Stored();
+    ASSERT_EQ(stored.count, 3u);
+    EXPECT_EQ(stored[2].start, 9.0f);
+    EXPECT_EQ(stored[2].pitch, 64);
+}
+
 /// The areas a component asks to have painted again.
 class RepaintRecorder : public juce::CachedComponentImage
 {

@@ -180,6 +180,10 @@ template <std::size_t N> void FreePianoRollModel<N>::AddFollower(FreePianoRollLi
 template <std::size_t N>
 void FreePianoRollModel<N>::ReceiveNotes(const FreeNoteList<N>& list, const FreePianoRollListener<N>* from)
 {
+    // A working copy the follower starts begins at the current range, so
+    // that committing it keeps the range.
+    if (!mEditingWorkingCopy)
+        mWorkingRange = mRange;
     mWorkingNotes = list;
     mEditingWorkingCopy = true;
     ResetGestureState();
@@ -190,7 +194,10 @@ void FreePianoRollModel<N>::ReceiveNotes(const FreeNoteList<N>& list, const Free
 template <std::size_t N>
 void FreePianoRollModel<N>::ReceiveRange(FreeRange range, const FreePianoRollListener<N>* from)
 {
+    // The follower's range is the range of the working copy as well: a
+    // key that commits the copy next must not bring back an older range.
     mRange = range;
+    mWorkingRange = range;
     NotifyRange(range, from);
     RepaintRoll();
 }
