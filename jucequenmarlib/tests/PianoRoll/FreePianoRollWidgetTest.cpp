@@ -639,6 +639,25 @@ TEST_F(FreePianoRollWidgetTest, KeysAfterALaneClickUseTheRangeTheLaneSet)
     EXPECT_EQ(stored[2].pitch, 64);
 }
 
+TEST_F(FreePianoRollWidgetTest, AReleaseThatCommitsNothingLeavesTheLaneWithTheStoredNotes)
+{
+    // A Ctrl-drag by a tenth of a step copies nothing; the lane, told of the
+    // copy while dragging, must not keep it and store it when left.
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    Store(roll, mMixed.mData[kData].data, {FreeNote{4.0f, 2.0f, 60, 100, 0, 0, 60}});
+    Drag(roll, 100.0f, YOfPitch(60), 102.0f, YOfPitch(60), juce::ModifierKeys::commandModifier);
+    ASSERT_EQ(roll.GetNotes().count, 1u);
+    EXPECT_EQ(lane.GetShownNotes().count, 1u) << "the lane shows the stored notes";
+
+    lane.mouseMove(At(lane, 300.0f, 5.0f, 300.0f, 5.0f));
+    lane.mouseExit(At(lane, 300.0f, 5.0f, 300.0f, 5.0f));
+    const NoteList stored = Stored();
+    ASSERT_EQ(stored.count, 1u);
+    EXPECT_EQ(stored[0].start, 4.0f);
+    EXPECT_EQ(stored[0].length, 2.0f);
+}
+
 /// The areas a component asks to have painted again.
 class RepaintRecorder : public juce::CachedComponentImage
 {

@@ -468,13 +468,15 @@ template <std::size_t N> void FreePianoRoll<N>::mouseDrag(const juce::MouseEvent
     repaint();
 }
 
-template <std::size_t N> void FreePianoRoll<N>::ReleaseGesture(float dStep, float dRow)
+template <std::size_t N> bool FreePianoRoll<N>::ReleaseGesture(float dStep, float dRow)
 {
-    const auto commit = [this]
+    bool committed = false;
+    const auto commit = [this, &committed]
     {
         this->mNotes = this->mWorkingNotes;
         this->SweepNotes(0);
         this->WriteData(this->mNotes);
+        committed = true;
     };
     switch (mMode)
     {
@@ -500,17 +502,19 @@ template <std::size_t N> void FreePianoRoll<N>::ReleaseGesture(float dStep, floa
         this->mNotes = this->mWorkingNotes;
         this->WriteData(this->mNotes);
         mMode = kModeNone;
-        break;
+        return true;
     case kModeVelocity:
         if (dRow != 0.0f)
         {
             this->mNotes = this->mWorkingNotes;
             this->WriteData(this->mNotes);
+            return true;
         }
         break;
     default:
         break;
     }
+    return committed;
 }
 
 template <std::size_t N> void FreePianoRoll<N>::mouseUp(const juce::MouseEvent& event)
@@ -521,7 +525,11 @@ template <std::size_t N> void FreePianoRoll<N>::mouseUp(const juce::MouseEvent& 
     this->mFreeMove = false;
     const float dStep = StepAt(event.position.x) - this->mDownStep;
     const float dRow = RowAt(event.position.y) - this->mDownRow;
-    ReleaseGesture(dStep, dRow);
+    // The followers were shown the working copy while dragging; when it is
+    // dropped they go back to the stored notes, or the velocity lane would
+    // show it and store it at its next release.
+    if (!ReleaseGesture(dStep, dRow))
+        this->NotifyNotes(this->mNotes);
     mBandRect = {};
     repaint();
     this->ResetKeyboardNudge();

@@ -123,7 +123,8 @@ private:
     void UpdateHoverMode(const juce::MouseEvent& event);
     void PressOnNote(int hovered, bool shift);
     void PressOnEmpty(bool shift);
-    void ReleaseGesture(float dStep, float dRow);
+    /// Commits the gesture by its mode; false when the working copy is dropped.
+    bool ReleaseGesture(float dStep, float dRow);
     /// The transport strips of this roll at its current size and scale.
     FreeRollDrawing::TransportStrips Strips();
     void UpdateMouseCursor();
