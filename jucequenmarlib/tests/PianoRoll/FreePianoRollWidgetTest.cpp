@@ -639,6 +639,27 @@ TEST_F(FreePianoRollWidgetTest, KeysAfterALaneClickUseTheRangeTheLaneSet)
     EXPECT_EQ(stored[2].pitch, 64);
 }
 
+TEST_F(FreePianoRollWidgetTest, NudgedNotesCommittedByTheLaneKeepTheirRange)
+{
+    // A note nudged one step right, then the pointer passes over the lane:
+    // the range moved with the note, so Ctrl+D repeats it right after it.
+    Roll& roll = BuildRoll();
+    Lane& lane = BuildLane();
+    Store(roll, mMixed.mData[kData].data, {FreeNote{2.0f, 1.0f, 60, 100, 0, 0, 60}});
+    roll.mouseDown(At(roll, 50.0f, YOfPitch(60), 50.0f, YOfPitch(60)));
+    roll.mouseUp(At(roll, 50.0f, YOfPitch(60), 50.0f, YOfPitch(60)));
+    EXPECT_TRUE(roll.keyPressed(juce::KeyPress(juce::KeyPress::rightKey, 0, 0)));
+    lane.mouseMove(At(lane, 300.0f, 5.0f, 300.0f, 5.0f));
+    lane.mouseExit(At(lane, 300.0f, 5.0f, 300.0f, 5.0f));
+    ASSERT_EQ(roll.GetNotes()[0].start, 3.0f);
+    EXPECT_EQ(roll.GetRange(), (FreeRange{3.0f, 4.0f}));
+
+    EXPECT_TRUE(roll.keyPressed(juce::KeyPress('d', juce::ModifierKeys::commandModifier, 0)));
+    const NoteList stored = Stored();
+    ASSERT_EQ(stored.count, 2u);
+    EXPECT_EQ(stored[1].start, 4.0f);
+}
+
 TEST_F(FreePianoRollWidgetTest, AReleaseThatCommitsNothingLeavesTheLaneWithTheStoredNotes)
 {
     // A Ctrl-drag by a tenth of a step copies nothing; the lane, told of the

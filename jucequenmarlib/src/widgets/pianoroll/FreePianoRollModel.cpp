@@ -207,6 +207,10 @@ void FreePianoRollModel<N>::CommitFromFollower(const FreeNoteList<N>& list,
                                                const FreePianoRollListener<N>* /*from*/)
 {
     mNotes = list;
+    // The working copy's range goes with its notes (a keyboard nudge moved
+    // both), as when the roll commits the copy itself.
+    if (mEditingWorkingCopy)
+        mRange = mWorkingRange;
     mEditingWorkingCopy = false;
     // Every follower, the committing one too, learns the stored notes.
     WriteData(mNotes);
