@@ -244,20 +244,31 @@ TEST_F(DraggableSlotsTest, MoveSlotShiftsTheSlotsBetweenTowardsTheOldPlace)
 
 TEST_F(DraggableSlotsTest, AStoredOrderIsShownAndAnInvalidOneFallsBackToTheIdentity)
 {
-    DraggableSlotContainer& row = Build();
+    SlotsXml xml;
+    xml.params += R"(<multiple_params param="Pos0"/><multiple_params param="Pos1"/>)"
+                  R"(<multiple_params param="Pos2"/><multiple_params param="Pos3"/>)";
+    DraggableSlotContainer& row = Build(xml);
     Show();
-    mModel.Get(kOrder).data = {3, 1, 0, 2};
-    row.UpdateViewFromModel(kOrder);
-    EXPECT_THAT(ShownOrder(), ElementsAre("D", "B", "A", "C"));
-    EXPECT_THAT(LaidOutOrder(), ElementsAre("D", "B", "A", "C"));
-
     for (const std::vector<std::uint8_t>& bad : {std::vector<std::uint8_t>{0, 1, 1, 3}, {0, 1, 2, 7}})
     {
+        mModel.Get(kOrder).data = {3, 1, 0, 2};
+        row.UpdateViewFromModel(kOrder);
+        EXPECT_THAT(ShownOrder(), ElementsAre("D", "B", "A", "C"));
+        EXPECT_THAT(LaidOutOrder(), ElementsAre("D", "B", "A", "C"));
+
         mModel.Get(kOrder).data = bad;
         row.UpdateViewFromModel(kOrder);
         EXPECT_THAT(mModel.Get(kOrder).data, ElementsAre(0, 1, 2, 3));
-        EXPECT_THAT(ShownOrder(), ElementsAre("D", "B", "A", "C")) << "the slots stay as they were";
+        // What is shown is what the engine runs now.
+        EXPECT_THAT(ShownOrder(), ElementsAre("A", "B", "C", "D"));
+        EXPECT_THAT(LaidOutOrder(), ElementsAre("A", "B", "C", "D"));
+        EXPECT_THAT(Positions(), ElementsAre(0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f));
     }
+
+    // Past 256 bytes every byte value comes twice: each slot is still shown once.
+    mModel.Get(kOrder).data.assign(300, 0);
+    row.UpdateViewFromModel(kOrder);
+    EXPECT_THAT(ShownOrder(), ElementsAre("A", "B", "C", "D"));
 }
 
 TEST_F(DraggableSlotsTest, AShortOrderWritesOnlyThePositionsItHolds)

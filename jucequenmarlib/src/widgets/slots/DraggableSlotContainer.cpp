@@ -133,16 +133,21 @@ void DraggableSlotContainer::UpdateViewFromModel(int paramId)
     std::vector<std::uint8_t> order(bytes, bytes + (bytes != nullptr ? length : 0));
     if (!IsPermutation(order))
     {
-        mOrder = Identity(order.size());
-        SetParamDataValue(mOrderParamId, mOrder, false);
-        return;
+        // The identity written back is what the engine now runs: the slots
+        // and the position parameters follow it, or they would show another
+        // order than the one heard.
+        order = Identity(order.size());
+        SetParamDataValue(mOrderParamId, order, false);
     }
     mOrder = std::move(order);
     // Looked for among all the slot children, not only the listed ones: a
     // slot that a shorter order left out comes back with the next full one.
+    // An order longer than 256 bytes names an index twice even as the
+    // identity (its bytes wrap): a slot is listed once.
     std::vector<DraggableSlot*> listed;
     for (std::uint8_t index : mOrder)
-        if (DraggableSlot* slot = FindSlotChild(index))
+        if (DraggableSlot* slot = FindSlotChild(index);
+            slot != nullptr && std::find(listed.begin(), listed.end(), slot) == listed.end())
             listed.push_back(slot);
     mSlots = std::move(listed);
     ApplyOrder();

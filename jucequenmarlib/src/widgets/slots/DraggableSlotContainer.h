@@ -44,7 +44,7 @@ public:
     /// Lists the direct slot children in child order, with the identity order.
     void UpdateAfterChildrenLoading() override;
     /// A processing order that repeats a byte or names a byte past its
-    /// length is replaced by the identity, written back.
+    /// length is replaced by the identity, written back and shown.
     void UpdateViewFromModel(int paramId) override;
 
     /// The dragged slot takes the target's place; the order is stored.
