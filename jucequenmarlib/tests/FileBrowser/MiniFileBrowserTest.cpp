@@ -279,7 +279,7 @@ TEST_F(MiniFileBrowserTest, PrevAndNextWalkEveryFolderInPathOrderAndWrap)
     EXPECT_EQ(AnnouncedPath(), PathOf("hidden/z.xml")) << "one file: no move";
 }
 
-TEST_F(MiniFileBrowserTest, SaveEmitsOnlyForAFileInsideAWritableFolder)
+TEST_F(MiniFileBrowserTest, SaveIsOfferedAndEmitsOnlyForAFileInsideAWritableFolder)
 {
     Touch("user/mine.xml");
     Touch("factory/preset.xml");
@@ -306,6 +306,9 @@ TEST_F(MiniFileBrowserTest, SaveEmitsOnlyForAFileInsideAWritableFolder)
         mHeard.clear();
         browser.SetFilePath(PathOf("user/mine.xml"));
         browser.SetCurrentFile(c.path);
+        const std::vector<std::string> menu = MenuTexts(browser.BuildMenu());
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), "Save"), c.saved ? 1 : 0)
+            << c.path << ": the menu offers no save that would do nothing";
         browser.SaveCurrentFile();
         EXPECT_EQ(Saves().size(), c.saved ? 1u : 0u) << c.path;
         if (!c.saved)

@@ -579,7 +579,9 @@ juce::PopupMenu MiniFileBrowser::BuildMenu()
             menu.addSeparator();
             break;
         case kSave:
-            if (!mCurrentPath.empty())
+            // Saving writes only into a writable folder: a file opened from elsewhere, or one of
+            // a read-only folder, offers no "Save" that would silently do nothing.
+            if (IsInsideWritableFolder(mCurrentPath))
                 command(entry.text, [](MiniFileBrowser& browser) { browser.SaveCurrentFile(); });
             break;
         case kSaveAs:
