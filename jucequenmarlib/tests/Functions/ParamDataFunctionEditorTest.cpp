@@ -1238,6 +1238,13 @@ TEST_F(ParamDataFunctionEditorTest, APresetBrowserChildSavesTheShapeAsXml)
     EXPECT_EQ(texts(Editor().BackgroundMenuItems()),
               (std::vector<std::string>{"Reset", "Duplicate", "Horizontal Flip", "Vertical Flip"}))
         << "no browser child, no \"Save as...\"";
+    // A browser without a "save_as" entry has no name pop-up: it takes no "Save as..." that would do nothing.
+    auto& listing = Editor("", R"(<mini_file_browser title="listing" x="0" y="0" w="20" h="20" )"
+                               R"(extension=".xml"><folder path="shapes"/></mini_file_browser>)");
+    ASSERT_NE(listing.FindPresetBrowser(), nullptr);
+    listing.FindPresetBrowser()->InitAfterAllGUILoaded();
+    EXPECT_EQ(texts(listing.BackgroundMenuItems()),
+              (std::vector<std::string>{"Reset", "Duplicate", "Horizontal Flip", "Vertical Flip"}));
     // The browser's own entry saves ".txt": the editor asks for ".xml" whatever the entry says.
     auto& editor = Editor("", R"(<mini_file_browser title="shapes" x="0" y="0" w="20" h="20" )"
                               R"(extension=".xml;.txt"><folder path="shapes"/>)"

@@ -434,11 +434,16 @@ bool MiniFileBrowser::HasEntry(std::int32_t type) const
                        [type](const Entry& entry) { return entry.type == type; });
 }
 
+bool MiniFileBrowser::CanSaveAs() const
+{
+    return mTextInput != nullptr && WritableFolder() != nullptr;
+}
+
 void MiniFileBrowser::SaveAs(const std::string& extension)
 {
     // A containing editor may ask a browser that has no "save_as" entry and so no pop-up or folder.
     const Entry* folder = WritableFolder();
-    if (mTextInput == nullptr || folder == nullptr)
+    if (!CanSaveAs())
     {
         QUENMAR_LOG("gui", LogLevel::Error,
                     "[MiniFileBrowser] Save As needs a text input pop-up and a writable folder");

@@ -92,6 +92,8 @@ public:
     void SetFilePath(const std::string& path);
     void ResetFileName();
 
+    /// Whether SaveAs can ask for a name: a text input pop-up and a writable folder were found.
+    bool CanSaveAs() const;
     /// Whether the path, links and ".." resolved, lies in a folder that is not read-only.
     bool IsInsideWritableFolder(const std::string& path) const;
     /// The menu of a press, as it would be shown.

@@ -834,7 +834,9 @@ std::vector<FunctionEditor::MenuItem> FunctionEditor::BackgroundMenuItems() cons
                                    {kMenuDuplicate, "Duplicate"},
                                    {kMenuHorizontalFlip, "Horizontal Flip"},
                                    {kMenuVerticalFlip, "Vertical Flip"}};
-    if (FindPresetBrowser() != nullptr)
+    // Only a browser with its own "save_as" entry has the name pop-up and a writable folder:
+    // another would take the item and save nothing.
+    if (const MiniFileBrowser* browser = FindPresetBrowser(); browser != nullptr && browser->CanSaveAs())
         items.push_back({kMenuSaveAs, "Save as..."});
     return items;
 }
