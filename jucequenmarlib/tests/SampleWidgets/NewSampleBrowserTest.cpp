@@ -119,10 +119,10 @@ protected:
     NewSampleBrowser& Panel(const std::string& params = Param(kPathId, "sample-path"),
                             const std::string& extra = {})
     {
-        const std::string text =
-            R"(<components><newsamplebrowser title="nb" x="0" y="0" w="400" h="300" )"
-            R"(default-bank="Basic" default-sample="Init" default-user-bank="My Samples" )" +
-            extra + ">" + params + Children() + "</newsamplebrowser></components>";
+        const std::string text = R"(<components><newsamplebrowser title="nb" x="0" y="0" w="400" h="300" )"
+                                 R"(default-bank="Basic" default-sample=")" +
+                                 mDefaultSample + R"(" default-user-bank="My Samples" )" + extra + ">" +
+                                 params + Children() + "</newsamplebrowser></components>";
         mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
         auto* panel = dynamic_cast<NewSampleBrowser*>(mRoot->FindChild("nb", false));
         if (panel == nullptr)
@@ -146,6 +146,7 @@ protected:
     }
 
     std::string mWildcard = "*.WAV;*.AIF";
+    std::string mDefaultSample = "Init";
     fs::path mSamples = mResources / "new-sample-browser";
     fs::path mOutside = mResources / "new-sample-browser-outside";
     FolderOnlySamples mManager{mSamples.string()};
@@ -1353,6 +1354,40 @@ TEST_F(NewSampleBrowserTest, ReceiversAndListsThatThrowAreLogged)
     EXPECT_NO_THROW(panel.SampleCued(In(mSamples / "Factory" / "Basic", "b.wav"), 0));
     EXPECT_NO_THROW(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
 }
+
+/// A slot with no sample and no default sample, opened; and a panel that was
+/// never opened at all.
+struct NothingShown
+{
+    const char* mDefaultSample;
+    bool mOpened;
+};
+
+class NewSampleBrowserNothingShownTest : public NewSampleBrowserTest,
+                                         public ::testing::WithParamInterface<NothingShown>
+{
+};
+
+TEST_P(NewSampleBrowserNothingShownTest, TheDefaultFactoryBankIsShownAndImportsGoToTheUsers)
+{
+    mDefaultSample = GetParam().mDefaultSample;
+    NewSampleBrowser& panel = Panel();
+    if (GetParam().mOpened)
+    {
+        panel.Show();
+        EXPECT_EQ(panel.GetFactoryBankList()->GetSelectedName(), "Basic");
+        EXPECT_EQ(Labels(*panel.GetSampleList()), (std::vector<std::string>{"a", "b"}));
+    }
+    panel.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "User" / "My Samples", "single.wav"));
+    EXPECT_EQ(panel.GetShownBank(), "My Samples");
+    EXPECT_EQ(Labels(*panel.GetSampleList()), std::vector<std::string>{"single"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, NewSampleBrowserNothingShownTest,
+                         ::testing::Values(NothingShown{"", true}, NothingShown{"Init", false}),
+                         [](const ::testing::TestParamInfo<NothingShown>& info)
+                         { return std::string(info.param.mOpened ? "OpenedOnAnEmptySlot" : "NeverOpened"); });
 
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -145,6 +145,11 @@ template <> void NewSampleBrowser::FollowPath(int paramId)
 template <>
 void NewSampleBrowser::RefreshLists(bool reloadBanks, bool reloadSamples, bool updateSamples, bool selectCue)
 {
+    // Nothing shown yet (a panel never opened, a slot with neither a sample
+    // nor a default one): the default bank stands in, and it is a factory
+    // bank, so its samples are listed and an imported file goes to the user's.
+    if (mShownBank.empty() && !mExplorerView)
+        mShownCategory = mSettings.FactoryCategory();
     const std::string bank = mShownBank.empty() ? mSettings.mDefaultBank : mShownBank;
     if (mBankList != nullptr)
     {
