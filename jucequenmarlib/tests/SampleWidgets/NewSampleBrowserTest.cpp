@@ -1389,5 +1389,27 @@ INSTANTIATE_TEST_SUITE_P(Panels, NewSampleBrowserNothingShownTest,
                          [](const ::testing::TestParamInfo<NothingShown>& info)
                          { return std::string(info.param.mOpened ? "OpenedOnAnEmptySlot" : "NeverOpened"); });
 
+TEST_F(NewSampleBrowserTest, SteppingBackIntoABankStartsAtItsLastSampleWhateverTheKeysMarkedBefore)
+{
+    for (const char* name : {"kick2.wav", "kick3.wav", "kick4.wav"})
+        WriteWav(mSamples / "Factory" / "Drums" / name, 10, 8000);
+    fs::create_directories(mSamples / "Factory" / "Many");
+    for (const char* name : {"m1.wav", "m2.wav", "m3.wav", "m4.wav"})
+        WriteWav(mSamples / "Factory" / "Many" / name, 10, 8000);
+    NewSampleBrowser& panel = Panel();
+    panel.Show();
+    panel.BankSelected("Many", true);
+    // The arrow keys of the list go down to m3, the previous-sample steps back to m1 and on.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(panel.GetSampleList()->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Many", "m3.wav"));
+    for (int i = 0; i < 2; ++i)
+        panel.LoadRelative(-1, true, true);
+    ASSERT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Many", "m1.wav"));
+    panel.LoadRelative(-1, true, true);
+    EXPECT_EQ(panel.GetShownBank(), "Drums");
+    EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick4.wav"));
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

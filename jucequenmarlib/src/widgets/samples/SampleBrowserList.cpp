@@ -193,6 +193,7 @@ void SampleBrowserList::SetRootFolder(const std::string& path, bool force, bool 
     if (!folder)
         return;
     Populate(isFactory, addNoneRow);
+    OnPopulated();
     Relayout();
 }
 

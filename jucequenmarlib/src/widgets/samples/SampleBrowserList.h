@@ -62,6 +62,8 @@ public:
     void SelectRelative(std::int64_t step, bool confirm, bool which);
 
     virtual void Populate(bool isFactory, bool addNoneRow) = 0;
+    /// Called once the rows of a new folder are in, before they are laid out.
+    virtual void OnPopulated() {}
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;

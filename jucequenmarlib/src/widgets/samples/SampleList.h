@@ -49,6 +49,8 @@ public:
     void SetSelectedIndex(std::int64_t index, bool which) override;
     int LayoutItems() override;
     void Populate(bool isFactory, bool addNoneRow) override;
+    /// The marks of the rows before stay only on a row of the same path.
+    void OnPopulated() override { FindMarkedRows(); }
     void RemoveItem(const std::string& name) override;
     void OnItemSelected(SampleBrowserItem* row, bool confirm) override;
     std::string GetRemoveConfirmationText(const std::string& name) const override;
