@@ -1411,5 +1411,19 @@ TEST_F(NewSampleBrowserTest, SteppingBackIntoABankStartsAtItsLastSampleWhateverT
     EXPECT_EQ(mParamModel.Text(kPathId), In(mSamples / "Factory" / "Drums", "kick4.wav"));
 }
 
+TEST_F(NewSampleBrowserTest, AnEmptyExplorerFileTakesTheFirstFolderAdded)
+{
+    const fs::path file = mSamples / "folder_explorer_path.xml";
+    std::ofstream{file};
+    NewSampleBrowser& panel = Panel();
+    panel.ViewFactoryBankList(0);
+    const std::string loops = Folders::ToUtf8(mOutside / "Loops");
+    panel.ImportFolder(loops, true);
+    EXPECT_EQ(Labels(*panel.GetUserBankList()), std::vector<std::string>{"Loops"});
+    NewSampleExplorerFile::Entries entries;
+    ASSERT_TRUE(NewSampleExplorerFile::Read(file, entries));
+    EXPECT_EQ(entries, std::vector<std::string>{loops});
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

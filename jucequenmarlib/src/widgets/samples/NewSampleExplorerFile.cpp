@@ -89,7 +89,9 @@ Result Add(const fs::path& file, const std::string& folder)
 {
     Loaded loaded;
     std::error_code error;
-    if (!fs::exists(file, error))
+    // An empty file holds no folder to keep: it is started again like a missing one.
+    const bool empty = fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !error;
+    if (!fs::exists(file, error) || empty)
     {
         loaded.root = xml_tools::NewDocument(&loaded.document);
         if (loaded.root == nullptr)
