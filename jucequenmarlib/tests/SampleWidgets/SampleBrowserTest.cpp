@@ -165,10 +165,10 @@ protected:
         std::string slots;
         if (params == kTwoSlots)
             slots = R"(<multiple_params param="11"/><multiple_params param="12"/>)";
-        const std::string text =
-            R"(<components><samplebrowser title="sb" x="0" y="0" w="400" h="300" )" + params +
-            R"( default-bank="Basic" default-sample="Init" default-user-bank="My Samples" )" + extra + ">" +
-            slots + Children(user) + "</samplebrowser></components>";
+        const std::string text = R"(<components><samplebrowser title="sb" x="0" y="0" w="400" h="300" )" +
+                                 params + R"( default-bank="Basic" default-sample=")" + mDefaultSample +
+                                 R"(" default-user-bank="My Samples" )" + extra + ">" + slots +
+                                 Children(user) + "</samplebrowser></components>";
         mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
         auto* browser = dynamic_cast<SampleBrowser*>(mRoot->FindChild("sb", false));
         if (browser == nullptr)
@@ -214,6 +214,7 @@ protected:
         return Folders::ToUtf8(mSamples / "Factory" / bank / file);
     }
 
+    std::string mDefaultSample = "Init";
     fs::path mSamples = mResources / "sample-browser";
     fs::path mOutside = mResources / "sample-browser-outside";
     FolderOnlySamples mManager{mSamples.string()};
@@ -662,6 +663,21 @@ TEST_F(SampleBrowserTest, ImportCopiesIntoUserBanksUnderFreeNames)
     EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(users / "Loops(3)" / "single.wav"));
     browser.ImportFolder(Folders::ToUtf8(mOutside / "single.wav"), true); // not a folder: ignored
     EXPECT_FALSE(fs::exists(users / "single.wav"));
+}
+
+TEST_F(SampleBrowserTest, AFileImportedWhileNoBankIsShownGoesToTheDefaultUserBank)
+{
+    // A slot with neither a sample nor a default one shows no bank.
+    mDefaultSample = "";
+    SampleBrowser& browser = Browser();
+    browser.Show();
+    ASSERT_EQ(browser.GetShownBank(), "");
+    browser.ImportSample(Folders::ToUtf8(mOutside / "single.wav"), true, true);
+    const std::string copy = Folders::ToUtf8(mSamples / "User" / "My Samples" / "single.wav");
+    EXPECT_TRUE(fs::exists(Folders::FromUtf8(copy)));
+    EXPECT_EQ(mParamModel.Text(kPathId), copy);
+    EXPECT_EQ(browser.GetShownBank(), "My Samples");
+    EXPECT_EQ(Labels(*browser.GetSampleList()), std::vector<std::string>{"single"});
 }
 
 TEST_F(SampleBrowserTest, AFolderWrittenWithATrailingSeparatorKeepsItsName)

@@ -59,8 +59,10 @@ void SampleBrowserOf<Form>::ImportSample(const std::string& path, bool refresh, 
                     " while the explorer folders are shown");
         return;
     }
-    // Outside the sound-design mode nothing is copied into a factory bank.
-    if (!mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory())
+    // Outside the sound-design mode nothing is copied into a factory bank;
+    // with no bank shown the file goes where it would from a factory bank.
+    const bool intoFactory = !mSettings.mSoundDesignMode && mShownCategory == mSettings.FactoryCategory();
+    if (intoFactory || mShownBank.empty())
         SwitchBankList(false, mSettings.mDefaultUserBank);
     const fs::path copy = Steps::ImportIntoBank(mSettings, path, mShownCategory, mShownBank);
     if (!copy.empty() && select)
