@@ -1425,5 +1425,40 @@ TEST_F(NewSampleBrowserTest, AnEmptyExplorerFileTakesTheFirstFolderAdded)
     EXPECT_EQ(entries, std::vector<std::string>{loops});
 }
 
+TEST_F(NewSampleBrowserTest, RowsOfAHugeItemHeightStillStackInsideTheirList)
+{
+    // Broken descriptions: a row height, and a gap, past any int once scaled.
+    const struct
+    {
+        const char* mTag;
+        const char* mLook;
+    } lists[] = {
+        {"samplelist", R"(item-height="1000000000000")"},
+        {"newsamplelist", R"(item-height="1000000000000" item-padding-y="1000000*1000000*1000000")"},
+    };
+    std::string text = "<components>";
+    for (std::size_t i = 0; i < std::size(lists); ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += R"(<zoomablecomponent title="z)" + n + R"(" x="0" y="0" w="200" h="200" attached_comp="l)" +
+                n + R"(" zooming="false"><)" + lists[i].mTag + R"( title="l)" + n +
+                R"(" x="0" y="0" w="200" h="100" )" + lists[i].mLook + "/></zoomablecomponent>";
+    }
+    mBuilder.BuildComponentsNode(Parse(text + "</components>"), *mRoot, 0);
+    for (std::size_t i = 0; i < std::size(lists); ++i)
+    {
+        SCOPED_TRACE(lists[i].mTag);
+        auto* list = dynamic_cast<SampleList*>(mRoot->FindChild("l" + std::to_string(i), true));
+        ASSERT_NE(list, nullptr);
+        list->SetRootFolder(Folders::ToUtf8(mSamples / "Factory" / "Basic"), true, true, false);
+        const std::vector<SampleBrowserItem*>& rows = list->GetRows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_GT(rows[0]->getHeight(), 0);
+        EXPECT_GE(rows[1]->getY(), rows[0]->getBottom());
+        EXPECT_GE(list->getHeight(), rows[1]->getBottom());
+    }
+    mRoot->DeleteAllSmartChildren();
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

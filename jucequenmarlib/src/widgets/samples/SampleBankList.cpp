@@ -10,6 +10,7 @@
 #include "widgets/samples/NewSampleExplorerFile.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleGuardedCall.h"
+#include "widgets/samples/SampleRowDrawing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -160,9 +161,9 @@ int SampleBankList::LayoutItems()
         return PlaceRows(h + static_cast<int>(h * kGapShare), static_cast<int>(w * kPopupWidthShare), h);
     }
     const double s = style.mScale;
-    const int h = static_cast<int>(style.mItemHeight != 0.0f ? s * style.mItemHeight : w * kRowShare);
-    const int inset = static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : w * kInsetShare);
-    const int gap = static_cast<int>(style.mPaddingY >= 0.0f ? s * style.mPaddingY : h * kGapShare);
+    const int h = RowPixels(style.mItemHeight != 0.0f ? s * style.mItemHeight : w * kRowShare);
+    const int inset = RowPixels(style.mPaddingX >= 0.0f ? s * style.mPaddingX : w * kInsetShare);
+    const int gap = RowPixels(style.mPaddingY >= 0.0f ? s * style.mPaddingY : h * kGapShare);
     return PlaceRows(h + gap, getWidth() - inset, h);
 }
 

@@ -7,6 +7,7 @@
 #include "DeclarativeCore/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "widgets/samples/SampleBrowserFolders.h"
+#include "widgets/samples/SampleRowDrawing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -156,7 +157,7 @@ int SampleFolderExplorer::LayoutItems()
     const std::vector<SampleBrowserItem*>& rows = GetRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
-        const int x = static_cast<int>(static_cast<float>(rows[i]->mDepth) * mIndent);
+        const int x = RowPixels(static_cast<double>(rows[i]->mDepth) * mIndent);
         rows[i]->setBounds(x, (m.mHeight + m.mGap) * static_cast<int>(i), getWidth() - x - m.mInset,
                            m.mHeight);
         StyleRow(*rows[i], i);

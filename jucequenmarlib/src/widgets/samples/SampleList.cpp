@@ -8,6 +8,7 @@
 #include "Utils/XMLUtils.h"
 #include "widgets/samples/SampleBrowserFolders.h"
 #include "widgets/samples/SampleGuardedCall.h"
+#include "widgets/samples/SampleRowDrawing.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -107,10 +108,9 @@ SampleList::Metrics SampleList::RowMetrics() const
     const SampleBrowserItemStyle& style = GetStyle();
     const float s = style.mScale;
     Metrics metrics;
-    metrics.mHeight = static_cast<int>(s * style.mItemHeight);
-    metrics.mInset =
-        static_cast<int>(style.mPaddingX >= 0.0f ? s * style.mPaddingX : getWidth() * kInsetShare);
-    metrics.mGap = static_cast<int>(style.mPaddingY >= 0.0f ? s * style.mPaddingY : 0.0f);
+    metrics.mHeight = RowPixels(s * style.mItemHeight);
+    metrics.mInset = RowPixels(style.mPaddingX >= 0.0f ? s * style.mPaddingX : getWidth() * kInsetShare);
+    metrics.mGap = RowPixels(style.mPaddingY >= 0.0f ? s * style.mPaddingY : 0.0f);
     return metrics;
 }
 
@@ -144,7 +144,7 @@ void SampleList::StyleRow(SampleBrowserItem& row, std::size_t index)
 
 int SampleList::LayoutPopupRows()
 {
-    const int h = static_cast<int>(GetComponentScale() * GetStyle().mItemHeight);
+    const int h = RowPixels(GetComponentScale() * GetStyle().mItemHeight);
     return PlaceRows(h, static_cast<int>(getWidth() * kPopupWidthShare), h);
 }
 
@@ -305,7 +305,7 @@ bool SampleList::keyPressed(const juce::KeyPress& key)
 void SampleList::PaintPopupSeparators(juce::Graphics& g)
 {
     const std::vector<SampleBrowserItem*>& rows = GetRows();
-    const int thickness = static_cast<int>(GetStyle().mBorderThickness);
+    const int thickness = RowPixels(GetStyle().mBorderThickness);
     if (rows.empty() || thickness < 1)
         return;
     const juce::Colour idle = GetStyle().mTextColour.withAlpha(kSeparatorAlpha);
@@ -336,7 +336,7 @@ void SampleList::PaintBackground(juce::Graphics& g)
     if (rows.empty())
         return;
     const SampleBrowserItemStyle& style = GetStyle();
-    const int t = static_cast<int>(style.mBorderThickness);
+    const int t = RowPixels(style.mBorderThickness);
     g.setColour(style.mTextColour.withAlpha(kSeparatorAlpha));
     for (const SampleBrowserItem* row : rows)
         g.fillRect(row->getX(), row->getY(), row->getWidth(), t);

@@ -43,4 +43,11 @@ float RowBorderThickness(ADrawable& drawable)
     return thickness > 0.0f && thickness < kThinnestBorder ? kThinnestBorder : thickness;
 }
 
+int RowPixels(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return value >= kMaxRowPixels ? kMaxRowPixels : static_cast<int>(value);
+}
+
 } // namespace Quenmar::JuceQuenmarLib

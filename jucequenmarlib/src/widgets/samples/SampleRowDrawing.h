@@ -20,4 +20,13 @@ const std::optional<juce::Font>& SampleGlyphFont(const char* logPrefix);
 /// without a border.
 float RowBorderThickness(ADrawable& drawable);
 
+/// The most pixels a row measure takes: far above any screen, low enough
+/// that a list of many rows still measures within an int.
+constexpr int kMaxRowPixels = 4096;
+/// A row measure (a height, an inset, a gap, a line) in pixels from a
+/// description's number already scaled: truncated and kept within 0 to
+/// kMaxRowPixels; 0 for a number that is none. A huge or broken number in a
+/// description never becomes an int it cannot be.
+int RowPixels(double value);
+
 } // namespace Quenmar::JuceQuenmarLib
