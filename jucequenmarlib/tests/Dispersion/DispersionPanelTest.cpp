@@ -195,6 +195,9 @@ TEST_F(DispersionPanelTest, ExportedValuesComeBackAndBadImportLinesChangeNothing
         {"PitchDispersion : ", 0, {0.5f, -0.25f, 0.0f}},
         {"PitchDispersion : a, b, c", 0, {0.5f, -0.25f, 0.0f}},
         {"PitchDispersion : 0.1, nan, 0.3", 0, {0.5f, -0.25f, 0.0f}},
+        // Beyond the float range is no number either, not a value clamped to the edge.
+        {"PitchDispersion : 0.1, 1e39, 0.3", 0, {0.5f, -0.25f, 0.0f}},
+        {"PitchDispersion : -1e300, 0.2, 0.3", 0, {0.5f, -0.25f, 0.0f}},
         {"PitchDispersion", 0, {0.5f, -0.25f, 0.0f}},
         // Only the per-voice arrays: never the selection or a LED.
         {"Dispersion_ParameterSelection : 1, 1, 1", 0, {0.5f, -0.25f, 0.0f}},

@@ -273,10 +273,11 @@ bool DispersionPanel::ParseValueList(const std::string& text, std::vector<float>
             text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const char* start = piece.c_str();
         const char* stop = nullptr;
-        const double value = StrToDouble(start, &stop);
+        // Read as a float: a number beyond its range is no value (infinity), not a cast past it.
+        const float value = StrToFloat(start, &stop);
         if (stop == start || !std::isfinite(value))
             return false;
-        values.push_back(static_cast<float>(value));
+        values.push_back(value);
         if (end == std::string::npos)
             return true;
         begin = end + std::strlen(kValueSeparator);
