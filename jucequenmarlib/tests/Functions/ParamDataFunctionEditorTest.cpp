@@ -52,6 +52,54 @@ std::string Param(int id, const char* role)
     return "<multiple_params param=\"" + std::to_string(id) + "\" title=\"" + role + "\"/>";
 }
 
+/// The editor moved into a window of its own, where keys, pointer events and
+/// pop-up menus come as a host's window gives them; it goes back under the
+/// root when the window goes.
+class EditorWindow
+{
+public:
+    EditorWindow(juce::Component& root, juce::Component& editor) : mRoot(root), mEditor(editor)
+    {
+        mWindow.setBounds(60, 60, kWidth, kHeight);
+        mRoot.removeChildComponent(&mEditor);
+        mWindow.addAndMakeVisible(mEditor);
+    }
+    ~EditorWindow()
+    {
+        mWindow.removeChildComponent(&mEditor);
+        mRoot.addChildComponent(mEditor);
+    }
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    bool Show()
+    {
+        return DeclarativeUI::Testing::ShowFocused(mWindow, juce::ComponentPeer::windowIsTemporary);
+    }
+    juce::Component& Get() { return mWindow; }
+
+private:
+    juce::Component& mRoot;
+    juce::Component& mEditor;
+    juce::Component mWindow;
+};
+
+/// A right press on the target, and the pop-up menu it opens (null when none does).
+juce::Component* RightPressMenu(juce::Component& target, juce::Point<float> at)
+{
+    juce::Desktop& screen = juce::Desktop::getInstance();
+    const int before = screen.getNumComponents();
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = spec.mMouseDownX = at.x;
+    spec.mY = spec.mMouseDownY = at.y;
+    spec.mEventComponent = &target;
+    spec.mModifiers = juce::ModifierKeys::rightButtonModifier;
+    target.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
+    if (!DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before; }))
+        return nullptr;
+    return screen.getComponent(screen.getNumComponents() - 1);
+}
+
 class ParamDataFunctionEditorTest : public EditorWidgetsFixture
 {
 protected:
@@ -285,11 +333,9 @@ TEST_F(ParamDataFunctionEditorTest, AGestureInAWindowWritesEachChangeAsOneHostEd
     Load(editor, StoredFunctionBlock(2, {0.25f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f}));
     editor.SetFunctionMode(1);
     editor.SetSustainIndex(1);
-    juce::Component desktop;
-    desktop.setBounds(60, 60, kWidth, kHeight);
-    mRoot->removeChildComponent(&editor);
-    desktop.addAndMakeVisible(editor);
-    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    EditorWindow window(*mRoot, editor);
+    juce::Component& desktop = window.Get();
+    ASSERT_TRUE(window.Show());
     Edits().clear();
     std::vector<std::string>& sustainEdits = mModel.mParams[kSustain].edits;
     sustainEdits.clear();
@@ -319,8 +365,6 @@ TEST_F(ParamDataFunctionEditorTest, AGestureInAWindowWritesEachChangeAsOneHostEd
     EXPECT_EQ(sustainEdits.front(), "begin");
     EXPECT_EQ(sustainEdits.back(), "end");
     EXPECT_FLOAT_EQ(mModel.mParams[kSustain].value, 2.0f / 31.0f);
-    desktop.removeChildComponent(&editor);
-    mRoot->addChildComponent(editor);
 }
 
 TEST_F(ParamDataFunctionEditorTest, AnEditorNoTallerThanItsPointsWritesNoNaN)
@@ -989,11 +1033,9 @@ TEST_F(ParamDataFunctionEditorTest, DraggingASelectedHandleBendsEverySelectedSeg
 TEST_F(ParamDataFunctionEditorTest, TheDeleteAndBackspaceKeysOfTheWindowDeleteTheSelectedPoints)
 {
     auto& editor = Editor();
-    juce::Component desktop;
-    desktop.setBounds(60, 60, kWidth, kHeight);
-    mRoot->removeChildComponent(&editor);
-    desktop.addAndMakeVisible(editor);
-    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    EditorWindow window(*mRoot, editor);
+    juce::Component& desktop = window.Get();
+    ASSERT_TRUE(window.Show());
     juce::ComponentPeer* peer = desktop.getPeer();
     ASSERT_NE(peer, nullptr);
     struct Case
@@ -1036,8 +1078,6 @@ TEST_F(ParamDataFunctionEditorTest, TheDeleteAndBackspaceKeysOfTheWindowDeleteTh
         EXPECT_FLOAT_EQ(points[points.size() - 1].x, 0.9f);
         EXPECT_EQ(editor.GetSelectedPoints().size(), c.deletes || !c.select ? 0u : 2u);
     }
-    desktop.removeChildComponent(&editor);
-    mRoot->addChildComponent(editor);
 }
 
 TEST_F(ParamDataFunctionEditorTest, ACtrlPressStartsNoPointButReachesTheListeners)
@@ -1098,23 +1138,10 @@ TEST_F(ParamDataFunctionEditorTest, APointMenuChoiceDoesNothingOnceItsPointHasGo
     auto& editor = Editor();
     const auto three = StoredFunctionBlock(3, {0.1f, 0.2f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.4f, 0.5f});
     Load(editor, three);
-    juce::Component desktop;
-    desktop.setBounds(60, 60, kWidth, kHeight);
-    mRoot->removeChildComponent(&editor);
-    desktop.addAndMakeVisible(editor);
-    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
-    juce::Desktop& screen = juce::Desktop::getInstance();
-    const int before = screen.getNumComponents();
-    DraggablePoint& middle = *editor.GetPoints()[1].point;
-    DeclarativeUI::MouseEventSpec spec;
-    spec.mX = spec.mMouseDownX = 8.0f;
-    spec.mY = spec.mMouseDownY = 8.0f;
-    spec.mEventComponent = &middle;
-    spec.mModifiers = juce::ModifierKeys::rightButtonModifier;
-    middle.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
-    ASSERT_TRUE(
-        DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before; }));
-    juce::Component* menu = screen.getComponent(screen.getNumComponents() - 1);
+    EditorWindow window(*mRoot, editor);
+    ASSERT_TRUE(window.Show());
+    juce::Component* menu = RightPressMenu(*editor.GetPoints()[1].point, {8.0f, 8.0f});
+    ASSERT_NE(menu, nullptr);
     // A preset load rebuilds the points while "Delete point" is highlighted.
     menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     Load(editor, three);
@@ -1122,8 +1149,6 @@ TEST_F(ParamDataFunctionEditorTest, APointMenuChoiceDoesNothingOnceItsPointHasGo
     ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !editor.IsMenuOpen(); }));
     EXPECT_EQ(editor.GetPoints().size(), 3u) << "the loaded points stay";
     EXPECT_TRUE(Edits().empty());
-    desktop.removeChildComponent(&editor);
-    mRoot->addChildComponent(editor);
 }
 
 // Only the wrap segment of a one-shot function has no handle to bend. A
@@ -1277,28 +1302,17 @@ TEST_F(ParamDataFunctionEditorTest, InAWindowTheCopyToSubMenuListsTheOtherBlocks
         Editor("", R"(<copyblockcomp title="copy" x="0" y="0" w="20" h="20" index="1" nb-blocks="3" )"
                    R"(block-name="Slot"/>)");
     Load(editor, StoredFunctionBlock(3, {0.0f, 0.2f, 0.5f, 0.5f, 1.0f, 0.4f}));
-    juce::Component desktop;
-    desktop.setBounds(60, 60, kWidth, kHeight);
-    mRoot->removeChildComponent(&editor);
-    desktop.addAndMakeVisible(editor);
-    ASSERT_TRUE(DeclarativeUI::Testing::ShowFocused(desktop, juce::ComponentPeer::windowIsTemporary));
+    EditorWindow window(*mRoot, editor);
+    ASSERT_TRUE(window.Show());
+    juce::Component* menu = RightPressMenu(editor, {100.0f, 50.0f});
+    ASSERT_NE(menu, nullptr);
     juce::Desktop& screen = juce::Desktop::getInstance();
-    const int before = screen.getNumComponents();
-    DeclarativeUI::MouseEventSpec spec;
-    spec.mX = spec.mMouseDownX = 100.0f;
-    spec.mY = spec.mMouseDownY = 50.0f;
-    spec.mEventComponent = &editor;
-    spec.mModifiers = juce::ModifierKeys::rightButtonModifier;
-    editor.mouseDown(DeclarativeUI::MakeMouseEvent(spec));
-    ASSERT_TRUE(
-        DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before; }));
-    juce::Component* menu = screen.getComponent(screen.getNumComponents() - 1);
+    const int menus = screen.getNumComponents();
     // Down to the fifth item ("Copy to") and right into its sub-menu.
     for (int i = 0; i < 5; ++i)
         menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     menu->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
-    ASSERT_TRUE(
-        DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > before + 1; }));
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return screen.getNumComponents() > menus; }));
     DeclarativeUI::Testing::PumpMessages(100);
     juce::Component* sub = screen.getComponent(screen.getNumComponents() - 1);
     const juce::Rectangle<int> both = menu->getScreenBounds().getUnion(sub->getScreenBounds());
@@ -1314,8 +1328,6 @@ TEST_F(ParamDataFunctionEditorTest, InAWindowTheCopyToSubMenuListsTheOtherBlocks
     EXPECT_GT(sub->getHeight(), 20) << "two blocks listed";
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
     DeclarativeUI::Testing::PumpMessagesUntil([&] { return !editor.IsMenuOpen(); });
-    desktop.removeChildComponent(&editor);
-    mRoot->addChildComponent(editor);
 }
 
 TEST_F(ParamDataFunctionEditorTest, ShowsThePlaybackPositionOnTheCurve)

@@ -111,6 +111,20 @@ protected:
                R"(<smartcomponent title="nb_ImportSample" x="250" y="270" w="20" h="20"/>)";
     }
 
+    /// A folder explorer on its own, 200 x 100, with the given attributes.
+    SampleFolderExplorer& Explorer(const std::string& attributes = {})
+    {
+        const std::string text =
+            R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" )"
+            R"(zooming="false"><samplefolderexplorer title="tree" x="0" y="0" w="200" h="100" )" +
+            attributes + R"(/></zoomablecomponent></components>)";
+        mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
+        auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
+        if (tree == nullptr)
+            throw std::runtime_error("no explorer");
+        return *tree;
+    }
+
     static std::string Param(int id, const std::string& title)
     {
         return R"(<multiple_params param=")" + std::to_string(id) + R"(" title=")" + title + R"("/>)";
@@ -945,13 +959,7 @@ TEST_F(NewSampleBrowserTest, TheExplorerOpensFoldersAsATree)
     WriteWav(top / "Alpha" / "in.wav", 10, 8000);
     WriteWav(top / "Alpha" / "Inner" / "deep.wav", 10, 8000);
     WriteWav(top / "Alpha" / "x" / "tiny.wav", 10, 8000);
-    const std::string text =
-        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
-        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100" folder-item-offsetx="10"/>)"
-        R"(</zoomablecomponent></components>)";
-    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
-    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
-    ASSERT_NE(tree, nullptr);
+    SampleFolderExplorer* tree = &Explorer(R"(folder-item-offsetx="10")");
     tree->SetFolderMode(true);
     const std::string root = Folders::ToUtf8(top);
     tree->SetRootFolder(root, true, false, false);
@@ -997,13 +1005,7 @@ TEST_F(NewSampleBrowserTest, TheExplorersMarksStayOnTheirSamplesAsFoldersOpenAnd
     for (const fs::path& file :
          {top / "cue.wav", top / "root.wav", top / "Alpha" / "in.wav", top / "Alpha" / "Inner" / "deep.wav"})
         WriteWav(file, 10, 8000);
-    const std::string text =
-        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
-        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100"/>)"
-        R"(</zoomablecomponent></components>)";
-    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
-    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
-    ASSERT_NE(tree, nullptr);
+    SampleFolderExplorer* tree = &Explorer();
     const juce::Colour chosen(0xFFE04030u);
     tree->GetStyle().mSelectedTextColour = chosen;
     tree->GetStyle().mTextColour = juce::Colours::white;
@@ -1123,13 +1125,7 @@ TEST_F(NewSampleBrowserTest, ReturnAndRightOnASampleNeverOpenAFolderInstead)
     fs::create_directories(top / "Alpha");
     for (const fs::path& file : {top / "one.wav", top / "two.wav", top / "Alpha" / "in.wav"})
         WriteWav(file, 10, 8000);
-    const std::string text =
-        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
-        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100"/>)"
-        R"(</zoomablecomponent></components>)";
-    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
-    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
-    ASSERT_NE(tree, nullptr);
+    SampleFolderExplorer* tree = &Explorer();
     SampleOwnerRecorder owner;
     tree->SetOwner(&owner);
     tree->SetFolderMode(true);
@@ -1169,13 +1165,7 @@ TEST_F(NewSampleBrowserTest, AFactoryBanksInnerFoldersStayFactoryContent)
     fs::create_directories(basic / "Layers" / "Soft");
     WriteWav(basic / "Layers" / "pad.wav", 10, 8000);
     WriteWav(basic / "Layers" / "Soft" / "air.wav", 10, 8000);
-    const std::string text =
-        R"(<components><zoomablecomponent title="z" x="0" y="0" w="200" h="200" attached_comp="tree" zooming="false">)"
-        R"(<samplefolderexplorer title="tree" x="0" y="0" w="200" h="100"/>)"
-        R"(</zoomablecomponent></components>)";
-    mBuilder.BuildComponentsNode(Parse(text), *mRoot, 0);
-    auto* tree = dynamic_cast<SampleFolderExplorer*>(mRoot->FindChild("tree", true));
-    ASSERT_NE(tree, nullptr);
+    SampleFolderExplorer* tree = &Explorer();
     const auto removable = [&]
     {
         std::vector<std::string> labels;

@@ -55,6 +55,15 @@ protected:
             MouseAt(slider, horizontal ? x0 + last : x0, horizontal ? y0 : y0 - last, modifiers, x0, y0));
     }
 
+    /// A level slider pressed and dragged 20 pixels up, its release not come yet.
+    ISlider& PressAndDragALevelSlider()
+    {
+        ISlider& slider = Build(R"(<slider param="Level" unbounded-drag="0"/>)");
+        slider.mouseDown(MouseAt(slider, 20.0f, 50.0f, kLeft, 20.0f, 50.0f));
+        slider.mouseDrag(MouseAt(slider, 20.0f, 30.0f, kLeft, 20.0f, 50.0f));
+        return slider;
+    }
+
     std::unique_ptr<SliderXml> mXml;
     std::unique_ptr<ISlider> mSlider;
 };
@@ -164,10 +173,8 @@ TEST_F(SliderBaseTest, EveryDragIsOneHostGestureAndModelChangesAreNotEchoed)
 // slider's going closes the gesture its press opened.
 TEST_F(SliderBaseTest, ASliderDestroyedMidDragClosesItsGesture)
 {
-    ISlider& slider = Build(R"(<slider param="Level" unbounded-drag="0"/>)");
+    PressAndDragALevelSlider();
     const FakeParam& level = mModel.Get(kLevel);
-    slider.mouseDown(MouseAt(slider, 20.0f, 50.0f, kLeft, 20.0f, 50.0f));
-    slider.mouseDrag(MouseAt(slider, 20.0f, 30.0f, kLeft, 20.0f, 50.0f));
     ASSERT_EQ(level.openGestures, 1);
     mSlider.reset();
     EXPECT_EQ(level.openGestures, 0);
@@ -178,10 +185,8 @@ TEST_F(SliderBaseTest, ASliderDestroyedMidDragClosesItsGesture)
 // control): the release still closes the press's gesture.
 TEST_F(SliderBaseTest, ASliderDisabledMidDragClosesItsGestureAtTheRelease)
 {
-    ISlider& slider = Build(R"(<slider param="Level" unbounded-drag="0"/>)");
+    ISlider& slider = PressAndDragALevelSlider();
     const FakeParam& level = mModel.Get(kLevel);
-    slider.mouseDown(MouseAt(slider, 20.0f, 50.0f, kLeft, 20.0f, 50.0f));
-    slider.mouseDrag(MouseAt(slider, 20.0f, 30.0f, kLeft, 20.0f, 50.0f));
     ASSERT_EQ(level.openGestures, 1);
     slider.setEnabled(false);
     slider.mouseUp(MouseAt(slider, 20.0f, 30.0f, 0, 20.0f, 50.0f));
