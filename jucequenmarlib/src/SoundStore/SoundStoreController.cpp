@@ -128,8 +128,20 @@ bool SoundStoreController::UpdatePurchasablePacks(const PurchasableCatalogue& ca
                       "Loading Purchasable Content into Sound Store Controller");
         SyncPurchasablePacks(catalogue.ConvertContent());
     }
-    RefreshStore(false);
+    RefreshDisplay();
     return true;
+}
+
+void SoundStoreController::RefreshDisplay()
+{
+    RefreshStore(false);
+    // A refilter of the browser may have replaced the rows the open store lists.
+    if (mStoreOpen)
+        RefreshPackPresetList();
+    // An ownership that arrives while the pack is shown (bought elsewhere, or reported late)
+    // takes the page on to its installation.
+    if (mStep != PackStep::None && IsPackOwned(mCurrentPack.mProductId))
+        AdvanceCurrentPack();
 }
 
 void SoundStoreController::SetOwnedProducts(const std::vector<std::int32_t>& productIds)

@@ -96,12 +96,15 @@ public:
     // ---- Catalogue -------------------------------------------------------------------------
     StoreSyncResult SyncPurchasablePacks(const std::vector<PurchasablePack>& packs);
     /// Converts the held catalogue into the store tables and refreshes the
-    /// store. Nothing while the preset database is being filled, and nothing
+    /// store's display (RefreshDisplay). Nothing while the preset database is being filled, and nothing
     /// before a first catalogue arrived (the tables keep what they hold).
     /// False when nothing was converted.
     bool UpdatePurchasablePacks(const PurchasableCatalogue& catalogue);
     /// Owned products that the service reported (they count as owned until the catalogue says so too).
     void SetOwnedProducts(const std::vector<std::int32_t>& productIds);
+    /// The browser's display refresh in the store's form: the store's lists and, while it is open,
+    /// the shown pack's presets again; a shown pack that the account owns by now moves on.
+    void RefreshDisplay();
 
     // ---- Opening, filters and search -----------------------------------------------------
     /// Showing opens the store at once; hiding starts the close timer, so a

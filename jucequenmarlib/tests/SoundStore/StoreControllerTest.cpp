@@ -275,6 +275,40 @@ TEST_F(StoreControllerTest, ADownloadedPackageDecidesTheStepWithoutADownload)
     }
 }
 
+TEST_F(StoreControllerTest, AnOwnershipThatArrivesWhileThePackIsShownMovesItsPageOn)
+{
+    // Dust is shown waiting for its purchase when the account turns out to own it (bought on
+    // another machine): the refresh that follows the report takes the page on to installing.
+    ServeDescriptionOnly(mService, Root(), 2);
+    mService.DownloadPresetPack(2, mController->GetPackDownloadFolder(2), "");
+    mController->SelectPack(StoreList::AllPacks, "Dust");
+    ASSERT_EQ(mController->GetPackStep(), PackStep::NeedsPurchase);
+
+    // The catalogue that says so arrives: its conversion refreshes the display.
+    PurchasableCatalogue catalogue(kProductText, InstrumentName);
+    PurchasableContent dust = Item(2, "Dust", "$19.99");
+    dust.mGenres["Ambient"] = {"Drone"};
+    catalogue.OnContentReply(true, {Item(1, "Neon Pads", "$9.99"), dust});
+    catalogue.SetOwned({2});
+    mController->SetOwnedProducts({2});
+    ASSERT_TRUE(mController->UpdatePurchasablePacks(catalogue));
+    EXPECT_EQ(mController->GetPackStep(), PackStep::ReadyToInstall);
+    EXPECT_EQ(mController->GetPackState(2), PackState::Owned);
+
+    // A service report without a conversion (a state change) refreshes the display the same way;
+    // a pack the account does not own stays where it is.
+    mController->SelectPack(StoreList::AllPacks, "");
+    ServeDescriptionOnly(mService, Root(), 1);
+    mService.DownloadPresetPack(1, mController->GetPackDownloadFolder(1), "");
+    mController->SelectPack(StoreList::AllPacks, "Neon Pads");
+    ASSERT_EQ(mController->GetPackStep(), PackStep::NeedsPurchase);
+    mController->RefreshDisplay();
+    EXPECT_EQ(mController->GetPackStep(), PackStep::NeedsPurchase);
+    mController->SetOwnedProducts({1});
+    mController->RefreshDisplay();
+    EXPECT_EQ(mController->GetPackStep(), PackStep::ReadyToInstall);
+}
+
 TEST_F(StoreControllerTest, ACompletedDownloadIsFullForSamplesAndAPreviewOtherwise)
 {
     struct Case

@@ -86,13 +86,19 @@ void ControllerStore::UpdatePurchasableContent(std::function<void()> done)
 
 void ControllerStore::UpdatePurchasablePacks(bool convert, bool refresh)
 {
-    JQL::SoundStoreController* store = GetStore();
-    if (store == nullptr || store->IsPopulating())
+    JQL::PresetManager* manager = mPresetManager.get();
+    JQL::PresetBrowserController* browser =
+        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr || browser->IsPopulating())
         return;
-    if (convert)
-        store->UpdatePurchasablePacks(mCatalogue);
+    JQL::SoundStoreController* store = GetStore();
+    const bool converted = store != nullptr && convert && store->UpdatePurchasablePacks(mCatalogue);
     if (refresh)
-        store->RefreshStore(false);
+        browser->RequestRefilter();
+    // Whether or not a catalogue was converted, the store shows what the tables and the account
+    // hold now (a conversion refreshed it already, before the refilter).
+    if (store != nullptr && (!converted || refresh))
+        store->RefreshDisplay();
 }
 
 bool ControllerStore::GetProductDescription(std::map<std::string, std::string>& result,

@@ -47,9 +47,9 @@ public:
     /// Asks the service for the catalogue; once its reply is in, converts it
     /// into the store (when there is one) and runs `done`.
     void UpdatePurchasableContent(std::function<void()> done);
-    /// Hands the held catalogue to the store controller (`convert`) and
-    /// refreshes the browser (`refresh`); nothing without a browser or while
-    /// its database is being filled.
+    /// Hands the held catalogue to the store controller (`convert`),
+    /// refilters the browser (`refresh`) and refreshes the store's display;
+    /// nothing without a browser or while its database is being filled.
     void UpdatePurchasablePacks(bool convert, bool refresh) override;
     /// The service's texts about an instrument's product (such as
     /// "BuyProductUrl"), by key; false when the service has none (always,
