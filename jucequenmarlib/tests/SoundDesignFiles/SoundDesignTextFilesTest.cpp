@@ -74,6 +74,33 @@ TEST_F(TextFilesTest, CommentsAreExportedOneLineAPresetWithoutSeparators)
                                                Relative("Cobalt Lead") + ";A reedy lead"}));
 }
 
+// A comment typed over several lines stays on its preset's line, and the file
+// goes back in as it came out instead of stopping at the comment's second line.
+TEST_F(TextFilesTest, MultiLineCommentsKeepOneLineAPresetAndComeBackWhole)
+{
+    TearDownPack();
+    std::vector<PackPreset> pack = kPack;
+    pack[1].mComment = "A slow pad\nUse the mod wheel\r\nfor vibrato\r";
+    Fill(pack);
+    ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+
+    Run(&SoundDesignerModeController::ExportComments);
+    const fs::path exported = Desktop() / "Voltage Garden_COMMENTS.csv";
+    std::vector<std::string> lines = FileLines(exported);
+    std::sort(lines.begin(), lines.end());
+    const std::string oneLine = "A slow pad Use the mod wheel for vibrato ";
+    EXPECT_EQ(lines, (std::vector<std::string>{Relative("Amber Bass") + ";Warm. bright",
+                                               Relative("Basalt Pad") + ";" + oneLine,
+                                               Relative("Cobalt Lead") + ";A reedy lead"}));
+
+    mController->SetImportFilePath(exported.string());
+    Run(&SoundDesignerModeController::ImportComments);
+    EXPECT_EQ(Status().mText, "Successfully import comments into presets");
+    EXPECT_EQ(CommentOf("Amber Bass"), "Warm. bright");
+    EXPECT_EQ(CommentOf("Basalt Pad"), oneLine);
+    EXPECT_EQ(CommentOf("Cobalt Lead"), "A reedy lead");
+}
+
 // Without a pack, or with no rows selected, there is nothing to export: the
 // selection's own message stays and no file is written.
 TEST_F(TextFilesTest, ExportsWithoutASelectionKeepTheSelectionsMessageAndWriteNothing)

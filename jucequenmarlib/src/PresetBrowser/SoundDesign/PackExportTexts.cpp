@@ -216,6 +216,23 @@ std::string WithoutSemicolons(std::string text)
     return text;
 }
 
+std::string OnOneLine(const std::string& text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool crlf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (crlf)
+        {
+            continue;
+        }
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
 std::string PackCsvRow(const PresetDataId& id)
 {
     const std::vector<std::string> fields = {

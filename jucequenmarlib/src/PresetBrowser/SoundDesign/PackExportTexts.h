@@ -41,6 +41,11 @@ std::string PackCsvRow(const PresetDataId& id);
 /// Every ";" of a text turned into "." (the comment of a ";" separated list).
 std::string WithoutSemicolons(std::string text);
 
+/// The text on one line: each line break (a line feed, a carriage return, or
+/// the two together) turned into one space, so that a list of one line a
+/// preset keeps its lines.
+std::string OnOneLine(const std::string& text);
+
 /// The preset's path below the presets folder: display name with version of
 /// its instrument / "Factory" or "User" / pack / name, with slashes.
 std::string RelativePresetPath(const PresetDataId& id);

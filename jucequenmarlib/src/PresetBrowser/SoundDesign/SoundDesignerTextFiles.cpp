@@ -46,8 +46,10 @@ void SoundDesignerModeController::ExportComments()
     }
     for (const PresetDataId& id : presets)
     {
+        // The import reads the file line by line: a comment of several lines would end the
+        // preset's line early and leave the rest as lines that name no preset.
         file << PackExportTexts::RelativePresetPath(id) << ';'
-             << PackExportTexts::WithoutSemicolons(id.mComment) << '\n';
+             << PackExportTexts::OnOneLine(PackExportTexts::WithoutSemicolons(id.mComment)) << '\n';
         AddProgress(1.0 / static_cast<double>(presets.size()));
     }
     file.close();
