@@ -113,6 +113,24 @@ TEST(SoundDesignPageRows, TheExportWritesOneRowPerIssueWithItsCommasRemoved)
                              type19 + ",Too short\n\n");
 }
 
+// A comment written over several lines keeps the record on one row.
+TEST(SoundDesignPageRows, TheExportKeepsAMultiLineCommentOnItsRecordsRow)
+{
+    ValidationReport errors;
+    ValidationReport warnings;
+    PresetData preset = IssuePreset("Plain");
+    preset.mId.mComment = "Warm, wide\nand slow\r\nwith a long tail";
+    warnings.AddIssue(19, "Too short", preset);
+    std::ostringstream out;
+    WriteValidationResults(out, "Deep Space", "today", errors, warnings);
+    EXPECT_EQ(out.str(), "Validation of bank Deep Space on today\n\n"
+                         "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles\n"
+                         "\n"
+                         "Plain,Orvine Kessal,Deep Space," +
+                             GetInstrumentTableName(5) + ",Pad,Warm wide and slow with a long tail," +
+                             RemoveCommas(GetValidationTitle(19)) + ",Too short\n\n");
+}
+
 /// An instrument of twenty envelope parameters, listed for the parameter-name field (kind 1).
 class EnvelopeParameters : public Quenmar::JuceQuenmarLib::IPresetParamWrapper
 {

@@ -1,6 +1,7 @@
 #include "PresetBrowser/SoundDesign/Views/ValidationResultsCsv.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/SoundDesign/PackExportTexts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,6 +16,7 @@ constexpr const char* kHeader =
     "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles";
 constexpr const char* kValueSeparator = ", ";
 
+/// One line a record: a comment of several lines would start a row of its own mid-comment.
 void WriteIssueRows(std::ostream& out, const ValidationReport& report)
 {
     for (const auto& [type, issues] : report.GetIssues())
@@ -23,8 +25,8 @@ void WriteIssueRows(std::ostream& out, const ValidationReport& report)
             const PresetDataId& id = issue.mPreset.mId;
             out << id.mName << ',' << id.mSoundDesigner << ',' << id.mPack << ','
                 << GetInstrumentTableName(static_cast<unsigned>(id.mInstrumentId)) << ',' << id.mType << ','
-                << RemoveCommas(id.mComment) << ',' << RemoveCommas(GetValidationTitle(type)) << ','
-                << RemoveCommas(issue.mMessage);
+                << PackExportTexts::OnOneLine(RemoveCommas(id.mComment)) << ','
+                << RemoveCommas(GetValidationTitle(type)) << ',' << RemoveCommas(issue.mMessage);
             for (const auto& [name, values] : id.mCharacteristics)
             {
                 (void)name;
