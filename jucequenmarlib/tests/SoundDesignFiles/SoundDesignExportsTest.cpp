@@ -363,6 +363,18 @@ TEST_F(RecommendationTest, AllTakesTheFactoryPresetsOfEveryBankInsteadOfTheSelec
     }
 }
 
+TEST_F(RecommendationTest, BankNameThatLeavesTheFolderWritesNoList)
+{
+    // The bank name of a preset file as the database gives it; every factory preset is listed under it.
+    mController->SelectPack("../Escaped");
+    bool result = true;
+    RunAndWait([&]
+               { result = mController->GenerateRecommendationLists(Desktop(), true, false, false, false); });
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(fs::exists(Desktop() / "Escaped_GENERATED.txt"));
+    EXPECT_TRUE(fs::is_empty(Desktop() / "recommendation"));
+}
+
 TEST_F(RecommendationTest, CancelledWalkKeepsItsStatusAndTheLinesDone)
 {
     ASSERT_TRUE(mController->SelectPack("Voltage Garden"));

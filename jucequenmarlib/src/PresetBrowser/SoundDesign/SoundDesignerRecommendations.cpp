@@ -3,6 +3,8 @@
 #include "PresetBrowser/SoundDesign/SoundDesignerModeController.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,7 +68,15 @@ bool SoundDesignerModeController::GenerateRecommendationLists(const boost::files
         out << document.dump(kJsonIndent);
     }
     bool listWritten = true;
-    if (processed > 0)
+    // The bank name comes from the presets' files and names the list: it may not lead out of its folder.
+    const bool nameable = bank.empty() || IsSafePathElement(bank);
+    if (processed > 0 && !nameable)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "The bank name ", bank,
+                       " cannot name a recommendation list: the list is not written");
+        listWritten = false;
+    }
+    else if (processed > 0)
     {
         std::ofstream out((listFolder / (bank + (check ? "_CHECKED" : "_GENERATED") + ".txt")).string(),
                           std::ios::trunc);
