@@ -211,6 +211,28 @@ TEST_F(TutoEditorFilesTest, AFileThatCouldNotBeReadIsNeverOverwritten)
     }
 }
 
+TEST_F(TutoEditorFilesTest, AScreenWhoseStepCouldNotBeReadIsSavedAsItWas)
+{
+    // The older screen text is taken over only by a step that was read: the
+    // screen of a step that failed keeps it for the author to mend.
+    const std::string broken =
+        R"(<screen title="Broken" text="Mind the knob."><zone x="left" y="0" w="1" h="1"/></screen>)";
+    mFolder.Write("resources/gui_xml/tutorials/Intro.xml",
+                  "<rootnode>" + broken + R"(<screen title="Fine" text="Read me."/></rootnode>)");
+    mController->LoadTutoFromPath(mIntroPath);
+    ASSERT_EQ(mController->mSteps.size(), 1u);
+    EXPECT_EQ(mLog.LinesWith("[LoadTutoFromPath] Failed to load tutorial" + mIntroPath +
+                             " : invalid stoi argument"),
+              1);
+    ASSERT_TRUE(mController->Save());
+
+    const std::string saved = Bytes(mIntroPath);
+    EXPECT_THAT(saved, HasSubstr(R"(<screen title="Broken" text="Mind the knob.">)"));
+    EXPECT_THAT(saved, HasSubstr(R"(<zone x="left" y="0" w="1" h="1"/>)"));
+    EXPECT_THAT(saved, Not(HasSubstr(R"(text="Read me."/>)")));
+    EXPECT_THAT(saved, HasSubstr(R"(<body text="Read me." style="body"/>)"));
+}
+
 TEST_F(TutoEditorFilesTest, CreateTutorialRefusesBadNamesMissingFoldersAndExistingFiles)
 {
     const std::string intro = Bytes(mIntroPath);

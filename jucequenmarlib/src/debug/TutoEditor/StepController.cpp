@@ -92,6 +92,9 @@ StepController::StepController(int id, xml_tools::Node* screen, TutoZoneSelectio
     ReadTexts();
     ReadZones();
     ReadSignals();
+    // Only a step that was read takes the older text over: the screen of a
+    // step that failed keeps it, so saving the tutorial does not lose it.
+    RemoveAttribute(mScreen, "text");
 }
 
 StepController::StepController(int id, xml_tools::Document& document, TutoZoneSelection* zoneSelection)
@@ -124,11 +127,9 @@ void StepController::ReadLists()
         else if (cond->value_size() != 0)
             mListeners = SplitNames(ValueOf(focus));
     }
+    // The screen's own text, older than its bodies, is the step's first text.
     if (const xml_tools::Attribute* text = Find(mScreen, "text"))
-    {
         mTexts.push_back({ValueOf(text), kLegacyTextStyle});
-        RemoveAttribute(mScreen, "text");
-    }
 }
 
 void StepController::ReadTexts()
