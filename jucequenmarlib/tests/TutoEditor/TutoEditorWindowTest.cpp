@@ -306,6 +306,27 @@ TEST_F(TutoEditorWindowTest, MovingStepsReordersRowsAndScreens)
     EXPECT_THAT(RowTitles(), ElementsAre("Beta", "Gamma", "Alpha"));
 }
 
+TEST_F(TutoEditorWindowTest, MovingStepsPastAScreenWithoutAStepMovesTheirOwnScreens)
+{
+    // The middle screen cannot be read (its zone has no number): it has no
+    // row, and it stays where it is while the two steps around it change places.
+    mFolder.Write("resources/gui_xml/tutorials/Intro.xml",
+                  R"(<rootnode><screen title="Alpha"/>)"
+                  R"(<screen title="Unread"><zone x="left" y="0" w="1" h="1"/></screen>)"
+                  R"(<screen title="Beta"/></rootnode>)");
+    LoadIntro();
+    ASSERT_THAT(RowTitles(), ElementsAre("Alpha", "Beta"));
+
+    Controller().SelectStep(2);
+    Click(Content().GetMoveUpButton());
+    EXPECT_THAT(RowTitles(), ElementsAre("Beta", "Alpha"));
+    EXPECT_THAT(ScreenTitles(), ElementsAre("Beta", "Unread", "Alpha"));
+
+    Click(Content().GetMoveDownButton());
+    EXPECT_THAT(RowTitles(), ElementsAre("Alpha", "Beta"));
+    EXPECT_THAT(ScreenTitles(), ElementsAre("Alpha", "Unread", "Beta"));
+}
+
 TEST_F(TutoEditorWindowTest, ARowsRemoveRemovesItsStepAndNewStepAddsAfterTheCurrent)
 {
     LoadIntro();

@@ -16,16 +16,33 @@ constexpr juce::uint32 kDarkBlue = 0xff00008b;
 constexpr int kScrollBarThickness = 5;
 constexpr int kInset = 20;
 
-/// E and the element after it exchange places; nothing when E is the last.
-void ExchangeWithNext(xml_tools::Node& root, xml_tools::Node* element)
+/// Two children of root exchange places, the nodes between them staying
+/// where they are: a screen that no step holds (one that could not be read)
+/// may lie between two steps' screens, and the file must follow the list.
+void ExchangePlaces(xml_tools::Node& root, xml_tools::Node* first, xml_tools::Node* second)
 {
-    if (element == nullptr || element->parent() != &root)
+    if (first == nullptr || second == nullptr || first == second || first->parent() != &root ||
+        second->parent() != &root)
         return;
-    xml_tools::Node* following = element->next_sibling();
-    if (following == nullptr)
+    xml_tools::Node* afterFirst = first->next_sibling();
+    xml_tools::Node* afterSecond = second->next_sibling();
+    if (afterFirst == second)
+    {
+        root.remove_node(second);
+        root.insert_node(first, second);
         return;
-    root.remove_node(following);
-    root.insert_node(element, following);
+    }
+    if (afterSecond == first)
+    {
+        root.remove_node(first);
+        root.insert_node(second, first);
+        return;
+    }
+    root.remove_node(first);
+    root.remove_node(second);
+    // Neither neighbour is one of the two; a null one stands for the end.
+    root.insert_node(afterFirst, second);
+    root.insert_node(afterSecond, first);
 }
 } // namespace
 
@@ -116,7 +133,7 @@ void ContentWindow::MoveCurrentStep(bool up)
         return;
     const std::size_t first = up ? current - 1 : current;
     if (mController->mRootNode != nullptr)
-        ExchangeWithNext(*mController->mRootNode, steps[first].mScreen);
+        ExchangePlaces(*mController->mRootNode, steps[first].mScreen, steps[first + 1].mScreen);
     std::swap(steps[first], steps[first + 1]);
     mController->mCurrentStep = up ? current - 1 : current + 1;
     mController->NotifyObservers();
