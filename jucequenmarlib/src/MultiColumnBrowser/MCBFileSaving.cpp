@@ -88,13 +88,19 @@ bool RemoveListed(const fs::path& path, const std::vector<std::string>& extensio
     // With no accepted extension the browser lists every file but cannot
     // tell ours from the user's: a folder then goes only when empty.
     const bool removed = RemoveListedIn(path, extensions);
-    if (fs::exists(path, error))
+    if (!fs::exists(path, error))
+        return removed;
+    if (extensions.empty() || !removed)
     {
         MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path,
                     "Error code:", "files the browser does not list stay", __func__, __LINE__);
         return false;
     }
-    return removed;
+    // Only files it does not list are left (the user's notes, a system's index
+    // files): to the browser the folder is gone, and its next reading leaves it out.
+    MCBLog::Log("MCBFileBrowser", LogLevel::Notice, "Kept the folder ", path,
+                ": it holds files the browser does not list", __func__, __LINE__);
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser::MCBFileSaving

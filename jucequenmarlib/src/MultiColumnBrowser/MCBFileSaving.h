@@ -38,7 +38,9 @@ bool Write(const std::string& path, const Writer& writer);
 /// Removes what the browser lists at the path: a file alone, or in a folder
 /// the files with an accepted extension and the folders that this empties.
 /// Anything else stays on disk. True when the path is gone or every listed
-/// file in it was removed; false (logged) otherwise.
+/// file in it was removed (what stays is no longer the browser's); false
+/// (logged) otherwise, and always for a folder with content when no
+/// extension is configured.
 bool RemoveListed(const std::filesystem::path& path, const std::vector<std::string>& extensions);
 
 } // namespace MCBFileSaving

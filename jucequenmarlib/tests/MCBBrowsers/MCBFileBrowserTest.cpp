@@ -1365,6 +1365,31 @@ TEST_F(MCBFileBrowserTest, ARemovalAskedBeforeTheTreeChangedRemovesOnlyWhatItAsk
     EXPECT_TRUE(fs::exists(PathOf("Sounds/Factory/Bass/Deep.wav")));
 }
 
+// A folder of the user's goes with the files the browser lists. What it does
+// not list (a system's index file, an analysis file beside a sample) stays on
+// disk, and to the browser the folder is gone: the question closes and the
+// row leaves, now and after the next reading.
+TEST_F(MCBFileBrowserTest, RemovingAFolderTakesItsListedFilesAndLeavesTheOthersOnDisk)
+{
+    Touch("Sounds/User/Mine/.DS_Store");
+    Touch("Sounds/User/Mine/Warm.asd");
+    MCBFileBrowser& browser = Make(R"(close-on-click="false")");
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    ASSERT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+
+    browser.GetLists()[0]->RequestRemove(0, 2);
+    ASSERT_TRUE(message.isVisible());
+    message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    EXPECT_FALSE(message.isVisible()) << "everything the browser listed there is gone";
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads"));
+    EXPECT_FALSE(fs::exists(PathOf("Sounds/User/Mine/Warm.wav")));
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/User/Mine/.DS_Store")));
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/User/Mine/Warm.asd")));
+
+    browser.RunAction("RefreshData");
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads"));
+}
+
 // The finished GUI must hold the pop-ups the browser asks with, of their classes.
 TEST_F(MCBFileBrowserTest, AFinishedGuiWithoutItsPopUpsIsRefused)
 {

@@ -235,11 +235,11 @@ TEST_F(MCBFileBrowserModelTest, RemovingAUserFolderKeepsItOnDisk)
 TEST_F(MCBFileBrowserModelTest, RemovingAFolderDeletesOnlyItsListedFiles)
 {
     auto model = Make();
-    EXPECT_FALSE(model->DeleteNode(model->GetRoot()->FindNode("Mine")));
+    EXPECT_TRUE(model->DeleteNode(model->GetRoot()->FindNode("Mine")));
     EXPECT_TRUE(fs::exists(mFolder.Path() / "res/Sounds/User/Mine/readme.txt"));
     EXPECT_FALSE(fs::exists(mFolder.Path() / "res/Sounds/User/Mine/Kick 01.wav"));
-    // The failed removal leaves the tree as it was until the next build.
-    EXPECT_NE(model->GetRoot()->FindNode("Mine"), nullptr);
+    // Only what the browser does not list is left: the folder leaves the tree.
+    EXPECT_EQ(model->GetRoot()->FindNode("Mine"), nullptr);
     model->RefreshData();
     EXPECT_EQ(model->GetRoot()->FindNode("Mine"), nullptr);
 }

@@ -89,8 +89,9 @@ TEST(MCBFileSaving, RemovalTakesOnlyWhatTheBrowserLists)
     EXPECT_TRUE(MCBFileSaving::RemoveListed(folder.Path() / "Only", {".wav"}));
     EXPECT_FALSE(fs::exists(folder.Path() / "Only"));
 
-    // The user's own file keeps its folder on disk; the listed files are gone.
-    EXPECT_FALSE(MCBFileSaving::RemoveListed(folder.Path() / "Kit", {".wav"}));
+    // The user's own file keeps its folder on disk; the listed files are gone,
+    // and with them the folder, as far as the browser is concerned.
+    EXPECT_TRUE(MCBFileSaving::RemoveListed(folder.Path() / "Kit", {".wav"}));
     EXPECT_TRUE(fs::exists(folder.Path() / "Kit/notes.txt"));
     EXPECT_FALSE(fs::exists(folder.Path() / "Kit/a.wav"));
     EXPECT_FALSE(fs::exists(folder.Path() / "Kit/Sub"));
