@@ -111,7 +111,7 @@ bool MCBFileBrowserModel::RemoveNode(MCBTreeNode& node)
         mUserFolders.Remove(node.GetFullPath(), mBrowserName);
         return true;
     }
-    return MCBFileSaving::RemoveListed(path, mConfig.mExtensions);
+    return MCBFileSaving::RemoveListed(path, mConfig);
 }
 
 void MCBFileBrowserModel::OnSelectedPathChanged(const std::string& path)

@@ -23,8 +23,10 @@ bool RemoveOne(const fs::path& path)
     return false;
 }
 
-/// Removes the listed files below `folder`, then the folders left empty.
-bool RemoveListedIn(const fs::path& folder, const std::vector<std::string>& extensions)
+/// Removes the listed files below `folder`, then the folders left empty. A
+/// folder that the reading leaves out (hidden, ignored, or any below the top
+/// level with "all") is never entered: nothing of it was on show.
+bool RemoveListedIn(const fs::path& folder, const MCBFileTreeConfig& config)
 {
     bool allRemoved = true;
     std::error_code error;
@@ -35,9 +37,12 @@ bool RemoveListedIn(const fs::path& folder, const std::vector<std::string>& exte
     {
         if (fs::is_symlink(fs::symlink_status(entry, error)))
             continue;
-        if (fs::is_directory(entry, error))
-            allRemoved = RemoveListedIn(entry, extensions) && allRemoved;
-        else if (!extensions.empty() && MCBFileTree::IsAccepted(extensions, entry))
+        const bool isFolder = fs::is_directory(entry, error);
+        if (!MCBFileTree::TakesEntry(config, entry, isFolder, false))
+            continue;
+        if (isFolder)
+            allRemoved = RemoveListedIn(entry, config) && allRemoved;
+        else if (!config.mExtensions.empty())
             allRemoved = RemoveOne(entry) && allRemoved;
     }
     if (fs::is_empty(folder, error))
@@ -77,7 +82,7 @@ bool Write(const std::string& path, const Writer& writer)
     return true;
 }
 
-bool RemoveListed(const fs::path& path, const std::vector<std::string>& extensions)
+bool RemoveListed(const fs::path& path, const MCBFileTreeConfig& config)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
@@ -87,10 +92,10 @@ bool RemoveListed(const fs::path& path, const std::vector<std::string>& extensio
         return RemoveOne(path);
     // With no accepted extension the browser lists every file but cannot
     // tell ours from the user's: a folder then goes only when empty.
-    const bool removed = RemoveListedIn(path, extensions);
+    const bool removed = RemoveListedIn(path, config);
     if (!fs::exists(path, error))
         return removed;
-    if (extensions.empty() || !removed)
+    if (config.mExtensions.empty() || !removed)
     {
         MCBLog::Log("MCBFileBrowser", LogLevel::Error, "Failed to remove file", path,
                     "Error code:", "files the browser does not list stay", __func__, __LINE__);

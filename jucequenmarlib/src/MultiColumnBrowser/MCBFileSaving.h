@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "MultiColumnBrowser/MCBFileTree.h"
 #include "constants/TextConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
@@ -35,13 +36,14 @@ bool NeedsConfirmation(const std::string& path);
 /// or when it fails, nothing was saved (logged).
 bool Write(const std::string& path, const Writer& writer);
 
-/// Removes what the browser lists at the path: a file alone, or in a folder
-/// the files with an accepted extension and the folders that this empties.
+/// Removes what the browser of that configuration lists at the path: a file
+/// alone, or in a folder the files with an accepted extension (in the folders
+/// its reading enters) and the folders that this empties.
 /// Anything else stays on disk. True when the path is gone or every listed
 /// file in it was removed (what stays is no longer the browser's); false
 /// (logged) otherwise, and always for a folder with content when no
 /// extension is configured.
-bool RemoveListed(const std::filesystem::path& path, const std::vector<std::string>& extensions);
+bool RemoveListed(const std::filesystem::path& path, const MCBFileTreeConfig& config);
 
 } // namespace MCBFileSaving
 

@@ -100,7 +100,7 @@ private:
         if (entry.is_symlink(statusError))
             return nullptr;
         const bool isFolder = entry.is_directory(statusError);
-        if (!Takes(entry.path(), isFolder, !parent.GetParent()))
+        if (!TakesEntry(mConfig, entry.path(), isFolder, !parent.GetParent()))
             return nullptr;
         const std::string name = entry.path().filename().string();
         auto node = std::make_unique<MCBFileBrowserTreeNode>(
@@ -113,25 +113,16 @@ private:
         return isFolder ? added : nullptr;
     }
 
-    bool Takes(const fs::path& entry, bool isFolder, bool parentIsRoot) const
-    {
-        if (mConfig.mExtensions.empty())
-            return true;
-        if (isFolder)
-            return AllowsFolder(entry.filename().generic_string(), parentIsRoot);
-        return IsAccepted(mConfig.mExtensions, entry);
-    }
-
-    bool AllowsFolder(const std::string& name, bool parentIsRoot) const
-    {
-        const auto& ignored = mConfig.mIgnoredFolders;
-        return std::find(ignored.begin(), ignored.end(), name) == ignored.end() && name.rfind('.', 0) != 0 &&
-               (!mConfig.mIgnoreSubfolders || parentIsRoot);
-    }
-
     const MCBFileTreeConfig& mConfig;
     std::size_t mListed = 0;
 };
+
+bool AllowsFolder(const MCBFileTreeConfig& config, const std::string& name, bool parentIsRoot)
+{
+    const auto& ignored = config.mIgnoredFolders;
+    return std::find(ignored.begin(), ignored.end(), name) == ignored.end() && name.rfind('.', 0) != 0 &&
+           (!config.mIgnoreSubfolders || parentIsRoot);
+}
 
 bool SortsBefore(const MCBTreeNode& a, const MCBTreeNode& b)
 {
@@ -162,6 +153,15 @@ bool IsAccepted(const std::vector<std::string>& extensions, const fs::path& file
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](const std::string& accepted)
                        { return stlutils::ToLowerAscii(accepted) == extension; });
+}
+
+bool TakesEntry(const MCBFileTreeConfig& config, const fs::path& entry, bool isFolder, bool parentIsRoot)
+{
+    if (config.mExtensions.empty())
+        return true;
+    if (isFolder)
+        return AllowsFolder(config, entry.filename().generic_string(), parentIsRoot);
+    return IsAccepted(config.mExtensions, entry);
 }
 
 MCBFileTreeConfig MakeConfig(const MCBFileTreeAttributes& attributes, const fs::path& rootFolder)

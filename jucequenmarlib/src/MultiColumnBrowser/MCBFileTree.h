@@ -93,6 +93,11 @@ MCBTreeNode* FindByPath(MCBTreeNode& root, const std::filesystem::path& path);
 
 /// Whether the file's extension is accepted.
 bool IsAccepted(const std::vector<std::string>& extensions, const std::filesystem::path& file);
+/// Whether a reading lists an entry of a folder: an accepted file, or a
+/// folder its rules allow (whose entries it then reads). `parentIsRoot`:
+/// the entry is one of the top level's. Links are never taken (not decided here).
+bool TakesEntry(const MCBFileTreeConfig& config, const std::filesystem::path& entry, bool isFolder,
+                bool parentIsRoot);
 
 } // namespace MCBFileTree
 
