@@ -22,6 +22,7 @@ std::unique_ptr<MCBTreeNode> MCBFileBrowserModel::CreateDataTree()
 {
     if (mPendingTree)
         return std::move(mPendingTree);
+    ++mTreeReadings;
     return MCBFileTree::Build(NextTreeConfig());
 }
 

@@ -5,6 +5,7 @@
 #include "MultiColumnBrowser/MCBFileTree.h"
 #include "MultiColumnBrowser/MCBUserFolderList.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,10 @@ public:
     MCBUserFolderList::AddResult AddUserFolderDeferred(const std::string& path);
     /// The configuration the next tree is read with, the user's folders included.
     MCBFileTreeConfig NextTreeConfig();
+    /// How many trees this model has read from disk itself. A tree read
+    /// elsewhere that began before the count last changed is out of date: the
+    /// reading since took the user's folders as they were then, or later.
+    std::uint64_t GetTreeReadings() const { return mTreeReadings; }
     /// Rebuilds over a tree read elsewhere (rules, pruning, sorting and selection as usual).
     void RefreshWith(std::unique_ptr<MCBFileBrowserTreeNode> tree);
     void RemoveUserFolder(const std::string& path, bool rebuild);
@@ -85,6 +90,7 @@ private:
     bool mSoundDesignMode = false;
     bool mSelectionNotFound = false;
     std::unique_ptr<MCBFileBrowserTreeNode> mPendingTree;
+    std::uint64_t mTreeReadings = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

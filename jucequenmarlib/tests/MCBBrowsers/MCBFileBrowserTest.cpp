@@ -1089,6 +1089,32 @@ TEST_F(MCBFileBrowserTest, AnAddedFolderIsReadOffTheMessageThreadAndARootIsRefus
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
 }
 
+// The reading of an added folder that ends after the browser read the disk
+// again (to remove that folder, or because it opened) is out of date: the tree
+// and the columns stay as the later reading and the user left them.
+TEST_F(MCBFileBrowserTest, AnAddedFoldersLateReadingChangesNothingReadSince)
+{
+    Touch("Elsewhere/Found/Far.wav");
+    MCBFileBrowser& browser =
+        Make(R"(close-on-click="false" user-folders-file="mcb-late-reading-test-folders.json")");
+    const auto top = [&browser] { return Rows(*browser.GetLists()[0]); };
+
+    browser.AddUserFolder(PathOf("Elsewhere"));
+    browser.RemoveUserFolder(PathOf("Elsewhere"));
+    DeclarativeUI::Testing::PumpMessages(300);
+    EXPECT_THAT(top(), ElementsAre("Bass", "Leads", "Mine")) << "the removed folder stays away";
+
+    browser.AddUserFolder(PathOf("Elsewhere"));
+    browser.RunAction("RefreshData");
+    ASSERT_THAT(top(), ElementsAre("Bass", "Elsewhere", "Leads", "Mine"));
+    Click(*browser.GetLists()[0], 1);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    ASSERT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Found"));
+    DeclarativeUI::Testing::PumpMessages(300);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Found")) << "the open column stays open";
+}
+
 /// The two pop-ups the file browser asks with: a message and a name prompt.
 TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
 {

@@ -284,10 +284,14 @@ void MCBFileBrowser::AddUserFolder(const std::string& path)
         ShowMessage(kAddFolderTitle, kRefusedFolder);
     if (result != MCBUserFolderList::AddResult::Added)
         return;
-    // A big folder takes long to read: the message thread only takes the finished tree.
+    // A big folder takes long to read: the message thread only takes the finished tree,
+    // unless the browser read the disk itself meanwhile (that tree is as new or newer).
+    const std::uint64_t readings = GetFileModel().GetTreeReadings();
     mScan.Start(MCBFileTree::BuildAsync(GetFileModel().NextTreeConfig()),
-                [this](PendingScan::Tree tree)
+                [this, readings](PendingScan::Tree tree)
                 {
+                    if (GetFileModel().GetTreeReadings() != readings)
+                        return;
                     BeforeRefresh();
                     GetFileModel().RefreshWith(std::move(tree));
                     SyncLists();
