@@ -94,16 +94,23 @@ MCBFileBrowserModel::ItemInfo MCBFileBrowserModel::GetItemInfo(std::size_t listI
     info.mFactory = node->mIsFactory;
     info.mLeaf = node->IsLeaf();
     info.mName = std::string(node->GetDisplayName());
-    if (const auto* file = dynamic_cast<const MCBFileBrowserTreeNode*>(node))
-        info.mRemovable =
-            !file->mIsNotice && ((listIndex == 0 && file->mInUserFolder) ||
-                                 (!file->mInUserFolder && (!file->mIsFactory || mSoundDesignMode)));
+    const auto* file = dynamic_cast<const MCBFileBrowserTreeNode*>(node);
+    info.mRemovable = IsOnDisk(*node) && ((listIndex == 0 && file->mInUserFolder) ||
+                                          (!file->mInUserFolder && (!file->mIsFactory || mSoundDesignMode)));
     return info;
+}
+
+bool MCBFileBrowserModel::IsOnDisk(const MCBTreeNode& node)
+{
+    // Any other node (the dummy item, a group a rule file made) has the path of
+    // the folder above it: removing it would take that folder's whole content.
+    const auto* file = dynamic_cast<const MCBFileBrowserTreeNode*>(&node);
+    return file != nullptr && !file->mIsNotice;
 }
 
 bool MCBFileBrowserModel::RemoveNode(MCBTreeNode& node)
 {
-    if (IsNotice(node))
+    if (!IsOnDisk(node))
         return false;
     const fs::path path = fs::u8path(node.GetFullPath());
     if (node.GetDepth() == 0 && !node.IsLeaf() && mUserFolders.Find(path) != mUserFolders.GetFolders().end())

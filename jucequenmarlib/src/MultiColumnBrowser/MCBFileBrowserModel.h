@@ -46,6 +46,9 @@ public:
     ItemInfo GetItemInfo(std::size_t listIndex, long row) const;
     const MCBUserFolderList& GetUserFolders() const { return mUserFolders; }
     const MCBFileTreeConfig& GetConfig() const { return mConfig; }
+    /// Whether the node is a file or folder of the disk (not a notice row, the
+    /// dummy item or a group a rule file made): only those can be removed.
+    static bool IsOnDisk(const MCBTreeNode& node);
 
     /// The bound path changed: the matching file (or the first one, marked
     /// not found) is selected, the columns follow its path and the name

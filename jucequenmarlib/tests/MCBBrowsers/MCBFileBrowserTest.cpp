@@ -101,6 +101,18 @@ protected:
         return browser;
     }
 
+    /// The children of a 480 x 200 browser whose rows show a delete icon where removal is offered.
+    static std::string ChildrenWithDeleteIcon()
+    {
+        std::string children = BrowserChildren(480, 200);
+        const std::string row = R"(text-color-active="0xFFFFFFFF"/>)";
+        children.replace(children.find(row), row.size(),
+                         R"(text-color-active="0xFFFFFFFF">)"
+                         R"(<smartcomponent title="row_DeleteIcon" x="140" y="2" w="16" h="16" )"
+                         R"(bg-color="0xFFE04040"/></MCBBrowsertextitem>)");
+        return children;
+    }
+
     /// Answers the browser's saves as its owner does: each path asked for is written and kept.
     void WriteEverySave(MCBFileBrowser& browser, std::vector<std::string>& writes)
     {
@@ -1300,18 +1312,12 @@ TEST_P(MCBFileBrowserSoundDesignTest, FactoryContentIsRemovableOnlyInTheSoundDes
 {
     const SoundDesignCase& c = GetParam();
     SetMarker(c.mMarker);
-    std::string children = BrowserChildren(480, 200);
-    const std::string row = R"(text-color-active="0xFFFFFFFF"/>)";
-    children.replace(children.find(row), row.size(),
-                     R"(text-color-active="0xFFFFFFFF">)"
-                     R"(<smartcomponent title="row_DeleteIcon" x="140" y="2" w="16" h="16" )"
-                     R"(bg-color="0xFFE04040"/></MCBBrowsertextitem>)");
     auto& browser = dynamic_cast<MCBFileBrowser&>(
         Build("MCBFileBrowser",
               R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
               R"(close-on-click="false" )" +
                   PartAttributes(),
-              children));
+              ChildrenWithDeleteIcon()));
     auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
     MCBBrowserListContainer& top = *browser.GetLists()[0];
     ASSERT_THAT(Rows(top), ElementsAre("Bass", "Leads", "Mine"));
@@ -1414,6 +1420,35 @@ TEST_F(MCBFileBrowserTest, RemovingAFolderTakesItsListedFilesAndLeavesTheOthersO
 
     browser.RunAction("RefreshData");
     EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads"));
+}
+
+// The dummy item stands for no file: its path is the folder above it, the
+// whole tree's. It offers no removal, and a removal asked for it anyway
+// (through a row made before) neither asks nor takes anything off the disk.
+TEST_F(MCBFileBrowserTest, TheDummyItemOffersNoRemoval)
+{
+    auto& browser = dynamic_cast<MCBFileBrowser&>(
+        Build("MCBFileBrowser",
+              R"(title="files" x="0" y="0" w="480" h="200" root-folder="Sounds" extensions=".wav" )"
+              R"(close-on-click="false" dummy-item="None" )" +
+                  PartAttributes(),
+              ChildrenWithDeleteIcon()));
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    MCBBrowserListContainer& top = *browser.GetLists()[0];
+    ASSERT_THAT(Rows(top), ElementsAre("Bass", "Leads", "Mine", "None"));
+    EXPECT_TRUE(browser.GetItemInfo(0, 2).mRemovable) << "the user's own folder";
+    EXPECT_FALSE(browser.GetItemInfo(0, 3).mRemovable);
+    ASSERT_NE(top.GetRow(3), nullptr);
+    EXPECT_EQ(top.GetRow(3)->GetDeleteIcon(), nullptr);
+
+    top.RequestRemove(0, 3);
+    EXPECT_FALSE(message.isVisible());
+    if (message.isVisible())
+        message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    for (const char* kept :
+         {"Sounds/Factory/Bass/Deep.wav", "Sounds/Factory/Leads/Saw.wav", "Sounds/User/Mine/Warm.wav"})
+        EXPECT_TRUE(fs::exists(PathOf(kept))) << kept;
+    EXPECT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine", "None"));
 }
 
 // The finished GUI must hold the pop-ups the browser asks with, of their classes.

@@ -96,6 +96,33 @@ TEST_F(MCBFileBrowserModelTest, TheTreeFollowsTheRuleFiles)
     EXPECT_EQ(Shown(*model->GetRoot()->FindNode("Leads")), "Mono{Saw,Sine},Old");
 }
 
+// Nodes of no file of their own (groups the rule files made, the dummy item)
+// have the path of the folder above them: none is removable, and a removal
+// asked for one takes nothing off the disk.
+TEST_F(MCBFileBrowserModelTest, NodesTheRulesMadeAreNeverRemoved)
+{
+    MCBBrowserModel::TreeRules rules;
+    rules.mReorderFile = Rule("reorder.txt", "Pads;##ROOT;Ambient\n");
+    rules.mRegroupFile = Rule("regroup.txt", "Leads;Leads/Mono;Mono\n");
+    rules.mDummyItem = "None";
+    auto model = Make(rules);
+    model->SetSoundDesignMode(true);
+    for (const char* top : {"Ambient", "None"})
+    {
+        const MCBTreeNode* node = model->GetRoot()->FindNode(top);
+        ASSERT_NE(node, nullptr) << top;
+        EXPECT_FALSE(model->GetItemInfo(0, static_cast<long>(*node->GetIndex())).mRemovable) << top;
+    }
+    for (const char* made : {"Ambient", "Leads/Mono", "None"})
+    {
+        MCBTreeNode* node = model->GetRoot()->FindNode(made);
+        ASSERT_NE(node, nullptr) << made;
+        EXPECT_FALSE(model->DeleteNode(node)) << made;
+    }
+    for (const char* kept : {"Leads/Mono Saw.wav", "Leads/Old.wav", "Pads/Warm.wav", "Kit.wav"})
+        EXPECT_TRUE(fs::exists(mFolder.Path() / "res/Sounds/Factory" / kept)) << kept;
+}
+
 TEST_F(MCBFileBrowserModelTest, MergingAndUnlistedContent)
 {
     MCBBrowserModel::TreeRules rules;

@@ -266,8 +266,11 @@ void MCBFileBrowser::ShowMessage(const std::string& title, const std::string& me
 
 void MCBFileBrowser::RequestRemove(TreeNode* node)
 {
-    const auto* file = dynamic_cast<const MultiColumnBrowser::MCBFileBrowserTreeNode*>(node);
-    if (file == nullptr || !file->mInUserFolder)
+    // A row of no file of its own has nothing to remove: nothing is asked.
+    if (node == nullptr || !FileModel::IsOnDisk(*node))
+        return;
+    const auto* file = static_cast<const MultiColumnBrowser::MCBFileBrowserTreeNode*>(node);
+    if (!file->mInUserFolder)
         return IMCBBrowser::RequestRemove(node);
     // Only a listed user folder itself leaves the browser; what lies in it is the user's own.
     const MCBUserFolderList& folders = GetFileModel().GetUserFolders();

@@ -46,7 +46,8 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void InitAfterAllGUILoaded() override;
     /// A listed user folder is asked about and leaves the list (never the disk);
-    /// nothing else inside a user folder is removed from here.
+    /// nothing else inside a user folder is removed from here, and nothing that
+    /// is no file or folder of the disk (the dummy item) anywhere.
     void RequestRemove(TreeNode* node) override;
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
