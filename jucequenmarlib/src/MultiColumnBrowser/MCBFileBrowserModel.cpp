@@ -168,9 +168,16 @@ MCBUserFolderList::AddResult MCBFileBrowserModel::AddUserFolderDeferred(const st
 void MCBFileBrowserModel::RemoveUserFolder(const std::string& path, bool rebuild)
 {
     mUserFolders.Load();
-    mUserFolders.Remove(path, mBrowserName);
-    if (rebuild)
+    if (!mUserFolders.Remove(path, mBrowserName) || !rebuild)
+        return;
+    try
+    {
         RefreshData();
+    }
+    catch (const std::exception&)
+    {
+        MCBUserFolderList::LogRefusedRemove(mBrowserName, path, __func__, __LINE__);
+    }
 }
 
 std::optional<std::string> MCBFileBrowserModel::SaveSelectedTarget() const

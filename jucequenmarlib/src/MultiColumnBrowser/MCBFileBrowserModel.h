@@ -65,8 +65,11 @@ public:
     /// elsewhere that began before the count last changed is out of date: the
     /// reading since took the user's folders as they were then, or later.
     std::uint64_t GetTreeReadings() const { return mTreeReadings; }
-    /// Rebuilds over a tree read elsewhere (rules, pruning, sorting and selection as usual).
+    /// Rebuilds over a tree read elsewhere (rules, pruning, sorting and selection as usual);
+    /// throws what the building throws (a rule file that cannot be applied).
     void RefreshWith(std::unique_ptr<MCBFileBrowserTreeNode> tree);
+    /// Removes the folder from the list; with rebuild, a tree building that
+    /// fails afterwards is logged as a refused removal (the tree keeps what was built).
     void RemoveUserFolder(const std::string& path, bool rebuild);
 
     /// Where "Save" writes: the selected file; none without a selection, or when

@@ -79,6 +79,20 @@ bool MCBUserFolderList::Save() const
     return static_cast<bool>(file);
 }
 
+void MCBUserFolderList::LogRefusedAdd(const std::string& browserName, const std::string& path,
+                                      const char* function, int line)
+{
+    MCBLog::Log("filesystem", LogLevel::Error, "Tried to add unsupported user path to MCB : ", browserName,
+                ". Error path is : ", path, function, line);
+}
+
+void MCBUserFolderList::LogRefusedRemove(const std::string& browserName, const std::string& path,
+                                         const char* function, int line)
+{
+    MCBLog::Log("filesystem", LogLevel::Error, "Tried to delete unsupported user path to MCB : ", browserName,
+                ". Error path is : ", path, function, line);
+}
+
 std::vector<fs::path>::const_iterator MCBUserFolderList::Find(const fs::path& path) const
 {
     return std::find_if(mFolders.begin(), mFolders.end(),
@@ -91,9 +105,7 @@ MCBUserFolderList::AddResult MCBUserFolderList::Add(const std::string& path, con
     const fs::path canonical = fs::canonical(fs::u8path(path), error);
     if (error || !fs::is_directory(canonical, error) || IsFileSystemRoot(canonical))
     {
-        MCBLog::Log("filesystem", LogLevel::Error,
-                    "Tried to add unsupported user path to MCB : ", browserName, ". Error path is : ", path,
-                    __func__, __LINE__);
+        LogRefusedAdd(browserName, path, __func__, __LINE__);
         return AddResult::Refused;
     }
     if (Find(canonical) != mFolders.end())
@@ -109,9 +121,7 @@ bool MCBUserFolderList::Remove(const std::string& path, const std::string& brows
     const fs::path canonical = fs::weakly_canonical(fs::u8path(path), error);
     if (error)
     {
-        MCBLog::Log("filesystem", LogLevel::Error,
-                    "Tried to delete unsupported user path to MCB : ", browserName,
-                    ". Error path is : ", path, __func__, __LINE__);
+        LogRefusedRemove(browserName, path, __func__, __LINE__);
         return false;
     }
     if (const auto listed = Find(canonical); listed != mFolders.end())

@@ -40,6 +40,13 @@ public:
     /// Removes the entry that is the same folder as `path`, then rewrites the
     /// file either way. False (logged) when the path cannot be made canonical.
     bool Remove(const std::string& path, const std::string& browserName);
+    /// The logs of a path that could not be added or removed (the list's own
+    /// refusals, and a tree building after the change that failed), ending with
+    /// the function that tells it and its line.
+    static void LogRefusedAdd(const std::string& browserName, const std::string& path, const char* function,
+                              int line);
+    static void LogRefusedRemove(const std::string& browserName, const std::string& path,
+                                 const char* function, int line);
     /// The listed entry that is the same folder as `path`, or end().
     std::vector<std::filesystem::path>::const_iterator Find(const std::filesystem::path& path) const;
 

@@ -14,6 +14,7 @@
 #include "jucequenmarlib/tests/SmartComponent/MessagePump.h"
 
 #include "MCBBrowserTestSupport.h"
+#include "../MultiColumnBrowser/MCBTestFolder.h"
 #include "DeclarativeCore/GuiScaleSource.h"
 #include "MultiColumnBrowser/MCBFileTree.h"
 #include "graphics/AFont.h"
@@ -1125,6 +1126,33 @@ TEST_F(MCBFileBrowserTest, AnAddedFoldersLateReadingChangesNothingReadSince)
     DeclarativeUI::Testing::PumpMessages(300);
     ASSERT_GE(browser.GetLists().size(), 2u);
     EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Found")) << "the open column stays open";
+}
+
+// A tree building that fails after a user folder was added (here a reorder
+// file, read again at every building, that runs into a file) is reported as an
+// unusable user folder, never thrown out of the timer that takes the tree in;
+// after a removal it is logged.
+TEST_F(MCBFileBrowserTest, AFailedBuildingAfterAUserFolderChangeIsReported)
+{
+    Touch("Elsewhere/Found/Far.wav");
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" reorder-file="reorder.txt" )"
+                                   R"(user-folders-file="mcb-failed-building-test-folders.json")");
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    ASSERT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+    std::ofstream(mFolder / "reorder.txt") << "Bass;##ROOT;Leads/Saw.wav/Deeper\n";
+    MultiColumnBrowser::Testing::LogCapture log;
+
+    browser.AddUserFolder(PathOf("Elsewhere"));
+    EXPECT_NO_THROW(DeclarativeUI::Testing::PumpMessages(300));
+    EXPECT_TRUE(
+        log.Has("Tried to add unsupported user path to MCB : files. Error path is : " + PathOf("Elsewhere")));
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetTitlePart()->GetText(), "User Folder Error");
+    message.Hide();
+
+    EXPECT_NO_THROW(browser.RemoveUserFolder(PathOf("Elsewhere")));
+    EXPECT_TRUE(log.Has("Tried to delete unsupported user path to MCB : files. Error path is : " +
+                        PathOf("Elsewhere")));
 }
 
 /// The two pop-ups the file browser asks with: a message and a name prompt.

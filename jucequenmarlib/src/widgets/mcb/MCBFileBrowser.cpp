@@ -291,12 +291,22 @@ void MCBFileBrowser::AddUserFolder(const std::string& path)
     // unless the browser read the disk itself meanwhile (that tree is as new or newer).
     const std::uint64_t readings = GetFileModel().GetTreeReadings();
     mScan.Start(MCBFileTree::BuildAsync(GetFileModel().NextTreeConfig()),
-                [this, readings](PendingScan::Tree tree)
+                [this, readings, path](PendingScan::Tree tree)
                 {
                     if (GetFileModel().GetTreeReadings() != readings)
                         return;
                     BeforeRefresh();
-                    GetFileModel().RefreshWith(std::move(tree));
+                    try
+                    {
+                        GetFileModel().RefreshWith(std::move(tree));
+                    }
+                    catch (const std::exception&)
+                    {
+                        // Taken in by a timer: nothing may leave it. The tree keeps what was built.
+                        MCBUserFolderList::LogRefusedAdd(getName().toStdString(), path, "AddUserFolder",
+                                                         __LINE__);
+                        ShowMessage(kAddFolderTitle, kRefusedFolder);
+                    }
                     SyncLists();
                 });
 }
