@@ -141,6 +141,23 @@ TEST_F(PackExportTest, InAppPackageHoldsPresetsArchiveListsAndZip)
     EXPECT_EQ(files.count("recommendation/Voltage Garden_GENERATED.txt"), 1u);
 }
 
+TEST_F(PackExportTest, InAppSuccessIgnoresWhatAnEarlierValidationFound)
+{
+    mBrowser->SetPresetExtensions("tvxpack", "");
+    // A favourite in a factory pack is an error of the validation, not of the package.
+    PresetData favourite = ReadBack(FileOf("Voltage Garden", "Cobalt Lead"));
+    favourite.mId.mIsFavorite = true;
+    ASSERT_TRUE(PresetData::WritePresetFile(FileOf("Voltage Garden", "Cobalt Lead"), favourite));
+    RunAndWait([this] { mController->ValidatePack(); });
+    ASSERT_EQ(mController->GetErrors().Count(9), 1u);
+
+    Run(&SoundDesignerModeController::ExportInApp);
+    EXPECT_EQ(Status().mText, "Successfully exported Voltage Garden to InApp");
+    EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess);
+    // The validation's findings stay for the page that shows them.
+    EXPECT_EQ(mController->GetErrors().Count(9), 1u);
+}
+
 TEST_F(PackExportTest, UnreadablePresetIsListedAndTheInAppExportReportsIt)
 {
     fs::remove(FileOf("Voltage Garden", "Basalt Pad"));

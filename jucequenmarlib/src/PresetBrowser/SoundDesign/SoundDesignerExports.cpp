@@ -39,6 +39,15 @@ constexpr double kInAppPresetShare = 0.5;
 constexpr double kInAppArchiveShare = 0.25;
 constexpr double kCompressionProgress = 0.8;
 
+/// Every issue of the report, whatever its type.
+std::size_t IssueCount(const ValidationReport& report)
+{
+    std::size_t count = 0;
+    for (const auto& [type, issues] : report.GetIssues())
+        count += issues.size();
+    return count;
+}
+
 std::string LocalDatedFolderName()
 {
     const std::time_t now = std::time(nullptr);
@@ -322,6 +331,9 @@ void SoundDesignerModeController::ExportInApp()
         return;
     }
 
+    // The errors list may still hold what a validation found: only this export's own issues
+    // make the package incomplete.
+    const std::size_t issuesBefore = IssueCount(GetErrors());
     std::vector<PresetData> kept;
     for (const PresetDataId& id : presets)
     {
@@ -359,11 +371,11 @@ void SoundDesignerModeController::ExportInApp()
         SetStatus(eStatusError, "Error - Recommendation generation failed");
         return;
     }
-    CompressInApp(datedFolder, pack, archive.mSuccess);
+    CompressInApp(datedFolder, pack, archive.mSuccess && IssueCount(GetErrors()) == issuesBefore);
 }
 
 void SoundDesignerModeController::CompressInApp(const fs::path& datedFolder, const std::string& pack,
-                                                bool archiveWritten)
+                                                bool packaged)
 {
     SetStatus(eStatusProgress, "Compressing to zip... (may take some time)");
     SetProgress(kCompressionProgress);
@@ -378,7 +390,7 @@ void SoundDesignerModeController::CompressInApp(const fs::path& datedFolder, con
     {
         SetStatus(eStatusProgress, "Cancelling...");
     }
-    else if (GetErrors().GetIssues().empty() && archiveWritten && zipped)
+    else if (packaged && zipped)
     {
         SetStatus(eStatusSuccess, "Successfully exported " + pack + " to InApp");
     }

@@ -353,8 +353,8 @@ private:
     bool CanNameExportFile(const std::string& pack);
     bool PackageInAppPreset(const PresetDataId& id, const boost::filesystem::path& datedFolder,
                             std::vector<PresetData>& kept);
-    void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack,
-                       bool archiveWritten);
+    /// Zips the package; `packaged` tells whether every preset went into it and its archive was written.
+    void CompressInApp(const boost::filesystem::path& datedFolder, const std::string& pack, bool packaged);
     /// Reads the import file into `presets`; `bank` receives the bank name stored when it began.
     bool OpenImportFile(const std::string& what, std::vector<PresetData>& presets, std::size_t& refused,
                         std::string& bank);
