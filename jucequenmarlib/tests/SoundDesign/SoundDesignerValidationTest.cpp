@@ -287,6 +287,33 @@ TEST_F(SoundDesignValidationTest, SavedRepairReplacesTheFileAndUpdatesTheLists)
     EXPECT_EQ(mObserver.mTaskFinished, 2);
 }
 
+TEST_F(SoundDesignValidationTest, ARepairTakesEveryFindingOfItsTypeInThePresetOffTheList)
+{
+    FillPack(
+        {{Good("Calm Pad"),
+          [](PresetData& p)
+          {
+              p.mId.mCharacteristics["Characteristics"] = {"Analog", "Wobbly", "Crunchy"};
+              p.mId.mIsFavorite = true;
+          }},
+         {Good("Other Pad"), [](PresetData& p) { p.mId.mCharacteristics["Characteristics"] = {"Fizzy"}; }}});
+    Validate();
+    ASSERT_EQ(mController->GetErrors().Count(10), 3u);
+    ValidationIssue record = mController->GetErrors().GetIssues().at(10).front();
+    ASSERT_EQ(record.mPreset.mId.mName, "Calm Pad");
+    EXPECT_TRUE(mController->FixAndSave(record));
+
+    EXPECT_EQ(ReadBack(FileOf("Deep Space", "Calm Pad")).mId.mCharacteristics.at("Characteristics"),
+              std::vector<std::string>{"Analog"});
+    // Only the other preset's finding is left to fix; the file's other issue follows the save.
+    ASSERT_EQ(mController->GetErrors().Count(10), 1u);
+    EXPECT_EQ(mController->GetErrors().GetIssues().at(10).front().mPreset.mId.mName, "Other Pad");
+    ASSERT_EQ(mController->GetErrors().Count(9), 1u);
+    EXPECT_EQ(
+        mController->GetErrors().GetIssues().at(9).front().mPreset.mId.mCharacteristics.at("Characteristics"),
+        std::vector<std::string>{"Analog"});
+}
+
 struct FiledCase
 {
     std::string mLabel;

@@ -93,6 +93,21 @@ bool IsEffect(std::int32_t instrumentId)
     return instrumentId > 0 && InstrumentTables::GetDefault().IsEffect(static_cast<unsigned>(instrumentId));
 }
 
+/// Removes every issue of the record's type that was found in the record's file.
+void RemoveFindingsOfFile(ValidationReport& report, const ValidationIssue& record)
+{
+    const auto inFile = [&record](const ValidationIssue& other)
+    { return other.mFiledPath == record.mFiledPath; };
+    for (;;)
+    {
+        const auto& issues = report.GetIssues();
+        const auto list = issues.find(record.mType);
+        if (list == issues.end() || std::none_of(list->second.begin(), list->second.end(), inFile))
+            return;
+        report.RemoveIssue(record);
+    }
+}
+
 /// Whether the folder exists and holds nothing.
 bool IsEmptyFolder(const fs::path& folder)
 {
@@ -312,6 +327,10 @@ bool SoundDesignerModeController::SaveFixedPreset(ValidationIssue& record, bool 
         record.mPath = record.mPreset.mId.GetPresetFileUnder(mPresetsRoot).string();
         mErrors.UpdateIssues(record);
         mWarnings.UpdateIssues(record);
+        // A repair mends every finding of its type in the preset (all its characteristics,
+        // macro ranges or parts): none of them stays listed as still to fix.
+        RemoveFindingsOfFile(mErrors, record);
+        RemoveFindingsOfFile(mWarnings, record);
     }
     else
     {
