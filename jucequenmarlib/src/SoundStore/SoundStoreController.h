@@ -114,6 +114,8 @@ public:
     /// The store's preset list selected `row` (of the result rows): the
     /// preset is tried once the selection has rested for the selection delay.
     void OnStorePresetSelected(int row);
+    /// A row of the store's preset list was clicked: its preset is tried at once.
+    void OnStorePresetChosen(int row);
     int GetSelectedStorePreset() const { return mSelectedStorePreset; }
     /// The views that show pack states and download progress; null: none.
     void SetDisplay(IStoreDisplay* display) { mDisplay = display; }
@@ -295,6 +297,8 @@ private:
     void SortPackPresets();
     void RetryDownload();
     void TryStorePreset();
+    /// Loads the preset of that result row, when it has a file, and remembers that one was tried.
+    void TryStorePresetRow(int row, int asynchronous, int options);
     void ShowDownloadState(std::int32_t productId);
     PurchasablePacksController& List(StoreList list) { return mLists[static_cast<int>(list)]; }
     void InitFilters();

@@ -17,6 +17,9 @@ constexpr int kSignInOffline = 3;
 constexpr int kSignInFailed = 3;
 /// Load options of a preset tried from the store's list (and of the sound restored after it).
 constexpr int kStorePresetLoadOptions = 3;
+/// A clicked row's preset loads in the background, with the plain load options.
+constexpr int kChosenPresetAsynchronous = 1;
+constexpr int kChosenPresetLoadOptions = 2;
 } // namespace
 
 // ---- Timers ---------------------------------------------------------------------------------
@@ -118,15 +121,29 @@ void SoundStoreController::StepStorePresets(bool forward)
         OnStorePresetSelected(row);
 }
 
+void SoundStoreController::OnStorePresetChosen(int row)
+{
+    // The click is the choice: its preset is not tried a second time once the selection rests.
+    mTimers.Stop(kTimerPresetSelection);
+    mSelectedStorePreset = row;
+    TryStorePresetRow(row, kChosenPresetAsynchronous, kChosenPresetLoadOptions);
+}
+
 void SoundStoreController::TryStorePreset()
 {
+    if (mStoreOpen)
+        TryStorePresetRow(mSelectedStorePreset, 0, kStorePresetLoadOptions);
+}
+
+void SoundStoreController::TryStorePresetRow(int row, int asynchronous, int options)
+{
     const std::vector<PresetResultRow>& rows = GetModel().GetResultRows();
-    if (!mStoreOpen || mSelectedStorePreset < 0 || mSelectedStorePreset >= static_cast<int>(rows.size()))
+    if (row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    const std::string& path = rows[static_cast<std::size_t>(mSelectedStorePreset)].mFilePath;
+    const std::string& path = rows[static_cast<std::size_t>(row)].mFilePath;
     if (path.empty())
         return;
-    if (LoadPresetFromPath(0, 0, path, kStorePresetLoadOptions, false))
+    if (LoadPresetFromPath(asynchronous, 0, path, options, false))
         mTriedStorePreset = true;
 }
 

@@ -276,6 +276,7 @@ protected:
             [this](const PresetLoadRequest& request)
             {
                 mLoads.push_back(fs::path(request.mPath).filename().string());
+                mLoadsAsync.push_back(request.mAsync);
                 return true;
             });
         PurchasableContent neon = Item(kNeon, "Neon Pads", "$ 9.99");
@@ -447,6 +448,8 @@ protected:
     SpecialProductsManager mManager;
     std::shared_ptr<SoundStoreController> mStore;
     std::vector<std::string> mLoads;
+    /// Whether each load was asked in the background.
+    std::vector<int> mLoadsAsync;
     DeclarativeUI::SShared mRegistry;
     std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
         std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry, DeclarativeUI::ComposedTagTable());
@@ -601,11 +604,14 @@ TEST_F(StoreViewsGui, ThePanelKeepsItsViewsInStepWithTheStoreAndMovesItsClock)
     PumpMessages(100);
     Screenshot("store-panel.png");
 
-    // A click on a row tries the preset once the selection rests, on the real clock.
+    // A click on a row tries its preset at once, in the background, and once only: only a preset
+    // stepped to waits for the selection to rest.
     Click(list, {40, list.GetRowTop(0) + list.GetRowHeight() / 2});
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !mLoads.empty(); }, 5000));
     ASSERT_EQ(mLoads.size(), 1u);
     EXPECT_EQ(mLoads[0], fs::path(list.GetRowRecords()[0].mFilePath).filename().string());
+    EXPECT_EQ(mLoadsAsync, (std::vector<int>{1}));
+    mStore->GetTimers().Advance(SoundStoreController::kPresetSelectionMs);
+    EXPECT_EQ(mLoads.size(), 1u);
 
     // Choosing no pack empties the list; hiding the store closes it after its delay.
     mStore->SelectPack(StoreList::AllPacks, "");

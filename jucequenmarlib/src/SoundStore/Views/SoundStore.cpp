@@ -508,7 +508,7 @@ void SoundStore::OnRowClicked(int row, int kind)
 {
     if (kind == ResultList::kRightClick)
         return;
-    mController.OnStorePresetSelected(row);
+    mController.OnStorePresetChosen(row);
     ShowCommentOfRow(row);
 }
 
