@@ -587,8 +587,10 @@ TEST_F(StoreViewsGui, ThePanelKeepsItsViewsInStepWithTheStoreAndMovesItsClock)
 {
     Build(true);
     auto& panel = Find<SoundStore>("Sound Store");
-    ASSERT_EQ(panel.GetGrids().size(), 1u);
+    // The all-packs grid, and the cart pop-up's from the shared registry.
+    ASSERT_EQ(panel.GetGrids().size(), 2u);
     auto& grid = *panel.GetGrids()[0];
+    EXPECT_EQ(panel.GetGrids()[1], &Find<PurchasablePacksFilter>("Store Cart List"));
     auto& list = Find<StoreResultList>("Store PRL Body");
 
     // Opening the store fills the grid without anyone asking it.
@@ -1509,6 +1511,64 @@ TEST_F(StoreViewsGui, TheCornerDownloadsAnOwnedPackAndTheCartsDeleteEmptiesIt)
     Screenshot("store-cart-list.png");
     Click(cart, cart.GetCornerBounds(0).getCentre());
     EXPECT_FALSE(mStore->PackIsInCart(kNeon));
+}
+
+// The panel binds the grids it knows: the cart pop-up's, which lies outside it in the shared
+// registry, and those named after the store's lists, which need no list of their own declared.
+TEST_F(StoreViewsGui, ThePanelBindsTheCartPopUpsGridAndTheGridsItKnowsByName)
+{
+    std::string grids;
+    int y = 0;
+    for (const char* name :
+         {"Free Banks List", "My Library List", "Sound Banks Promos List", "Sound Banks List"})
+    {
+        grids += std::string(R"(<purchasablepacksfilter title=")") + name + R"(" x="0" y=")" +
+                 std::to_string(y) +
+                 R"(" w="420" h="90" elem-by-row="2" item-h="90" padding="6" item-bg-color="0xFF303848"
+        text-color="0xFFE0E0E0" text-color-active="0xFFFFFFFF" not-matching="show"/>)";
+        y += 92;
+    }
+    const std::string text =
+        R"(<components><soundstore title="Sound Store" x="0" y="0" w="910" h="380">)" + grids +
+        R"(<smartcomponent title="Store Home Page" x="902" y="0" w="8" h="8"/></soundstore>)" +
+        SharedWidgets(false) + "</components>";
+    mText.assign(text.begin(), text.end());
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    Build();
+    mStore->OnStoreShown(true);
+    mStore->AddToCart(kNeon);
+
+    const struct
+    {
+        const char* mGrid;
+        StoreList mList;
+        std::vector<std::string> mNames;
+    } cases[] = {
+        {"Store Cart List", StoreList::Cart, {"Neon Pads"}},
+        {"Free Banks List", StoreList::FreePacks, {"Dust"}},
+        {"My Library List", StoreList::Library, mStore->GetList(StoreList::Library).GetNames()},
+        {"Sound Banks Promos List", StoreList::Promotions, mStore->GetList(StoreList::Promotions).GetNames()},
+        {"Sound Banks List", StoreList::AllPacks, mStore->GetList(StoreList::AllPacks).GetNames()},
+    };
+    ASSERT_EQ(mStore->GetList(StoreList::AllPacks).GetNames().size(), 2u);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mGrid);
+        auto& shown = Find<PurchasablePacksFilter>(c.mGrid);
+        EXPECT_EQ(shown.GetList(), c.mList);
+        EXPECT_EQ(shown.GetNames(), c.mNames) << "the panel shows the list without being asked";
+        EXPECT_EQ(shown.GetFilterController(), &mStore->GetPackList(c.mList));
+    }
+    PumpMessages(100);
+    Screenshot("store-grids-bound-by-name.png");
+
+    // The cart pop-up's grid takes the pack out of the cart, and shows that it went.
+    auto& cart = Find<PurchasablePacksFilter>("Store Cart List");
+    Click(cart, cart.GetCornerBounds(0).getCentre());
+    EXPECT_FALSE(mStore->PackIsInCart(kNeon));
+    EXPECT_TRUE(cart.GetNames().empty());
 }
 
 TEST_F(StoreViewsGui, TemplatesGiveEachCellItsOwnButtonsSpinnerAndProgress)

@@ -146,6 +146,8 @@ public:
     /// Shows the list's packs as the store last listed them.
     void RefreshFromStore();
     StoreList GetList() const { return mList; }
+    /// The store panel binds a grid it knows by name to that name's list.
+    void SetList(StoreList list) { mList = list; }
     /// The part of a cell its action label takes.
     juce::Rectangle<int> GetActionBounds(int index) const;
     /// The pack picture's place in a cell: its top left, as high as the three text rows.

@@ -25,6 +25,15 @@ namespace
 constexpr const char* kBadgeCountSuffix = "_Count";
 /// Counts from this on show as "99+".
 constexpr int kBadgeCountLimit = 100;
+/// The panel's pack grids the store knows by name, and the list each shows.
+const std::pair<const char*, StoreList> kNamedGrids[] = {
+    {"Sound Banks Promos List", StoreList::Promotions},
+    {"Sound Banks List", StoreList::AllPacks},
+    {"My Library List", StoreList::Library},
+    {"Free Banks List", StoreList::FreePacks},
+};
+/// The cart pop-up's pack grid.
+constexpr const char* kCartList = "Store Cart List";
 
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
@@ -130,8 +139,9 @@ void SoundStore::InitAfterAllGUILoaded()
     mPresetListHeader = dynamic_cast<ResultListHeader*>(FindChild(kPresetListHeader, true));
     if (mPresetListHeader != nullptr)
         mPresetListHeader->AddListener(this);
-    mGrids.clear();
-    CollectGrids(*this, mGrids);
+    std::vector<PurchasablePacksFilter*> grids;
+    CollectGrids(*this, grids);
+    mGrids.assign(grids.begin(), grids.end());
     mListPages.clear();
     for (const char* page : {kHomePage, kBrowsePage, kLibraryPage})
         if (SmartComponent* found = FindChild(page, true))
@@ -139,8 +149,8 @@ void SoundStore::InitAfterAllGUILoaded()
     if (dynamic_cast<ZoomableComponent*>(FindChild(kPacksViewport, true)) == nullptr)
         CLog::GetInstance().Log("browser", LogLevel::Warning, "No ZoomableComponent named '", kPacksViewport,
                                 "' found");
-    BindFilterViews();
     CollectSharedWidgets();
+    BindFilterViews();
     mController.SetDisplay(this);
     // The store's messages (a failed purchase confirmation) need the shared pop-up.
     if (mShared != nullptr)
@@ -161,11 +171,37 @@ void SoundStore::BindFilterViews()
         view->SetFilterController(&filter);
         filter.AddView(view);
     };
-    for (PurchasablePacksFilter* grid : mGrids)
+    for (const auto& [name, list] : kNamedGrids)
+        for (PurchasablePacksFilter* grid : GetGrids())
+            if (grid->getName().toStdString() == name)
+                grid->SetList(list);
+    // The cart pop-up lies outside the panel, in the shared registry; its grid shows the cart all the same.
+    AddGrid(dynamic_cast<ISmartFilledView*>(mCartList.getComponent()), StoreList::Cart);
+    for (PurchasablePacksFilter* grid : GetGrids())
         bind(grid, mController.GetPackList(grid->GetList()));
     bind(dynamic_cast<ISmartFilledView*>(FindChild(kGenresFilter, true)), mController.GetGenresFilter());
     bind(dynamic_cast<ISmartFilledView*>(FindChild(kSubgenresFilter, true)),
          mController.GetSubgenresFilter());
+}
+
+void SoundStore::AddGrid(ISmartFilledView* view, StoreList list)
+{
+    auto* grid = dynamic_cast<PurchasablePacksFilter*>(view);
+    if (grid == nullptr)
+        return;
+    grid->SetList(list);
+    const std::vector<PurchasablePacksFilter*> grids = GetGrids();
+    if (std::find(grids.begin(), grids.end(), grid) == grids.end())
+        mGrids.emplace_back(grid);
+}
+
+std::vector<PurchasablePacksFilter*> SoundStore::GetGrids() const
+{
+    std::vector<PurchasablePacksFilter*> grids;
+    for (const juce::Component::SafePointer<PurchasablePacksFilter>& grid : mGrids)
+        if (grid != nullptr)
+            grids.push_back(grid.getComponent());
+    return grids;
 }
 
 void SoundStore::timerCallback()
@@ -179,7 +215,7 @@ void SoundStore::timerCallback()
 
 void SoundStore::RepaintGrids()
 {
-    for (PurchasablePacksFilter* grid : mGrids)
+    for (PurchasablePacksFilter* grid : GetGrids())
         grid->repaint();
 }
 
@@ -200,7 +236,7 @@ void SoundStore::ShowDownloadButtons(const std::string&, bool)
 
 void SoundStore::ListsChanged()
 {
-    for (PurchasablePacksFilter* grid : mGrids)
+    for (PurchasablePacksFilter* grid : GetGrids())
         grid->RefreshFromStore();
     const StoreHeadline& headline = mController.GetHeadline();
     mShowPromos(headline.mShowPromos ? 1 : 0);
@@ -234,6 +270,7 @@ void SoundStore::CollectSharedWidgets()
     SmartComponent* cart = FindShared(kCartPopup);
     mCartCount = cart != nullptr ? cart->FindChild(kCartCount, true) : nullptr;
     mCartTotal = cart != nullptr ? cart->FindChild(kCartTotal, true) : nullptr;
+    mCartList = cart != nullptr ? cart->FindChild(kCartList, true) : nullptr;
     mSignInPopup = FindShared(kSignInPopup);
     mOfflinePopup = FindShared(kOfflinePopup);
     mSearchBar = dynamic_cast<SmartSearchBar*>(FindShared(kSearchBar));

@@ -25,8 +25,10 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class ISmartFilledView;
 class PurchasablePacksFilter;
 class SmartSearchBar;
+enum class StoreList : int;
 class SoundStoreController;
 class StoreResultList;
 
@@ -93,7 +95,8 @@ public:
                                               DeclarativeUI::SShared& shared);
 
     void InitAfterAllGUILoaded() override;
-    const std::vector<PurchasablePacksFilter*>& GetGrids() const { return mGrids; }
+    /// The pack grids the panel shows the store's lists in (those that are still there).
+    std::vector<PurchasablePacksFilter*> GetGrids() const;
 
     /// Puts the account name into the sign-in pop-up's e-mail box (when not
     /// empty) and emits "EmailChanged" with it.
@@ -168,8 +171,11 @@ public:
 private:
     void timerCallback() override;
     void RepaintGrids();
-    /// Binds the pack grids and the genre lists to their filter controllers.
+    /// Binds the pack grids and the genre lists to their filter controllers: a grid the store
+    /// knows by name shows that name's list, the cart pop-up's list the cart.
     void BindFilterViews();
+    /// A grid outside the panel shows `list` too; nothing for a view that is no pack grid.
+    void AddGrid(ISmartFilledView* view, StoreList list);
     /// A widget of the shared registry, or of the panel when there is no registry.
     DeclarativeUI::SmartComponent* FindShared(const std::string& name);
     void CollectSharedWidgets();
@@ -196,6 +202,7 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mToolbarBadge;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCartCount;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCartTotal;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCartList;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInPopup;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInEmail;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSignInMessage;
@@ -221,7 +228,8 @@ private:
     boost::signals2::signal<void()> mCloseStore;
     boost::signals2::signal<void(int)> mShowNoResults;
     boost::signals2::signal<void(const std::string&)> mNoResultsMessage;
-    std::vector<PurchasablePacksFilter*> mGrids;
+    // A grid outside the panel (the cart pop-up's) may go before it.
+    std::vector<juce::Component::SafePointer<PurchasablePacksFilter>> mGrids;
     std::uint32_t mLastTickMs = 0;
 };
 
