@@ -1571,6 +1571,73 @@ TEST_F(StoreViewsGui, ThePanelBindsTheCartPopUpsGridAndTheGridsItKnowsByName)
     EXPECT_TRUE(cart.GetNames().empty());
 }
 
+/// The preset browser's panel as the store sees it: the filter lists it holds, by name.
+class BrowserPanelStandIn : public IPresetBrowserPanel
+{
+public:
+    ISmartFilledView* FindFilterView(const std::string& name) override
+    {
+        const auto found = mViews.find(name);
+        return found == mViews.end() ? nullptr : found->second;
+    }
+    int GetSelectedRowCount() const override { return 0; }
+    void SelectRow(int, bool) override {}
+    void OnResultSelectionChanged() override {}
+    void ClearSearchAndActiveFilters() override {}
+    void ShowBanksPanel(bool) override {}
+    void CloseFilterPanelsAfterChoice() override {}
+    void ShowHideResultButton(bool) override {}
+    std::map<std::string, ISmartFilledView*> mViews;
+};
+
+// The home page's preview of the newest packs lies in the preset browser's view, outside the
+// store panel: the panel binds it to the all-packs list.
+TEST_F(StoreViewsGui, TheBrowsersHomePreviewGridListsAllPacks)
+{
+    const std::string list = R"(" x="0" y="0" w="420" h="90" elem-by-row="2" item-h="90" padding="6"
+        item-bg-color="0xFF303848" text-color="0xFFE0E0E0" text-color-active="0xFFFFFFFF" not-matching="show"/>)";
+    std::string text = Description(true, false, "");
+    text.insert(text.rfind("</components>"),
+                R"(<smartcomponent title="Browser View" x="480" y="220" w="420" h="150">)"
+                R"(<smartfilledcomponent title="List Packs Filter)" +
+                    list + R"(<smartfilledcomponent title="List Types Filter)" + list +
+                    R"(<purchasablepacksfilter title="Home Store Preview Banks List)" + list +
+                    "</smartcomponent>");
+    mText.assign(text.begin(), text.end());
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    mRoot = mBuilder->BuildComponentTree(*mDocument.first_node(), "root", kWidth, kHeight);
+    mRoot->SetBackgroundColour(juce::Colour(0xFF101214));
+    BrowserPanelStandIn browser;
+    for (const char* name : {"List Packs Filter", "List Types Filter", "Home Store Preview Banks List"})
+        browser.mViews[name] = &Find<SmartFilledComponent>(name);
+    // The browser's panel is bound before the store's is set up, as the editor builds them.
+    mStore->setBrowserComponent(&browser);
+    struct Unbind
+    {
+        SoundStoreController& mStore;
+        ~Unbind() { mStore.ClearBrowserComponent(); }
+    } unbind{*mStore};
+    for (const auto& entry : mRegistry.GetComponents())
+        if (auto* component = dynamic_cast<SmartComponent*>(entry.second))
+            component->InitAfterAllGUILoaded();
+    mRoot->setTopLeftPosition(kScreenX, kScreenY);
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+
+    mStore->OnStoreShown(true);
+    auto& preview = Find<PurchasablePacksFilter>("Home Store Preview Banks List");
+    EXPECT_EQ(preview.GetList(), StoreList::AllPacks);
+    EXPECT_EQ(preview.GetFilterController(), &mStore->GetPackList(StoreList::AllPacks));
+    ASSERT_EQ(mStore->GetList(StoreList::AllPacks).GetNames().size(), 2u);
+    EXPECT_EQ(preview.GetNames(), mStore->GetList(StoreList::AllPacks).GetNames());
+    const std::vector<PurchasablePacksFilter*> grids = Find<SoundStore>("Sound Store").GetGrids();
+    EXPECT_NE(std::find(grids.begin(), grids.end(), &preview), grids.end());
+    PumpMessages(100);
+    Screenshot("store-home-preview-grid.png");
+}
+
 TEST_F(StoreViewsGui, TemplatesGiveEachCellItsOwnButtonsSpinnerAndProgress)
 {
     Build(true, true);

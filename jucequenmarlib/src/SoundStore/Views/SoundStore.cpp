@@ -34,6 +34,8 @@ const std::pair<const char*, StoreList> kNamedGrids[] = {
 };
 /// The cart pop-up's pack grid.
 constexpr const char* kCartList = "Store Cart List";
+/// The home page's preview of the newest packs, in the preset browser's view.
+constexpr const char* kHomePreviewGrid = "Home Store Preview Banks List";
 
 void CollectGrids(juce::Component& parent, std::vector<PurchasablePacksFilter*>& grids)
 {
@@ -177,6 +179,9 @@ void SoundStore::BindFilterViews()
                 grid->SetList(list);
     // The cart pop-up lies outside the panel, in the shared registry; its grid shows the cart all the same.
     AddGrid(dynamic_cast<ISmartFilledView*>(mCartList.getComponent()), StoreList::Cart);
+    // The home page's preview lies in the preset browser's view, and lists all packs.
+    if (IPresetBrowserPanel* browser = mController.GetBrowserPanel())
+        AddGrid(browser->FindFilterView(kHomePreviewGrid), StoreList::AllPacks);
     for (PurchasablePacksFilter* grid : GetGrids())
         bind(grid, mController.GetPackList(grid->GetList()));
     bind(dynamic_cast<ISmartFilledView*>(FindChild(kGenresFilter, true)), mController.GetGenresFilter());

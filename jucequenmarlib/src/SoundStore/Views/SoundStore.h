@@ -172,7 +172,8 @@ private:
     void timerCallback() override;
     void RepaintGrids();
     /// Binds the pack grids and the genre lists to their filter controllers: a grid the store
-    /// knows by name shows that name's list, the cart pop-up's list the cart.
+    /// knows by name shows that name's list, the cart pop-up's list the cart, and the preset
+    /// browser's home preview all packs.
     void BindFilterViews();
     /// A grid outside the panel shows `list` too; nothing for a view that is no pack grid.
     void AddGrid(ISmartFilledView* view, StoreList list);
@@ -228,7 +229,7 @@ private:
     boost::signals2::signal<void()> mCloseStore;
     boost::signals2::signal<void(int)> mShowNoResults;
     boost::signals2::signal<void(const std::string&)> mNoResultsMessage;
-    // A grid outside the panel (the cart pop-up's) may go before it.
+    // A grid outside the panel (the cart pop-up's, the browser's home preview) may go before it.
     std::vector<juce::Component::SafePointer<PurchasablePacksFilter>> mGrids;
     std::uint32_t mLastTickMs = 0;
 };
