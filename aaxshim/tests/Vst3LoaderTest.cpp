@@ -617,6 +617,23 @@ TEST_F(Vst3Loader, RestartFlags)
     for (const Vst::ParamID id : {1u, 7u, 33u})
         EXPECT_EQ(mOwner.mValues.at(std::to_string(id)), static_cast<double>(static_cast<float>(id * 0.01)))
             << id;
+
+    // From another thread the restart waits for the timer, but its answer is the same.
+    mOwner.mCalls.clear();
+    tresult unlisted = kResultOk;
+    tresult titles = kResultFalse;
+    std::thread(
+        [&]
+        {
+            unlisted = mLoader.restartComponent(1);
+            titles = mLoader.restartComponent(Vst::kParamTitlesChanged);
+        })
+        .join();
+    EXPECT_EQ(unlisted, kResultFalse);
+    EXPECT_EQ(titles, kResultOk);
+    EXPECT_TRUE(mOwner.mCalls.empty());
+    mLoader.OnTimer();
+    EXPECT_EQ(mOwner.mCalls, (std::vector<std::string>{"titles"}));
 }
 
 TEST_F(Vst3Loader, TheParameterQueryDescribesEachHostedParameter)

@@ -29,6 +29,9 @@ constexpr uint32 kFlagCanAutomate = Vst::ParameterInfo::kCanAutomate; // bit 0
 constexpr uint32 kFlagReadOnly = Vst::ParameterInfo::kIsReadOnly;     // bit 1
 /// Parameters the plug-in keeps out of the AAX mirror.
 constexpr uint32 kFlagNotMirrored = 1u << 10;
+/// The restart flags this host reacts to.
+constexpr int32 kHandledRestartFlags = Vst::kIoChanged | Vst::kParamValuesChanged | Vst::kParamTitlesChanged |
+                                       Vst::kLatencyChanged | Vst::kMidiCCAssignmentChanged;
 
 std::string ToUtf8(const Vst::String128 text)
 {
@@ -811,11 +814,17 @@ void CVST3Loader::EndOpenGestures()
 
 tresult PLUGIN_API CVST3Loader::restartComponent(int32 flags)
 {
-    if (DeferIfNotMainThread({HandlerCall::Kind::Restart, flags, 0.0}))
+    // Answered at once wherever it is made (one from another thread is
+    // delivered later): handled when any of its flags is one this host reacts to.
+    if ((flags & kHandledRestartFlags) == 0)
     {
-        return kResultOk;
+        return kResultFalse;
     }
-    return DeliverRestart(flags);
+    if (!DeferIfNotMainThread({HandlerCall::Kind::Restart, flags, 0.0}))
+    {
+        DeliverRestart(flags);
+    }
+    return kResultOk;
 }
 
 int32_t CVST3Loader::GetParameterCount() const
@@ -860,35 +869,28 @@ void CVST3Loader::RefreshAAXValues()
     }
 }
 
-tresult CVST3Loader::DeliverRestart(int32 flags)
+void CVST3Loader::DeliverRestart(int32 flags)
 {
-    bool handled = false;
     if ((flags & Vst::kIoChanged) != 0)
     {
         PrepareBuses();
-        handled = true;
     }
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
         RefreshAAXValues();
-        handled = true;
     }
     if ((flags & Vst::kParamTitlesChanged) != 0)
     {
         mOwner.RefreshParameterTitles();
-        handled = true;
     }
     if ((flags & Vst::kLatencyChanged) != 0)
     {
         ReportLatency();
-        handled = true;
     }
     if ((flags & Vst::kMidiCCAssignmentChanged) != 0)
     {
         BuildMidiMapping();
-        handled = true;
     }
-    return handled ? kResultOk : kResultFalse;
 }
 
 } // namespace Quenmar::AAXShim

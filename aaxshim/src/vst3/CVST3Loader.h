@@ -162,7 +162,8 @@ private:
     };
     bool DeferIfNotMainThread(const HandlerCall& call);
     void DeliverDeferredCalls();
-    Steinberg::tresult DeliverRestart(Steinberg::int32 flags);
+    /// Reacts to each of the flags this host handles, in the order they are listed.
+    void DeliverRestart(Steinberg::int32 flags);
 
     IFakeHostOwner& mOwner;
     const std::thread::id mMainThread;
