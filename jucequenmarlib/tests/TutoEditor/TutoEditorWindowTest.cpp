@@ -513,6 +513,28 @@ TEST_F(TutoEditorWindowTest, RunTutoStartsOnlyATutorialOfTheList)
     EXPECT_EQ(mAction->GetCurrentIndex(), Controller().mTutoIndex) << "a listed tutorial starts";
 }
 
+// The tutorial list is sorted by name: a file that arrives (from the
+// generator, or a colleague) before the edited tutorial's name moves it, and
+// running or exporting it must still take the one being edited.
+TEST_F(TutoEditorWindowTest, RunAndExportTakeTheEditedTutorialAfterTheListMovedIt)
+{
+    // Screens the tutorial reader takes: each says how it goes on.
+    const char* const runnable = "<rootnode>\n<screen cond=\"next\" title=\"A\">\n</screen>\n</rootnode>";
+    mFolder.Write("resources/gui_xml/tutorials/Intro.xml", runnable);
+    LoadIntro();
+    ASSERT_EQ(Controller().mTutoIndex, 0);
+    mFolder.Write("resources/gui_xml/tutorials/Basics.xml", runnable);
+    Toolbar().HandleMenu(TutoEditorToolbar::kMenuRun);
+    ASSERT_THAT(mAction->GetTutoNames(), ElementsAre("Basics", "Intro", "Other"));
+    EXPECT_EQ(Controller().mTutoIndex, 1);
+    EXPECT_EQ(mAction->GetCurrentIndex(), 1) << "the edited tutorial starts";
+
+    std::string folder = mFolder.MakeFolder("out");
+    Controller().Export(folder, false);
+    EXPECT_EQ(folder, (mFolder.Path() / "out" / "Intro.xml").string()) << "exported under its own name";
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "out" / "Basics.xml"));
+}
+
 bool MenuHas(const juce::PopupMenu& menu, const juce::String& text)
 {
     for (juce::PopupMenu::MenuItemIterator item(menu, true); item.next();)

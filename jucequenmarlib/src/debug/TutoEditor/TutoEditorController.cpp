@@ -213,6 +213,17 @@ void TutoEditorController::LoadTutoFromName(const std::string& name)
     LoadTutoFromPath(tutorials[mTutoIndex < tutorials.size() ? mTutoIndex : 0].mPath);
 }
 
+std::uint8_t TutoEditorController::ListedIndex(const std::string& path) const
+{
+    if (mTutoAction == nullptr)
+        return kNotListed;
+    const auto& tutorials = mTutoAction->GetTutorials();
+    for (std::size_t i = 0; i < tutorials.size() && i < kNotListed; ++i)
+        if (tutorials[i].mPath == path)
+            return static_cast<std::uint8_t>(i);
+    return kNotListed;
+}
+
 void TutoEditorController::ClearTutorial()
 {
     mSteps.clear();
@@ -238,17 +249,7 @@ void TutoEditorController::LoadTutoFromPath(const std::string& path)
                     error.what());
         ClearTutorial();
     }
-    mTutoIndex = kNotListed;
-    if (mTutoAction != nullptr)
-    {
-        const auto& tutorials = mTutoAction->GetTutorials();
-        for (std::size_t i = 0; i < tutorials.size() && i < kNotListed; ++i)
-            if (tutorials[i].mPath == path)
-            {
-                mTutoIndex = static_cast<std::uint8_t>(i);
-                break;
-            }
-    }
+    mTutoIndex = ListedIndex(path);
     int id = 0;
     for (xml_tools::Node* screen = mRootNode != nullptr ? mRootNode->first_node() : nullptr;
          screen != nullptr; screen = screen->next_sibling())

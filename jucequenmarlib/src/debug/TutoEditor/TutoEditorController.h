@@ -122,7 +122,8 @@ public:
     /// file name, the folder is missing or the file exists.
     bool CreateTutorial(const std::string& name, bool duplicate);
     void DeleteTutorial();
-    /// The tutorial action reads its tutorial folder again.
+    /// The tutorial action reads its tutorial folder again; mTutoIndex
+    /// follows the loaded tutorial to its place in the new list.
     void ReloadTutorials();
     /// Moves the tutorial folder's files into a dated folder beside it.
     void BackupTutorials();
@@ -179,6 +180,8 @@ private:
     void KeepCurrentZones();
     SmartComponent* ChooseParent(const EditedZone& zone, float scale) const;
     void ExportAll(const std::string& folder);
+    /// Position of the tutorial of that path in the tutorial action's list; kNotListed when none.
+    std::uint8_t ListedIndex(const std::string& path) const;
     /// True when path names a file directly inside the tutorial folder.
     bool IsInTutorialFolder(const std::string& path) const;
 };

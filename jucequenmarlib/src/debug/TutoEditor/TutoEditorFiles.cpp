@@ -333,6 +333,10 @@ void TutoEditorController::ReloadTutorials()
     GuiBuildTutorialContext context(*mRegistry,
                                     mPresetManager != nullptr ? mPresetManager->GetPresetsRoot() : "");
     mTutoAction->ReloadTutorials(context);
+    // The list is sorted by name: a tutorial file added or gone moves the
+    // loaded one, and running or exporting it goes by its place.
+    if (mTutoLoaded)
+        mTutoIndex = ListedIndex(mTutoPath);
 }
 
 void TutoEditorController::DeleteTutorial()
