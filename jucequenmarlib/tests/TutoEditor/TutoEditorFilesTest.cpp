@@ -233,6 +233,27 @@ TEST_F(TutoEditorFilesTest, AScreenWhoseStepCouldNotBeReadIsSavedAsItWas)
     EXPECT_THAT(saved, HasSubstr(R"(<body text="Read me." style="body"/>)"));
 }
 
+// A tutorial read with bytes that are no UTF-8 cannot be printed. The export
+// chooser and the parse dialog save from callbacks that nothing above them
+// catches: saving fails with a log line, throws nothing and leaves the file.
+TEST_F(TutoEditorFilesTest, ATutorialThatIsNoUtf8IsNotSavedAndNothingIsThrown)
+{
+    const std::string latin = "<rootnode>\n<screen title=\"Caf\xE9\">\n</screen>\n</rootnode>";
+    const std::string path = mFolder.Write("resources/gui_xml/tutorials/Latin.xml", latin);
+    MakeController({{"Latin", path}});
+    mController->LoadTutoFromPath(path);
+    ASSERT_TRUE(mController->mTutoLoaded);
+
+    bool saved = true;
+    EXPECT_NO_THROW(saved = mController->Save());
+    EXPECT_FALSE(saved);
+    std::string folder = mFolder.MakeFolder("out");
+    EXPECT_NO_THROW(mController->Export(folder, false));
+    EXPECT_EQ(Bytes(path), latin);
+    EXPECT_EQ(Bytes(folder), latin) << "the file as it is on disk is exported";
+    EXPECT_EQ(mLog.LinesWith("[Save] Failed to save " + path), 2);
+}
+
 TEST_F(TutoEditorFilesTest, CreateTutorialRefusesBadNamesMissingFoldersAndExistingFiles)
 {
     const std::string intro = Bytes(mIntroPath);

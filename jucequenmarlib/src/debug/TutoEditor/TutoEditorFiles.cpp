@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -143,9 +144,20 @@ bool TutoEditorController::Save()
     for (StepController& step : mSteps)
         step.WriteComponentsAndListeners(*mDocument);
     std::error_code error;
-    if (!xml_tools::SaveDocument(mTutoPath, mDocument.get(), error))
+    try
     {
-        LogFailure("Save", "Failed to save " + mTutoPath + ": " + error.message());
+        if (!xml_tools::SaveDocument(mTutoPath, mDocument.get(), error))
+        {
+            LogFailure("Save", "Failed to save " + mTutoPath + ": " + error.message());
+            return false;
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        // A file read with bytes that are no UTF-8 cannot be printed; the
+        // export chooser and the parse dialog call this from callbacks the
+        // host's message loop runs, where an exception would end the host.
+        LogFailure("Save", "Failed to save " + mTutoPath + ": " + failure.what());
         return false;
     }
     return true;
