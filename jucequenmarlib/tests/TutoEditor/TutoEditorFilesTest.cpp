@@ -765,5 +765,30 @@ TEST_F(AnchorZonesTest, MigrationWritesEachStepsZonesIntoItsOwnScreenOnly)
         EXPECT_EQ(Bytes(tutorials[i].second), cases[i].migrated) << cases[i].name;
 }
 
+// A zone id read with entities ("&amp;", "&quot;", "&lt;") is written back
+// with them: raw, it would end the attribute and the file would no longer read.
+TEST_F(AnchorZonesTest, MigrationKeepsAZoneIdThatHoldsMarkupCharactersReadable)
+{
+    const std::string path =
+        mFolder.Write("resources/gui_xml/tutorials/Marks.xml",
+                      "<rootnode>\n<screen title=\"M\"><zone x=\"1\" y=\"2\" w=\"3\" h=\"4\" "
+                      "id=\"a&amp;b &quot;c&quot; &lt;d\"/></screen>\n</rootnode>");
+    MakeController({{"Marks", path}});
+    mController->InitAfterAllGUILoaded();
+    TutoEditorToolbar toolbar(mController.get(), nullptr);
+    toolbar.buttonClicked(&toolbar.GetMigrationButton());
+
+    xml_tools::Document document;
+    std::string text;
+    const xml_tools::Node* root = nullptr;
+    ASSERT_NO_THROW(root = xml_tools::LoadRootNode(path, document, text)) << Bytes(path);
+    ASSERT_NE(root, nullptr);
+    const xml_tools::Node* zone = root->first_node("screen")->first_node("zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_STREQ(zone->first_attribute("id")->value(), "a&b \"c\" <d");
+    EXPECT_STREQ(zone->first_attribute("parent")->value(), "Toolbar_Container");
+    EXPECT_STREQ(zone->first_attribute("offset-y")->value(), "2");
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::TutoEditor

@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib::TutoEditor
 {
@@ -43,6 +44,7 @@ constexpr const char* kExportPrefix = "export_tutorials_";
 constexpr const char* kBackupPrefix = "tutorials_backup_";
 constexpr const char* kPresetsFolder = "presets";
 constexpr const char* kStepSuffix = "_Step";
+constexpr const char* kZoneName = "zone";
 constexpr const char* kZoneTag = "<zone ";
 constexpr std::string_view kTagEnd = "/>";
 constexpr const char* kXmlExtension = ".xml";
@@ -102,22 +104,27 @@ bool IsPlainFileName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
+/// The zone's tag without its closing ">", ending with " /". Printed as the
+/// document writer prints, so that an id holding a quote, "&" or "<" stays
+/// one attribute value and the file still reads.
 std::string ZoneTagText(const EditedZone& zone)
 {
-    std::string text = kZoneTag;
-    const auto attribute = [&text](const char* name, const std::string& value)
-    {
-        text += name;
-        text += "=\"" + value + "\" ";
+    xml_tools::Document document;
+    xml_tools::Node* tag = xml_tools::AddChildNode(document, kZoneName, nullptr);
+    const std::pair<const char*, std::string> attributes[] = {
+        {"x", std::to_string(zone.rect.x)},
+        {"y", std::to_string(zone.rect.y)},
+        {"w", std::to_string(zone.rect.w)},
+        {"h", std::to_string(zone.rect.h)},
+        {"id", zone.id},
+        {"parent", zone.parent->getName().toStdString()},
+        {"offset-y", std::to_string(zone.offsetY)},
     };
-    attribute("x", std::to_string(zone.rect.x));
-    attribute("y", std::to_string(zone.rect.y));
-    attribute("w", std::to_string(zone.rect.w));
-    attribute("h", std::to_string(zone.rect.h));
-    attribute("id", zone.id);
-    attribute("parent", zone.parent->getName().toStdString());
-    attribute("offset-y", std::to_string(zone.offsetY));
-    return text + "/";
+    for (const auto& [name, value] : attributes)
+        xml_tools::AddAttribute(document, tag, name, value);
+    std::string text = xml_tools::PrintToString(tag);
+    text.erase(text.rfind(kTagEnd));
+    return text + " /";
 }
 
 } // namespace
