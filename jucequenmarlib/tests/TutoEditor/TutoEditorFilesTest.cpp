@@ -288,6 +288,23 @@ TEST_F(TutoEditorFilesTest, CreateTutorialWritesTheTemplateOrACopyAndLoadsIt)
     EXPECT_EQ(mController->mTutoPath, (fs::path(mTutorials) / "Copy.xml").string());
 }
 
+// A generator run moves the folder's files into a backup while their
+// tutorial stays loaded; a duplicate made then is how its edits are kept.
+TEST_F(TutoEditorFilesTest, ADuplicateOfATutorialWhoseFileIsGoneHoldsWhatIsLoaded)
+{
+    mController->LoadTutoFromPath(mIntroPath);
+    mController->mSteps[1].mTexts[0].text = "Edited after the backup";
+    fs::remove(mIntroPath);
+    ASSERT_TRUE(mController->CreateTutorial("Kept", true));
+
+    const std::string copy = Bytes(fs::path(mTutorials) / "Kept.xml");
+    EXPECT_THAT(copy, HasSubstr("Edited after the backup"));
+    EXPECT_THAT(copy, HasSubstr("title=\"Welcome\""));
+    ASSERT_TRUE(mController->mTutoLoaded);
+    EXPECT_EQ(mController->mSteps.size(), 2u);
+    EXPECT_FALSE(fs::exists(mIntroPath)) << "nothing is written where the file was";
+}
+
 TEST_F(TutoEditorFilesTest, DeleteTutorialRemovesOnlyATutorialFile)
 {
     const std::string outside = mFolder.Write("elsewhere/Keep.xml", kIntro);

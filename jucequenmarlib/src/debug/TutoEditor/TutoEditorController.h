@@ -179,6 +179,10 @@ private:
     /// Stores the zone selection's zones into the current step.
     void KeepCurrentZones();
     SmartComponent* ChooseParent(const EditedZone& zone, float scale) const;
+    /// Anchors the zones and writes every step into the document.
+    void WriteStepsIntoDocument();
+    /// The loaded tutorial saved, as a duplicate starts from it.
+    std::string DuplicateContent();
     void ExportAll(const std::string& folder);
     /// Position of the tutorial of that path in the tutorial action's list; kNotListed when none.
     std::uint8_t ListedIndex(const std::string& path) const;

@@ -146,10 +146,7 @@ bool TutoEditorController::Save()
     // empty document would be written over it.
     if (!mTutoLoaded || !PathExists(mTutoPath))
         return false;
-    AnchorZones();
-    KeepCurrentZones();
-    for (StepController& step : mSteps)
-        step.WriteComponentsAndListeners(*mDocument);
+    WriteStepsIntoDocument();
     std::error_code error;
     try
     {
@@ -168,6 +165,34 @@ bool TutoEditorController::Save()
         return false;
     }
     return true;
+}
+
+void TutoEditorController::WriteStepsIntoDocument()
+{
+    AnchorZones();
+    KeepCurrentZones();
+    for (StepController& step : mSteps)
+        step.WriteComponentsAndListeners(*mDocument);
+}
+
+std::string TutoEditorController::DuplicateContent()
+{
+    if (Save())
+        return xml_tools::ReadFileToString(mTutoPath);
+    // The file may be gone while its tutorial is loaded (a generator run
+    // moves the folder's files into a backup): a copy of it would be empty
+    // and the edits shown would go when the copy loads. The copy is then
+    // what is loaded.
+    WriteStepsIntoDocument();
+    try
+    {
+        return xml_tools::PrintToString(mDocument.get());
+    }
+    catch (const std::exception& failure)
+    {
+        LogFailure("CreateTutorial", "Cannot print " + mTutoPath + ": " + failure.what());
+        return xml_tools::ReadFileToString(mTutoPath);
+    }
 }
 
 DeclarativeUI::SmartComponent* TutoEditorController::ChooseParent(const EditedZone& zone, float scale) const
@@ -329,10 +354,7 @@ bool TutoEditorController::CreateTutorial(const std::string& name, bool duplicat
         return false;
     std::string content = kEmptyTutorial;
     if (duplicate && mTutoLoaded)
-    {
-        Save();
-        content = xml_tools::ReadFileToString(mTutoPath);
-    }
+        content = DuplicateContent();
     std::error_code error;
     if (!xml_tools::WriteFileAtomically(path, content, error))
     {
