@@ -37,6 +37,7 @@ namespace
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const char* const kIntro = R"(<rootnode>
 <screen title="Alpha">
@@ -407,6 +408,25 @@ TEST_F(TutoEditorWindowTest, StepEditorRefusesWrongTitlesAndAddsTexts)
     EXPECT_EQ(StepEditor().GetZonesButton().getButtonText(), "Save Zones");
     Click(StepEditor().GetZonesButton());
     EXPECT_EQ(StepEditor().GetZonesButton().getButtonText(), "Zones Selection");
+}
+
+// A screen written without a title keeps the one typed for it; shown and
+// saved untouched, it gains none.
+TEST_F(TutoEditorWindowTest, ATitleTypedForAnUntitledScreenIsSaved)
+{
+    mFolder.Write("resources/gui_xml/tutorials/Intro.xml",
+                  "<rootnode>\n<screen cond=\"next\">\n</screen>\n</rootnode>");
+    LoadIntro();
+    PumpMessages(30);
+    Click(Toolbar().GetSaveButton());
+    EXPECT_THAT(Bytes(mIntroPath), Not(HasSubstr("title=")));
+
+    StepEditor().GetTitleEditor().setText("Opening", true);
+    PumpMessagesUntil([this] { return Controller().GetCurrentStep()->mTitle == "Opening"; });
+    Click(Toolbar().GetSaveButton());
+    EXPECT_THAT(Bytes(mIntroPath), HasSubstr("title=\"Opening\""));
+    Controller().LoadTutoFromPath(mIntroPath);
+    EXPECT_EQ(Controller().GetCurrentStep()->mTitle, "Opening") << "read back";
 }
 
 // Choosing a step shows it as stored: its number counted from 1, its rows

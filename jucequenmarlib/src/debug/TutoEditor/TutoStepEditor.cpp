@@ -376,14 +376,20 @@ void TutoStepEditor::textEditorTextChanged(juce::TextEditor& editor)
     StepController* step = mController->GetCurrentStep();
     if (step == nullptr)
         return;
-    step->mTitle = text.toStdString();
+    const std::string title = text.toStdString();
+    const bool changed = title != step->mTitle;
+    step->mTitle = title;
     if (step->mScreen == nullptr)
         return;
     if (xml_tools::Attribute* attribute = step->mScreen->first_attribute(kTitleAttribute))
     {
-        char* value = mController->mDocument->allocate_string(step->mTitle.c_str(), step->mTitle.size() + 1);
-        attribute->value(value, step->mTitle.size());
+        char* value = mController->mDocument->allocate_string(title.c_str(), title.size() + 1);
+        attribute->value(value, title.size());
     }
+    // A screen written without a title would lose the one typed at the next
+    // save; one that is only shown again gains no attribute.
+    else if (changed)
+        xml_tools::AddAttribute(*mController->mDocument, step->mScreen, kTitleAttribute, title);
 }
 
 void TutoStepEditor::comboBoxChanged(juce::ComboBox* box)
