@@ -504,6 +504,14 @@ TEST_F(PresetMultiLoaderTest, RenamingAVoiceRenamesItsGroupWithUndoSteps)
     // The same name again records nothing.
     Multi().SetSingleName("Night Bass", 2);
     EXPECT_EQ(mUndo.mChanges.size(), 2u);
+
+    // What the other voices do afterwards writes their presets back, the new name kept.
+    Loader(2).GetMenu().SetSelectedPreset(Fixture("Cobalt Lead"), 0);
+    Loader(2).SetPreset(Fixture("Cobalt Lead"), true);
+    EXPECT_THAT(ChildNames(), ElementsAre("Night Bass", "Cobalt Lead", "Night Bass"));
+    EXPECT_THAT(
+        MenuEntries(Multi().BuildGroupMenu()),
+        ElementsAre("[Assign To]", "G1: Night Bass #1", "G2: Cobalt Lead #2", "--", "Create New group #3"));
 }
 
 TEST_F(PresetMultiLoaderTest, TheResetButtonAsksThenRestoresTheVoicesDefaults)

@@ -627,7 +627,10 @@ void PresetMultiLoaderComponent::SetSingleName(const std::string& name, int voic
         const std::vector<PresetDataId>& children = *GetChildren();
         if (static_cast<std::size_t>(voice.mIndex) < children.size())
         {
-            ShowOnLoader(voice, children[static_cast<std::size_t>(voice.mIndex)]);
+            // The voice holds the new name too: every later commit writes the
+            // voices' presets back, and would bring the old name back.
+            voice.mPreset = children[static_cast<std::size_t>(voice.mIndex)];
+            ShowOnLoader(voice, voice.mPreset);
             voice.mLoader->RefreshModifiedMark();
         }
     }
