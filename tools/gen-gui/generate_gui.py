@@ -39,7 +39,9 @@ covers them (preset_browser.py), and its preset columns drop down below
 it, over the sections and the browser alike (preset_columns.py). The
 toolbar menu's About box lies over all of it (about_box.py). The menu's
 tutorials run over the sections and the browser (tutorial_panel.py), and
-its "Save As" asks for the new preset's details (preset_save.py).
+its "Save As" asks for the new preset's details (preset_save.py). Over all
+of it lies the tutorial editor's zone overlay, hidden unless an author edits
+a step's zones.
 The MACROS section's EDIT button opens the macro panel (macro_panel.py) and
 the toolbar strip's MIDI button the MIDI learn list (midi_learn_panel.py),
 both over the lower rows of sections.
@@ -908,6 +910,8 @@ def build(root):
     main += preset_save.popup(total_w, total_h)
     main += preset_browser.popups(total_w, total_h)
     main += about_box.panel(total_w, total_h)
+    # Last, so that an author draws zones over every part of the panel.
+    main += tutorial_panel.zone_selection(total_w, total_h)
     main += ["  </components>", "  <actions>"] + preset_columns.connections() + about_box.connections()
     main += tutorial_panel.actions() + preset_info.connections() + playlist_panel.connections()
     main += macro_panel.connections() + midi_learn_panel.connections()

@@ -27,6 +27,7 @@ TEXT_BOX = "tuto_TextBox"
 LIST = "Tuto_List"
 LIST_PANEL = "Tutorials Panel"
 LIST_CLOSE = f"{LIST_PANEL} Close"
+ZONES = "Tuto Zones Selection"
 TOOLBAR = preset_browser.TOOLBAR
 # The browser covers the sections the tours talk about: a starting tour closes
 # it and turns its toolbar button off.
@@ -168,6 +169,13 @@ def panels(panel_w, panel_h):
     return [
         f'    <tuto_focus_component title="{FOCUS}" x="0" y="0" w="{panel_w}" h="{panel_h}" hide="1"/>',
     ] + _main_box() + _list_panel()
+
+
+def zone_selection(panel_w, panel_h):
+    """The tutorial editor's zone overlay over the whole panel, hidden until
+    an author edits a step's zones there. The panel scrolls in no viewport,
+    so the zones are places of the panel itself."""
+    return [f'    <tuto_zones_selection title="{ZONES}" x="0" y="0" w="{panel_w}" h="{panel_h}" hide="1"/>']
 
 
 def actions():
