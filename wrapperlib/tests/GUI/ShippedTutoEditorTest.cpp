@@ -204,5 +204,26 @@ TEST_F(ShippedTutoEditorTest, AZoneDrawnOverThePanelIsStoredInTheStep)
     EXPECT_EQ(stored.back().parentName, "");
 }
 
+// The GUI built again while the author edits zones (a skin or zoom chosen
+// from the toolbar's menu) takes the tutorial editor with the old panel; the
+// new panel's overlay is hidden and the musician's editor answers clicks.
+TEST_F(ShippedTutoEditorTest, ARebuildWhileZonesAreEditedLeavesTheNewPanelUntouched)
+{
+    const TutoEditorMarker marker;
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kOpenItem));
+    TutoEditorWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadFirstTour(*window));
+    ClickInWindow(*window, window->GetContent().GetStepEditor().GetZonesButton());
+    ASSERT_TRUE(Showing(kZones));
+
+    ASSERT_NO_FATAL_FAILURE(Rebuild());
+    EXPECT_EQ(Window(), nullptr) << "the tutorial editor went with the old panel";
+    ASSERT_NE(Find<TutoZoneSelection>(kZones), nullptr);
+    EXPECT_FALSE(Showing(kZones));
+    Click(kMenuButton);
+    EXPECT_TRUE(WaitFor([] { return OpenMenuWindow() != nullptr; })) << "the panel takes clicks again";
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
