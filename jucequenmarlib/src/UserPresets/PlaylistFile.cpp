@@ -309,7 +309,6 @@ bool PlaylistFile::WriteFile()
 std::map<std::string, std::int64_t> PlaylistFile::CheckPresets()
 {
     std::map<std::string, std::int64_t> keys;
-    std::set<std::int64_t> filed;
     const std::string presetsFolder = mStore.GetPresetsFolder();
     for (JsonData::PlaylistSong& song : mData.mSongs)
     {
@@ -323,15 +322,6 @@ std::map<std::string, std::int64_t> PlaylistFile::CheckPresets()
                                const std::int64_t key = mStore.GetPresetKeyFromPath(full);
                                boost::system::error_code error;
                                const bool present = key != 0 && boost::filesystem::exists(full, error);
-                               // A copy has one place: listed again (a file written elsewhere), its
-                               // second row would refuse every later save of the playlist.
-                               if (present && !filed.insert(key).second)
-                               {
-                                   PresetLog::Log("playlists", LogLevel::Warning,
-                                                  "[PlaylistFile::CheckPresets] Dropping the repeated entry ",
-                                                  full);
-                                   return true;
-                               }
                                if (present)
                                {
                                    keys[preset.mPath] = key;

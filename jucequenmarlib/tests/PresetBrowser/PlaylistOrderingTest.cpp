@@ -295,24 +295,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, OrderPresetsTest,
                                            OrderCase{{"b"}, -1, ""}, OrderCase{{"a"}, 6, ""},
                                            OrderCase{{"a"}, -2, ""}));
 
-// A file written elsewhere (an archive, a hand edit) may list one copy twice:
-// the repeat is dropped, or no save of the playlist could file its rows again.
-TEST_F(PlaylistOrderingFixture, ACopyListedTwiceInItsFileIsKeptOnceAndThePlaylistStillSaves)
-{
-    WriteJazz();
-    nlohmann::json document = nlohmann::json::parse(ReadText(Json("Jazz")));
-    for (nlohmann::json& song : document["songs"])
-        if (song["name"] == "Intro")
-            song["presets"].push_back(song["presets"][0]);
-    std::ofstream(Json("Jazz").string(), std::ios::binary | std::ios::trunc) << document.dump();
-    mController.populateDatabase(true);
-    std::string error;
-    std::string bridge = "Bridge";
-    ASSERT_TRUE(Controller().AddSong("Jazz", bridge, error, false)) << error;
-    EXPECT_EQ("Intro a b c Outro d Bridge", Layout("Jazz"));
-    EXPECT_EQ("Intro a b c Outro d Bridge", Listed("Jazz"));
-}
-
 TEST_F(PlaylistOrderingFixture, MovingASongRenumbersSongsInFileAndRows)
 {
     WriteJazz();
