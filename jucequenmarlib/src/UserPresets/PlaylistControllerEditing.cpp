@@ -474,9 +474,11 @@ bool PlaylistController::ImportPlaylistFile(const std::string& path, ImportCompl
         {
             std::string name;
             bool imported = false;
-            store->OpenThreadConnection();
             try
             {
+                // Opening this thread's database connection can fail too: no
+                // exception may leave the thread, or the host ends.
+                store->OpenThreadConnection();
                 imported = PlaylistImport::Import(path, *store, name);
             }
             catch (const std::exception& failure)

@@ -646,6 +646,36 @@ TEST_F(PlaylistImportTest, TheImportReportsOnlyThroughTheMessageThread)
     mManager.SetMessageThread(&mThread);
 }
 
+TEST_F(PlaylistImportTest, AnImportWhoseDatabaseCannotBeOpenedOnItsThreadFailsAndIsReported)
+{
+    WriteJazz();
+    const fs::path archive = mOutside / "Jazz.qplst";
+    ASSERT_TRUE(Controller().Export("Jazz", archive.string(), "Jazz"));
+    // The import's own connection cannot be made: a folder stands where the file was.
+    const fs::path database = mController.GetModel().GetDatabase().GetPath();
+    const fs::path aside = database.string() + ".aside";
+    fs::rename(database, aside);
+    fs::create_directory(database);
+    LocatedPlaylistLines log;
+    std::string name;
+    const bool imported = Import(archive, name);
+    fs::remove(database);
+    fs::rename(aside, database);
+
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(std::any_of(log.mLines.begin(), log.mLines.end(),
+                            [](const auto& line)
+                            {
+                                return line.first == Quenmar::LogLevel::Error &&
+                                       line.second.find("[PlaylistController::Import] ") != std::string::npos;
+                            }));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz (1)"));
+    EXPECT_TRUE(NoScratchLeft());
+    // The next import, with the file back, goes through.
+    ASSERT_TRUE(Import(archive, name));
+    EXPECT_EQ("Jazz (1)", name);
+}
+
 // ---- Songs ---------------------------------------------------------------------------------------
 
 TEST_F(PlaylistImportTest, SongsAreAddedRenamedAndRemovedWithTheirFoldersAndCopies)
