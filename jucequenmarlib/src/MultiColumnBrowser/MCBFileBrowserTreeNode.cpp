@@ -29,4 +29,10 @@ std::string MCBFileBrowserTreeNode::GetFullPath(bool folderOnly) const
            (folderOnly ? std::string() : GetPathPart().generic_string());
 }
 
+std::filesystem::path MCBFileBrowserTreeNode::PathPartMovedFrom(const MCBTreeNode& /*source*/,
+                                                                bool /*joined*/) const
+{
+    return std::filesystem::u8path(GetFullPath());
+}
+
 } // namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser

@@ -17,6 +17,9 @@ public:
     /// A complete path part (or the root's) as it is; otherwise the parent's
     /// full path, "/" and the path part. The folder-only form stops at the "/".
     std::string GetFullPath(bool folderOnly = false) const override;
+    /// Where it lies on disk: the path of a folder above the source, joined
+    /// on, would name another file once the node is complete by itself.
+    std::filesystem::path PathPartMovedFrom(const MCBTreeNode& source, bool joined) const override;
 
     bool mInUserFolder = false;
     /// A row that tells why the listing of its folder stopped: no file, so

@@ -401,11 +401,16 @@ MCBTreeNode* MCBTreeNode::MoveChild(MCBTreeNode& destinationRoot, MCBTreeNode& s
     for (const MCBTreeNode* node = destination; node; node = node->mParent)
         if (node == moving)
             return nullptr;
+    std::filesystem::path movedPath = moving->PathPartMovedFrom(source, !name.empty() && source.mParent);
     std::unique_ptr<MCBTreeNode> child = source.TakeChild(name);
-    if (!name.empty() && source.mParent)
-        child->mPath = source.mPath / child->mPath;
+    child->mPath = std::move(movedPath);
     child->mHasCompletePath = true;
     return destination->AddChild(std::move(child));
+}
+
+std::filesystem::path MCBTreeNode::PathPartMovedFrom(const MCBTreeNode& source, bool joined) const
+{
+    return joined ? source.mPath / mPath : mPath;
 }
 
 void MCBTreeNode::ApplyRegroupRules(const std::vector<Rule>& rules)

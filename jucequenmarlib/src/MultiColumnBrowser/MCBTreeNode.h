@@ -99,6 +99,9 @@ public:
     void ApplyReorderRules(const std::vector<Rule>& rules);
     /// Groups this node's leaves by the text before the delimiter.
     void MergeSimilarNodes(const std::string& delimiter);
+    /// The path part this node takes when MoveChild hands it from `source` to
+    /// another parent; `joined` when the source's own path part leads it.
+    virtual std::filesystem::path PathPartMovedFrom(const MCBTreeNode& source, bool joined) const;
 
     bool mHasCompletePath = false;
     bool mIsFactory = true;

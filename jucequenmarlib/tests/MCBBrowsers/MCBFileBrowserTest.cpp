@@ -1155,6 +1155,29 @@ TEST_F(MCBFileBrowserTest, AFailedBuildingAfterAUserFolderChangeIsReported)
                         PathOf("Elsewhere")));
 }
 
+// A file a reorder rule takes out of a folder below the top still names
+// itself on disk: choosing it chooses that file, removing it removes that one.
+TEST_F(MCBFileBrowserTest, AFileMovedByARuleFromDeepBelowKeepsItsOwnPath)
+{
+    Touch("Sounds/User/Mine/Set/Low.wav");
+    std::ofstream(mFolder / "reorder.txt") << "Low.wav;Mine/Set;Mine\n";
+    MCBFileBrowser& browser = Make(R"(close-on-click="false" reorder-file="reorder.txt")");
+    auto& message = *mRegistry.GetRequiredComponentAs<MessagePopup>("MessagePopup", "test", "");
+    ASSERT_THAT(Rows(*browser.GetLists()[0]), ElementsAre("Bass", "Leads", "Mine"));
+    Click(*browser.GetLists()[0], 2);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    ASSERT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Low", "Warm"));
+
+    Click(*browser.GetLists()[1], 0);
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/User/Mine/Set/Low.wav"));
+
+    browser.GetLists()[1]->RequestRemove(1, 0);
+    ASSERT_TRUE(message.isVisible());
+    message.OnButtonClicked(message.GetButtonSlot(0).mButton);
+    EXPECT_FALSE(fs::exists(PathOf("Sounds/User/Mine/Set/Low.wav")));
+    EXPECT_TRUE(fs::exists(PathOf("Sounds/User/Mine/Warm.wav")));
+}
+
 /// The two pop-ups the file browser asks with: a message and a name prompt.
 TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
 {
