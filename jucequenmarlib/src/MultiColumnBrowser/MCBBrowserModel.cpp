@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 namespace Quenmar::JuceQuenmarLib::MultiColumnBrowser
 {
@@ -59,6 +60,27 @@ void MCBBrowserModel::BuildDataTree()
         return;
     SetRoot(std::move(built));
     AddDummyItem();
+    // A rule that cannot be followed (a destination through a file) stops the
+    // rules there; what was built is still pruned and ordered before the
+    // failure goes on to the caller.
+    std::exception_ptr failure;
+    try
+    {
+        ApplyRuleFiles();
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    if (mNodeFilter)
+        MultiColumnBrowser::FilterTree(*mRoot, mNodeFilter);
+    OnTreeBuilt();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void MCBBrowserModel::ApplyRuleFiles()
+{
     if (!mRules.mMergeDelimiter.empty())
         mRoot->ForEachNode([this](MCBTreeNode& node) { node.MergeSimilarNodes(mRules.mMergeDelimiter); });
     if (!mRules.mReorderFile.empty())
@@ -68,9 +90,6 @@ void MCBBrowserModel::BuildDataTree()
             MCBRuleFiles::BuildUnlistedRules(mRules.mUnlistedFile, *mRoot, mRules.mUnlistedCategory));
     if (!mRules.mRegroupFile.empty())
         mRoot->ApplyRegroupRules(MCBRuleFiles::ReadRegroupRules(mRules.mRegroupFile));
-    if (mNodeFilter)
-        MultiColumnBrowser::FilterTree(*mRoot, mNodeFilter);
-    OnTreeBuilt();
 }
 
 void MCBBrowserModel::AddDummyItem()
@@ -98,9 +117,20 @@ MCBTreeNode* MCBBrowserModel::FindInitialNode()
 
 void MCBBrowserModel::RefreshData()
 {
-    BuildDataTree();
+    // Whatever tree there is after a failed build gets its choice and columns.
+    std::exception_ptr failure;
+    try
+    {
+        BuildDataTree();
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
     SelectInitialNode(FindInitialNode());
     ShowSelectedPath();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void MCBBrowserModel::SelectRandom(const std::function<std::size_t(std::size_t)>& draw)

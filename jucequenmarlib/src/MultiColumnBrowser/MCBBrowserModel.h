@@ -105,9 +105,11 @@ public:
     bool IsLegacyActivated() const { return mLegacyActivated; }
     /// The concrete tree, then the dummy item, merging, reordering,
     /// unlisted content, regrouping, the node filter and OnTreeBuilt. A
-    /// concrete browser that builds nothing keeps the tree it had.
+    /// concrete browser that builds nothing keeps the tree it had. A rule
+    /// that throws is rethrown once the tree is filtered and OnTreeBuilt ran.
     void BuildDataTree();
-    /// Rebuilds, selects the initial node and lays its path out.
+    /// Rebuilds, selects the initial node and lays its path out; a failed
+    /// building is rethrown after the selection.
     void RefreshData();
     /// A random leaf among the candidates of the restriction file.
     void SelectRandom(const std::function<std::size_t(std::size_t)>& draw);
@@ -167,6 +169,8 @@ protected:
     void SelectRowsAlong(const MCBTreeNode& node);
 
 private:
+    /// Merging, reordering, unlisted content and regrouping, in that order.
+    void ApplyRuleFiles();
     void SelectActiveLeafAgain();
     void RemoveNodeFromTree(MCBTreeNode& node);
 

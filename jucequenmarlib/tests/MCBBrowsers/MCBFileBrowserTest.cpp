@@ -1178,6 +1178,33 @@ TEST_F(MCBFileBrowserTest, AFileMovedByARuleFromDeepBelowKeepsItsOwnPath)
     EXPECT_TRUE(fs::exists(PathOf("Sounds/User/Mine/Warm.wav")));
 }
 
+// A reorder rule whose destination runs through a file cannot be followed.
+// The browser still opens on what it read, pruned and ordered, and nothing
+// that rebuilds it (a parameter change, a slot, a click) lets the failure
+// out into the host's event loop.
+TEST_F(MCBFileBrowserTest, ARuleThroughAFileLeavesABrowserThatStillWorks)
+{
+    constexpr int kLegacyParam = 33;
+    std::ofstream(mFolder / "reorder.txt") << "Bass;##ROOT;Leads/Saw.wav/Deeper\n";
+    mModel.Float(kLegacyParam, "Legacy", 0.0f).items = {"Off", "Kept", "All"};
+    MCBFileBrowser* made = nullptr;
+    ASSERT_NO_THROW(
+        made = &Make(R"(close-on-click="false" reorder-file="reorder.txt" legacy-activated="Legacy")"));
+    MCBFileBrowser& browser = *made;
+    const auto top = [&browser] { return Rows(*browser.GetLists()[0]); };
+    EXPECT_THAT(top(), ElementsAre("Bass", "Leads", "Mine")) << "the empty folder is pruned";
+
+    EXPECT_NO_THROW(mModel.Change(kLegacyParam, 1.0f));
+    EXPECT_NO_THROW(browser.RunAction("RefreshData"));
+    EXPECT_NO_THROW(browser.Show());
+    ASSERT_THAT(top(), ElementsAre("Bass", "Leads", "Mine"));
+    Click(*browser.GetLists()[0], 0);
+    ASSERT_GE(browser.GetLists().size(), 2u);
+    EXPECT_THAT(Rows(*browser.GetLists()[1]), ElementsAre("Deep", "Sub 2", "Sub 10"));
+    Click(*browser.GetLists()[1], 0);
+    EXPECT_EQ(Param(kPathParam), PathOf("Sounds/Factory/Bass/Deep.wav"));
+}
+
 /// The two pop-ups the file browser asks with: a message and a name prompt.
 TEST_F(MCBFileBrowserTest, ItsQuestionsAndPromptsNameWhatTheyAreAbout)
 {

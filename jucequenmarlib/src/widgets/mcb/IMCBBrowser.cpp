@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 
 #include "DeclarativeCore/BuilderConstants.h"
@@ -748,7 +749,18 @@ void IMCBBrowser::RefreshData()
         return;
     BeforeRefresh();
     mModel->SetShowing(true);
-    mModel->RefreshData();
+    try
+    {
+        mModel->RefreshData();
+    }
+    catch (const std::exception& error)
+    {
+        // Clicks, timers, slots and parameter changes rebuild through here: a
+        // tree that cannot be built is logged, never left to the host's event loop.
+        QUENMAR_LOG("gui", LogLevel::Error,
+                    "[IMCBBrowser] " + getName().toStdString() +
+                        " could not build its tree: " + error.what());
+    }
     mShownRoot = nullptr;
     SyncLists();
 }
