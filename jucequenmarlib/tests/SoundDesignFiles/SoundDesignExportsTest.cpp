@@ -7,6 +7,7 @@
 #include <Poco/Zip/ZipArchive.h>
 
 #include <algorithm>
+#include <future>
 
 namespace
 {
@@ -184,6 +185,52 @@ TEST_F(PackExportTest, CancelledCsvExportSaysSo)
     EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusProgress);
     EXPECT_EQ(Status().mText, "Export cancelled");
     EXPECT_EQ(FileLines(Desktop() / "Voltage Garden.csv").size(), 1u);
+}
+
+// A pack chosen while an export runs is for the next task: the running export
+// lists, and names its file after, the pack it was started for.
+TEST_F(PackExportTest, PackChosenDuringAnExportLeavesTheRunningExportOnItsPack)
+{
+    using Operation = void (SoundDesignerModeController::*)();
+    const struct
+    {
+        Operation mExport;
+        const char* mSuffix;
+    } exports[] = {
+        {&SoundDesignerModeController::ExportPackInfoYaml, "_info.yml"},
+        {&SoundDesignerModeController::ExportPackCsv, ".csv"},
+        {&SoundDesignerModeController::ExportComments, "_COMMENTS.csv"},
+        {&SoundDesignerModeController::ExportArtists, "_ARTISTS.csv"},
+    };
+    for (const auto& each : exports)
+    {
+        SCOPED_TRACE(each.mSuffix);
+        ASSERT_TRUE(mController->SelectPack("Voltage Garden"));
+        std::promise<void> chosen;
+        const std::shared_future<void> resume = chosen.get_future().share();
+        SoundDesignerModeController* controller = mController.get();
+        const Operation operation = each.mExport;
+        // The export is held until the other pack has been chosen.
+        mController->RunTask(
+            [controller, operation, resume]
+            {
+                resume.wait();
+                (controller->*operation)();
+            });
+        ASSERT_TRUE(mController->SelectPack("My Bank"));
+        chosen.set_value();
+        ASSERT_TRUE(PumpUntil(
+            [this] { return mController->GetTaskState() == SoundDesignerModeController::eTaskFinished; }));
+        EXPECT_TRUE(mController->AcknowledgeFinishedTask());
+
+        EXPECT_EQ(Status().mCode, SoundDesignerModeController::eStatusSuccess) << Status().mText;
+        EXPECT_FALSE(fs::exists(Desktop() / (std::string("My Bank") + each.mSuffix)));
+        const std::string text = FileText(Desktop() / (std::string("Voltage Garden") + each.mSuffix));
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find("Ember Keys"), std::string::npos) << text;
+        // The choice itself stands for what comes next.
+        EXPECT_EQ(mController->GetPackName(), "My Bank");
+    }
 }
 
 TEST_F(PackExportTest, InAppStopsAtAMissingSample)

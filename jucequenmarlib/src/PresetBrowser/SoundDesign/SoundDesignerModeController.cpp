@@ -85,10 +85,12 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
     if (!asynchronous && state != eTaskRunning && state != eTaskCancelRequested)
     {
         ResolveExportFolder();
+        TakeTaskPack();
         mProgress.store(0.0);
         mTaskState.store(eTaskRunning);
         ShowInfoBar();
         RunGuarded(task);
+        ReleaseTaskPack();
         NotifyTaskFinished();
         mTaskState.store(eTaskFinished);
         return;
@@ -104,6 +106,7 @@ void SoundDesignerModeController::RunTask(Task task, bool asynchronous)
         JoinWorker();
         // The folder setting may only be read on the message thread: the task gets it here.
         ResolveExportFolder();
+        TakeTaskPack();
         mProgress.store(0.0);
         mTaskState.store(eTaskRunning);
         ShowInfoBar();
@@ -133,6 +136,7 @@ void SoundDesignerModeController::StartWorker(Task task)
             PresetBrowserController* browser =
                 mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
             RunGuarded(task);
+            ReleaseTaskPack();
             // The database wants every thread's own connection closed before the thread ends.
             if (browser != nullptr)
                 browser->GetModel().GetDatabase().CloseThreadConnection();
@@ -179,8 +183,25 @@ SoundDesignerModeController::Status SoundDesignerModeController::GetStatus() con
 
 std::string SoundDesignerModeController::GetPackName() const
 {
+    return WorkingPack().mName;
+}
+
+SoundDesignerModeController::PackSource SoundDesignerModeController::WorkingPack() const
+{
     const std::lock_guard<std::mutex> guard(mStatusMutex);
-    return mPackName;
+    return mTaskPack ? *mTaskPack : mPack;
+}
+
+void SoundDesignerModeController::TakeTaskPack()
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    mTaskPack = mPack;
+}
+
+void SoundDesignerModeController::ReleaseTaskPack()
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    mTaskPack.reset();
 }
 
 void SoundDesignerModeController::AddProgress(double step)
@@ -261,22 +282,16 @@ PresetBrowserController& SoundDesignerModeController::RequireBrowserController()
 bool SoundDesignerModeController::SelectPack(const std::string& name)
 {
     SetStatus(eStatusSuccess, "Loading Pack " + name);
+    PackSource chosen;
+    chosen.mUseResultList = name == kFullResultList || name == kFromSelection;
+    chosen.mSelectionOnly = name == kFromSelection;
+    chosen.mName = chosen.mUseResultList ? std::string(kFullResultList) : name;
     {
         const std::lock_guard<std::mutex> guard(mStatusMutex);
-        if (name == kFullResultList || name == kFromSelection)
-        {
-            mUseResultList = true;
-            mSelectionOnly = name == kFromSelection;
-            mPackName = kFullResultList;
-        }
-        else
-        {
-            mUseResultList = false;
-            mSelectionOnly = false;
-            mPackName = name;
-        }
+        mPack = chosen;
     }
-    const bool found = !GetSelectedPresets().empty();
+    // A running task keeps its own pack: the check is of the one just chosen.
+    const bool found = !PresetsOf(chosen).empty();
     if (found)
         SetStatus(eStatusSuccess, "Selected Pack " + name);
     else
@@ -296,17 +311,15 @@ std::vector<std::string> SoundDesignerModeController::GetPackNames()
 
 std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
 {
+    return PresetsOf(WorkingPack());
+}
+
+std::vector<PresetDataId> SoundDesignerModeController::PresetsOf(const PackSource& source)
+{
     PresetBrowserController& browser = RequireBrowserController();
-    std::string pack;
-    bool useResultList = false;
-    bool selectionOnly = false;
-    {
-        const std::lock_guard<std::mutex> guard(mStatusMutex);
-        pack = mPackName;
-        useResultList = mUseResultList;
-        selectionOnly = mSelectionOnly;
-    }
-    if (!useResultList)
+    const std::string& pack = source.mName;
+    const bool selectionOnly = source.mSelectionOnly;
+    if (!source.mUseResultList)
     {
         if (pack.empty())
         {

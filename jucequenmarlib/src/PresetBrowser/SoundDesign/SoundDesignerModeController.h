@@ -81,6 +81,14 @@ public:
 
     using Task = std::function<void()>;
 
+    /// Where the presets of an operation come from: a pack, or the browser's result list.
+    struct PackSource
+    {
+        std::string mName; ///< "Full Result List" for both result-list sources
+        bool mUseResultList = false;
+        bool mSelectionOnly = false;
+    };
+
     static constexpr std::int32_t kProductInstrumentId = 5;
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kFromSelection = "From Selection";
@@ -146,6 +154,7 @@ public:
     void SetProgress(double progress) { mProgress.store(progress); }
     void AddProgress(double step);
 
+    /// The pack of the running task (the one chosen when it started), else the chosen one.
     std::string GetPackName() const;
     std::int32_t GetInstrumentId() const { return mInstrumentId; }
     PresetManager* GetPresetManager() const { return mPresetManager; }
@@ -168,8 +177,8 @@ public:
     void SetImportBankName(const std::string& name);
     bool IsSameInstrument() const { return mSameInstrument.load(); }
     bool IsHostInstrument() const { return mHostInstrument.load(); }
-    bool IsUsingResultList() const { return mUseResultList; }
-    bool IsSelectionOnly() const { return mSelectionOnly; }
+    bool IsUsingResultList() const { return WorkingPack().mUseResultList; }
+    bool IsSelectionOnly() const { return WorkingPack().mSelectionOnly; }
 
     // ---- Pack validation and repair ----------------------------------------------------------
     void ValidatePack();
@@ -377,6 +386,13 @@ private:
 
     void StartWorker(Task task);
     void JoinWorker();
+    /// The running task's pack, else the chosen one.
+    PackSource WorkingPack() const;
+    /// A task starting takes the chosen pack as its own; ending, it lets it go.
+    void TakeTaskPack();
+    void ReleaseTaskPack();
+    /// The presets `source` names (see GetSelectedPresets).
+    std::vector<PresetDataId> PresetsOf(const PackSource& source);
     /// The FixAll steps, one record per message-thread callback.
     void FixNextRecord(std::shared_ptr<std::vector<ValidationIssue>> records, std::size_t index, bool failed);
     void FinishFixAll(std::size_t count, bool failed);
@@ -397,17 +413,19 @@ private:
     ISoundDesignInfoBar* mInfoBar = nullptr;
     std::atomic<bool> mSameInstrument{false};
     std::atomic<bool> mHostInstrument{false};
-    bool mUseResultList = false;
-    bool mSelectionOnly = false;
     ValidationReport mErrors;
     ValidationReport mWarnings;
     std::string mImportFilePath;
     std::string mImportBankName;
-    /// Guards the status and the pack name, which tasks write on the worker, and the
-    /// import's file and bank, which the message thread writes while a task may read them.
+    /// Guards the status, which tasks write on the worker, and the packs and the import's
+    /// file and bank, which the message thread writes while a task may read them.
     mutable std::mutex mStatusMutex;
     Status mStatus;
-    std::string mPackName;
+    /// The pack chosen in the toolbar.
+    PackSource mPack;
+    /// The pack chosen when the running task started: a pack chosen meanwhile is for the
+    /// next task, so a task never mixes two packs (nor names a file after the other one).
+    std::optional<PackSource> mTaskPack;
     std::thread mWorker;
     std::mutex mValidationMutex;
     std::atomic<std::int32_t> mTaskState{eTaskIdle};

@@ -36,9 +36,10 @@ void SoundDesignerModeController::ExportComments()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    if (!CanNameExportFile(GetPackName()))
+    const std::string pack = GetPackName();
+    if (!CanNameExportFile(pack))
         return;
-    std::ofstream file(GetExportFolder() + "/" + GetPackName() + "_COMMENTS.csv", std::ios::trunc);
+    std::ofstream file(GetExportFolder() + "/" + pack + "_COMMENTS.csv", std::ios::trunc);
     if (!file.is_open())
     {
         SetStatus(eStatusError, "Error when trying to open file");
@@ -140,11 +141,12 @@ void SoundDesignerModeController::ExportArtists()
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     if (SelectionFailed(presets))
         return;
-    if (!CanNameExportFile(GetPackName()))
+    const std::string pack = GetPackName();
+    if (!CanNameExportFile(pack))
         return;
     try
     {
-        std::ofstream file(GetExportFolder() + "/" + GetPackName() + "_ARTISTS.csv", std::ios::trunc);
+        std::ofstream file(GetExportFolder() + "/" + pack + "_ARTISTS.csv", std::ios::trunc);
         file.exceptions(std::ios::badbit);
         if (file.is_open())
         {
