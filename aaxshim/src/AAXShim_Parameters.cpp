@@ -23,6 +23,8 @@ constexpr const char* kMakerVendor = "quenmar";
 constexpr double kForwardThreshold = 0.000001;
 /// A hosted value that cannot be read.
 constexpr float kUnknownValue = -1.0f;
+/// Echoes awaited per parameter; a host that drops some never grows the list beyond it.
+constexpr size_t kMaxAwaitedEchoes = 256;
 constexpr int kHostedParameterSteps = 50;
 constexpr int kHostedParameterDecimals = 2;
 
@@ -273,13 +275,17 @@ AAX_Result AAXShim_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, d
     const std::string identifier = id != nullptr ? id : "";
     if (fakeHost && identifier != kMasterBypassID)
     {
+        const bool ownEcho = TakeOwnEcho(identifier, value);
         if (!forwardHostChanges.load())
         {
             Log().Log("parameters", LogLevel::Debug, "AAXShim_Parameters::UpdateParameterNormalizedValue",
                       " Parameter ", identifier, " was changed from GUI: no need to process it.");
-            mHeldUpdates.insert(identifier);
+            if (!ownEcho)
+            {
+                mHeldUpdates.insert(identifier);
+            }
         }
-        else
+        else if (!ownEcho)
         {
             ForwardToHost(identifier, value);
         }
@@ -325,6 +331,30 @@ void AAXShim_Parameters::ForwardToHost(const std::string& identifier, double val
     }
 }
 
+bool AAXShim_Parameters::TakeOwnEcho(const std::string& identifier, double value)
+{
+    const auto awaited = mAwaitedEchoes.find(identifier);
+    if (awaited == mAwaitedEchoes.end())
+    {
+        return false;
+    }
+    std::deque<double>& values = awaited->second;
+    // A host may pass over some of a drag's values and echo only a later one.
+    const auto echoed =
+        std::find_if(values.begin(), values.end(),
+                     [value](double sent) { return std::fabs(sent - value) <= kForwardThreshold; });
+    if (echoed == values.end())
+    {
+        return false;
+    }
+    values.erase(values.begin(), echoed + 1);
+    if (values.empty())
+    {
+        mAwaitedEchoes.erase(awaited);
+    }
+    return true;
+}
+
 void AAXShim_Parameters::SetForwardHostChanges(bool forward)
 {
     forwardHostChanges.store(forward);
@@ -332,9 +362,9 @@ void AAXShim_Parameters::SetForwardHostChanges(bool forward)
     {
         return;
     }
-    // The gesture held back only the echo of the plug-in's own edits, which
-    // it has already. Automation of other parameters that played meanwhile
-    // would be lost: the plug-in gets what the AAX side now holds.
+    // The gesture held back the host's own changes (echoes of the plug-in's
+    // edits are never held); lost, automation that played meanwhile would
+    // leave the plug-in behind: it gets what the AAX side now holds.
     std::set<std::string> held;
     held.swap(mHeldUpdates);
     for (const std::string& identifier : held)
@@ -385,7 +415,26 @@ AAX_Result AAXShim_Parameters::TouchAAXParameter(const std::string& id)
 
 AAX_Result AAXShim_Parameters::SetAAXParameterValue(const std::string& id, double value)
 {
-    return AAX_CEffectParameters::SetParameterNormalizedValue(id.c_str(), value);
+    if (FindParameter(id) == nullptr)
+    {
+        return AAX_CEffectParameters::SetParameterNormalizedValue(id.c_str(), value);
+    }
+    // Awaited before the request: a host may echo it within the call.
+    std::deque<double>& awaited = mAwaitedEchoes[id];
+    awaited.push_back(value);
+    if (awaited.size() > kMaxAwaitedEchoes)
+    {
+        awaited.pop_front();
+    }
+    const AAX_Result result = AAX_CEffectParameters::SetParameterNormalizedValue(id.c_str(), value);
+    const auto refused = mAwaitedEchoes.find(id);
+    if (result != AAX_SUCCESS && refused != mAwaitedEchoes.end() && !refused->second.empty() &&
+        refused->second.back() == value)
+    {
+        // No echo comes of a refused request.
+        refused->second.pop_back();
+    }
+    return result;
 }
 
 AAX_Result AAXShim_Parameters::ReleaseAAXParameter(const std::string& id)

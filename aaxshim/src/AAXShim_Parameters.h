@@ -7,7 +7,9 @@
 #include "base/AAX_CEffectParameters.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,7 +66,7 @@ public:
     AAX_Result SetAAXParameterValue(const std::string& id, double value) override;
     AAX_Result ReleaseAAXParameter(const std::string& id) override;
     /// Clear while an edit gesture of the hosted editor runs; set again, it
-    /// sends the hosted plug-in the AAX values stored meanwhile.
+    /// sends the hosted plug-in the AAX values the host changed meanwhile.
     void SetForwardHostChanges(bool forward) override;
     void RefreshParameterTitles() override;
 
@@ -100,6 +102,9 @@ private:
     void CheckStems();
     /// An AAX value to both sides of the hosted plug-in, unless it already has it.
     void ForwardToHost(const std::string& identifier, double value);
+    /// True when an AAX update brings back a value the hosted plug-in itself
+    /// sent; that value and the ones it sent before it are no longer awaited.
+    bool TakeOwnEcho(const std::string& identifier, double value);
     /// Sets suspendProcessing and waits until no render of this instance runs.
     void SuspendProcessing();
     /// No render of this instance runs during its life; the instance plays
@@ -128,6 +133,11 @@ private:
     std::atomic<bool> forwardHostChanges{true};
     /// The hosted parameters whose AAX values changed while forwarding was held (main thread).
     std::set<std::string> mHeldUpdates;
+    /// Per hosted parameter, the values the plug-in sent the AAX side whose
+    /// echo has not come back yet, oldest first (main thread). The AAX host
+    /// may echo late, after the gesture ended: an older value of a drag sent
+    /// back then would move the plug-in's control back for a moment.
+    std::map<std::string, std::deque<double>> mAwaitedEchoes;
     std::atomic<int> mRendersRunning{0};
     std::atomic<int32_t> mOutputChannels{2};
 

@@ -246,7 +246,8 @@ public:
     int mPackets = 0;
 };
 
-/// Applies every value request at once, as a host's automation does.
+/// Applies every value request at once, as a host's automation does, or,
+/// while mLate is set, only when the test delivers them, as a busy host does.
 class TestAutomation : public AAX_IAutomationDelegate
 {
 public:
@@ -255,9 +256,22 @@ public:
     AAX_Result PostSetValueRequest(AAX_CParamID id, double value) override
     {
         mRequests.emplace_back(id, value);
-        return mTarget != nullptr
-                   ? mTarget->UpdateParameterNormalizedValue(id, value, AAX_eUpdateSource_Unspecified)
-                   : AAX_SUCCESS;
+        if (mLate)
+        {
+            mUndelivered.emplace_back(id, value);
+            return AAX_SUCCESS;
+        }
+        return Apply(id, value);
+    }
+    /// Applies the first count requests held back (all by default), in order.
+    void Deliver(size_t count = SIZE_MAX)
+    {
+        while (count-- > 0 && !mUndelivered.empty())
+        {
+            const auto request = mUndelivered.front();
+            mUndelivered.erase(mUndelivered.begin());
+            Apply(request.first.c_str(), request.second);
+        }
     }
     AAX_Result PostTouchRequest(AAX_CParamID id) override
     {
@@ -271,9 +285,19 @@ public:
     }
 
     AAX_IEffectParameters* mTarget = nullptr;
+    bool mLate = false;
     std::vector<std::pair<std::string, double>> mRequests;
+    std::vector<std::pair<std::string, double>> mUndelivered;
     std::vector<std::string> mTouches;
     std::vector<std::string> mReleases;
+
+private:
+    AAX_Result Apply(AAX_CParamID id, double value)
+    {
+        return mTarget != nullptr
+                   ? mTarget->UpdateParameterNormalizedValue(id, value, AAX_eUpdateSource_Unspecified)
+                   : AAX_SUCCESS;
+    }
 };
 
 class TestTransport : public AAX_ITransport

@@ -281,3 +281,10 @@ extern "C" __attribute__((visibility("default"))) bool EditGesture(unsigned id, 
         return false;
     return (begin != 0 ? gHandler->beginEdit(id) : gHandler->endEdit(id)) == kResultOk;
 }
+
+/// Moves a parameter inside an edit gesture, as a dragged control of the
+/// editor does, through the host's component handler; false without one.
+extern "C" __attribute__((visibility("default"))) bool EditValue(unsigned id, double value)
+{
+    return gHandler != nullptr && gHandler->performEdit(id, value) == kResultOk;
+}

@@ -518,6 +518,86 @@ TEST(ShimVst3Midi, ControllerMovesReachTheEditControllerWithTheEditorClosed)
     host.Quit();
 }
 
+namespace
+{
+
+/// The MIDI-mapped module as an instance's hosted plug-in (its vendor is a test one).
+class MidiMappedVst3Host : public CFakeHostVST3
+{
+public:
+    explicit MidiMappedVst3Host(IFakeHostOwner& owner) : CFakeHostVST3(owner, TARVEX_MIDI_MAPPED_MODULE) {}
+    std::string GetVendor() override { return "Quenmar"; }
+};
+
+} // namespace
+
+// A busy AAX host sends back the values of a drag on the editor late, some
+// after the drag has ended, or only the last of them: none moves the
+// plug-in's control back to where the drag had been; the host's own
+// automation, even to a value the drag passed, still reaches it afterwards.
+TEST(ShimVst3Editor, LateEchoesOfADragNeverMoveItsControlBack)
+{
+    LocatorFolders folders;
+    folders.mResourceHit = TARVEX3_BUNDLE;
+    AAXShim_Parameters instance(MakeBundleInfo("vst3"), folders,
+                                [](IFakeHostOwner& owner, const std::string&)
+                                { return std::make_unique<MidiMappedVst3Host>(owner); });
+    ASSERT_NE(instance.GetFakeHost(), nullptr) << "the module was refused";
+    TestController controller;
+    TestAutomation automation;
+    automation.mTarget = &instance;
+    automation.mLate = true;
+    ASSERT_EQ(instance.Initialize(&controller, &automation), AAX_SUCCESS);
+    DynamicLibrary module;
+    ASSERT_TRUE(module.LoadLib(TARVEX_MIDI_MAPPED_MODULE, false));
+    const auto gesture = module.GetFunction<bool (*)(unsigned, int)>("EditGesture");
+    const auto edit = module.GetFunction<bool (*)(unsigned, double)>("EditValue");
+    ASSERT_NE(gesture, nullptr);
+    ASSERT_NE(edit, nullptr);
+
+    constexpr unsigned kDragged = 2;
+    const std::string identifier = std::to_string(kDragged);
+    const std::vector<double> drag = {0.3, 0.4, 0.5};
+    const auto valuesSetSince = [&](size_t first)
+    {
+        std::vector<double> values;
+        const auto calls = RecordedSetCalls(module);
+        for (size_t i = first; i < calls.size(); ++i)
+            if (calls[i].first == kDragged)
+                values.push_back(calls[i].second);
+        return values;
+    };
+    const struct
+    {
+        const char* mCase;
+        size_t mPassedOver;
+        size_t mDuringTheDrag;
+    } rows[] = {{"all after the end", 0, 0}, {"one during the drag", 0, 1}, {"only the last", 2, 0}};
+    for (const auto& row : rows)
+    {
+        const size_t first = RecordedSetCalls(module).size();
+        ASSERT_TRUE(gesture(kDragged, 1));
+        for (double value : drag)
+            ASSERT_TRUE(edit(kDragged, value));
+        automation.mUndelivered.erase(automation.mUndelivered.begin(),
+                                      automation.mUndelivered.begin() + static_cast<long>(row.mPassedOver));
+        automation.Deliver(row.mDuringTheDrag);
+        ASSERT_TRUE(gesture(kDragged, 0));
+        automation.Deliver();
+        for (double value : valuesSetSince(first))
+            EXPECT_EQ(value, drag.back()) << row.mCase << ": the control moved back";
+        double stored = 0.0;
+        instance.GetParameterNormalizedValue(identifier.c_str(), &stored);
+        EXPECT_EQ(stored, drag.back()) << row.mCase;
+
+        const size_t automated = RecordedSetCalls(module).size();
+        instance.SetParameterNormalizedValue(identifier.c_str(), drag[1]);
+        automation.Deliver();
+        EXPECT_EQ(valuesSetSince(automated), std::vector<double>{drag[1]}) << row.mCase;
+    }
+    instance.Uninitialize();
+}
+
 // Tempo-synced sound follows the AAX transport: each buffer's time
 // information reaches the processor, the position in quarter notes from the
 // tick position that matches the transport's state.
