@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../SmartComponent/ServerPointer.h"
+#include "IdleBrowserPanel.h"
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
@@ -37,7 +38,7 @@ public:
     boost::filesystem::path mFolder;
 };
 
-class WindowPanel : public IPresetBrowserPanel
+class WindowPanel : public IdleBrowserPanel
 {
 public:
     explicit WindowPanel(DeclarativeUI::SmartComponent& window) : mWindow(window) {}
@@ -45,13 +46,6 @@ public:
     {
         return dynamic_cast<ISmartFilledView*>(mWindow.FindChild(name, true));
     }
-    int GetSelectedRowCount() const override { return 0; }
-    void SelectRow(int, bool) override {}
-    void OnResultSelectionChanged() override {}
-    void ClearSearchAndActiveFilters() override {}
-    void ShowBanksPanel(bool) override {}
-    void CloseFilterPanelsAfterChoice() override {}
-    void ShowHideResultButton(bool) override {}
 
     DeclarativeUI::SmartComponent& mWindow;
 };

@@ -5,6 +5,7 @@
 // preset list shows the pack's presets and a click on a row tries that
 // preset; screenshots are saved.
 #include "StoreTestSupport.h"
+#include "../PresetBrowser/IdleBrowserPanel.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "../SmartComponent/ServerPointer.h"
 
@@ -1572,7 +1573,7 @@ TEST_F(StoreViewsGui, ThePanelBindsTheCartPopUpsGridAndTheGridsItKnowsByName)
 }
 
 /// The preset browser's panel as the store sees it: the filter lists it holds, by name.
-class BrowserPanelStandIn : public IPresetBrowserPanel
+class BrowserPanelStandIn : public IdleBrowserPanel
 {
 public:
     ISmartFilledView* FindFilterView(const std::string& name) override
@@ -1580,13 +1581,6 @@ public:
         const auto found = mViews.find(name);
         return found == mViews.end() ? nullptr : found->second;
     }
-    int GetSelectedRowCount() const override { return 0; }
-    void SelectRow(int, bool) override {}
-    void OnResultSelectionChanged() override {}
-    void ClearSearchAndActiveFilters() override {}
-    void ShowBanksPanel(bool) override {}
-    void CloseFilterPanelsAfterChoice() override {}
-    void ShowHideResultButton(bool) override {}
     std::map<std::string, ISmartFilledView*> mViews;
 };
 

@@ -8,6 +8,7 @@
 // road is also followed through a real output manager to the exact
 // system-exclusive bytes on a recording port.
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "jucequenmarlib/tests/PresetBrowser/IdleBrowserPanel.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/Tskm3Browser.h"
 #include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
@@ -1738,7 +1739,7 @@ namespace
 /// The editor's browser view as the manager sees it: whether its filter panel and its second
 /// panel show, and, in order, the home-page flag and the pages it is asked for. Like the real
 /// view, the preset browser holds it only while it is bound (while the editor's browser shows).
-class FilterPanesView : public JuceQuenmarLib::IPresetBrowserPanel
+class FilterPanesView : public JuceQuenmarLib::Testing::IdleBrowserPanel
 {
 public:
     explicit FilterPanesView(PresetBrowserController& browser) : mBrowser(browser) {}
@@ -1763,14 +1764,6 @@ public:
             mBrowser.ClearBrowserComponent();
     }
 
-    JuceQuenmarLib::ISmartFilledView* FindFilterView(const std::string&) override { return nullptr; }
-    int GetSelectedRowCount() const override { return 0; }
-    void SelectRow(int, bool) override {}
-    void OnResultSelectionChanged() override {}
-    void ClearSearchAndActiveFilters() override {}
-    void ShowBanksPanel(bool) override {}
-    void CloseFilterPanelsAfterChoice() override {}
-    void ShowHideResultButton(bool) override {}
     bool IsFilterPanelShowing() const override { return mFilterPanelShowing; }
     bool IsSecondFilterPanelShowing() const override { return mSecondPanelShowing; }
     void OpenGuiPage(const std::string& signal) override { mCalls.push_back(signal); }
