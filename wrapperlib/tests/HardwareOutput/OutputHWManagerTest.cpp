@@ -1919,6 +1919,30 @@ TEST_F(CompactKeyboard, ControllingOnePartOfAMultiShowsThePartAndTheLongPressHin
     mPresets->SetHost(nullptr);
 }
 
+// The controlling-part popup is written in the compact keyboard's own layout: any other keyboard on
+// a two-part multi gets its plain preset screen again, never those bytes, and the compact
+// browser's state stays as it was.
+TEST_F(CompactKeyboard, ControllingAPartOnAnotherKeyboardShowsThePresetWithoutTheCompactPopup)
+{
+    ControllerTabHost host;
+    mPresets->SetHost(&host);
+    host.mTab = 2.0f / 3.0f;
+    PresetDataId& loaded = mPresets->GetCurrentPreset().mId;
+    loaded.mMode = 1;
+    loaded.mInstrumentId = 60;
+    loaded.mInstrumentPart1 = 3;
+    loaded.mInstrumentPart2 = 4;
+    mControllerName = "Some Keyboard";
+    OutputHWManager manager(FrontEnd());
+    Screens();
+    manager.UpdateControlledPart();
+    const std::vector<std::string> sent = Screens();
+    ASSERT_FALSE(sent.empty()) << "the preset is shown again";
+    EXPECT_NE(sent.back().substr(0, 1), std::string(1, '\x17'));
+    EXPECT_EQ(sent.back().find("Controlling P"), std::string::npos);
+    EXPECT_NE(manager.GetTskm3Browser().GetId(), Tskm3Browser::kControllingPart);
+    mPresets->SetHost(nullptr);
+}
 TEST_F(CompactKeyboard, LoadingIntoAPartEntersTheAddingStateWithItsHeader)
 {
     OutputHWManager manager(FrontEnd());
