@@ -101,7 +101,10 @@ PresetManager::~PresetManager()
 
 void PresetManager::MarkCurrentPresetModified()
 {
-    mIsCurrentPresetEdited = true;
+    // The views that show the mark derive it from this flag when they are told:
+    // a mark set without telling them stays off there through every later edit.
+    if (!mIsCurrentPresetEdited)
+        SetPresetModified(0, -1);
 }
 
 void PresetManager::SetPresetModified(int part, int subIndex)
@@ -113,8 +116,7 @@ void PresetManager::SetPresetModified(int part, int subIndex)
 
 void PresetManager::OnParamModified(std::uint32_t, std::uint32_t, std::int32_t)
 {
-    if (!mIsCurrentPresetEdited)
-        SetPresetModified(0, -1);
+    MarkCurrentPresetModified();
 }
 
 bool PresetManager::IsLoadingPreset() const

@@ -211,7 +211,8 @@ public:
         return id.mName == kUnnamedStateName && id.mPack == kUnnamedStateName;
     }
 
-    /// Sets the current preset's modified mark (its values no longer match the preset's).
+    /// Sets the current preset's modified mark (its values no longer match the preset's)
+    /// and tells the listeners when it was off.
     void MarkCurrentPresetModified();
     /// Sets the mark for a part (0: the whole preset) and tells the listeners.
     void SetPresetModified(int part, int subIndex);

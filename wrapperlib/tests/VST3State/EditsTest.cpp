@@ -15,6 +15,8 @@
 #include "Midi/MidiControllerNames.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
+#include <juce_events/juce_events.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -344,6 +346,70 @@ TEST(PresetUndo, PresetLoadsAreUndoneAndRedoneThroughTheirOwnTemporaryFiles)
         left += entry.path().filename() != "other" ? 1 : 0;
     EXPECT_EQ(left, 0u);
     std::filesystem::remove_all(stranger.parent_path());
+}
+
+/// What a preset name label shows: the current name and its edited mark, taken again at each notice.
+class ShownNameListener : public JuceQuenmarLib::IPresetManager::IListener
+{
+public:
+    explicit ShownNameListener(JuceQuenmarLib::PresetManager& manager) : mManager(manager) {}
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override { Take(); }
+    void PartPresetChanged(const JuceQuenmarLib::PresetDataId&, unsigned, int) override { Take(); }
+    std::string mShown;
+
+private:
+    void Take() { mShown = mManager.GetCurrentPreset().mId.mName + mManager.GetEditedMark(); }
+    JuceQuenmarLib::PresetManager& mManager;
+};
+
+// Undoing a load that followed unsaved edits brings the edits back: the views that show the name
+// hear that the preset is edited again, or its mark stays off through every later edit.
+TEST(PresetUndo, UndoingALoadOverUnsavedEditsShowsTheEditedMark)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    auto& browser = manager.RequirePresetBrowserController();
+    auto& history = controller.GetUndoHistory();
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    ShownNameListener label(manager);
+    {
+        ScopedMessageThreadAccess access;
+        manager.AddListener(&label);
+    }
+
+    JuceQuenmarLib::PresetData bright;
+    bright.mId.mName = "Bright";
+    bright.mId.mPack = "Factory";
+    bright.mParams["Filter_Cutoff"] = 0.2f;
+    const std::string file = UserRoot() + "/presets/Bright";
+    std::filesystem::create_directories(UserRoot() + "/presets");
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, bright));
+    // Each step as the editor takes it: on the message thread, where the views are told at once.
+    auto step = [&](const std::function<void()>& move)
+    {
+        instance.Advance(kSecond);
+        ASSERT_TRUE(juce::MessageManager::callAsync(move));
+        PluginMessageThread::WaitForPostedWork();
+    };
+
+    step([&] { EXPECT_TRUE(browser.LoadPresetFromPath(0, 0, file, 3, true)); });
+    EXPECT_EQ(label.mShown, "Bright");
+    step([&] { instance.Edit(cutoff, ParamValue(0.7f)); });
+    EXPECT_EQ(label.mShown, "Bright*");
+    step([&] { EXPECT_TRUE(browser.LoadPresetFromPath(0, 0, file, 3, true)); });
+    EXPECT_EQ(label.mShown, "Bright");
+
+    step([&] { history.Undo(); });
+    ASSERT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.7f);
+    ASSERT_TRUE(manager.IsPresetModified());
+    EXPECT_EQ(label.mShown, "Bright*");
+    step([&] { instance.Edit(cutoff, ParamValue(0.6f)); });
+    EXPECT_EQ(label.mShown, "Bright*");
+    ScopedMessageThreadAccess access;
+    manager.RemoveListener(&label);
 }
 
 TEST(PresetUndo, OnlyAKeyboardsOwnSoftConnectIsAnswered)
