@@ -151,9 +151,14 @@ void ResultListHeader::onSmartComponentClicked(SmartComponent* component, const 
 
 void ResultListHeader::ResetSort(int column)
 {
+    ShowSort(column, true);
+}
+
+void ResultListHeader::ShowSort(int column, bool ascending)
+{
     if (column < 0 || column >= static_cast<int>(mColumns.size()))
         return;
-    mColumns[static_cast<std::size_t>(column)].ascending = true;
+    mColumns[static_cast<std::size_t>(column)].ascending = ascending;
     ShowDirection(column);
     SetSortedColumn(column);
 }

@@ -53,6 +53,10 @@ public:
     /// button showing the ascending marker, without telling the listeners
     /// (for a list that resets its own order); nothing out of range.
     void ResetSort(int column);
+    /// Makes the column the sorted one in that order, its sort button showing
+    /// it, without telling the listeners (for a list sorted before the header
+    /// was built); nothing out of range.
+    void ShowSort(int column, bool ascending);
     /// The menu result of a column's selection button (0: dismissed).
     void OnTitleChosenFromMenu(int column, int itemId);
     /// The text colour of the sorted column (the header's own text colour).

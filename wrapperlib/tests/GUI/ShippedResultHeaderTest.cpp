@@ -163,5 +163,30 @@ TEST_F(ShippedResultHeaderTest, TheTitlesSortTheListAndTheThirdColumnChoosesWhat
     EXPECT_GT(Count(picture, ScreenBounds(SortButton(1)), bright), kArrowPixels) << "the arrow is drawn";
 }
 
+// The order belongs to the browser, which outlives its views: a GUI built again, as a skin
+// chosen from the toolbar builds it, shows the order the list keeps, and goes on from there.
+TEST_F(ShippedResultHeaderTest, AGuiBuiltAgainShowsTheOrderTheListKeeps)
+{
+    ASSERT_TRUE(ShowsInOrder({"Alpha/Mo", "Bravo/Zed", "Charlie/Amy"}));
+    Click(Title(2));
+    ASSERT_TRUE(ShowsInOrder({"Bravo/Zed", "Charlie/Amy", "Alpha/Mo"}));
+    Click(Title(2));
+    ASSERT_TRUE(ShowsInOrder({"Alpha/Mo", "Charlie/Amy", "Bravo/Zed"})) << "by type, the other way";
+
+    ASSERT_NO_FATAL_FAILURE(Rebuild());
+    if (!Showing(kResults))
+        Click(kBrowseButton);
+    ASSERT_TRUE(WaitFor([&] { return Showing(kResults); }));
+    mList = Find<JuceQuenmarLib::PresetBrowserResultList>(kResults);
+    ASSERT_NE(mList, nullptr);
+    EXPECT_TRUE(ShowsInOrder({"Alpha/Mo", "Charlie/Amy", "Bravo/Zed"})) << "the list keeps its order";
+    EXPECT_TRUE(Showing(SortButton(2))) << "the sorted column shows its arrow";
+    EXPECT_FALSE(Showing(SortButton(1)));
+    EXPECT_EQ(Arrow(2), kDown);
+    Click(Title(2));
+    EXPECT_TRUE(ShowsInOrder({"Bravo/Zed", "Charlie/Amy", "Alpha/Mo"})) << "a click turns that order round";
+    EXPECT_EQ(Arrow(2), kUp);
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing

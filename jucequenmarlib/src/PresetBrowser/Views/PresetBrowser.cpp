@@ -119,6 +119,11 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         mHeader->AddListener(this);
         // The first columns show their first title until the preferences say otherwise.
         mHeader->ResetSortDisplay(-1);
+        // The order is the browser's and outlives this view: a view built again shows the
+        // order its list keeps.
+        const PresetBrowserModel& model = mController.GetModel();
+        if (model.mPrimarySort != kSortFeatured)
+            mHeader->ShowSort(ColumnOfSortKind(model.mPrimarySort), !model.mPrimaryDescending);
     }
     mSearchBar =
         dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(SmartSearchBarPresetBrowser::kName, true));

@@ -70,6 +70,8 @@ public:
     };
     /// The sort kind of the third column's kind (0 designer, 1 bank).
     static int SortKindOfThirdColumn(int kind);
+    /// The header's column of a sort kind (the featured order's is the names').
+    static int ColumnOfSortKind(int kind);
     /// Optional: a label that shows how many presets are listed (and selected).
     static constexpr const char* kCountLabelName = "PRL Count";
     /// Optional, anywhere in the GUI: shows the instrument's picture, found

@@ -51,6 +51,15 @@ int PresetBrowser::SortKindOfThirdColumn(int kind)
     return kind == 1 ? kSortBank : kSortDesigner;
 }
 
+int PresetBrowser::ColumnOfSortKind(int kind)
+{
+    if (kind == kSortType)
+        return 1;
+    if (kind == kSortDesigner || kind == kSortInstrument || kind == kSortBank)
+        return kThirdColumn;
+    return 0;
+}
+
 void PresetBrowser::RegisterSignalsAndSlots()
 {
     RegisterSignal<const std::string&, int>("NewPresetToDisplay", &mNewPresetToDisplay);
