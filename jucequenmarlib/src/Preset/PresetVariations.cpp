@@ -9,6 +9,10 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
+/// The instrument whose mode follows its variation: any variation but the first plays it as a
+/// multi.
+constexpr std::int32_t kModeFollowsVariationInstrumentId = 7;
+
 /// The variation index the preset's selecting parameter gives the instrument of the part (none
 /// when the preset lacks that parameter).
 std::optional<std::int32_t> VariationIndexOf(const PresetData& preset, std::int32_t instrument, int part)
@@ -28,7 +32,7 @@ std::optional<std::int32_t> VariationIndexOf(const PresetData& preset, std::int3
 bool PresetData::UpdateVariationIndex()
 {
     mId.mVariationIdx = 0;
-    if (const InstrumentVariation* variation = InstrumentTables::GetDefault().GetVariation(mId.mInstrumentId))
+    if (InstrumentTables::GetDefault().GetVariation(mId.mInstrumentId) != nullptr)
     {
         const std::optional<std::int32_t> index = VariationIndexOf(*this, mId.mInstrumentId, 0);
         if (!index)
@@ -37,7 +41,7 @@ bool PresetData::UpdateVariationIndex()
         }
         mId.mVariationIdx = *index;
     }
-    if (mId.mInstrumentId == 7)
+    if (mId.mInstrumentId == kModeFollowsVariationInstrumentId)
     {
         mId.mMode = mId.mVariationIdx != 0 ? PresetDataId::eMode_Multi : PresetDataId::eMode_Single;
     }
