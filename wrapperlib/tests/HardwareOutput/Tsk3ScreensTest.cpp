@@ -67,14 +67,53 @@ TEST_F(Tsk3ScreensTest, KeyboardButtonsSendTheirFaceAsScreenMessages)
     EXPECT_EQ(mJournal.Take(), Entries({"Back.ToggleStatus 1", "Back.ToggleStatus 0"}));
 }
 
-TEST_F(Tsk3ScreensTest, AKeyboardButtonBeyondTheEighthIsRefusedWhenBuilt)
+TEST_F(Tsk3ScreensTest, AKeyboardButtonBeyondTheEighthIsReportedAndTheOthersStillWork)
 {
-    // Index 8 would send messages of type 9, which the keyboard reads as another screen message.
+    // Index 8 would send messages of type 9, and index 11 those of the two-line page: such a
+    // button sends no face at all, but one wrong index leaves the rest of the keyboard working.
     Testing::SingletonLogCapture log;
-    EXPECT_FALSE(Build(R"(<browser title="B"><tsk3_button title="Ninth" index="8"/></browser>)"));
-    EXPECT_EQ(
-        log.LinesWith("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=Ninth)"), 1);
-    EXPECT_TRUE(Build(R"(<browser title="B"><tsk3_button title="Eighth" index="7"/></browser>)"));
+    ASSERT_TRUE(Build(R"(<browser title="B">
+        <tsk3_button title="Ninth" index="8" text="NINE"/>
+        <tsk3_button title="Twelfth" index="11" icon="edit"/>
+        <tsk3_button title="Eighth" index="7" text="EIGHT"/></browser>)"));
+    // The report names the place of the check (its line number is the source's own).
+    const auto reported = [&log](const std::string& name)
+    {
+        const std::string head = "Condition failed  => [Tsk3SysexButton] Index assignment must be within "
+                                 "1..8 (inclusive)\nin file : Tsk3SysexButton.cpp:";
+        const std::string tail = "\n(title=" + name + ")\n";
+        int count = 0;
+        for (const std::string& line : log.Lines())
+            count += line.find(" | midi ") != std::string::npos &&
+                     line.find(" | error ") != std::string::npos && line.find(head) != std::string::npos &&
+                     line.size() > tail.size() &&
+                     line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        return count;
+    };
+    EXPECT_EQ(reported("Ninth"), 1);
+    EXPECT_EQ(reported("Twelfth"), 1);
+    EXPECT_EQ(log.LinesWith("(title=Eighth)"), 0);
+
+    auto sent = [this](const char* name, bool toggled)
+    {
+        auto& button = Get<Tsk3SysexButton>(name);
+        button.timerCallback(SysexComponent::kRefreshTimer);
+        mDisplays.clear();
+        button.SetToggle(toggled, true);
+        button.Display(false);
+        button.timerCallback(SysexComponent::kRefreshTimer);
+        button.SetVisible(false);
+        button.SetVisible(true);
+        return mDisplays;
+    };
+    Listen<int>("Ninth", "ToggleStatus");
+    mJournal.Take();
+    EXPECT_EQ(sent("Ninth", true), Entries{});
+    EXPECT_EQ(mJournal.Take(), Entries({"Ninth.ToggleStatus 1"})) << "the button itself still works";
+    EXPECT_EQ(sent("Twelfth", false), Entries{});
+    const std::vector<std::string> eighth = sent("Eighth", false);
+    ASSERT_FALSE(eighth.empty());
+    EXPECT_EQ(eighth.front().front(), '\x08');
 }
 
 // ---- The third-generation keyboard's browser -------------------------------------------------

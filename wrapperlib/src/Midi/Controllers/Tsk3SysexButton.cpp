@@ -3,7 +3,8 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
 
-#include "error/CException.h"
+#include "log/CLog.h"
+#include "stlutils/PathUtils.h"
 
 #include <array>
 #include <utility>
@@ -13,6 +14,7 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
+constexpr const char* kMidiCategory = "midi";
 /// Display kinds of the keyboard's buttons.
 enum Kind : uint8_t
 {
@@ -90,14 +92,27 @@ std::optional<uint16_t> Tsk3SysexButton::LookUpIcon(std::string_view name)
 void Tsk3SysexButton::SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder)
 {
     SysexButton::SetAttributes(node, builder);
-    if (mIndex && *mIndex >= kButtonCount)
-        QUENMAR_THROW("[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive) (title=" + mName +
-                      ")");
     mStyle = LookUpStyle(Attribute(node, "style", builder));
     mIcon = LookUpIcon(Attribute(node, "icon", builder));
     mIconActive = LookUpIcon(Attribute(node, "icon-active", builder));
     if (!mIconActive)
         mIconActive = mIcon;
+}
+
+void Tsk3SysexButton::OnAllBuilt(SysexShared& builder)
+{
+    SysexButton::OnAllBuilt(builder);
+    // One wrong index in a description must not take the keyboard's other screens with it.
+    if (mIndex && !IsOnKeyboard())
+        CLog::GetInstance().Log(kMidiCategory, LogLevel::Error,
+                                "Condition failed  => [Tsk3SysexButton] Index assignment must be within 1..8 "
+                                "(inclusive)\nin file : ",
+                                StripDirectoryFromPath(__FILE__), ":", __LINE__, "\n(title=", mName, ")");
+}
+
+bool Tsk3SysexButton::IsOnKeyboard() const
+{
+    return mIndex && *mIndex < kButtonCount;
 }
 
 std::string Tsk3SysexButton::GetText(bool full) const
@@ -130,7 +145,7 @@ int Tsk3SysexButton::GetKind() const
 
 void Tsk3SysexButton::DisplayImpl()
 {
-    if (!mIndex)
+    if (!IsOnKeyboard())
         return;
     const bool hasColour = mToggled ? mHasColourActive : mHasColour;
     const uint32_t colour = mToggled ? mColourActive : mColour;
@@ -156,7 +171,7 @@ void Tsk3SysexButton::DisplayImpl()
 
 void Tsk3SysexButton::OnHidden()
 {
-    if (!mActive || !mIndex)
+    if (!mActive || !IsOnKeyboard())
         return;
     const std::vector<uint8_t> bytes = Tsk3Format::Message(static_cast<uint8_t>(*mIndex + 1))
                                            .Set(kKindField, Tsk3Format::Byte{0})

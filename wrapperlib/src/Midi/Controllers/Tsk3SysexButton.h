@@ -4,8 +4,8 @@
 // display kind from its style and toggle state, an icon or up to two short
 // texts, and a colour, sent as a screen message of type index + 1. The
 // keyboard has kButtonCount such buttons; a description that names another
-// index is refused when it is built, since index + 1 would be the type of
-// another screen message.
+// index is reported once built and the button stays in the tree, but its face
+// is never sent, since index + 1 would be the type of another screen message.
 
 #include "wrapperlib/src/Midi/Controllers/SysexButton.h"
 
@@ -34,8 +34,9 @@ public:
 
     explicit Tsk3SysexButton(std::string name);
 
-    /// The button attributes, then "style", "icon" and "icon-active". CException for an index of
-    /// kButtonCount or more.
+    /// Reports an index of kButtonCount or more (the build goes on).
+    void OnAllBuilt(SysexShared& builder) override;
+    /// The button attributes, then "style", "icon" and "icon-active".
     void SetAttributes(const rapidxml::xml_node<>& node, SysexShared& builder) override;
     /// The label (full) or the second text (none for this button).
     virtual std::string GetText(bool full) const;
@@ -52,6 +53,8 @@ protected:
     std::optional<uint16_t> mIconActive;
 
 private:
+    /// The button has an index, and the keyboard a button of that index.
+    bool IsOnKeyboard() const;
     void OnHidden();
 };
 
