@@ -3,6 +3,7 @@
 // is shown, choosing, stepping, importing by copy and removing, and the paths
 // that must never reach outside the sample folder.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -232,23 +233,31 @@ TEST_F(SampleBrowserTest, PathHelpersCompareWholeComponentsAndNeverOverwrite)
     const fs::path kick = mSamples / "User" / "Kick";
     fs::create_directories(kick);
     fs::create_directories(mSamples / "User" / "Kick 2");
+    // A bank linked in from outside lies under the root as written, not once resolved.
+    const fs::path linked = mSamples / "User" / "Linked";
+    fs::create_directory_symlink(mOutside / "Loops", linked);
     const struct
     {
         fs::path path;
         fs::path root;
         bool under;
+        bool asWritten; // NamesPlaceUnder
     } cases[] = {
-        {kick / "a.wav", kick, true},
-        {kick, kick, true},
-        {mSamples / "User" / "Kick 2" / "a.wav", kick, false},
-        {kick / ".." / ".." / ".." / "x.wav", mSamples, false},
-        {fs::path(), mSamples, false},
-        {kick, fs::path(), false},
+        {kick / "a.wav", kick, true, true},
+        {kick, kick, true, true},
+        {kick / "a.wav", mSamples.string() + "/", true, true},
+        {mSamples / "User" / "Kick 2" / "a.wav", kick, false, false},
+        {kick / ".." / ".." / ".." / "x.wav", mSamples, false, false},
+        {linked / "loop.wav", mSamples, false, true},
+        {mOutside / "Loops" / "loop.wav", mSamples, false, false},
+        {fs::path(), mSamples, false, false},
+        {kick, fs::path(), false, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path.string() + " in " + c.root.string());
         EXPECT_EQ(Folders::LiesUnder(c.path, c.root), c.under);
+        EXPECT_EQ(Folders::NamesPlaceUnder(c.path, c.root), c.asWritten);
     }
     for (const char* name : {"", ".", "..", "a/b", "a\\b"})
         EXPECT_FALSE(Folders::IsSingleName(name)) << name;
@@ -961,6 +970,79 @@ TEST_F(SampleBrowserTest, EachSlotsUserSampleFlagDecidesWhereItsSampleIsShown)
     EXPECT_EQ(mParamModel.Text(kSecondPathId), mine);
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
 }
+
+// A bank the user links into the samples folder (their own library kept
+// elsewhere), and banks below a deeper bank-subfolder: a sample clicked there
+// is loaded from that bank, and the browser stays on it.
+struct ClickedBankCase
+{
+    const char* subfolder;
+    bool linked; // the bank folder is a link to a folder outside the samples folder
+};
+
+void PrintTo(const ClickedBankCase& c, std::ostream* out)
+{
+    *out << (c.linked ? "linked" : "plain") << " bank, bank-subfolder \"" << c.subfolder << "\"";
+}
+
+class SampleBrowserClickedBankTest : public SampleBrowserTest,
+                                     public ::testing::WithParamInterface<ClickedBankCase>
+{
+};
+
+TEST_P(SampleBrowserClickedBankTest, ASampleClickedInAUserBankStaysShownInIt)
+{
+    const ClickedBankCase& c = GetParam();
+    const std::string suffix = *c.subfolder != 0 ? std::string("/") + c.subfolder : std::string();
+    fs::path users = mSamples / "User";
+    fs::path factory = mSamples / "Factory";
+    if (*c.subfolder != 0)
+    {
+        users /= c.subfolder;
+        factory /= c.subfolder;
+        fs::create_directories(factory / "Basic");
+        WriteWav(factory / "Basic" / "a.wav", 400, 8000);
+    }
+    fs::create_directories(users);
+    if (c.linked)
+        fs::create_directory_symlink(mOutside / "Loops", users / "Loops");
+    else
+        fs::copy(mOutside / "Loops", users / "Loops");
+    const std::string extra =
+        *c.subfolder != 0 ? std::string(R"(bank-subfolder=")") + c.subfolder + "\"" : std::string();
+    SampleBrowser& browser = Browser(R"(param="11")", extra);
+    browser.ViewFactoryBankList(0);
+    SampleBankList& banks = *browser.GetUserBankList();
+    ASSERT_EQ(Labels(banks), (std::vector<std::string>{"My Samples", "Loops"}));
+    Click(*banks.GetRows()[1]);
+    SampleList& samples = *browser.GetSampleList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"LOUD", "loop"}));
+
+    mNames.clear();
+    Click(*samples.GetRows()[1]);
+    EXPECT_EQ(mParamModel.Text(kPathId), Folders::ToUtf8(users / "Loops" / "loop.wav"));
+    EXPECT_EQ(mNames, std::vector<std::string>{"loop"});
+    EXPECT_EQ(browser.GetLoadedCategory(), "User" + suffix);
+    EXPECT_EQ(browser.GetLoadedBank(), "Loops");
+    EXPECT_EQ(browser.GetShownCategory(), "User" + suffix);
+    EXPECT_EQ(browser.GetShownBank(), "Loops");
+    EXPECT_EQ(browser.GetCurrentBankList(), &banks);
+    EXPECT_EQ(banks.GetSelectedName(), "Loops");
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"LOUD", "loop"}));
+    EXPECT_EQ(samples.GetSelectedIndex(true), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, SampleBrowserClickedBankTest,
+                         ::testing::Values(ClickedBankCase{"", true}, ClickedBankCase{"Synth", true},
+                                           ClickedBankCase{"Synth/Pads", false}),
+                         [](const ::testing::TestParamInfo<ClickedBankCase>& info)
+                         {
+                             const std::string sub =
+                                 *info.param.subfolder != 0 ? info.param.subfolder : "Top";
+                             std::string name = (info.param.linked ? "Linked" : "Plain") + sub;
+                             name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+                             return name;
+                         });
 
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -79,6 +79,28 @@ bool LiesUnder(const fs::path& path, const fs::path& root)
     return true;
 }
 
+bool NamesPlaceUnder(const fs::path& path, const fs::path& root)
+{
+    if (path.empty() || root.empty())
+        return false;
+    const fs::path full = path.lexically_normal();
+    fs::path base = root.lexically_normal();
+    if (!base.has_filename())
+        base = base.parent_path(); // a trailing separator
+    fs::path leading;
+    auto part = full.begin();
+    for (auto rootPart = base.begin(); rootPart != base.end(); ++rootPart, ++part)
+    {
+        if (part == full.end())
+            return false;
+        leading /= *part;
+    }
+    if (leading == base)
+        return true;
+    std::error_code error;
+    return fs::equivalent(leading, root, error) && !error;
+}
+
 std::string LowerExtension(const fs::path& path)
 {
     return stlutils::ToLowerAscii(path.extension().u8string());

@@ -22,6 +22,11 @@ bool IsPlainRelative(const std::string& text);
 /// Whether `path` is `root` or lies below it, compared component by component
 /// after resolving links and "..": "/a/Kick" is not under "/a/Kick 2".
 bool LiesUnder(const fs::path& path, const fs::path& root);
+/// Whether `path`, as written, names a place in `root`: its leading
+/// components are the root's, or name the same existing folder. Links below
+/// the root are not followed, so a bank linked into the samples folder is
+/// one of its banks.
+bool NamesPlaceUnder(const fs::path& path, const fs::path& root);
 
 /// The lower-cased extension from the last ".", with the dot.
 std::string LowerExtension(const fs::path& path);

@@ -126,12 +126,15 @@ template <> void SampleBrowser::FollowPath(int paramId)
     {
         const fs::path full = Folders::FromUtf8(path);
         mLoadedSample = full.stem().u8string();
-        if (Folders::LiesUnder(full, root))
+        // As written: a bank linked in from elsewhere still lies in its category.
+        if (Folders::NamesPlaceUnder(full, root))
         {
-            const fs::path bank = full.parent_path();
+            const fs::path bank = full.lexically_normal().parent_path();
             fs::path category = bank.parent_path();
-            if (!mSettings.mBankSubfolder.empty())
-                category = category.parent_path();
+            // One level up for each folder of the bank sub-folder.
+            for (const fs::path& level : Folders::FromUtf8(mSettings.mBankSubfolder))
+                if (!level.empty())
+                    category = category.parent_path();
             mLoadedBank = bank.filename().u8string();
             mLoadedCategory = category.filename().u8string() + mSettings.Suffix();
             located =
