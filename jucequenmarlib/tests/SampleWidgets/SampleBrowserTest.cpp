@@ -971,6 +971,39 @@ TEST_F(SampleBrowserTest, EachSlotsUserSampleFlagDecidesWhereItsSampleIsShown)
     EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Drums", "kick.wav"));
 }
 
+// A receiver of the browser's signals may have the lists built again while
+// the click on a row is still being handled: the row clicked is gone then,
+// and the list carries on with its new rows.
+TEST_F(SampleBrowserTest, AClickSurvivesAReceiverThatRebuildsTheLists)
+{
+    SampleBrowser& browser = Browser(R"(param="11")", R"(additional-parameters="1")");
+    AddMessagePopup(browser); // the lists find the zoomable parents that scroll to a clicked row
+    bool armed = false;
+    const auto rebuild = [&]
+    {
+        if (!armed)
+            return;
+        armed = false;
+        browser.ShowCategory(true);
+    };
+    browser.mFileNameChanged.connect([&](const std::string&) { rebuild(); });
+    browser.mAdditionalDisplaySelected.connect([&](int) { rebuild(); });
+    SampleList& samples = *browser.GetSampleList();
+    ASSERT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    armed = true;
+    Click(*samples.GetRows()[1]);
+    EXPECT_FALSE(armed);
+    EXPECT_EQ(mParamModel.Text(kPathId), InFactory("Basic", "a.wav"));
+    EXPECT_EQ(Labels(samples), (std::vector<std::string>{"Init", "a", "b"}));
+    EXPECT_EQ(samples.GetSelectedIndex(true), 1);
+
+    SampleBankList& banks = *browser.GetFactoryBankList();
+    armed = true;
+    Click(*banks.GetRows()[1]);
+    EXPECT_FALSE(armed);
+    EXPECT_EQ(Labels(banks), (std::vector<std::string>{"Basic", "Drums", "Empty"}));
+}
+
 // A bank the user links into the samples folder (their own library kept
 // elsewhere), and banks below a deeper bank-subfolder: a sample clicked there
 // is loaded from that bank, and the browser stays on it.

@@ -179,11 +179,16 @@ void SampleBankList::OnItemSelected(SampleBrowserItem* row, bool /*confirm*/)
         return;
     mSelectedRow = row;
     const std::string name = row->GetFullName();
+    // A receiver of what the owner tells may have the banks listed again.
+    const juce::Component::SafePointer<SampleBrowserItem> chosen(row);
     if (mOwner != nullptr)
         mOwner->BankSelected(name, row->IsFactory() && name != mDefaultUserBank);
     if (IsPopup())
         SelectByName(name);
-    Reveal(*row);
+    if (chosen != nullptr)
+        Reveal(*chosen);
+    else
+        TakeFocus();
 }
 
 std::string SampleBankList::GetRemoveConfirmationText(const std::string& name) const

@@ -243,6 +243,9 @@ void SampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
 {
     if (row == nullptr || row->IsFolder())
         return;
+    // What the owner does with the choice may rebuild the rows (a receiver
+    // of its signals showing another bank): the row may be gone after it.
+    const juce::Component::SafePointer<SampleBrowserItem> chosen(row);
     if (mOwner != nullptr)
     {
         if (mUseCueItem && !confirm)
@@ -250,7 +253,8 @@ void SampleList::OnItemSelected(SampleBrowserItem* row, bool confirm)
         else
             mOwner->SampleChosen(row->GetFullName(), row->IsDefault(), row->mDepth);
     }
-    ScrollToRow(*row);
+    if (chosen != nullptr)
+        ScrollToRow(*chosen);
     TakeFocus();
 }
 
