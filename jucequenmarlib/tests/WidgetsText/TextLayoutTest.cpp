@@ -68,6 +68,7 @@ protected:
         mRegistry.AddColourConstant("Accent", 0xFF2040D0u, false);
         mRegistry.AddDoubleConstant("Big", 20.0, false);
         mRegistry.AddStringConstant("Unit", "semitones", false);
+        mRegistry.AddStringConstant("FilterParamName", "Cutoff", false);
     }
 
     rapidxml::xml_node<>& Parse(const std::string& text)
@@ -188,6 +189,15 @@ TEST_F(TextLayoutTest, ParameterRunsShowTheirValueAndFollowIt)
     EXPECT_EQ(Texts(*layout), "[Cutoff: ][440.0 Hz][, patch ][Brass][, again ][440.0 Hz]");
     mModel.ChangeFromModel(kCutoff, 880.0f);
     EXPECT_EQ(layout->GetAttributedText().getText(), "Cutoff: 880.0 Hz, patch Brass, again 880.0 Hz");
+}
+
+TEST_F(TextLayoutTest, AParameterNamedByAConstantShowsTheParameterItStandsFor)
+{
+    auto layout =
+        Make(R"(<text-layout><content>Cutoff: <param param="FilterParamName"/></content></text-layout>)");
+    layout->UpdateAfterChildrenLoading();
+    ASSERT_EQ(layout->GetEntryCount(), 1u);
+    EXPECT_EQ(Texts(*layout), "[Cutoff: ][440.0 Hz]");
 }
 
 TEST_F(TextLayoutTest, LoopsAndConditionsInsideContentAddTheirRunsInPlace)

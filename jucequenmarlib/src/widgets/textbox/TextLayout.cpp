@@ -127,8 +127,9 @@ void TextLayout::ParseNode(const Node& node, const Style& inherited, Parsed& par
     else if (name == kParamNode)
     {
         RequireNoChild(node);
+        // Named as every other widget names its parameters: constants substituted.
         const std::string paramName =
-            XMLUtils::GetRequiredStringAttribute(kParamAttribute, &node, nullptr, {});
+            XMLUtils::GetRequiredAttribute(shared, kParamAttribute, &node, nullptr, {});
         const int id =
             DeclarativeUI::ParametersAttributes::ResolveParamId(kResolverName, shared, paramName, false);
         AppendRun(parsed, inherited, ParamIndex{parsed.mParamIds.size()});
