@@ -27,6 +27,8 @@
 # (scripts/with-own-display), so such cases still run side by side with all
 # the others; every other test shares the one display of the test scripts.
 set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
+# Above every case's COST, so that a parallel run starts the whole programs first.
+set(TARVEX_WHOLE_PROGRAM_COST 1000)
 set(TARVEX_OWN_USER_FOLDERS ${PROJECT_SOURCE_DIR}/scripts/with-own-user-folders)
 # A window manager on that display, for tests of what a desktop does to a host's windows.
 set(TARVEX_WITH_WINDOW_MANAGER ${PROJECT_SOURCE_DIR}/scripts/with-window-manager)
@@ -41,9 +43,13 @@ function(tarvex_add_gtest name)
   target_compile_definitions(${name} PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # A test program's own sources are mostly GoogleTest's macros and fixtures,
   # where -O2 only costs compile time (a sixth of each GUI test's); the code
-  # under test is the libraries', built as the plug-in ships it.
+  # under test is the libraries', built as the plug-in ships it. Their full
+  # debug information cost another quarter of a GUI test's compile time
+  # (29 s of processor time for the largest, 21 s with line tables only);
+  # line tables still give a crashed case's stack its files and lines, and
+  # the libraries keep theirs whole.
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-    target_compile_options(${name} PRIVATE -O1)
+    target_compile_options(${name} PRIVATE -O1 -g1)
   endif()
   tarvex_drop_debug_name_index(${name})
   # Sanitizer builds leave out the cases of TARVEX_SANITIZER_PENDING_TESTS (cmake/Sanitizers.cmake).
@@ -119,7 +125,11 @@ function(tarvex_add_gtest name)
     set(whole_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole.d)
     file(MAKE_DIRECTORY ${whole_folder})
     add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${whole_folder})
-    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${editor_opengl}")
+    # A whole GUI program runs for up to two minutes, far longer than any one
+    # case: started among the cases it began late and kept the run waiting on
+    # it alone, so every whole program starts before the cases.
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${editor_opengl}"
+      COST ${TARVEX_WHOLE_PROGRAM_COST})
   endif()
 endfunction()
 
