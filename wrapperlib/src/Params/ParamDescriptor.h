@@ -155,6 +155,14 @@ struct ParamDescriptor
     bool HasFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
     void SetFlag(uint32_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
     bool IsTransmitted() const { return mTransmission != Transmission::NotTransmitted; }
+    /// A change of the parameter can make the preset differ from its file: the
+    /// value is kept somewhere and the description does not opt out of the mark.
+    bool CanMarkPresetModified() const
+    {
+        return HasFlag(ParamFlags::kSavedInState | ParamFlags::kSavedInPreset |
+                       ParamFlags::kSavedInPrefFile) &&
+               !HasFlag(ParamFlags::kNotSetModified);
+    }
     /// The float of the default value (0 for a data parameter, without a log).
     float GetDefaultFloat() const { return mDefaultValue.IsFloat() ? mDefaultValue.GetFloat() : 0.0f; }
 };

@@ -22,9 +22,6 @@ namespace
 {
 /// The value a relative controller sends at rest (64 / 127).
 constexpr float kRelativeRest = 0.503937f;
-/// A parameter kept anywhere: its edits can make the preset differ from its file.
-constexpr uint32_t kSavedAnywhere =
-    ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kSavedInPrefFile;
 
 } // namespace
 
@@ -44,7 +41,7 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
         return;
     if (origin == OriginCode(ChangeOrigin::kEngine) && descriptor.mUpdatePresetChangeFromEngine == 0)
         return;
-    if (!descriptor.HasFlag(kSavedAnywhere) || descriptor.HasFlag(ParamFlags::kNotSetModified))
+    if (!descriptor.CanMarkPresetModified())
         return;
     if (manager->IsLoadingPreset() || mPorts.mMappings.IsLoadingMappings())
         return;

@@ -292,7 +292,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     processing.LockSlotProcessing(false, 0);
 
     processing.LockSlotProcessing(true, 0);
-    ApplySlotPreferences(0);
+    ApplySlotPreferences(0, 0);
     processing.LockSlotProcessing(false, 0);
 
     ListenToReservedParams();
@@ -478,15 +478,17 @@ const ParamDescriptor* ControllerLifecycle::FindPreferenceDescriptor(uint32_t sl
     return &descriptor;
 }
 
-bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
+bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot, uint32_t bank)
 {
     if (slot >= IParametersModifier::kSlotCount)
         return false;
-    Slot& target = mPorts.mSlots[slot];
+    const SlotData slotData = mPorts.mSlotData.MakeSlotData(slot, bank);
+    Slot& target = *slotData.mSlot;
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
-    const SlotData slotData = mPorts.mSlotData.MakeSlotData(slot, 0);
+    // Only slot 0's start-up values go straight to its engine.
+    const bool toEngine = slot == 0 && bank == 0 && !mPorts.mHost.IsInitialized();
 
     for (const auto& [name, value] : target.mPreferences.GetParamValues())
     {
@@ -498,7 +500,7 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
         if (parameter == nullptr)
             continue;
         parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
-        if (slot == 0 && !mPorts.mHost.IsInitialized() && descriptor->mProcessorParamId >= 0)
+        if (toEngine && descriptor->mProcessorParamId >= 0)
             mPorts.mParams.SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
@@ -519,7 +521,7 @@ bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
             continue;
         parameter->SetValue(ParamValue(bytes.data(), bytes.size()), OriginCode(ChangeOrigin::kSilent),
                             NotifyMode::Never);
-        if (slot == 0 && !mPorts.mHost.IsInitialized())
+        if (toEngine)
             mPorts.mParams.SendParamToProcessor(id, parameter->GetValue());
     }
     return true;

@@ -41,7 +41,7 @@ public:
     Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
     void ListenToReservedParams();
     Steinberg::tresult terminate();
-    bool ApplySlotPreferences(uint32_t slot) override;
+    bool ApplySlotPreferences(uint32_t slot, uint32_t bank) override;
     bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt) override;
 
     /// The reserved parameters the instance listens to (filled by initialize, emptied by terminate).

@@ -199,9 +199,10 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
         resources.AddNewResourcesPath(savedFolder);
     if ((old != id || reload) && id != 0)
     {
+        // Into the loading bank too: the part's preferences hold values no
+        // preset brings, which the exchange makes live and the next save keeps.
         target.mPreferences.Load();
-        if (bank == 0)
-            mPorts.mPreferences.ApplySlotPreferences(slot);
+        mPorts.mPreferences.ApplySlotPreferences(slot, bank);
     }
 }
 

@@ -124,8 +124,9 @@ protected:
 class ISlotPreferences
 {
 public:
-    /// The live slot's parameters take the values of its preferences.
-    virtual bool ApplySlotPreferences(uint32_t slot) = 0;
+    /// The parameters of the slot in the bank (0 live, 1 loading) take the
+    /// values of that slot's preferences.
+    virtual bool ApplySlotPreferences(uint32_t slot, uint32_t bank) = 0;
     /// The live slot's values that its preferences keep (only id's when given) go into them.
     virtual bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt) = 0;
 

@@ -94,7 +94,10 @@ bool ParameterUndoableChange::Replay(const ParamValue& value)
     mParams.BeginEdit(OriginCode(ChangeOrigin::kProgram), mId);
     mParams.SetParamValue(OriginCode(ChangeOrigin::kProgram), mId, value);
     mParams.EndEdit(OriginCode(ChangeOrigin::kProgram), mId);
-    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
+    // A parameter the preset's mark ignores (a controller wheel, a display
+    // switch) leaves the mark alone when undone, as its edit did.
+    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    if (manager != nullptr && mParams.GetDescriptor(mId).CanMarkPresetModified())
         manager->MarkCurrentPresetModified();
     return true;
 }

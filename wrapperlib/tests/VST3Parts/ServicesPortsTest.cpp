@@ -177,9 +177,9 @@ public:
         Note("apply slot " + std::to_string(part) + (swap ? " swap" : ""));
     }
 
-    bool ApplySlotPreferences(uint32_t slot) override
+    bool ApplySlotPreferences(uint32_t slot, uint32_t bank) override
     {
-        Note("apply preferences " + std::to_string(slot));
+        Note("apply preferences " + std::to_string(slot) + (bank == 0 ? "" : " loading"));
         return true;
     }
 

@@ -195,7 +195,10 @@ public:
     // ISlotLoadChanges
     void NoteLoadChangedParam(ParamId id) override { mNoted.push_back(id); }
     // ISlotPreferences
-    bool ApplySlotPreferences(uint32_t slot) override { return Step("apply preferences", slot); }
+    bool ApplySlotPreferences(uint32_t slot, uint32_t bank) override
+    {
+        return Step(bank == 0 ? "apply preferences" : "apply loading preferences", slot);
+    }
     bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId>) override
     {
         return Step("save preferences", slot);
@@ -366,8 +369,9 @@ TEST_F(SlotsOnFakes, TheLoadingBankIsPreparedWithoutTouchingTheLiveOne)
                                        "console names 2",
                                        "init mappings 9301 2",
                                        "actions Hostable 2",
+                                       "apply loading preferences 2",
                                    }))
-        << "no mapping unloaded, no preferences saved or applied, no GUI taken down";
+        << "no mapping unloaded, no live preferences saved or applied, no GUI taken down";
     EXPECT_EQ(mWorld.mAltSlots[2].mInstrumentId, kHosted);
     EXPECT_EQ(mWorld.mSlots[2].mInstrumentId, kCarried);
     EXPECT_EQ(mWorld.mSlots[2].mInstrumentUI, "Carried");
@@ -379,6 +383,7 @@ TEST_F(SlotsOnFakes, TheLoadingBankIsPreparedWithoutTouchingTheLiveOne)
                                        "hosted controllers 5 9301 Hostable tables 1 2",
                                        "console names 2",
                                        "actions Hostable 2",
+                                       "apply loading preferences 2",
                                    }));
 }
 

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -89,7 +90,9 @@ const std::string& Resources()
                         "<param name=\"MIDI Mode\"/><param name=\"UrlAudioStreamerPlay\"/>"
                         "<param name=\"Loop Lock\"/><param name=\"Loop Kept\"/>" +
                             notes +
-                            "<param name=\"Glide\"/><param name=\"Edit Page\" resetvalnorm=\"0.25\"/>"));
+                            "<param name=\"Glide\"/><param name=\"Edit Page\" resetvalnorm=\"0.25\"/>"
+                            // Kept in presets and undone, but never the preset's edited mark.
+                            "<param name=\"Wheel Trim\" notsetmodified=\"1\" savedinpreset=\"1\"/>"));
         // While "Bass On/Off" is on, presets leave the filter envelope's amount alone; the
         // instrument glides less in a multi preset; every preset opens the editor's first page.
         folder.Write("Fixture_actions.xml",
@@ -108,7 +111,8 @@ const std::string& Resources()
                      Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
                                             "<param name=\"ArpSeq_GeneratePitch\" defaultvalnorm=\"0\"/>"
                                             "<param name=\"ArpSeq_Pitch1\"/>"
-                                            "<param name=\"ArpSeq_Pitch2\"/>"));
+                                            "<param name=\"ArpSeq_Pitch2\"/>"
+                                            "<param name=\"ArpSeq_Swing\" savedinpreffile=\"1\"/>"));
         folder.Write("Decavox V.xml", Description("Decavox", "<param name=\"Voice1_Lumicor_Voice_Analyse\" "
                                                              "defaultvalnorm=\"0\"/>"
                                                              "<param name=\"Voice1_Gain\"/>"
@@ -306,6 +310,50 @@ TEST_F(Slots, AQueuedMultiPresetPreparesItsPartInTheLoadingBankAndExchangesIt)
     EXPECT_FLOAT_EQ(Get(Id("SlotActive1")), 1.0f);
     EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "Two Parts");
     EXPECT_EQ(manager->GetCurrentPreset().GetInstrumentOfChild(1), 22) << "the new preset keeps its part";
+}
+
+TEST_F(Slots, APartKeepsItsPreferencesWhenAPresetBringsItsInstrument)
+{
+    // The part's preference is set while its instrument is live, then the part is emptied.
+    Load(1, 22);
+    const ParamId swing = Id("ArpSeq_Swing", 1, 22);
+    ASSERT_TRUE(Set(swing, 0.8f));
+    Load(1, 0);
+
+    // A queued multi preset brings the instrument back through the loading bank.
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Swung";
+    preset.mId.mPack = "Factory";
+    preset.mId.mInstrumentId = 60;
+    preset.mId.mMode = JuceQuenmarLib::PresetDataId::eMode_Multi;
+    JuceQuenmarLib::PresetDataId part;
+    part.mName = "Sequence";
+    part.mPack = "Factory";
+    part.mInstrumentId = 22;
+    preset.mChildren.push_back(part);
+    Quenmar::Testing::TempFolder folder;
+    const std::string path = folder.String() + "/Swung";
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path, preset));
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetLoadRequest request;
+        request.mPath = path;
+        request.mAsync = 1;
+        ASSERT_TRUE(mController->GetPresetManager()->LoadPresetAsync(request));
+    }
+    for (int round = 0; round < 2000 && mController->GetPresetLoader().IsLoading(); ++round)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PluginMessageThread::WaitForPostedWork();
+    ASSERT_EQ(mController->GetSlot(1, 0).mInstrumentId, 22u);
+    EXPECT_FLOAT_EQ(Get(swing), 0.8f);
+
+    // The part's next save keeps the musician's value, not the instrument's default.
+    Load(1, 0);
+    Load(1, 22);
+    EXPECT_FLOAT_EQ(Get(swing), 0.8f);
 }
 
 TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
@@ -596,6 +644,39 @@ TEST_F(Slots, InstrumentsNameAndGroupTheirOwnUndoSteps)
     EXPECT_EQ(history.GetTransaction(count - 2)->changes.size(), 3u);
     EXPECT_EQ(history.GetTransactionName(count).rfind("Voice1_Gain", 0), 0u)
         << history.GetTransactionName(count);
+}
+
+TEST_F(Slots, UndoAndRedoMarkThePresetEditedOnlyWhereTheEditDoes)
+{
+    JuceQuenmarLib::PresetManager& manager = *mController->GetPresetManager();
+    auto& history = mController->GetUndoHistory();
+    const struct
+    {
+        const char* name;
+        bool marks;
+    } cases[] = {{"Filter Cutoff", true}, {"Wheel Trim", false}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        const ParamId id = Id(each.name);
+        auto markAfter = [&](const std::function<void()>& step)
+        {
+            ScopedMessageThreadAccess access;
+            manager.ClearPresetModified();
+            step();
+            return manager.IsPresetModified();
+        };
+        const int steps = history.GetNumTransactions();
+        mNow += kSecond;
+        EXPECT_EQ(markAfter([&] { mController->SetParamValue(kEditor, id, ParamValue(0.9f)); }), each.marks);
+        ASSERT_EQ(history.GetNumTransactions(), steps + 1) << "the edit is an undo step";
+        mNow += kSecond;
+        EXPECT_EQ(markAfter([&] { history.Undo(); }), each.marks);
+        EXPECT_NE(Get(id), 0.9f);
+        mNow += kSecond;
+        EXPECT_EQ(markAfter([&] { history.Redo(); }), each.marks);
+        EXPECT_FLOAT_EQ(Get(id), 0.9f);
+    }
 }
 
 TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
