@@ -286,6 +286,25 @@ TEST_F(SoundDesignPagesTest, FixAndExportWaitForTheRunningTask)
     EXPECT_TRUE(file.existsAsFile());
 }
 
+TEST_F(SoundDesignPagesTest, ExportedResultsAreNamedAfterThePackThatWasValidated)
+{
+    Open({PackPreset{"Deep Space", "Lower Pad"}, PackPreset{"Bright Fields", "Glass Lead"}});
+    // Deep Space validated, then Bright Fields chosen on another page: the
+    // exported results are still Deep Space's.
+    ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+    ClickOn(Toolbar().GetActionButton());
+    ASSERT_TRUE(WaitForTaskEnd());
+    Pages().setCurrentTabIndex(1);
+    ASSERT_TRUE(Controller().SelectPack("Bright Fields"));
+    Pages().setCurrentTabIndex(0);
+    const fs::path results = Root() / "results.csv";
+    ASSERT_TRUE(Validator().ExportValidationResults(juce::File(juce::String(results.string()))));
+    std::ifstream in(results);
+    std::string title;
+    std::getline(in, title);
+    EXPECT_EQ(title.rfind("Validation of bank Deep Space on ", 0), 0u) << title;
+}
+
 TEST_F(SoundDesignPagesTest, AGroupScrollsOnlyWhenItsRowsReachHalfThePageHeight)
 {
     Open(FaultyPackForRows());

@@ -192,6 +192,18 @@ SoundDesignerModeController::PackSource SoundDesignerModeController::WorkingPack
     return mTaskPack ? *mTaskPack : mPack;
 }
 
+std::string SoundDesignerModeController::GetValidatedPackName() const
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    return mValidatedPack ? *mValidatedPack : mPack.mName;
+}
+
+std::optional<PresetDataId> SoundDesignerModeController::GetCheckedFirstPreset() const
+{
+    const std::lock_guard<std::mutex> guard(mStatusMutex);
+    return mCheckedFirstPreset;
+}
+
 void SoundDesignerModeController::TakeTaskPack()
 {
     const std::lock_guard<std::mutex> guard(mStatusMutex);

@@ -164,6 +164,9 @@ public:
     ISpellChecker* GetSpellChecker() const { return mSpellChecker.get(); }
     ValidationReport& GetErrors() { return mErrors; }
     ValidationReport& GetWarnings() { return mWarnings; }
+    /// The pack the last validation listed its issues for; before any
+    /// validation, the chosen one. A pack chosen since names none of them.
+    std::string GetValidatedPackName() const;
     std::int32_t& GetCurrentPage() { return mCurrentPage; }
     void SetCurrentPage(std::int32_t page) { mCurrentPage = page; }
     const std::string& GetResourcesFolder() const { return mResourcesFolder; }
@@ -176,6 +179,9 @@ public:
     std::string GetImportBankName() const;
     void SetImportBankName(const std::string& name);
     bool IsSameInstrument() const { return mSameInstrument.load(); }
+    /// The first preset of the last instrument check: the one whose instrument
+    /// the same-instrument flag describes, whichever pack is chosen since.
+    std::optional<PresetDataId> GetCheckedFirstPreset() const;
     bool IsHostInstrument() const { return mHostInstrument.load(); }
     bool IsUsingResultList() const { return WorkingPack().mUseResultList; }
     bool IsSelectionOnly() const { return WorkingPack().mSelectionOnly; }
@@ -426,6 +432,9 @@ private:
     /// The pack chosen when the running task started: a pack chosen meanwhile is for the
     /// next task, so a task never mixes two packs (nor names a file after the other one).
     std::optional<PackSource> mTaskPack;
+    /// What the issue lists and the instrument flags were found for (see their getters).
+    std::optional<std::string> mValidatedPack;
+    std::optional<PresetDataId> mCheckedFirstPreset;
     std::thread mWorker;
     std::mutex mValidationMutex;
     std::atomic<std::int32_t> mTaskState{eTaskIdle};

@@ -360,7 +360,14 @@ void SoundDesignerModeController::SetParameterForAll(const std::string& name, co
 void SoundDesignerModeController::CheckSameInstrument()
 {
     std::int32_t reference = 0;
-    for (const PresetDataId& id : GetSelectedPresets())
+    const std::vector<PresetDataId> selection = GetSelectedPresets();
+    {
+        const std::lock_guard<std::mutex> guard(mStatusMutex);
+        mCheckedFirstPreset.reset();
+        if (!selection.empty())
+            mCheckedFirstPreset = selection.front();
+    }
+    for (const PresetDataId& id : selection)
     {
         PresetData record;
         std::string path;

@@ -122,6 +122,10 @@ void SoundDesignerModeController::ValidatePack()
     SetStatus(eStatusProgress, "Validating Pack " + pack);
     mErrors = ValidationReport(mPresetsRoot);
     mWarnings = ValidationReport(mPresetsRoot);
+    {
+        const std::lock_guard<std::mutex> guard(mStatusMutex);
+        mValidatedPack = pack;
+    }
     PresetBrowserController& browser = RequireBrowserController();
     const std::vector<PresetDataId> selection = GetSelectedPresets();
     // Nothing was validated: the status stays "Validating Pack" or the selection's own message.

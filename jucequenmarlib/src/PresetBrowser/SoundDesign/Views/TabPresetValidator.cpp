@@ -198,8 +198,8 @@ bool TabPresetValidator::ExportValidationResults(const juce::File& file)
                        file.getFullPathName().toStdString());
         return false;
     }
-    WriteValidationResults(out, mController.GetPackName(), FormatLocalTime(), mController.GetErrors(),
-                           mController.GetWarnings());
+    WriteValidationResults(out, mController.GetValidatedPackName(), FormatLocalTime(),
+                           mController.GetErrors(), mController.GetWarnings());
     return static_cast<bool>(out);
 }
 

@@ -217,19 +217,19 @@ void TypeaheadEditor::OnTaskFinished(std::int32_t& currentPage)
 {
     if (currentPage != Controller::ePageUtilities || !mController.IsSameInstrument())
         return;
-    // The instrument takes the pack's instrument, whose parameters the field lists.
+    // The instrument takes the checked presets' instrument, whose parameters
+    // the field lists (a pack chosen since the check may have another one).
     RunGuardedHandler(mController, "Load first preset",
                       [this]
                       {
-                          const std::vector<PresetDataId> selected = mController.GetSelectedPresets();
-                          if (selected.empty())
+                          const std::optional<PresetDataId> first = mController.GetCheckedFirstPreset();
+                          if (!first)
                               return;
                           const PresetManager* manager = mController.GetPresetManager();
-                          if (manager != nullptr &&
-                              selected.front().mName == manager->GetCurrentPreset().mId.mName)
+                          if (manager != nullptr && first->mName == manager->GetCurrentPreset().mId.mName)
                               return;
                           PresetBrowserController& browser = mController.RequireBrowserController();
-                          const std::string path = mController.GetPresetPathOf(selected.front());
+                          const std::string path = mController.GetPresetPathOf(*first);
                           browser.LoadPresetFromPath(kSynchronousLoad, 0, path, kLoadFlags, false);
                       });
 }
