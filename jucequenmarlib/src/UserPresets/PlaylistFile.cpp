@@ -306,37 +306,68 @@ bool PlaylistFile::WriteFile()
     return SerializeJsonFile(mPath, mData);
 }
 
+std::map<std::string, std::pair<std::size_t, std::size_t>>
+PlaylistFile::KeptListings(const std::string& presetsFolder) const
+{
+    // A copy has one place, in the song whose folder holds it. A file written
+    // elsewhere may list it again: that song's listing stays (the first one
+    // when no listing is there), as no save could file a copy's row twice.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> kept;
+    std::set<std::string> home;
+    for (std::size_t s = 0; s < mData.mSongs.size(); ++s)
+    {
+        const JsonData::PlaylistSong& song = mData.mSongs[s];
+        for (std::size_t p = 0; p < song.mPresets.size(); ++p)
+        {
+            const std::string full = FullPath(presetsFolder, song.mPresets[p].mPath);
+            const bool inItsSong = boost::filesystem::path(SongFolderOf(full)).filename() == song.mName;
+            const auto found = kept.find(full);
+            if (found == kept.end() || (inItsSong && home.count(full) == 0))
+                kept[full] = {s, p};
+            if (inItsSong)
+                home.insert(full);
+        }
+    }
+    return kept;
+}
+
 std::map<std::string, std::int64_t> PlaylistFile::CheckPresets()
 {
     std::map<std::string, std::int64_t> keys;
     const std::string presetsFolder = mStore.GetPresetsFolder();
-    for (JsonData::PlaylistSong& song : mData.mSongs)
+    const std::map<std::string, std::pair<std::size_t, std::size_t>> kept = KeptListings(presetsFolder);
+    for (std::size_t s = 0; s < mData.mSongs.size(); ++s)
     {
-        const std::size_t before = song.mPresets.size();
-        auto& presets = song.mPresets;
-        presets.erase(
-            std::remove_if(presets.begin(), presets.end(),
-                           [&](const JsonData::PlaylistPreset& preset)
-                           {
-                               const std::string full = FullPath(presetsFolder, preset.mPath);
-                               const std::int64_t key = mStore.GetPresetKeyFromPath(full);
-                               boost::system::error_code error;
-                               const bool present = key != 0 && boost::filesystem::exists(full, error);
-                               if (present)
-                               {
-                                   keys[preset.mPath] = key;
-                                   return false;
-                               }
-                               PresetLog::Log("playlists", LogLevel::Error,
-                                              "[PlaylistFile::CheckPresets] Couldn't find preset key "
-                                              "or file : ",
-                                              full);
-                               if (key != 0)
-                                   mStore.DeletePreset(key, full);
-                               return true;
-                           }),
-            presets.end());
-        if (presets.size() != before)
+        JsonData::PlaylistSong& song = mData.mSongs[s];
+        std::vector<JsonData::PlaylistPreset> presets;
+        presets.reserve(song.mPresets.size());
+        for (std::size_t p = 0; p < song.mPresets.size(); ++p)
+        {
+            JsonData::PlaylistPreset& preset = song.mPresets[p];
+            const std::string full = FullPath(presetsFolder, preset.mPath);
+            if (kept.at(full) != std::make_pair(s, p))
+            {
+                PresetLog::Log("playlists", LogLevel::Warning,
+                               "[PlaylistFile::CheckPresets] Dropping a repeated listing of ", full,
+                               " from song ", song.mName);
+                continue;
+            }
+            const std::int64_t key = mStore.GetPresetKeyFromPath(full);
+            boost::system::error_code error;
+            if (key != 0 && boost::filesystem::exists(full, error))
+            {
+                keys[preset.mPath] = key;
+                presets.push_back(std::move(preset));
+                continue;
+            }
+            PresetLog::Log("playlists", LogLevel::Error,
+                           "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ", full);
+            if (key != 0)
+                mStore.DeletePreset(key, full);
+        }
+        const bool dropped = presets.size() != song.mPresets.size();
+        song.mPresets = std::move(presets);
+        if (dropped)
             NumberPresetsByPlace(song);
     }
     return keys;

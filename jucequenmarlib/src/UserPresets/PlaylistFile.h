@@ -247,6 +247,9 @@ private:
     /// left without its file) and numbers each shortened song's entries
     /// again; gives the preset row of every entry kept, by stored path.
     std::map<std::string, std::int64_t> CheckPresets();
+    /// For each copy's full path, the listing (song, place) that keeps it.
+    std::map<std::string, std::pair<std::size_t, std::size_t>>
+    KeptListings(const std::string& presetsFolder) const;
 
     IPlaylistStore& mStore;
     std::string mInstrumentFolder;

@@ -336,20 +336,38 @@ TEST_F(ControllerPlaylistsTest, SavingAPlaylistMirrorsItsPresetsAndDropsEntriesW
     EXPECT_EQ(after.mSongs[0].mPresets[0].mName, "Beta");
     EXPECT_EQ(after.mSongs[0].mPresets[0].mIdx, 0);
 
-    // Rows that cannot be written (a preset listed twice has one row at most) leave the file and
-    // the rows as they were.
+    // A file written elsewhere lists Gamma (of Outro) in Intro too: the copy has one row, so it
+    // stays once, in the song whose folder holds it, and the playlist saves.
     JsonData::Playlist twice = after;
     twice.mSongs.at(0).mPresets.push_back(twice.mSongs.at(2).mPresets.at(0));
     twice.mSongs[0].mPresets.back().mIdx = 1;
     ASSERT_EQ(twice.mSongs[0].mPresets.back().mName, "Gamma");
-    const std::string before = JsonData::ToJson(twice).dump();
-    std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << before;
+    std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc)
+        << JsonData::ToJson(twice).dump();
     PlaylistFile listedTwice("Gig", "Tarvex3", store, true, 0);
     ASSERT_FALSE(listedTwice.IsDamaged());
     ASSERT_EQ(listedTwice.GetData(), twice);
-    EXPECT_FALSE(listedTwice.Save(true));
+    EXPECT_TRUE(listedTwice.Save(true));
+    EXPECT_EQ(JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig")))), after);
+    EXPECT_EQ(PresetRows(database, "Gig"),
+              (std::vector<std::string>{"Intro|Beta|0|Beta", "Outro|Gamma|0|Gamma", "Outro|Delta|1|it's"}));
+
+    // Rows that cannot be written (Gamma's row held by another playlist) leave the file and the
+    // rows as they were: the file keeps the inner name a save would have replaced.
+    const std::int64_t gammaKey = mController.GetModel().GetPresetKeyFromPath(mGamma.generic_string());
+    ASSERT_NE(gammaKey, 0);
+    database.execute("UPDATE Playlist_Presets SET playlist_key = 999999 WHERE preset_key = " +
+                     std::to_string(gammaKey));
+    nlohmann::json renamed = JsonData::ToJson(after);
+    renamed["name"] = "Gig Draft";
+    const std::string before = renamed.dump();
+    std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << before;
+    PlaylistFile refused("Gig", "Tarvex3", store, true, 0);
+    ASSERT_FALSE(refused.IsDamaged());
+    EXPECT_FALSE(refused.Save(true));
     EXPECT_EQ(ReadText(PlaylistJson("Gig")), before);
-    EXPECT_EQ(PresetRows(database, "Gig").size(), 3u);
+    EXPECT_EQ(PresetRows(database, "Gig"),
+              (std::vector<std::string>{"Intro|Beta|0|Beta", "Outro|Delta|1|it's"}));
 }
 
 /// A population stopped once the first playlist copy has its row: the host

@@ -295,6 +295,52 @@ INSTANTIATE_TEST_SUITE_P(Targets, OrderPresetsTest,
                                            OrderCase{{"b"}, -1, ""}, OrderCase{{"a"}, 6, ""},
                                            OrderCase{{"a"}, -2, ""}));
 
+/// A copy that a file written elsewhere (an archive, a hand edit) lists a
+/// second time: which copy, and the song and end that list it again.
+struct RepeatCase
+{
+    std::string mUuid;
+    std::string mSong;
+    bool mAtFront;
+};
+
+class RepeatedCopyTest : public PlaylistOrderingFixture, public ::testing::WithParamInterface<RepeatCase>
+{
+};
+
+// The copy stays once, in the song whose folder holds it, and the playlist
+// saves again (a copy has one row, so the repeat refused every save).
+TEST_P(RepeatedCopyTest, ACopyListedTwiceStaysInItsOwnSongAndThePlaylistSavesAgain)
+{
+    WriteJazz();
+    nlohmann::json document = nlohmann::json::parse(ReadText(Json("Jazz")));
+    nlohmann::json copy;
+    for (const nlohmann::json& song : document["songs"])
+        for (const nlohmann::json& preset : song["presets"])
+            if (preset["uuid"] == GetParam().mUuid)
+                copy = preset;
+    ASSERT_FALSE(copy.is_null());
+    for (nlohmann::json& song : document["songs"])
+        if (song["name"] == GetParam().mSong)
+        {
+            nlohmann::json& presets = song["presets"];
+            copy["idx"] = GetParam().mAtFront ? -1 : static_cast<int>(presets.size());
+            presets.insert(GetParam().mAtFront ? presets.begin() : presets.end(), copy);
+        }
+    std::ofstream(Json("Jazz").string(), std::ios::binary | std::ios::trunc) << document.dump();
+    mController.populateDatabase(true);
+    std::string error;
+    std::string bridge = "Bridge";
+    ASSERT_TRUE(Controller().AddSong("Jazz", bridge, error, false)) << error;
+    EXPECT_EQ("Intro a b c Outro d Bridge", Layout("Jazz"));
+    EXPECT_EQ("Intro a b c Outro d Bridge", Listed("Jazz"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, RepeatedCopyTest,
+                         ::testing::Values(RepeatCase{"u-a", "Intro", false},
+                                           RepeatCase{"u-d", "Intro", true},
+                                           RepeatCase{"u-a", "Outro", false}));
+
 TEST_F(PlaylistOrderingFixture, MovingASongRenumbersSongsInFileAndRows)
 {
     WriteJazz();
