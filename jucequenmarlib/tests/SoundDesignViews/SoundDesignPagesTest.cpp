@@ -305,6 +305,30 @@ TEST_F(SoundDesignPagesTest, ExportedResultsAreNamedAfterThePackThatWasValidated
     EXPECT_EQ(title.rfind("Validation of bank Deep Space on ", 0), 0u) << title;
 }
 
+TEST_F(SoundDesignPagesTest, AfterTheInstrumentCheckATaskLoadsTheFirstPresetOfThePackChecked)
+{
+    Open({PackPreset{"Deep Space", "Lower Pad"}, PackPreset{"Bright Fields", "Glass Lead"}});
+    std::vector<std::string> loads;
+    mBrowser->SetRequestSender(
+        [&loads](const PresetLoadRequest& request)
+        {
+            loads.push_back(fs::path(request.mPath).filename().string());
+            return true;
+        });
+    // Deep Space checked, then Bright Fields chosen: the next task on the page
+    // loads the preset whose instrument the check found.
+    Pages().setCurrentTabIndex(1);
+    PumpFor(50);
+    ASSERT_TRUE(Controller().SelectPack("Deep Space"));
+    ClickOn(Utils().GetCheck());
+    ASSERT_TRUE(Controller().IsSameInstrument());
+    ASSERT_TRUE(Controller().SelectPack("Bright Fields"));
+    Controller().RunTask([] {});
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].rfind("Lower Pad", 0), 0u) << loads[0];
+}
+
 TEST_F(SoundDesignPagesTest, AGroupScrollsOnlyWhenItsRowsReachHalfThePageHeight)
 {
     Open(FaultyPackForRows());
