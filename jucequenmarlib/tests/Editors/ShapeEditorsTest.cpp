@@ -235,6 +235,45 @@ TEST_F(EnvelopeEditorTest, PressesAwayFromPointsOrOnADisabledEditorChangeNothing
     stacked.mouseUp(Mouse(stacked, Pixel(stacked, 2), Pixel(stacked, 2)));
 }
 
+// The host keeps a parameter's automation held while its gesture is open:
+// a point let go of without a release the editor sees must still end it.
+TEST_F(EnvelopeEditorTest, AGrabbedPointEndsItsEditsWhenDisabledOrClosedMidDrag)
+{
+    const auto balanced = [this](int role)
+    {
+        const std::vector<std::string>& edits = Edits(role);
+        return std::count(edits.begin(), edits.end(), "begin") ==
+               std::count(edits.begin(), edits.end(), "end");
+    };
+    for (const bool close : {false, true})
+    {
+        SCOPED_TRACE(close ? "closed" : "disabled");
+        mRoot->DeleteAllSmartChildren();
+        EnvelopeEditor& editor = Editor();
+        for (auto& [id, param] : mModel.mParams)
+            param.edits.clear();
+        const juce::Point<float> from = Pixel(editor, 3);
+        const juce::Point<float> to = from + juce::Point<float>(20.0f, -10.0f);
+        editor.mouseDown(Mouse(editor, from, from));
+        editor.mouseDrag(Mouse(editor, to, from));
+        ASSERT_EQ(Edits(3).front(), "begin");
+        if (close)
+            mRoot->DeleteAllSmartChildren();
+        else
+        {
+            editor.setEnabled(false);
+            editor.mouseUp(Mouse(editor, to, from));
+            EXPECT_EQ(editor.GetSelectedPoint(), -1);
+            EXPECT_TRUE(balanced(3) && balanced(4)) << "open gestures left in the host";
+        }
+        // Going after the release ends nothing twice.
+        mRoot->DeleteAllSmartChildren();
+        EXPECT_TRUE(balanced(3) && balanced(4)) << "open gestures left in the host";
+        EXPECT_EQ(Edits(3).back(), "end");
+        EXPECT_EQ(Edits(4).back(), "end");
+    }
+}
+
 TEST_F(EnvelopeEditorTest, ShortOrUnboundParameterListsAreRefused)
 {
     const std::string shortList = BuildErrorOf(R"(<envelopeeditor title="short" x="0" y="0" w="10" h="10">)" +

@@ -74,7 +74,12 @@ EnvelopeEditor::EnvelopeEditor(const std::string& name, const EnvelopeEditorAttr
     UpdateViewFromModel(-1);
 }
 
-EnvelopeEditor::~EnvelopeEditor() = default;
+EnvelopeEditor::~EnvelopeEditor()
+{
+    // An editor closed in the middle of a drag gets no release: the host
+    // would keep the point's gestures open and hold their automation.
+    ReleaseGrabbedPoint();
+}
 
 float EnvelopeEditor::Value(int role) const
 {
@@ -216,18 +221,27 @@ void EnvelopeEditor::mouseDrag(const juce::MouseEvent& event)
     SmartComponent::mouseDrag(event);
 }
 
+void EnvelopeEditor::ReleaseGrabbedPoint()
+{
+    if (mSelectedPoint <= 0)
+        return;
+    for (int role : PointRoles(mSelectedPoint))
+        if (role >= 0)
+            GetParamControllerAtIdx(static_cast<std::size_t>(role)).EndEdit();
+    mSelectedPoint = -1;
+}
+
 void EnvelopeEditor::mouseUp(const juce::MouseEvent& event)
 {
     if (IsDisabledForMouse())
-        return;
-    mDownPosition = {};
-    if (mSelectedPoint > 0)
     {
-        for (int role : PointRoles(mSelectedPoint))
-            if (role >= 0)
-                GetParamControllerAtIdx(static_cast<std::size_t>(role)).EndEdit();
-        mSelectedPoint = -1;
+        // Disabled in the middle of a drag: the release does nothing else,
+        // but the host must not keep the press's gestures open.
+        ReleaseGrabbedPoint();
+        return;
     }
+    mDownPosition = {};
+    ReleaseGrabbedPoint();
     SmartComponent::mouseUp(event);
 }
 

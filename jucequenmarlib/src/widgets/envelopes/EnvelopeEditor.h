@@ -96,6 +96,8 @@ private:
     /// The roles a point's drag writes, duration first; -1 for none.
     std::array<int, 2> PointRoles(int k) const;
     void UpdatePointTimes();
+    /// Ends the edits the grabbed point's press began, and lets the point go.
+    void ReleaseGrabbedPoint();
     void DrawPoint(juce::Graphics& g, juce::Point<int> centre) const;
 
     std::vector<int> mParamIds;
