@@ -167,6 +167,40 @@ protected:
         ScopedMessageThreadAccess access;
         mController->GetSlotLoader().LoadInstrumentInSlot(slot, instrument);
     }
+
+    /// A multi preset whose second part plays the sequencer instrument.
+    static JuceQuenmarLib::PresetData MultiWithSequencerPart(const std::string& name)
+    {
+        JuceQuenmarLib::PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "Factory";
+        preset.mId.mInstrumentId = 60;
+        preset.mId.mMode = JuceQuenmarLib::PresetDataId::eMode_Multi;
+        JuceQuenmarLib::PresetDataId part;
+        part.mName = "Sequence";
+        part.mPack = "Factory";
+        part.mInstrumentId = 22;
+        preset.mChildren.push_back(part);
+        return preset;
+    }
+
+    /// Loads the preset file through the queued path and waits for the load to end.
+    void LoadQueued(const std::string& path)
+    {
+        {
+            ScopedMessageThreadAccess access;
+            JuceQuenmarLib::PresetLoadRequest request;
+            request.mPath = path;
+            request.mAsync = 1;
+            ASSERT_TRUE(mController->GetPresetManager()->LoadPresetAsync(request));
+        }
+        for (int round = 0; round < 2000 && mController->GetPresetLoader().IsLoading(); ++round)
+        {
+            PluginMessageThread::WaitForPostedWork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PluginMessageThread::WaitForPostedWork();
+    }
 };
 
 TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
@@ -271,16 +305,7 @@ TEST_F(Slots, BanksAreExchangedWithTheirParametersAndReservedIds)
 
 TEST_F(Slots, AQueuedMultiPresetPreparesItsPartInTheLoadingBankAndExchangesIt)
 {
-    JuceQuenmarLib::PresetData preset;
-    preset.mId.mName = "Two Parts";
-    preset.mId.mPack = "Factory";
-    preset.mId.mInstrumentId = 60;
-    preset.mId.mMode = JuceQuenmarLib::PresetDataId::eMode_Multi;
-    JuceQuenmarLib::PresetDataId part;
-    part.mName = "Sequence";
-    part.mPack = "Factory";
-    part.mInstrumentId = 22;
-    preset.mChildren.push_back(part);
+    JuceQuenmarLib::PresetData preset = MultiWithSequencerPart("Two Parts");
     preset.mParams["_Slot1_ArpSeq_Pitch1"] = 0.7f;
     Quenmar::Testing::TempFolder folder;
     const std::string path = folder.String() + "/Two Parts";
@@ -288,19 +313,7 @@ TEST_F(Slots, AQueuedMultiPresetPreparesItsPartInTheLoadingBankAndExchangesIt)
 
     JuceQuenmarLib::PresetManager* manager = mController->GetPresetManager();
     ASSERT_NE(manager, nullptr);
-    {
-        ScopedMessageThreadAccess access;
-        JuceQuenmarLib::PresetLoadRequest request;
-        request.mPath = path;
-        request.mAsync = 1;
-        ASSERT_TRUE(manager->LoadPresetAsync(request));
-    }
-    for (int round = 0; round < 2000 && mController->GetPresetLoader().IsLoading(); ++round)
-    {
-        PluginMessageThread::WaitForPostedWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    PluginMessageThread::WaitForPostedWork();
+    LoadQueued(path);
 
     EXPECT_EQ(mController->GetPresetLoader().GetLastResult(), JuceQuenmarLib::ePresetLoaded);
     EXPECT_EQ(mController->GetSlot(1, 0).mInstrumentId, 22u) << "the part's instrument is live";
@@ -321,32 +334,11 @@ TEST_F(Slots, APartKeepsItsPreferencesWhenAPresetBringsItsInstrument)
     Load(1, 0);
 
     // A queued multi preset brings the instrument back through the loading bank.
-    JuceQuenmarLib::PresetData preset;
-    preset.mId.mName = "Swung";
-    preset.mId.mPack = "Factory";
-    preset.mId.mInstrumentId = 60;
-    preset.mId.mMode = JuceQuenmarLib::PresetDataId::eMode_Multi;
-    JuceQuenmarLib::PresetDataId part;
-    part.mName = "Sequence";
-    part.mPack = "Factory";
-    part.mInstrumentId = 22;
-    preset.mChildren.push_back(part);
     Quenmar::Testing::TempFolder folder;
     const std::string path = folder.String() + "/Swung";
+    JuceQuenmarLib::PresetData preset = MultiWithSequencerPart("Swung");
     ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(path, preset));
-    {
-        ScopedMessageThreadAccess access;
-        JuceQuenmarLib::PresetLoadRequest request;
-        request.mPath = path;
-        request.mAsync = 1;
-        ASSERT_TRUE(mController->GetPresetManager()->LoadPresetAsync(request));
-    }
-    for (int round = 0; round < 2000 && mController->GetPresetLoader().IsLoading(); ++round)
-    {
-        PluginMessageThread::WaitForPostedWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    PluginMessageThread::WaitForPostedWork();
+    LoadQueued(path);
     ASSERT_EQ(mController->GetSlot(1, 0).mInstrumentId, 22u);
     EXPECT_FLOAT_EQ(Get(swing), 0.8f);
 
