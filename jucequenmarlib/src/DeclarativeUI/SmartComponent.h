@@ -186,7 +186,7 @@ public:
     virtual void SetWidth(int width);
     /// The user-area height of the display under the component minus its y.
     virtual int GetDisplayHeightBelow();
-    /// The component scale of the render scales in force, 1.0 without any.
+    /// The component scale in force (SetComponentScales), 1.0 without any.
     virtual float GetComponentScale() const;
     virtual juce::Rectangle<float> GetScaledBounds() const;
     /// Called by the standard slot "UpdateOnColorChanged" so a widget can re-read its colours.
@@ -300,10 +300,11 @@ public:
     /// A component added later takes its smart ancestor's (parentHierarchyChanged).
     void ShareGuiScale(const GuiScaleSource* source);
     void parentHierarchyChanged() override;
-    /// The scales in force: own, else the nearest smart ancestor's; not owned.
+    /// The component scale in force: own, else the nearest smart ancestor's; not owned.
     void SetComponentScales(const ComponentScales* scales) { mScales = scales; }
     const ComponentScales* FindComponentScales() const;
-    /// The render scale of the scales in force, 1.0 without any.
+    /// The render scale of the render context in force, 1.0 without one.
+    /// Message thread, or the render thread inside the OpenGL pass.
     float GetRenderScale() const;
 
     // ---- Input and listeners -------------------------------------------------------------------

@@ -90,8 +90,8 @@ float SmartComponent::GetComponentScale() const
 
 float SmartComponent::GetRenderScale() const
 {
-    const ComponentScales* scales = FindComponentScales();
-    return scales != nullptr ? scales->mRenderScale : ComponentScales::kUnscaled;
+    const OpenGLRenderContext* context = FindRenderContext();
+    return context != nullptr ? context->mRenderScale.load() : ComponentScales::kUnscaled;
 }
 
 juce::Rectangle<float> SmartComponent::GetScaledBounds() const

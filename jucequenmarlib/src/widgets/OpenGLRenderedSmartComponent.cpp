@@ -63,8 +63,7 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
     RunHook(&OpenGLRenderedSmartComponent::RenderOpenGLUnderTexture);
     glPushAttrib(GL_COLOR_BUFFER_BIT);
     OpenGLRenderContext* context = FindRenderContext();
-    const float scale = context != nullptr ? context->mRenderScale : 1.0f;
-    const int textureId = mCachedTexture->Render(scale);
+    const int textureId = mCachedTexture->Render(GetRenderScale());
     if (context != nullptr)
         context->mCurrentShader.clear(); // painting the texture may have changed the program
     if (textureId >= 0)

@@ -3,6 +3,7 @@
 // repainting only what changed, the plain look when the texture shader is
 // missing, the rebuild in place and the loading-error screen.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -458,6 +459,48 @@ TEST_F(OpenGLViewsTest, AtRenderScaleTwoAChildsRepaintRedrawsOnlyItsPixelsCounte
         const bool inside = juce::Rectangle<int>(10, 10, 20, 20).contains(probes[i]);
         EXPECT_TRUE(NearColour(seen[i], juce::Colour(inside ? kYellow : kBlue)))
             << probes[i].toString() << " " << seen[i].toDisplayString(true);
+    }
+}
+
+TEST_F(OpenGLViewsTest, EachFrameGivesTheComponentsTheLargestDisplayScale)
+{
+    OpenStandardEditor();
+    float displayScale = 1.0f;
+    for (const juce::Displays::Display& display : juce::Desktop::getInstance().getDisplays().displays)
+        displayScale = std::max(displayScale, static_cast<float>(display.scale));
+    mRoot->GetRenderContext().mRenderScale = displayScale + 1.0f;
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_FLOAT_EQ(mChild->GetRenderScale(), displayScale);
+}
+
+/// The root view without an OpenGL context: no frame puts the display's scale
+/// (1 under Xvfb) back, so a case sets it as a frame on a denser display would.
+class RootViewScaleTest : public ViewsTest
+{
+};
+
+TEST_F(RootViewScaleTest, ComponentsUnderTheRootViewLayOutAtItsRenderScale)
+{
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(MakePanel("Holder", {0, 0, 400, 200}, juce::Colour(kRed)));
+    SmartComponent& holder = *content.back();
+    SmartComponent& child = AddChild(holder, "DesktopScaled", {100, 40, 60, 20});
+    child.SetResizeMode(SmartComponent::kResizeUsingDesktopScale);
+    SmartComponent& grandchild = AddChild(child, "Drawn", {0, 0, 10, 10});
+    OpenEditor(std::move(content), false);
+    const struct
+    {
+        float mScale;
+        juce::Rectangle<int> mExpected;
+    } cases[] = {{1.0f, {50, 20, 30, 10}}, {2.0f, {100, 40, 60, 20}}, {1.0f, {50, 20, 30, 10}}};
+    int width = 400;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "render scale " << c.mScale);
+        mRoot->GetRenderContext().mRenderScale = c.mScale;
+        holder.setSize(++width, 200); // a resize re-applies the recorded layouts
+        EXPECT_FLOAT_EQ(grandchild.GetRenderScale(), c.mScale);
+        EXPECT_EQ(child.getBounds(), c.mExpected);
     }
 }
 

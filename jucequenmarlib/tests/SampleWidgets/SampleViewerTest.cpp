@@ -199,10 +199,12 @@ TEST_F(SampleViewerTest, EnvelopesAndBarsFollowTheGuiScaleNotTheRenderScale)
         SCOPED_TRACE(::testing::Message() << "gui " << c.gui << ", render " << c.render);
         DeclarativeUI::ComponentScales scales;
         scales.mComponentScale = c.gui;
-        scales.mRenderScale = c.render;
+        OpenGLRenderContext context;
+        context.mRenderScale = c.render;
         for (ISampleViewer* view : {static_cast<ISampleViewer*>(&viewer), static_cast<ISampleViewer*>(&bars)})
         {
             view->SetComponentScales(&scales);
+            view->SetRenderContext(&context);
             view->LayoutChildren();
             view->UpdateColumns();
         }
@@ -212,6 +214,8 @@ TEST_F(SampleViewerTest, EnvelopesAndBarsFollowTheGuiScaleNotTheRenderScale)
         EXPECT_EQ(bars.GetBarCount(), c.bars);
         viewer.SetComponentScales(nullptr);
         bars.SetComponentScales(nullptr);
+        viewer.SetRenderContext(nullptr);
+        bars.SetRenderContext(nullptr);
     }
 }
 

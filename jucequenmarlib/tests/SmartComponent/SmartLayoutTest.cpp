@@ -80,10 +80,13 @@ TEST_F(SmartComponentTest, ChildrenFollowTheirParentByTheirResizeMode)
 {
     for (const ResizeCase& c : kResizeCases)
     {
-        ComponentScales scales{1.0f, c.mRenderScale};
+        ComponentScales scales;
+        OpenGLRenderContext context;
+        context.mRenderScale = c.mRenderScale;
         auto parent = Make("Parent", c.mParentBefore);
         // The layouts are recorded at scale 1 and re-applied at the case's scale.
         parent->SetComponentScales(&scales);
+        parent->SetRenderContext(&context);
         SmartComponent& child = AddChild(*parent, "Child", c.mChildBounds);
         child.SetResizeMode(c.mMode);
         scales.mComponentScale = c.mComponentScale;

@@ -18,7 +18,8 @@ namespace Quenmar::JuceQuenmarLib
 ///
 /// The message thread creates and configures it; the OpenGL pass uses it on
 /// the view's render thread while holding the message manager's lock, so the
-/// fields need no lock of their own.
+/// fields need no lock of their own (the render scale, read outside the
+/// pass as well, is atomic).
 struct OpenGLRenderContext
 {
     /// The first shader name: selects no program (the fixed-function pipeline).
@@ -39,8 +40,11 @@ struct OpenGLRenderContext
     /// Names whose files were missing or did not compile: logged once, never
     /// cached as a program and never selected, until the context closes.
     std::set<std::string> mFailedShaders;
-    float mComponentScale = 1.0f;
-    float mRenderScale = 1.0f;
+    /// Display pixels per component pixel for drawn lengths and the
+    /// "using-desktop-scale" layout: the frame callback writes it on the
+    /// render thread, layout and painting read it on the message thread, so
+    /// it is atomic rather than left to the pass lock.
+    std::atomic<float> mRenderScale{1.0f};
     float mBackingScale = 1.0f;
     bool mUsed = false;
     juce::MessageManager::Lock mPassLock;
