@@ -180,8 +180,7 @@ bool SoundStoreController::DownloadPack(std::int32_t productId, int retries)
     {
         StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name, "\" product id ",
                       productId, " :", productId <= 0 ? " - bad product id" : "",
-                      name.empty() ? " - bad name" : "",
-                      mService == nullptr ? " - no installer service" : "");
+                      name.empty() ? " - bad name" : "", mService == nullptr ? " - no preset manager" : "");
         if (productId == mCurrentPack.mProductId)
             mAutoInstall = false;
         return false;

@@ -418,6 +418,22 @@ TEST_F(PackInstallTest, TheTemporaryFolderIsPrivateAndRequired)
     EXPECT_FALSE(homeless.IsPackDownloading(kPackId));
 }
 
+TEST_F(PackInstallTest, ADownloadItCannotAskForNamesEveryReasonAndSendsNothing)
+{
+    // A store built without the service that downloads for it.
+    SoundStoreController unserved((Root() / "unserved.db3").string(), nullptr, {"Tarvex3"}, kInstrument,
+                                  nullptr, {Presets().string(), Samples().string(), Shared().string()}, "");
+    unserved.Init(false);
+    StoreLogCapture log;
+    EXPECT_FALSE(unserved.DownloadPack(0));
+    EXPECT_EQ(
+        log.Count("Can't download pack \"\" product id 0 : - bad product id - bad name - no preset manager"),
+        1u);
+    EXPECT_FALSE(mController->DownloadPack(0));
+    EXPECT_EQ(log.Count("Can't download pack \"\" product id 0 : - bad product id - bad name"), 2u);
+    EXPECT_TRUE(mService.mDownloads.empty());
+}
+
 TEST_F(PackInstallTest, AFolderTheScanCannotReadStopsTheScanNotTheStore)
 {
     // A link that points at itself makes the preset scan raise a file-system error.
