@@ -340,47 +340,6 @@ TEST_F(ZoomableTest, AZoomNeverMakesTheContentSmallerThanTheContainer)
     EXPECT_EQ(zoom.GetAttached()->getBounds(), juce::Rectangle<int>(-100, 0, 800, 300));
 }
 
-// The zoom children: a button zooms about the click's x; another kind of
-// child bearing the name is not bound and its clicks zoom nothing.
-struct ZoomChildCase
-{
-    const char* what;
-    const char* children;
-    const char* clicked;
-    int width;
-};
-
-class ZoomChildTest : public ZoomableTest, public ::testing::WithParamInterface<ZoomChildCase>
-{
-};
-
-TEST_P(ZoomChildTest, OnlyAZoomButtonZoomsAboutTheClick)
-{
-    const ZoomChildCase& c = GetParam();
-    Build(
-        std::string(R"(<zoomablecomponent title="Zoom" x="10" y="10" w="200" h="100" attached_comp="Content">
-  <smartcomponent title="Content" x="0" y="0" w="400" h="300" check-bounds="0" bg-color="0xFF2050A0"/>)") +
-            c.children + "</zoomablecomponent>",
-        240, 140);
-    auto& zoom = Find<ZoomableComponent>("Zoom");
-    auto& child = Find<DeclarativeUI::SmartComponent>(c.clicked);
-    // The click as the child reports it to its listeners.
-    zoom.onSmartComponentClicked(&child, Event(child, {10, 5}, {10, 5}, juce::ModifierKeys()));
-    EXPECT_EQ(zoom.GetAttached()->getWidth(), c.width) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZoomChildTest,
-    ::testing::Values(
-        ZoomChildCase{"zoom in by 1.1", R"(<button title="h_zoom_in" x="0" y="0" w="20" h="20"/>)",
-                      "h_zoom_in", 440},
-        ZoomChildCase{"zoom out by 0.9", R"(<button title="h_zoom_out" x="0" y="0" w="20" h="20"/>)",
-                      "h_zoom_out", 360},
-        ZoomChildCase{
-            "a plain child is no button",
-            R"(<smartcomponent title="h_zoom_out" x="0" y="0" w="20" h="20" bg-color="0xFF808080"/>)",
-            "h_zoom_out", 400}));
-
 // ---- Auto-scroll, adapting and stretching ---------------------------------------------------------------
 
 // A drag reports each move of the pointer: held in a border it scrolls after

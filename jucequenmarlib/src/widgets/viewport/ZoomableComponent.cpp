@@ -10,7 +10,6 @@
 #include "error/CException.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 #include "graphics/StateColours.h"
-#include "widgets/buttons/ButtonBase.h"
 #include "widgets/viewport/ZoomableHeader.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -240,20 +239,14 @@ void ZoomableComponent::UpdateAfterChildrenLoading()
     addChildComponent(mViewport.get(), index);
     mViewport->setVisible(true);
     mViewport->setBounds(getLocalBounds());
-    mZoomInButton = FindZoomButton(kZoomInName);
-    mZoomOutButton = FindZoomButton(kZoomOutName);
+    mZoomInButton = FindChild(kZoomInName, false);
+    mZoomOutButton = FindChild(kZoomOutName, false);
     for (SmartComponent* button : {mZoomInButton, mZoomOutButton})
         if (button != nullptr)
         {
             button->toFront(false);
             button->AddListener(this);
         }
-}
-
-DeclarativeUI::SmartComponent* ZoomableComponent::FindZoomButton(const std::string& name)
-{
-    // Only a button zooms: another child that happens to bear the name keeps its own clicks.
-    return dynamic_cast<ButtonBase*>(FindChild(name, false));
 }
 
 void ZoomableComponent::InitAfterAllGUILoaded()

@@ -145,7 +145,6 @@ private:
     void StoreScrollProportion();
     void RegisterSlots();
     void PlaceHeaderScrollbars();
-    SmartComponent* FindZoomButton(const std::string& name);
     void StretchAttached();
     /// The axis-1 zoom about anchor x, shared by the drags and the buttons.
     void ZoomHorizontally(float factor, int anchorX);
