@@ -269,8 +269,8 @@ bool AssertFailedIn(CLog& log, std::string_view category, std::string_view condi
     return log.IsEnabled(category, LogLevel::Assert);
 }
 
-void CLog::ConditionFailed(std::string_view condition, int line, const char* file,
-                           const char* category) noexcept
+void CLog::ConditionFailed(std::string_view condition, int line, const char* file, const char* category,
+                           std::string_view message) noexcept
 {
     try
     {
@@ -280,7 +280,8 @@ void CLog::ConditionFailed(std::string_view condition, int line, const char* fil
             std::ostringstream report;
             report.imbue(std::locale::classic());
             report << "Condition failed  => " << condition << "\n"
-                   << "in file : " << StripDirectoryFromPath(file) << ":" << line << "\n";
+                   << "in file : " << StripDirectoryFromPath(file) << ":" << line << "\n"
+                   << message;
             Write(name, LogLevel::Error, report);
         }
     }

@@ -120,9 +120,10 @@ public:
     /// "except"; otherwise returns whether "internal" passes "assert".
     bool AssertFailed(std::string_view condition, int line, const char* file, std::string_view message = {});
     /// Logs the soft-check report in the category at "error" when that
-    /// passes. Never throws.
-    void ConditionFailed(std::string_view condition, int line, const char* file,
-                         const char* category) noexcept;
+    /// passes, the message (if any) on the line after the check's place.
+    /// Never throws.
+    void ConditionFailed(std::string_view condition, int line, const char* file, const char* category,
+                         std::string_view message = {}) noexcept;
 
     // ---- Configuration (see also InitLogForInstance) -----------------------
 

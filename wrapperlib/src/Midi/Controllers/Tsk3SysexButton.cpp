@@ -4,7 +4,6 @@
 #include "wrapperlib/src/Midi/Controllers/Tsk3Format.h"
 
 #include "log/CLog.h"
-#include "stlutils/PathUtils.h"
 
 #include <array>
 #include <utility>
@@ -104,10 +103,9 @@ void Tsk3SysexButton::OnAllBuilt(SysexShared& builder)
     SysexButton::OnAllBuilt(builder);
     // One wrong index in a description must not take the keyboard's other screens with it.
     if (mIndex && !IsOnKeyboard())
-        CLog::GetInstance().Log(kMidiCategory, LogLevel::Error,
-                                "Condition failed  => [Tsk3SysexButton] Index assignment must be within 1..8 "
-                                "(inclusive)\nin file : ",
-                                StripDirectoryFromPath(__FILE__), ":", __LINE__, "\n(title=", mName, ")");
+        CLog::GetInstance().ConditionFailed(
+            "[Tsk3SysexButton] Index assignment must be within 1..8 (inclusive)", __LINE__, __FILE__,
+            kMidiCategory, "(title=" + mName + ")");
 }
 
 bool Tsk3SysexButton::IsOnKeyboard() const
